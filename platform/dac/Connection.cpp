@@ -1,0 +1,306 @@
+#include "platform/dac/Connection.h"
+
+#include "platform/core/Secrets.h"
+#include "platform/dac/ResultReader.h"
+#include "platform/dac/SqlSplitter.h"
+
+#include <errmsg.h>
+#include <mysql.h>
+#include <mysqld_error.h>
+
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace dac {
+namespace {
+
+constexpr unsigned int kLostCodes[] = {CR_SERVER_GONE_ERROR, CR_SERVER_LOST, CR_SERVER_LOST_EXTENDED,
+                                       ER_CONNECTION_KILLED, 4031 /* idle session timed out */};
+
+bool isLost(unsigned int code)
+{
+    for (unsigned int c : kLostCodes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+// The Windows socket error the login form recognises for a server it cannot reach.
+int socketErrorOf(unsigned int code, const QString &message)
+{
+    if (code == CR_UNKNOWN_HOST)
+        return 11004;
+    if (code != CR_CONNECTION_ERROR && code != CR_CONN_HOST_ERROR && code != CR_IPSOCK_ERROR)
+        return 0;
+    static const QRegularExpression errnoAtEnd(QStringLiteral("\\((\\d+)\\)\\s*$"));
+    const auto m = errnoAtEnd.match(message);
+    const int sysErrno = m.hasMatch() ? m.captured(1).toInt() : 0;
+    switch (sysErrno) {
+    case 110: // timed out
+    case 113: // no route to the host
+        return 10060;
+    default:  // refused, or no socket to connect to
+        return 10061;
+    }
+}
+
+const char *kMariaDbSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
+const char *kMySqlSqlMode = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
+
+// "Rows matched: 3  Changed: 1  Warnings: 0" after an UPDATE.
+qint64 matchedRows(MYSQL *m, qint64 affected)
+{
+    const char *info = mysql_info(m);
+    if (!info)
+        return affected;
+    const char *p = strstr(info, "matched: ");
+    if (!p)
+        return affected;
+    return qint64(strtoll(p + 9, nullptr, 10));
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() { DropHandle(); }
+
+void Connection::DropHandle()
+{
+    if (m_handle) {
+        mysql_close(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void Connection::Open(const ConnectParams &params)
+{
+    Close();
+    m_params = params;
+    qor::Secrets::add(params.password);
+    Connect();
+}
+
+void Connection::Close()
+{
+    DropHandle();
+    m_explicitTransaction = false;
+}
+
+void Connection::Connect()
+{
+    DropHandle();
+    MYSQL *m = mysql_init(nullptr);
+    if (!m)
+        throw DbError(QStringLiteral("Không đủ bộ nhớ để tạo kết nối."), CR_OUT_OF_MEMORY,
+                      QStringLiteral("HY000"));
+    const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeout));
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8");
+    mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned int noLocalFiles = 0;
+    mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
+    const bool viaSocket = !m_params.socket.isEmpty();
+    const unsigned int protocol = viaSocket ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);
+
+    const QByteArray host = (m_params.host.isEmpty() ? QStringLiteral("localhost") : m_params.host).toUtf8();
+    const QByteArray user = m_params.user.toUtf8();
+    const QByteArray password = m_params.password.toUtf8();
+    const QByteArray db = m_params.database.toUtf8();
+    const QByteArray socket = m_params.socket.toUtf8();
+    m_handle = m;
+    if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), unsigned(m_params.port),
+                            viaSocket ? socket.constData() : nullptr,
+                            CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
+        const DbError e = LastError();
+        DropHandle();
+        throw e;
+    }
+    m_isMariaDB = QString::fromUtf8(mysql_get_server_info(m)).contains(QLatin1String("MariaDB"),
+                                                                      Qt::CaseInsensitive);
+    SetUpSession();
+}
+
+void Connection::SetUpSession()
+{
+    const char *mode = m_isMariaDB ? kMariaDbSqlMode : kMySqlSqlMode;
+    if (mysql_query(m_handle, mode) != 0) {
+        const DbError e = LastError();
+        DropHandle();
+        throw e;
+    }
+}
+
+DbError Connection::LastError() const
+{
+    const unsigned int code = m_handle ? mysql_errno(m_handle) : CR_SERVER_GONE_ERROR;
+    const QString state = m_handle ? QString::fromLatin1(mysql_sqlstate(m_handle)) : QStringLiteral("HY000");
+    const QString message = m_handle ? QString::fromUtf8(mysql_error(m_handle))
+                                     : QStringLiteral("MySQL server has gone away");
+    const int socketError = socketErrorOf(code, message);
+    QString text = QLatin1Char('#') + state + message;
+    if (socketError)
+        text = QStringLiteral("Socket Error # %1\n%2").arg(socketError).arg(text);
+    return DbError(text, code, state, socketError, isLost(code));
+}
+
+void Connection::Fail(const QString &sql, int statementIndex)
+{
+    const DbError e = LastError();
+    const QStringList statements = splitStatements(sql);
+    if (statements.size() <= 1)
+        throw e;
+    QString statement = statementIndex < statements.size() ? statements[statementIndex] : QString();
+    if (statement.size() > 500)
+        statement = statement.left(500) + QStringLiteral(" …");
+    throw DbError(e.text() + QStringLiteral("\nCâu lệnh thứ %1: %2").arg(statementIndex + 1).arg(statement),
+                  e.code(), e.sqlState(), e.socketError(), e.isConnectionLost());
+}
+
+bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &result, int &completed)
+{
+    MYSQL *m = m_handle;
+    if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
+        return false;
+    bool filled = false;
+    for (;;) {
+        // The wanted result set is read as it arrives, without a second copy in the client
+        // library; any other result set is only drained.
+        const bool wanted = target && !filled;
+        if (MYSQL_RES *res = wanted ? mysql_use_result(m) : mysql_store_result(m)) {
+            if (wanted) {
+                ReadResult(res, *target);
+                filled = true;
+            }
+            const bool readFailed = wanted && mysql_errno(m) != 0;
+            mysql_free_result(res);
+            if (readFailed)
+                return false;
+        } else if (mysql_field_count(m) == 0) {
+            const qint64 affected = qint64(mysql_affected_rows(m));
+            result.affected += affected;
+            result.matched += matchedRows(m, affected);
+        } else {
+            return false; // a result set that could not be read
+        }
+        ++completed;
+        ++result.statements;
+        const int next = mysql_next_result(m);
+        if (next < 0)
+            return true;
+        if (next > 0)
+            return false;
+    }
+}
+
+void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
+{
+    if (m_observer)
+        m_observer(sql);
+    const QByteArray text = sql.toUtf8();
+    const bool inTransaction = InTransaction();
+    if (!m_handle) {
+        if (m_params.user.isEmpty() && m_params.host.isEmpty() && m_params.socket.isEmpty())
+            throw DbError(QStringLiteral("Chưa kết nối tới máy chủ CSDL."), CR_SERVER_GONE_ERROR,
+                          QStringLiteral("08S01"));
+        Connect(); // a connection lost earlier comes back for a new statement
+    }
+    int completed = 0;
+    if (RunOnce(text, target, result, completed))
+        return;
+    const unsigned int code = mysql_errno(m_handle);
+    if (!isLost(code))
+        Fail(sql, completed);
+    if (inTransaction || completed > 0) {
+        // The server dropped the transaction with the connection; replaying part of it would
+        // save half a voucher. The caller hears of it and rolls back.
+        const DbError e = LastError();
+        m_explicitTransaction = false;
+        DropHandle();
+        throw e;
+    }
+    Connect();
+    result = ExecResult();
+    completed = 0;
+    if (!RunOnce(text, target, result, completed))
+        Fail(sql, completed);
+}
+
+ExecResult Connection::Execute(const QString &sql)
+{
+    ExecResult result;
+    Run(sql, nullptr, result);
+    return result;
+}
+
+std::unique_ptr<DataSet> Connection::Query(const QString &sql)
+{
+    auto ds = std::make_unique<DataSet>();
+    ExecResult result;
+    Run(sql, ds.get(), result);
+    ds->SetActive(true);
+    return ds;
+}
+
+void Connection::StartTransaction()
+{
+    if (m_explicitTransaction)
+        throw DbError(QStringLiteral("Giao dịch đã được bắt đầu trên kết nối này."), 0,
+                      QStringLiteral("25000"));
+    Execute(QStringLiteral("START TRANSACTION"));
+    m_explicitTransaction = true;
+}
+
+void Connection::Commit()
+{
+    m_explicitTransaction = false;
+    Execute(QStringLiteral("COMMIT"));
+}
+
+void Connection::Rollback()
+{
+    m_explicitTransaction = false;
+    if (!m_handle)
+        return;
+    if (mysql_query(m_handle, "ROLLBACK") != 0) {
+        if (isLost(mysql_errno(m_handle))) {
+            DropHandle();
+            return;
+        }
+        throw LastError();
+    }
+}
+
+bool Connection::InTransaction() const
+{
+    if (m_explicitTransaction)
+        return true;
+    if (!m_handle)
+        return false;
+    unsigned int status = 0;
+    mariadb_get_infov(m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    return status & SERVER_STATUS_IN_TRANS;
+}
+
+quint64 Connection::LastInsertId() const { return m_handle ? mysql_insert_id(m_handle) : 0; }
+
+unsigned long Connection::ThreadId() const { return m_handle ? mysql_thread_id(m_handle) : 0; }
+
+QString Connection::ServerVersion() const
+{
+    return m_handle ? QString::fromUtf8(mysql_get_server_info(m_handle)) : QString();
+}
+
+void Connection::SelectDatabase(const QString &name)
+{
+    if (!m_handle)
+        Connect();
+    const QByteArray db = name.toUtf8();
+    if (mysql_select_db(m_handle, db.constData()) != 0)
+        throw LastError();
+    m_params.database = name;
+}
+
+} // namespace dac

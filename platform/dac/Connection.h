@@ -1,0 +1,87 @@
+#pragma once
+// A connection to a MySQL-protocol server over MariaDB Connector/C: the data-access layer under
+// the program's connection and query classes.
+//
+// Every (re)connect sets the session up the same way: character set utf8, the old server's
+// sql_mode, several statements per call. A connection lost outside a transaction is made again
+// and the statement run again, when no statement of the text had completed. Inside a
+// transaction the server has already rolled the work back, so the caller gets the error and
+// nothing is replayed: a voucher is never half saved.
+#include "platform/dac/DataSet.h"
+#include "platform/dac/DbError.h"
+
+#include <functional>
+#include <memory>
+
+struct st_mysql;
+
+namespace dac {
+
+struct ConnectParams
+{
+    QString host;            // empty: the local server over TCP
+    int port = 3306;
+    QString user;
+    QString password;
+    QString database;        // empty: none chosen
+    QString socket;          // a Unix socket; used only when set
+    int connectTimeout = 10; // seconds
+};
+
+struct ExecResult
+{
+    qint64 affected = 0;     // rows changed, summed over the statements of the text
+    qint64 matched = 0;      // rows found by the statements (an UPDATE may find rows it leaves)
+    int statements = 0;      // statements that ran
+};
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void Open(const ConnectParams &params);   // raises DbError
+    void Close();
+    bool IsOpen() const { return m_handle != nullptr; }
+    const ConnectParams &Params() const { return m_params; }
+
+    // Runs every statement of the text; raises DbError naming the statement that failed (those
+    // before it stay done, those after it do not run).
+    ExecResult Execute(const QString &sql);
+    // Runs the text and answers the first result set it gives (an empty set when it gives none).
+    std::unique_ptr<DataSet> Query(const QString &sql);
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();                          // a lost connection has nothing left to roll back
+    bool InTransaction() const;
+
+    quint64 LastInsertId() const;
+    unsigned long ThreadId() const;
+    QString ServerVersion() const;
+    bool IsMariaDB() const { return m_isMariaDB; }
+    void SelectDatabase(const QString &name); // also the database of later reconnects
+
+    // Sees every statement text sent (tests count statements with it).
+    void SetObserver(std::function<void(const QString &)> observer) { m_observer = std::move(observer); }
+
+private:
+    void Connect();
+    void SetUpSession();
+    void Run(const QString &sql, DataSet *target, ExecResult &result);
+    bool RunOnce(const QByteArray &sql, DataSet *target, ExecResult &result, int &completed);
+    [[noreturn]] void Fail(const QString &sql, int statementIndex);
+    DbError LastError() const;
+    void DropHandle();
+
+    st_mysql *m_handle = nullptr;
+    ConnectParams m_params;
+    bool m_explicitTransaction = false;
+    bool m_isMariaDB = true;
+    std::function<void(const QString &)> m_observer;
+};
+
+} // namespace dac

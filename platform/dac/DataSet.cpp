@@ -1,0 +1,386 @@
+#include "platform/dac/DataSet.h"
+
+#include "platform/core/QorError.h"
+
+#include <cmath>
+
+namespace dac {
+namespace {
+
+QString notFound(const QString &name)
+{
+    return QStringLiteral("Không tìm thấy trường '%1' trong dữ liệu.").arg(name);
+}
+
+[[noreturn]] void badConversion(const QVariant &v, const char *what)
+{
+    throw qor::Error(QStringLiteral("'%1' không phải là %2 hợp lệ.")
+                         .arg(v.toString(), QString::fromUtf8(what)));
+}
+
+qint64 roundToInt(double d)
+{
+    return qint64(std::llround(d));
+}
+
+} // namespace
+
+// ---- Field -------------------------------------------------------------------------------------
+
+const FieldDef &Field::Def() const { return m_ds->m_fields[size_t(m_index)]; }
+
+const QVariant &Field::Value() const { return m_ds->CurrentValue(m_index); }
+
+bool Field::IsNull() const { return Value().isNull(); }
+
+QString Field::AsString() const
+{
+    const QVariant &v = Value();
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+qint64 Field::AsLargeInt() const
+{
+    const QVariant &v = Value();
+    if (v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return roundToInt(v.toDouble());
+    default:
+        break;
+    }
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    const qint64 i = s.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = s.toDouble(&ok);
+    if (ok && Def().type == FieldType::Decimal)
+        return roundToInt(d);
+    badConversion(v, "số nguyên");
+}
+
+int Field::AsInteger() const { return int(AsLargeInt()); }
+
+double Field::AsFloat() const
+{
+    const QVariant &v = Value();
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            badConversion(v, "số");
+        return d;
+    }
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        badConversion(v, "số");
+    return v.toDouble();
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant &v = Value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s.isEmpty())
+            return false;
+    }
+    return AsFloat() != 0.0;
+}
+
+QDateTime Field::AsDateTime() const
+{
+    const QVariant &v = Value();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid())
+            dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        return dt;
+    }
+    default:
+        return QDateTime();
+    }
+}
+
+QDate Field::AsDate() const { return AsDateTime().date(); }
+
+QByteArray Field::AsBytes() const
+{
+    const QVariant &v = Value();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return AsString().toUtf8();
+}
+
+void Field::SetValue(const QVariant &v) { m_ds->CurrentValueRef(m_index) = v; }
+
+// ---- DataSet -----------------------------------------------------------------------------------
+
+void DataSet::AddField(FieldDef def)
+{
+    // A column name seen before gets the first free suffix "_1", "_2" …
+    QString name = def.name;
+    for (int n = 1; m_index.contains(name.toUpper()); ++n)
+        name = def.name + QLatin1Char('_') + QString::number(n);
+    if (def.origName.isEmpty())
+        def.origName = def.name;
+    def.name = name;
+    m_index.insert(name.toUpper(), int(m_fields.size()));
+    const size_t oldCols = m_fields.size();
+    m_fields.push_back(std::move(def));
+    if (m_rowCount > 0) {
+        // Widen the rows already held.
+        QList<QVariant> cells;
+        cells.reserve(qsizetype(m_rowCount) * qsizetype(m_fields.size()));
+        for (int r = 0; r < m_rowCount; ++r) {
+            for (size_t c = 0; c < oldCols; ++c)
+                cells.append(std::move(m_cells[qsizetype(size_t(r) * oldCols + c)]));
+            cells.emplaceBack();
+        }
+        m_cells = std::move(cells);
+    }
+}
+
+void DataSet::AddField(const QString &name, FieldType type)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    AddField(std::move(def));
+}
+
+int DataSet::FindFieldIndex(const QString &name) const
+{
+    return m_index.value(name.toUpper(), -1);
+}
+
+QStringList DataSet::FieldNames() const
+{
+    QStringList out;
+    for (const FieldDef &f : m_fields)
+        out << f.name;
+    return out;
+}
+
+Field DataSet::FieldByName(const QString &name)
+{
+    const int i = FindFieldIndex(name);
+    if (i < 0)
+        throw qor::Error(notFound(name));
+    return Field(this, i);
+}
+
+Field DataSet::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        throw qor::Error(QStringLiteral("Chỉ số trường %1 nằm ngoài giới hạn.").arg(index));
+    return Field(this, index);
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    if (m_rowCount == 0)
+        return;
+    m_pos = std::clamp(recNo - 1, 0, m_rowCount - 1);
+    m_eof = m_bof = false;
+}
+
+void DataSet::First()
+{
+    m_pos = 0;
+    m_bof = true;
+    m_eof = m_rowCount == 0;
+}
+
+void DataSet::Last()
+{
+    m_pos = std::max(0, m_rowCount - 1);
+    m_eof = true;
+    m_bof = m_rowCount == 0;
+}
+
+void DataSet::Next()
+{
+    m_bof = false;
+    if (m_pos + 1 < m_rowCount)
+        ++m_pos;
+    else
+        m_eof = true;
+}
+
+void DataSet::Prior()
+{
+    m_eof = false;
+    if (m_pos > 0)
+        --m_pos;
+    else
+        m_bof = true;
+}
+
+const QVariant &DataSet::CurrentValue(int col) const
+{
+    static const QVariant empty;
+    if (m_rowCount == 0)
+        return empty;
+    return m_cells[CellIndex(m_pos, col)];
+}
+
+QVariant &DataSet::CurrentValueRef(int col)
+{
+    if (m_rowCount == 0)
+        throw qor::Error(QStringLiteral("Không thể ghi vào dữ liệu rỗng."));
+    return m_cells[CellIndex(m_pos, col)];
+}
+
+QVariant *DataSet::AppendEmptyRow()
+{
+    const qsizetype start = m_cells.size();
+    m_cells.resize(start + qsizetype(m_fields.size()));
+    ++m_rowCount;
+    return m_cells.data() + start;
+}
+
+void DataSet::Append()
+{
+    AppendEmptyRow();
+    m_pos = m_rowCount - 1;
+    m_eof = m_bof = false;
+}
+
+void DataSet::AppendRow(std::vector<QVariant> values)
+{
+    if (values.size() != m_fields.size())
+        throw qor::Error(QStringLiteral("Số giá trị (%1) khác số trường (%2).")
+                             .arg(values.size())
+                             .arg(m_fields.size()));
+    QVariant *row = AppendEmptyRow();
+    for (size_t c = 0; c < values.size(); ++c)
+        row[c] = std::move(values[c]);
+    m_pos = m_rowCount - 1;
+    m_eof = m_bof = false;
+}
+
+void DataSet::Delete()
+{
+    if (m_rowCount == 0)
+        return;
+    const auto begin = m_cells.begin() + qsizetype(CellIndex(m_pos, 0));
+    m_cells.erase(begin, begin + qsizetype(m_fields.size()));
+    --m_rowCount;
+    if (m_pos >= m_rowCount)
+        m_pos = std::max(0, m_rowCount - 1);
+    m_eof = m_rowCount == 0;
+}
+
+void DataSet::ClearRows()
+{
+    m_cells.clear();
+    m_rowCount = 0;
+    First();
+}
+
+void DataSet::Close()
+{
+    ClearRows();
+    m_fields.clear();
+    m_index.clear();
+    m_active = false;
+}
+
+bool DataSet::RowMatches(int row, const std::vector<int> &cols, const QVariantList &values,
+                         bool caseInsensitive, bool partialKey) const
+{
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const QVariant &cell = Cell(row, cols[k]);
+        const QVariant &want = values[qsizetype(k)];
+        if (cell.isNull() || want.isNull()) {
+            if (cell.isNull() != want.isNull())
+                return false;
+            continue;
+        }
+        const FieldType t = m_fields[size_t(cols[k])].type;
+        if (t == FieldType::Integer || t == FieldType::Float || t == FieldType::Decimal) {
+            bool ok = false;
+            const double w = want.toDouble(&ok);
+            if (!ok || cell.toDouble() != w)
+                return false;
+            continue;
+        }
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString a = cell.toString();
+        const QString b = want.toString();
+        if (partialKey ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::Locate(const QString &fieldNames, const QVariant &values, bool caseInsensitive,
+                     bool partialKey)
+{
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<int> cols;
+    for (const QString &n : names)
+        cols.push_back(FieldByName(n.trimmed()).Index());
+    QVariantList wanted = values.typeId() == QMetaType::QVariantList ? values.toList()
+                                                                      : QVariantList{values};
+    if (wanted.size() != qsizetype(cols.size()))
+        throw qor::Error(QStringLiteral("Số giá trị tìm kiếm khác số trường."));
+    for (int r = 0; r < m_rowCount; ++r) {
+        if (RowMatches(r, cols, wanted, caseInsensitive, partialKey)) {
+            m_pos = r;
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::Lookup(const QString &keyFields, const QVariant &keyValues,
+                         const QString &resultField)
+{
+    const int keep = m_pos;
+    const bool keepEof = m_eof, keepBof = m_bof;
+    QVariant out;
+    if (Locate(keyFields, keyValues))
+        out = FieldByName(resultField).Value();
+    m_pos = keep;
+    m_eof = keepEof;
+    m_bof = keepBof;
+    return out;
+}
+
+} // namespace dac

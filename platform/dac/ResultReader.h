@@ -1,0 +1,12 @@
+#pragma once
+// Fills a data set from a result of the client library, stored or read row by row; a read that
+// fails half way leaves the error on the connection for the caller to check.
+#include "platform/dac/DataSet.h"
+
+struct st_mysql_res;
+
+namespace dac {
+
+void ReadResult(st_mysql_res *result, DataSet &target);
+
+} // namespace dac

@@ -1,0 +1,246 @@
+#include "db/QorDatabase.h"
+#include "platform/core/Secrets.h"
+#include "support/DatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+using qortest::DatabaseFixture;
+
+namespace {
+
+class QorDatabaseTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        const dac::ConnectParams p = Params();
+        cnn.Server = p.host;
+        cnn.Port = p.port;
+        cnn.Username = p.user;
+        cnn.Password = p.password;
+        cnn.Database = p.database;
+        cnn.Open();
+        Exec(QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t (ID INT AUTO_INCREMENT PRIMARY KEY, "
+                            "NAME VARCHAR(100), INACTIVE TINYINT(1), AMOUNT DECIMAL(30,9), "
+                            "D DATE, DT DATETIME, PIC BLOB) ENGINE=InnoDB"));
+    }
+
+    int count(const QString &where = QStringLiteral("1"))
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + where).toInt();
+    }
+
+    // Kills the connection's session from the administrator's session.
+    void killSession()
+    {
+        const unsigned long id = cnn.Native().ThreadId();
+        Exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+    }
+
+    TQorConnection cnn;
+};
+
+} // namespace
+
+TEST_F(QorDatabaseTest, ExecuteHandsTheOpenQueryToTheCaller)
+{
+    Exec(QStringLiteral("INSERT INTO t (NAME, INACTIVE) VALUES ('a', 1), ('b', 0)"));
+    std::unique_ptr<TQorQuery> q;
+    cnn.Execute(QStringLiteral("SELECT NAME, INACTIVE FROM t ORDER BY ID"), nullptr, &q);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("a"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("INACTIVE")).DataType(), dac::FieldType::Integer);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("INACTIVE")).Value().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("INACTIVE")).AsInteger(), 1);
+
+    // Without a variable the statement still runs; parameters and the flag change nothing.
+    TQorParams params;
+    cnn.Execute(QStringLiteral("INSERT INTO t (NAME) VALUES ('c')"), &params, nullptr, true);
+    EXPECT_EQ(count(QStringLiteral("NAME='c'")), 1);
+}
+
+TEST_F(QorDatabaseTest, FailingExecuteAnswersZeroAndKeepsTheCallersVariable)
+{
+    std::unique_ptr<TQorQuery> q;
+    ASSERT_EQ(cnn.Execute(QStringLiteral("SELECT 1 AS KEEP"), nullptr, &q), 0);
+    TQorQuery *before = q.get();
+    EXPECT_EQ(cnn.Execute(QStringLiteral("SELECT * FROM no_such_table"), nullptr, &q), 0);
+    EXPECT_EQ(q.get(), before);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("KEEP")).AsInteger(), 1);
+    EXPECT_TRUE(cnn.LastError().startsWith(QStringLiteral("#42S02")));
+}
+
+TEST_F(QorDatabaseTest, TextReachesTheServerByteForByte)
+{
+    // Braces, quotes, backslashes and Vietnamese: nothing rewrites the statement on the way.
+    std::unique_ptr<TQorQuery> q;
+    cnn.Execute(QStringLiteral("SELECT '{fn NOW()}' AS A, '{\"a\":1}' AS B, 'Đồng \\\\ ''x''' AS C"),
+                nullptr, &q);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("A")).AsString(), QStringLiteral("{fn NOW()}"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("B")).AsString(), QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("C")).AsString(), QStringLiteral("Đồng \\ 'x'"));
+}
+
+TEST_F(QorDatabaseTest, ValuesOfEveryKindOfColumn)
+{
+    cnn.ExecuteDirect(QStringLiteral(
+        "INSERT INTO t (NAME, INACTIVE, AMOUNT, D, DT, PIC) VALUES "
+        "('Hàng hóa', 0, 12345678901234567890.123456789, '2026-12-13', '2026-12-13 07:08:09', x'00FF10'),"
+        "(NULL, NULL, -0.000000001, '0000-00-00', NULL, NULL)"));
+    TQorQuery q;
+    q.SetSQLConnection(&cnn);
+    q.SQL.Add(QStringLiteral("SELECT t.*, 5 AS NAME FROM t"));
+    q.SQL.Add(QStringLiteral("ORDER BY ID"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Hàng hóa"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME_1")).AsInteger(), 5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("AMOUNT")).AsString(), QStringLiteral("12345678901234567890.123456789"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DT")).AsDateTime(), QDateTime(QDate(2026, 12, 13), QTime(7, 8, 9)));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PIC")).AsBytes(), QByteArray("\x00\xFF\x10", 3));
+    q.Next();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("NAME")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("AMOUNT")).AsString(), QStringLiteral("-0.000000001"));
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("D")).IsNull());   // a zero date reads as empty
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(QorDatabaseTest, RowsChangedAndRowsMatched)
+{
+    Exec(QStringLiteral("INSERT INTO t (NAME) VALUES ('a'), ('a'), ('b')"));
+    TQorQuery q;
+    q.SetSQLConnection(&cnn);
+    q.SQL = QStringLiteral("UPDATE t SET NAME='a'");
+    EXPECT_EQ(q.ExecSQL(true), 1);     // only 'b' changes
+    EXPECT_EQ(q.ExecSQL(false), 0);
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME='a'")), 0);
+    EXPECT_EQ(cnn.RowsMatched(), 3);
+    // A batch counts the rows of all its statements.
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME='x' WHERE ID=1; DELETE FROM t WHERE ID=2; "
+                                               "SELECT 1")), 2);
+    EXPECT_EQ(cnn.RowsAffected(), 2);
+    // Opening a query leaves the count of the last ExecuteDirect as it was.
+    cnn.Execute(QStringLiteral("SELECT * FROM t"));
+    EXPECT_EQ(cnn.RowsAffected(), 2);
+}
+
+TEST_F(QorDatabaseTest, FailingStatementOfABatchIsNamedAndTheRestNotRun)
+{
+    try {
+        cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('one');\n"
+                                         "INSERT INTO missing (NAME) VALUES ('two');\n"
+                                         "INSERT INTO t (NAME) VALUES ('three')"));
+        FAIL() << "the batch should fail";
+    } catch (const dac::DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("#42S02")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Câu lệnh thứ 2: INSERT INTO missing")));
+    }
+    EXPECT_EQ(count(QStringLiteral("NAME='one'")), 1);
+    EXPECT_EQ(count(QStringLiteral("NAME='three'")), 0);
+    // The connection is usable at once (no result left pending).
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('four')")), 1);
+}
+
+TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
+{
+    cnn.StartTransaction();
+    EXPECT_TRUE(cnn.InTransaction());
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('kept')"));
+    cnn.Commit();
+    EXPECT_FALSE(cnn.InTransaction());
+    cnn.StartTransaction();
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('dropped')"));
+    cnn.Rollback();
+    EXPECT_EQ(count(QStringLiteral("NAME='kept'")), 1);
+    EXPECT_EQ(count(QStringLiteral("NAME='dropped'")), 0);
+}
+
+TEST_F(QorDatabaseTest, LostConnectionOutsideATransactionReconnectsAndRuns)
+{
+    cnn.ExecuteDirect(QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES'"));
+    const unsigned long before = cnn.Native().ThreadId();
+    killSession();
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('after')")), 1);
+    EXPECT_NE(cnn.Native().ThreadId(), before);
+    EXPECT_EQ(count(QStringLiteral("NAME='after'")), 1);
+    // The session is set up again, not left as it was changed before the loss.
+    std::unique_ptr<TQorQuery> q;
+    cnn.Execute(QStringLiteral("SELECT @@SESSION.sql_mode AS M, @@character_set_client AS C"), nullptr, &q);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("M")).AsString(),
+              QStringLiteral("NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION"));
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("C")).AsString().startsWith(QStringLiteral("utf8")));
+    // A query reconnects the same way.
+    killSession();
+    cnn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM t"), nullptr, &q);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
+TEST_F(QorDatabaseTest, LostConnectionInsideATransactionIsNeverReplayed)
+{
+    cnn.StartTransaction();
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('header')"));
+    killSession();
+    EXPECT_THROW(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('line')")), dac::DbError);
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_NO_THROW(cnn.Rollback());   // the caller's rollback finds nothing left to undo
+    EXPECT_EQ(count(), 0);             // neither half of the voucher is there
+    // The next statement, outside the transaction, works on a new session.
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('later')")), 1);
+}
+
+TEST_F(QorDatabaseTest, ServerErrorsCarrySqlStateAndNeverAPassword)
+{
+    qor::Secrets::add(QStringLiteral("S3cret-pw"));
+    try {
+        cnn.ExecuteDirect(QStringLiteral("SELEC 'S3cret-pw'"));
+        FAIL();
+    } catch (const dac::DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("#42000You have an error in your SQL syntax")));
+        EXPECT_FALSE(e.text().contains(QStringLiteral("S3cret-pw")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("***")));
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("S3cret-pw")));
+    }
+}
+
+TEST(QorConnectionOpen, BadAddressesAndAccountsGiveClearErrors)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TQorConnection &)> change;
+        QString textStart;
+        int socketError;
+    } cases[] = {
+        {"closed port", [](TQorConnection &c) { c.Port = 1; }, QStringLiteral("Socket Error # 10061"), 10061},
+        {"unknown host", [](TQorConnection &c) { c.Server = QStringLiteral("no-such-host.invalid"); },
+         QStringLiteral("Socket Error # 11004"), 11004},
+        {"wrong password", [](TQorConnection &c) { c.Password = QStringLiteral("Wr0ng-secret"); },
+         QStringLiteral("#28000Access denied"), 0},
+        {"unknown database", [](TQorConnection &c) { c.Database = QStringLiteral("no_such_db_x"); },
+         QStringLiteral("#42000Unknown database"), 0},
+    };
+    for (const Case &c : cases) {
+        TQorConnection cnn;
+        const dac::ConnectParams p = qortest::AppParams();
+        cnn.Server = p.host;
+        cnn.Port = p.port;
+        cnn.Username = p.user;
+        cnn.Password = p.password;
+        cnn.ConnectTimeout = 5;
+        c.change(cnn);
+        try {
+            cnn.Open();
+            ADD_FAILURE() << c.what << ": connected";
+        } catch (const dac::DbError &e) {
+            EXPECT_TRUE(e.text().startsWith(c.textStart)) << c.what << ": " << e.what();
+            EXPECT_EQ(e.socketError(), c.socketError) << c.what;
+            EXPECT_FALSE(e.text().contains(cnn.Password)) << c.what;
+        }
+        EXPECT_FALSE(cnn.Connected()) << c.what;
+    }
+}
