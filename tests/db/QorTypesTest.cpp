@@ -7,14 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Readable failure messages for Qt texts (found by argument-dependent lookup).
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-static void PrintTo(QStringView text, std::ostream *os) { PrintTo(text.toString(), os); }
-
-
-
 namespace {
 
 struct CardKindCase

@@ -1,0 +1,517 @@
+#include "util/QorFormat.h"
+
+#include "platform/core/QorError.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Floating-point values as decimal digits
+
+constexpr int kSignificantDigits = 18;   // what every float directive starts from
+constexpr int kNoDecimalLimit = 9999;    // round by significant digits only
+constexpr int kMaxDecimals = 18;
+
+// value = (negative ? -1 : 1) * 0.digits * 10^exponent; digits has no trailing zeros and is empty
+// for zero (then negative is false and exponent 0).
+struct DecimalDigits
+{
+    bool negative = false;
+    int exponent = 0;
+    std::string digits;
+
+    char at(qint64 index) const
+    {
+        return index >= 0 && index < qint64(digits.size()) ? digits[size_t(index)] : '0';
+    }
+};
+
+void dropTrailingZeros(DecimalDigits &d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.negative = false;
+        d.exponent = 0;
+    }
+}
+
+// The value taken to 18 significant digits (correctly rounded), then rounded half away from zero
+// to at most `precision` significant digits and at most `decimals` digits after the point.
+DecimalDigits toDecimalDigits(double value, int precision, int decimals)
+{
+    DecimalDigits d;
+    if (value == 0)
+        return d;
+    d.negative = std::signbit(value);
+    std::array<char, 64> buf{};
+    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string text(buf.data(), written.ptr);   // d.ddddddddddddddddde±xx
+    const size_t e = text.find('e');
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+
+    const qint64 keep = std::min<qint64>(precision, qint64(d.exponent) + decimals);
+    if (keep < 0) {
+        d.digits.clear();
+    } else if (keep < qint64(d.digits.size())) {
+        const bool up = d.digits[size_t(keep)] >= '5';
+        d.digits.resize(size_t(keep));
+        if (up) {
+            while (!d.digits.empty() && d.digits.back() == '9')
+                d.digits.pop_back();
+            if (d.digits.empty()) {
+                d.digits = "1";
+                ++d.exponent;
+            } else {
+                ++d.digits.back();
+            }
+        }
+    }
+    dropTrailingZeros(d);
+    return d;
+}
+
+std::optional<QString> specialValueText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    return std::nullopt;
+}
+
+QString signText(const DecimalDigits &d)
+{
+    return d.negative ? QStringLiteral("-") : QString();
+}
+
+// The integer part and `decimals` decimals, without sign; a null thousands separator groups nothing.
+QString fixedText(const DecimalDigits &d, int decimals, QChar thousands, QChar decimal)
+{
+    QString whole;
+    if (d.exponent <= 0) {
+        whole = QStringLiteral("0");
+    } else {
+        for (int k = 0; k < d.exponent; ++k) {
+            if (!thousands.isNull() && k > 0 && (d.exponent - k) % 3 == 0)
+                whole += thousands;
+            whole += QLatin1Char(d.at(k));
+        }
+    }
+    if (decimals <= 0)
+        return whole;
+    QString out = whole + decimal;
+    for (int j = 0; j < decimals; ++j)
+        out += QLatin1Char(d.at(qint64(d.exponent) + j));
+    return out;
+}
+
+QString exponentPart(int exponent, int minDigits, bool alwaysSign)
+{
+    QString out = QStringLiteral("E");
+    if (exponent < 0)
+        out += u'-';
+    else if (alwaysSign)
+        out += u'+';
+    return out + QString::number(std::abs(exponent)).rightJustified(minDigits, u'0');
+}
+
+// d.ddddE+ddd with exactly `precision` digits.
+QString scientificText(const DecimalDigits &d, int precision, int minExponentDigits, QChar decimal)
+{
+    QString out = signText(d) + QLatin1Char(d.at(0));
+    if (precision > 1) {
+        out += decimal;
+        for (int k = 1; k < precision; ++k)
+            out += QLatin1Char(d.at(k));
+    }
+    const int exponent = d.digits.empty() ? 0 : d.exponent - 1;
+    return out + exponentPart(exponent, minExponentDigits, true);
+}
+
+// The shortest of fixed and scientific: fixed while the value has at most `precision` integer
+// digits and is not below 0.0001.
+QString generalText(const DecimalDigits &d, int precision, int minExponentDigits, QChar decimal)
+{
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+    if (d.exponent > precision || d.exponent < -3) {
+        QString out = signText(d) + digits.left(1);
+        if (digits.size() > 1)
+            out += decimal + digits.mid(1);
+        return out + exponentPart(d.exponent - 1, minExponentDigits, false);
+    }
+    if (d.exponent <= 0)
+        return signText(d) + QStringLiteral("0") + decimal + QString(-d.exponent, u'0') + digits;
+    QString out = signText(d) + digits.left(d.exponent).leftJustified(d.exponent, u'0');
+    if (digits.size() > d.exponent)
+        out += decimal + digits.mid(d.exponent);
+    return out;
+}
+
+// Money: the grouped amount placed in the currency pattern, '$' standing for the currency
+// string and '1' for the amount.
+QString currencyText(const DecimalDigits &d, int decimals, const TQorFormatSettings &fs)
+{
+    static const char *const positive[] = {"$1", "1$", "$ 1", "1 $"};
+    static const char *const negative[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)",  "-1$",
+                                           "1-$",  "1$-",  "-1 $", "-$ 1", "1 $-",  "$ 1-",
+                                           "$ -1", "1- $", "($ 1)", "(1 $)"};
+    const auto pick = [](const auto &table, int index) {
+        return table[index >= 0 && index < int(std::size(table)) ? index : 0];
+    };
+    const char *pattern = d.negative ? pick(negative, fs.NegCurrFormat) : pick(positive, fs.CurrencyFormat);
+    const QString amount = fixedText(d, decimals, fs.ThousandSeparator, fs.DecimalSeparator);
+    QString out;
+    for (const char *p = pattern; *p; ++p) {
+        if (*p == '$')
+            out += fs.CurrencyString;
+        else if (*p == '1')
+            out += amount;
+        else
+            out += QLatin1Char(*p);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arguments
+
+struct IntegerArgument
+{
+    bool negative = false;
+    quint64 magnitude = 0;
+    quint64 bits = 0;   // the value read as unsigned, at its own width (32 or 64 bits)
+};
+
+std::optional<IntegerArgument> integerArgument(const QVariant &v)
+{
+    IntegerArgument a;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar: {
+        const qint32 x = v.toInt();
+        a.negative = x < 0;
+        a.magnitude = x < 0 ? quint64(-qint64(x)) : quint64(x);
+        a.bits = quint32(x);
+        return a;
+    }
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
+        const qint64 x = v.toLongLong();
+        a.negative = x < 0;
+        a.magnitude = x < 0 ? quint64(0) - quint64(x) : quint64(x);
+        a.bits = quint64(x);
+        return a;
+    }
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        a.magnitude = a.bits = v.toULongLong();
+        return a;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> floatArgument(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> textArgument(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QChar:
+        return QString(v.toChar());
+    case QMetaType::Char:
+        return QString(QLatin1Char(v.value<char>()));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<quintptr> pointerArgument(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::VoidStar:
+        return quintptr(v.value<void *>());
+    case QMetaType::Nullptr:
+        return quintptr(0);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString zeroPadded(QString digits, qint64 minDigits)
+{
+    return minDigits > digits.size() ? digits.rightJustified(qsizetype(minDigits), u'0') : digits;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pattern
+
+constexpr qint64 kNone = -1;
+constexpr qint64 kMaxNumber = 1000000;   // widths and precisions beyond this are pattern faults
+
+class Formatter
+{
+public:
+    Formatter(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings)
+        : m_pattern(pattern), m_args(args), m_fs(settings)
+    {
+    }
+
+    QString run()
+    {
+        QString out;
+        qsizetype literalStart = 0;
+        while (m_pos < m_pattern.size()) {
+            if (m_pattern[m_pos] != u'%') {
+                ++m_pos;
+                continue;
+            }
+            out += QStringView(m_pattern).mid(literalStart, m_pos - literalStart);
+            ++m_pos;
+            out += directive();
+            literalStart = m_pos;
+        }
+        out += QStringView(m_pattern).mid(literalStart);
+        return out;
+    }
+
+private:
+    [[noreturn]] void invalid() const
+    {
+        throw qor::Error(QStringLiteral("Format '") + m_pattern
+                         + QStringLiteral("' invalid or incompatible with argument"));
+    }
+
+    [[noreturn]] void missing() const
+    {
+        throw qor::Error(QStringLiteral("No argument for format '") + m_pattern + QStringLiteral("'"));
+    }
+
+    QChar peek() const { return m_pos < m_pattern.size() ? m_pattern[m_pos] : QChar(); }
+
+    const QVariant &takeArgument()
+    {
+        if (m_next < 0 || m_next >= m_args.size())
+            missing();
+        return m_args[m_next++];
+    }
+
+    // Digits, or "*" for a number taken from the next argument (which must be an integer, and
+    // may be negative). False, with `value` untouched, when neither is there.
+    bool readNumber(qint64 &value)
+    {
+        if (peek() == u'*') {
+            ++m_pos;
+            const auto a = integerArgument(takeArgument());
+            if (!a)
+                invalid();
+            const qint64 size = qint64(std::min<quint64>(a->magnitude, kMaxNumber));
+            value = a->negative ? -size : size;
+            return true;
+        }
+        if (!(peek() >= u'0' && peek() <= u'9'))
+            return false;
+        value = 0;
+        while (peek() >= u'0' && peek() <= u'9') {
+            value = value * 10 + (peek().unicode() - u'0');
+            if (value > kMaxNumber)
+                invalid();
+            ++m_pos;
+        }
+        return true;
+    }
+
+    QString directive()
+    {
+        if (peek() == u'%') {
+            ++m_pos;
+            return QStringLiteral("%");
+        }
+        // A leading number is the index when ":" follows it, else the width.
+        qint64 width = 0;   // a negative width pads nothing
+        bool haveWidth = readNumber(width);
+        if (peek() == u':') {
+            ++m_pos;
+            m_next = haveWidth ? width : 0;
+            if (m_next < 0)
+                missing();
+            width = 0;
+            haveWidth = false;
+        }
+        bool left = false;
+        if (peek() == u'-') {
+            left = true;
+            ++m_pos;
+        }
+        if (!haveWidth)
+            readNumber(width);
+        qint64 precision = kNone;
+        if (peek() == u'.') {
+            ++m_pos;
+            qint64 p = 0;   // "." alone is 0
+            precision = readNumber(p) && p < 0 ? kNone : p;   // a negative "*" is the default
+        }
+        if (m_pos >= m_pattern.size())
+            invalid();
+        const char16_t type = m_pattern[m_pos].toUpper().unicode();
+        ++m_pos;
+        const QString text = convert(type, precision);
+        if (width <= text.size())
+            return text;
+        const QString padding(qsizetype(width - text.size()), u' ');
+        return left ? text + padding : padding + text;
+    }
+
+    QString convert(char16_t type, qint64 precision)
+    {
+        switch (type) {
+        case u'D': {
+            const IntegerArgument a = integer();
+            return (a.negative ? QStringLiteral("-") : QString())
+                + zeroPadded(QString::number(a.magnitude), precision);
+        }
+        case u'U':
+            return zeroPadded(QString::number(integer().bits), precision);
+        case u'X':
+            return zeroPadded(QString::number(integer().bits, 16).toUpper(), precision);
+        case u'P': {
+            const auto p = pointerArgument(takeArgument());
+            if (!p)
+                invalid();
+            return QString::number(*p, 16).toUpper().rightJustified(int(sizeof(void *) * 2), u'0');
+        }
+        case u'S': {
+            const auto s = textArgument(takeArgument());
+            if (!s)
+                invalid();
+            return precision != kNone ? s->left(qsizetype(precision)) : *s;
+        }
+        case u'E':
+        case u'F':
+        case u'G':
+        case u'N':
+        case u'M':
+            return floatText(type, precision, floating());
+        default:
+            invalid();
+        }
+    }
+
+    IntegerArgument integer()
+    {
+        const auto a = integerArgument(takeArgument());
+        if (!a)
+            invalid();
+        return *a;
+    }
+
+    double floating()
+    {
+        const auto f = floatArgument(takeArgument());
+        if (!f)
+            invalid();
+        return *f;
+    }
+
+    QString floatText(char16_t type, qint64 precision, double value) const
+    {
+        if (const auto special = specialValueText(value))
+            return *special;
+        const QChar decimal = m_fs.DecimalSeparator;
+        if (type == u'E' || type == u'G') {
+            const int digits = precision == kNone ? 15 : int(std::clamp<qint64>(precision, 1, kSignificantDigits));
+            const DecimalDigits d = toDecimalDigits(value, digits, kNoDecimalLimit);
+            return type == u'E' ? scientificText(d, digits, 3, decimal) : generalText(d, digits, 3, decimal);
+        }
+        const qint64 fallback = type == u'M' ? m_fs.CurrencyDecimals : 2;
+        const int decimals = int(std::clamp<qint64>(precision == kNone ? fallback : precision, 0, kMaxDecimals));
+        const DecimalDigits d = toDecimalDigits(value, kSignificantDigits, decimals);
+        switch (type) {
+        case u'F':
+            return signText(d) + fixedText(d, decimals, QChar(), decimal);
+        case u'N':
+            return signText(d) + fixedText(d, decimals, m_fs.ThousandSeparator, decimal);
+        default:
+            return currencyText(d, decimals, m_fs);
+        }
+    }
+
+    const QString &m_pattern;
+    const QVariantList &m_args;
+    const TQorFormatSettings &m_fs;
+    qsizetype m_pos = 0;
+    qint64 m_next = 0;
+};
+
+} // namespace
+
+TQorFormatSettings &FormatSettings()
+{
+    static TQorFormatSettings settings;
+    return settings;
+}
+
+QString Format(const QString &pattern, const QVariantList &args)
+{
+    return Format(pattern, args, FormatSettings());
+}
+
+QString Format(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings)
+{
+    return Formatter(pattern, args, settings).run();
+}
+
+QString FormatSql(const QString &pattern, const QVariantList &args)
+{
+    static const TQorFormatSettings invariant;
+    return Format(pattern, args, invariant);
+}
+
+QString FloatToStr(double value)
+{
+    if (const auto special = specialValueText(value))
+        return *special;
+    return generalText(toDecimalDigits(value, 15, kNoDecimalLimit), 15, 0, FormatSettings().DecimalSeparator);
+}
+
+QString SqlFloat(double value)
+{
+    if (!std::isfinite(value))
+        throw qor::Error(QStringLiteral("Giá trị số không hợp lệ (không phải số hữu hạn), không thể ghi vào câu lệnh SQL."));
+    if (value == 0)
+        return QStringLiteral("0");
+    std::array<char, 400> buf{};
+    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    return QString::fromLatin1(buf.data(), qsizetype(written.ptr - buf.data()));
+}
+
+QString SqlInt(qint64 value)
+{
+    return QString::number(value);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Text formatting with the pattern language the system's SQL and messages are written in:
+//   % [index ":"] ["-"] [width] ["." precision] type
+// types d u e f g n m p s x (either case) and %% for a percent sign; "*" in place of the index,
+// the width or the precision takes that number from the next argument. An index selects the
+// argument, and the next plain directive takes the one after it. A directive whose argument is
+// missing or of the wrong kind (%d with a text, %s with a number, %f with an integer) throws
+// qor::Error naming the pattern.
+//
+// e, f, g, n and m first take the value to 18 significant digits, then round half away from zero
+// at the wanted place: 0.125 with %.2f is 0.13, while 2.675 (a double just below) is 2.67.
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+// The display formats of numbers, money, dates and times. The defaults are the en-US ones; the
+// program fills the record from its settings at start. SQL text never depends on it.
+struct TQorFormatSettings
+{
+    QChar DecimalSeparator = u'.';
+    QChar ThousandSeparator = u',';   // a null QChar means no grouping
+    QString CurrencyString = QStringLiteral("$");
+    int CurrencyFormat = 0;           // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat = 0;            // 0 "($1)" ... 15 "(1 $)"
+    int CurrencyDecimals = 2;
+    QString ShortDateFormat = QStringLiteral("M/d/yyyy");
+    QString LongTimeFormat = QStringLiteral("h:mm:ss AMPM");
+    QChar DateSeparator = u'/';
+    QChar TimeSeparator = u':';
+};
+
+// The program's format settings (main thread: the record is not locked).
+TQorFormatSettings &FormatSettings();
+
+// Formats with the program's format settings: for texts the user sees.
+QString Format(const QString &pattern, const QVariantList &args);
+QString Format(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings);
+
+// Formats with the fixed en-US settings, whatever the program's: numbers in SQL always have '.'.
+QString FormatSql(const QString &pattern, const QVariantList &args);
+
+// The general form: up to 15 significant digits, the shortest text, the program's decimal
+// separator, an exponent only outside 0.0001 .. 10^15 ("1E15", "1E-5").
+QString FloatToStr(double value);
+
+// Numbers for SQL text: '.' as decimal separator, no grouping, no exponent, the shortest text that
+// reads back as the same double ("0.1", "1234567.89", "5"). Never depend on any locale or setting.
+// SqlFloat throws qor::Error for NaN and infinities, which SQL cannot hold.
+QString SqlFloat(double value);
+QString SqlInt(qint64 value);
