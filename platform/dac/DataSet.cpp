@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace dac {
@@ -21,6 +22,26 @@ QString notFound(const QString &name)
 qint64 roundToInt(double d)
 {
     return qint64(std::llround(d));
+}
+
+// Number text of the server ('.' decimals) to a double, without Qt's locale machinery, which is
+// slow enough to show when a report reads a hundred thousand amounts.
+bool parseNumber(const QString &text, double &out)
+{
+    const QString s = text.trimmed();
+    char buf[64];
+    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf))
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 0x7F)
+            return false;
+        buf[i] = char(c);
+    }
+    const char *begin = buf[0] == '+' ? buf + 1 : buf;
+    const char *end = buf + s.size();
+    const auto r = std::from_chars(begin, end, out);
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 } // namespace
@@ -75,8 +96,8 @@ qint64 Field::AsLargeInt() const
     const qint64 i = s.toLongLong(&ok);
     if (ok)
         return i;
-    const double d = s.toDouble(&ok);
-    if (ok && Def().type == FieldType::Decimal)
+    double d = 0;
+    if (Def().type == FieldType::Decimal && parseNumber(s, d))
         return roundToInt(d);
     badConversion(v, "số nguyên");
 }
@@ -89,9 +110,8 @@ double Field::AsFloat() const
     if (v.isNull())
         return 0.0;
     if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        double d = 0;
+        if (!parseNumber(v.toString(), d))
             badConversion(v, "số");
         return d;
     }
