@@ -1,0 +1,214 @@
+#include "platform/ini/IniFile.h"
+
+#include "platform/core/QorError.h"
+#include "platform/ini/IniText.h"
+
+#include <cmath>
+
+using ini::IniText;
+
+namespace {
+
+// Counted on a clock without daylight saving, so a day is always 24 hours.
+const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+
+// A value, key or section that would break the line structure could smuggle other keys into the
+// file; it is refused rather than written.
+void checkWritable(const QString &section, const QString &key, const QString &value)
+{
+    auto breaks = [](const QString &s) { return s.contains(u'\n') || s.contains(u'\r'); };
+    if (section.isEmpty() || breaks(section) || section.contains(u']'))
+        throw qor::Error(QStringLiteral("Tên mục \"%1\" của tệp cấu hình không hợp lệ.").arg(section));
+    if (key.trimmed().isEmpty() || breaks(key) || key.contains(u'=') || key.trimmed().startsWith(u'[') ||
+        key.trimmed().startsWith(u';'))
+        throw qor::Error(QStringLiteral("Tên khóa \"%1\" của tệp cấu hình không hợp lệ.").arg(key));
+    if (breaks(value))
+        throw qor::Error(QStringLiteral("Giá trị của khóa \"%1\" không được có nhiều dòng.").arg(key));
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString &fileName) : FFileName(fileName) {}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const IniText t = IniText::load(FFileName);
+    const int h = t.findSection(section);
+    if (h < 0)
+        return defaultValue;
+    const int line = t.findKey(h, key);
+    if (line < 0)
+        return defaultValue;
+    QString k, v;
+    IniText::splitKeyLine(t.lines[line], k, v);
+    return IniText::unquote(v);
+}
+
+int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const QString s = ReadString(section, key, QString()).trimmed();
+    bool ok = false;
+    int v = 0;
+    if (s.startsWith(u'$'))
+        v = s.mid(1).toInt(&ok, 16);
+    else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = s.mid(2).toInt(&ok, 16);
+    else
+        v = s.toInt(&ok, 10);
+    return ok ? v : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const
+{
+    QString s = ReadString(section, key, QString()).trimmed();
+    s.replace(u',', u'.');
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok ? v : defaultValue;
+}
+
+QDateTime TIniFile::ReadDateTime(const QString &section, const QString &key, const QDateTime &defaultValue) const
+{
+    const double nan = std::nan("");
+    const double d = ReadFloat(section, key, nan);
+    return std::isnan(d) ? defaultValue : DayNumberToDateTime(d);
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    checkWritable(section, key, value);
+    IniText t = IniText::load(FFileName);
+    const QString line = key.trimmed() + u'=' + value;
+    const int h = t.findSection(section);
+    if (h < 0) {
+        if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty())
+            t.lines.append(QString());
+        t.lines.append(u'[' + section + u']');
+        t.lines.append(line);
+    } else if (const int k = t.findKey(h, key); k >= 0) {
+        t.lines[k] = line;
+    } else {
+        // After the section's last non-blank line, so the blank line before the next section stays.
+        int at = t.sectionEnd(h);
+        while (at > h + 1 && t.lines[at - 1].trimmed().isEmpty())
+            --at;
+        t.lines.insert(at, line);
+    }
+    t.save(FFileName, FNewFilePermissions);
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    WriteString(section, key, QString::number(value, 'g', 15));
+}
+
+void TIniFile::WriteDateTime(const QString &section, const QString &key, const QDateTime &value)
+{
+    WriteFloat(section, key, DateTimeToDayNumber(value));
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    const IniText t = IniText::load(FFileName);
+    QStringList out;
+    for (const QString &line : t.lines) {
+        const QString s = line.trimmed();
+        if (s.startsWith(u'[') && s.contains(u']')) {
+            const QString name = s.mid(1, s.indexOf(u']') - 1).trimmed();
+            if (!out.contains(name, Qt::CaseInsensitive))
+                out.append(name);
+        }
+    }
+    return out;
+}
+
+QStringList TIniFile::ReadSection(const QString &section) const
+{
+    QStringList out;
+    for (const QString &kv : ReadSectionValues(section))
+        out.append(kv.left(kv.indexOf(u'=')));
+    return out;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString &section) const
+{
+    const IniText t = IniText::load(FFileName);
+    const int h = t.findSection(section);
+    QStringList out;
+    if (h < 0)
+        return out;
+    QStringList seen;
+    QString k, v;
+    for (int i = h + 1, end = t.sectionEnd(h); i < end; ++i) {
+        if (!IniText::splitKeyLine(t.lines[i], k, v) || seen.contains(k, Qt::CaseInsensitive))
+            continue;
+        seen.append(k);
+        out.append(k + u'=' + IniText::unquote(v));
+    }
+    return out;
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return IniText::load(FFileName).findSection(section) >= 0;
+}
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    const IniText t = IniText::load(FFileName);
+    const int h = t.findSection(section);
+    return h >= 0 && t.findKey(h, key) >= 0;
+}
+
+void TIniFile::EraseSection(const QString &section)
+{
+    IniText t = IniText::load(FFileName);
+    bool changed = false;
+    for (int h = t.findSection(section); h >= 0; h = t.findSection(section)) {
+        const int end = t.sectionEnd(h);
+        t.lines.erase(t.lines.begin() + h, t.lines.begin() + end);
+        changed = true;
+    }
+    if (changed)
+        t.save(FFileName, FNewFilePermissions);
+}
+
+void TIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    IniText t = IniText::load(FFileName);
+    const int h = t.findSection(section);
+    if (h < 0)
+        return;
+    const int k = t.findKey(h, key);
+    if (k < 0)
+        return;
+    t.lines.removeAt(k);
+    t.save(FFileName, FNewFilePermissions);
+}
+
+double TIniFile::DateTimeToDayNumber(const QDateTime &value)
+{
+    const qint64 ms = kDayZero.msecsTo(QDateTime(value.date(), value.time(), Qt::UTC));
+    return double(ms) / 86400000.0;
+}
+
+QDateTime TIniFile::DayNumberToDateTime(double dayNumber)
+{
+    const QDateTime u = kDayZero.addMSecs(qint64(std::llround(dayNumber * 86400000.0)));
+    return QDateTime(u.date(), u.time());
+}

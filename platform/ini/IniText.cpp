@@ -1,0 +1,128 @@
+#include "platform/ini/IniText.h"
+
+#include "platform/core/QorError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace ini {
+namespace {
+
+bool isSectionHeader(const QString &line, QString *name = nullptr)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return false;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return false;
+    if (name)
+        *name = t.mid(1, close - 1).trimmed();
+    return true;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
+        auto enc = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(enc.value_or(QStringConverter::Utf8));
+        return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Not UTF-8: an older file written in the 8-bit code page; each byte stays one character.
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+IniText IniText::load(const QString &fileName)
+{
+    IniText t;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return t;
+    t.existed = true;
+    QString text = decode(f.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QLatin1String("\r\n")))
+        t.newline = QStringLiteral("\r\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.lines = text.split(u'\n');
+    if (!t.lines.isEmpty() && t.lines.last().isEmpty())
+        t.lines.removeLast();
+    return t;
+}
+
+void IniText::save(const QString &fileName, QFileDevice::Permissions newFilePermissions) const
+{
+    QSaveFile f(fileName);
+    const bool isNew = !QFile::exists(fileName);
+    QString text = lines.join(newline);
+    if (!lines.isEmpty())
+        text += newline;
+    bool ok = f.open(QIODevice::WriteOnly);
+    // A new file gets its permissions before it holds anything, so a secret is never readable
+    // by others, not even for a moment.
+    if (ok && isNew && newFilePermissions)
+        ok = f.setPermissions(newFilePermissions);
+    ok = ok && f.write(text.toUtf8()) >= 0 && f.commit();
+    if (!ok)
+        throw qor::Error(QStringLiteral("Không ghi được tệp cấu hình \"%1\": %2").arg(fileName, f.errorString()));
+}
+
+int IniText::findSection(const QString &section) const
+{
+    QString name;
+    for (int i = 0; i < lines.size(); ++i)
+        if (isSectionHeader(lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int IniText::sectionEnd(int header) const
+{
+    int i = header + 1;
+    while (i < lines.size() && !isSectionHeader(lines[i]))
+        ++i;
+    return i;
+}
+
+bool IniText::splitKeyLine(const QString &line, QString &key, QString &value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'['))
+        return false;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    key = t.left(eq).trimmed();
+    value = t.mid(eq + 1).trimmed();
+    return !key.isEmpty();
+}
+
+int IniText::findKey(int header, const QString &key) const
+{
+    const int end = sectionEnd(header);
+    QString k, v;
+    for (int i = header + 1; i < end; ++i)
+        if (splitKeyLine(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString IniText::unquote(const QString &value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace ini
