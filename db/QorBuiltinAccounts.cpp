@@ -1,0 +1,50 @@
+#include "db/QorBuiltinAccounts.h"
+
+#include "db/QorTypes.h"
+#include "platform/core/Secrets.h"
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+const QString kSection = QString::fromUtf16(SecuritySection);
+
+QString setting(const QString &key, const QString &defaultValue)
+{
+    if (SysInfoFileName.isEmpty())
+        return defaultValue;
+    return TIniFile(SysInfoFileName).ReadString(kSection, key, defaultValue);
+}
+
+TQorAccount account(const char *userKey, const char *passwordKey, const QString &defaultValue)
+{
+    TQorAccount a{setting(QString::fromLatin1(userKey), defaultValue),
+                  setting(QString::fromLatin1(passwordKey), defaultValue)};
+    qor::Secrets::add(a.Password);
+    return a;
+}
+
+} // namespace
+
+TQorAccount ProgramAccount()
+{
+    return account("APPUSER", "APPPASSWORD", QStringLiteral("qv mzt"));
+}
+
+TQorAccount AdminAccount()
+{
+    return account("ADMINUSER", "ADMINPASSWORD", QStringLiteral("kx ropel"));
+}
+
+QString DefaultArchivePassword()
+{
+    const QString p = QStringLiteral("9q#Lm]v;Tz4&Rk.w?Hy7[oPd}Ex<3ăÂu>j,");
+    qor::Secrets::add(p);
+    return p;
+}
+
+QString ArchivePassword()
+{
+    const QString p = setting(QStringLiteral("ARCHIVEPASSWORD"), DefaultArchivePassword());
+    qor::Secrets::add(p);
+    return p;
+}
