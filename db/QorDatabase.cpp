@@ -80,6 +80,7 @@ int TQorConnection::Execute(const QString &SQL, TQorParams *AParams,
     } catch (const std::exception &e) {
         // Callers treat the missing query as the failure; the text is kept for diagnosis only.
         FLastError = QString::fromUtf8(e.what());
+        FLastException = std::current_exception();
         return 0;
     }
     return int(FLastAffected);

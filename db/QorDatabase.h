@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 
 enum TQorConnectionType { cntSQL = 0, cntREST = 1 };
@@ -83,6 +84,8 @@ public:
     int RowsMatched() const { return int(FLastMatched); }
     qint64 LastInsertID() const { return qint64(FNative.LastInsertId()); }
     QString LastError() const { return FLastError; }   // of the last failed Execute
+    // The error of the last failed Execute, for callers that must raise it after all.
+    std::exception_ptr LastException() const { return FLastException; }
 
     dac::Connection &Native() { return FNative; }
     dac::ConnectParams ConnectParams() const;
@@ -100,6 +103,7 @@ private:
     qint64 FLastAffected = 0;
     qint64 FLastMatched = 0;
     QString FLastError;
+    std::exception_ptr FLastException;
 };
 
 // A list of SQL lines, as the forms fill it (Clear, Add, Text).

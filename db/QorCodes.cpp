@@ -1,0 +1,238 @@
+#include "db/QorCodes.h"
+
+#include "db/QorDBUtils.h"
+#include "util/QorFormat.h"
+#include "util/SqlGuards.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 8;
+const QString kDefaultVoucherTable = QStringLiteral("tblinvoiceheader");
+const QString kDefaultCodeField = QStringLiteral("CODE");
+
+QString orDefault(const QString &value, const QString &fallback)
+{
+    return value.isEmpty() ? fallback : value;
+}
+
+// Running numbers are 64-bit; the code shows their lower 32 bits.
+int codeNumber(qint64 n)
+{
+    return int(qint32(quint32(quint64(n))));
+}
+
+bool hasRow(TQorConnection &connection, const QString &sql)
+{
+    return !ExecuteOrRaise(connection, sql)->IsEmpty();
+}
+
+qint64 firstValue(TQorConnection &connection, const QString &sql)
+{
+    const auto query = ExecuteOrRaise(connection, sql);
+    return query->IsEmpty() ? 0 : query->Fields(0).AsLargeInt();
+}
+
+// Whether a row of the table holds the code (card codes: the whole table).
+class CardCodeLookup
+{
+public:
+    CardCodeLookup(TQorConnection &connection, const QString &table, const QString &field)
+        : m_connection(connection), m_table(table), m_field(field)
+    {
+    }
+
+    bool used(const QString &code) const
+    {
+        return hasRow(m_connection, FormatSql(QStringLiteral("SELECT * FROM %s WHERE strcmp(%s,'%s') = 0"),
+                                              {m_table, m_field, SqlEscape(code)}));
+    }
+
+private:
+    TQorConnection &m_connection;
+    QString m_table;
+    QString m_field;
+};
+
+// Whether a row of the table in the period and the working company holds the code. AHead is what
+// the statement selects.
+class PeriodCodeLookup
+{
+public:
+    PeriodCodeLookup(TQorConnection &connection, const QString &head, const QString &table, int period,
+                     const QString &field)
+        : m_connection(connection), m_head(head), m_table(table), m_period(period), m_field(field)
+    {
+    }
+
+    bool used(const QString &code) const
+    {
+        return hasRow(m_connection,
+                      FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "
+                                                        "strcmp(%s,'%s') = 0 LIMIT 0,1"),
+                                {m_table, m_period, CurrentCompanyID, m_field, SqlEscape(code)}));
+    }
+
+private:
+    TQorConnection &m_connection;
+    QString m_head;
+    QString m_table;
+    int m_period;
+    QString m_field;
+};
+
+// The first code from the number onward that the lookup finds free; the number it used goes to
+// `handedOut`.
+template <typename Lookup>
+QString firstFreeCode(const Lookup &lookup, const QString &prefix, int width, qint64 start, qint64 *handedOut = nullptr)
+{
+    qint64 n = start;
+    QString candidate = PadCodeNumber(codeNumber(n), prefix, width);
+    while (lookup.used(candidate)) {
+        ++n;
+        candidate = PadCodeNumber(codeNumber(n), prefix, width);
+    }
+    if (handedOut)
+        *handedOut = n;
+    return candidate;
+}
+
+} // namespace
+
+QString PadCodeNumber(int AValue, const QString &APrefix, int AWidth, QChar AFill)
+{
+    const QString digits = QString::number(AValue);
+    const qsizetype fill = qsizetype(AWidth) - APrefix.size() - digits.size();
+    return APrefix + (fill > 0 ? QString(fill, AFill) : QString()) + digits;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString GetNewCardCode(TQorConnection &AConnection, const QString &ATableName, const QString &AFieldCode,
+                       const QString &ACurrentCode, const QString &APrefix, int AWidth, qint64 AStart)
+{
+    const QString table = SqlIdent(ATableName);
+    const QString field = SqlIdent(orDefault(AFieldCode, kDefaultCodeField));
+    const CardCodeLookup lookup(AConnection, table, field);
+    if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
+        return ACurrentCode;
+
+    int width = AWidth == 0 ? kDefaultWidth : AWidth;
+    QString prefix = APrefix;
+    qint64 running = 0;
+    const auto rule = ExecuteOrRaise(AConnection, FormatSql(QStringLiteral("SELECT * FROM tblcards WHERE %s LIKE '%s'"),
+                                                            {QStringLiteral("CODE"), SqlEscape(table)}));
+    if (rule->RecordCount() > 0) {
+        running = AStart == -1 ? GetNextAutoIncrement(AConnection, table) : AStart;
+        if (prefix.isEmpty())
+            prefix = rule->FieldByName(QStringLiteral("CODE_FIRSTSTR")).AsString();
+        const int ruleWidth = rule->FieldByName(QStringLiteral("CODE_COUNTCHARS")).AsInteger();
+        width = ruleWidth != 0 ? ruleWidth : AWidth;
+    } else {
+        running = firstValue(AConnection, FormatSql(QStringLiteral("SELECT COUNT(*) FROM %0:s WHERE LEFT(%1:s,%2:d)='%3:s'"),
+                                                    {table, field, int(APrefix.size()), SqlEscape(APrefix)}));
+    }
+    if (running <= 0)
+        running = 1;
+    return firstFreeCode(lookup, prefix, width, running);
+}
+
+QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID,
+                          const QString &ATableName, const QString &ACurrentCode,
+                          const QString &AFieldCode, const QString &APrefix, int AWidth)
+{
+    const QString countedTable = SqlIdent(orDefault(ATableName, kDefaultVoucherTable));
+    const QString field = SqlIdent(orDefault(AFieldCode, kDefaultCodeField));
+    const QString company = QString::number(CurrentCompanyID);
+    QString table = countedTable;
+    QString prefix = APrefix;
+    int width = AWidth == 0 ? kDefaultWidth : AWidth;
+
+    const QString countSql = FormatSql(
+        QStringLiteral("SELECT count(*) \r\nFROM %s ih \r\n  INNER JOIN tbltranstype tt\r\n  ON ih.TRANSTYPE_ID=tt.ID\r\n"
+                       "WHERE\r\n  ih.PERIOD_ID=%d AND ih.COMPANY_ID=%d AND \r\n  tt.TRANSTYPECAT_ID=(SELECT "
+                       "tbltranstype.TRANSTYPECAT_ID FROM tbltranstype WHERE tbltranstype.ID=%d)"),
+        {countedTable, APeriodID, CurrentCompanyID, ATransTypeID});
+    const auto numbering = ExecuteOrRaise(
+        AConnection,
+        FormatSql(QStringLiteral("SELECT\r\n  tc.ID,\r\n  tc.NAME,\r\n  tc.TABLENAME,\r\n  tc.CODE_FIRSTSTR,\r\n"
+                                 "  tc.CODE_COUNTCHARS,\r\n  tc.CODE_FROM,\r\n  tc.CODE_AUTO,\r\n  tc.CODE_AUTO_NAME,\r\n"
+                                 "  tt.ID AS TT_ID\r\nFROM\r\n  tbltranstype tt\r\n  INNER JOIN tbltranstypecatcompany tc\r\n"
+                                 "    ON tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID AND tc.COMPANY_ID = ")
+                      + company + QStringLiteral("\r\nWHERE\r\n  tt.ID = %d AND tc.COMPANY_ID=%d"),
+                  {ATransTypeID, CurrentCompanyID}));
+    qint64 start = 0;
+    if (!numbering->IsEmpty()) {
+        // A category may keep its vouchers in a table of its own; its name comes from the database.
+        const QString rowTable = numbering->FieldByName(QStringLiteral("TABLENAME")).AsString();
+        table = rowTable.isEmpty() ? countedTable : SqlIdent(rowTable);
+        if (prefix.isEmpty())
+            prefix = numbering->FieldByName(QStringLiteral("CODE_FIRSTSTR")).AsString();
+        const int rowWidth = numbering->FieldByName(QStringLiteral("CODE_COUNTCHARS")).AsInteger();
+        width = rowWidth != 0 ? rowWidth : AWidth;
+        start = numbering->FieldByName(QStringLiteral("CODE_FROM")).AsLargeInt();
+        const qint64 count = firstValue(AConnection, countSql);
+        if (count > start)
+            start = count;
+    }
+    if (start == 0)
+        start = 1;
+
+    const PeriodCodeLookup lookup(AConnection, QStringLiteral("SELECT CODE"), table, APeriodID, field);
+    if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
+        return ACurrentCode;
+    qint64 handedOut = start;
+    const QString code = firstFreeCode(lookup, prefix, width, start, &handedOut);
+    AConnection.ExecuteDirect(
+        FormatSql(QStringLiteral("UPDATE\r\n  tbltranstype tt\r\n  INNER JOIN tbltranstypecatcompany tc\r\n"
+                                 "    ON tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID AND tc.COMPANY_ID = ")
+                      + company
+                      + QStringLiteral("\r\n SET\r\n   tc.CODE_FROM = %d\r\nWHERE\r\n  tt.ID = %d AND tc.COMPANY_ID=%d"),
+                  {handedOut, ATransTypeID, CurrentCompanyID}));
+    return code;
+}
+
+QString GetNewCodeByPrefix(TQorConnection &AConnection, int APeriodID, const QString &ACountPrefix,
+                           const QString &ATableName, const QString &ACurrentCode,
+                           const QString &AFieldCode, const QString &ACodePrefix, int AWidth)
+{
+    const int width = ACodePrefix.size() >= AWidth ? int(ACodePrefix.size()) + 2 : AWidth;
+    const QString table = SqlIdent(orDefault(ATableName, kDefaultVoucherTable));
+    const QString field = SqlIdent(AFieldCode);
+    const QString countSql = FormatSql(
+        QStringLiteral("SELECT count(*) \r\nFROM %0:s ih \r\nWHERE\r\n  ih.PERIOD_ID=%1:d AND ih.COMPANY_ID=%2:d AND \r\n"
+                       "  LEFT(%3:s,")
+            + QString::number(ACountPrefix.size()) + QStringLiteral(")='%4:s' "),
+        {table, APeriodID, CurrentCompanyID, field, SqlEscape(ACountPrefix)});
+    const PeriodCodeLookup lookup(AConnection, QStringLiteral("SELECT ") + field, table, APeriodID, field);
+    if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
+        return ACurrentCode;
+    qint64 start = firstValue(AConnection, countSql);
+    if (start == 0)
+        start = 1;
+    return firstFreeCode(lookup, ACodePrefix, width, start);
+}
+
+int CountCodeInPeriod(TQorConnection &AConnection, int APeriodID, const QString &ATableName,
+                      const QString &ACode, const QString &AFieldCode)
+{
+    if (ACode.isEmpty())
+        return 0;
+    return int(firstValue(AConnection,
+                          FormatSql(QStringLiteral("SELECT COUNT(*) FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "
+                                                   "strcmp(%s,'%s') = 0"),
+                                    {SqlIdent(ATableName), APeriodID, CurrentCompanyID, SqlIdent(AFieldCode),
+                                     SqlEscape(ACode)})));
+}
+
+void CreateCompanyNumbering(TQorConnection &AConnection, int ACompanyID)
+{
+    const QString company = QString::number(ACompanyID);
+    if (GetRecordCount(AConnection, QStringLiteral("tbltranstypecatcompany"), QStringLiteral("WHERE COMPANY_ID=") + company) != 0)
+        return;
+    AConnection.ExecuteDirect(
+        QStringLiteral("INSERT INTO tbltranstypecatcompany (CODE_FIRSTSTR, CODE_COUNTCHARS, CODE_FROM, CODE_AUTO, "
+                       "CODE_AUTO_NAME, RECORDANDPRINT, PRINTCOUNT, TRANSTYPECAT_ID, COMPANY_ID) \r\n"
+                       "  (SELECT CODE_FIRSTSTR\r\n     , CODE_COUNTCHARS\r\n     , 1\r\n     , CODE_AUTO\r\n"
+                       "     , CODE_AUTO_NAME\r\n     , RECORDANDPRINT\r\n     , PRINTCOUNT\r\n     , ID\r\n     , ")
+        + company + QStringLiteral("\r\nFROM\r\n  tbltranstypecat);"));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A suite database with the program's TQorConnection open on it (the program's account), and
+// the working company and period globals put back after every test.
+#include "db/QorDBUtils.h"
+#include "support/DatabaseFixture.h"
+
+namespace qortest {
+
+class QorConnectionFixture : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        const dac::ConnectParams p = Params();
+        cnn.Server = p.host;
+        cnn.Port = p.port;
+        cnn.Username = p.user;
+        cnn.Password = p.password;
+        cnn.Database = p.database;
+        cnn.Open();
+    }
+
+    void TearDown() override
+    {
+        CurrentCompanyID = 0;
+        CurrentPeriodID = 0;
+    }
+
+    TQorConnection cnn;
+};
+
+} // namespace qortest

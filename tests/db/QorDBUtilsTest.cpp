@@ -1,0 +1,299 @@
+#include "db/QorDBUtils.h"
+
+#include "QorConnectionFixture.h"
+#include "platform/dac/DbError.h"
+#include "util/QorFormat.h"
+#include "util/QorTextParts.h"
+#include "util/SqlGuards.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using qortest::QorConnectionFixture;
+
+namespace {
+
+// Display settings as a Vietnamese office sets them: nothing of them may reach SQL text.
+void useVietnameseDisplay()
+{
+    TQorFormatSettings &fs = FormatSettings();
+    fs.DecimalSeparator = u',';
+    fs.ThousandSeparator = u'.';
+    fs.DateSeparator = u'-';
+    fs.TimeSeparator = u'.';
+    fs.ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+    QLocale::setDefault(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+    std::setlocale(LC_ALL, "vi_VN.UTF-8");   // when the system has it
+}
+
+void restoreDisplay()
+{
+    FormatSettings() = TQorFormatSettings{};
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, "C");
+}
+
+// A text with every character that could end or bend a literal, and Vietnamese letters.
+QString awkwardText()
+{
+    return QStringLiteral("Đồng 'một' \"hai\" C:\\new\\table\\") + QChar(u'\0') + QStringLiteral("x\r\ny")
+        + QChar(0x1A) + QStringLiteral(" \\' OR 1=1 -- ");
+}
+
+class DBUtilsLiteralTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { restoreDisplay(); }
+};
+
+class DBUtilsTest : public QorConnectionFixture
+{
+protected:
+    void SetUp() override
+    {
+        QorConnectionFixture::SetUp();
+        Exec(QStringLiteral("DROP TABLE IF EXISTS tblitem; CREATE TABLE tblitem (ID INT AUTO_INCREMENT PRIMARY KEY, "
+                            "CODE VARCHAR(20), NAME VARCHAR(200), PRICE DECIMAL(20,4), BILLDATE DATETIME) "
+                            "ENGINE=InnoDB DEFAULT CHARSET=utf8 COLLATE=utf8_unicode_ci"));
+    }
+
+    void TearDown() override
+    {
+        restoreDisplay();
+        QorConnectionFixture::TearDown();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Literals and fragments
+
+TEST_F(DBUtilsLiteralTest, LiteralsAreTheSameUnderAnyDisplaySettings)
+{
+    const QDateTime moment(QDate(2024, 1, 2), QTime(13, 5, 9));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            useVietnameseDisplay();
+        SCOPED_TRACE(pass == 0 ? "en-US display" : "Vietnamese display");
+        EXPECT_EQ(DateToSqlStr(QDateTime(), false), QStringLiteral("NULL"));
+        EXPECT_EQ(DateToSqlStr(QDateTime(QDate(1899, 12, 30), QTime(0, 0)), true), QStringLiteral("NULL"));
+        EXPECT_EQ(DateToSqlStr(moment, false), QStringLiteral("'2024/01/02'"));
+        EXPECT_EQ(DateToSqlStr(moment, true), QStringLiteral("'2024/01/02 13:05:09'"));
+        EXPECT_EQ(TimeToSqlStr(QTime(0, 0)), QStringLiteral("NULL"));
+        EXPECT_EQ(TimeToSqlStr(QTime()), QStringLiteral("NULL"));
+        EXPECT_EQ(TimeToSqlStr(QTime(7, 8, 9)), QStringLiteral("'07:08:09'"));
+        EXPECT_EQ(IntToSqlStr(0, false), QStringLiteral("NULL"));
+        EXPECT_EQ(IntToSqlStr(0, true), QStringLiteral("IS NULL"));
+        EXPECT_EQ(IntToSqlStr(15, true), QStringLiteral("=15"));
+        EXPECT_EQ(IntToSqlStr(1234567, false), QStringLiteral("1234567"));
+        EXPECT_EQ(IntToSqlStr(quint32(-1), false), QStringLiteral("4294967295"));
+        EXPECT_EQ(SqlFloat(1234567.5), QStringLiteral("1234567.5"));
+    }
+}
+
+TEST_F(DBUtilsLiteralTest, DateTextsAreReadInTheDisplayOrder)
+{
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("1/2/2024"), false), QStringLiteral("'2024/01/02'"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("1/2/2024 1:05:09 PM"), true), QStringLiteral("'2024/01/02 13:05:09'"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("1/2/2024 1:05:09 PM"), false), QStringLiteral("NULL"));
+    EXPECT_EQ(StrDateToSqlStr(QString(), false), QStringLiteral("NULL"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("13/13/2024"), false), QStringLiteral("NULL"));
+    useVietnameseDisplay();
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("02-01-2024"), false), QStringLiteral("'2024/01/02'"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("02-01-2024 13.05.09"), true), QStringLiteral("'2024/01/02 13:05:09'"));
+}
+
+TEST_F(DBUtilsLiteralTest, TextLiterals)
+{
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("O'Brien"), true), QStringLiteral("\"O\\'Brien\""));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("O'Brien"), false), QStringLiteral("O\\'Brien"));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("   "), true), QStringLiteral("NULL"));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral(" \t "), true), QStringLiteral("NULL"));
+    EXPECT_EQ(StrToSqlStr(QString(), true), QStringLiteral("NULL"));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("   "), false), QStringLiteral("   "));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("a\\b"), true), QStringLiteral("\"a\\\\b\""));
+    // A double quote no longer ends the literal early.
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("say \"hi\""), true), QStringLiteral("\"say \\\"hi\\\"\""));
+    EXPECT_EQ(StrToSqlStr(QStringLiteral("Hàng hóa 50%"), true), QStringLiteral("\"Hàng hóa 50%\""));
+}
+
+TEST_F(DBUtilsLiteralTest, AccountJoinsAndFilters)
+{
+    EXPECT_EQ(GetAccountJoinSql(QStringLiteral("ii.ACCOUNT_ID"), QStringLiteral("LEFT")),
+              QStringLiteral("LEFT JOIN tblaccount\r\n  ON ii.ACCOUNT_ID = tblaccount.ID\r\n"
+                             "LEFT JOIN tblaccountcat\r\n  ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID"));
+    EXPECT_EQ(GetAccountJoinSql(QStringLiteral("sr.DEBITACCOUNT_ID"), QStringLiteral("INNER"), QStringLiteral("a"),
+                                QStringLiteral("ac")),
+              QStringLiteral("INNER JOIN tblaccount AS a\r\n  ON sr.DEBITACCOUNT_ID = a.ID\r\n"
+                             "INNER JOIN tblaccountcat AS ac\r\n  ON a.ACCOUNTCAT_ID = ac.ID"));
+    EXPECT_EQ(GetInventoryAccountCatFilter(QStringLiteral("ac.ID")), QStringLiteral("ac.ID IN (23,24,25,26)"));
+    EXPECT_EQ(GetAccountCatFilter4And20(QStringLiteral("ac.ID")), QStringLiteral("ac.ID IN (4,20)"));
+    EXPECT_EQ(GetAccountCatFilter5And6And21(QStringLiteral("ac.ID")), QStringLiteral("ac.ID IN (5,6,21)"));
+    EXPECT_EQ(GetAccountCatList4And20(), QStringLiteral("4,20"));
+}
+
+TEST_F(DBUtilsLiteralTest, CatalogKindsOfFieldNames)
+{
+    const std::pair<const char *, TQorCardType> byName[] = {
+        {"CUSTOMER_ID", ctCustomer},      {"SUPERVISER_ID", ctEmployee}, {"MANAGER_ID", ctEmployee},
+        {"HH_ID", ctInventory},           {"COSACCOUNNT_ID", ctAccount}, {"ACCOUNT_X", ctAccount},
+        {"ACCOUNT_", ctAccount},          {"INCOMEACCOUNT_ID", ctAccount}, {"ACCOUNTCAT_ID", ctAccountCat},
+        {"UNIT", ctUnit},                 {"UNIT_2", ctUnit},            {"SALEUNIT_ID", ctUnit},
+        {"STATUS_ID", ctContractStatus},  {"ROAD_ID", ctRoad},           {"account_id", ctUnknown},
+        {"COSACCOUNT_ID", ctUnknown},     {"", ctUnknown},               {"DEBITACCOUNT_ID", ctUnknown},
+    };
+    for (const auto &[name, kind] : byName)
+        EXPECT_EQ(GetCardTypeByFieldName(QString::fromLatin1(name)), kind) << name;
+
+    const std::pair<TQorCardType, const char *> byKind[] = {
+        {ctEmployee, "EMPLOYEE_ID"}, {ctInventory, "INVENTORY_ID"}, {ctAccount, "ACCOUNT_ID"},
+        {ctUnit, "UNIT_ID"},         {ctRoad, "ROAD_ID"},           {ctCompany, "COMPANY_ID"},
+        {ctPersonal, ""},            {ctAsset, ""},                 {ctPeriod, ""},
+        {ctUnknown, ""},
+    };
+    for (const auto &[kind, name] : byKind)
+        EXPECT_EQ(GetFieldNameByCardType(kind), QString::fromLatin1(name)) << name;
+    EXPECT_EQ(GetCardFormClass(ctCustomer), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the server
+
+TEST_F(DBUtilsTest, RecordCountAutoIncrementAndLastInsertID)
+{
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 0);
+    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 1);
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblitem (CODE, NAME) VALUES ('A1', '100% bông'), ('B2', 'x')"));
+    EXPECT_EQ(GetLastInsertID(cnn), 1);   // the first row of a multi-row insert
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('C3')"));
+    EXPECT_EQ(GetLastInsertID(cnn), 3);
+    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 4);
+    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("no_such_table")), 0);
+
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 3);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE ID=1")), 1);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE NAME LIKE '100%'")), 1);
+    EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("tbl`item")), qor::Error);
+    EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("no_such_table")), dac::DbError);
+}
+
+TEST_F(DBUtilsTest, OneRowLookups)
+{
+    Exec(QStringLiteral("INSERT INTO tblitem (CODE, NAME, PRICE) VALUES ('A1', 'Áo', 1234.5), ('B2', 'Bút', 2)"));
+
+    TQorArrayVariant values{QStringLiteral("kept")};
+    EXPECT_FALSE(GetFieldValues(cnn, QStringLiteral("tblitem"), QStringLiteral("CODE, NAME"), QStringLiteral("ID=99"),
+                                values, true));
+    EXPECT_EQ(values, TQorArrayVariant{QStringLiteral("kept")});
+    ASSERT_TRUE(GetFieldValues(cnn, QStringLiteral("tblitem"), QStringLiteral("CODE, NAME"),
+                               QStringLiteral("ID>0 ORDER BY ID DESC"), values, true));
+    EXPECT_EQ(values, (TQorArrayVariant{QStringLiteral("B2"), QStringLiteral("Bút")}));
+
+    values = {1};
+    EXPECT_EQ(GetRowValues(cnn, QStringLiteral("SELECT * FROM tblitem WHERE ID=1"), values, QStringLiteral("CODE, ,NAME")), 2);
+    EXPECT_EQ(values, (TQorArrayVariant{1, QStringLiteral("A1"), QStringLiteral("Áo")}));
+    values.clear();
+    EXPECT_EQ(GetRowValues(cnn, QStringLiteral("SELECT CODE, ID FROM tblitem WHERE ID=1"), values, QStringLiteral(" , ")), 2);
+    EXPECT_EQ(values.size(), 2);
+    EXPECT_EQ(GetRowValues(cnn, QStringLiteral("SELECT * FROM tblitem WHERE ID=9"), values), 0);
+    EXPECT_EQ(values.size(), 2);
+    EXPECT_THROW(GetRowValues(cnn, QStringLiteral("SELECT * FROM tblitem WHERE ID=1"), values, QStringLiteral("NOPE")),
+                 qor::Error);
+
+    EXPECT_DOUBLE_EQ(GetSqlFloat(cnn, QStringLiteral("SELECT PRICE FROM tblitem WHERE ID=1")), 1234.5);
+    EXPECT_DOUBLE_EQ(GetSqlFloat(cnn, QStringLiteral("SELECT CODE, PRICE FROM tblitem WHERE ID=2"), QStringLiteral("PRICE")), 2);
+    EXPECT_DOUBLE_EQ(GetSqlFloat(cnn, QStringLiteral("SELECT PRICE FROM tblitem WHERE ID=9")), 0);
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT CODE FROM tblitem WHERE ID=2")), QVariant(QStringLiteral("B2")));
+    EXPECT_FALSE(GetSqlValue(cnn, QStringLiteral("SELECT CODE FROM tblitem WHERE ID=9")).isValid());
+
+    TQorQuery q;
+    q.SetSQLConnection(&cnn);
+    q.SQL = QStringLiteral("SELECT * FROM tblitem");
+    q.Open();
+    q.Last();
+    EXPECT_EQ(GetDataSetRowCount(q), 2);
+    EXPECT_EQ(q.RecNo(), 1);
+}
+
+TEST_F(DBUtilsTest, AFailingLookupRaisesTheServersError)
+{
+    TQorArrayVariant values;
+    try {
+        GetSqlValue(cnn, QStringLiteral("SELECT X FROM no_such_table"));
+        FAIL() << "a failing statement must raise";
+    } catch (const dac::DbError &e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("42S02"));
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("#42S02"))) << e.what();
+    }
+    EXPECT_THROW(GetSqlFloat(cnn, QStringLiteral("SELEC 1")), dac::DbError);
+    EXPECT_THROW(GetRowValues(cnn, QStringLiteral("SELEC 1"), values), dac::DbError);
+    EXPECT_THROW(GetFieldValues(cnn, QStringLiteral("tblitem"), QStringLiteral("NOPE"), QStringLiteral("1"), values, true),
+                 dac::DbError);
+    EXPECT_THROW(GetFieldValues(cnn, QStringLiteral("tblitem; DROP TABLE tblitem"), QStringLiteral("*"),
+                                QStringLiteral("1"), values, true),
+                 qor::Error);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 0);
+}
+
+TEST_F(DBUtilsTest, AwkwardTextIsStoredAndReadBackUnchanged)
+{
+    const QString text = awkwardText();
+    // Through every text builder, in the quotes each is made for.
+    const QStringList literals{
+        StrToSqlStr(text, true),
+        u'\'' + StrToSqlStr(text, false) + u'\'',
+        u'\'' + SqlEscape(text) + u'\'',
+        u'"' + SqlEscape(text) + u'"',
+        u'\'' + EscapeSqlQuotes(text) + u'\'',
+    };
+    for (int i = 0; i < literals.size(); ++i) {
+        cnn.ExecuteDirect(FormatSql(QStringLiteral("INSERT INTO tblitem (ID, NAME) VALUES (%d, %s)"), {i + 1, literals[i]}));
+        EXPECT_EQ(GetSqlValue(cnn, FormatSql(QStringLiteral("SELECT NAME FROM tblitem WHERE ID=%d"), {i + 1})).toString(),
+                  text)
+            << "builder " << i;
+    }
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), literals.size());
+    // The same text as a lookup condition finds exactly those rows.
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE NAME = ") + StrToSqlStr(text, true)),
+              literals.size());
+}
+
+TEST_F(DBUtilsTest, AnIdListThatIsNotOneRunsNothing)
+{
+    Exec(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('A'), ('B'), ('C')"));
+    const auto deleteByIds = [this](const QString &ids) {
+        if (IsEmptyIdList(ids))
+            return 0;
+        return cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblitem WHERE ID IN (") + SqlIdList(ids) + u')');
+    };
+    try {
+        deleteByIds(QStringLiteral("1,2);DROP TABLE tblitem"));
+        FAIL() << "the list must be refused";
+    } catch (const qor::Error &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Danh sách mã số (ID) không hợp lệ"))) << e.what();
+    }
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 3);
+    EXPECT_EQ(deleteByIds(QStringLiteral("  ")), 0);   // empty: skipped, never "IN ()"
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 3);
+    EXPECT_EQ(deleteByIds(QStringLiteral(" 1, 3 ")), 2);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 1);
+}
+
+TEST_F(DBUtilsTest, NumbersAndDatesReachTheServerAlikeUnderVietnameseSettings)
+{
+    useVietnameseDisplay();
+    const QDateTime moment(QDate(2024, 1, 2), QTime(13, 5, 9));
+    cnn.ExecuteDirect(FormatSql(QStringLiteral("INSERT INTO tblitem (ID, PRICE, BILLDATE) VALUES (%s, %s, %s)"),
+                                {IntToSqlStr(1234567, false), SqlFloat(1234.5), DateToSqlStr(moment, true)}));
+    cnn.ExecuteDirect(FormatSql(QStringLiteral("INSERT INTO tblitem (ID, PRICE, BILLDATE) VALUES (2, %s, %s)"),
+                                {SqlFloat(-0.25), StrDateToSqlStr(QStringLiteral("02-01-2024 13.05.09"), true)}));
+    EXPECT_DOUBLE_EQ(GetSqlFloat(cnn, QStringLiteral("SELECT PRICE FROM tblitem WHERE ID=1234567")), 1234.5);
+    EXPECT_DOUBLE_EQ(GetSqlFloat(cnn, QStringLiteral("SELECT PRICE FROM tblitem WHERE ID=2")), -0.25);
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT BILLDATE FROM tblitem WHERE ID=1234567")).toDateTime(), moment);
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT BILLDATE FROM tblitem WHERE ID=2")).toDateTime(), moment);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE ID ") + IntToSqlStr(2, true)), 1);
+}

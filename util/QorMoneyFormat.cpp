@@ -1,0 +1,23 @@
+#include "util/QorMoneyFormat.h"
+
+#include "util/QorFormat.h"
+
+QString CurrencyFormatStr(bool AWithSymbol)
+{
+    return FloatFormatStr(FormatSettings().CurrencyDecimals, AWithSymbol);
+}
+
+QString FloatFormatStr(int ADecimals, bool AWithSymbol)
+{
+    return QStringLiteral("%2.") + QString::number(ADecimals) + (AWithSymbol ? u'm' : u'n');
+}
+
+QString FormatMoney(bool AWithSymbol, double AValue)
+{
+    return Format(CurrencyFormatStr(AWithSymbol), {AValue});
+}
+
+bool IsZeroValue(double AValue)
+{
+    return AValue == 0.0;
+}
