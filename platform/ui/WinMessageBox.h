@@ -1,0 +1,74 @@
+#pragma once
+// The message box: a dialog of window class "#32770" laid out by the Windows rules from its type
+// flags, with its text as control IDPROMPT, its icon (when the flags ask for one) as control
+// IDICON and each button as the control of its button id, English captions at first. Whatever
+// hooks or subclasses it learns its life through window messages: WM_CREATE once it is built,
+// WM_SHOWWINDOW and WM_ACTIVATE when it is first shown (WM_ACTIVATE again at each later change
+// of activation), then WM_CTLCOLORDLG, WM_CTLCOLORSTATIC (text and icon) and WM_CTLCOLORBTN
+// (each button) for its colours, and WM_DESTROY after it closed. Every text it shows is masked.
+#include "platform/ui/MessageBoxFlags.h"
+#include "platform/ui/MessageSink.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+// Stands for the device context of a colour message: the procedure that answers the message
+// may set the text colour and select a font; the answer itself is a brush (or 0).
+struct CtlColorDC
+{
+    QColor textColor;
+    std::optional<QFont> font;
+};
+
+class WinMessageBox final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Builds the box for the request, runs it through ui::runModal() and answers the chosen
+    // button's id; 0 when the flags name no button set or the box was closed by other means.
+    static int showModal(const MessageRequest &request);
+
+    WinMessageBox(const MessageRequest &request, const MessageBoxLayout &layout);
+
+    const MessageBoxLayout &layout() const { return m_layout; }
+    QLabel *prompt() const { return m_prompt; }
+    QLabel *iconControl() const { return m_icon; } // null when the flags ask for no icon
+    QPushButton *button(int id) const;              // null when the box has no such button
+    int answer() const { return m_answer; }
+
+    void setTitleText(const QString &text);
+    // The text of a control by id (the prompt, a button): false when there is no such control.
+    bool setControlText(int id, const QString &text);
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layOut();
+    void askColours();
+
+    MessageBoxLayout m_layout;
+    QLabel *m_prompt = nullptr;
+    QLabel *m_icon = nullptr;
+    QList<QPushButton *> m_buttons;
+    QColor m_bodyColor;
+    QColor m_bandColor;
+    int m_answer = 0;
+    bool m_shown = false;
+};
+
+} // namespace ui

@@ -1,0 +1,183 @@
+#include "util/QorUtilsDates.h"
+
+#include "platform/core/QorError.h"
+#include "util/QorFormat.h"
+
+#include <QLocale>
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+// The number of times the letter at pos repeats (case-insensitive).
+qsizetype runLength(const QString &pattern, qsizetype pos)
+{
+    const QChar c = pattern[pos].toLower();
+    qsizetype n = 1;
+    while (pos + n < pattern.size() && pattern[pos + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The date and time directives of the program's date formats: d dd ddd dddd, m mm mmm mmmm
+// (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm, a/p, ampm; "/" and
+// ":" stand for the separators; quoted text is copied.
+QString formatDateTime(const QString &pattern, const QDateTime &value, const TQorFormatSettings &fs)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const QLocale names = QLocale::c();
+    const bool twelveHour = pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+        || pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+        || pattern.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    QString out;
+    QChar lastDirective;   // m right after an hour directive means minutes
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        const QChar lower = c.toLower();
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = pattern.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end;
+            out += pattern.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            i += 4;
+            continue;
+        }
+        if (pattern.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+            i += 3;
+            continue;
+        }
+        const qsizetype n = (lower == u'd' || lower == u'm' || lower == u'y' || lower == u'h'
+                             || lower == u'n' || lower == u's' || lower == u'z')
+            ? runLength(pattern, i)
+            : 1;
+        if (lower == u'd') {
+            if (n >= 4) out += names.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 3) out += names.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (n == 2) out += twoDigits(d.day());
+            else out += QString::number(d.day());
+        } else if (lower == u'm' && lastDirective == u'h' && n <= 2) {
+            out += n == 2 ? twoDigits(t.minute()) : QString::number(t.minute());
+        } else if (lower == u'm') {
+            if (n >= 4) out += names.monthName(d.month(), QLocale::LongFormat);
+            else if (n == 3) out += names.monthName(d.month(), QLocale::ShortFormat);
+            else if (n == 2) out += twoDigits(d.month());
+            else out += QString::number(d.month());
+        } else if (lower == u'y') {
+            out += n <= 2 ? twoDigits(d.year() % 100) : QString::number(d.year());
+        } else if (lower == u'h') {
+            const int h = twelveHour ? hour12 : t.hour();
+            out += n >= 2 ? twoDigits(h) : QString::number(h);
+        } else if (lower == u'n') {
+            out += n >= 2 ? twoDigits(t.minute()) : QString::number(t.minute());
+        } else if (lower == u's') {
+            out += n >= 2 ? twoDigits(t.second()) : QString::number(t.second());
+        } else if (lower == u'z') {
+            out += n >= 3 ? QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'))
+                          : QString::number(t.msec());
+        } else if (c == u'/') {
+            out += fs.DateSeparator;
+        } else if (c == u':') {
+            out += fs.TimeSeparator;
+        } else {
+            out += c;
+        }
+        if (lower.isLetter())
+            lastDirective = lower;
+        i += n;
+    }
+    return out;
+}
+
+// Reads an unsigned number at pos; its digit count goes to digits.
+bool readNumber(const QString &text, qsizetype &pos, int &value, int &digits)
+{
+    value = 0;
+    digits = 0;
+    while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9' && digits < 9) {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++digits;
+        ++pos;
+    }
+    return digits > 0;
+}
+
+bool readSeparator(const QString &text, qsizetype &pos, QChar dateSeparator)
+{
+    if (pos < text.size() && (text[pos] == dateSeparator || text[pos] == u'-')) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+int fullYear(int year, int digits, int thisYear)
+{
+    if (digits > 2)
+        return year;
+    const int centuryBase = thisYear - 50;
+    year += centuryBase / 100 * 100;
+    return year < centuryBase ? year + 100 : year;
+}
+
+} // namespace
+
+QString ShortDateText(const QDate &date)
+{
+    const TQorFormatSettings &fs = FormatSettings();
+    return formatDateTime(fs.ShortDateFormat, QDateTime(date, QTime(0, 0)), fs);
+}
+
+QString DateTimeText(const QDateTime &value)
+{
+    const TQorFormatSettings &fs = FormatSettings();
+    const bool midnight = value.time() == QTime(0, 0);
+    if (value.date() == kDayZero && !midnight)
+        return formatDateTime(fs.LongTimeFormat, value, fs);
+    QString text = formatDateTime(fs.ShortDateFormat, value, fs);
+    if (!midnight)
+        text += u' ' + formatDateTime(fs.LongTimeFormat, value, fs);
+    return text;
+}
+
+QDateTime StrToDateDMY(const QString &text)
+{
+    const QString s = text.trimmed();
+    const QChar separator = FormatSettings().DateSeparator;
+    const int thisYear = QDate::currentDate().year();
+    qsizetype pos = 0;
+    int day = 0, month = 0, year = thisYear, digits = 4;
+    bool ok = readNumber(s, pos, day, digits) && readSeparator(s, pos, separator)
+        && readNumber(s, pos, month, digits);
+    if (ok && readSeparator(s, pos, separator)) {
+        ok = readNumber(s, pos, year, digits);
+        year = fullYear(year, digits, thisYear);
+    }
+    const QDate date(year, month, day);
+    if (!ok || pos != s.size() || !date.isValid())
+        throw qor::Error(QStringLiteral("\"%1\" không phải là ngày hợp lệ (ngày-tháng-năm).").arg(text));
+    return QDateTime(date, QTime(0, 0));
+}
+
+bool SecondsElapsed(int seconds, const QDateTime &moment, const QDateTime &now)
+{
+    const qint64 wanted = seconds < 1 ? 1 : seconds;
+    const qint64 elapsed = qAbs(moment.msecsTo(now)) / 1000;
+    return elapsed >= wanted;
+}
