@@ -1,0 +1,202 @@
+#include "db/QorUpgrade.h"
+
+#include "db/QorDBUtils.h"
+#include "db/QorDbMessages.h"
+#include "db/QorStatusProgress.h"
+#include "db/QorUpgradeScript.h"
+#include "platform/core/QorError.h"
+#include "util/QorFormat.h"
+
+namespace {
+
+const int kMsgHelpButton = 16384;
+
+// The process number format is fixed to "," and "." while the scripts are built, and given back
+// whatever happens.
+class TSeparatorsGuard
+{
+public:
+    TSeparatorsGuard()
+        : FThousand(FormatSettings().ThousandSeparator), FDecimal(FormatSettings().DecimalSeparator)
+    {
+        FormatSettings().ThousandSeparator = u',';
+        FormatSettings().DecimalSeparator = u'.';
+    }
+    ~TSeparatorsGuard()
+    {
+        FormatSettings().ThousandSeparator = FThousand;
+        FormatSettings().DecimalSeparator = FDecimal;
+    }
+
+private:
+    QChar FThousand, FDecimal;
+};
+
+// The upgrade's session state. The scripts switch foreign-key checks off and a failing one
+// never switches them back; the program's only connection must not go on saving vouchers
+// without them. Table changes commit on their own and end a START TRANSACTION; with autocommit
+// off the row changes after the last table change still form a transaction that a failure
+// rolls back.
+class TUpgradeSession
+{
+public:
+    explicit TUpgradeSession(TQorConnection &AConnection) : FConnection(AConnection)
+    {
+        FForeignKeyChecks = GetSqlValue(AConnection, QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS")).toInt();
+    }
+    void Begin()
+    {
+        FConnection.ExecuteDirect(QStringLiteral("SET autocommit = 0"));
+        FAutocommitOff = true;
+        FConnection.StartTransaction();
+    }
+    // Called last: rolls back what is still open, then gives back the checks and autocommit.
+    void End(bool ASucceeded)
+    {
+        try {
+            if (!ASucceeded && FConnection.InTransaction())
+                FConnection.Rollback();
+        } catch (const std::exception &) {
+        }
+        try {
+            FConnection.ExecuteDirect(QStringLiteral("SET FOREIGN_KEY_CHECKS = %1").arg(FForeignKeyChecks ? 1 : 0));
+            if (FAutocommitOff)
+                FConnection.ExecuteDirect(QStringLiteral("SET autocommit = 1"));
+        } catch (const std::exception &) {
+            // A connection lost meanwhile comes back with the server's defaults.
+        }
+    }
+
+private:
+    TQorConnection &FConnection;
+    int FForeignKeyChecks = 1;
+    bool FAutocommitOff = false;
+};
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *q = dynamic_cast<const qor::Error *>(&e))
+        return q->text();
+    return QString::fromUtf8(e.what());
+}
+
+// The version written at the end: the target, but never beyond the table's last step (the
+// database has not passed it) nor below the version the database already has.
+QString versionReached(const TQorUpgradeSteps &ASteps, const QString &AStored, const QString &ATarget)
+{
+    QString version = ATarget;
+    if (!ASteps.empty() && CompareVersions(ASteps.back().Version, version) < 0)
+        version = ASteps.back().Version;
+    if (CompareVersions(version, AStored) < 0)
+        version = AStored;
+    return version;
+}
+
+} // namespace
+
+int CompareVersions(const QString &A, const QString &B)
+{
+    return QString::compare(A, B, Qt::CaseSensitive);
+}
+
+bool UpgradeStepApplies(const TQorUpgradeStep &AStep, const QString &AStoredVersion, const QString &ATargetVersion)
+{
+    if (CompareVersions(AStep.Version, ATargetVersion) > 0)
+        return false;
+    if (AStep.OnlyWhenEqual)
+        return AStoredVersion == AStep.Version;
+    return CompareVersions(AStoredVersion, AStep.Version) < 0;
+}
+
+bool RunUpgradeStep(TQorConnection &AConnection, const TQorUpgradeStep &AStep)
+{
+    if (AStep.Run)
+        return AStep.Run(AConnection);
+    for (const TQorUpgradePart &part : AStep.Parts) {
+        if (part.OnError == uoeRaise) {
+            RunUpgradeScript(AConnection, part.Script);
+            continue;
+        }
+        try {
+            RunUpgradeScript(AConnection, part.Script);
+        } catch (const std::exception &) {
+            if (part.OnError == uoeCatch)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo)
+{
+    return UpgradeDatabase(AConnection, AInfo, QorUpgradeSteps(), QorStructureVersion());
+}
+
+bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUpgradeSteps &ASteps,
+                     const QString &ATargetVersion)
+{
+    if (AConnection.InTransaction()) {
+        DbMsgBox(QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh."), MsgIconError);
+        return false;
+    }
+    const QString storedVersion = AInfo.VERSION;
+    const QString newVersion = versionReached(ASteps, storedVersion, ATargetVersion);
+    TSeparatorsGuard separators;
+    TQorProgress &progress = StatusProgress();
+    TUpgradeSession session(AConnection);
+    bool result = false;
+    struct TFinally
+    {
+        std::function<void()> F;
+        ~TFinally() { F(); }
+    } cleanUp{[&] {
+        session.End(result);
+        progress.SetPosition(0);
+        progress.SetShowPercent(false);
+    }};
+
+    progress.SetPrefix(QStringLiteral("Đang nâng cấp CSDL... "));
+    progress.SetShowPercent(true);
+    progress.SetMax(100);
+    progress.SetPosition(15);
+    progress.ProcessEvents();
+
+    session.Begin();   // its error goes to the caller
+    progress.SetPosition(100);
+    try {
+        result = true;
+        for (const TQorUpgradeStep &step : ASteps) {
+            if (!UpgradeStepApplies(step, storedVersion, newVersion))
+                continue;
+            if (!RunUpgradeStep(AConnection, step)) {
+                result = false;
+                break;
+            }
+        }
+        if (result) {
+            AInfo.BACKUPDATE = QDateTime(QDate::currentDate(), QTime(0, 0));
+            const QString done = Format(QStringLiteral("Phần mềm vừa nâng cấp cấu trúc CSDL thành công từ phiên bản %s lên %s. "
+                                                       "Nếu phiên bản mới bổ sung thêm các lệnh, bạn phải vào chức năng phân "
+                                                       "quyền để thiết lập chúng."),
+                                        {storedVersion, newVersion});
+            AInfo.VERSION = newVersion;
+            AInfo.APPVERSION = QorAppVersion();
+            result = WriteDBInfo(AConnection, AInfo.APPCODE, AInfo);
+            if (result) {
+                if (AConnection.InTransaction())
+                    AConnection.Commit();
+                DbMsgBox(done, MsgIconInformation);
+            }
+        }
+    } catch (const std::exception &e) {
+        result = false;
+        try {
+            if (AConnection.InTransaction())
+                AConnection.Rollback();
+        } catch (const std::exception &) {
+        }
+        DbMsgBox(QStringLiteral("Database Version: ") + AInfo.VERSION + QStringLiteral("\r\n") + errorText(e),
+                 MsgIconError + kMsgHelpButton);
+    }
+    return result;
+}

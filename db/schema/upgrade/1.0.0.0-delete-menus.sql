@@ -1,0 +1,10 @@
+-- Commands 136 and 137 and their panels are written anew.
+
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
+SET NAMES 'utf8';
+
+DELETE FROM tblcommands WHERE ID IN (136, 137);
+
+DELETE FROM tblpanel WHERE ID IN (149, 150);
+
+/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

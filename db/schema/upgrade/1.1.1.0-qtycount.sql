@@ -1,0 +1,9 @@
+-- The counted quantity of a stock count line.
+
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
+SET NAMES 'utf8';
+
+-- @unless-column tblstockreceive QTY_COUNT
+ALTER TABLE tblstockreceive ADD COLUMN QTY_COUNT DECIMAL(30, 9) DEFAULT 0.000000000;
+
+/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

@@ -1,0 +1,9 @@
+-- The second unit of a goods line.
+
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
+SET NAMES 'utf8';
+
+-- @unless-column tblstockreceive UNIT2_ID
+ALTER TABLE tblstockreceive ADD COLUMN UNIT2_ID INT(11) DEFAULT NULL;
+
+/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

@@ -1,0 +1,25 @@
+#pragma once
+// A suite database that holds the base schema of a new company database (the template before the
+// first structure upgrade, with its rows and the structure record at version "1.0.0.0"). Tests
+// reach it through Admin() (dac) or a TQorConnection from OpenConnection() (the program's
+// account).
+#include "DatabaseFixture.h"
+#include "db/QorDatabase.h"
+
+#include <memory>
+
+namespace qortest {
+
+class TemplateDatabase : public DatabaseFixture
+{
+public:
+    static void SetUpTestSuite();
+
+    // A new connection of the program's account to the suite's database.
+    static std::unique_ptr<TQorConnection> OpenConnection();
+
+    // Empties the suite's database and loads the base schema into it again.
+    static void ReloadBase();
+};
+
+} // namespace qortest
