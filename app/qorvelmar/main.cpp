@@ -1,11 +1,21 @@
-#include <QApplication>
 #include "platform/core/ProcessSetup.h"
+#include "shell/QorAppIdentity.h"
+#include "shell/QorStartup.h"
+
+#include <QApplication>
 #include <QTextStream>
+
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
     qor::PrepareProcessEnvironment();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            QTextStream(stdout) << AppIdentityText();
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
-    QTextStream(stdout) << "qorvelmar 2.0.3.036\n";
-    return 0;
+    return RunQorvelmar();
 }

@@ -1,6 +1,7 @@
 #include "platform/ini/IniText.h"
 
 #include "platform/core/QorError.h"
+#include "platform/win/AnsiCodePage.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -33,8 +34,8 @@ QString decode(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    // Not UTF-8: an older file written in the 8-bit code page; each byte stays one character.
-    return QString::fromLatin1(bytes);
+    // Not UTF-8: an older file written in the Vietnamese 8-bit code page.
+    return win::AnsiToWide(bytes);
 }
 
 } // namespace

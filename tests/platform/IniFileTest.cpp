@@ -81,12 +81,12 @@ TEST_F(IniFileTest, EncodingsOfOlderFiles)
         EXPECT_EQ(TIniFile(path).ReadString(QStringLiteral("A"), QStringLiteral("K"), QString()), QStringLiteral("Đồng"))
             << c.what;
     }
-    // Bytes that are not UTF-8 are read one character a byte.
-    write("[A]\nK=caf\xE9\n");
-    EXPECT_EQ(TIniFile(path).ReadString(QStringLiteral("A"), QStringLiteral("K"), QString()), QStringLiteral("café"));
+    // Bytes that are not UTF-8 are read in the Vietnamese 8-bit code page.
+    write("[A]\nK=caf\xE9 \xD0\n");
+    EXPECT_EQ(TIniFile(path).ReadString(QStringLiteral("A"), QStringLiteral("K"), QString()), QStringLiteral("café Đ"));
     // A new write turns the whole file into UTF-8.
     TIniFile(path).WriteString(QStringLiteral("A"), QStringLiteral("K2"), QStringLiteral("x"));
-    EXPECT_EQ(read(), QByteArray("[A]\nK=caf\xC3\xA9\nK2=x\n"));
+    EXPECT_EQ(read(), QByteArray("[A]\nK=caf\xC3\xA9 \xC4\x90\nK2=x\n"));
 }
 
 TEST_F(IniFileTest, RefusesTextThatWouldAddLines)

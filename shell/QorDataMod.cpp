@@ -1,0 +1,104 @@
+#include "shell/QorDataMod.h"
+
+#include "platform/core/QorError.h"
+#include "platform/core/Secrets.h"
+#include "platform/dac/DbError.h"
+#include "shell/QorSysSettings.h"
+#include "util/QorFormat.h"
+#include "util/QorUtilsNumbers.h"
+
+TDataMod *DataMod = nullptr;
+
+namespace {
+
+QString odbcValue(const QString &value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
+                    && value.trimmed() == value;
+    if (plain)
+        return value;
+    QString v = value;
+    v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + v + u'}';
+}
+
+} // namespace
+
+QString BuildOdbcConnectionString(const QString &AHost, int APort, const QString &ADatabase,
+                                  const QString &AUserName, const QString &APassword)
+{
+    return FormatSql(QStringLiteral("DRIVER={%s}; SERVER=%s; PORT=%d; DATABASE=%s; USER=%s; PASSWORD=%s;OPTION=%d;"),
+                     {QStringLiteral("MySQL ODBC 5.1 Driver"), odbcValue(AHost), APort, odbcValue(ADatabase),
+                      odbcValue(AUserName), odbcValue(APassword), 3});
+}
+
+TDataMod::TDataMod(QObject *owner) : QObject(owner), cnn(new TQorConnection(this))
+{
+    cnn->setObjectName(QStringLiteral("cnn"));
+    DataModuleCreate();
+}
+
+TDataMod::~TDataMod()
+{
+    DataModuleDestroy();
+}
+
+void TDataMod::DataModuleCreate()
+{
+    ReadSysSettings();
+}
+
+void TDataMod::DataModuleDestroy()
+{
+    cnn->Close();
+}
+
+bool TDataMod::Open(const QString &AHost, const QString &APort, const QString &AUserName, const QString &APassword,
+                    const QString &ADatabase)
+{
+    cnn->Close();
+    qor::Secrets::add(APassword);
+    int port = 0;
+    if (!TryStrToInt(APort, port))
+        throw qor::Error(QStringLiteral("\"%1\" không phải là số nguyên hợp lệ.").arg(APort));
+    cnn->Server = AHost;
+    cnn->Port = port;
+    cnn->Username = AUserName;
+    cnn->Password = APassword;
+    cnn->Database = ADatabase;
+    cnn->Open();
+    const bool connected = cnn->Connected();
+    FADOConnectionString = BuildOdbcConnectionString(AHost, LoginPort, ADatabase, AUserName, APassword);
+    return connected;
+}
+
+bool TDataMod::Open(const QString &AHost, const QString &APort, const QString &AUserName, const QString &APassword,
+                    const QString &ADatabase, int &errCode, QString &errString)
+{
+    errCode = 0;
+    errString.clear();
+    try {
+        return Open(AHost, APort, AUserName, APassword, ADatabase);
+    } catch (const dac::DbError &e) {
+        errCode = e.socketError();
+        errString = e.text();
+    } catch (const qor::Error &e) {
+        errString = e.text();
+    } catch (const std::exception &e) {
+        errString = qor::Secrets::mask(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+TDataMod *CreateDataMod()
+{
+    FreeDataMod();
+    DataMod = new TDataMod();
+    return DataMod;
+}
+
+void FreeDataMod()
+{
+    delete DataMod;
+    DataMod = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "shell/QorSessionInfo.h"
+
+std::array<QVariant, SessionInfoSize> SessionInfo;

@@ -1,0 +1,26 @@
+#pragma once
+// The program-wide values of the settings file: ReadSysSettings reads them into the login
+// record, the globals below and the program's display formats (FormatSettings()). It runs when
+// the data module is made, after each sign-in, company or period change, and wherever a form
+// has just changed the file; every run re-reads every key and overwrites the values.
+//
+// The passwords the file holds (LOGIN/PWD, LOGIN/PASSWORDROOT and the accounts of the SECURITY
+// section) are registered as secrets on every run, so no shown or logged text carries them.
+#include <QtGlobal>
+
+// The MySQL port in use (LOGIN/PORT); 3306 at start.
+extern int LoginPort;
+// Milliseconds of typing pause before a search edit searches (SYSTEM/TIMEDELAYFORKEY); 800 at start.
+extern int TimeDelayForKey;
+// The language choice (FORMAT/LANGUAGE): 1 Vietnamese; 1 at start.
+extern int SettingsLanguage;
+// Whether amounts show the currency string (FORMAT/SHOWCURRENCYSTRING).
+extern quint8 ShowCurrencyString;
+// The currency format as last read (FORMAT/CURRENCYFORMAT).
+extern quint8 CurrencyFormatCopy;
+// QuantityDecimals (FORMAT/QUANTITYDECIMALS, 2 at start) is the cost engine's global, declared in
+// db/QorCostItems.h; CurrentCompanyID (LOGIN/COMPANY_ID) in db/QorDBUtils.h.
+
+// Reads the settings file at SettingsFilePath and applies it. A missing file or key gives the
+// defaults.
+void ReadSysSettings();
