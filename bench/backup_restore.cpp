@@ -1,0 +1,164 @@
+// Backs up and restores a database of 1,000,000 rows and prints the times beside those of
+// mariadb-dump and the mariadb client on the same data: the dump alone, the .qrd backup (dump,
+// information file and encrypted BZip2 archive, also beside mariadb-dump's file put in the same
+// archive), the restore of the plain dump and of the .qrd.
+// Needs the server of scripts/db-server (source DIR/env first) and 7zz.
+#include "db/QorBackup.h"
+#include "db/QorDBManagerStaging.h"
+#include "db/QorDump.h"
+#include "platform/core/ProcessSetup.h"
+#include "support/TestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+const QString kSource = QStringLiteral("qor_bench_backup");
+const QString kOurCopy = QStringLiteral("qor_bench_backup_ours");
+const QString kClientCopy = QStringLiteral("qor_bench_backup_client");
+
+double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// A mariadb client program as the program's account; the password goes in a private options file.
+void runClient(const QString &program, QStringList arguments, const QString &input, const QString &output)
+{
+    QTemporaryDir dir;
+    QFile options(dir.filePath(QStringLiteral("client.cnf")));
+    options.open(QIODevice::WriteOnly);
+    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable("QOR_APP_USER") << "\"\npassword=\""
+                          << qEnvironmentVariable("QOR_APP_PASSWORD") << "\"\nhost=" << qEnvironmentVariable("QOR_DB_HOST")
+                          << "\nport=" << qEnvironmentVariable("QOR_DB_PORT") << "\nprotocol=tcp\n";
+    options.close();
+    arguments.prepend(QStringLiteral("--defaults-extra-file=") + options.fileName());
+    QProcess p;
+    if (!input.isEmpty())
+        p.setStandardInputFile(input);
+    if (!output.isEmpty())
+        p.setStandardOutputFile(output);
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+}
+
+QString checksums(dac::Connection &c, const QString &db)
+{
+    auto ds = c.Query(QStringLiteral("CHECKSUM TABLE `%1`.bench_rows, `%1`.bench_small").arg(db));
+    QStringList sums;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        sums.append(ds->Fields(1).AsString());
+    return sums.join(QLatin1Char(','));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    dac::Connection cnn;
+    cnn.Open(qortest::AppParams());
+    cnn.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1; DROP DATABASE IF EXISTS %2; DROP DATABASE IF EXISTS %3; "
+                               "CREATE DATABASE %1")
+                    .arg(kSource, kOurCopy, kClientCopy));
+    cnn.SelectDatabase(kSource);
+    cnn.Execute(QStringLiteral(
+                    "CREATE TABLE bench_rows (ID INT PRIMARY KEY, CODE VARCHAR(20), NAME VARCHAR(100), "
+                    "AMOUNT DECIMAL(30,9), QTY DOUBLE, CREATEDTIME DATETIME, INACTIVE TINYINT(1), NOTE TEXT, "
+                    "D DATE, PICTURE BLOB, KEY (CODE)) ENGINE=InnoDB;"
+                    "INSERT INTO bench_rows SELECT seq, CONCAT('HH', LPAD(seq, 7, '0')), "
+                    "CONCAT('Hàng hóa số ', seq, ' - Đồ dùng văn phòng'), seq * 1000.123456789, seq / 7, "
+                    "'2026-01-01' + INTERVAL seq MINUTE, seq % 2, IF(seq % 3 = 0, NULL, 'Ghi chú; \\'trích\\''), "
+                    "'2026-01-01' + INTERVAL (seq % 365) DAY, IF(seq % 10 = 0, UNHEX(HEX(seq)), NULL) "
+                    "FROM seq_1_to_%1;"
+                    "CREATE TABLE bench_small (ID INT PRIMARY KEY, NAME VARCHAR(50)) ENGINE=InnoDB;"
+                    "INSERT INTO bench_small SELECT seq, CONCAT('Kho ', seq) FROM seq_1_to_100;"
+                    "CREATE VIEW bench_view AS SELECT r.ID, s.NAME FROM bench_rows r JOIN bench_small s ON s.ID = r.ID;")
+                    .arg(rows));
+    const QString sourceSums = checksums(cnn, kSource);
+
+    QTemporaryDir dir;
+    const QString ourDump = dir.filePath(QStringLiteral("ours.sql"));
+    const QString clientDump = dir.filePath(QStringLiteral("client.sql"));
+    const QString backup = dir.filePath(QStringLiteral("bench.qrd"));
+    const QString info = dir.filePath(QStringLiteral("bench.ini"));
+
+    // Warm the server's cache once, so that neither side pays for the first read.
+    DumpDatabase(qortest::AppParams(kSource), ourDump);
+
+    const double tClientDump = seconds([&] {
+        runClient(QStringLiteral("mariadb-dump"),
+                  {QStringLiteral("--single-transaction"), QStringLiteral("--hex-blob"), QStringLiteral("--triggers"), kSource},
+                  QString(), clientDump);
+    });
+    // The same archive made of mariadb-dump's file: what the backup format costs anyway.
+    const double tClientArchive = seconds([&] {
+        TQorSevenZip::Create(dir.filePath(QStringLiteral("client.qrd.zip")), dir.path(), {QStringLiteral("client.sql")},
+                             QStringLiteral("bench"));
+    });
+    const double tOurDump = seconds([&] { DumpDatabase(qortest::AppParams(kSource), ourDump); });
+    const qint64 ourDumpSize = QFileInfo(ourDump).size();
+    const double tArchive = seconds([&] {
+        QFile::copy(ourDump, backup);
+        QFile(info).open(QIODevice::WriteOnly);
+        PackBackup(backup, info);
+    });
+
+    const double tClientLoad = seconds([&] {
+        cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kClientCopy));
+        runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString());
+    });
+    const double tOurRestore = seconds([&] { RestoreIntoDatabase(cnn, kOurCopy, ourDump); });
+    const bool oursEqual = checksums(cnn, kOurCopy) == sourceSums;
+    const bool clientEqual = checksums(cnn, kClientCopy) == sourceSums;
+    cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
+    double tExtract = 0;
+    const double tQrdRestore = seconds([&] {
+        QElapsedTimer t;
+        t.start();
+        const TQorOpenedBackup opened = OpenBackup(backup);
+        tExtract = double(t.nsecsElapsed()) / 1e9;
+        RestoreIntoDatabase(cnn, kOurCopy, opened.DumpFile);
+    });
+    const bool qrdEqual = checksums(cnn, kOurCopy) == sourceSums;
+
+    cnn.Execute(QStringLiteral("DROP DATABASE %1; DROP DATABASE %2; DROP DATABASE %3").arg(kSource, kOurCopy, kClientCopy));
+
+    QTextStream out(stdout);
+    const auto line = [&out](const char *what, double ours, double theirs) {
+        out << QString::fromLatin1(what).leftJustified(34) << QString::number(ours, 'f', 2).rightJustified(7) << " s";
+        if (theirs > 0)
+            out << "   ratio " << QString::number(ours / theirs, 'f', 2);
+        out << "\n";
+    };
+    out << "rows: " << rows << " (+ 100 rows, 1 view); our dump " << ourDumpSize / (1024 * 1024) << " MiB, .qrd "
+        << QFileInfo(backup).size() / (1024 * 1024) << " MiB\n";
+    line("mariadb-dump", tClientDump, 0);
+    line("our dump", tOurDump, tClientDump);
+    line("our .qrd backup (dump + archive)", tOurDump + tArchive, tClientDump);
+    line("  of which 7-Zip BZip2 archive", tArchive, 0);
+    line("mariadb-dump + the same archive", tClientDump + tClientArchive, 0);
+    line("our .qrd backup against that", tOurDump + tArchive, tClientDump + tClientArchive);
+    line("mariadb client load", tClientLoad, 0);
+    line("our restore of the plain dump", tOurRestore, tClientLoad);
+    line("our restore of the .qrd", tQrdRestore, tClientLoad);
+    line("  of which 7-Zip extraction", tExtract, 0);
+    out << "copies equal (CHECKSUM TABLE): ours " << (oursEqual ? "yes" : "NO") << ", .qrd "
+        << (qrdEqual ? "yes" : "NO") << ", client " << (clientEqual ? "yes" : "NO") << "\n";
+    return oursEqual && qrdEqual && clientEqual ? 0 : 1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The backup file of a company database: "<name>.qrd", a 7z archive encrypted with the archive
+// password, holding the SQL dump under the backup's own file name and the information file
+// under the same name with ".ini". A file whose extension is ".sql" is a plain dump, never an
+// archive.
+#include "db/QorBackupArchive.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+inline constexpr const char16_t *BackupFileExt = u".qrd";
+inline constexpr const char16_t *BackupInfoFileExt = u".ini";
+inline constexpr const char16_t *PlainDumpFileExt = u".sql";
+
+// The time stamp of a backup's name: "YYYYMMDD hhmm" ("20260103 0905").
+QString BackupTimeStamp(const QDateTime &AMoment);
+
+// Whether the file is a plain dump (extension ".sql", any letter case).
+bool IsPlainDumpFile(const QString &AFileName);
+
+// Turns the dump and its information file, which lie side by side, into the backup: the archive
+// is written as the dump's name + ".zip", then takes the dump's name; the information file is
+// removed. Raises TQorArchiveError; on failure the dump and the information file are left as
+// they were and no archive remains.
+void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorArchiveWaitEvent &AOnWait = {});
+
+// A backup opened for a restore: its entries in a private folder of this user, removed with the
+// object.
+class TQorOpenedBackup
+{
+public:
+    QString DumpFile;   // the first ".qrd" entry
+    QString InfoFile;   // the dump's name with ".ini"; it may not exist
+    bool HasInfo() const;
+
+private:
+    friend TQorOpenedBackup OpenBackup(const QString &, const TQorArchiveWaitEvent &);
+    std::shared_ptr<QTemporaryDir> FFolder;
+};
+
+// Opens the backup archive with the archive password, and when that is refused with the
+// password every older backup was made with. Raises TQorArchiveError (also when the archive
+// holds no dump).
+TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEvent &AOnWait = {});

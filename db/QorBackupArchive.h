@@ -1,0 +1,51 @@
+#pragma once
+// Password-protected 7z archives, made and opened by the 7-Zip program of the system ("7zz", or
+// "7z" where only that is installed). The program is run with an argument list, never through
+// a shell; the password reaches it on its standard input, never on its command line, and no
+// text of this unit ever holds it.
+#include "platform/core/QorError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Why an archive could not be opened or made.
+enum class TQorArchiveFailure {
+    ProgramMissing,  // no 7-Zip program on this machine, or it would not start
+    WrongPassword,   // the archive is encrypted with another password
+    Damaged,         // not a 7z archive, truncated or otherwise unreadable
+    Failed           // anything else (a file that could not be read or written)
+};
+
+class TQorArchiveError : public qor::Error
+{
+public:
+    TQorArchiveError(TQorArchiveFailure failure, const QString &text) : qor::Error(text), FFailure(failure) {}
+    TQorArchiveFailure Failure() const { return FFailure; }
+
+private:
+    TQorArchiveFailure FFailure;
+};
+
+// Called now and then while 7-Zip works, so that a caller can keep its window alive.
+using TQorArchiveWaitEvent = std::function<void()>;
+
+class TQorSevenZip
+{
+public:
+    // The 7-Zip program found on the search path; empty when there is none.
+    static QString Program();
+    static bool Available() { return !Program().isEmpty(); }
+
+    // Makes the 7z archive (BZip2 at level 5, data encrypted with the password) of the files,
+    // which lie in `folder` and are stored under their names there. An archive of that name is
+    // replaced. Raises TQorArchiveError.
+    static void Create(const QString &archive, const QString &folder, const QStringList &names,
+                       const QString &password, const TQorArchiveWaitEvent &onWait = {});
+
+    // Writes every entry of the archive into the folder, under its name without any folder
+    // part. Raises TQorArchiveError.
+    static void Extract(const QString &archive, const QString &folder, const QString &password,
+                        const TQorArchiveWaitEvent &onWait = {});
+};

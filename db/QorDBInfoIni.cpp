@@ -1,0 +1,58 @@
+#include "db/QorDBInfoIni.h"
+
+#include "platform/ini/IniFile.h"
+#include "util/QorVietnamese.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("DBINFO");
+
+} // namespace
+
+bool SaveDBInfoToIni(const QString &AFileName, const TQorDBInfo &AInfo)
+{
+    try {
+        TIniFile ini(AFileName);
+        ini.WriteString(kSection, QStringLiteral("VERSION"), AInfo.VERSION);
+        ini.WriteString(kSection, QStringLiteral("APPCODE"), AInfo.APPCODE);
+        ini.WriteString(kSection, QStringLiteral("APPVERSION"), AInfo.APPVERSION);
+        ini.WriteDateTime(kSection, QStringLiteral("DATE"), AInfo.DATE);
+        ini.WriteDateTime(kSection, QStringLiteral("BACKUPDATE"), AInfo.BACKUPDATE);
+        ini.WriteString(kSection, QStringLiteral("COMPANY"), UnicodeToVniStr(AInfo.COMMAPNY));
+        ini.WriteString(kSection, QStringLiteral("USER"), AInfo.USER);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return QFileInfo(AFileName).isFile();
+}
+
+bool LoadDBInfoFromIni(const QString &AFileName, TQorDBInfo &AInfo)
+{
+    AInfo = TQorDBInfo();
+    try {
+        const TIniFile ini(AFileName);
+        const QDateTime dayZero = TIniFile::DayNumberToDateTime(0);
+        AInfo.VERSION = ini.ReadString(kSection, QStringLiteral("VERSION"), QString());
+        AInfo.APPCODE = ini.ReadString(kSection, QStringLiteral("APPCODE"), QString());
+        AInfo.APPVERSION = ini.ReadString(kSection, QStringLiteral("APPVERSION"), QString());
+        AInfo.DATE = ini.ReadDateTime(kSection, QStringLiteral("DATE"), dayZero);
+        AInfo.BACKUPDATE = ini.ReadDateTime(kSection, QStringLiteral("BACKUPDATE"), dayZero);
+        AInfo.COMMAPNY = VniToUnicodeStr(ini.ReadString(kSection, QStringLiteral("COMPANY"), QString()));
+        AInfo.USER = ini.ReadString(kSection, QStringLiteral("USER"), QString());
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+QString ChangeFileExtText(const QString &AFileName, const QString &ANewExt)
+{
+    // Only the last part of the path has the extension: a folder named "x.qrd" stays as it is.
+    const qsizetype slash = std::max(AFileName.lastIndexOf(u'/'), AFileName.lastIndexOf(u'\\'));
+    const qsizetype dot = AFileName.lastIndexOf(u'.');
+    if (dot <= slash)
+        return AFileName;
+    return AFileName.left(dot) + ANewExt;
+}

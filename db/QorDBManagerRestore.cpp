@@ -1,0 +1,166 @@
+// Restoring a backup into the open database or into a new one, and creating a database from
+// the template backup; then the rights of the program's account on it.
+#include "db/QorBackup.h"
+#include "db/QorDBInfo.h"
+#include "db/QorDBInfoIni.h"
+#include "db/QorDBManager.h"
+#include "db/QorDBManagerSql.h"
+#include "db/QorDBManagerStaging.h"
+#include "db/QorDBManagerTexts.h"
+#include "db/QorDbMessages.h"
+#include "db/QorStatusProgress.h"
+#include "db/QorTypes.h"
+#include "platform/ini/IniFile.h"
+
+#include <QFileInfo>
+
+using namespace QorDBManagerTexts;
+
+namespace {
+
+void resetProgress(TQorProgress &progress)
+{
+    progress.SetPosition(0);
+    progress.SetShowPercent(false);
+}
+
+QString restoreQuestion(bool hasInfo, const TQorDBInfo &info)
+{
+    const QString lines = QString::fromUtf8(RestoreQuestion);
+    if (!hasInfo)
+        return lines;
+    return Quoted(RestoreCompanyPrefix, info.COMMAPNY, RestoreCompanySuffix) + QStringLiteral("\r\n") + lines;
+}
+
+void connectAs(TQorConnection &connection, const TQorDBManagerSession &session, const TQorAccount &account,
+               const QString &database)
+{
+    connection.Close();
+    connection.Server = session.Server;
+    connection.Port = session.Port;
+    connection.Username = account.UserName;
+    connection.Password = account.Password;
+    connection.Database = database;
+    connection.Open();
+}
+
+} // namespace
+
+bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
+{
+    const bool create = AInput.Mode == ftCreate;
+    const bool intoOpenDatabase = !create && !AInput.RestoreIntoNew;
+    const QString target = create ? AInput.NewDatabase.trimmed()
+                                  : (AInput.RestoreIntoNew ? AInput.RestoreTarget.trimmed() : AInput.Database.trimmed());
+    QString file = AInput.RestoreFile.trimmed();
+    file.replace(u'\\', u'/');
+
+    TQorProgress &progress = StatusProgress();
+    progress.SetPrefix(QString::fromUtf8(Working));
+    progress.SetShowPercent(true);
+    progress.SetMax(100);
+    progress.SetPosition(0);
+    progress.ProcessEvents();
+    const auto refuseRun = [&progress](const QString &text) {
+        resetProgress(progress);
+        DbMsgBox(text, MsgIconError);
+        return false;
+    };
+
+    // The dump and its information file: beside a plain file, inside a backup archive.
+    const bool usesArchive = !IsPlainDumpFile(file) && TQorSevenZip::Available();
+    QString dump = file;
+    QString info = ChangeFileExtText(file, QString::fromUtf16(BackupInfoFileExt));
+    TQorOpenedBackup opened; // its folder lives until the restore is over
+    if (file.endsWith(QString::fromUtf16(BackupFileExt), Qt::CaseInsensitive)) {
+        if (!usesArchive)
+            return refuseRun(QString::fromUtf8(ArchiveProgramMissing));
+        try {
+            opened = OpenBackup(file, [&progress] { progress.ProcessEvents(); });
+        } catch (const TQorArchiveError &e) {
+            return refuseRun(WithReason(QString::fromUtf8(RestoreFileFailed), e.text()));
+        }
+        dump = opened.DumpFile;
+        info = opened.InfoFile;
+    }
+    if (!QFileInfo(dump).isFile())
+        return refuseRun(QString::fromUtf8(RestoreFileFailed));
+    TQorDBInfo dbInfo;
+    const bool hasInfo = QFileInfo(info).isFile() && LoadDBInfoFromIni(info, dbInfo);
+    if ((hasInfo && dbInfo.APPCODE != QorAppCode()) || (!hasInfo && usesArchive))
+        return refuseRun(NotOfThisProgramText(QString::fromUtf8(BackupNotOursPrefix)));
+
+    if (!create && DbMsgBox(restoreQuestion(hasInfo, dbInfo), YesNoWarning) != AnswerYes) {
+        resetProgress(progress);
+        return false;
+    }
+    // The forms working on the open database go before its data is replaced under them.
+    if (intoOpenDatabase && OnCloseChildForms && !OnCloseChildForms())
+        return refuseRun(QString::fromUtf8(CloseFormsFirst));
+
+    if (!FConnection.Connected())
+        connectAs(FConnection, FSession, ProgramAccount(), QString());
+    QString failure;
+    try {
+        RestoreIntoDatabase(FConnection.Native(), target, dump, [&progress](int percent) {
+            progress.SetPosition(percent);
+            progress.ProcessEvents();
+        });
+        if (OnCreateContractViews)
+            OnCreateContractViews(FConnection);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    resetProgress(progress);
+    if (!failure.isEmpty()) {
+        DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), failure), MsgIconError);
+        return false;
+    }
+
+    if (!GrantAndReconnect(target))
+        return false;
+    DbMsgBox(QString::fromUtf8(create ? CreateDone : RestoreDone), MsgIconInformation);
+    if (OnCloseChildForms)
+        OnCloseChildForms();
+    if (!SysInfoFileName.isEmpty()) {
+        TIniFile settings(SysInfoFileName);
+        settings.WriteString(QString::fromLatin1(LoginSection), QString::fromLatin1(LoginUserKey),
+                             QString::fromLatin1(LoginUserAfterRestore));
+        settings.WriteString(QString::fromLatin1(LoginSection), QString::fromLatin1(LoginDatabaseKey), target);
+    }
+    return true;
+}
+
+bool TQorDBManager::GrantAndReconnect(const QString &ATarget)
+{
+    const TQorAccount program = ProgramAccount();
+    const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
+    QString grantError;
+    if (admin) {
+        try {
+            admin->ExecuteDirect(GrantAllSql(ATarget, program.UserName));
+            FSession.Database = ATarget;
+        } catch (const std::exception &e) {
+            grantError = QString::fromUtf8(e.what());
+        }
+        admin->Close();
+    }
+    // In every case the program's connection ends on the login's database, with its own account.
+    bool reconnected = true;
+    try {
+        connectAs(FConnection, FSession, program, FSession.Database);
+    } catch (const std::exception &) {
+        reconnected = false;
+    }
+    if (!admin) {
+        DbMsgBox(QString::fromUtf8(ServerConnectFailed), MsgIconError);
+        return false;
+    }
+    if (!grantError.isEmpty())
+        throw qor::Error(grantError);
+    if (!reconnected) {
+        DbMsgBox(QString::fromUtf8(DatabaseConnectFailed), MsgIconError);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#include "db/QorDBManagerSql.h"
+
+#include "util/QorFormat.h"
+#include "util/SqlGuards.h"
+
+QString DatabaseCreationScript(const QString &AName)
+{
+    return Format(QStringLiteral("DROP DATABASE IF EXISTS `%0:s`; CREATE DATABASE `%0:s` CHARACTER SET utf8 "
+                                 "COLLATE utf8_unicode_ci;USE `%0:s`;"),
+                  {SqlIdent(AName)});
+}
+
+QString UseDatabaseSql(const QString &AName)
+{
+    return Format(QStringLiteral("USE `%s`;"), {SqlIdent(AName)});
+}
+
+QString DropDatabaseSql(const QString &AName)
+{
+    return Format(QStringLiteral("DROP DATABASE `%s`"), {SqlIdent(AName)});
+}
+
+QString GrantAllSql(const QString &AName, const QString &AUserName)
+{
+    const QString account = QStringLiteral("'%1'@'%'").arg(SqlEscape(AUserName));
+    return Format(QStringLiteral("GRANT ALL ON `%0:s`.* TO %1:s;FLUSH PRIVILEGES;"), {SqlIdent(AName), account});
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The SQL texts of the database manager. Every database name passes through SqlIdent, so a
+// name is only ever a name; the account goes in as an escaped literal.
+#include <QString>
+
+// "DROP DATABASE IF EXISTS `name`; CREATE DATABASE `name` CHARACTER SET utf8 COLLATE
+// utf8_unicode_ci;USE `name`;"
+QString DatabaseCreationScript(const QString &AName);
+// "USE `name`;"
+QString UseDatabaseSql(const QString &AName);
+// "DROP DATABASE `name`"
+QString DropDatabaseSql(const QString &AName);
+// "GRANT ALL ON `name`.* TO 'user'@'%';FLUSH PRIVILEGES;"
+QString GrantAllSql(const QString &AName, const QString &AUserName);

@@ -1,0 +1,150 @@
+#include "db/QorScriptRunner.h"
+
+#include "db/QorDumpObjects.h"
+#include "db/QorScriptRunnerReader.h"
+#include "db/QorScriptRunnerSession.h"
+#include "platform/core/QorError.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <mysqld_error.h>
+
+namespace {
+
+constexpr int kShownStatementLength = 200;
+
+QString shortened(const QString &statement)
+{
+    QString s = statement.simplified();
+    if (s.size() > kShownStatementLength)
+        s = s.left(kShownStatementLength) + QStringLiteral(" …");
+    return s;
+}
+
+// Whether the statement would act outside the database the script runs in. The statement is
+// judged past any version comment it starts with, since the server runs those.
+bool leavesDatabase(const QString &statement)
+{
+    static const QRegularExpression forbidden(
+        QStringLiteral(R"(^(?:\s|/\*M?!\d*)*(?:USE\b|GRANT\b|REVOKE\b|SET\s+PASSWORD\b|)"
+                       R"((?:CREATE|DROP|ALTER)\s+(?:DATABASE|SCHEMA|USER|ROLE)\b|RENAME\s+USER\b))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return forbidden.match(statement).hasMatch();
+}
+
+// Row statements, the bulk of a dump, cannot change how the session reads text; any other
+// statement may (SET, but also EXECUTE of a prepared SET).
+bool isRowStatement(const QString &statement)
+{
+    static const QRegularExpression rows(QStringLiteral(R"(^(?:\s|/\*M?!\d*)*(?:INSERT|REPLACE)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return rows.match(statement).hasMatch();
+}
+
+// How the session reads statement text, as far as cutting a script into statements goes.
+enum class TextReading {
+    AsTheReader,      // backslash escapes in quoted text, as the reader takes them
+    NoBackslashes,    // NO_BACKSLASH_ESCAPES or ANSI_QUOTES: a backslash escapes nothing
+                      // (inside double quotes at least); text without one reads the same
+    Unsafe            // a character set whose letters may hold the bytes of "\\" or "`"
+};
+
+TextReading sessionReading(dac::Connection &connection)
+{
+    auto ds = connection.Query(QStringLiteral("SELECT @@SESSION.sql_mode, @@SESSION.character_set_client"));
+    const QString mode = ds->Fields(0).AsString().toUpper();
+    const QString charset = ds->Fields(1).AsString().toLower();
+    static const QStringList multiByteWithAsciiTrail{QStringLiteral("big5"), QStringLiteral("cp932"), QStringLiteral("gbk"),
+                                                     QStringLiteral("gb18030"), QStringLiteral("sjis")};
+    if (multiByteWithAsciiTrail.contains(charset))
+        return TextReading::Unsafe;
+    if (mode.contains(QLatin1String("NO_BACKSLASH_ESCAPES")) || mode.contains(QLatin1String("ANSI_QUOTES")))
+        return TextReading::NoBackslashes;
+    return TextReading::AsTheReader;
+}
+
+} // namespace
+
+TQorScriptRunner::TQorScriptRunner(dac::Connection &connection) : FConnection(connection) {}
+
+void TQorScriptRunner::RunFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw qor::Error(QStringLiteral("Không đọc được tệp \"%1\": %2").arg(fileName, file.errorString()));
+    Run(file, file.size(), fileName);
+}
+
+void TQorScriptRunner::Run(QIODevice &script, qint64 size, const QString &name)
+{
+    const TQorSessionSettings saved = TQorSessionSettings::Read(FConnection);
+    FConnection.Execute(QStringLiteral("SET NAMES utf8mb4"));
+    FConnection.Execute(QStringLiteral("SET SESSION foreign_key_checks = 0, SESSION unique_checks = 0, "
+                                       "SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'"));
+    try {
+        RunStatements(script, size, name);
+    } catch (...) {
+        try {
+            FConnection.Execute(QStringLiteral("UNLOCK TABLES"));
+            saved.Restore(FConnection);
+        } catch (const std::exception &) {
+            // The script's own error is the one to report.
+        }
+        throw;
+    }
+    FConnection.Execute(QStringLiteral("UNLOCK TABLES"));
+    saved.Restore(FConnection);
+}
+
+void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QString &name)
+{
+    TQorScriptReader reader(script);
+    QByteArray bytes;
+    int line = 0;
+    int number = 0;
+    int lastPercent = -1;
+    TextReading reading = TextReading::AsTheReader;
+    while (reader.Next(bytes, line)) {
+        ++number;
+        const QString statement = WithoutDefiner(QString::fromUtf8(bytes));
+        if (leavesDatabase(statement))
+            throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
+                                            "dòng %3): %4")
+                                 .arg(name)
+                                 .arg(number)
+                                 .arg(line)
+                                 .arg(shortened(statement)));
+        // The server must cut the text where the reader did, or it could run a statement the
+        // reader never saw (and never checked).
+        if (reading == TextReading::Unsafe || (reading == TextReading::NoBackslashes && statement.contains(u'\\')))
+            throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không đọc được an toàn trong chế độ làm việc mà tệp "
+                                            "đã đặt (câu lệnh thứ %2, dòng %3): %4")
+                                 .arg(name)
+                                 .arg(number)
+                                 .arg(line)
+                                 .arg(shortened(statement)));
+        try {
+            FConnection.Execute(statement);
+        } catch (const dac::DbError &e) {
+            // A statement of nothing but a comment for newer servers reaches the server empty.
+            if (e.code() != ER_EMPTY_QUERY)
+                throw qor::Error(QStringLiteral("Lỗi ở câu lệnh thứ %1 (dòng %2) của tệp \"%3\": %4\n%5")
+                                     .arg(number)
+                                     .arg(line)
+                                     .arg(name, shortened(statement), e.text()));
+        }
+        if (!isRowStatement(statement))
+            reading = sessionReading(FConnection);
+        ++FStatementsRun;
+        if (FOnProgress && size > 0) {
+            const int percent = int(std::min<qint64>(100, reader.Position() * 100 / size));
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                FOnProgress(percent);
+            }
+        }
+    }
+    if (FOnProgress)
+        FOnProgress(100);
+}

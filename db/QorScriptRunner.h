@@ -1,0 +1,50 @@
+#pragma once
+// Runs an SQL dump script on a connection statement by statement, in that connection's own
+// session and database: the program's own dumps, dumps of the older program and dumps made by
+// mariadb-dump or mysqldump alike (see TQorScriptReader for what a statement is).
+//
+// While the script runs, foreign-key and unique checks are off and sql_mode is
+// NO_AUTO_VALUE_ON_ZERO (rows with ID 0 keep 0); afterwards every session setting is put back
+// and table locks are released, whatever the script set and whether it failed or not.
+//
+// A script can only change the database it runs in: statements that would leave it or change
+// accounts (USE, CREATE/DROP/ALTER DATABASE or SCHEMA, GRANT, REVOKE, CREATE/DROP/ALTER/RENAME
+// USER or ROLE, SET PASSWORD) stop the run before they reach the server. So does a statement
+// the server would cut otherwise than the reader: one holding a backslash once the script has
+// set NO_BACKSLASH_ESCAPES or ANSI_QUOTES, or any statement after it has chosen a client
+// character set whose letters can hold a backslash byte (big5, cp932, gbk, gb18030, sjis).
+// DEFINER clauses are taken out of CREATE statements, so the restoring account owns its views
+// and triggers.
+#include "platform/dac/Connection.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+// Called whenever the share of the script done (0 to 100) grows, and once at the end.
+using TQorScriptProgressEvent = std::function<void(int percent)>;
+
+class TQorScriptRunner
+{
+public:
+    explicit TQorScriptRunner(dac::Connection &connection);
+
+    void SetOnProgress(TQorScriptProgressEvent onProgress) { FOnProgress = std::move(onProgress); }
+
+    // Runs the script file. Stops at the first statement that fails and raises qor::Error naming
+    // it (its number, line and beginning) with the server's message; the statements before it
+    // stay done.
+    void RunFile(const QString &fileName);
+    // The same for a script already open; `size` (bytes) is for the progress, 0 when unknown.
+    void Run(QIODevice &script, qint64 size, const QString &name);
+
+    int StatementsRun() const { return FStatementsRun; }
+
+private:
+    void RunStatements(QIODevice &script, qint64 size, const QString &name);
+
+    dac::Connection &FConnection;
+    TQorScriptProgressEvent FOnProgress;
+    int FStatementsRun = 0;
+};
