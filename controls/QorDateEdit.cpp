@@ -1,0 +1,132 @@
+#include "controls/QorDateEdit.h"
+
+#include "controls/QorEditLabel.h"
+#include "controls/QorGuard.h"
+#include "platform/core/QorError.h"
+#include "util/QorDateText.h"
+
+#include <QTimer>
+
+namespace {
+
+// Day and month digits may be left out, the year may not.
+const QString kMask = QStringLiteral("00/00/9999;_");
+
+bool monthFirst()
+{
+    for (const QChar c : FormatSettings().ShortDateFormat) {
+        const QChar l = c.toLower();
+        if (l == u'd' || l == u'y')
+            return false;
+        if (l == u'm')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TQorDateEdit::TQorDateEdit(QWidget *AParent)
+    : QLineEdit(AParent)
+    , TQorLabelledControl(this, lpLeftCenter)
+    , FValue(NullDate())
+{
+    EditLabel()->SetTransparent(true);
+    setInputMask(kMask);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FEmptyValue = text();
+    connect(this, &QLineEdit::textChanged, this, [this] { Dirty(); });
+}
+
+TQorDateEdit::~TQorDateEdit()
+{
+    FDestroying = true;
+}
+
+QString TQorDateEdit::DateText(const QDate &ADate) const
+{
+    const QString day = QStringLiteral("%1").arg(ADate.day(), 2, 10, QLatin1Char('0'));
+    const QString month = QStringLiteral("%1").arg(ADate.month(), 2, 10, QLatin1Char('0'));
+    const QString year = QStringLiteral("%1").arg(ADate.year(), 4, 10, QLatin1Char('0'));
+    return monthFirst() ? month + u'/' + day + u'/' + year : day + u'/' + month + u'/' + year;
+}
+
+bool TQorDateEdit::Parse(QDate &ADate) const
+{
+    TQorFormatSettings settings = FormatSettings();
+    settings.DateSeparator = u'/';
+    return TryStrToDate(text(), ADate, settings);
+}
+
+void TQorDateEdit::SetText(const QString &AText)
+{
+    if (FDestroying)
+        return;
+    TQorFormatSettings settings = FormatSettings();
+    settings.DateSeparator = u'/';
+    QDate date;
+    if (TryStrToDate(AText, date, settings) && date != NullDate())
+        setText(DateText(date));
+    else
+        setText(FEmptyValue);
+}
+
+void TQorDateEdit::Validate()
+{
+    QDate date;
+    if (Parse(date)) {
+        FValue = date;
+        return;
+    }
+    if (FDestroying)
+        return;
+    if (focusPolicy() != Qt::NoFocus && isEnabled())
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+    throw qor::Error(QStringLiteral("\"%1\" không phải là ngày hợp lệ.").arg(text()));
+}
+
+QDate TQorDateEdit::Value()
+{
+    if (text() != FEmptyValue)
+        Validate();
+    return FValue;
+}
+
+void TQorDateEdit::SetValue(const QDate &AValue)
+{
+    if (FDestroying)
+        return;
+    FValue = AValue.isValid() ? AValue : NullDate();
+    setText(FValue == NullDate() ? FEmptyValue : DateText(FValue));
+}
+
+bool TQorDateEdit::IsEmpty() const
+{
+    if (text() == FEmptyValue)
+        return true;
+    QDate date;
+    return !Parse(date) || date == NullDate();
+}
+
+void TQorDateEdit::focusOutEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusOutEvent(AEvent);
+    // The error box itself takes the focus away; that must not check the date a second time.
+    if (FExiting || FDestroying)
+        return;
+    FExiting = true;
+    Guarded([this] {
+        // Only a blank edit or the null date counts as left empty here: a text that is no date
+        // is checked, so the user sees the error instead of losing what he typed.
+        QDate date;
+        const bool blank = text() == FEmptyValue || (Parse(date) && date == NullDate());
+        if (blank) {
+            FValue = NullDate();
+            emit Exit();
+            return;
+        }
+        emit Exit();
+        Validate();
+    });
+    FExiting = false;
+}

@@ -1,0 +1,167 @@
+#include "framework/QorCardButtons.h"
+
+#include "controls/QorGuard.h"
+#include "framework/QorTransCard.h"
+
+#include <QMenu>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace {
+
+bool isSplitButton(int index)
+{
+    return index >= cbtOptions && index <= cbtCommands;
+}
+
+} // namespace
+
+TQorCardButtons::TQorCardButtons(QWidget *AParent)
+    : QWidget(AParent)
+{
+    for (int i = 0; i < CardButtonCount; ++i)
+        FEnabled.insert(static_cast<TQorCardButtonType>(i));
+    for (int i = 0; i < CardButtonCount; ++i) {
+        const auto type = static_cast<TQorCardButtonType>(i);
+        auto *button = new QToolButton(this);
+        button->setText(CardButtonCaptions[i].toString());
+        button->setToolTip(CardButtonHints[i].toString());
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setProperty("tag", i);
+        if (isSplitButton(i))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setVisible(FVisible.contains(type));
+        button->setEnabled(FEnabled.contains(type));
+        connect(button, &QToolButton::clicked, this, [this, type] { ClickButton(type); });
+        FButtons[i] = button;
+    }
+    resize(300, 60);
+    FitToButtons();
+}
+
+void TQorCardButtons::SetButtonMenu(TQorCardButtonType AButton, QMenu *AMenu)
+{
+    if (isSplitButton(AButton))
+        FButtons.at(AButton)->setMenu(AMenu);
+}
+
+QMenu *TQorCardButtons::ButtonMenu(TQorCardButtonType AButton) const
+{
+    return FButtons.at(AButton)->menu();
+}
+
+void TQorCardButtons::ClickButton(TQorCardButtonType AButton)
+{
+    Guarded([&] { Dispatch(AButton); });
+}
+
+void TQorCardButtons::Dispatch(TQorCardButtonType AButton)
+{
+    QToolButton *button = FButtons.at(AButton);
+    if (!button->isEnabled())
+        return;
+    bool isDefault = true;
+    if (OnClickButton)
+        OnClickButton(button, AButton, isDefault);
+    if (!FTransCard || !isDefault)
+        return;
+    if (QMenu *menu = button->menu()) {
+        // A split button with a menu runs the menu's default item, when it is enabled.
+        if (QAction *item = menu->defaultAction(); item && item->isEnabled())
+            item->trigger();
+        return;
+    }
+    FTransCard->DoCommand(AButton);
+}
+
+void TQorCardButtons::SetVisibleButtons(TQorCardButtonSet AValue)
+{
+    FVisible = AValue;
+    for (int i = 0; i < CardButtonCount; ++i)
+        FButtons[i]->setVisible(FVisible.contains(static_cast<TQorCardButtonType>(i)));
+    FButtonWidth = 0;
+    FButtonHeight = 0;
+    FitToButtons();
+}
+
+void TQorCardButtons::SetEnabledButtons(TQorCardButtonSet AValue)
+{
+    FEnabled = AValue;
+    for (int i = 0; i < CardButtonCount; ++i)
+        FButtons[i]->setEnabled(FEnabled.contains(static_cast<TQorCardButtonType>(i)));
+}
+
+void TQorCardButtons::SetOrientation(TQorOrientation AValue)
+{
+    if (FOrientation == AValue)
+        return;
+    FOrientation = AValue;
+    const int n = VisibleCount();
+    FAllowSize = false;
+    if (FOrientation == blVertical)
+        resize(FButtonWidth, n * (FButtonHeight - 1) + 1);
+    else
+        resize(n * (FButtonWidth - 1) + 1, FButtonHeight);
+    FAllowSize = true;
+    PlaceButtons();
+}
+
+int TQorCardButtons::VisibleCount() const
+{
+    int n = 0;
+    for (int i = 0; i < CardButtonCount; ++i)
+        n += FVisible.contains(static_cast<TQorCardButtonType>(i)) ? 1 : 0;
+    return qMax(1, n);
+}
+
+// The bar's length follows the buttons: n buttons of size s sharing borders take n * (s - 1) + 1.
+void TQorCardButtons::FitToButtons()
+{
+    const int n = VisibleCount();
+    if (FButtonWidth == 0)
+        FButtonWidth = (width() - 1) / n + 1;
+    if (FButtonHeight == 0)
+        FButtonHeight = (height() - 1) / n + 1;
+    FAllowSize = false;
+    if (FOrientation == blVertical)
+        resize(width(), n * (FButtonHeight - 1) + 1);
+    else
+        resize(n * (FButtonWidth - 1) + 1, height());
+    FAllowSize = true;
+    PlaceButtons();
+}
+
+void TQorCardButtons::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (!FAllowSize)
+        return;
+    const int n = VisibleCount();
+    if (FOrientation == blHorizontal) {
+        FButtonWidth = (width() - 1) / n + 1;
+        FButtonHeight = height();
+    } else {
+        FButtonWidth = width();
+        FButtonHeight = (height() - 1) / n + 1;
+    }
+    PlaceButtons();
+}
+
+void TQorCardButtons::PlaceButtons()
+{
+    int pos = 0;
+    for (int i = 0; i < CardButtonCount; ++i) {
+        QToolButton *button = FButtons[i];
+        if (!FVisible.contains(static_cast<TQorCardButtonType>(i))) {
+            button->setGeometry(-(FButtonWidth + Space), 0, FButtonWidth, FButtonHeight);
+            continue;
+        }
+        if (FOrientation == blHorizontal) {
+            button->setGeometry(pos, 0, FButtonWidth, FButtonHeight);
+            pos += FButtonWidth - 1;
+        } else {
+            button->setGeometry(0, pos, FButtonWidth, FButtonHeight);
+            pos += FButtonHeight - 1;
+        }
+    }
+}
