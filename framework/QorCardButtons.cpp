@@ -4,6 +4,7 @@
 #include "framework/QorTransCard.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QToolButton>
 
@@ -28,8 +29,10 @@ TQorCardButtons::TQorCardButtons(QWidget *AParent)
         button->setToolTip(CardButtonHints[i].toString());
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setProperty("tag", i);
-        if (isSplitButton(i))
+        if (isSplitButton(i)) {
             button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->installEventFilter(this);
+        }
         button->setVisible(FVisible.contains(type));
         button->setEnabled(FEnabled.contains(type));
         connect(button, &QToolButton::clicked, this, [this, type] { ClickButton(type); });
@@ -41,8 +44,40 @@ TQorCardButtons::TQorCardButtons(QWidget *AParent)
 
 void TQorCardButtons::SetButtonMenu(TQorCardButtonType AButton, QMenu *AMenu)
 {
-    if (isSplitButton(AButton))
-        FButtons.at(AButton)->setMenu(AMenu);
+    if (!isSplitButton(AButton))
+        return;
+    FButtons.at(AButton)->setMenu(AMenu);
+    FPopupMenus.at(AButton) = AMenu;
+}
+
+void TQorCardButtons::SetDropDownMenu(QMenu *AMenu)
+{
+    FButtons.at(cbtOptions)->setMenu(AMenu);
+}
+
+void TQorCardButtons::SetPopupDefault()
+{
+    for (int i = cbtPrint; i <= cbtCommands; ++i) {
+        QMenu *menu = FButtons[i]->menu();
+        QAction *item = menu ? menu->defaultAction() : nullptr;
+        FClickActions[i] = item;
+        if (item)
+            FButtons[i]->setProperty("tag", item->property("tag"));
+    }
+}
+
+bool TQorCardButtons::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(AEvent);
+        for (int i = cbtOptions; i <= cbtCommands; ++i) {
+            if (AWatched == FButtons[i] && mouse->button() == Qt::RightButton && FPopupMenus[i]) {
+                FPopupMenus[i]->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 QMenu *TQorCardButtons::ButtonMenu(TQorCardButtonType AButton) const
@@ -63,15 +98,16 @@ void TQorCardButtons::Dispatch(TQorCardButtonType AButton)
     bool isDefault = true;
     if (OnClickButton)
         OnClickButton(button, AButton, isDefault);
-    if (!FTransCard || !isDefault)
+    if (!isDefault)
         return;
-    if (QMenu *menu = button->menu()) {
-        // A split button with a menu runs the menu's default item, when it is enabled.
-        if (QAction *item = menu->defaultAction(); item && item->isEnabled())
+    if (QAction *item = FClickActions.at(AButton)) {
+        // Made the button's own action by SetPopupDefault.
+        if (item->isEnabled())
             item->trigger();
         return;
     }
-    FTransCard->DoCommand(AButton);
+    if (FTransCard)
+        FTransCard->DoCommand(AButton);
 }
 
 void TQorCardButtons::SetVisibleButtons(TQorCardButtonSet AValue)

@@ -12,9 +12,12 @@
 #include <array>
 #include <functional>
 
-class QMenu;
-#include <QToolButton>
 #include "framework/QorTransCard.h"
+
+#include <QToolButton>
+
+class QAction;
+class QMenu;
 
 using TQorClickButtonEvent = std::function<void(QObject *ASender, int ABtnType, bool &ADefault)>;
 
@@ -35,9 +38,15 @@ public:
 
     TQorTransCard *TransCard() const { return FTransCard; }
     void SetTransCard(TQorTransCard *AValue) { FTransCard = AValue; }
-    // The menu of a split button (cbtOptions, cbtPrint, cbtSendTo, cbtCommands).
+    // The menu of a split button (cbtOptions, cbtPrint, cbtSendTo, cbtCommands): its drop-down
+    // menu, and the menu a right click on the button pops up.
     void SetButtonMenu(TQorCardButtonType AButton, QMenu *AMenu);
     QMenu *ButtonMenu(TQorCardButtonType AButton) const;
+    // The drop-down menu of the Options button only (no right-click menu).
+    void SetDropDownMenu(QMenu *AMenu);
+    // For Print, Send to and Commands: a click on the button runs the default item of its menu
+    // (QMenu::defaultAction) and the button takes that item's tag.
+    void SetPopupDefault();
 
     QToolButton *Button(TQorCardButtonType AButton) const { return FButtons.at(AButton); }
     int ButtonWidth() const { return FButtonWidth; }
@@ -50,6 +59,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     int VisibleCount() const;
@@ -58,6 +68,8 @@ private:
     void Dispatch(TQorCardButtonType AButton);
 
     std::array<QToolButton *, CardButtonCount> FButtons{};
+    std::array<QPointer<QMenu>, CardButtonCount> FPopupMenus{};  // right-click menus of split buttons
+    std::array<QPointer<QAction>, CardButtonCount> FClickActions{};  // set by SetPopupDefault
     TQorCardButtonSet FVisible{cbtNew, cbtNewEasy, cbtEdit, cbtRefresh, cbtOptions, cbtHelp};
     TQorCardButtonSet FEnabled;
     TQorOrientation FOrientation = blHorizontal;

@@ -7,6 +7,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -106,14 +107,24 @@ TEST_F(CommandsTest, TheCommandBarDispatchesClicks)
     card.OnRefresh = [&](QObject *, bool &) { calls << QStringLiteral("DoRefresh"); };
     bar.SetVisibleButtons({cbtRefresh, cbtPrint});
 
-    // Print with an enabled default menu item runs the item instead.
+    // Print with a menu runs its command until SetPopupDefault makes the menu's default item the
+    // button's click, which the button then takes the tag of.
     QMenu menu;
     QAction *item = menu.addAction(QStringLiteral("In phiếu"));
+    item->setProperty("tag", 42);
     QObject::connect(item, &QAction::triggered, [&] { calls << QStringLiteral("item"); });
     menu.setDefaultAction(item);
     bar.SetButtonMenu(cbtPrint, &menu);
     bar.ClickButton(cbtPrint);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DoPrint")});
+    calls.clear();
+    bar.SetPopupDefault();
+    bar.ClickButton(cbtPrint);
     EXPECT_EQ(calls, QStringList{QStringLiteral("item")});
+    EXPECT_EQ(bar.Button(cbtPrint)->property("tag").toInt(), 42);
+    item->setEnabled(false);
+    bar.ClickButton(cbtPrint);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("item")});   // a disabled item does nothing
 
     // A handler that clears the default stops the command; a disabled button does nothing.
     calls.clear();
@@ -185,3 +196,22 @@ TEST_F(CommandsTest, TheRecordBarPlacesAndDispatches)
 }
 
 } // namespace
+
+TEST_F(CommandsTest, RightClickOnASplitButtonPopsUpItsMenu)
+{
+    TQorCardButtons bar;
+    bar.SetVisibleButtons({cbtPrint, cbtOptions});
+    QMenu printMenu, optionsMenu;
+    printMenu.addAction(QStringLiteral("In phiếu"));
+    optionsMenu.addAction(QStringLiteral("Tùy chọn 1"));
+    bar.SetButtonMenu(cbtPrint, &printMenu);
+    bar.SetDropDownMenu(&optionsMenu);
+    bar.show();
+    QTest::mouseRelease(bar.Button(cbtPrint), Qt::RightButton);
+    EXPECT_TRUE(printMenu.isVisible());
+    printMenu.hide();
+    // The Options drop-down is not a right-click menu.
+    EXPECT_EQ(bar.ButtonMenu(cbtOptions), &optionsMenu);
+    QTest::mouseRelease(bar.Button(cbtOptions), Qt::RightButton);
+    EXPECT_FALSE(optionsMenu.isVisible());
+}
