@@ -1,4 +1,6 @@
+#include "db/QorRepairGoodsCodes.h"
 #include "db/QorSchema.h"
+#include "db/QorStockRepair.h"
 #include "db/QorUpgrade.h"
 
 namespace {
@@ -15,6 +17,22 @@ TQorUpgradeStep step(const char *AVersion, std::vector<TQorUpgradePart> AParts)
     s.Version = QLatin1String(AVersion);
     s.Parts = std::move(AParts);
     return s;
+}
+
+// A step that is a repair of stored data rather than a script.
+TQorUpgradeStep repairStep(const char *AVersion, std::function<bool(TQorConnection &)> ARun)
+{
+    TQorUpgradeStep s;
+    s.Version = QLatin1String(AVersion);
+    s.Run = std::move(ARun);
+    return s;
+}
+
+// The full rights of the administrators' group on commands it has no row for; these versions'
+// rights table lacks some of the columns it names, so its failure is ignored.
+TQorUpgradePart seedAdministratorRights()
+{
+    return {GetSeedGroupRightsSQL(), uoeIgnore};
 }
 
 TQorUpgradeSteps buildSteps()
@@ -40,6 +58,15 @@ TQorUpgradeSteps buildSteps()
                                      part("menu-156", uoeCatch), part("1.1.1.0-screens", uoeCatch),
                                      part("1.1.1.0-unit2", uoeIgnore)}));
     steps.push_back(step("1.1.1.1", {part("menu-156", uoeCatch)}));
+    steps.push_back(repairStep("1.1.1.2", RepairGoodsCodes));
+    steps.push_back(step("1.1.1.3", {part("1.1.1.3", uoeRaise), seedAdministratorRights()}));
+    steps.push_back(step("1.1.1.4", {part("1.1.1.4", uoeRaise), seedAdministratorRights()}));
+    steps.push_back(repairStep("1.1.1.5", [](TQorConnection &c) { return RepairStockData(c, 0); }));
+    steps.push_back(step("1.1.1.7", {part("1.1.1.7", uoeCatch)}));
+    steps.push_back(step("1.1.1.8", {part("1.1.1.8", uoeRaise)}));
+    steps.push_back(step("1.1.1.9", {part("1.1.1.9", uoeRaise)}));
+    steps.push_back(step("1.1.2.0", {part("1.1.2.0", uoeRaise)}));
+    steps.push_back(step("1.1.2.1", {part("1.1.2.1", uoeRaise)}));
     return steps;
 }
 

@@ -11,6 +11,10 @@
 
 using namespace qortest;
 
+namespace {
+const QString kLastVersion = QStringLiteral("1.1.2.1");
+}
+
 class UpgradeChain : public TemplateDatabase
 {
 protected:
@@ -50,7 +54,7 @@ protected:
 TEST_F(UpgradeChain, EachVersionReachedHoldsWhatTheManifestGives)
 {
     UpgradeRecorder rec;
-    for (const char *target : {"1.0.0.0", "1.0.0.4", "1.0.0.8", "1.0.0.9", "1.0.1.0", "1.1.1.1"}) {
+    for (const char *target : {"1.0.0.0", "1.0.0.4", "1.0.0.8", "1.0.0.9", "1.0.1.0", "1.1.1.1", "1.1.1.2", "1.1.1.3", "1.1.1.4", "1.1.1.5", "1.1.1.7", "1.1.1.8", "1.1.1.9", "1.1.2.0", "1.1.2.1"}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(upgradeTo(QLatin1String(target))) << (rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString());
         EXPECT_EQ(storedVersion(), QLatin1String(target));
@@ -70,15 +74,17 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
         // The step does all its work, then fails: its table changes stay, its row changes go.
         TQorUpgradeSteps steps = program;
         steps[failing].Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
-        EXPECT_FALSE(upgradeTo(QStringLiteral("1.1.1.1"), steps));
+        if (steps[failing].Run)
+            steps[failing].Run = [run = steps[failing].Run](TQorConnection &c) { return run(c) && false; };
+        EXPECT_FALSE(upgradeTo(kLastVersion, steps));
         EXPECT_EQ(storedVersion(), QStringLiteral("1.0.0.0"));
         expectCleanSession();
     }
     TQorDBInfo info;
     ASSERT_TRUE(ReadDBInfo(*cnn, QorAppCode(), 0, info));
     ASSERT_TRUE(UpgradeDatabase(*cnn, info)) << rec.Messages.last().Text.toStdString();
-    EXPECT_EQ(storedVersion(), QStringLiteral("1.1.1.1")) << "the chain ends there for now";
-    expectManifest(QStringLiteral("1.1.1.1"));
+    EXPECT_EQ(storedVersion(), kLastVersion) << "the chain ends there for now";
+    expectManifest(kLastVersion);
 }
 
 TEST_F(UpgradeChain, AScreenTypeExchangeThatFailsIsMadeByTheNextRun)

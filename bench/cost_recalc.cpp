@@ -1,0 +1,184 @@
+// Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
+// spread over three years, posted in an order unlike their IDs. Prints the time of the
+// recalculation beside the floor for this work: reading all those lines and writing all their
+// costs back in bulk. Needs the server of scripts/db-server (source DIR/env first).
+#include "db/QorCostItems.h"
+#include "db/QorCostRecalc.h"
+#include "db/QorCostWriter.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/ProcessSetup.h"
+#include "support/TestServer.h"
+
+#include "../tests/db/CostTables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kItems = 10;
+
+void generate(TQorConnection &cnn, int lines)
+{
+    const int vouchers = lines / kItems;
+    cnn.ExecuteDirect(QString::fromUtf8(CostTablesSql()) + QString::fromUtf8(CostSeedSql()));
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, COS_ID) SELECT seq, CONCAT('HH', seq), "
+                                     "CONCAT('Hàng ', seq), 1 FROM seq_1_to_%1;"
+                                     "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE) VALUES (1, 1, 2, 12)")
+                          .arg(kItems));
+    // Two vouchers in five are receipts; dates scattered over three years against the IDs.
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
+                                     "STATUS_ID, SCREENTYPE_ID) SELECT seq, 1, 1, '2022-01-01' + INTERVAL ((seq * 7919) "
+                                     "% 1095) DAY + INTERVAL (seq % 86400) SECOND, '2022-01-01', 3, "
+                                     "IF(seq % 5 < 2, 1, 6) FROM seq_1_to_%1")
+                          .arg(vouchers));
+    cnn.ExecuteDirect(QStringLiteral(
+        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, "
+        "DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_BALANCE, COST_BALANCE) "
+        "SELECT v.seq, i.seq, IF(i.seq = 1 AND v.seq % 7 = 0, 2, 1), "
+        "IF(v.seq % 5 < 2, 30 + (v.seq * i.seq) % 20, 10 + (v.seq + i.seq) % 15), "
+        "IF(v.seq % 5 < 2, 1000 + (v.seq * 13 + i.seq * 7) % 500 + 0.25, 0), 0, 0, 1, "
+        "IF(v.seq % 5 < 2, 6, 10), IF(v.seq % 5 < 2, 20, 6), NULL, NULL "
+        "FROM seq_1_to_%1 v CROSS JOIN seq_1_to_%2 i")
+                          .arg(vouchers)
+                          .arg(kItems));
+    cnn.ExecuteDirect(QStringLiteral("ANALYZE TABLE tblstockreceive, tblinvoiceheader"));
+}
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Reads every line and writes a cost to every one of them, the way the recalculation writes:
+// the floor for the work, timed as its two halves.
+struct Floor
+{
+    double read = 0, write = 0;
+    double total() const { return read + write; }
+};
+
+Floor floorOnce(TQorConnection &cnn)
+{
+    cnn.StartTransaction();
+    Floor f;
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::pair<int, TCostLineWriter::TValues>> values;
+    for (int item = 1; item <= kItems; ++item) {
+        const auto rows = cnn.Native().Query(
+            QStringLiteral("SELECT ID, QTY, UNITCOST, QTY_BALANCE, COST_BALANCE, AMOUNT, AMOUNT2 FROM "
+                           "tblstockreceive WHERE ITEM_ID = %1")
+                .arg(item));
+        for (int r = 0; r < rows->RecordCount(); ++r) {
+            const TQorDecimal qty = TQorDecimal::FromVariant(rows->Cell(r, 1));
+            const TQorDecimal cost = TQorDecimal::FromVariant(rows->Cell(r, 2));
+            TCostLineWriter::TValues v;
+            v.QtyBalance = qty;
+            v.CostBalance = v.UnitCost = cost + TQorDecimal(1);
+            v.Amount = v.Amount2 = qty + cost;
+            values.emplace_back(int(rows->Cell(r, 0).toLongLong()), v);
+        }
+    }
+    f.read = ms(t);
+    t.restart();
+    {
+        TCostLineWriter writer(cnn);
+        for (const auto &[id, v] : values)
+            writer.Add(id, v);
+        writer.Flush();
+    }
+    f.write = ms(t);
+    cnn.Rollback();
+    return f;
+}
+
+double recalcOnce(TQorConnection &cnn, bool commit, int &changed)
+{
+    cnn.StartTransaction();
+    QElapsedTimer t;
+    t.start();
+    changed = RecalcCost(cnn, 1, QDateTime(QDate(2021, 12, 31), QTime(0, 0)), 0, 0, 1, nullptr, nullptr,
+                         QStringLiteral("1"), rcmFromEmpty);
+    const double elapsed = ms(t);
+    if (commit)
+        cnn.Commit();
+    else
+        cnn.Rollback();
+    return elapsed;
+}
+
+struct Figures
+{
+    Floor floor;
+    double recalc = 0, unchanged = 0;
+    int changed = 0;
+};
+
+Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
+{
+    QElapsedTimer g;
+    g.start();
+    generate(cnn, lines);
+    out << "lines: " << lines << " (" << kItems << " items, 1 stock), generated in "
+        << QString::number(ms(g) / 1000, 'f', 1) << " s\n";
+    out.flush();
+    Figures f;
+    // Alternated, best of two each, so that neither profits from the other's warm cache alone.
+    int changed = 0;
+    double recalc[2];
+    Floor floors[2];
+    for (int round = 0; round < 2; ++round) {
+        floors[round] = floorOnce(cnn);
+        recalc[round] = recalcOnce(cnn, round == 1, round == 1 ? f.changed : changed);
+    }
+    f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
+    f.recalc = std::min(recalc[0], recalc[1]);
+    f.unchanged = recalcOnce(cnn, false, changed);
+    out << "  floor (read all lines, write all costs in bulk): " << QString::number(f.floor.total(), 'f', 0)
+        << " ms (read " << QString::number(f.floor.read, 'f', 0) << ", write "
+        << QString::number(f.floor.write, 'f', 0) << ")\n";
+    out << "  moving-average recalculation:                    " << QString::number(f.recalc, 'f', 0) << " ms ("
+        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
+    out << "  again, with nothing to change:                   " << QString::number(f.unchanged, 'f', 0) << " ms, "
+        << changed << " lines changed\n";
+    out.flush();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    QCoreApplication app(argc, argv);
+    const QString db = QStringLiteral("qor_bench_cost");
+    const dac::ConnectParams p = qortest::AppParams();
+    TQorConnection cnn;
+    cnn.Server = p.host;
+    cnn.Port = p.port;
+    cnn.Username = p.user;
+    cnn.Password = p.password;
+    cnn.Open();
+    cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
+    cnn.Native().SelectDatabase(db);
+    CurrentCompanyID = 1;
+    CurrentPeriodID = 1;
+
+    QTextStream out(stdout);
+    const QList<int> sizes = argc > 1 ? QList<int>{QString::fromLocal8Bit(argv[1]).toInt()} : QList<int>{100000, 1000000};
+    QList<Figures> figures;
+    for (int lines : sizes)
+        figures << measure(cnn, lines, out);
+    if (figures.size() == 2) {
+        out << "growth from " << sizes[0] << " to " << sizes[1] << " lines: recalculation x"
+            << QString::number(figures[1].recalc / figures[0].recalc, 'f', 1) << ", floor x"
+            << QString::number(figures[1].floor.total() / figures[0].floor.total(), 'f', 1) << "\n";
+    }
+    if (!(argc > 2 && qstrcmp(argv[2], "keep") == 0)) // "keep": leave the data for a look
+        cnn.ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(db));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    out << "peak memory (RSS): " << usage.ru_maxrss / 1024 << " MiB\n";
+    return 0;
+}

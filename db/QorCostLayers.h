@@ -1,0 +1,63 @@
+#pragma once
+// The receipts an issue takes its goods from ("layers"), and the one rule by which an issue
+// takes them. The batch search of a single issue and the recalculation of many issues both
+// walk layers through TCostCover, so that a voucher saved today and the same voucher
+// recalculated later get the same cost.
+#include "db/QorCostItems.h"
+
+#include <span>
+
+struct TCostLayer
+{
+    int InvoiceID = 0;
+    int LineID = 0;
+    int ItemID = 0;
+    int StockID = 0;
+    QDateTime PostedDate;
+    TQorDecimal Qty;          // base units received
+    TQorDecimal Balance;      // base units left
+    TQorDecimal UnitCost;     // per line unit
+    TQorDecimal Rate = 1;     // base units in one line unit
+    TQorDecimal SalePrice;
+    QString Package;
+    QDateTime ExpireDate;
+    int LocationID = 0;
+};
+
+// What earlier issues took from one receipt voucher is known only as a sum per voucher (a cost
+// item names the receipt's voucher, not its line). Lays that sum on the voucher's layers (given
+// in posting order) one after the other, from the oldest line when AFromNewest is false, from
+// the newest when true: the order in which issues take them. A layer's Balance becomes its Qty
+// less what was laid on it, never less than 0; a sum larger than the layers hold is spent.
+void LayTakenQuantity(std::span<TCostLayer> AVoucherLayers, TQorDecimal ATaken, bool AFromNewest);
+
+// One issue of ANeeded base units taking layers. Hand it the layers in the order the method
+// takes them; stop when Done().
+class TCostCover
+{
+public:
+    explicit TCostCover(TQorDecimal ANeeded) : FNeeded(ANeeded) {}
+
+    bool Done() const { return FDone; }
+    // Takes from a layer with quantity left what the issue still needs (all of the layer when it
+    // needs more), appends the batch and lowers the layer's balance. An issue of 0 or less takes
+    // nothing: the first layer gives one batch of QTY 0 and the total is its cost per base unit.
+    // Layers with nothing left are passed over.
+    void Take(TCostLayer &ALayer);
+
+    TQorDecimal Needed() const { return FNeeded; }
+    TQorDecimal Covered() const { return FCovered; }
+    TQorDecimal Total() const { return FTotal; }
+    const TCostItemInfoArray &Batches() const { return FBatches; }
+    TCostItemInfoArray &Batches() { return FBatches; }
+
+private:
+    TQorDecimal FNeeded;
+    TQorDecimal FCovered;
+    TQorDecimal FTotal;
+    TCostItemInfoArray FBatches;
+    bool FDone = false;
+};
+
+// A layer's cost per base unit (the rate taken as 1 when it is 0).
+TQorDecimal LayerBaseCost(const TCostLayer &ALayer);

@@ -1,0 +1,93 @@
+#include "db/QorCostRecalc.h"
+
+#include "db/QorCardCompanies.h"
+#include "db/QorCostRecalcScope.h"
+#include "db/QorCostSql.h"
+#include "db/QorDBUtils.h"
+#include "util/SqlGuards.h"
+
+namespace {
+
+// The stocks of the recalculation: the list given, else those the signed-in user may use
+// (nothing when the stock catalog is not bound to companies: every stock).
+QString recalcStocks(TQorConnection &cnn, const QString &given)
+{
+    if (!given.trimmed().isEmpty())
+        return SqlIdList(given);
+    TQorCardDetails stocks;
+    stocks.CardType = ctStock;
+    FillCardDetailsInfo(cnn, stocks);
+    FillCardDetailsCompanyCards(cnn, stocks, 1, true, UserStockIDList);
+    return SqlIdList(stocks.ListIDs);
+}
+
+// The items of a card list's choice. A choice with no list of IDs leaves every item in: a
+// recalculation of more items than needed is only slower, one of fewer leaves costs wrong.
+void chooseItems(const TQorCardDetails &items, TRecalcScope &scope)
+{
+    if (items.IsCheckAll)
+        return;
+    if (items.HasList) {
+        if (items.CountChecked == 1 && items.ID > 0)
+            scope.ItemID = items.ID;
+        else
+            scope.ItemList = SqlIdList(items.ListIDs);
+    } else if (items.ID > 0) {
+        scope.ItemID = items.ID;
+    }
+}
+
+} // namespace
+
+QString TRecalcScope::ItemFilter(const QString &AAlias) const
+{
+    if (ItemID > 0)
+        return QStringLiteral(" AND %1.ITEM_ID = %2 ").arg(AAlias).arg(ItemID);
+    if (!ItemList.isEmpty())
+        return QStringLiteral(" AND %1.ITEM_ID IN (%2) ").arg(AAlias, ItemList);
+    return QString();
+}
+
+QString TRecalcScope::StockFilter(const QString &AAlias) const
+{
+    return StockList.isEmpty() ? QString() : QStringLiteral(" AND %1.STOCK_ID in (%2) \r\n").arg(AAlias, StockList);
+}
+
+QString TRecalcScope::CountedLines(const QString &AAlias) const
+{
+    return QStringLiteral("ih.COMPANY_ID = %1").arg(CurrentCompanyID) + qorcost::InPeriod(QStringLiteral("ih"), PeriodID)
+        + QStringLiteral(" AND %1.FLAT IS NULL").arg(AAlias) + qorcost::ApprovedOnly(QStringLiteral("ih"))
+        + StockFilter(AAlias);
+}
+
+void TRecalcScope::Start(int AMax) const
+{
+    if (Progress)
+        Progress->SetMax(AMax);
+}
+
+void TRecalcScope::Step(int APosition) const
+{
+    if (Progress) {
+        Progress->SetPosition(APosition);
+        Progress->ProcessEvents();
+    }
+}
+
+int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,
+               int ACostSelector, TQorProgress *AProgress, const TQorCardDetails *AItems, const QString &AStockList,
+               int AMode)
+{
+    Q_UNUSED(AInvoiceID);
+    TRecalcScope scope;
+    scope.PeriodID = APeriodID;
+    scope.FromDate = AFromDate;
+    scope.Mode = AMode;
+    scope.Progress = AProgress;
+    scope.StockList = recalcStocks(AConnection, AStockList);
+    if (AItemID > 0)
+        scope.ItemID = AItemID;
+    else if (AItems)
+        chooseItems(*AItems, scope);
+    return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
+}

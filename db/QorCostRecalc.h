@@ -1,0 +1,39 @@
+#pragma once
+// Recalculation of issue costs from a date on, when a voucher is saved, changed or deleted, or
+// when the user asks for it. Every later issue may take its cost from what came before, so
+// everything of the chosen items and stocks posted on or after the date is computed again:
+// - items costed by moving average (COS_ID 1): the running quantity and average cost stored on
+//   every stock line (QTY_BALANCE, COST_BALANCE) and the cost of every issue (UNITCOST, AMOUNT,
+//   AMOUNT2), by the recurrence of db/QorCostAverage.h over the lines in posting order (date,
+//   screen type, voucher, line), starting from the balance of the last line before the date;
+// - items costed first in first out or last in first out (COS_ID 2, 3): the cost items of the
+//   issue lines of the range are removed, then each issue line in posting order (date, voucher,
+//   line) takes its batches again by the rule of db/QorCostItems.h, within its own stock, and
+//   gets the cost of what they cover. Items costed by package (COS_ID 4) are left as saved.
+// Results are written back in bulk. The recalculation runs inside the caller's transaction and
+// has none of its own; server errors reach the caller, who rolls back.
+#include "db/QorDatabase.h"
+#include "db/QorProgress.h"
+#include "db/QorTypes.h"
+
+#include <QDateTime>
+
+// How the moving average of the range starts: from the stock left by the lines before the date
+// (rcmFromBalance; the voucher forms and the period options pass it), or from an empty stock
+// (rcmFromEmpty: each item's average restarts from its first receipt in the range).
+enum TRecalcCostMode : int { rcmFromEmpty = 0, rcmFromPeriodStart = 1, rcmFromBalance = 2 };
+
+// APeriodID > 0 limits everything to that period. AFromDate: lines posted on or after it.
+// AInvoiceID is the voucher the caller saved or deleted; the range is decided by the date alone,
+// so that vouchers entered earlier but dated later are recalculated too. AItemID > 0: that item
+// only; else the items of AItems (a card list's choice: HasList, IsCheckAll, CountChecked, ID,
+// ListIDs) or, without a choice, all items. ACostSelector 1 recalculates the moving-average
+// items, any other value the others. AStockList: comma list of stock IDs; empty: the stocks the
+// signed-in user may use. AProgress, when given, gets the count of items (moving average) or
+// issue lines (the others) as its maximum, a position per item or line, and a chance to process
+// events after each.
+// Answers, with selector 1, the stock lines whose values changed; otherwise the issue lines
+// whose cost changed.
+int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,
+               int ACostSelector, TQorProgress *AProgress = nullptr, const TQorCardDetails *AItems = nullptr,
+               const QString &AStockList = QString(), int AMode = rcmFromBalance);

@@ -1,0 +1,143 @@
+// The moving-average pass of the cost recalculation. The lines of the range, of every item
+// concerned, are read once in posting order (item, date, screen type, voucher, line); the
+// running balance is carried over them in C++ (db/QorCostAverage.h) from each item's opening,
+// and the lines whose stored values differ are written back in bulk.
+#include "db/QorCostAverage.h"
+#include "db/QorCostItems.h"
+#include "db/QorCostRecalcScope.h"
+#include "db/QorCostRows.h"
+#include "db/QorCostSql.h"
+#include "db/QorCostWriter.h"
+#include "db/QorDBUtils.h"
+
+#include <QHash>
+
+using namespace qorcost;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kWalk = QStringLiteral("qor_cost_walk");
+
+QString linesFromWhere(const TRecalcScope &scope)
+{
+    return QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
+        + QStringLiteral("INNER JOIN tblinventory inv ON i.ITEM_ID = inv.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblaccount dr ON i.DEBITACCOUNT_ID = dr.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblaccount cr ON i.CREDITACCOUNT_ID = cr.ID") + kCrLf + QStringLiteral("WHERE ")
+        + scope.CountedLines(QStringLiteral("i")) + QStringLiteral(" AND ih.POSTEDDATE >= ")
+        + DateLiteral(scope.FromDate) + QStringLiteral(" AND inv.COS_ID = 1") + scope.ItemFilter(QStringLiteral("i"));
+}
+
+QString linesColumns()
+{
+    return QStringLiteral("i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1) AS RATE, ifnull(")
+        + GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID")) + QStringLiteral(", 0) AS ISRECEIPT, ifnull(")
+        + GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"))
+        + QStringLiteral(", 0) AS ISISSUE, i.QTY_BALANCE, i.COST_BALANCE, i.AMOUNT, i.AMOUNT2");
+}
+
+// The running values each item's range starts from: those left by its last line before the
+// date. From an empty stock, only the average is kept (for issues before any receipt).
+QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const QString &walk)
+{
+    const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
+        QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
+        + QStringLiteral("SELECT i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1) AS RATE, i.QTY_BALANCE, "
+                         "i.COST_BALANCE, ROW_NUMBER() OVER (PARTITION BY i.ITEM_ID ORDER BY ih.POSTEDDATE DESC, "
+                         "ih.SCREENTYPE_ID DESC, i.INVOICEHEADER_ID DESC, i.ID DESC) AS RN")
+        + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + scope.CountedLines(QStringLiteral("i")) + QStringLiteral(" AND ih.POSTEDDATE < ")
+        + DateLiteral(scope.FromDate) + QStringLiteral(" AND i.ITEM_ID IN (SELECT ITEM_ID FROM %1)").arg(walk)
+        + QStringLiteral(") o WHERE o.RN = 1"));
+    QHash<int, TAverageState> result;
+    const int cItem = Column(*rows, "ITEM_ID");
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        TAverageState s = RunningBalanceAt(*rows, r);
+        if (scope.Mode == rcmFromEmpty)
+            s.Qty = TQorDecimal();
+        result.insert(IntAt(*rows, r, cItem), s);
+    }
+    return result;
+}
+
+bool differs(const QVariant &stored, const TQorDecimal &value)
+{
+    return stored.isNull() || TQorDecimal::FromVariant(stored) != value;
+}
+
+struct Columns
+{
+    explicit Columns(const dac::DataSet &rows)
+        : ID(Column(rows, "ID")), Item(Column(rows, "ITEM_ID")), Qty(Column(rows, "QTY")),
+          Cost(Column(rows, "UNITCOST")), Rate(Column(rows, "RATE")), Receipt(Column(rows, "ISRECEIPT")),
+          Issue(Column(rows, "ISISSUE")), QtyBalance(Column(rows, "QTY_BALANCE")),
+          CostBalance(Column(rows, "COST_BALANCE")), Amount(Column(rows, "AMOUNT")), Amount2(Column(rows, "AMOUNT2"))
+    {
+    }
+    int ID, Item, Qty, Cost, Rate, Receipt, Issue, QtyBalance, CostBalance, Amount, Amount2;
+};
+
+// One line: moves the state over it and hands the writer its new values when they differ.
+void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &state, TCostLineWriter &writer)
+{
+    TAverageLine line;
+    line.Qty = DecimalAt(rows, r, c.Qty);
+    line.UnitCost = DecimalAt(rows, r, c.Cost);
+    line.Rate = DecimalAt(rows, r, c.Rate);
+    line.IsReceipt = IntAt(rows, r, c.Receipt) != 0;
+    line.IsIssue = IntAt(rows, r, c.Issue) != 0;
+    const TAverageResult res = AdvanceAverage(state, line);
+    bool changed = differs(rows.Cell(r, c.QtyBalance), res.QtyBalance)
+        || differs(rows.Cell(r, c.CostBalance), res.CostBalance);
+    TCostLineWriter::TValues values;
+    values.QtyBalance = res.QtyBalance;
+    values.CostBalance = res.CostBalance;
+    if (res.HasCost) {
+        changed = changed || line.UnitCost != res.UnitCost || differs(rows.Cell(r, c.Amount), res.Amount)
+            || differs(rows.Cell(r, c.Amount2), res.Amount);
+        values.UnitCost = res.UnitCost;
+        values.Amount = values.Amount2 = res.Amount;
+    }
+    if (changed)
+        writer.Add(IntAt(rows, r, c.ID), values);
+}
+
+} // namespace
+
+int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
+{
+    TCostRows walk(AConnection, kWalk, linesColumns(), linesFromWhere(AScope),
+                   QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"));
+    const int items = AConnection.Native()
+                          .Query(QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM %1").arg(walk.Table()))
+                          ->Fields(0)
+                          .AsInteger();
+    AScope.Start(items);
+    if (items == 0)
+        return 0;
+    const QHash<int, TAverageState> opening = openings(AConnection, AScope, walk.Table());
+    TCostLineWriter writer(AConnection);
+    int item = 0, done = 0;
+    TAverageState state;
+    while (walk.Next()) {
+        const dac::DataSet &rows = walk.Page();
+        const Columns c(rows);
+        for (int r = 0; r < rows.RecordCount(); ++r) {
+            const int rowItem = IntAt(rows, r, c.Item);
+            if (rowItem != item) {
+                if (item != 0)
+                    AScope.Step(++done);
+                item = rowItem;
+                state = opening.value(item);
+            }
+            walkLine(rows, r, c, state, writer);
+        }
+    }
+    AScope.Step(++done);
+    return writer.Flush();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What one recalculation covers, shared by its two passes. Not for other callers.
+#include "db/QorCostRecalc.h"
+
+#include <QString>
+
+struct TRecalcScope
+{
+    int PeriodID = 0;
+    QDateTime FromDate;
+    int Mode = rcmFromBalance;
+    int ItemID = 0;         // one item; 0: ItemList, or all when that is empty
+    QString ItemList;       // checked comma list of item IDs
+    QString StockList;      // checked comma list of stock IDs; empty: every stock
+    TQorProgress *Progress = nullptr;
+
+    // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
+    QString ItemFilter(const QString &AAlias) const;
+    // " AND <alias>.STOCK_ID in (list) " / nothing.
+    QString StockFilter(const QString &AAlias) const;
+    // The lines of the working company (and period) that count, on header ih and line AAlias.
+    QString CountedLines(const QString &AAlias) const;
+
+    void Start(int AMax) const;
+    void Step(int APosition) const;
+};
+
+// The moving-average pass; answers the stock lines changed.
+int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope);
+// The pass of the items costed first in first out or last in first out; answers the issue lines
+// whose cost changed.
+int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope);

@@ -1,0 +1,219 @@
+#include "db/QorCostSql.h"
+
+#include "db/QorDBUtils.h"
+
+namespace qorcost {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString ApprovedOnly(const QString &AHeader)
+{
+    return UseTransApproval ? QStringLiteral(" AND %1.STATUS_ID = 3").arg(AHeader) : QString();
+}
+
+QString InPeriod(const QString &AHeader, int APeriodID)
+{
+    return APeriodID > 0 ? QStringLiteral(" AND %1.PERIOD_ID = %2").arg(AHeader).arg(APeriodID) : QString();
+}
+
+QString DateLiteral(const QDateTime &ADate) { return DateToSqlStr(ADate, true); }
+
+QString IdEquals(const QString &AColumn, int AID)
+{
+    return AID > 0 ? QStringLiteral(" AND %1 = %2").arg(AColumn).arg(AID) : QString();
+}
+
+TQorDecimal DecimalAt(const dac::DataSet &ARows, int ARow, int ACol)
+{
+    return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));
+}
+
+int IntAt(const dac::DataSet &ARows, int ARow, int ACol)
+{
+    const QVariant &v = ARows.Cell(ARow, ACol);
+    return v.isNull() ? 0 : int(v.toLongLong());
+}
+
+QDateTime DateTimeAt(const dac::DataSet &ARows, int ARow, int ACol)
+{
+    const QVariant &v = ARows.Cell(ARow, ACol);
+    if (v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+int Column(const dac::DataSet &ARows, const char *AName)
+{
+    const int i = ARows.FindFieldIndex(QString::fromLatin1(AName));
+    Q_ASSERT(i >= 0);
+    return i;
+}
+
+TSelectParts LayersSelect(const TLayerQuery &AQuery)
+{
+    const QString upTo = AQuery.UpTo.isValid()
+        ? QStringLiteral(" AND tblinvoiceheader.POSTEDDATE <= ") + DateLiteral(AQuery.UpTo)
+        : QString();
+    const QString takenStock = AQuery.PerStock ? QStringLiteral(", sr.STOCK_ID") : QString();
+    QString takenItem = AQuery.ItemCondition;
+    takenItem.replace(QStringLiteral("tblstockreceive."), QStringLiteral("tblcositems."));
+    // What the counted issues already took, per receipt voucher and item: an issue line that
+    // no longer counts (set aside, not approved) gives its goods back.
+    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID") + takenStock
+        + QStringLiteral(", SUM(tblcositems.QTY) AS QTY") + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
+        + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblcositems.FROM_INVOICEHEADER_ID")
+        + kCrLf + QStringLiteral("  INNER JOIN tblstockreceive sr ON sr.ID = tblcositems.STOCKRECEIVE_ID") + kCrLf
+        + QStringLiteral("  INNER JOIN tblinvoiceheader ihs ON ihs.ID = sr.INVOICEHEADER_ID") + kCrLf
+        + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
+        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem + upTo
+        + AQuery.TakenStockCondition + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs"))
+        + kCrLf + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID") + takenStock;
+    const QString takenJoin = QStringLiteral("tblstockreceive.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND "
+                                             "tblstockreceive.ITEM_ID = TCOST.ITEM_ID")
+        + (AQuery.PerStock ? QStringLiteral(" AND tblstockreceive.STOCK_ID <=> TCOST.STOCK_ID") : QString());
+    const QString layeredJoin = AQuery.LayeredItemsOnly
+        ? QStringLiteral("INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
+        : QString();
+    TSelectParts parts;
+    parts.Columns = QStringLiteral("tblstockreceive.ID, tblstockreceive.INVOICEHEADER_ID, tblstockreceive.ITEM_ID, "
+                                   "tblstockreceive.STOCK_ID, tblinvoiceheader.POSTEDDATE, ")
+        + QStringLiteral("tblstockreceive.QTY*ifnull(uc.RATE,1) AS QTY, tblstockreceive.UNITCOST, "
+                         "tblstockreceive.PACKAGE AS PACKAGE, tblstockreceive.EXPIREDDATE, "
+                         "tblstockreceive.LOCATION_ID, tblstockreceive.SALEPRICE, ifnull(uc.RATE,1) AS RATE, "
+                         "IFNULL(TCOST.QTY, 0) AS TAKEN");
+    parts.FromWhere = QStringLiteral("FROM tblstockreceive") + kCrLf
+        + QStringLiteral("INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblstockreceive.INVOICEHEADER_ID")
+        + kCrLf + layeredJoin
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON tblstockreceive.ITEM_ID = uc.ITEM_ID AND "
+                         "tblstockreceive.UNIT_ID = uc.UNIT2_ID")
+        + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken + QStringLiteral(") TCOST ON ") + takenJoin + kCrLf
+        + GetAccountJoinSql(QStringLiteral("tblstockreceive.DEBITACCOUNT_ID"), QStringLiteral("LEFT")) + kCrLf
+        + QStringLiteral("WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID) + AQuery.StockCondition
+        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID)
+        + QStringLiteral(" AND tblaccountcat.ID >= 23 AND tblaccountcat.ID <= 26") + AQuery.ItemCondition
+        + (AQuery.LayeredItemsOnly ? QStringLiteral(" AND inv.COS_ID IN (2,3)") : QString())
+        + QStringLiteral(" AND tblstockreceive.FLAT IS NULL") + ApprovedOnly(QStringLiteral("tblinvoiceheader")) + upTo;
+    parts.Order = QStringLiteral("tblstockreceive.ITEM_ID, ")
+        + (AQuery.PerStock ? QStringLiteral("tblstockreceive.STOCK_ID, ") : QString())
+        + QStringLiteral("tblinvoiceheader.POSTEDDATE, tblinvoiceheader.ID, tblstockreceive.ID");
+    return parts;
+}
+
+TLayerReader::TLayerReader(const dac::DataSet &ARows)
+    : FID(Column(ARows, "ID")), FInvoice(Column(ARows, "INVOICEHEADER_ID")), FItem(Column(ARows, "ITEM_ID")),
+      FStock(Column(ARows, "STOCK_ID")), FDate(Column(ARows, "POSTEDDATE")), FQty(Column(ARows, "QTY")),
+      FCost(Column(ARows, "UNITCOST")), FPackage(Column(ARows, "PACKAGE")), FExpire(Column(ARows, "EXPIREDDATE")),
+      FLocation(Column(ARows, "LOCATION_ID")), FSale(Column(ARows, "SALEPRICE")), FRate(Column(ARows, "RATE")),
+      FTaken(Column(ARows, "TAKEN"))
+{
+}
+
+TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &ATaken) const
+{
+    TCostLayer l;
+    l.LineID = IntAt(ARows, ARow, FID);
+    l.InvoiceID = IntAt(ARows, ARow, FInvoice);
+    l.ItemID = IntAt(ARows, ARow, FItem);
+    l.StockID = IntAt(ARows, ARow, FStock);
+    l.PostedDate = DateTimeAt(ARows, ARow, FDate);
+    l.Qty = DecimalAt(ARows, ARow, FQty);
+    l.UnitCost = DecimalAt(ARows, ARow, FCost);
+    l.Package = ARows.Cell(ARow, FPackage).toString();
+    l.ExpireDate = DateTimeAt(ARows, ARow, FExpire);
+    l.LocationID = IntAt(ARows, ARow, FLocation);
+    l.SalePrice = DecimalAt(ARows, ARow, FSale);
+    l.Rate = DecimalAt(ARows, ARow, FRate);
+    ATaken = DecimalAt(ARows, ARow, FTaken);
+    return l;
+}
+
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool APerStock,
+                       bool AFromNewest)
+{
+    // A voucher's lines of one item (and stock) follow one another in posting order.
+    auto sameRun = [&](const TCostLayer &a, const TCostLayer &b) {
+        return a.InvoiceID == b.InvoiceID && a.ItemID == b.ItemID && (!APerStock || a.StockID == b.StockID);
+    };
+    for (size_t begin = 0, end = 0; begin < ALayers.size(); begin = end) {
+        end = begin + 1;
+        while (end < ALayers.size() && sameRun(ALayers[begin], ALayers[end]))
+            ++end;
+        LayTakenQuantity(ALayers.subspan(begin, end - begin), ATaken[begin], AFromNewest);
+    }
+}
+
+std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuery &AQuery, bool AFromNewest)
+{
+    const TSelectParts parts = LayersSelect(AQuery);
+    const std::unique_ptr<dac::DataSet> rows = AConnection.Native().Query(
+        QStringLiteral("SELECT ") + parts.Columns + kCrLf + parts.FromWhere + kCrLf + QStringLiteral("ORDER BY ")
+        + parts.Order);
+    const TLayerReader reader(*rows);
+    std::vector<TCostLayer> layers;
+    std::vector<TQorDecimal> taken;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        taken.emplace_back();
+        layers.push_back(reader.Read(*rows, r, taken.back()));
+    }
+    LayTakenByVoucher(layers, taken, AQuery.PerStock, AFromNewest);
+    return layers;
+}
+
+TAverageState RunningBalanceAt(const dac::DataSet &ARows, int ARow)
+{
+    const TQorDecimal rate = DecimalAt(ARows, ARow, Column(ARows, "RATE"));
+    const TQorDecimal r = rate.IsZero() ? TQorDecimal(1) : rate;
+    const int cQtyBalance = Column(ARows, "QTY_BALANCE"), cCostBalance = Column(ARows, "COST_BALANCE");
+    TAverageState o;
+    o.Qty = ARows.Cell(ARow, cQtyBalance).isNull() ? TQorDecimal::Mul(DecimalAt(ARows, ARow, Column(ARows, "QTY")), r)
+                                                    : DecimalAt(ARows, ARow, cQtyBalance);
+    o.Cost = ARows.Cell(ARow, cCostBalance).isNull()
+        ? TQorDecimal::Div(DecimalAt(ARows, ARow, Column(ARows, "UNITCOST")), r)
+        : DecimalAt(ARows, ARow, cCostBalance);
+    return o;
+}
+
+bool ReadRunningBalance(TQorConnection &AConnection, const QString &AConditions, TQorDecimal &AQty,
+                        TQorDecimal &ACost, int &AInvoiceID)
+{
+    const QString sql =
+        QStringLiteral("SELECT ih.POSTEDDATE, i.INVOICEHEADER_ID, i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, "
+                       "ifnull(uc.RATE, 1) AS RATE, i.QTY_BALANCE, i.COST_BALANCE")
+        + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + AConditions + kCrLf
+        + QStringLiteral("ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, i.INVOICEHEADER_ID DESC, i.ID DESC")
+        + kCrLf + QStringLiteral("LIMIT 0, 1");
+    const std::unique_ptr<dac::DataSet> rows = AConnection.Native().Query(sql);
+    if (rows->IsEmpty())
+        return false;
+    const TAverageState o = RunningBalanceAt(*rows, 0);
+    AQty = o.Qty;
+    ACost = o.Cost;
+    AInvoiceID = IntAt(*rows, 0, Column(*rows, "INVOICEHEADER_ID"));
+    return true;
+}
+
+QString CostItemRow(int AFromInvoiceID, int AItemID, const TQorDecimal &AQty, const TQorDecimal &ACost,
+                    int AInvoiceID, int ALineID)
+{
+    return u'(' + IntToSqlStr(quint32(AFromInvoiceID), false) + u',' + IntToSqlStr(quint32(AItemID), false) + u','
+        + AQty.ToString() + u',' + ACost.ToString() + u',' + IntToSqlStr(quint32(AInvoiceID), false) + u','
+        + IntToSqlStr(quint32(ALineID), false) + u')';
+}
+
+QString InsertCostItemsSql(const QStringList &ARows)
+{
+    return QStringLiteral("INSERT INTO `%1` (`FROM_INVOICEHEADER_ID`, `ITEM_ID`, `QTY`, `UNITCOST`, "
+                          "`INVOICEHEADER_ID`, `STOCKRECEIVE_ID`) VALUES %2")
+        .arg(QStringLiteral("tblcositems"), ARows.join(u','));
+}
+
+} // namespace qorcost

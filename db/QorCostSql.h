@@ -1,0 +1,87 @@
+#pragma once
+// Pieces of SQL text and result reading shared by the cost functions (batches, cost items,
+// recalculation). Not for other callers.
+#include "db/QorCostAverage.h"
+#include "db/QorCostLayers.h"
+
+#include <vector>
+
+namespace qorcost {
+
+// " AND <header>.STATUS_ID = 3" while only approved vouchers count, else nothing.
+QString ApprovedOnly(const QString &AHeader);
+// " AND <header>.PERIOD_ID = <period>" for a period above 0, else nothing.
+QString InPeriod(const QString &AHeader, int APeriodID);
+// The date-time literal of a posting date.
+QString DateLiteral(const QDateTime &ADate);
+// " AND <column> = <id>"; nothing for an ID of 0.
+QString IdEquals(const QString &AColumn, int AID);
+
+// Cells of a result, by row and column index.
+TQorDecimal DecimalAt(const dac::DataSet &ARows, int ARow, int ACol);
+int IntAt(const dac::DataSet &ARows, int ARow, int ACol);
+QDateTime DateTimeAt(const dac::DataSet &ARows, int ARow, int ACol);
+int Column(const dac::DataSet &ARows, const char *AName);
+
+// A SELECT in three pieces, for running it or numbering its rows into a table.
+struct TSelectParts
+{
+    QString Columns;   // the select list
+    QString FromWhere; // FROM, joins and WHERE
+    QString Order;     // the ORDER BY list
+};
+
+// Which receipt lines are layers, for the batch search of one issue and for the recalculation.
+struct TLayerQuery
+{
+    int PeriodID = 0;
+    QString ItemCondition;       // on tblstockreceive (the receipts)
+    QString StockCondition;      // on tblstockreceive (the receipts)
+    QString TakenStockCondition; // on sr (the issue lines of the cost items already written)
+    QDateTime UpTo;              // receipts posted on or before; invalid: no limit
+    bool PerStock = false;       // taken quantities counted per stock of the issuing line
+    bool LayeredItemsOnly = false; // only items costed first in first out or last in first out
+};
+
+// The receipt lines in posting order (item, [stock,] date, voucher, line), each with the
+// quantity that the counted cost items already took from its voucher (and stock, when
+// PerStock) in the column TAKEN.
+TSelectParts LayersSelect(const TLayerQuery &AQuery);
+
+// Reads the layers of the rows of LayersSelect.
+class TLayerReader
+{
+public:
+    explicit TLayerReader(const dac::DataSet &ARows);
+    TCostLayer Read(const dac::DataSet &ARows, int ARow, TQorDecimal &ATaken) const;
+
+private:
+    int FID, FInvoice, FItem, FStock, FDate, FQty, FCost, FPackage, FExpire, FLocation, FSale, FRate, FTaken;
+};
+
+// Sets the balances of layers in posting order from what was taken of each voucher (ATaken[i]
+// is the voucher's taken quantity, on every layer of it): the lines of one voucher (and stock)
+// come together, and what was taken is laid on them in the method's order.
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool APerStock,
+                       bool AFromNewest);
+
+// The layers of one item (LayersSelect run whole), their balances set.
+std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuery &AQuery, bool AFromNewest);
+
+// The running balance a stock line holds, from a row with QTY, UNITCOST, RATE, QTY_BALANCE and
+// COST_BALANCE: a balance never stored stands for the line's own base quantity and cost.
+TAverageState RunningBalanceAt(const dac::DataSet &ARows, int ARow);
+
+// The running moving-average balance left by the last line matching the condition (in the
+// walk order: posting date, screen type, voucher, line). A line whose balance was never stored
+// stands for its own quantity and cost. False when no line matches.
+bool ReadRunningBalance(TQorConnection &AConnection, const QString &AConditions, TQorDecimal &AQty,
+                        TQorDecimal &ACost, int &AInvoiceID);
+
+// "(from, item, qty, cost, voucher, line)" of one cost item; IDs of 0 are NULL.
+QString CostItemRow(int AFromInvoiceID, int AItemID, const TQorDecimal &AQty, const TQorDecimal &ACost,
+                    int AInvoiceID, int ALineID);
+// The INSERT of cost item rows.
+QString InsertCostItemsSql(const QStringList &ARows);
+
+} // namespace qorcost

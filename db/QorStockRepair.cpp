@@ -1,0 +1,97 @@
+#include "db/QorStockRepair.h"
+
+#include "util/QorFormat.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Default goods accounts: purchase (stock), cost of goods, income, sale returns.
+constexpr int kPurchaseAccount = 6;
+constexpr int kCostAccount = 10;
+constexpr int kIncomeAccount = 9;
+constexpr int kSaleReturnAccount = 11;
+
+const QString kForeignKeysOff =
+    QStringLiteral("/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;");
+const QString kForeignKeysBack = QStringLiteral("/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;");
+
+// Lines of the voucher types of one side that have no account on that side take the goods'
+// accounts.
+QString lineAccounts(const QString &setClause, const QString &missing, int periodID, const QList<int> &types)
+{
+    return QStringLiteral("UPDATE tblstockreceive SR\r\nINNER JOIN tblinvoiceheader HD\r\nON HD.ID = SR.INVOICEHEADER_ID"
+                          "\r\nINNER JOIN tblinventory IV\r\nON IV.ID = SR.ITEM_ID\r\nSET\r\n  ")
+        + setClause + QStringLiteral("\r\nWHERE\r\n  ") + missing
+        + (periodID > 0 ? QStringLiteral(" AND HD.PERIOD_ID = ") + QString::number(periodID) : QString()) + kCrLf
+        + QStringLiteral("  AND") + kCrLf
+        + FormatSql(QStringLiteral("  HD.TRANSTYPE_ID IN (%d,%d, %d, %d, %d);"),
+                 {types[0], types[1], types[2], types[3], types[4]});
+}
+
+QString nullToZero(const QString &column)
+{
+    return QStringList{QStringLiteral("UPDATE tblstockreceive SR"), QStringLiteral("SET"),
+                       QStringLiteral("  SR.%1 = 0").arg(column), QStringLiteral("WHERE"),
+                       QStringLiteral("  SR.%1 IS NULL;").arg(column)}
+        .join(kCrLf);
+}
+
+QString repairBatch(int periodID)
+{
+    QStringList batch;
+    batch << kForeignKeysOff;
+    batch << FormatSql(QStringLiteral("UPDATE tblinventory inv\r\nSET\r\n  inv.PURCHASEACCOUNT_ID = %d, "
+                                   "inv.COSACCOUNNT_ID = %d, inv.INCOMEACCOUNT_ID = %d, inv.SALERETURNACCOUNT_ID = "
+                                   "%d\r\nWHERE\r\n  inv.PURCHASEACCOUNT_ID IS NULL;"),
+                    {kPurchaseAccount, kCostAccount, kIncomeAccount, kSaleReturnAccount});
+    batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IV.PURCHASEACCOUNT_ID, SR.CREDITACCOUNT_ID = "
+                                         "IV.COSACCOUNNT_ID"),
+                          QStringLiteral("SR.DEBITACCOUNT_ID IS NULL"), periodID, {1, 2, 6, 11, 15});
+    batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IV.COSACCOUNNT_ID, SR.CREDITACCOUNT_ID = "
+                                         "IV.PURCHASEACCOUNT_ID"),
+                          QStringLiteral("SR.CREDITACCOUNT_ID IS NULL"), periodID, {3, 4, 5, 10, 14});
+    for (const char *column :
+         {"ITEMSAMOUNT", "ITEMSAMOUNT2", "QTY", "ACTQTY", "UNITCOST", "COST_BALANCE", "AMOUNT", "AMOUNT2"})
+        batch << nullToZero(QString::fromLatin1(column));
+    batch << QStringLiteral("-- Enable foreign keys") << QStringLiteral("-- ") << kForeignKeysBack;
+    return batch.join(kCrLf);
+}
+
+} // namespace
+
+QString GetSeedGroupRightsSQL()
+{
+    return FormatSql(QStringLiteral(
+                      "INSERT INTO tblgroupfunction\r\n  (GROUP_ID, COMMAND_ID, VIEW, `INSERT`, EDIT, `DELETE`, PRINT, "
+                      "`MENU`, APPROVAL)\r\nSELECT %0:d AS GROUP_ID\r\n     , C.ID AS COMMAND_ID\r\n     , 1 AS VIEW\r\n"
+                      "     , 1 AS `INSERT`\r\n     , 1 AS EDIT\r\n     , 1 AS `DELETE`\r\n     , 1 AS PRINT\r\n     , 1 "
+                      "AS `MENU`\r\n     , 1 AS APPROVAL\r\nFROM\r\n  tblcommands c\r\nINNER JOIN tblcommandcat cc\r\n"
+                      "ON cc.ID = c.COMMANDCAT_ID\r\n\r\nWHERE\r\n  c.INACTIVE = 0\r\n  AND cc.INACTIVE = 0\r\n  AND "
+                      "c.ID NOT IN (SELECT gf.COMMAND_ID\r\n                   FROM\r\n                     "
+                      "tblgroupfunction gf\r\n                   WHERE\r\n                     gf.GROUP_ID = %0:d)"),
+                  {12});
+}
+
+bool RepairStockData(TQorConnection &AConnection, int APeriodID)
+{
+    try {
+        AConnection.ExecuteDirect(repairBatch(APeriodID));
+    } catch (...) {
+        // A statement that fails stops the batch before its last one: the session must not stay
+        // without foreign-key checks.
+        try {
+            AConnection.ExecuteDirect(kForeignKeysBack);
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+    try {
+        AConnection.ExecuteDirect(GetSeedGroupRightsSQL());
+    } catch (const std::exception &) {
+        // Older structures lack some of the rights columns; the seed is then left out.
+    }
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The repair run before costs are recalculated (and by one schema upgrade step): goods without
+// accounts get the default ones, stock lines without accounts take them from their goods, and
+// empty quantities and amounts become 0; then the group of the built-in full-rights profile
+// (group 12) is given every right on the active commands it lacks.
+#include "db/QorDatabase.h"
+
+#include <QString>
+
+// Runs the repair on the connection (line accounts of one period when APeriodID > 0, of all
+// periods otherwise), with foreign-key checks off meanwhile and restored whatever happens. The
+// rights statement's own failure is ignored; any other server error reaches the caller. True.
+bool RepairStockData(TQorConnection &AConnection, int APeriodID);
+
+// The INSERT that gives group 12 the value 1 in every right for every active command of an
+// active command category that the group has no row for.
+QString GetSeedGroupRightsSQL();

@@ -1,0 +1,56 @@
+#pragma once
+// The tables the cost engine reads and writes, with the columns and types of the company
+// database, and small builders for vouchers and stock lines. Tests give IDs explicitly and insert
+// rows out of date and ID order, so that any hidden dependence on row order shows.
+//
+// Accounts: 6 stock (category 24, an inventory account), 10 cost of goods (category 20),
+// 9 income and 11 sale returns (category 5), 20 payable (category 9).
+#include "QorConnectionFixture.h"
+#include "db/QorCostItems.h"
+
+namespace qortest {
+
+enum class LineKind { Receipt, Issue, Transfer, Other };
+
+struct LineSpec
+{
+    int ID = 0;              // 0: the next free ID
+    int Voucher = 0;
+    int Item = 0;
+    LineKind Kind = LineKind::Receipt;
+    QString Qty = QStringLiteral("0");
+    QString UnitCost = QStringLiteral("0");
+    int Stock = 1;
+    int Unit = 1;
+    QString Package;         // empty: NULL
+    QString Expiry;          // 'yyyy-mm-dd'; empty: NULL
+    int Location = 0;        // 0: NULL
+    QString QtyBalance;      // empty: NULL
+    QString CostBalance;     // empty: NULL
+};
+
+class CostFixture : public QorConnectionFixture
+{
+public:
+    static void SetUpTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A voucher of the working company; the date as 'yyyy-mm-dd[ hh:mm:ss]'.
+    static int AddVoucher(int id, const QString &postedDate, int screenType = 2, int status = 3, int period = 1);
+    static int AddLine(const LineSpec &line);
+    static void AddItem(int id, int cosID, const QString &name = QString());
+    // A unit of the item worth `rate` base units.
+    static void AddUnit(int item, int unit, const QString &rate);
+
+    // A column of a stock line, as its exact decimal text ("150", "0.5"); "NULL" for null.
+    static QString LineValue(int lineID, const QString &column);
+    // The cost items of an issue line: "from:qty@cost" in ID order, joined by " ".
+    static QString CostItemsOf(int lineID);
+
+    static QDateTime Date(const QString &text);
+};
+
+} // namespace qortest

@@ -1,0 +1,362 @@
+#include "db/QorCostDelete.h"
+#include "db/QorCostRecalc.h"
+
+#include "CostFixture.h"
+#include "platform/core/QorError.h"
+
+#include <gtest/gtest.h>
+
+using qortest::CostFixture;
+using qortest::LineKind;
+using qortest::LineSpec;
+
+namespace {
+
+class ProgressRecorder : public TQorProgress
+{
+public:
+    void SetMax(int max) override { maxima << max; }
+    void SetPosition(int position) override { positions << position; }
+    void ProcessEvents() override { ++events; }
+    QList<int> maxima, positions;
+    int events = 0;
+};
+
+class QorCostRecalcTest : public CostFixture
+{
+protected:
+    int recalc(const QString &from, int selector, int mode = rcmFromBalance, int item = 0,
+               const QString &stocks = QString(), TQorProgress *progress = nullptr, int voucher = 0)
+    {
+        return RecalcCost(cnn, 1, Date(from), voucher, item, selector, progress, nullptr, stocks, mode);
+    }
+
+    // "qty@cost" of the running balance after a line; with its cost when it is an issue.
+    static QString balance(int line) { return LineValue(line, "QTY_BALANCE") + u'@' + LineValue(line, "COST_BALANCE"); }
+    static QString cost(int line)
+    {
+        return LineValue(line, "UNITCOST") + u'/' + LineValue(line, "AMOUNT") + u'/' + LineValue(line, "AMOUNT2");
+    }
+
+    // Every stock line's costs and every cost item, to compare before and after.
+    static QString snapshot()
+    {
+        QStringList out;
+        for (const QString &sql :
+             {QStringLiteral("SELECT ID, UNITCOST, AMOUNT, AMOUNT2, QTY_BALANCE, COST_BALANCE FROM tblstockreceive ORDER BY ID"),
+              QStringLiteral("SELECT ID, FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, STOCKRECEIVE_ID "
+                             "FROM tblcositems ORDER BY ID"),
+              QStringLiteral("SELECT ID FROM tblinvoiceheader ORDER BY ID")}) {
+            auto rows = Admin().Query(sql);
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                QStringList cells;
+                for (int c = 0; c < rows->FieldCount(); ++c)
+                    cells << rows->Fields(c).AsString();
+                out << cells.join(u',');
+            }
+        }
+        return out.join(u'\n');
+    }
+};
+
+} // namespace
+
+TEST_F(QorCostRecalcTest, MovingAverageFromAnEmptyStock)
+{
+    AddItem(1, 1);
+    // Posted 1, 2, 3 March; IDs and insertion in the opposite order.
+    AddVoucher(10, QStringLiteral("2024-03-03"));
+    AddLine({.ID = 100, .Voucher = 10, .Item = 1, .Kind = LineKind::Issue, .Qty = "5"});
+    AddVoucher(30, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 300, .Voucher = 30, .Item = 1, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(20, QStringLiteral("2024-03-02"));
+    AddLine({.ID = 200, .Voucher = 20, .Item = 1, .Qty = "10", .UnitCost = "200"});
+
+    EXPECT_EQ(recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty), 3);
+    EXPECT_EQ(balance(300), QStringLiteral("10@100"));
+    EXPECT_EQ(balance(200), QStringLiteral("20@150"));
+    EXPECT_EQ(balance(100), QStringLiteral("15@150"));
+    EXPECT_EQ(cost(100), QStringLiteral("150/750/750"));
+    EXPECT_EQ(cost(300), QStringLiteral("100/1000/1000")); // receipts keep their own cost
+    // Nothing left to change.
+    EXPECT_EQ(recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty), 0);
+}
+
+TEST_F(QorCostRecalcTest, MovingAverageFromADateStartsFromTheLinesBeforeIt)
+{
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-02-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "20", .UnitCost = "105", .QtyBalance = "20", .CostBalance = "105"});
+    // The first receipt of the range holds a stale stored balance: it is not kept.
+    AddVoucher(2, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "150", .QtyBalance = "99", .CostBalance = "999"});
+    AddVoucher(3, QStringLiteral("2024-03-02"));
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "6"});
+
+    EXPECT_EQ(recalc(QStringLiteral("2024-03-01"), 1, rcmFromBalance), 2);
+    EXPECT_EQ(balance(2), QStringLiteral("30@120"));
+    EXPECT_EQ(balance(3), QStringLiteral("24@120"));
+    EXPECT_EQ(cost(3), QStringLiteral("120/720/720"));
+    EXPECT_EQ(balance(1), QStringLiteral("20@105"));
+
+    // From an empty stock the range restarts from its first receipt.
+    recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty);
+    EXPECT_EQ(balance(2), QStringLiteral("10@150"));
+    EXPECT_EQ(cost(3), QStringLiteral("150/900/900"));
+}
+
+TEST_F(QorCostRecalcTest, MovingAverageOrderOnOneDateIsByScreenTypeThenVoucher)
+{
+    AddItem(1, 1);
+    AddUnit(1, 2, QStringLiteral("12"));
+    AddVoucher(5, QStringLiteral("2024-03-01"), 6);
+    AddLine({.ID = 5, .Voucher = 5, .Item = 1, .Kind = LineKind::Issue, .Qty = "1", .Unit = 2});
+    AddLine({.ID = 6, .Voucher = 5, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+    AddVoucher(8, QStringLiteral("2024-03-01"), 1);
+    AddLine({.ID = 8, .Voucher = 8, .Item = 1, .Qty = "1", .UnitCost = "120000", .Unit = 2});
+    AddLine({.ID = 9, .Voucher = 8, .Item = 1, .Qty = "12", .UnitCost = "11000"});
+
+    recalc(QStringLiteral("2024-03-01"), 1);
+    EXPECT_EQ(balance(8), QStringLiteral("12@10000"));
+    EXPECT_EQ(balance(9), QStringLiteral("24@10500"));
+    EXPECT_EQ(cost(5), QStringLiteral("126000/126000/126000")); // one box of 12
+    EXPECT_EQ(cost(6), QStringLiteral("10500/10500/10500"));
+    EXPECT_EQ(balance(6), QStringLiteral("11@10500"));
+    EXPECT_EQ(LineValue(8, "UNITCOST"), QStringLiteral("120000"));
+    EXPECT_EQ(LineValue(9, "UNITCOST"), QStringLiteral("11000"));
+}
+
+TEST_F(QorCostRecalcTest, BackdatedReceiptChangesTheLaterIssues)
+{
+    AddItem(1, 1); // moving average
+    AddItem(2, 2); // first in, first out
+    AddVoucher(10, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 101, .Voucher = 10, .Item = 1, .Qty = "10", .UnitCost = "100"});
+    AddLine({.ID = 102, .Voucher = 10, .Item = 2, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(20, QStringLiteral("2024-03-10"));
+    AddLine({.ID = 201, .Voucher = 20, .Item = 1, .Kind = LineKind::Issue, .Qty = "5"});
+    AddLine({.ID = 202, .Voucher = 20, .Item = 2, .Kind = LineKind::Issue, .Qty = "15"});
+    recalc(QStringLiteral("2024-03-01"), 1);
+    recalc(QStringLiteral("2024-03-01"), 0);
+    EXPECT_EQ(cost(201), QStringLiteral("100/500/500"));
+    EXPECT_EQ(cost(202), QStringLiteral("66.666666667/1000/1000")); // only 10 of 15 covered
+    EXPECT_EQ(CostItemsOf(202), QStringLiteral("10:10@100"));
+
+    // A receipt entered later but dated 5 March, recalculated as its voucher form does: per item,
+    // from its date and its voucher.
+    AddVoucher(30, QStringLiteral("2024-03-05"));
+    AddLine({.ID = 301, .Voucher = 30, .Item = 1, .Qty = "10", .UnitCost = "200"});
+    AddLine({.ID = 302, .Voucher = 30, .Item = 2, .Qty = "10", .UnitCost = "200"});
+    EXPECT_EQ(recalc(QStringLiteral("2024-03-05"), 1, rcmFromBalance, 1, QString(), nullptr, 30), 2);
+    EXPECT_EQ(recalc(QStringLiteral("2024-03-05"), 2, rcmFromBalance, 2, QString(), nullptr, 30), 1);
+    // By hand: 10 at 100 and 10 at 200 make 20 at 150; 5 of them cost 750.
+    EXPECT_EQ(balance(301), QStringLiteral("20@150"));
+    EXPECT_EQ(cost(201), QStringLiteral("150/750/750"));
+    EXPECT_EQ(balance(201), QStringLiteral("15@150"));
+    // First in, first out: 10 at 100, then 5 at 200.
+    EXPECT_EQ(cost(202), QStringLiteral("133.333333333/2000/2000"));
+    EXPECT_EQ(CostItemsOf(202), QStringLiteral("10:10@100 30:5@200"));
+}
+
+TEST_F(QorCostRecalcTest, IssuesTakeTheirBatchesAgainInPostingOrder)
+{
+    AddItem(1, 2);
+    AddItem(2, 3);
+    AddItem(4, 4);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100"});
+    AddLine({.ID = 11, .Voucher = 1, .Item = 2, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200"});
+    AddLine({.ID = 12, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "200"});
+    // Entered first (lower line IDs) but posted last.
+    AddVoucher(3, QStringLiteral("2024-01-10"));
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "5"});
+    AddLine({.ID = 13, .Voucher = 3, .Item = 2, .Kind = LineKind::Issue, .Qty = "5"});
+    AddLine({.ID = 14, .Voucher = 3, .Item = 4, .Kind = LineKind::Issue, .Qty = "5", .UnitCost = "7"});
+    // Backdated: higher line IDs, earlier date.
+    AddVoucher(4, QStringLiteral("2024-01-05"));
+    AddLine({.ID = 9, .Voucher = 4, .Item = 1, .Kind = LineKind::Issue, .Qty = "8"});
+    AddLine({.ID = 19, .Voucher = 4, .Item = 2, .Kind = LineKind::Issue, .Qty = "8"});
+    // Stale cost items from an earlier save are replaced.
+    Exec(QStringLiteral("INSERT INTO tblcositems (FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, "
+                        "STOCKRECEIVE_ID) VALUES (1, 1, 10, 100, 3, 3)"));
+
+    ProgressRecorder progress;
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QString(), &progress), 4);
+    // First in, first out: 8 of the first receipt to the 5 January issue, then 2 + 3.
+    EXPECT_EQ(CostItemsOf(9), QStringLiteral("1:8@100"));
+    EXPECT_EQ(CostItemsOf(3), QStringLiteral("1:2@100 2:3@200"));
+    EXPECT_EQ(cost(3), QStringLiteral("160/800/800"));
+    // Last in, first out: the newest receipt posted up to each issue.
+    EXPECT_EQ(CostItemsOf(19), QStringLiteral("2:8@200"));
+    EXPECT_EQ(CostItemsOf(13), QStringLiteral("2:2@200 1:3@100"));
+    EXPECT_EQ(cost(13), QStringLiteral("140/700/700"));
+    // Items costed by package keep what their voucher saved.
+    EXPECT_EQ(cost(14), QStringLiteral("7/35/35"));
+    EXPECT_EQ(progress.maxima, QList<int>{5});
+    EXPECT_EQ(progress.positions, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(progress.events, 5);
+
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 0);
+    EXPECT_EQ(CostItemsOf(3), QStringLiteral("1:2@100 2:3@200"));
+    // Recalculating from a later date gives what a recalculation from the start gave.
+    recalc(QStringLiteral("2024-01-06"), 0);
+    EXPECT_EQ(CostItemsOf(9), QStringLiteral("1:8@100"));
+    EXPECT_EQ(CostItemsOf(3), QStringLiteral("1:2@100 2:3@200"));
+    EXPECT_EQ(cost(3), QStringLiteral("160/800/800"));
+}
+
+TEST_F(QorCostRecalcTest, EachStockIssuesFromItsOwnReceipts)
+{
+    AddItem(1, 2);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "300", .Stock = 2});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
+    AddVoucher(3, QStringLiteral("2024-01-03"));
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4", .Stock = 1});
+    AddLine({.ID = 4, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4", .Stock = 2});
+
+    // Stock by stock, in either order, as the recalculation form runs it.
+    recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QStringLiteral("2"));
+    recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QStringLiteral("1"));
+    EXPECT_EQ(CostItemsOf(3), QStringLiteral("2:4@100"));
+    EXPECT_EQ(CostItemsOf(4), QStringLiteral("1:4@300"));
+}
+
+TEST_F(QorCostRecalcTest, StocksComeFromTheListOrTheUsersStocks)
+{
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 2});
+
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QStringLiteral("0")), 0);
+    EXPECT_THROW(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QStringLiteral("1) OR (1=1")), qor::Error);
+    EXPECT_EQ(balance(1), QStringLiteral("NULL@NULL"));
+
+    // Stocks bound to companies: the user's stocks only.
+    Exec(QStringLiteral("INSERT INTO tblcards (CODE, CHECK_COMPANY) VALUES ('tblstock', 1)"));
+    UserStockIDList = QStringLiteral("2");
+    ProgressRecorder progress;
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QString(), &progress), 1);
+    EXPECT_EQ(balance(2), QStringLiteral("10@100"));
+    EXPECT_EQ(balance(1), QStringLiteral("NULL@NULL"));
+    EXPECT_EQ(progress.maxima, QList<int>{1});
+    EXPECT_EQ(progress.positions, QList<int>{1});
+    // A user without stocks recalculates nothing.
+    UserStockIDList.clear();
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1), 0);
+}
+
+TEST_F(QorCostRecalcTest, DeletingAVoucherRecalculatesBothKindsOfItems)
+{
+    AddItem(1, 1);
+    AddItem(2, 2);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 11, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100"});
+    AddLine({.ID = 12, .Voucher = 1, .Item = 2, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 21, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200"});
+    AddLine({.ID = 22, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "200"});
+    AddVoucher(3, QStringLiteral("2024-01-05"));
+    AddLine({.ID = 31, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "5"});
+    AddLine({.ID = 32, .Voucher = 3, .Item = 2, .Kind = LineKind::Issue, .Qty = "12"});
+    recalc(QStringLiteral("2024-01-01"), 1);
+    recalc(QStringLiteral("2024-01-01"), 0);
+    EXPECT_EQ(cost(31), QStringLiteral("150/750/750"));
+    EXPECT_EQ(CostItemsOf(32), QStringLiteral("1:10@100 2:2@200"));
+
+    // No such voucher: nothing happens, no transaction is left open.
+    EXPECT_FALSE(DeleteVoucherAndRecalc(cnn, 1, 999, true));
+    EXPECT_FALSE(cnn.InTransaction());
+
+    // Inside the caller's transaction, rolled back: every cost as it was.
+    const QString before = snapshot();
+    cnn.StartTransaction();
+    EXPECT_TRUE(DeleteVoucherAndRecalc(cnn, 1, 1, false));
+    EXPECT_TRUE(cnn.InTransaction());
+    // (Seen through the transaction's own connection.)
+    EXPECT_EQ(cnn.Native()
+                  .Query(QStringLiteral("SELECT GROUP_CONCAT(FROM_INVOICEHEADER_ID, ':', CAST(QTY AS SIGNED)) FROM tblcositems "
+                                        "WHERE STOCKRECEIVE_ID = 32"))
+                  ->Fields(0)
+                  .AsString(),
+              QStringLiteral("2:10"));
+    cnn.Rollback();
+    EXPECT_EQ(snapshot(), before);
+
+    // In a transaction of its own, committed.
+    EXPECT_TRUE(DeleteVoucherAndRecalc(cnn, 1, 1, true));
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(cost(31), QStringLiteral("200/1000/1000"));
+    EXPECT_EQ(balance(31), QStringLiteral("5@200"));
+    EXPECT_EQ(cost(32), QStringLiteral("166.666666667/2000/2000"));
+    EXPECT_EQ(CostItemsOf(32), QStringLiteral("2:10@200"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE FROM_INVOICEHEADER_ID = 1")).toInt(), 0);
+}
+
+TEST_F(QorCostRecalcTest, DeletingVouchersByACondition)
+{
+    AddItem(1, 2);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 11, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 21, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200"});
+    AddVoucher(3, QStringLiteral("2024-01-05"));
+    AddLine({.ID = 31, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4"});
+    recalc(QStringLiteral("2024-01-01"), 0);
+    EXPECT_EQ(CostItemsOf(31), QStringLiteral("1:4@100"));
+
+    EXPECT_EQ(DeleteVouchers(cnn, QStringLiteral(" WHERE ID IN (77);"), true), 0);
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(DeleteVouchers(cnn, QStringLiteral(" WHERE ID IN (1);"), true), 1);
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(CostItemsOf(31), QStringLiteral("2:4@200"));
+    EXPECT_EQ(cost(31), QStringLiteral("200/800/800"));
+}
+
+TEST_F(QorCostRecalcTest, ItemsComeFromTheArgumentOrTheCardListChoice)
+{
+    for (int item : {1, 2, 3}) {
+        AddItem(item, 1);
+        AddVoucher(item, QStringLiteral("2024-01-01"));
+        AddLine({.ID = item, .Voucher = item, .Item = item, .Qty = "1", .UnitCost = "10"});
+    }
+    auto recalcChoice = [&](const TQorCardDetails &choice) {
+        Exec(QStringLiteral("UPDATE tblstockreceive SET QTY_BALANCE = NULL, COST_BALANCE = NULL"));
+        RecalcCost(cnn, 1, Date("2024-01-01"), 0, 0, 1, nullptr, &choice, QString(), rcmFromBalance);
+        QStringList done;
+        for (int line : {1, 2, 3})
+            if (LineValue(line, "QTY_BALANCE") != QStringLiteral("NULL"))
+                done << QString::number(line);
+        return done.join(u',');
+    };
+    TQorCardDetails one;
+    one.HasList = true;
+    one.CountChecked = 1;
+    one.ID = 2;
+    EXPECT_EQ(recalcChoice(one), QStringLiteral("2"));
+    TQorCardDetails some;
+    some.HasList = true;
+    some.CountChecked = 2;
+    some.ListIDs = QStringLiteral("1, 3");
+    EXPECT_EQ(recalcChoice(some), QStringLiteral("1,3"));
+    TQorCardDetails single;
+    single.ID = 3;
+    EXPECT_EQ(recalcChoice(single), QStringLiteral("3"));
+    TQorCardDetails all;
+    all.HasList = true;
+    all.IsCheckAll = true;
+    all.ListIDs = QStringLiteral("1");
+    EXPECT_EQ(recalcChoice(all), QStringLiteral("1,2,3"));
+    // The item argument comes before any choice.
+    Exec(QStringLiteral("UPDATE tblstockreceive SET QTY_BALANCE = NULL, COST_BALANCE = NULL"));
+    EXPECT_EQ(RecalcCost(cnn, 1, Date("2024-01-01"), 0, 1, 1, nullptr, &one, QString(), rcmFromBalance), 1);
+    EXPECT_EQ(LineValue(2, "QTY_BALANCE"), QStringLiteral("NULL"));
+    TQorCardDetails bad;
+    bad.HasList = true;
+    bad.ListIDs = QStringLiteral("1) OR (1=1");
+    EXPECT_THROW(recalcChoice(bad), qor::Error);
+}

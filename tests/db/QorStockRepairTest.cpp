@@ -1,0 +1,106 @@
+#include "db/QorStockRepair.h"
+
+#include "CostFixture.h"
+
+#include <gtest/gtest.h>
+
+using qortest::CostFixture;
+using qortest::LineKind;
+using qortest::LineSpec;
+
+namespace {
+
+class QorStockRepairTest : public CostFixture
+{
+protected:
+    static QString accountsOf(int line)
+    {
+        return LineValue(line, "DEBITACCOUNT_ID") + u'/' + LineValue(line, "CREDITACCOUNT_ID");
+    }
+
+    // A line of voucher `voucher` (of transaction type `type`) with no accounts and NULL amounts.
+    static int bareLine(int id, int voucher)
+    {
+        AddLine({.ID = id, .Voucher = voucher, .Item = 1});
+        Exec(QStringLiteral("UPDATE tblstockreceive SET DEBITACCOUNT_ID = NULL, CREDITACCOUNT_ID = NULL, UNITCOST = "
+                            "NULL, AMOUNT = NULL, QTY = NULL, ITEMSAMOUNT = NULL, COST_BALANCE = NULL WHERE ID = %1")
+                 .arg(id));
+        return id;
+    }
+
+    static void setType(int voucher, int type)
+    {
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = %1 WHERE ID = %2").arg(type).arg(voucher));
+    }
+
+    static int foreignKeyChecks(TQorConnection &c)
+    {
+        return c.Native().Query(QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS"))->Fields(0).AsInteger();
+    }
+};
+
+} // namespace
+
+TEST_F(QorStockRepairTest, GoodsAndLinesGetTheirAccountsAndEmptyValuesBecomeZero)
+{
+    AddItem(1, 1); // no accounts at all
+    AddVoucher(1, QStringLiteral("2024-01-01"), 2, 3, 1);
+    setType(1, 1); // a receipt
+    AddVoucher(2, QStringLiteral("2024-01-02"), 2, 3, 1);
+    setType(2, 3); // an issue
+    AddVoucher(3, QStringLiteral("2023-12-01"), 2, 3, 7);
+    setType(3, 1); // a receipt of another period
+    bareLine(1, 1);
+    bareLine(2, 2);
+    bareLine(3, 3);
+
+    EXPECT_TRUE(RepairStockData(cnn, 1));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, "
+                                     "SALERETURNACCOUNT_ID) FROM tblinventory WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("6/10/9/11"));
+    EXPECT_EQ(accountsOf(1), QStringLiteral("6/10"));
+    EXPECT_EQ(accountsOf(2), QStringLiteral("10/6"));
+    EXPECT_EQ(accountsOf(3), QStringLiteral("NULL/NULL")); // another period
+    for (const char *column : {"UNITCOST", "AMOUNT", "QTY", "ITEMSAMOUNT", "COST_BALANCE"})
+        EXPECT_EQ(LineValue(3, column), QStringLiteral("0")) << column; // every period
+    EXPECT_EQ(foreignKeyChecks(cnn), 1);
+
+    EXPECT_TRUE(RepairStockData(cnn, 0));
+    EXPECT_EQ(accountsOf(3), QStringLiteral("6/10"));
+}
+
+TEST_F(QorStockRepairTest, GroupTwelveGetsEveryRightOnTheActiveCommandsItLacks)
+{
+    Exec(QStringLiteral("INSERT INTO tblcommandcat (ID, NAME, INACTIVE) VALUES (1, 'A', 0), (2, 'B', 1);"
+                        "INSERT INTO tblcommands (ID, COMMANDCAT_ID, NAME, INACTIVE) VALUES (101, 1, 'a', 0), "
+                        "(102, 1, 'b', 1), (103, 2, 'c', 0), (104, 1, 'd', 0);"
+                        "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, VIEW) VALUES (12, 104, 0), (5, 101, 0)"));
+    EXPECT_TRUE(RepairStockData(cnn, 0));
+    EXPECT_TRUE(RepairStockData(cnn, 0));
+    auto rows = Admin().Query(QStringLiteral("SELECT GROUP_ID, COMMAND_ID, VIEW + `INSERT` + EDIT + `DELETE` + PRINT + "
+                                             "`MENU` + APPROVAL FROM tblgroupfunction ORDER BY GROUP_ID, COMMAND_ID"));
+    QStringList got;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        got << QStringLiteral("%1:%2=%3").arg(rows->Fields(0).AsInteger()).arg(rows->Fields(1).AsInteger()).arg(
+            rows->Fields(2).AsInteger());
+    EXPECT_EQ(got.join(u' '), QStringLiteral("5:101=1 12:101=7 12:104=1"));
+}
+
+TEST_F(QorStockRepairTest, FailuresLeaveForeignKeyChecksOnAndTheRightsStepIsOptional)
+{
+    // Without the newer rights columns the rights step fails and is left out.
+    Exec(QStringLiteral("ALTER TABLE tblgroupfunction DROP COLUMN APPROVAL"));
+    Exec(QStringLiteral("INSERT INTO tblcommandcat (ID, NAME, INACTIVE) VALUES (1, 'A', 0);"
+                        "INSERT INTO tblcommands (ID, COMMANDCAT_ID, NAME, INACTIVE) VALUES (101, 1, 'a', 0)"));
+    EXPECT_TRUE(RepairStockData(cnn, 0));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblgroupfunction")).toInt(), 0);
+
+    // A statement of the repair itself fails: the error reaches the caller, the checks come back.
+    Exec(QStringLiteral("ALTER TABLE tblstockreceive DROP COLUMN ACTQTY"));
+    EXPECT_THROW(RepairStockData(cnn, 0), std::exception);
+    EXPECT_EQ(foreignKeyChecks(cnn), 1);
+    // Put the suite's tables back for the suites after this one.
+    Exec(QStringLiteral("ALTER TABLE tblstockreceive ADD COLUMN ACTQTY DECIMAL(30,9) DEFAULT 0;"
+                        "ALTER TABLE tblgroupfunction ADD COLUMN APPROVAL TINYINT(1) DEFAULT 0"));
+}
