@@ -4,6 +4,7 @@
 #include "db/QorStatusProgress.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
+#include "shell/QorConnectToServer.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorStatusProgressPanel.h"
 
@@ -53,11 +54,7 @@ TfrmMain::~TfrmMain()
 
 bool TfrmMain::DoLogin()
 {
-    // Until the server login is part of the program, the start ends here, after the settings and
-    // the data module are ready.
-    MsgBox(QStringLiteral("Chức năng đăng nhập chưa có trong phiên bản này. Chương trình sẽ kết thúc."),
-           win::MB_ICONINFORMATION);
-    return false;
+    return RunLoginLoop(*this);
 }
 
 void TfrmMain::DoCreateMenus()

@@ -4,6 +4,7 @@
 
 #include "db/QorStatusProgress.h"
 #include "platform/core/QorError.h"
+#include "platform/ui/ModalRunner.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
@@ -13,7 +14,9 @@
 #include "support/TestServer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace shelltest;
@@ -118,15 +121,18 @@ TEST_F(StartupTest, GivingUpTheLoginEndsWithoutMenusOrReportModule)
     EXPECT_EQ(frmMain, nullptr);
 }
 
-TEST_F(StartupTest, UntilTheLoginIsBuiltTheStartEndsWithAMessage)
+TEST_F(StartupTest, ClosingTheLoginDialogEndsTheStartWithoutAMessage)
 {
     TQorStartupOptions o;
     o.ProgramFolder = folder(QStringLiteral("prog"));
     o.RoamingFolder = folder(QStringLiteral("roaming"));
+    ui::ScriptedModalRunner runner;
+    runner.then([](QDialog &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click(); });
+    ui::ScopedModalRunner runnerInUse(runner);
     EXPECT_EQ(RunQorvelmar(o), 0);
-    ASSERT_EQ(sink.shown().size(), 1);
-    EXPECT_EQ(sink.last().flags, 64u);
-    EXPECT_EQ(sink.last().title, AppIdentity().AppTitle);
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_TRUE(runner.problems().isEmpty());
+    EXPECT_TRUE(sink.shown().isEmpty());
 }
 
 TEST_F(StartupTest, AnErrorWhileTheMenusAreBuiltIsShownAndEndsTheProgram)

@@ -1,0 +1,34 @@
+#include "shell/QorLoginLookups.h"
+
+#include "db/QorDBUtils.h"
+
+#include <QFileInfo>
+
+int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName)
+{
+    AName.clear();
+    const auto query = ExecuteOrRaise(
+        AConnection, QStringLiteral("SELECT emp.ID, concat(emp.LASTNAME,' ',emp.NAME) AS NAME FROM   tblemployee emp "
+                                    "INNER JOIN tbluser usr ON emp.ID = usr.EMPLOYEE_ID WHERE   usr.ID = ")
+                         + QString::number(AUserID));
+    if (query->Eof())
+        return 0;
+    AName = query->FieldByName(QStringLiteral("NAME")).AsString();
+    return query->FieldByName(QStringLiteral("ID")).AsInteger();
+}
+
+bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID)
+{
+    return AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = ") + QString::number(APeriodID)) > 0;
+}
+
+QString ChangeFileExtText(const QString &AFileName, const QString &ANewExt)
+{
+    const QString suffix = QFileInfo(AFileName).suffix();
+    if (suffix.isEmpty())
+        return AFileName;
+    QString result = AFileName;
+    const QString ext = QLatin1Char('.') + suffix;
+    const int at = result.indexOf(ext, 0, Qt::CaseInsensitive);
+    return at < 0 ? result : result.replace(at, ext.size(), ANewExt);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Small look-ups the sign-in needs before any form opens: the employee of a user and the working
+// period stored for the companies; and the file-name helper of the backup information file.
+#include "db/QorDatabase.h"
+
+#include <QString>
+
+// The employee linked to the user: answers its ID (0 when none) and puts "LASTNAME NAME" into
+// AName (empty when none). The server's error reaches the caller.
+int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName);
+
+// Makes APeriodID the working period of every company of the database; true when at least one
+// row changed. The server's error reaches the caller.
+bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID);
+
+// Replaces the first occurrence, ignoring case, of the file's extension (dot included) by
+// ANewExt; a name without extension comes back unchanged.
+QString ChangeFileExtText(const QString &AFileName, const QString &ANewExt);

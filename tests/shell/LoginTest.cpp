@@ -1,0 +1,439 @@
+// The server login: the server text, the connection error messages, the period end, and the
+// dialog and login loop against the live server, driven by a scripted modal runner.
+#include "ShellFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBInfo.h"
+#include "db/QorDBUtils.h"
+#include "db/QorDbMessages.h"
+#include "db/QorUpgrade.h"
+#include "db/QorTypes.h"
+#include "platform/core/Secrets.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorAppIdentity.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorConnectToServer.h"
+#include "shell/QorDataMod.h"
+#include "shell/QorLoginLookups.h"
+#include "shell/QorMainForm.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStartup.h"
+#include "shell/QorSysInfo.h"
+#include "shell/QorSysSettings.h"
+#include "support/TemplateDatabase.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+
+using namespace shelltest;
+
+TEST(LoginServerText, HostAndPortAreReadFromTheServerText)
+{
+    struct Case
+    {
+        QString text, host;
+        bool hasPort;
+        int port;
+    };
+    const Case cases[] = {
+        {QStringLiteral("srv:3307"), QStringLiteral("srv"), true, 3307},
+        {QStringLiteral(" srv "), QStringLiteral("srv"), false, 0},
+        {QStringLiteral("srv:3308:x"), QStringLiteral("srv"), true, 3308},
+        {QStringLiteral("srv:abc"), QStringLiteral("srv"), false, 0},
+        {QStringLiteral("srv:0"), QStringLiteral("srv"), false, 0},
+        {QStringLiteral(":3307"), QStringLiteral(":3307"), true, 3307},
+    };
+    for (const Case &c : cases) {
+        QString host;
+        int port = -1;
+        ParseServerHost(c.text, host);
+        EXPECT_EQ(host, c.host) << c.text.toStdString();
+        EXPECT_EQ(ParseServerPort(c.text, port), c.hasPort) << c.text.toStdString();
+        EXPECT_EQ(port, c.port) << c.text.toStdString();
+    }
+}
+
+TEST(LoginPeriod, ThePeriodEndsOnTheLastDayOfItsLastMonth)
+{
+    EXPECT_EQ(PeriodEndDate(QDate(2025, 7, 1), 12), QDate(2026, 6, 30));
+    EXPECT_EQ(PeriodEndDate(QDate(2025, 1, 1), 24), QDate(2026, 12, 31));
+    EXPECT_EQ(PeriodEndDate(QDate(2024, 2, 1), 1), QDate(2024, 2, 29));
+    EXPECT_EQ(PeriodEndDate(QDate(2025, 1, 1), 0), QDate(2025, 1, 31));
+}
+
+TEST(LoginErrors, ConnectionErrorsAreExplainedAndPasswordsMasked)
+{
+    qor::Secrets::add(QStringLiteral("bi-mat-123"));
+    struct Case
+    {
+        QString error;
+        TLoginField focus;
+        QString starts;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Can't connect to server (10061)"), TLoginField::Server,
+         QStringLiteral("Không thể kết nối tới máy chủ \"srv:3307\".")},
+        {QStringLiteral("#42000Unknown database 'abc'"), TLoginField::Database, QStringLiteral("Tên CSDL \"abc\" không đúng.")},
+        {QStringLiteral("#28000Access denied for user 'x' (using password: bi-mat-123)"), TLoginField::Server,
+         QStringLiteral("Lỗi kết nối tới hệ thống quản trị CSDL.\r\n")},
+        {QStringLiteral("#HY000 lost: bi-mat-123"), TLoginField::None, QStringLiteral("#HY000 lost: ***")},
+    };
+    for (const Case &c : cases) {
+        TLoginField focus = TLoginField::User;
+        const QString text = LoginErrorMessage(c.error, QStringLiteral("srv:3307"), QStringLiteral("abc"), focus);
+        EXPECT_TRUE(text.startsWith(c.starts)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("bi-mat-123")));
+        EXPECT_EQ(focus, c.focus) << c.error.toStdString();
+    }
+}
+
+namespace {
+
+// The template database behind a settings file in a temporary program folder that names it.
+class LoginTest : public qortest::TemplateDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        TemplateDatabase::SetUpTestSuite();
+        BringUp();
+    }
+
+    // The template brought as far as the structure steps go, plus what the sign-in reads that
+    // later steps bring.
+    static void BringUp()
+    {
+        const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+        auto cnn = OpenConnection();
+        TQorDBInfo info;
+        if (ReadDBInfo(*cnn, QorAppCode(), 0, info))
+            UpgradeDatabase(*cnn, info);
+        SetDbMessageHandler(previous);
+        AddLaterColumns();
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        SessionInfo.fill(QVariant());
+        UserDetails = TQorUserDetails();
+        const qortest::ServerInfo &s = qortest::Server();
+        serverText = s.host + QStringLiteral(":") + QString::number(s.port);
+        settingsPath = tmp.filePath(QStringLiteral("sysinfo.ini"));
+        settings = QStringLiteral("[LOGIN]\r\nSVRNAME=%1\r\nUSER=admin\r\nDB=%2\r\n[SECURITY]\r\nAPPUSER=%3\r\nAPPPASSWORD=%4\r\n")
+                       .arg(serverText, DatabaseName(), s.appUser, s.appPassword)
+                       .toUtf8();
+        QFile f(settingsPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+
+    void TearDown() override
+    {
+        FreeDataMod();
+        SessionInfo.fill(QVariant());
+        UserDetails = TQorUserDetails();
+        SysInfoFileName.clear();
+        CurrentCompanyID = 0;
+        CurrentPeriodID = 0;
+        LoginPort = 3306;
+        UseTransApproval = false;
+    }
+
+    // The columns and tables that the sign-in and the company record read and that later
+    // structure steps bring; until the template has them the fixture adds them.
+    static void AddLaterColumns()
+    {
+        Exec(QStringLiteral(
+            "ALTER TABLE tblperiod ADD COLUMN IF NOT EXISTS `MONTHS` INT(11) DEFAULT 12,"
+            " ADD COLUMN IF NOT EXISTS ISLOCKED TINYINT(1) DEFAULT 0;"
+            "ALTER TABLE tblgroup ADD COLUMN IF NOT EXISTS ISADMIN TINYINT(1) DEFAULT 0,"
+            " ADD COLUMN IF NOT EXISTS ALLOWCHANGETRANSOTHERCGROUP TINYINT(1) DEFAULT 0,"
+            " ADD COLUMN IF NOT EXISTS TRANSVIEWTYPE INT DEFAULT 4, ADD COLUMN IF NOT EXISTS TIMETOLOCKTRANS INT DEFAULT -1;"
+            "ALTER TABLE tblemployee ADD COLUMN IF NOT EXISTS ISLEADER TINYINT(1) DEFAULT 0,"
+            " ADD COLUMN IF NOT EXISTS JOB_ID INT NULL, ADD COLUMN IF NOT EXISTS LOCATION_ID INT NULL;"
+            "CREATE TABLE IF NOT EXISTS tblcardcard (ID INT AUTO_INCREMENT PRIMARY KEY, TABLENAME VARCHAR(25) NOT NULL,"
+            " CARD_ID INT NOT NULL, COMPANY_ID INT NULL, GROUP_ID INT NULL, USER_ID INT NULL, STOCK_ID INT NULL,"
+            " JOB_ID INT NULL, DEPARTMENT_ID INT NULL, CUSTOMER_ID INT NULL) ENGINE=InnoDB;"
+            "ALTER TABLE tblgroupfunction ADD COLUMN IF NOT EXISTS MENU TINYINT(1) DEFAULT 0,"
+            " ADD COLUMN IF NOT EXISTS APPROVAL TINYINT(1) DEFAULT 0;"
+            "CREATE TABLE IF NOT EXISTS tbltranstypecatcompany (ID INT AUTO_INCREMENT PRIMARY KEY,"
+            " NAME VARCHAR(50) DEFAULT NULL, TABLENAME VARCHAR(50) DEFAULT NULL, TRANSTYPECAT_ID INT DEFAULT NULL,"
+            " COMPANY_ID INT DEFAULT NULL, CODE_FIRSTSTR VARCHAR(6) DEFAULT NULL, CODE_COUNTCHARS TINYINT(4) NOT NULL DEFAULT 8,"
+            " CODE_FROM INT NOT NULL DEFAULT 1, CODE_AUTO TINYINT(1) NOT NULL DEFAULT 1,"
+            " CODE_AUTO_NAME TINYINT(1) NOT NULL DEFAULT 0, RECORDANDPRINT TINYINT(1) DEFAULT 0, PRINTCOUNT INT DEFAULT 1,"
+            " INACTIVE TINYINT(1) DEFAULT 0, NOTE TEXT DEFAULT NULL) ENGINE=InnoDB;"
+            "CREATE TABLE IF NOT EXISTS tblsystem (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(15) NOT NULL,"
+            " NAME VARCHAR(125) NOT NULL, VALUE VARCHAR(255) DEFAULT NULL) ENGINE=InnoDB;"
+            "UPDATE tblgroup SET ISADMIN = 1 WHERE ID = 28"));
+    }
+
+    // Locates the settings file and makes the data module, as the start does.
+    void startDataMod()
+    {
+        TSysInfoPlaces places;
+        places.ProgramFolder = tmp.path();
+        places.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
+        ASSERT_TRUE(LocateSysInfoFile(places));
+        CreateDataMod();
+    }
+
+    QByteArray settingsNow() const
+    {
+        QFile f(settingsPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs the dialog once: fills the boxes given, clicks connect, and answers what it saw.
+    struct Attempt
+    {
+        int result = -1;
+        bool stayedOpen = false;
+    };
+    Attempt attempt(const QString &server, const QString &user, const QString &password)
+    {
+        Attempt a;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &dialog) {
+            auto &form = static_cast<TfrmConnectToServer &>(dialog);
+            form.edtServer->setText(server);
+            form.edtUser->setText(user);
+            form.edtPass->setText(password);
+            form.cmdConnect->click();
+            a.stayedOpen = dialog.isVisible() && dialog.result() == 0;
+            if (a.stayedOpen)
+                form.cmdClose->click();
+        });
+        ui::ScopedModalRunner inUse(runner);
+        a.result = ShowLoginDialog() ? 1 : 0;
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+        return a;
+    }
+
+    static QString closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QString::number(port);
+    }
+
+    QTemporaryDir tmp;
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkInUse{sink};
+    QString serverText;
+    QString settingsPath;
+    QByteArray settings;
+};
+
+// The main window of the road test: records what the session holds once signed in, then closes.
+class RecordingMain : public TfrmMain
+{
+public:
+    std::function<void(TfrmMain &)> OnMenus;
+    void DoCreateMenus() override
+    {
+        OnMenus(*this);
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+};
+
+} // namespace
+
+TEST_F(LoginTest, TheStartSignsTheAdministratorInAndKeepsTheSession)
+{
+
+    ui::ScriptedModalRunner runner;
+    runner.then([](QDialog &dialog) { static_cast<TfrmConnectToServer &>(dialog).cmdConnect->click(); })
+        .then([](QDialog &chooser) {
+            // The company choice: the template's one company.
+            ASSERT_EQ(chooser.windowTitle(), QStringLiteral("CHỌN CHI NHÁNH/CÔNG TY ĐỂ LÀM VIỆC"));
+            chooser.accept();
+        });
+    ui::ScopedModalRunner inUse(runner);
+
+    struct
+    {
+        QVariant user, group, company, period, database, server, companyName;
+        int companyID = 0, periodID = 0;
+        QString statusDatabase;
+        QDate periodEnd;
+        QVariant approve, unitCalc;
+    } seen;
+    TQorStartupOptions o;
+    o.ProgramFolder = tmp.path();
+    o.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
+    o.CreateMainWindow = [&seen] {
+        auto w = std::make_unique<RecordingMain>();
+        w->OnMenus = [&seen](TfrmMain &main) {
+            seen.user = SessionInfo[lrUserName];
+            seen.group = SessionInfo[lrGroupName];
+            seen.company = SessionInfo[lrCompanyID];
+            seen.companyName = SessionInfo[lrCompanyName];
+            seen.period = SessionInfo[lrPeriodID];
+            seen.database = SessionInfo[lrDatabase];
+            seen.server = SessionInfo[lrServer];
+            seen.companyID = CurrentCompanyID;
+            seen.periodID = CurrentPeriodID;
+            seen.statusDatabase = main.StatusPanel(0)->text();
+            seen.periodEnd = SessionInfo[lrPeriodEnd].toDate();
+            seen.approve = SessionInfo[lrApproveTrans];
+            seen.unitCalc = SessionInfo[lrAllowUnitCalc];
+        };
+        return w;
+    };
+    EXPECT_EQ(RunQorvelmar(o), 0);
+    EXPECT_EQ(runner.opened(), 2);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+    // No error was shown on the way.
+    for (const ui::MessageRequest &m : sink.shown())
+        EXPECT_NE(m.flags & 0x10u, 0x10u) << m.text.toStdString();
+
+    EXPECT_EQ(seen.user.toString(), QStringLiteral("admin"));
+    EXPECT_FALSE(seen.group.toString().isEmpty());
+    EXPECT_EQ(seen.company.toInt(), 1);
+    EXPECT_EQ(seen.companyName.toString(), QStringLiteral("Công ty của bạn"));
+    EXPECT_EQ(seen.period.toInt(), 1);
+    EXPECT_EQ(seen.companyID, 1);
+    EXPECT_EQ(seen.periodID, 1);
+    EXPECT_EQ(seen.periodEnd, QDate(2025, 12, 31));
+    // Option flags are Booleans; the stock balances' copy follows the approval flag.
+    EXPECT_EQ(seen.approve.typeId(), QMetaType::Bool);
+    EXPECT_EQ(seen.unitCalc.typeId(), QMetaType::Bool);
+    EXPECT_EQ(UseTransApproval, seen.approve.toBool());
+    EXPECT_EQ(seen.database.toString(), DatabaseName());
+    EXPECT_EQ(seen.server.toString(), qortest::Server().host);
+    EXPECT_TRUE(seen.statusDatabase.contains(DatabaseName())) << seen.statusDatabase.toStdString();
+
+    // The chosen company got its numbering rows.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbltranstypecatcompany WHERE COMPANY_ID = 1")).toInt(),
+              Scalar(QStringLiteral("SELECT COUNT(*) FROM tbltranstypecat")).toInt());
+    // The login keys are kept, the password never.
+    TIniFile ini(settingsPath);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("SVRNAME"), QString()), serverText);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("PORT"), QString()),
+              QString::number(qortest::Server().port));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("USER"), QString()), QStringLiteral("admin"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("DB"), QString()), DatabaseName());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("PWD"), QStringLiteral("none")), QStringLiteral("none"));
+}
+
+TEST_F(LoginTest, FailedSignInsShowTheirMessageKeepTheDialogOpenAndWriteNothing)
+{
+    startDataMod();
+    const QByteArray before = settingsNow();
+    struct Case
+    {
+        QString server, user, password, message;
+    };
+    const Case cases[] = {
+        {serverText, QStringLiteral("admin"), QStringLiteral("sai-mat-khau"),
+         QStringLiteral("Mật khẩu đăng nhập sai. Bạn hãy kiểm tra lại.")},
+        {serverText, QStringLiteral("khong-co-ai"), QString(), QStringLiteral("Tên đăng nhập sai. Bạn hãy kiểm tra lại.")},
+        {qortest::Server().host + QStringLiteral(":") + closedPort(), QStringLiteral("admin"), QString(),
+         QStringLiteral("Không thể kết nối tới máy chủ \"%1:").arg(qortest::Server().host)},
+    };
+    for (const Case &c : cases) {
+        sink.clear();
+        const Attempt a = attempt(c.server, c.user, c.password);
+        EXPECT_EQ(a.result, 0);
+        EXPECT_TRUE(a.stayedOpen) << c.message.toStdString();
+        ASSERT_FALSE(sink.shown().isEmpty()) << c.message.toStdString();
+        EXPECT_TRUE(sink.last().text.startsWith(c.message)) << sink.last().text.toStdString();
+        EXPECT_EQ(sink.last().flags, 16u);
+        EXPECT_FALSE(sink.last().text.contains(qortest::Server().appPassword));
+        EXPECT_EQ(settingsNow(), before);
+        EXPECT_FALSE(SessionInfo[lrUserID].isValid());
+    }
+}
+
+TEST_F(LoginTest, ADatabaseOfAnotherProgramIsRefusedBeforeTheUserIsChecked)
+{
+    startDataMod();
+    const QByteArray before = settingsNow();
+    Exec(QStringLiteral("UPDATE tbldbinfo SET APPCODE = '2000'"));
+    sink.clear();
+    const Attempt a = attempt(serverText, QStringLiteral("khong-co-ai"), QString());
+    Exec(QStringLiteral("UPDATE tbldbinfo SET APPCODE = '1000'"));
+    EXPECT_TRUE(a.stayedOpen);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Tệp CSDL không đúng cấu trúc của \"%1\".").arg(AppIdentity().AppFullName));
+    EXPECT_EQ(settingsNow(), before);
+}
+
+TEST_F(LoginTest, TheSpecialEntriesReachTheDatabaseManagerAndTheDialogComesBack)
+{
+    startDataMod();
+    QList<TDatabaseManagerMode> opened;
+    const TDatabaseManagerOpener previous =
+        SetDatabaseManagerOpener([&opened](TDatabaseManagerMode mode) { opened << mode; });
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([](QDialog &dialog) {
+            auto &form = static_cast<TfrmConnectToServer &>(dialog);
+            form.edtDB->setEditText(QString::fromUtf16(RestoreDatabaseEntry));
+            EXPECT_EQ(form.cmdConnect->text(), QStringLiteral("&Khôi phục CSDL"));
+            form.cmdConnect->click();
+        })
+        .then([](QDialog &dialog) {
+            auto &form = static_cast<TfrmConnectToServer &>(dialog);
+            EXPECT_EQ(form.edtDB->currentText(), DatabaseName());
+            form.cmdClose->click();
+        });
+    ui::ScopedModalRunner inUse(runner);
+    TfrmMain main;
+    EXPECT_FALSE(main.DoLogin());
+    SetDatabaseManagerOpener(previous);
+    EXPECT_EQ(opened, QList<TDatabaseManagerMode>{TDatabaseManagerMode::Restore});
+    EXPECT_EQ(runner.opened(), 2);
+    EXPECT_TRUE(SessionInfo[lrDatabase].toString().isEmpty());
+}
+
+TEST_F(LoginTest, TheLookupsOfTheSignInReadTheEmployeeAndSetThePeriod)
+{
+    auto cnn = OpenConnection();
+    QString name = QStringLiteral("x");
+    EXPECT_EQ(GetUserEmployee(*cnn, 1, name), 0);
+    EXPECT_TRUE(name.isEmpty());
+    Exec(QStringLiteral("INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME) VALUES (7, 'NV7', 'Nguyễn', 'An');"
+                        "UPDATE tbluser SET EMPLOYEE_ID = 7 WHERE ID = 1"));
+    EXPECT_EQ(GetUserEmployee(*cnn, 1, name), 7);
+    EXPECT_EQ(name, QStringLiteral("Nguyễn An"));
+    Exec(QStringLiteral("UPDATE tbluser SET EMPLOYEE_ID = NULL WHERE ID = 1; DELETE FROM tblemployee WHERE ID = 7"));
+
+    // The period every company already has changes nothing; another one changes them all.
+    EXPECT_FALSE(SetCompanyPeriod(*cnn, 1));
+    Exec(QStringLiteral("INSERT INTO tblperiod (ID, NAME, CODE, `DATE`) VALUES (2, 'Năm 2026', '2026', '2026-01-01')"));
+    EXPECT_TRUE(SetCompanyPeriod(*cnn, 2));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcompany WHERE PERIOD_ID <> 2")).toInt(), 0);
+    EXPECT_TRUE(SetCompanyPeriod(*cnn, 1));
+    Exec(QStringLiteral("DELETE FROM tblperiod WHERE ID = 2"));
+
+    EXPECT_EQ(ChangeFileExtText(QStringLiteral("/bk/Data.7Z"), QStringLiteral(".ini")), QStringLiteral("/bk/Data.ini"));
+    EXPECT_EQ(ChangeFileExtText(QStringLiteral("/bk/data"), QStringLiteral(".ini")), QStringLiteral("/bk/data"));
+}
+
+TEST_F(LoginTest, AnOlderDatabaseIsUpgradedAtSignIn)
+{
+    ReloadBase();
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT VERSION FROM tbldbinfo")).toString(), QStringLiteral("1.0.0.0"));
+    startDataMod();
+    attempt(serverText, QStringLiteral("admin"), QString());
+    EXPECT_NE(Scalar(QStringLiteral("SELECT VERSION FROM tbldbinfo")).toString(), QStringLiteral("1.0.0.0"));
+    for (const ui::MessageRequest &m : sink.shown())
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("Lỗi nâng cấp CSDL"))) << m.text.toStdString();
+    FreeDataMod();
+    BringUp();
+}
