@@ -14,6 +14,11 @@ TQorComboBox::TQorComboBox(QWidget *AParent)
 void TQorComboBox::setEditable(bool AEditable)
 {
     QComboBox::setEditable(AEditable);
-    if (QLineEdit *edit = lineEdit())
-        connect(edit, &QLineEdit::textEdited, this, [this] { Dirty(); }, Qt::UniqueConnection);
+    // Typing marks the control dirty; the edit may be the same one as at an earlier call, which
+    // must not report twice (Qt cannot make a connection to a lambda unique).
+    QLineEdit *edit = lineEdit();
+    if (edit && !edit->property("qorTracksTyping").toBool()) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { Dirty(); });
+        edit->setProperty("qorTracksTyping", true);
+    }
 }

@@ -14,6 +14,7 @@
 #include "util/QorFormat.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,18 @@ TEST(ChangeTracking, ProgramChangesMarkEditsButNotComboBoxes)
     EXPECT_FALSE(combo->IsDirty());
 
     emit combo->activated(0); // what a choice of the user sends
+    EXPECT_TRUE(combo->IsDirty());
+}
+
+TEST(ChangeTracking, TypingInAnEditableComboBoxMarksIt)
+{
+    DirtyFormDouble form;
+    auto *combo = new TQorComboBox(&form);
+    combo->setEditable(true);
+    combo->setEditable(true);   // the same edit again
+    combo->setEditText(QStringLiteral("x"));   // a program change
+    EXPECT_FALSE(combo->IsDirty());
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A);
     EXPECT_TRUE(combo->IsDirty());
 }
 
