@@ -67,6 +67,14 @@ TQorUpgradeSteps buildSteps()
     steps.push_back(step("1.1.1.9", {part("1.1.1.9", uoeRaise)}));
     steps.push_back(step("1.1.2.0", {part("1.1.2.0", uoeRaise)}));
     steps.push_back(step("1.1.2.1", {part("1.1.2.1", uoeRaise)}));
+    // Five scripts; the full sets of grid, menu and report rows are parts of their own, each run
+    // after the script that empties its tables.
+    steps.push_back(step("1.1.2.2", {part("1.1.2.2", uoeRaise), part("1.1.2.2-gridcolumns", uoeRaise),
+                                     part("1.1.2.2-gridvisibility", uoeRaise), part("1.1.2.2-clear-menus", uoeRaise),
+                                     part("1.1.2.2-commands", uoeRaise), part("1.1.2.2-panelcats", uoeRaise),
+                                     part("1.1.2.2-clear-reports", uoeRaise), part("1.1.2.2-reports", uoeRaise),
+                                     part("1.1.2.2-clear-panels", uoeRaise), part("1.1.2.2-panels", uoeRaise),
+                                     part("1.1.2.2-settings", uoeRaise), part("1.1.2.2-gridcolumns-added", uoeRaise)}));
     return steps;
 }
 

@@ -1,7 +1,8 @@
-// The data scripts that rewrite the command, menu, report and grid rows: each one, run on a
-// database at the version before the rewrite, stores exactly the rows it gives (texts with their
-// trailing blanks, diacritics and backslashes), as many as the layouts call for, and the rows
-// refer to one another consistently.
+// The step that rewrites the command, menu, report and grid rows: run on a database at the version
+// before it (after a run of it that failed at its very end), it stores exactly the rows its data
+// files give (texts with their trailing blanks, diacritics and backslashes), as many as the
+// layouts call for, the rows refer to one another consistently, and the rights rows keep their
+// commands.
 #include "support/SqlValueRows.h"
 #include "support/TemplateDatabase.h"
 #include "UpgradeRecorder.h"
@@ -47,15 +48,41 @@ protected:
     {
         TemplateDatabase::SetUpTestSuite();
         auto cnn = OpenConnection();
-        TQorDBInfo info;
         UpgradeRecorder rec;
-        ASSERT_TRUE(ReadDBInfo(*cnn, QorAppCode(), 0, info));
-        ASSERT_TRUE(UpgradeDatabase(*cnn, info, QorUpgradeSteps(), QStringLiteral("1.1.2.1")));
-        for (const QString table : {"tblcommands", "tblpanelcat", "tblpanel", "tblreport", "tblinvoicecolumns", "tbltranstypecolumns"})
-            cnn->ExecuteDirect(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; DELETE FROM %1; SET FOREIGN_KEY_CHECKS = 1").arg(table));
-        for (const RowData &data : kRowData)
-            cnn->ExecuteDirect(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; ") + scriptOf(data) + QStringLiteral(" SET FOREIGN_KEY_CHECKS = 1"));
+        ASSERT_TRUE(upgradeTo(*cnn, QorUpgradeSteps(), QStringLiteral("1.1.2.1")));
+        // Rights of a command that views but may not print, and of one that prints unseen.
+        Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `PRINT`) "
+                             "VALUES (12, 500, 1, 0), (12, 501, 0, 1)"));
+        RightsBefore = stored(kRightsSQL);
+        // Goods with a second unit, without one, and with one that does not exist; a conversion
+        // left from before.
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        Exec(QStringLiteral("INSERT INTO tblunit (ID, NAME) VALUES (2, 'Thùng')"));
+        Exec(QStringLiteral("INSERT INTO tblinventory (ID, NAME, CODE, UNIT_ID, UNIT2_ID) VALUES "
+                             "(9001, 'A', 'A', 1, 2), (9002, 'B', 'B', 1, NULL), (9003, 'C', 'C', 1, 99)"));
+        Exec(QStringLiteral("INSERT INTO tblunitcalc (CODE, NAME, UNIT_ID, RATE, UNIT2_ID, ITEM_ID) VALUES ('X', 'old', 1, 12, 2, 9001)"));
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+
+        // The step does all its work and then fails: its table changes stay for the next run.
+        TQorUpgradeSteps failing = QorUpgradeSteps();
+        for (TQorUpgradeStep &step : failing)
+            if (step.Version == QLatin1String("1.1.2.2"))
+                step.Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
+        ASSERT_FALSE(upgradeTo(*cnn, failing, QStringLiteral("1.1.2.2")));
+        ASSERT_TRUE(upgradeTo(*cnn, QorUpgradeSteps(), QStringLiteral("1.1.2.2")))
+            << (rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString());
     }
+
+    static bool upgradeTo(TQorConnection &ACnn, const TQorUpgradeSteps &ASteps, const QString &ATarget)
+    {
+        TQorDBInfo info;
+        EXPECT_TRUE(ReadDBInfo(ACnn, QorAppCode(), 0, info));
+        return UpgradeDatabase(ACnn, info, ASteps, ATarget);
+    }
+
+    static inline const QString kRightsSQL = QStringLiteral(
+        "SELECT ID, GROUP_ID, COMMAND_ID, `VIEW`, `INSERT`, `EDIT`, `DELETE`, `PRINT` FROM tblgroupfunction ORDER BY ID");
+    static inline QList<QStringList> RightsBefore;
 
     static QList<QStringList> stored(const QString &ASQL)
     {
@@ -93,8 +120,9 @@ TEST_F(UpgradeRowData, EachScriptStoresExactlyItsRows)
         QStringList expected, actual;
         for (const QStringList &row : given)
             expected.append(row.join(QLatin1Char('|')));
+        // Columns a later script of the step adds are checked on their own.
         for (const QStringList &row : rows)
-            actual.append(row.join(QLatin1Char('|')));
+            actual.append(row.mid(0, given.value(0).size()).join(QLatin1Char('|')));
         expected.sort();
         actual.sort();
         EXPECT_EQ(actual, expected);
@@ -122,4 +150,32 @@ TEST_F(UpgradeRowData, RowsReferToCommandsThatExist)
               QStringList());
     EXPECT_EQ(column(QStringLiteral("SELECT ID FROM tblcommands WHERE INACTIVE = 1 ORDER BY ID")),
               (QStringList{QStringLiteral("7"), QStringLiteral("206")}));
+}
+
+TEST_F(UpgradeRowData, GridColumnsGoToTheAdministratorsAndStayEditable)
+{
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tbltranstypecolumns")), QStringList{QStringLiteral("237")});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID FROM tbltranstypecolumns WHERE NOT (GROUP_ID <=> 12) OR NOT (READONLY <=> 0)")),
+              QStringList());
+}
+
+TEST_F(UpgradeRowData, RightsRowsAreKeptAndPrintFollowsView)
+{
+    QList<QStringList> expected = RightsBefore;
+    for (QStringList &row : expected)
+        row[7] = row[3];
+    EXPECT_EQ(stored(kRightsSQL), expected);
+    EXPECT_EQ(column(QStringLiteral("SELECT `PRINT` FROM tblgroupfunction WHERE COMMAND_ID IN (500, 501) ORDER BY COMMAND_ID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+}
+
+TEST_F(UpgradeRowData, EachGoodsGetsItsBaseConversionOnly)
+{
+    EXPECT_EQ(stored(QStringLiteral("SELECT ITEM_ID, NAME, UNIT_ID, RATE, UNIT2_ID, `INDEX`, CODE, NOTE, INACTIVE FROM tblunitcalc "
+                                    "WHERE ITEM_ID >= 9001 ORDER BY ITEM_ID")),
+              (QList<QStringList>{
+                  {"9001", QStringLiteral("1.00 \tCái = 1 Thùng"), "1", "1.0000", "2", "1", "\\N", "\\N", "0"},
+                  {"9002", QStringLiteral("1.00 \tCái = 1 Cái"), "1", "1.0000", "1", "1", "\\N", "\\N", "0"},
+              }));
+    EXPECT_EQ(column(QStringLiteral("SELECT UNIT2_ID FROM tblinventory WHERE ID = 9002")), QStringList{QStringLiteral("1")});
 }
