@@ -3,7 +3,7 @@
 #include "platform/core/QorError.h"
 #include "platform/win/FileAttributes.h"
 #include "platform/win/NativePath.h"
-#include "platform/win/SpecialFolders.h"
+#include "platform/win/ShellFolders.h"
 #include "util/QorUtilsPaths.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/win/MoveFile.h"
 #include "platform/win/NativePath.h"
-#include "platform/win/SpecialFolders.h"
+#include "platform/win/ShellFolders.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/core/QorError.h"
 #include "platform/win/FileAttributes.h"
-#include "platform/win/SpecialFolders.h"
+#include "platform/win/ShellFolders.h"
 #include "util/QorFormat.h"
 #include "util/QorUtilsDates.h"
 #include "util/QorUtilsNumbers.h"
