@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -49,6 +50,10 @@ void generate(TQorConnection &cnn, int lines)
 }
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// After a run the server still purges and flushes what the run changed or rolled back; the next
+// run waits for it, so that no run pays for the one before it.
+void settle(int lines) { QThread::sleep(2 + lines / 50000); }
 
 // Reads every line and writes a cost to every one of them, the way the recalculation writes:
 // the floor for the work, timed as its two halves.
@@ -93,12 +98,12 @@ Floor floorOnce(TQorConnection &cnn)
     return f;
 }
 
-double recalcOnce(TQorConnection &cnn, bool commit, int &changed)
+double recalcOnce(TQorConnection &cnn, bool commit, int &changed, int selector = 1)
 {
     cnn.StartTransaction();
     QElapsedTimer t;
     t.start();
-    changed = RecalcCost(cnn, 1, QDateTime(QDate(2021, 12, 31), QTime(0, 0)), 0, 0, 1, nullptr, nullptr,
+    changed = RecalcCost(cnn, 1, QDateTime(QDate(2021, 12, 31), QTime(0, 0)), 0, 0, selector, nullptr, nullptr,
                          QStringLiteral("1"), rcmFromEmpty);
     const double elapsed = ms(t);
     if (commit)
@@ -129,9 +134,12 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     double recalc[2];
     Floor floors[2];
     for (int round = 0; round < 2; ++round) {
+        settle(lines);
         floors[round] = floorOnce(cnn);
+        settle(lines);
         recalc[round] = recalcOnce(cnn, round == 1, round == 1 ? f.changed : changed);
     }
+    settle(lines);
     f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
     f.recalc = std::min(recalc[0], recalc[1]);
     f.unchanged = recalcOnce(cnn, false, changed);
@@ -142,6 +150,13 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
         << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
     out << "  again, with nothing to change:                   " << QString::number(f.unchanged, 'f', 0) << " ms, "
         << changed << " lines changed\n";
+    // The same lines costed first in first out, for comparison (not part of the floor's question).
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 2"));
+    settle(lines);
+    const double fifo = recalcOnce(cnn, false, changed, 0);
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 1"));
+    out << "  (first in, first out recalculation:              " << QString::number(fifo, 'f', 0) << " ms, "
+        << changed << " issue lines changed)\n";
     out.flush();
     return f;
 }

@@ -37,6 +37,18 @@ void chooseItems(const TQorCardDetails &items, TRecalcScope &scope)
     }
 }
 
+// Whether a third or more of the vouchers of the company (and period) are posted in the range.
+bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
+{
+    const std::unique_ptr<dac::DataSet> counts = cnn.Native().Query(
+        QStringLiteral("SELECT COUNT(*), IFNULL(SUM(ih.POSTEDDATE >= %1), 0) FROM tblinvoiceheader ih WHERE "
+                       "ih.COMPANY_ID = %2")
+            .arg(qorcost::DateLiteral(scope.FromDate))
+            .arg(CurrentCompanyID)
+        + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID));
+    return counts->Fields(1).AsLargeInt() * 3 >= counts->Fields(0).AsLargeInt() && counts->Fields(1).AsLargeInt() > 0;
+}
+
 } // namespace
 
 QString TRecalcScope::ItemFilter(const QString &AAlias) const
@@ -89,5 +101,6 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
         scope.ItemID = AItemID;
     else if (AItems)
         chooseItems(*AItems, scope);
+    scope.WideRange = wideRange(AConnection, scope);
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
 }

@@ -112,7 +112,8 @@ void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
 {
     TCostRows walk(AConnection, kWalk, linesColumns(), linesFromWhere(AScope),
-                   QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"));
+                   QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"),
+                   AScope.WideRange);
     const int items = AConnection.Native()
                           .Query(QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM %1").arg(walk.Table()))
                           ->Fields(0)

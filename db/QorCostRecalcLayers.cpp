@@ -194,7 +194,8 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, Chain &ch
 int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
 {
     TCostRows issues(AConnection, kIssues, issueColumns(), issueFromWhere(AScope),
-                     QStringLiteral("sr.ITEM_ID, sr.STOCK_ID, ih.POSTEDDATE, sr.INVOICEHEADER_ID, sr.ID"));
+                     QStringLiteral("sr.ITEM_ID, sr.STOCK_ID, ih.POSTEDDATE, sr.INVOICEHEADER_ID, sr.ID"),
+                     AScope.WideRange);
     AScope.Start(issues.Count());
     deleteRangeCostItems(AConnection, AScope);
 
@@ -228,7 +229,7 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     q.PerStock = true;
     q.LayeredItemsOnly = true;
     const TSelectParts parts = LayersSelect(q);
-    TCostRows layerRows(AConnection, kLayers, parts.Columns, parts.FromWhere, parts.Order);
+    TCostRows layerRows(AConnection, kLayers, parts.Columns, parts.FromWhere, parts.Order, AScope.WideRange);
     LayerCursor layers(layerRows);
 
     TCostLineWriter writer(AConnection);

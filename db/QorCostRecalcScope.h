@@ -13,6 +13,11 @@ struct TRecalcScope
     QString ItemList;       // checked comma list of item IDs
     QString StockList;      // checked comma list of stock IDs; empty: every stock
     TQorProgress *Progress = nullptr;
+    // The range holds a large part of the vouchers: reading every stock line in table order and
+    // looking up its voucher beats finding the vouchers by date and then their lines one by
+    // one, which the server would choose (it takes a range for at most half of a table) and
+    // which reads the lines in random order.
+    bool WideRange = false;
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
     QString ItemFilter(const QString &AAlias) const;

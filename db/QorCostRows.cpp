@@ -8,14 +8,15 @@ QString ScratchTableName(const QString &ABase)
 }
 
 TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns,
-                     const QString &AFromWhere, const QString &AOrder, int APageSize)
+                     const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines, int APageSize)
     : FConnection(AConnection), FTable(ScratchTableName(ATable)), FPageSize(APageSize),
       FPage(std::make_unique<dac::DataSet>())
 {
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
-    FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (PRIMARY KEY (N)) SELECT ROW_NUMBER() OVER "
-                                             "(ORDER BY %2) AS N, %3\r\n%4")
-                                  .arg(FTable, AOrder, AColumns, AFromWhere));
+    FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (PRIMARY KEY (N)) SELECT %2ROW_NUMBER() OVER "
+                                             "(ORDER BY %3) AS N, %4\r\n%5")
+                                  .arg(FTable, ADriveFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString(), AOrder,
+                                       AColumns, AFromWhere));
     FCount = FConnection.Native()
                  .Query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(FTable))
                  ->Fields(0)

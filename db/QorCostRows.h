@@ -15,8 +15,9 @@ class TCostRows
 public:
     // Selects AColumns AFromWhere (a FROM clause and its conditions) ordered by AOrder into a
     // temporary table named after ATable (a name of the program's own; see Table()).
+    // ADriveFromLines joins in the order written, the stock lines first (see TRecalcScope).
     TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns, const QString &AFromWhere,
-              const QString &AOrder, int APageSize = 50000);
+              const QString &AOrder, bool ADriveFromLines = false, int APageSize = 50000);
     ~TCostRows();
     TCostRows(const TCostRows &) = delete;
     TCostRows &operator=(const TCostRows &) = delete;

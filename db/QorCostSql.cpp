@@ -1,6 +1,7 @@
 #include "db/QorCostSql.h"
 
 #include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
 
 namespace qorcost {
 
@@ -51,7 +52,8 @@ QDateTime DateTimeAt(const dac::DataSet &ARows, int ARow, int ACol)
 int Column(const dac::DataSet &ARows, const char *AName)
 {
     const int i = ARows.FindFieldIndex(QString::fromLatin1(AName));
-    Q_ASSERT(i >= 0);
+    if (i < 0)
+        throw qor::Error(QStringLiteral("Kết quả truy vấn giá vốn thiếu cột %1.").arg(QString::fromLatin1(AName)));
     return i;
 }
 
