@@ -7,11 +7,13 @@
 //   AMOUNT2), by the recurrence of db/QorCostAverage.h over the lines in posting order (date,
 //   screen type, voucher, line), starting from the balance of the last line before the date;
 // - items costed first in first out or last in first out (COS_ID 2, 3): the cost items of the
-//   issue lines of the range are removed, then each issue line in posting order (date, voucher,
-//   line) takes its batches again by the rule of db/QorCostItems.h, within its own stock, and
-//   gets the cost of what they cover. Items costed by package (COS_ID 4) are left as saved.
-// Results are written back in bulk. The recalculation runs inside the caller's transaction and
-// has none of its own; server errors reach the caller, who rolls back.
+//   lines of the range are removed, all at once, then each issue line in posting order (date,
+//   voucher, line) takes its batches again by the rule of db/QorCostItems.h, within its own
+//   stock, and gets the cost of what they cover. Items costed by package (COS_ID 4) are left as
+//   saved.
+// The lines are read in one pass of the server, whatever the number of items, and the results
+// are written back in bulk. The recalculation runs inside the caller's transaction and has none
+// of its own; server errors reach the caller, who rolls back.
 #include "db/QorDatabase.h"
 #include "db/QorProgress.h"
 #include "db/QorTypes.h"
