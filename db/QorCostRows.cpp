@@ -1,5 +1,7 @@
 #include "db/QorCostRows.h"
 
+int CostRowsPageSize = 50000;
+
 QString ScratchTableName(const QString &ABase)
 {
     // A recalculation may start inside another one's progress events: each gets tables of its own.
@@ -9,14 +11,18 @@ QString ScratchTableName(const QString &ABase)
 
 TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns,
                      const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines, int APageSize)
-    : FConnection(AConnection), FTable(ScratchTableName(ATable)), FPageSize(APageSize),
+    : FConnection(AConnection), FTable(ScratchTableName(ATable)),
+      FPageSize(APageSize > 0 ? APageSize : CostRowsPageSize),
       FPage(std::make_unique<dac::DataSet>())
 {
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
-    FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (PRIMARY KEY (N)) SELECT %2ROW_NUMBER() OVER "
-                                             "(ORDER BY %3) AS N, %4\r\n%5")
-                                  .arg(FTable, ADriveFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString(), AOrder,
-                                       AColumns, AFromWhere));
+    // N numbers the rows in the order they are inserted, which is the order of the SELECT (the
+    // table is the session's own: no other insert takes numbers in between). A sort with an
+    // insert is much faster on the server than numbering by a window function.
+    FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (N INT NOT NULL AUTO_INCREMENT PRIMARY KEY) "
+                                             "SELECT %2%3\r\n%4\r\nORDER BY %5")
+                                  .arg(FTable, ADriveFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
+                                       AColumns, AFromWhere, AOrder));
     FCount = FConnection.Native()
                  .Query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(FTable))
                  ->Fields(0)
@@ -34,12 +40,10 @@ TCostRows::~TCostRows()
 
 bool TCostRows::Next()
 {
-    if (FRead >= FCount)
+    FPage = FConnection.Native().Query(
+        QStringLiteral("SELECT * FROM %1 WHERE N > %2 ORDER BY N LIMIT %3").arg(FTable).arg(FLast).arg(FPageSize));
+    if (FPage->IsEmpty())
         return false;
-    FPage = FConnection.Native().Query(QStringLiteral("SELECT * FROM %1 WHERE N > %2 AND N <= %3 ORDER BY N")
-                                           .arg(FTable)
-                                           .arg(FRead)
-                                           .arg(FRead + FPageSize));
-    FRead += FPageSize;
-    return !FPage->IsEmpty();
+    FLast = FPage->Cell(FPage->RecordCount() - 1, 0).toLongLong();
+    return true;
 }

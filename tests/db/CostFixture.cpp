@@ -2,6 +2,7 @@
 
 #include "CostTables.h"
 
+#include "db/QorCostRows.h"
 #include "db/QorDBUtils.h"
 #include "util/QorDecimal.h"
 
@@ -42,10 +43,13 @@ void CostFixture::SetUp()
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();
+    // Pages of two rows: every recalculation reads across pages.
+    CostRowsPageSize = 2;
 }
 
 void CostFixture::TearDown()
 {
+    CostRowsPageSize = 50000;
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();
