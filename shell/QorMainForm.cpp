@@ -1,21 +1,44 @@
 #include "shell/QorMainForm.h"
 
 #include "controls/QorMsgBox.h"
+#include "db/QorServerTime.h"
 #include "db/QorStatusProgress.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorDataMod.h"
+#include "shell/QorSessionInfo.h"
 #include "shell/QorStatusProgressPanel.h"
+#include "util/QorUtilsDates.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTabWidget>
 #include <QTime>
+#include <QToolBar>
+#include <QToolBox>
+#include <QVBoxLayout>
 
 TfrmMain *frmMain = nullptr;
+
+namespace {
+
+
+// The host as the status bar names it: the local machine by its name, any other as "Server".
+QString statusHost(const QString &AServer)
+{
+    const QString host = AServer.toLower();
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ? host : QStringLiteral("Server");
+}
+
+} // namespace
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -25,31 +48,134 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
                    + QString::number(QSysInfo::WordSize) + QStringLiteral("-bit)"));
     resize(1024, 700);
 
-    FStatusBar = new QStatusBar(this);
-    FStatusBar->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
-    const QString texts[] = {QStringLiteral("CSDL:"), QStringLiteral("User: "), QStringLiteral("Kỳ:"),
-                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)};
-    for (int i = 0; i < int(FStatusTexts.size()); ++i) {
-        FStatusTexts[i] = new QLabel(texts[i], FStatusBar);
-        FStatusBar->addWidget(FStatusTexts[i], i < 3 ? 1 : 0);
-    }
-    FProgressPanel = new TQorStatusProgressPanel(FStatusBar);
-    FProgressPanel->setObjectName(QStringLiteral("StatusProgress"));
-    FStatusBar->addWidget(FProgressPanel, 1);
-    setStatusBar(FStatusBar);
-    FPreviousProgress = SetStatusProgress(FProgressPanel);
+    CreateStatusBar();
+    CreateCentralArea();
+    CreateToolBar();
+    CreateMainMenu();
+    UpdateBackground();
 
     frmMain = this;
+    SetExecuteHost(this);
 }
 
 TfrmMain::~TfrmMain()
 {
+    FDestroying = true;
+    CloseTabForms(false);
+    DoUnloadShifts();
+    ClearCommandSearch();
+    if (FConnection && FConnection->Connected()) {
+        try {
+            UserDetails.TimeCheckOut = GetServerTime(*FConnection);
+        } catch (...) {
+        }
+    }
+    if (ExecuteHost() == this)
+        SetExecuteHost(nullptr);
     if (&StatusProgress() == static_cast<TQorProgress *>(FProgressPanel))
         SetStatusProgress(FPreviousProgress);
     FreeDataMod();
     if (frmMain == this)
         frmMain = nullptr;
+}
+
+void TfrmMain::CreateStatusBar()
+{
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
+    const QString texts[] = {QStringLiteral("CSDL:"), QStringLiteral("User: "), QStringLiteral("Kỳ:"),
+                             ShortDateText(QDate::currentDate()),
+                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)};
+    for (int i = 0; i < int(FStatusTexts.size()); ++i) {
+        FStatusTexts[i] = new QLabel(texts[i], FStatusBar);
+        FStatusTexts[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        FStatusTexts[i]->installEventFilter(this);
+        FStatusBar->addWidget(FStatusTexts[i], i < 3 ? 1 : 0);
+    }
+    FProgressPanel = new TQorStatusProgressPanel(FStatusBar);
+    FProgressPanel->setObjectName(QStringLiteral("StatusProgress"));
+    FProgressPanel->installEventFilter(this);
+    FStatusBar->addWidget(FProgressPanel, 1);
+    setStatusBar(FStatusBar);
+    FPreviousProgress = SetStatusProgress(FProgressPanel);
+}
+
+void TfrmMain::CreateToolBar()
+{
+    AdvToolBar1 = addToolBar(QStringLiteral("Menu"));
+    AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
+    AdvToolBar1->setMovable(false);
+    auto *spacer = new QWidget(AdvToolBar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    AdvToolBar1->addWidget(spacer);
+
+    cbShift = new QComboBox(AdvToolBar1);
+    cbShift->setObjectName(QStringLiteral("cbShift"));
+    cbShift->setToolTip(QStringLiteral("Chọn ca làm việc"));
+    cbShift->addItem(QString::fromUtf16(ManageShiftsEntry), 0);
+    cbShift->setMinimumContentsLength(16);
+    connect(cbShift, qOverload<int>(&QComboBox::activated), this, &TfrmMain::ShiftChosen);
+    FShiftBoxAction = AdvToolBar1->addWidget(cbShift);
+    FShiftBoxAction->setVisible(false);
+
+    mnSearch = new QComboBox(AdvToolBar1);
+    mnSearch->setObjectName(QStringLiteral("mnSearch"));
+    mnSearch->setEditable(true);
+    mnSearch->setInsertPolicy(QComboBox::NoInsert);
+    // The matches drop down as a completion list, which leaves the typing in the box (the box's
+    // own list would take the keys); choosing one activates the box's entry.
+    auto *matches = new QCompleter(mnSearch->model(), mnSearch);
+    matches->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    mnSearch->setCompleter(matches);
+    mnSearch->setMinimumContentsLength(30);
+    mnSearch->setToolTip(QStringLiteral("(ALT+R) Tìm kiếm lệnh. Nhấn phím ENTER để chạy lệnh."));
+    mnSearch->lineEdit()->installEventFilter(this);
+    connect(mnSearch->lineEdit(), &QLineEdit::textEdited, this, &TfrmMain::SearchBoxEdited);
+    connect(mnSearch->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!mnSearch->currentText().isEmpty())
+            OpenSearchItem(mnSearch->findText(mnSearch->currentText(), Qt::MatchFixedString));
+    });
+    connect(mnSearch, qOverload<int>(&QComboBox::activated), this, &TfrmMain::OpenSearchItem);
+    AdvToolBar1->addWidget(mnSearch);
+}
+
+void TfrmMain::CreateCentralArea()
+{
+    LeftSplitter = new QSplitter(Qt::Horizontal, this);
+    LeftSplitter->setObjectName(QStringLiteral("LeftSplitter"));
+    AdvToolPanelTab1 = new QTabWidget(LeftSplitter);
+    AdvToolPanelTab1->setObjectName(QStringLiteral("AdvToolPanelTab1"));
+    AdvToolPanelTab1->setTabPosition(QTabWidget::West);
+    AdvToolPanelTab1->setMinimumWidth(230);
+    AdvToolPanelTab1->setVisible(false);
+
+    auto *right = new QWidget(LeftSplitter);
+    auto *layout = new QVBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AdvOfficeMDITabSet1 = new QTabWidget(right);
+    AdvOfficeMDITabSet1->setObjectName(QStringLiteral("AdvOfficeMDITabSet1"));
+    AdvOfficeMDITabSet1->setDocumentMode(true);
+    AdvOfficeMDITabSet1->setMovable(true);
+    AdvOfficeMDITabSet1->setTabsClosable(true);
+    connect(AdvOfficeMDITabSet1, &QTabWidget::tabCloseRequested, this, &TfrmMain::CloseTab);
+    connect(AdvOfficeMDITabSet1, &QTabWidget::tabBarDoubleClicked, this, &TfrmMain::CloseTab);
+    layout->addWidget(AdvOfficeMDITabSet1);
+    pnScreen = new QWidget(right);
+    pnScreen->setObjectName(QStringLiteral("pnScreen"));
+    auto *screenLayout = new QVBoxLayout(pnScreen);
+    auto *logo = new QLabel(AppIdentity().AppFullName, pnScreen);
+    logo->setObjectName(QStringLiteral("lblApp"));
+    logo->setAlignment(Qt::AlignCenter);
+    QFont font = logo->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    logo->setFont(font);
+    screenLayout->addWidget(logo);
+    layout->addWidget(pnScreen);
+
+    LeftSplitter->setStretchFactor(1, 1);
+    LeftSplitter->setSizes({230, 794});
+    setCentralWidget(LeftSplitter);
 }
 
 bool TfrmMain::DoLogin()
@@ -59,11 +185,145 @@ bool TfrmMain::DoLogin()
 
 void TfrmMain::DoCreateMenus()
 {
+    RunBracketed([this] {
+        UpdateStatusInfo();
+        DoLoadPanels();
+        acCreateDB->setEnabled(true);
+        for (QAction *item : {mnProject, mnSales, mnkovap})
+            item->setVisible(true);
+        DoShowCenterCommands();
+    });
+}
+
+void TfrmMain::UpdateStatusInfo()
+{
+    StatusPanel(0)->setText(QStringLiteral("CSDL: ") + statusHost(SessionInfo[lrServer].toString()) + QStringLiteral("\\")
+                            + SessionInfo[lrDatabase].toString());
+    StatusPanel(1)->setText(QStringLiteral("Đăng nhập: ") + SessionInfo[lrUserName].toString());
+    StatusPanel(1)->setToolTip(QStringLiteral("<b>Nhóm làm việc</b><br>") + SessionInfo[lrGroupName].toString().toHtmlEscaped());
+    QString period = QStringLiteral("Kỳ: ") + SessionInfo[lrPeriodName].toString();
+    if (SessionInfo[lrPeriodLocked].toBool())
+        period += QStringLiteral(" [ĐÃ KHÓA]");
+    StatusPanel(2)->setText(period);
+    StatusPanel(3)->setText(ShortDateText(QDate::currentDate()));
+    StatusPanel(4)->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    FProgressPanel->SetPosition(0);
+    FProgressPanel->SetText(SessionInfo[lrCompanyName].toString());
+}
+
+void TfrmMain::StatusPanelClick(int AIndex)
+{
+    switch (AIndex) {
+    case 1:
+        DoLogOff();
+        break;
+    case 2:
+        RunMenuItem(QStringLiteral("mnChoosePeriod"), 121, false, false);
+        break;
+    case 5:
+        RunMenuItem(QStringLiteral("mnCompanyInfo"), 93, false, false);
+        break;
+    default:
+        // The date and the time: the desktop's own settings are not the program's to open.
+        break;
+    }
+}
+
+void TfrmMain::DoLogOff()
+{
+    const QString database = SessionInfo[lrDatabase].toString();
+    const QString user = SessionInfo[lrUserName].toString();
+    const QString server = SessionInfo[lrServer].toString();
+    if (!DoLogin()) {
+        close();
+        return;
+    }
+    UpdateStatusInfo();
+    auto differs = [](const QVariant &now, const QString &before) {
+        return now.toString().compare(before, Qt::CaseInsensitive) != 0;
+    };
+    if (differs(SessionInfo[lrUserName], user) || differs(SessionInfo[lrDatabase], database)
+        || differs(SessionInfo[lrServer], server))
+        DoLoadPanels();
+}
+
+void TfrmMain::BeginExecute(QVariantList &APrevValues)
+{
+    APrevValues = QVariantList{AutoRead};
+    AutoRead = false;
+}
+
+void TfrmMain::EndExecute(const QVariantList &APrevValues)
+{
+    if (!APrevValues.isEmpty())
+        AutoRead = APrevValues.first().toBool();
+}
+
+void TfrmMain::RunBracketed(const std::function<void()> &ACall)
+{
+    QVariantList previous;
+    BeginExecute(previous);
+    try {
+        ACall();
+    } catch (...) {
+        EndExecute(previous);
+        throw;
+    }
+    EndExecute(previous);
+}
+
+void TfrmMain::UpdateBackground()
+{
+    const bool hasTabs = AdvOfficeMDITabSet1->count() > 0;
+    AdvOfficeMDITabSet1->setVisible(hasTabs);
+    pnScreen->setVisible(!hasTabs);
+    if (acCloseAll)
+        acCloseAll->setEnabled(hasTabs);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (!CloseTabForms(true)) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit Closed();
+}
+
+bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < int(FStatusTexts.size()); ++i)
+            if (AWatched == FStatusTexts[i]) {
+                StatusPanelClick(i);
+                return true;
+            }
+        if (AWatched == FProgressPanel) {
+            StatusPanelClick(5);
+            return true;
+        }
+    }
+    if (mnSearch && AWatched == mnSearch->lineEdit()) {
+        if (AEvent->type() == QEvent::KeyPress)
+            SearchBoxKey(static_cast<QKeyEvent *>(AEvent));
+        else if (AEvent->type() == QEvent::InputMethod)
+            FInvalidKey = false;
+        else if (AEvent->type() == QEvent::FocusIn && mnSearch->currentText().isEmpty()
+                 && static_cast<QFocusEvent *>(AEvent)->reason() != Qt::PopupFocusReason) {
+            if (FillCommandSearch(mnSearch, false) > 0)
+                mnSearch->completer()->complete();
+        }
+        return false;
+    }
+    if (auto *form = qobject_cast<QWidget *>(AWatched); form && form->property("qorTabForm").toBool()) {
+        if (AEvent->type() == QEvent::Close && !MayCloseTabForm(form)) {
+            AEvent->ignore();
+            return true;
+        }
+        if (AEvent->type() == QEvent::Hide && form->isHidden())
+            TabFormClosed(form);
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
 }

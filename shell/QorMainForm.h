@@ -1,38 +1,125 @@
 #pragma once
 // The client's main window: it holds the connection of the data module, signs the user in
-// (DoLogin), builds the menus from the database (DoCreateMenus) and shows the state of the
-// session in its status bar, whose last panel shows the progress of long operations.
+// (DoLogin), builds its navigation from the command model of the database (DoCreateMenus: one
+// tool panel per module, one tree per panel category, the command search), opens every command's
+// form as a tab of its own (one tab per command; the command centres cannot be closed), and shows
+// the state of the session in its status bar, whose last panel shows the progress of long
+// operations. It is the execute host of the forms: it holds back its automatic reading while a
+// form talks to the database.
+#include "db/QorTypes.h"
+#include "framework/QorExecuteHost.h"
+
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
+class QAction;
+class QComboBox;
 class QLabel;
+class QMenu;
+class QSplitter;
 class QStatusBar;
+class QTabWidget;
+class QToolBox;
+class QToolBar;
 class TQorConnection;
 class TQorProgress;
 class TQorStatusProgressPanel;
 
-class TfrmMain : public QMainWindow
+class TfrmMain : public QMainWindow, public TQorExecuteHost
 {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
-    // Frees the data module with the window, closing the program's connection.
+    // Closes every tab (centres included), stamps the user's check-out time and frees the data
+    // module with the window, closing the program's connection.
     ~TfrmMain() override;
 
     virtual void SetConnection(TQorConnection *AConnection) { FConnection = AConnection; }
     TQorConnection *Connection() const { return FConnection; }
 
+    // --- session ----------------------------------------------------------------------------------
     // Runs the login until the user is signed in (true) or gives up (false).
     virtual bool DoLogin();
-    // Builds the menus and the command tree from the database for the signed-in user.
+    // Builds the navigation and the centres after a sign-in.
     virtual void DoCreateMenus();
+    // Signs in again; closes the window when the user gives up. A different user, database or
+    // server rebuilds the navigation.
+    void DoLogOff();
+    // Shows the session in the status bar: database, user, period, date, time, company.
+    void UpdateStatusInfo();
 
+    // --- navigation -------------------------------------------------------------------------------
+    // Closes every tab and (re)builds the tool panels and trees for the user's groups. Answers 0.
+    int DoLoadPanels();
+    // Removes the tool panels, trees and the search list. Answers 0.
+    int DoUnLoadPanels();
+    // Refills the search list from the box's text; answers the number of matches.
+    int FillCommandSearch(QComboBox *ACombo, bool ADropDown);
+    void ClearCommandSearch();
+
+    // --- commands and tabs --------------------------------------------------------------------------
+    // Opens the command's form as a tab, or activates the tab it already has. AForm receives the
+    // form, AIdxTab the tab's index; ABeforeShow runs on the form before it shows (true for a new
+    // form, false for one that had a tab). A form that cannot become a tab is shown modally.
+    bool DoCommand(const TQorCommandInfo &ACommandInfo, QWidget **AForm = nullptr,
+                   const TProcBeforeShowForm &ABeforeShow = {}, int *AIdxTab = nullptr);
+    // Opens a command by its number when the user's groups have it; false otherwise.
+    bool DoCommand(int ACommandID, const QVariant &AViewList, const TProcBeforeShowForm &ABeforeShow = {});
+    // Makes the form a new active tab; answers its index, or -1 when it cannot be a tab. A form
+    // that already has a tab keeps it (its index is answered).
+    int AddChildForm(QWidget *AForm, Qt::WindowState AWindowState = Qt::WindowMaximized);
+    // Activates the tab of ACommandID, else adds the form as its tab. False on an error.
+    bool AddMDIForm(QWidget *AForm, int ACommandID, int AImageIndex);
+    // The form of the first tab of the command; null when none.
+    QWidget *FindTabForm(int ACommandID) const;
+    int FindTabIndex(int ACommandID) const;
+    // The form of a tab; null for an index out of range.
+    QWidget *GetTab(int AIdxTab) const;
+    int TabCount() const;
+    int ChildCount() const { return FChildCount; }
+    // Closes every tab form except the command centres; answers the number of tabs there were.
+    int CloseChildForms();
+    // Closes the tab forms from the last to the first, the centres too unless ASpareCentres.
+    // False when a form refused to close.
+    bool CloseTabForms(bool ASpareCentres);
+    // Asks the tab's form to close (the command centres cannot be closed this way).
+    void CloseTab(int AIdxTab);
+    // Opens or closes the three command centres as their items of the view menu say.
+    void DoShowCenterCommands();
+
+    // --- shifts ---------------------------------------------------------------------------------------
+    // Fills the shift box (visible only when the company works in shifts) and selects the shift
+    // ACurrentShiftID, or the current shift when 0.
+    void DoLoadShifts(int ACurrentShiftID);
+    void DoUnloadShifts();
+
+    // --- execute host -------------------------------------------------------------------------------
+    void BeginExecute(QVariantList &APrevValues) override;
+    void EndExecute(const QVariantList &APrevValues) override;
+    bool AutoRead = true;
+
+    // --- parts, for the forms that cooperate with the window and for tests -----------------------
     // The status bar (AdvOfficeStatusBar1): panels 0 to 4 are texts (database, user, period,
-    // date, time), panel 5 the progress display.
+    // date, time), panel 5 the progress display with the company's name.
     QStatusBar *AdvOfficeStatusBar1() const { return FStatusBar; }
     QLabel *StatusPanel(int AIndex) const { return FStatusTexts.at(AIndex); }
     TQorStatusProgressPanel *ProgressPanel() const { return FProgressPanel; }
+    // Runs what a click on a panel of the status bar (0 to 5) does.
+    void StatusPanelClick(int AIndex);
+    QTabWidget *ToolPanels() const { return AdvToolPanelTab1; }
+    QToolBox *NavBar() const { return AdvNavBar; }
+    QTabWidget *TabSet() const { return AdvOfficeMDITabSet1; }
+    QComboBox *SearchBox() const { return mnSearch; }
+    QComboBox *ShiftBox() const { return cbShift; }
+    // The action of a main menu item by its caption (as the menu shows it, with its "&").
+    QAction *MenuAction(const QString &ACaption) const;
+
+    QAction *acCloseAll = nullptr;
+    QAction *acActiveSearch = nullptr;
+    QAction *acCreateDB = nullptr;
+    QAction *acCenterCommands = nullptr;
 
 signals:
     // The window has closed: the program's message loop ends.
@@ -40,14 +127,74 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    void CreateStatusBar();
+    void CreateToolBar();
+    void CreateCentralArea();
+    void CreateMainMenu();
+    QAction *AddMenuItem(QMenu *AMenu, const QString &ACaption, const std::function<void()> &AHandler);
+    void RunMenuItem(const QString &AName, int ARightCommand, bool ANeedsDelete, bool ANeedsAdmin);
+    void UpdateWindowList();
+    void UpdateBackground();
+    void RunBracketed(const std::function<void()> &ACall);
+    void CloseWindow() { close(); }
+
+    void RefreshTab(int AIdxTab, int ACommandID, int AImageIndex);
+    void TabFormClosed(QWidget *AForm);
+    bool MayCloseTabForm(QWidget *AForm) const;
+    bool IsCenterTab(int AIdxTab) const;
+    void CenterItemToggled(QAction *AItem, int ACommandID);
+
+    void SearchBoxKey(QKeyEvent *AEvent);
+    void SearchBoxEdited();
+    void OpenSearchItem(int AIndex);
+
+    void ShiftChosen(int AIndex);
+    void SelectSessionShift();
+
     TQorConnection *FConnection = nullptr;
     QStatusBar *FStatusBar = nullptr;
     std::array<QLabel *, 5> FStatusTexts{};
     TQorStatusProgressPanel *FProgressPanel = nullptr;
     TQorProgress *FPreviousProgress = nullptr;
+
+    QToolBar *AdvToolBar1 = nullptr;
+    QComboBox *mnSearch = nullptr;
+    QComboBox *cbShift = nullptr;
+    QAction *FShiftBoxAction = nullptr;
+    QSplitter *LeftSplitter = nullptr;
+    QTabWidget *AdvToolPanelTab1 = nullptr;
+    QToolBox *AdvNavBar = nullptr;
+    QTabWidget *AdvOfficeMDITabSet1 = nullptr;
+    QWidget *pnScreen = nullptr;
+    QMenu *FWindowMenu = nullptr;
+    QAction *FWindowListStart = nullptr;
+    QAction *mnProject = nullptr;
+    QAction *mnSales = nullptr;
+    QAction *mnkovap = nullptr;
+
+    std::vector<TQorCommandInfo> FSearchItems;
+    QString FOldSearchText;
+    bool FInvalidKey = false;
+    int FChildCount = 0;
+    bool FDestroying = false;
 };
 
 // The main window of the program; null while there is none.
 extern TfrmMain *frmMain;
+
+// Puts in place what a main menu item opens (the database manager, the period choice, ...), by
+// the item's name; an empty handler removes it. Until a handler is in place the item says that
+// the function is not available yet. The item's rights are checked before the handler runs.
+void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &AMainWindow)> AHandler);
+
+// The last entry of the shift box, which manages the shifts.
+inline constexpr const char16_t *ManageShiftsEntry = u"<<QUẢN LÝ CA>>";
+
+// What the shift box's "<<QUẢN LÝ CA>>" opens: answers the chosen shift's ID, 0 when none was
+// chosen; a choice is also put into lrShiftID and lrShiftName. Until one is in place the item says that the function is not available yet. Answers the
+// one replaced.
+using TQorShiftChooser = std::function<int(TQorConnection &AConnection, QWidget *AParent)>;
+TQorShiftChooser SetShiftChooser(TQorShiftChooser AChooser);

@@ -1,0 +1,221 @@
+// The fixed menus and actions of the main window. Items whose form belongs to another part of the
+// program run the handler put in place under their name (SetMainMenuHandler), after the rights
+// the item needs; until one is in place they say that the function is not available yet.
+#include "shell/QorMainForm.h"
+
+#include "controls/QorMsgBox.h"
+#include "db/QorRights.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/WinMessages.h"
+#include "shell/QorAppIdentity.h"
+#include "shell/QorCommandDispatch.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace {
+
+using THandler = std::function<void(TfrmMain &)>;
+
+QHash<QString, THandler> &menuHandlers()
+{
+    static QHash<QString, THandler> handlers;
+    return handlers;
+}
+
+// What an item does: a handler of its own, or the one put in place under its name, after the
+// rights of RightCommand (VIEW, and DELETE when NeedsDelete) or of an administrator.
+struct TMenuItemDef
+{
+    const char16_t *Submenu; // the submenu of the menu that holds the item; null: the menu itself
+    const char16_t *Caption;
+    const char *Name;        // the name handlers are put in place under; null: no action
+    int RightCommand = 0;    // 0: no right is checked here
+    bool NeedsDelete = false;
+    bool NeedsAdmin = false;
+    void (TfrmMain::*Own)() = nullptr;
+};
+
+struct TMenuDef
+{
+    const char16_t *Caption;
+    std::vector<TMenuItemDef> Items;
+};
+
+constexpr int kDatabaseManager = 127;
+
+} // namespace
+
+void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &)> AHandler)
+{
+    if (AHandler)
+        menuHandlers().insert(AName, std::move(AHandler));
+    else
+        menuHandlers().remove(AName);
+}
+
+QAction *TfrmMain::AddMenuItem(QMenu *AMenu, const QString &ACaption, const std::function<void()> &AHandler)
+{
+    QAction *item = AMenu->addAction(ACaption);
+    if (AHandler)
+        connect(item, &QAction::triggered, this, AHandler);
+    return item;
+}
+
+void TfrmMain::RunMenuItem(const QString &AName, int ARightCommand, bool ANeedsDelete, bool ANeedsAdmin)
+{
+    bool allowed = !ANeedsAdmin || UserDetails.IsAdmin;
+    if (allowed && ARightCommand > 0) {
+        TQorRightDetails rights;
+        RunBracketed([&] {
+            allowed = GetCommandRights(FConnection, UserDetails.UserID, ARightCommand, rights) && rights.VIEW
+                      && (!ANeedsDelete || rights.DELETE);
+        });
+    }
+    if (!allowed) {
+        MsgUserNotExists();
+        return;
+    }
+    const auto handler = menuHandlers().constFind(AName);
+    if (handler == menuHandlers().constEnd()) {
+        MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+        return;
+    }
+    (*handler)(*this);
+}
+
+QAction *TfrmMain::MenuAction(const QString &ACaption) const
+{
+    for (QAction *action : menuBar()->findChildren<QAction *>())
+        if (action->text() == ACaption)
+            return action;
+    for (QAction *action : findChildren<QAction *>())
+        if (action->text() == ACaption)
+            return action;
+    return nullptr;
+}
+
+void TfrmMain::CreateMainMenu()
+{
+    auto openCommand = [](int command) {
+        return [command](TfrmMain &main) {
+            TQorCommandInfo info;
+            info.ID = info.COMMAND_ID = command;
+            main.DoCommand(info);
+        };
+    };
+    SetMainMenuHandler(QStringLiteral("mnGroups"), openCommand(109));
+    SetMainMenuHandler(QStringLiteral("mnUsers"), openCommand(110));
+    SetMainMenuHandler(QStringLiteral("mnHelp"), [](TfrmMain &main) {
+        win::ShellExecute(&main, QStringLiteral("open"), AppIdentity().HelpPage, {}, {}, win::SW_SHOWNORMAL);
+    });
+
+    const std::vector<TMenuDef> menus = {
+        {u"&Dữ liệu",
+         {{nullptr, u"&Tạo CSDL - Công ty mới", "acCreateDB", kDatabaseManager},
+          {u"Sao lưu và Khôi phục CSDL", u"&Sao lưu CSDL", "mnBackup", kDatabaseManager},
+          {u"Sao lưu và Khôi phục CSDL", u"Khôi &phục CSDL", "mnRestore", kDatabaseManager},
+          {nullptr, u"Xóa CSDL", "mnDeleteDB", kDatabaseManager, true},
+          {u"Nhập và Xuất dữ liệu", u"Nhập dữ liệu từ CSDL ngoài", "mnImport", 115},
+          {u"Nhập và Xuất dữ liệu", u"Xuất dữ liệu lá CSDL khác", nullptr},
+          {nullptr, u"Chọn kỳ làm việc", "mnChoosePeriod", 121},
+          {nullptr, u"&Chuyển kỳ mới", "mnNewPeriod"},
+          {nullptr, u"Đổi mật &khẩu", "mnChangePassword"},
+          {nullptr, u"&Log off", nullptr, 0, false, false, &TfrmMain::DoLogOff},
+          {nullptr, u"Th&oát", nullptr, 0, false, false, &TfrmMain::CloseWindow}}},
+        {u"Thiết lập",
+         {{nullptr, u"&Thông tin công ty", "mnCompanyInfo", 93},
+          {nullptr, u"Thiết lập thông số hóa đơn", nullptr},
+          {nullptr, u"Thiết lập các danh mục", "mnCatalogOptions"},
+          {nullptr, u"Thiết lập các chứng từ", "mnVoucherOptions"},
+          {nullptr, u"Thiết lập Tham số hệ thống", "mnSystemSettings"},
+          {nullptr, u"Danh mục Nhóm && Thiết lập quyền", "mnGroups"},
+          {nullptr, u"&Danh sách user truy cập", "mnUsers"},
+          {nullptr, u"Thiết lập máy in - &Printer...", "mnPrinterSetup"}}},
+        {u"&Công cụ",
+         {{nullptr, u"Sửa, Tính lại giá vốn", "mnRecalcCost"},
+          {nullptr, u"Thiết kế menu lệnh", "mnMenuDesigner", 0, false, true},
+          {nullptr, u"Chỉnh lại báo cáo đã xuất sang Excel từ phần mềm", "mnConvertXlRpt"}}},
+    };
+
+    QMenuBar *bar = menuBar();
+    auto addMenu = [&](const TMenuDef &def) {
+        QMenu *menu = bar->addMenu(QString::fromUtf16(def.Caption));
+        QHash<QString, QMenu *> submenus;
+        for (const TMenuItemDef &item : def.Items) {
+            QMenu *into = menu;
+            if (item.Submenu) {
+                const QString title = QString::fromUtf16(item.Submenu);
+                if (!submenus.contains(title))
+                    submenus.insert(title, menu->addMenu(title));
+                into = submenus.value(title);
+            }
+            std::function<void()> run;
+            if (item.Own) {
+                run = [this, own = item.Own] { (this->*own)(); };
+            } else if (item.Name) {
+                run = [this, name = QString::fromLatin1(item.Name), item] {
+                    RunMenuItem(name, item.RightCommand, item.NeedsDelete, item.NeedsAdmin);
+                };
+            }
+            QAction *action = AddMenuItem(into, QString::fromUtf16(item.Caption), run);
+            if (item.Name)
+                action->setObjectName(QString::fromLatin1(item.Name));
+        }
+        return menu;
+    };
+
+    addMenu(menus[0]);
+    acCreateDB = MenuAction(QStringLiteral("&Tạo CSDL - Công ty mới"));
+    acCreateDB->setEnabled(false);
+    addMenu(menus[1]);
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Hiển thị"));
+    const std::tuple<QAction **, const char16_t *, int, bool> centres[] = {
+        {&mnProject, u"Quản lý dự án", 5001, false},
+        {&mnSales, u"Quản lý bán hàng", 5002, true},
+        {&mnkovap, u"Quản lý hợp đồng xây lắp", 5003, true},
+    };
+    for (const auto &[member, caption, command, checked] : centres) {
+        QAction *item = view->addAction(QString::fromUtf16(caption));
+        item->setCheckable(true);
+        item->setChecked(checked);
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item, command = command] { CenterItemToggled(item, command); });
+        *member = item;
+    }
+
+    addMenu(menus[2]);
+
+    FWindowMenu = bar->addMenu(QStringLiteral("&Cửa sổ"));
+    FWindowMenu->setObjectName(QStringLiteral("mnWindow"));
+    // Tabs are neither cascaded nor tiled: the arrangements of separate windows have nothing to do.
+    for (const char16_t *caption : {u"Sắp xếp lại", u"Sắp xếp theo hình thác", u"Sắp xếp theo chiều ngang",
+                                    u"Sắp xếp theo chiều dọc", u"&Thu nhỏ tất cả"})
+        FWindowMenu->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    AddMenuItem(FWindowMenu, QStringLiteral("Đóng cửa sổ đang &mở"), [this] { CloseTab(AdvOfficeMDITabSet1->currentIndex()); });
+    acCloseAll = AddMenuItem(FWindowMenu, QStringLiteral("Đóng tất cả cửa sổ"), [this] { CloseChildForms(); });
+    acCloseAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    acCloseAll->setEnabled(false);
+    FWindowListStart = FWindowMenu->addSeparator();
+    FWindowListStart->setVisible(false);
+    connect(AdvOfficeMDITabSet1, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowList);
+
+    QMenu *help = bar->addMenu(QStringLiteral("Trợ giúp"));
+    for (const char16_t *caption : {u"Hướng dẫn sử dụng", u"Hướng dẫn trực tuyến"})
+        AddMenuItem(help, QString::fromUtf16(caption), [this] { RunMenuItem(QStringLiteral("mnHelp"), 0, false, false); });
+
+    acCenterCommands = bar->addAction(QStringLiteral("TRUNG TÂM LỆNH"));
+    acCenterCommands->setToolTip(QStringLiteral("Trung tâm lệnh"));
+    acCenterCommands->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+    connect(acCenterCommands, &QAction::triggered, this, &TfrmMain::DoShowCenterCommands);
+
+    acActiveSearch = new QAction(this);
+    acActiveSearch->setShortcut(QKeySequence(QStringLiteral("Alt+R")));
+    connect(acActiveSearch, &QAction::triggered, this, [this] { mnSearch->setFocus(Qt::ShortcutFocusReason); });
+    addAction(acActiveSearch);
+}
