@@ -1,7 +1,11 @@
+#include "db/QorCodes.h"
+#include "db/QorDBUtils.h"
 #include "db/QorRepairGoodsCodes.h"
+#include "db/QorRepairInventoryUnits.h"
 #include "db/QorSchema.h"
 #include "db/QorStockRepair.h"
 #include "db/QorUpgrade.h"
+#include "db/QorUpgradeScript.h"
 
 namespace {
 
@@ -26,6 +30,19 @@ TQorUpgradeStep repairStep(const char *AVersion, std::function<bool(TQorConnecti
     s.Version = QLatin1String(AVersion);
     s.Run = std::move(ARun);
     return s;
+}
+
+// A step whose script is followed by the voucher numbering of company 1, when that company
+// exists (a company that has its numbering keeps it).
+TQorUpgradeStep numberingStep(const char *AVersion)
+{
+    const QString script = SchemaScript(QStringLiteral("upgrade/%1.sql").arg(QLatin1String(AVersion)));
+    return repairStep(AVersion, [script](TQorConnection &c) {
+        RunUpgradeScript(c, script);
+        if (GetRecordCount(c, QStringLiteral("tblcompany"), QStringLiteral("WHERE ID=1")) > 0)
+            CreateCompanyNumbering(c, 1);
+        return true;
+    });
 }
 
 // The full rights of the administrators' group on commands it has no row for; these versions'
@@ -75,6 +92,20 @@ TQorUpgradeSteps buildSteps()
                                      part("1.1.2.2-clear-reports", uoeRaise), part("1.1.2.2-reports", uoeRaise),
                                      part("1.1.2.2-clear-panels", uoeRaise), part("1.1.2.2-panels", uoeRaise),
                                      part("1.1.2.2-settings", uoeRaise), part("1.1.2.2-gridcolumns-added", uoeRaise)}));
+    steps.push_back(step("1.1.2.3", {part("1.1.2.3", uoeRaise)}));
+    steps.push_back(step("1.1.2.4", {part("1.1.2.4", uoeRaise)}));
+    steps.push_back(step("1.1.2.5", {part("1.1.2.5", uoeRaise)}));
+    steps.push_back(step("1.1.2.6", {part("1.1.2.6", uoeRaise)}));
+    steps.push_back(repairStep("1.1.2.7", RepairInventoryUnits));
+    steps.push_back(step("1.1.2.8", {part("1.1.2.8", uoeRaise)}));
+    steps.push_back(step("1.1.2.9", {part("1.1.2.9", uoeRaise)}));
+    steps.push_back(numberingStep("1.1.3.0"));
+    steps.push_back(numberingStep("1.1.3.1"));
+    steps.push_back(step("1.1.3.2", {part("1.1.3.2", uoeRaise)}));
+    steps.push_back(step("1.1.3.3", {part("1.1.3.3", uoeRaise)}));
+    steps.push_back(step("1.1.3.4", {part("1.1.3.4", uoeRaise)}));
+    steps.push_back(step("1.1.3.5", {part("1.1.3.5", uoeCatch)}));
+    steps.push_back(step("1.1.3.6", {part("1.1.3.6", uoeCatch)}));
     return steps;
 }
 

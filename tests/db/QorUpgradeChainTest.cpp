@@ -12,9 +12,29 @@
 using namespace qortest;
 
 namespace {
-// The last version the schema manifest describes; later steps are checked by their own tests.
-const QString kLastVersion = QStringLiteral("1.1.2.1");
+
+// Every version the program's step table reaches, in its order.
+QStringList stepVersions()
+{
+    QStringList versions;
+    for (const TQorUpgradeStep &step : QorUpgradeSteps())
+        versions.append(step.Version);
+    return versions;
 }
+
+// The step table with one step that does all its work and then fails: its table changes stay
+// (they commit on their own), its row changes are rolled back.
+TQorUpgradeSteps failingIn(size_t AIndex)
+{
+    TQorUpgradeSteps steps = QorUpgradeSteps();
+    TQorUpgradeStep &step = steps[AIndex];
+    step.Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
+    if (step.Run)
+        step.Run = [run = step.Run](TQorConnection &c) { return run(c) && false; };
+    return steps;
+}
+
+} // namespace
 
 class UpgradeChain : public TemplateDatabase
 {
@@ -49,17 +69,22 @@ protected:
                    .toInt() > 0;
     }
 
+    static std::string lastMessage(const UpgradeRecorder &rec)
+    {
+        return rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString();
+    }
+
     std::unique_ptr<TQorConnection> cnn;
 };
 
 TEST_F(UpgradeChain, EachVersionReachedHoldsWhatTheManifestGives)
 {
     UpgradeRecorder rec;
-    for (const char *target : {"1.0.0.0", "1.0.0.4", "1.0.0.8", "1.0.0.9", "1.0.1.0", "1.1.1.1", "1.1.1.2", "1.1.1.3", "1.1.1.4", "1.1.1.5", "1.1.1.7", "1.1.1.8", "1.1.1.9", "1.1.2.0", "1.1.2.1"}) {
-        SCOPED_TRACE(target);
-        ASSERT_TRUE(upgradeTo(QLatin1String(target))) << (rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString());
-        EXPECT_EQ(storedVersion(), QLatin1String(target));
-        expectManifest(QLatin1String(target));
+    for (const QString &target : stepVersions()) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(upgradeTo(target)) << lastMessage(rec);
+        EXPECT_EQ(storedVersion(), target);
+        expectManifest(target);
         expectCleanSession();
     }
 }
@@ -70,22 +95,19 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
     cnn = OpenConnection();
     UpgradeRecorder rec;
     const TQorUpgradeSteps &program = QorUpgradeSteps();
-    for (size_t failing = 0; failing < program.size() && CompareVersions(program[failing].Version, kLastVersion) <= 0; ++failing) {
-        SCOPED_TRACE(program[failing].Version.toStdString());
-        // The step does all its work, then fails: its table changes stay, its row changes go.
-        TQorUpgradeSteps steps = program;
-        steps[failing].Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
-        if (steps[failing].Run)
-            steps[failing].Run = [run = steps[failing].Run](TQorConnection &c) { return run(c) && false; };
-        EXPECT_FALSE(upgradeTo(kLastVersion, steps));
-        EXPECT_EQ(storedVersion(), QStringLiteral("1.0.0.0"));
+    QString reached = QStringLiteral("1.0.0.0");
+    for (size_t i = 0; i < program.size(); ++i) {
+        const QString &version = program[i].Version;
+        SCOPED_TRACE(version.toStdString());
+        EXPECT_FALSE(upgradeTo(version, failingIn(i)));
+        EXPECT_EQ(storedVersion(), reached) << "a failed step leaves the version where it was";
         expectCleanSession();
+
+        ASSERT_TRUE(upgradeTo(version)) << lastMessage(rec);
+        EXPECT_EQ(storedVersion(), version);
+        expectManifest(version);
+        reached = version;
     }
-    TQorDBInfo info;
-    ASSERT_TRUE(ReadDBInfo(*cnn, QorAppCode(), 0, info));
-    ASSERT_TRUE(UpgradeDatabase(*cnn, info, program, kLastVersion)) << rec.Messages.last().Text.toStdString();
-    EXPECT_EQ(storedVersion(), kLastVersion) << "the chain ends there for now";
-    expectManifest(kLastVersion);
 }
 
 TEST_F(UpgradeChain, AScreenTypeExchangeThatFailsIsMadeByTheNextRun)
