@@ -1,6 +1,7 @@
 #include "db/QorDBManager.h"
 
 #include "db/QorBackup.h"
+#include "db/QorContractViews.h"
 #include "db/QorDBInfo.h"
 #include "db/QorDBManagerSql.h"
 #include "db/QorDBManagerTexts.h"
@@ -52,6 +53,9 @@ QString setting(const char *section, const char *key)
 TQorDBManager::TQorDBManager(TQorConnection &AConnection, TQorDBManagerSession &ASession)
     : FConnection(AConnection), FSession(ASession)
 {
+    // A restored dump may carry views defined by another account or over another database's
+    // tables: they are made again by the account that restored it.
+    OnCreateContractViews = [](TQorConnection &c) { CreateContractViews(c); };
 }
 
 dac::ConnectParams TQorDBManager::ProgramParams(const QString &ADatabase) const

@@ -65,7 +65,8 @@ public:
     // or create closes them after success. Not set: there are none.
     std::function<bool()> OnCloseChildForms;
     // Makes the contract views again in a database just restored or created (the program's
-    // connection is on it). Not set: the views are those of the backup.
+    // connection is on it). CreateContractViews unless replaced; not set: the views are those of
+    // the backup.
     std::function<void(TQorConnection &)> OnCreateContractViews;
 
     // Set-up.

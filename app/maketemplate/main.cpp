@@ -1,6 +1,11 @@
 // Makes the template backup "sysdb.qrd" that a new company database is created from.
 //
 //   maketemplate --output FILE
+//   maketemplate --create-database NAME --from FILE
+//
+// The second form makes a company database NAME from the template backup FILE, the way the
+// database manager creates one, unless a database of that name exists already (then it does
+// nothing): the run script gives a new installation a database to sign in to.
 //
 // The database server and its administrator account come from the environment, as the env file
 // of scripts/db-server gives them (QOR_DB_HOST, QOR_DB_PORT, QOR_ADMIN_USER,
@@ -8,13 +13,16 @@
 // administrator account. The template is built in a private database of that server, which is
 // dropped again whatever happens.
 #include "db/QorBuiltinAccounts.h"
+#include "db/QorDBManager.h"
 #include "db/QorDbMessages.h"
 #include "db/QorTemplate.h"
 #include "platform/core/ProcessSetup.h"
 #include "platform/core/QorError.h"
+#include "util/SqlGuards.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -36,6 +44,48 @@ void configure(TQorConnection &connection, const QString &database)
     connection.Database = database;
 }
 
+bool databaseExists(TQorConnection &server, const QString &name)
+{
+    return server.Native()
+               .Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'")
+                          .arg(SqlEscape(name)))
+               ->Fields(0)
+               .AsInteger()
+           > 0;
+}
+
+// Makes the company database ADatabase from the template backup AFile through the database
+// manager; answers the exit code.
+int createDatabase(TQorConnection &server, const QString &ADatabase, const QString &AFile, QTextStream &err)
+{
+    if (databaseExists(server, ADatabase)) {
+        QTextStream(stdout) << "CSDL \"" << ADatabase << "\" đã có.\n";
+        return 0;
+    }
+    TQorConnection program;
+    configure(program, QString());
+    const TQorAccount account = ProgramAccount();
+    program.Username = environment("QOR_APP_USER", account.UserName);
+    program.Password = environment("QOR_APP_PASSWORD", account.Password);
+    program.Open();
+    TQorDBManagerSession session;
+    session.Server = program.Server;
+    session.Port = program.Port;
+    session.ProgramFolder = QFileInfo(AFile).absolutePath();
+    session.RootAccount = {server.Username, server.Password};
+    TQorDBManager manager(program, session);
+    TQorDBManagerInput input;
+    input.Mode = ftCreate;
+    input.NewDatabase = ADatabase;
+    input.RestoreFile = AFile;
+    if (!manager.CheckData(input) || !manager.RunOperation(input)) {
+        err << "Không tạo được CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Đã tạo CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -47,13 +97,18 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Tạo tệp CSDL mẫu (sysdb.qrd) từ cấu trúc của chương trình."));
     parser.addHelpOption();
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Tệp mẫu cần tạo."), QStringLiteral("file"));
+    const QString create(QStringLiteral("create-database"));
+    const QString from(QStringLiteral("from"));
     parser.addOption(output);
+    parser.addOption({create, QStringLiteral("CSDL công ty cần tạo từ tệp mẫu."), QStringLiteral("name")});
+    parser.addOption({from, QStringLiteral("Tệp mẫu để tạo CSDL."), QStringLiteral("file")});
     parser.process(app);
-    if (!parser.isSet(output)) {
-        err << "Thiếu --output: tên tệp mẫu cần tạo.\n";
+    const bool creating = parser.isSet(create);
+    if (creating ? !parser.isSet(from) : !parser.isSet(output)) {
+        err << (creating ? "Thiếu --from: tệp mẫu để tạo CSDL.\n" : "Thiếu --output: tên tệp mẫu cần tạo.\n");
         return 2;
     }
-    const QString file = QFileInfo(parser.value(output)).absoluteFilePath();
+    const QString file = QFileInfo((creating ? parser.value(from) : parser.value(output))).absoluteFilePath();
 
     SetDbMessageHandler([&err](const QString &text, int flags, const QString &) {
         if (flags & MsgIconError)
@@ -62,16 +117,31 @@ int main(int argc, char *argv[])
         return 0;
     });
 
-    const QString database = QStringLiteral("qor_template_build_%1").arg(QCoreApplication::applicationPid());
     TQorConnection server;
     try {
         configure(server, QString());
         server.Open();
+    } catch (const std::exception &e) {
+        err << "Không kết nối được tới máy chủ CSDL: " << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+    if (creating) {
+        try {
+            return createDatabase(server, parser.value(create), file, err);
+        } catch (const std::exception &e) {
+            err << QString::fromUtf8(e.what()) << '\n';
+            return 1;
+        }
+    }
+
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString database = QStringLiteral("qor_template_build_%1").arg(QCoreApplication::applicationPid());
+    try {
         server.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS `%1`;"
                                             "CREATE DATABASE `%1` CHARACTER SET utf8 COLLATE utf8_unicode_ci")
                                  .arg(database));
     } catch (const std::exception &e) {
-        err << "Không kết nối được tới máy chủ CSDL: " << QString::fromUtf8(e.what()) << '\n';
+        err << "Không tạo được CSDL tạm \"" << database << "\": " << QString::fromUtf8(e.what()) << '\n';
         return 1;
     }
 
