@@ -18,6 +18,12 @@ TQorCommandDispatcher &dispatcher()
     return current;
 }
 
+bool &dispatcherInPlace()
+{
+    static bool inPlace = false;
+    return inPlace;
+}
+
 } // namespace
 
 QString NotAvailableMessage()
@@ -27,9 +33,16 @@ QString NotAvailableMessage()
 
 TQorCommandDispatcher SetCommandDispatcher(TQorCommandDispatcher ADispatcher)
 {
-    TQorCommandDispatcher previous = dispatcher();
+    // The default answers as an empty dispatcher, so that putting it back puts the default back.
+    TQorCommandDispatcher previous = dispatcherInPlace() ? dispatcher() : TQorCommandDispatcher();
+    dispatcherInPlace() = bool(ADispatcher);
     dispatcher() = ADispatcher ? std::move(ADispatcher) : TQorCommandDispatcher(notAvailable);
     return previous;
+}
+
+bool CommandDispatcherInPlace()
+{
+    return dispatcherInPlace();
 }
 
 bool DispatchCommand(QWidget *AMainWindow, const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &ABeforeShow,

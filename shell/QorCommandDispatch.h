@@ -15,8 +15,12 @@ class QWidget;
 using TQorCommandDispatcher = std::function<bool(QWidget *AMainWindow, const TQorCommandInfo &ACommandInfo,
                                                  const TProcBeforeShowForm &ABeforeShow, QWidget *&AForm)>;
 
-// Puts the dispatcher in place; an empty one puts the default back. Answers the one replaced.
+// Puts the dispatcher in place; an empty one puts the default back. Answers the one replaced
+// (empty when it was the default).
 TQorCommandDispatcher SetCommandDispatcher(TQorCommandDispatcher ADispatcher);
+
+// Whether a dispatcher other than the default one is in place.
+bool CommandDispatcherInPlace();
 
 // Hands the command to the dispatcher in place.
 bool DispatchCommand(QWidget *AMainWindow, const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &ABeforeShow,

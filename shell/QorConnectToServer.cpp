@@ -29,7 +29,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 
 #include <exception>
 
@@ -132,13 +131,6 @@ void ensureDbMessagesShown()
         SetDbMessageHandler([](const QString &text, int flags, const QString &title) { return MsgBox(text, flags, title); });
     if (previous)
         SetDbMessageHandler(previous);
-}
-
-void updateStatusInfo(TfrmMain &AMainWindow)
-{
-    AMainWindow.StatusPanel(0)->setText(QStringLiteral("CSDL: ") + SessionInfo[lrDatabase].toString());
-    AMainWindow.StatusPanel(1)->setText(QStringLiteral("User: ") + SessionInfo[lrUserName].toString());
-    AMainWindow.StatusPanel(2)->setText(QStringLiteral("Kỳ: ") + SessionInfo[lrPeriodName].toString());
 }
 
 } // namespace
@@ -476,7 +468,12 @@ bool ShowLoginDialog(QWidget *AParent)
             return false;
         ensureDbMessagesShown();
         TfrmConnectToServer dialog(AParent);
-        return ui::runModal(dialog) == QDialog::Accepted;
+        if (ui::runModal(dialog) != QDialog::Accepted)
+            return false;
+        // Another user, database or server: the forms of the previous sign-in go.
+        if (dialog.LetCloseAll() && frmMain)
+            frmMain->CloseChildForms();
+        return true;
     } catch (...) {
         return false;
     }
@@ -512,9 +509,11 @@ bool RunLoginLoop(TfrmMain &AMainWindow)
             }
             CreateCompanyNumbering(cnn, CurrentCompanyID);
         }
+        if (!AMainWindow.ChangeCompany(cnn, SessionInfo[lrCompanyID].toInt()))
+            return false;
         ReadSysSettings();
         LoadCompanyInfo();
-        updateStatusInfo(AMainWindow);
+        AMainWindow.UpdateStatusInfo();
         return true;
     }
     return false;

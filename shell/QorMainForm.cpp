@@ -5,10 +5,14 @@
 #include "db/QorStatusProgress.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
+#include "shell/QorCommandDispatch.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStatusProgressPanel.h"
+#include "shell/QorSysSettings.h"
+#include "shell/QorSystemFormats.h"
+#include "util/QorFilesShell.h"
 #include "util/QorUtilsDates.h"
 
 #include <QCloseEvent>
@@ -17,6 +21,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -53,6 +58,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     CreateToolBar();
     CreateMainMenu();
     UpdateBackground();
+    RestoreWindowPlacement();
 
     frmMain = this;
     SetExecuteHost(this);
@@ -61,6 +67,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 TfrmMain::~TfrmMain()
 {
     FDestroying = true;
+    SaveWindowPlacement();
     CloseTabForms(false);
     DoUnloadShifts();
     ClearCommandSearch();
@@ -160,17 +167,7 @@ void TfrmMain::CreateCentralArea()
     connect(AdvOfficeMDITabSet1, &QTabWidget::tabCloseRequested, this, &TfrmMain::CloseTab);
     connect(AdvOfficeMDITabSet1, &QTabWidget::tabBarDoubleClicked, this, &TfrmMain::CloseTab);
     layout->addWidget(AdvOfficeMDITabSet1);
-    pnScreen = new QWidget(right);
-    pnScreen->setObjectName(QStringLiteral("pnScreen"));
-    auto *screenLayout = new QVBoxLayout(pnScreen);
-    auto *logo = new QLabel(AppIdentity().AppFullName, pnScreen);
-    logo->setObjectName(QStringLiteral("lblApp"));
-    logo->setAlignment(Qt::AlignCenter);
-    QFont font = logo->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    logo->setFont(font);
-    screenLayout->addWidget(logo);
+    CreateScreen(right);
     layout->addWidget(pnScreen);
 
     LeftSplitter->setStretchFactor(1, 1);
@@ -189,9 +186,14 @@ void TfrmMain::DoCreateMenus()
         UpdateStatusInfo();
         DoLoadPanels();
         acCreateDB->setEnabled(true);
+        pnPic->setVisible(true);
+        LoadBackgroundPicture();
         for (QAction *item : {mnProject, mnSales, mnkovap})
             item->setVisible(true);
-        DoShowCenterCommands();
+        // Until the program can open the centres, signing in opens none rather than greeting the
+        // user with a message per centre; asking for one still says that it is not available.
+        if (CommandDispatcherInPlace())
+            DoShowCenterCommands();
     });
 }
 
@@ -223,10 +225,40 @@ void TfrmMain::StatusPanelClick(int AIndex)
     case 5:
         RunMenuItem(QStringLiteral("mnCompanyInfo"), 93, false, false);
         break;
+    case 3:
+    case 4:
+        // The desktop's date and time settings, when it has a tool for them.
+        ShowDateTimeSettings();
+        break;
     default:
-        // The date and the time: the desktop's own settings are not the program's to open.
         break;
     }
+}
+
+void TfrmMain::UpdateSystemFormats()
+{
+    // The default locale is the desktop's, unless the program has put another in place.
+    FormatSettings() = SystemFormatSettings(QLocale(), FormatSettings());
+    ReadSysSettings();
+}
+
+void TfrmMain::DoNotification(int, const QString &) {}
+
+int TfrmMain::GetCommandImageIndex(const QObject *AComponent, TQorCardDetails *ACardDetails, int ADefault) const
+{
+    bool ok = false;
+    const int own = AComponent ? AComponent->property(ImageIndexProperty).toInt(&ok) : -1;
+    const int index = ok && own >= 0 ? own : ADefault;
+    if (ACardDetails)
+        ACardDetails->CommandInfo.IMAGELIST_INDEX = index;
+    return index;
+}
+
+void TfrmMain::PopupMenuBelow(QWidget *AControl, QMenu *AMenu)
+{
+    if (!AControl || !AMenu)
+        return;
+    AMenu->popup(AControl->mapToGlobal(QPoint(0, AControl->height() + 1)));
 }
 
 void TfrmMain::DoLogOff()
@@ -292,8 +324,17 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         emit Closed();
 }
 
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        UpdateSystemFormats();
+}
+
 bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (ScreenEvent(AWatched, AEvent))
+        return true;
     if (AEvent->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < int(FStatusTexts.size()); ++i)
             if (AWatched == FStatusTexts[i]) {

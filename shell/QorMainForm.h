@@ -4,8 +4,10 @@
 // tool panel per module, one tree per panel category, the command search), opens every command's
 // form as a tab of its own (one tab per command; the command centres cannot be closed), and shows
 // the state of the session in its status bar, whose last panel shows the progress of long
-// operations. It is the execute host of the forms: it holds back its automatic reading while a
-// form talks to the database.
+// operations. Behind the tabs lies the screen: a picture of the user's choice and the working
+// company's name, address and contacts. It is the execute host of the forms: it holds back its
+// automatic reading while a form talks to the database. Its size, position and state are kept
+// in the settings file from one run to the next.
 #include "db/QorTypes.h"
 #include "framework/QorExecuteHost.h"
 
@@ -21,6 +23,8 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class TQorQuery;
+struct TQorCardDetails;
 class QToolBox;
 class QToolBar;
 class TQorConnection;
@@ -49,6 +53,18 @@ public:
     void DoLogOff();
     // Shows the session in the status bar: database, user, period, date, time, company.
     void UpdateStatusInfo();
+    // Shows the company ACompanyID (for an administrator the first company when it does not
+    // exist) on the screen, and hands its row to every tab form that shows the company
+    // (SyncCuompanyForms); with no row the header is emptied and the forms are left alone. True;
+    // the server's error reaches the caller.
+    bool ChangeCompany(TQorConnection &AConnection, int ACompanyID);
+    // Hands the company row to every tab form that shows the company; answers how many.
+    int SyncCuompanyForms(TQorQuery &AQuery);
+    // Takes the display formats from the desktop's language settings again, then lets the
+    // settings file override them (ReadSysSettings). Runs when the desktop's locale changes.
+    void UpdateSystemFormats();
+    // A notification addressed to the window; nothing here.
+    virtual void DoNotification(int AMsgID, const QString &AJson);
 
     // --- navigation -------------------------------------------------------------------------------
     // Closes every tab and (re)builds the tool panels and trees for the user's groups. Answers 0.
@@ -89,6 +105,23 @@ public:
     // Opens or closes the three command centres as their items of the view menu say.
     void DoShowCenterCommands();
 
+    // --- the screen behind the tabs -----------------------------------------------------------------
+    // Shows the picture of DISPLAY/BackgoundPicture (relative to the program folder, or absolute)
+    // when the file exists.
+    void LoadBackgroundPicture();
+    // Lets the user choose a picture file; it is shown at once and kept in the settings file.
+    void ChooseBackgroundPicture();
+    // Removes the picture, from the settings file too.
+    void ClearBackgroundPicture();
+    QWidget *ScreenPanel() const { return pnScreen; }
+
+    // --- for the command centres ----------------------------------------------------------------
+    // The image of the component (its ImageIndexProperty) when it has one (0 or more), else
+    // ADefault; ACardDetails, when given, takes it as its command's image.
+    int GetCommandImageIndex(const QObject *AComponent, TQorCardDetails *ACardDetails, int ADefault) const;
+    // Opens AMenu under AControl: at its left edge, one pixel below its bottom.
+    void PopupMenuBelow(QWidget *AControl, QMenu *AMenu);
+
     // --- shifts ---------------------------------------------------------------------------------------
     // Fills the shift box (visible only when the company works in shifts) and selects the shift
     // ACurrentShiftID, or the current shift when 0.
@@ -127,12 +160,19 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     void CreateStatusBar();
     void CreateToolBar();
     void CreateCentralArea();
+    void CreateScreen(QWidget *AParent);
+    bool ScreenEvent(QObject *AWatched, QEvent *AEvent);
+    void ShowBackgroundPicture(const QString &AFileName);
+    void CentrePicturePanel();
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement() const;
     void CreateMainMenu();
     QAction *AddMenuItem(QMenu *AMenu, const QString &ACaption, const std::function<void()> &AHandler);
     void RunMenuItem(const QString &AName, int ARightCommand, bool ANeedsDelete, bool ANeedsAdmin);
@@ -169,6 +209,10 @@ private:
     QToolBox *AdvNavBar = nullptr;
     QTabWidget *AdvOfficeMDITabSet1 = nullptr;
     QWidget *pnScreen = nullptr;
+    QLabel *imgBkg = nullptr;
+    QWidget *pnPic = nullptr;
+    QLabel *imgDHCD = nullptr;
+    QWidget *pnCustInfo = nullptr;
     QMenu *FWindowMenu = nullptr;
     QAction *FWindowListStart = nullptr;
     QAction *mnProject = nullptr;
@@ -184,6 +228,9 @@ private:
 
 // The main window of the program; null while there is none.
 extern TfrmMain *frmMain;
+
+// The dynamic property that carries the image index of a button or a menu item.
+inline constexpr const char *ImageIndexProperty = "ImageIndex";
 
 // Puts in place what a main menu item opens (the database manager, the period choice, ...), by
 // the item's name; an empty handler removes it. Until a handler is in place the item says that

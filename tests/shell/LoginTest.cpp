@@ -1,15 +1,14 @@
 // The server login: the server text, the connection error messages, the period end, and the
 // dialog and login loop against the live server, driven by a scripted modal runner.
 #include "ShellFixture.h"
+#include "SignInDatabase.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
-#include "db/QorDBInfo.h"
 #include "db/QorDBUtils.h"
-#include "db/QorDbMessages.h"
-#include "db/QorUpgrade.h"
 #include "db/QorTypes.h"
+#include "framework/QorForm.h"
 #include "platform/core/Secrets.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorAppIdentity.h"
@@ -105,20 +104,7 @@ public:
     static void SetUpTestSuite()
     {
         TemplateDatabase::SetUpTestSuite();
-        BringUp();
-    }
-
-    // The template brought as far as the structure steps go, plus what the sign-in reads that
-    // later steps bring.
-    static void BringUp()
-    {
-        const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
-        auto cnn = OpenConnection();
-        TQorDBInfo info;
-        if (ReadDBInfo(*cnn, QorAppCode(), 0, info))
-            UpgradeDatabase(*cnn, info);
-        SetDbMessageHandler(previous);
-        AddLaterColumns();
+        BringUpForSignIn();
     }
 
 protected:
@@ -148,34 +134,6 @@ protected:
         CurrentPeriodID = 0;
         LoginPort = 3306;
         UseTransApproval = false;
-    }
-
-    // The columns and tables that the sign-in and the company record read and that later
-    // structure steps bring; until the template has them the fixture adds them.
-    static void AddLaterColumns()
-    {
-        Exec(QStringLiteral(
-            "ALTER TABLE tblperiod ADD COLUMN IF NOT EXISTS `MONTHS` INT(11) DEFAULT 12,"
-            " ADD COLUMN IF NOT EXISTS ISLOCKED TINYINT(1) DEFAULT 0;"
-            "ALTER TABLE tblgroup ADD COLUMN IF NOT EXISTS ISADMIN TINYINT(1) DEFAULT 0,"
-            " ADD COLUMN IF NOT EXISTS ALLOWCHANGETRANSOTHERCGROUP TINYINT(1) DEFAULT 0,"
-            " ADD COLUMN IF NOT EXISTS TRANSVIEWTYPE INT DEFAULT 4, ADD COLUMN IF NOT EXISTS TIMETOLOCKTRANS INT DEFAULT -1;"
-            "ALTER TABLE tblemployee ADD COLUMN IF NOT EXISTS ISLEADER TINYINT(1) DEFAULT 0,"
-            " ADD COLUMN IF NOT EXISTS JOB_ID INT NULL, ADD COLUMN IF NOT EXISTS LOCATION_ID INT NULL;"
-            "CREATE TABLE IF NOT EXISTS tblcardcard (ID INT AUTO_INCREMENT PRIMARY KEY, TABLENAME VARCHAR(25) NOT NULL,"
-            " CARD_ID INT NOT NULL, COMPANY_ID INT NULL, GROUP_ID INT NULL, USER_ID INT NULL, STOCK_ID INT NULL,"
-            " JOB_ID INT NULL, DEPARTMENT_ID INT NULL, CUSTOMER_ID INT NULL) ENGINE=InnoDB;"
-            "ALTER TABLE tblgroupfunction ADD COLUMN IF NOT EXISTS MENU TINYINT(1) DEFAULT 0,"
-            " ADD COLUMN IF NOT EXISTS APPROVAL TINYINT(1) DEFAULT 0;"
-            "CREATE TABLE IF NOT EXISTS tbltranstypecatcompany (ID INT AUTO_INCREMENT PRIMARY KEY,"
-            " NAME VARCHAR(50) DEFAULT NULL, TABLENAME VARCHAR(50) DEFAULT NULL, TRANSTYPECAT_ID INT DEFAULT NULL,"
-            " COMPANY_ID INT DEFAULT NULL, CODE_FIRSTSTR VARCHAR(6) DEFAULT NULL, CODE_COUNTCHARS TINYINT(4) NOT NULL DEFAULT 8,"
-            " CODE_FROM INT NOT NULL DEFAULT 1, CODE_AUTO TINYINT(1) NOT NULL DEFAULT 1,"
-            " CODE_AUTO_NAME TINYINT(1) NOT NULL DEFAULT 0, RECORDANDPRINT TINYINT(1) DEFAULT 0, PRINTCOUNT INT DEFAULT 1,"
-            " INACTIVE TINYINT(1) DEFAULT 0, NOTE TEXT DEFAULT NULL) ENGINE=InnoDB;"
-            "CREATE TABLE IF NOT EXISTS tblsystem (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(15) NOT NULL,"
-            " NAME VARCHAR(125) NOT NULL, VALUE VARCHAR(255) DEFAULT NULL) ENGINE=InnoDB;"
-            "UPDATE tblgroup SET ISADMIN = 1 WHERE ID = 28"));
     }
 
     // Locates the settings file and makes the data module, as the start does.
@@ -267,7 +225,7 @@ TEST_F(LoginTest, TheStartSignsTheAdministratorInAndKeepsTheSession)
     {
         QVariant user, group, company, period, database, server, companyName;
         int companyID = 0, periodID = 0;
-        QString statusDatabase;
+        QString statusDatabase, statusUser, companyHeader;
         QDate periodEnd;
         QVariant approve, unitCalc;
     } seen;
@@ -287,6 +245,8 @@ TEST_F(LoginTest, TheStartSignsTheAdministratorInAndKeepsTheSession)
             seen.companyID = CurrentCompanyID;
             seen.periodID = CurrentPeriodID;
             seen.statusDatabase = main.StatusPanel(0)->text();
+            seen.statusUser = main.StatusPanel(1)->text();
+            seen.companyHeader = main.findChild<QLabel *>(QStringLiteral("lblCty"))->text();
             seen.periodEnd = SessionInfo[lrPeriodEnd].toDate();
             seen.approve = SessionInfo[lrApproveTrans];
             seen.unitCalc = SessionInfo[lrAllowUnitCalc];
@@ -314,7 +274,9 @@ TEST_F(LoginTest, TheStartSignsTheAdministratorInAndKeepsTheSession)
     EXPECT_EQ(UseTransApproval, seen.approve.toBool());
     EXPECT_EQ(seen.database.toString(), DatabaseName());
     EXPECT_EQ(seen.server.toString(), qortest::Server().host);
-    EXPECT_TRUE(seen.statusDatabase.contains(DatabaseName())) << seen.statusDatabase.toStdString();
+    EXPECT_TRUE(seen.statusDatabase.endsWith(QStringLiteral("\\") + DatabaseName())) << seen.statusDatabase.toStdString();
+    EXPECT_EQ(seen.statusUser, QStringLiteral("Đăng nhập: admin"));
+    EXPECT_EQ(seen.companyHeader, QStringLiteral("Công ty của bạn"));
 
     // The chosen company got its numbering rows.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbltranstypecatcompany WHERE COMPANY_ID = 1")).toInt(),
@@ -356,6 +318,32 @@ TEST_F(LoginTest, FailedSignInsShowTheirMessageKeepTheDialogOpenAndWriteNothing)
         EXPECT_FALSE(sink.last().text.contains(qortest::Server().appPassword));
         EXPECT_EQ(settingsNow(), before);
         EXPECT_FALSE(SessionInfo[lrUserID].isValid());
+    }
+}
+
+TEST_F(LoginTest, ASignInAsAnotherUserOrToAnotherDatabaseClosesTheTabsTheSameOneKeepsThem)
+{
+    startDataMod();
+    TfrmMain main;
+    ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the same sign-in", [] {}, true},
+        {"another user", [] { SessionInfo[lrUserID] = 9999; }, false},
+        {"another database", [] { SessionInfo[lrDatabase] = QStringLiteral("csdl_khac"); }, false},
+        {"another server", [] { SessionInfo[lrServer] = QStringLiteral("may-chu-khac"); }, false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(main.AddMDIForm(new TfrmQorForm, 9001, 0));
+        c.change();
+        ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1) << c.what;
+        EXPECT_EQ(main.TabCount(), c.kept ? 1 : 0) << c.what;
+        main.CloseChildForms();
     }
 }
 
@@ -435,5 +423,5 @@ TEST_F(LoginTest, AnOlderDatabaseIsUpgradedAtSignIn)
     for (const ui::MessageRequest &m : sink.shown())
         EXPECT_FALSE(m.text.startsWith(QStringLiteral("Lỗi nâng cấp CSDL"))) << m.text.toStdString();
     FreeDataMod();
-    BringUp();
+    BringUpForSignIn();
 }

@@ -1,10 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "db/QorDBInfo.h"
-#include "db/QorDbMessages.h"
+#include "SignInDatabase.h"
 #include "db/QorSignIn.h"
-#include "db/QorUpgrade.h"
-#include "shell/QorAppIdentity.h"
 #include "shell/QorSessionInfo.h"
 
 namespace shelltest {
@@ -12,39 +9,7 @@ namespace shelltest {
 void MainWindowFixture::SetUpTestSuite()
 {
     TemplateDatabase::SetUpTestSuite();
-    const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
-    {
-        auto upgrading = OpenConnection();
-        TQorDBInfo info;
-        if (ReadDBInfo(*upgrading, QorAppCode(), 0, info))
-            UpgradeDatabase(*upgrading, info, QorUpgradeSteps(), QorUpgradeSteps().back().Version);
-    }
-    SetDbMessageHandler(previous);
-    // What the sign-in and the menus read that steps later than the chain's present end bring:
-    // the menu right takes the view right, as its step does.
-    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND TABLE_NAME = 'tblgroupfunction' AND COLUMN_NAME = 'MENU'"))
-            .toInt()
-        == 0)
-        Exec(QStringLiteral("ALTER TABLE tblgroupfunction ADD COLUMN `MENU` TINYINT(1) DEFAULT 1;"
-                            "UPDATE tblgroupfunction SET `MENU` = `VIEW`"));
-    Exec(QStringLiteral(
-        "ALTER TABLE tblgroupfunction ADD COLUMN IF NOT EXISTS APPROVAL TINYINT(1) DEFAULT 0;"
-        "ALTER TABLE tblgroup ADD COLUMN IF NOT EXISTS ISADMIN TINYINT(1) DEFAULT 0,"
-        " ADD COLUMN IF NOT EXISTS ALLOWCHANGETRANSOTHERCGROUP TINYINT(1) DEFAULT 0,"
-        " ADD COLUMN IF NOT EXISTS TRANSVIEWTYPE INT DEFAULT 4, ADD COLUMN IF NOT EXISTS TIMETOLOCKTRANS INT DEFAULT -1;"
-        "ALTER TABLE tblemployee ADD COLUMN IF NOT EXISTS ISLEADER TINYINT(1) DEFAULT 0,"
-        " ADD COLUMN IF NOT EXISTS JOB_ID INT NULL, ADD COLUMN IF NOT EXISTS LOCATION_ID INT NULL;"
-        "CREATE TABLE IF NOT EXISTS tblcardcard (ID INT AUTO_INCREMENT PRIMARY KEY, TABLENAME VARCHAR(25) NOT NULL,"
-        " CARD_ID INT NOT NULL, COMPANY_ID INT NULL, GROUP_ID INT NULL, USER_ID INT NULL, STOCK_ID INT NULL,"
-        " JOB_ID INT NULL, DEPARTMENT_ID INT NULL, CUSTOMER_ID INT NULL) ENGINE=InnoDB;"
-        "CREATE TABLE IF NOT EXISTS tblshift (ID INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(50) NOT NULL,"
-        " STARTHOUR TIME NULL, ENDHOUR TIME NULL, INACTIVE TINYINT(1) DEFAULT 0) ENGINE=InnoDB;"
-        "UPDATE tblgroup SET ISADMIN = 1 WHERE ID = 28;"
-        // The administrators' group has every command in its menus.
-        "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`)"
-        " SELECT 28, c.ID, 1, 1 FROM tblcommands c"
-        " WHERE c.ID NOT IN (SELECT COMMAND_ID FROM tblgroupfunction WHERE GROUP_ID = 28)"));
+    BringUpForSignIn();
 }
 
 void MainWindowFixture::SetUp()

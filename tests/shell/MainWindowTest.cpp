@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "shell/QorCommandTreeView.h"
+#include "shell/QorCompanyHeader.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStatusProgressPanel.h"
 
@@ -23,6 +24,19 @@
 using namespace shelltest;
 
 namespace {
+
+// A tab form that shows the working company.
+class CompanyForm : public TfrmQorForm, public IQorCompanyInfo
+{
+public:
+    QString shown;
+    void UpdateInfo(dac::DataSet &ACompany) override { shown = ACompany.FieldByName(QStringLiteral("NAME")).AsString(); }
+};
+
+QString labelText(TfrmMain &main, const char *name)
+{
+    return main.findChild<QLabel *>(QString::fromLatin1(name))->text();
+}
 
 // The tool panel of a module by its caption; null when there is none.
 QToolBox *navBarOf(TfrmMain &main, const QString &module)
@@ -331,4 +345,47 @@ TEST_F(MainWindowTest, AfterSignInTheWindowShowsItsNavigationAndCentres)
     QCoreApplication::processEvents();
     const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mainwindow.png"));
     EXPECT_TRUE(main->grab().save(picture)) << picture.toStdString();
+}
+
+TEST_F(MainWindowTest, WithoutADispatcherTheSignInOpensNoCentreAndSaysNothing)
+{
+    SetCommandDispatcher({});
+    signInAdministrator();
+    main->DoCreateMenus();
+    EXPECT_GT(main->ToolPanels()->count(), 0);
+    EXPECT_EQ(main->TabCount(), 0);
+    EXPECT_TRUE(sink.shown().isEmpty());
+    // Asked for by the user, a centre says that it is not available yet.
+    main->acCenterCommands->trigger();
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(sink.last().text, NotAvailableMessage());
+    EXPECT_EQ(main->TabCount(), 0);
+}
+
+TEST_F(MainWindowTest, AChangeOfCompanyShowsItsHeaderAndTellsTheFormsThatShowIt)
+{
+    Exec(QStringLiteral("UPDATE tblcompany SET ADDRESS = '12 Lê Lợi', WEB = 'qor.vn', EMAIL = 'a@qor.vn', TEL1 = '028',"
+                        " FAX = '029' WHERE ID = 1"));
+    signInAdministrator();
+    auto *showing = new CompanyForm;
+    auto *other = new TfrmQorForm;
+    ASSERT_TRUE(main->AddMDIForm(showing, 9001, 0));
+    ASSERT_TRUE(main->AddMDIForm(other, 9002, 0));
+
+    ASSERT_TRUE(main->ChangeCompany(*cnn, 1));
+    EXPECT_EQ(labelText(*main, "lblCty"), QStringLiteral("Công ty của bạn"));
+    EXPECT_EQ(labelText(*main, "lblDiaChi"), QStringLiteral("12 Lê Lợi"));
+    EXPECT_EQ(labelText(*main, "lblLienLac"), QStringLiteral("Website: qor.vn        Email: a@qor.vn"));
+    EXPECT_EQ(labelText(*main, "lblLienlac2"), QStringLiteral("Phone: 028                  Fax: 029"));
+    EXPECT_EQ(labelText(*main, "lblApp"), labelText(*main, "lblApp").toUpper());
+    EXPECT_EQ(showing->shown, QStringLiteral("Công ty của bạn"));
+    EXPECT_TRUE(main->AutoRead);
+
+    // A company that does not exist: the administrator sees the first one, anyone else none.
+    showing->shown.clear();
+    ASSERT_TRUE(main->ChangeCompany(*cnn, 999));
+    EXPECT_EQ(showing->shown, QStringLiteral("Công ty của bạn"));
+    signInGroups({90});
+    ASSERT_TRUE(main->ChangeCompany(*cnn, 999));
+    EXPECT_TRUE(labelText(*main, "lblCty").isEmpty());
 }

@@ -1,0 +1,69 @@
+// The main window's size, position and state, kept in the settings file under the window's name
+// so that the program opens as the user left it. A place that no screen shows any more (a
+// monitor that was taken away) is not restored; a window closed minimised opens normally.
+#include "shell/QorMainForm.h"
+
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSysInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Values of the window state as the file keeps them.
+enum TStoredWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kState = QStringLiteral("WindowState");
+
+bool onSomeScreen(const QRect &ARect)
+{
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(ARect))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TfrmMain::RestoreWindowPlacement()
+{
+    const QString file = SessionInfo[SettingsFilePath].toString();
+    if (file.isEmpty())
+        return;
+    const TIniFile ini = SysInfoIni();
+    const QString section = objectName();
+    if (!ini.SectionExists(section))
+        return;
+    const QRect place(ini.ReadInteger(section, kLeft, x()), ini.ReadInteger(section, kTop, y()),
+                      ini.ReadInteger(section, kWidth, width()), ini.ReadInteger(section, kHeight, height()));
+    if (place.width() >= minimumWidth() && place.height() >= minimumHeight() && place.width() > 0 && place.height() > 0
+        && onSomeScreen(place))
+        setGeometry(place);
+    if (ini.ReadInteger(section, kState, wsNormal) == wsMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMain::SaveWindowPlacement() const
+{
+    if (SessionInfo[SettingsFilePath].toString().isEmpty())
+        return;
+    try {
+        TIniFile ini = SysInfoIni();
+        const QString section = objectName();
+        // A maximised window keeps the place it had before, for when it is restored.
+        const QRect place = normalGeometry().isValid() ? normalGeometry() : geometry();
+        ini.WriteInteger(section, kLeft, place.x());
+        ini.WriteInteger(section, kTop, place.y());
+        ini.WriteInteger(section, kWidth, place.width());
+        ini.WriteInteger(section, kHeight, place.height());
+        ini.WriteInteger(section, kState, isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal);
+    } catch (const std::exception &e) {
+        // The window is going away; a settings file that cannot be written costs only the place.
+        qWarning("%s", e.what());
+    }
+}
