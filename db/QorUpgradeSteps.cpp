@@ -5,6 +5,7 @@
 #include "db/QorSchema.h"
 #include "db/QorStockRepair.h"
 #include "db/QorUpgrade.h"
+#include "db/QorUpgradeStepsLater.h"
 #include "db/QorUpgradeScript.h"
 
 namespace {
@@ -106,6 +107,7 @@ TQorUpgradeSteps buildSteps()
     steps.push_back(step("1.1.3.4", {part("1.1.3.4", uoeRaise)}));
     steps.push_back(step("1.1.3.5", {part("1.1.3.5", uoeCatch)}));
     steps.push_back(step("1.1.3.6", {part("1.1.3.6", uoeCatch)}));
+    AppendLaterUpgradeSteps(steps);
     return steps;
 }
 

@@ -1,0 +1,14 @@
+-- Which vouchers a group sees, and the retail price of goods.
+
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
+SET NAMES 'utf8';
+
+-- @unless-column tblgroup TRANSVIEWTYPE
+ALTER TABLE tblgroup
+  ADD COLUMN TRANSVIEWTYPE INT(11) DEFAULT 4;
+
+-- @unless-column tblinventory RETAILPRICE
+ALTER TABLE tblinventory
+  ADD COLUMN RETAILPRICE DECIMAL(30, 4) DEFAULT 0.0000;
+
+/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

@@ -1,0 +1,11 @@
+-- Longer goods names on barcodes; the table is emptied first.
+
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
+SET NAMES 'utf8';
+
+DELETE FROM tblbarcode;
+
+ALTER TABLE tblbarcode
+  MODIFY ITEM_NAME VARCHAR(255) DEFAULT NULL;
+
+/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

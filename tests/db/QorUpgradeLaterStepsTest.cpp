@@ -1,0 +1,352 @@
+// The structure upgrade from 1.1.3.7 to 1.1.4.8: what each version holds (structure and rows, as
+// the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
+// it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
+// ends.
+#include "UpgradeRecorder.h"
+#include "support/SchemaManifest.h"
+#include "support/TemplateDatabase.h"
+
+#include "db/QorAuditColumns.h"
+#include "db/QorDBUtils.h"
+#include "db/QorUpgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qortest;
+
+namespace {
+
+const QString kFirstLater = QStringLiteral("1.1.3.7");
+const QString kLast = QStringLiteral("1.1.4.8");
+
+const TQorUpgradeSteps &allSteps()
+{
+    return QorUpgradeSteps();
+}
+
+// The versions the later steps reach, in order, and the one before the first of them.
+QStringList laterVersions()
+{
+    QStringList versions;
+    for (const TQorUpgradeStep &step : allSteps())
+        if (CompareVersions(step.Version, kFirstLater) >= 0)
+            versions.append(step.Version);
+    return versions;
+}
+
+QString versionBeforeLater()
+{
+    QString before;
+    for (const TQorUpgradeStep &step : allSteps())
+        if (CompareVersions(step.Version, kFirstLater) < 0)
+            before = step.Version;
+    return before;
+}
+
+const char *const kAuditColumns[] = {"CREATEDTIME", "ACCESSTIME", "MODIFYTIME", "USER_ID", "COMPANY_ID", "PERIOD_ID", "ISLOCKED"};
+
+} // namespace
+
+class UpgradeLaterSteps : public TemplateDatabase
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TemplateDatabase::SetUpTestSuite();
+        auto cnn = OpenConnection();
+        UpgradeRecorder rec;
+        ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
+        for (const QString &version : laterVersions()) {
+            ASSERT_TRUE(upgradeTo(*cnn, version)) << version.toStdString() << lastMessage(rec);
+            ManifestDiffs[version] = SchemaDifferences(Admin(), version) + RowDifferences(Admin(), version);
+        }
+        CleanRun = fingerprint();
+    }
+
+    void SetUp() override { cnn = OpenConnection(); }
+
+    static bool upgradeTo(TQorConnection &ACnn, const QString &ATarget, const TQorUpgradeSteps &ASteps = allSteps())
+    {
+        TQorDBInfo info;
+        EXPECT_TRUE(ReadDBInfo(ACnn, QorAppCode(), 0, info));
+        return UpgradeDatabase(ACnn, info, ASteps, ATarget);
+    }
+
+    // Runs the one step of the version on the database as it stands.
+    bool rerunStep(const QString &AVersion)
+    {
+        storeVersion(previousVersion(AVersion));
+        const bool done = upgradeTo(*cnn, AVersion);
+        storeVersion(kLast);
+        return done;
+    }
+
+    static QString previousVersion(const QString &AVersion)
+    {
+        QString before;
+        for (const TQorUpgradeStep &step : allSteps())
+            if (CompareVersions(step.Version, AVersion) < 0)
+                before = step.Version;
+        return before;
+    }
+
+    static void storeVersion(const QString &AVersion)
+    {
+        Exec(QStringLiteral("UPDATE tbldbinfo SET VERSION = '%1'").arg(AVersion));
+    }
+
+    static QString storedVersion() { return Scalar(QStringLiteral("SELECT VERSION FROM tbldbinfo")).toString(); }
+
+    static std::string lastMessage(const UpgradeRecorder &ARec)
+    {
+        return ARec.Messages.isEmpty() ? std::string() : " " + ARec.Messages.last().Text.toStdString();
+    }
+
+    static QList<QStringList> stored(const QString &ASQL)
+    {
+        QList<QStringList> rows;
+        auto ds = Admin().Query(ASQL);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            QStringList row;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                row.append(ds->Fields(i).IsNull() ? QStringLiteral("\\N") : ds->Fields(i).AsString());
+            rows.append(row);
+        }
+        return rows;
+    }
+
+    static QStringList column(const QString &ASQL)
+    {
+        QStringList values;
+        for (const QStringList &row : stored(ASQL))
+            values.append(row.join(QLatin1Char('|')));
+        return values;
+    }
+
+    // The structure and the menu, report and grid rows, leaving out the numbers the server gives
+    // to rows added without one (a rolled-back insert uses some up).
+    static QStringList fingerprint()
+    {
+        QStringList all;
+        for (const char *sql : {
+                 "SELECT TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, IFNULL(COLUMN_DEFAULT, '-'), EXTRA, "
+                 "IFNULL(COLLATION_NAME, ''), COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()",
+                 "SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, SEQ_IN_INDEX, COLUMN_NAME FROM information_schema.STATISTICS "
+                 "WHERE TABLE_SCHEMA = DATABASE()",
+                 "SELECT TABLE_NAME, CONSTRAINT_NAME, REFERENCED_TABLE_NAME, DELETE_RULE, UPDATE_RULE "
+                 "FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()",
+                 "SELECT 'command', c.* FROM tblcommands c",
+                 "SELECT 'command category', c.* FROM tblcommandcat c",
+                 "SELECT 'panel category', c.* FROM tblpanelcat c",
+                 "SELECT 'panel', PARENT_ID, NAME, DESCRIPTION, PANELCAT_ID, COMMAND_ID, INACTIVE, NOTE, `INDEX`, IMAGELIST_INDEX, "
+                 "TITLE, FILE, REPORTINFO_ID, OPTION_ID FROM tblpanel",
+                 "SELECT 'report', ACTIVE, NAME, COMMAND_ID, REPORTCAT_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE, TRANSTYPE_ID, "
+                 "ISSYS, NOTE, INACTIVE FROM tblreport",
+                 "SELECT 'grid', c.* FROM tblinvoicecolumns c",
+                 "SELECT 'status', ID, NAME, NOTE, INACTIVE FROM tblstatus",
+             })
+            all += column(QLatin1String(sql));
+        all.sort();
+        return all;
+    }
+
+    static QStringList differencesFrom(const QStringList &AExpected, const QStringList &AActual)
+    {
+        QStringList diffs;
+        for (const QString &line : AExpected)
+            if (AActual.count(line) < AExpected.count(line))
+                diffs.append(QStringLiteral("missing: ") + line);
+        for (const QString &line : AActual)
+            if (AExpected.count(line) < AActual.count(line))
+                diffs.append(QStringLiteral("unexpected: ") + line);
+        diffs.removeDuplicates();
+        return diffs;
+    }
+
+    static inline std::map<QString, QStringList> ManifestDiffs;
+    static inline QStringList CleanRun;
+
+    UpgradeRecorder rec;
+    std::unique_ptr<TQorConnection> cnn;
+};
+
+TEST_F(UpgradeLaterSteps, EachVersionReachedHoldsWhatTheManifestGives)
+{
+    for (const auto &[version, diffs] : ManifestDiffs)
+        EXPECT_EQ(diffs, QStringList()) << "at " << version.toStdString();
+}
+
+// Commands 219 to 221 and panels 283 and 284, which 1.1.2.3 inserts again, are already in the
+// full sets of 1.1.2.2: they count once.
+TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
+{
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcommands")), QStringList{"214"}) << "206, 222 and 223 to 229";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"240"}) << "231, 285 to 291 and two vehicle panels";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"178"}) << "167, 218 to 224 and four stock cards";
+    EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(FORMTYPE_ID, 'none'), COUNT(*) FROM tblinvoicecolumns GROUP BY FORMTYPE_ID ORDER BY FORMTYPE_ID")),
+              (QStringList{"none|1", "1|40", "2|34", "3|14", "4|13", "5|24", "6|16", "10|13"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*), SUM(GROUP_ID = 12 AND READONLY = 0) FROM tbltranstypecolumns")), QStringList{"237|237"});
+}
+
+TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
+{
+    ReloadBase();
+    cnn = OpenConnection();
+    ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
+    const TQorUpgradeSteps &program = allSteps();
+    // The step does all its work, then fails: its table changes stay, its row changes go.
+    const auto failingAt = [&](size_t index) {
+        TQorUpgradeSteps steps = program;
+        steps[index].Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
+        if (steps[index].Run)
+            steps[index].Run = [run = steps[index].Run](TQorConnection &c) { return run(c) && false; };
+        return steps;
+    };
+    const auto expectStoppedAt = [&](const QString &version) {
+        EXPECT_EQ(storedVersion(), version);
+        EXPECT_FALSE(cnn->InTransaction());
+        EXPECT_EQ(GetSqlValue(*cnn, QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS")).toInt(), 1);
+    };
+    // A run through all of them that fails at the very end: the table changes of each step have
+    // committed the rows the step before it wrote.
+    EXPECT_FALSE(upgradeTo(*cnn, kLast, failingAt(program.size() - 1)));
+    expectStoppedAt(versionBeforeLater());
+    // Then each step failing on its own.
+    for (size_t failing = 0; failing < program.size(); ++failing) {
+        if (CompareVersions(program[failing].Version, kFirstLater) < 0)
+            continue;
+        SCOPED_TRACE(program[failing].Version.toStdString());
+        EXPECT_FALSE(upgradeTo(*cnn, kLast, failingAt(failing)));
+        expectStoppedAt(program[failing - 1].Version);
+        ASSERT_TRUE(upgradeTo(*cnn, program[failing].Version)) << lastMessage(rec);
+    }
+    EXPECT_EQ(storedVersion(), kLast);
+    EXPECT_EQ(differencesFrom(CleanRun, fingerprint()), QStringList());
+}
+
+TEST_F(UpgradeLaterSteps, AuditColumnsLeftByAStoppedRunAreCompleted)
+{
+    // A run that stopped after the first twenty tables; a table that had one of the columns.
+    const QStringList tables = AuditColumnTables();
+    for (const QString &table : tables.mid(20))
+        Exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN CREATEDTIME, DROP COLUMN ACCESSTIME, DROP COLUMN MODIFYTIME, DROP COLUMN USER_ID, "
+                            "DROP COLUMN COMPANY_ID, DROP COLUMN PERIOD_ID, DROP COLUMN ISLOCKED").arg(table));
+    Exec(QStringLiteral("ALTER TABLE tblcustomer ADD COLUMN ISLOCKED TINYINT(1) DEFAULT 0"));
+    Exec(QStringLiteral("ALTER TABLE tblinvoicestatus DROP COLUMN PERIOD_ID, DROP COLUMN ISLOCKED"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.7"))) << lastMessage(rec);
+
+    QStringList seven;
+    for (const char *name : kAuditColumns)
+        seven.append(QLatin1String(name));
+    const auto auditColumnsOf = [](const QString &table) {
+        return column(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
+                                     "AND COLUMN_NAME IN ('CREATEDTIME', 'ACCESSTIME', 'MODIFYTIME', 'USER_ID', 'COMPANY_ID', 'PERIOD_ID', "
+                                     "'ISLOCKED', 'CREATEDDATE') ORDER BY ORDINAL_POSITION").arg(table));
+    };
+    for (const QString &table : tables.mid(0, tables.size() - 1))
+        EXPECT_EQ(auditColumnsOf(table), seven) << table.toStdString();
+    EXPECT_EQ(auditColumnsOf(QStringLiteral("tblcustomer")),
+              (QStringList{"ISLOCKED", "CREATEDTIME", "ACCESSTIME", "MODIFYTIME", "USER_ID", "COMPANY_ID", "PERIOD_ID"}))
+        << "the column it had stays where it was";
+    EXPECT_EQ(auditColumnsOf(QStringLiteral("tblinvoicestatus")),
+              (QStringList{"CREATEDDATE", "USER_ID", "MODIFYTIME", "ACCESSTIME", "COMPANY_ID", "PERIOD_ID", "ISLOCKED"}));
+    EXPECT_EQ(auditColumnsOf(QStringLiteral("tblcapitalpayment")),
+              (QStringList{"USER_ID", "COMPANY_ID", "CREATEDTIME", "ACCESSTIME", "MODIFYTIME", "PERIOD_ID", "ISLOCKED"}));
+    // Back to the clean shape for the other tests.
+    Exec(QStringLiteral("ALTER TABLE tblcustomer DROP COLUMN ISLOCKED, ADD COLUMN ISLOCKED TINYINT(1) DEFAULT 0"));
+}
+
+TEST_F(UpgradeLaterSteps, ImportTaxAmountsKeepTheirValuesUnderTheNewName)
+{
+    struct Case { const char *Table; const char *OldType; };
+    for (const Case &c : {Case{"tblstockreceive", "DECIMAL(20, 4)"}, Case{"tblorderdetails", "DECIMAL(30, 4)"}}) {
+        SCOPED_TRACE(c.Table);
+        Exec(QStringLiteral("ALTER TABLE %1 CHANGE COLUMN IMPORTTAXAMOUNT IMPORTAXAMOUNT %2 DEFAULT 0.0000").arg(QLatin1String(c.Table), QLatin1String(c.OldType)));
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; INSERT INTO %1 (ID, INVOICEHEADER_ID, ITEM_ID, IMPORTAXAMOUNT) VALUES (9701, 9701, 1, 1234.5678); "
+                            "SET FOREIGN_KEY_CHECKS = 1").arg(QLatin1String(c.Table)));
+        ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.7"))) << lastMessage(rec);
+        EXPECT_EQ(column(QStringLiteral("SELECT IMPORTTAXAMOUNT FROM %1 WHERE ID = 9701").arg(QLatin1String(c.Table))), QStringList{"1234.5678"});
+        EXPECT_EQ(column(QStringLiteral("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                        "AND TABLE_NAME = '%1' AND COLUMN_NAME = 'IMPORTTAXAMOUNT'").arg(QLatin1String(c.Table))),
+                  QStringList{"decimal(30,4)"});
+        Exec(QStringLiteral("DELETE FROM %1 WHERE ID = 9701").arg(QLatin1String(c.Table)));
+    }
+}
+
+TEST_F(UpgradeLaterSteps, BackslashesAreTakenOutOfBatchAndGoodsNamesOnly)
+{
+    Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; "
+                        "INSERT INTO tblinventory (ID, NAME, CODE) VALUES (9801, 'Sữa\\\\ tươi\\\\', 'BS1'), (9802, 'Đường', 'BS2'); "
+                        "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, NAME, PACKAGE, NOTE) VALUES "
+                        "(9801, 9801, 9801, 'A\\\\B', 'L\\\\01', 'ghi\\\\chú'), (9802, 9801, 9802, 'C', 'L02', NULL); "
+                        "INSERT INTO tbljournaldetails (ID, INVOICEHEADER_ID, NAME, PACKAGE) VALUES (9801, 9801, 'x\\\\y', '\\\\L03'); "
+                        "INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, NAME, PACKAGE) VALUES (9801, 9801, 9801, 'p\\\\q', 'L\\\\\\\\04'); "
+                        "SET FOREIGN_KEY_CHECKS = 1"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.3.8"))) << lastMessage(rec);
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM tblinventory WHERE ID IN (9801, 9802) ORDER BY ID")),
+              (QStringList{QStringLiteral("Sữa tươi"), QStringLiteral("Đường")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME, PACKAGE, NOTE FROM tblstockreceive WHERE ID IN (9801, 9802) ORDER BY ID")),
+              (QStringList{QStringLiteral("AB|L01|ghi\\chú"), QStringLiteral("C|L02|\\N")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME, PACKAGE FROM tbljournaldetails WHERE ID = 9801")), QStringList{QStringLiteral("x\\y|L03")})
+        << "a journal line keeps the backslash of its name";
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME, PACKAGE FROM tblorderdetails WHERE ID = 9801")), QStringList{QStringLiteral("p\\q|L04")});
+    // The step ran a second time on this database: its stock-card layouts are there once.
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME, ACTIVE, ISSYS, COUNT(*) FROM tblreport WHERE NAME LIKE 'Thẻ kho - %' GROUP BY NAME, ACTIVE, ISSYS ORDER BY NAME")),
+              (QStringList{QStringLiteral("Thẻ kho - Lô|1|0|1"), QStringLiteral("Thẻ kho - Lô-Tiền|0|0|1"),
+                           QStringLiteral("Thẻ kho - Vị trí|0|0|1"), QStringLiteral("Thẻ kho - Vị trí - Tiền|0|0|1")}));
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID >= 9801; DELETE FROM tbljournaldetails WHERE ID = 9801; "
+                        "DELETE FROM tblorderdetails WHERE ID = 9801; DELETE FROM tblinventory WHERE ID >= 9801"));
+}
+
+TEST_F(UpgradeLaterSteps, CardLinksGoWithTheRecordTheyPointAt)
+{
+    struct Link { const char *Column; const char *Table; const char *Record; };
+    const Link links[] = {{"COMPANY_ID", "tblcompany", "(ID, NAME) VALUES (9901, 'Xóa')"},
+                          {"CUSTOMER_ID", "tblcustomer", "(ID, NAME, CODE) VALUES (9901, 'Xóa', 'XOA9901')"},
+                          {"DEPARTMENT_ID", "tbldepartment", "(ID, NAME) VALUES (9901, 'Xóa')"},
+                          {"EMPLOYEE_ID", "tblemployee", "(ID, NAME, CODE) VALUES (9901, 'Xóa', 'XOA9901')"},
+                          {"JOB_ID", "tbljob", "(ID, NAME, CODE) VALUES (9901, 'Xóa', 'XOA9901')"},
+                          {"GROUP_ID", "tblgroup", "(ID, NAME) VALUES (9901, 'Xóa')"},
+                          {"SERVICE_ID", "tblservice", "(ID, NAME, CODE) VALUES (9901, 'Xóa', 'XOA9901')"},
+                          {"USER_ID", "tbluser", "(ID, NAME) VALUES (9901, 'xoa9901')"},
+                          {"VEHICLE_ID", "tblvehicle", "(ID, NAME, CODE) VALUES (9901, 'Xóa', 'XOA9901')"}};
+    for (const Link &link : links) {
+        SCOPED_TRACE(link.Table);
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; INSERT INTO %1 %3; "
+                            "INSERT INTO tblcardcard (TABLENAME, CARD_ID, %2) VALUES ('tblstock', 6, 9901); SET FOREIGN_KEY_CHECKS = 1")
+                 .arg(QLatin1String(link.Table), QLatin1String(link.Column), QLatin1String(link.Record)));
+        Exec(QStringLiteral("DELETE FROM %1 WHERE ID = 9901").arg(QLatin1String(link.Table)));
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcardcard WHERE %1 = 9901").arg(QLatin1String(link.Column))), QStringList{"0"});
+    }
+}
+
+TEST_F(UpgradeLaterSteps, StockLinesWithoutAnAccountAreFlagged)
+{
+    struct Line { int Id; int VoucherType; const char *Debit; const char *Credit; const char *Flag; };
+    const Line lines[] = {
+        {9601, 1, "NULL", "6", "2"},  {9602, 1, "6", "NULL", "2"}, {9603, 4, "NULL", "NULL", "2"},
+        {9604, 1, "6", "9", "\\N"},   {9605, 9, "NULL", "NULL", "\\N"},
+    };
+    Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    for (const Line &l : lines)
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, NAME, SCREENTYPE_ID, TRANSTYPE_ID) VALUES (%1, 'v', 1, %2); "
+                            "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES (%1, %1, 1, %3, %4)")
+                 .arg(l.Id).arg(l.VoucherType).arg(QLatin1String(l.Debit), QLatin1String(l.Credit)));
+    Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    ASSERT_TRUE(rerunStep(kLast)) << lastMessage(rec);
+    for (const Line &l : lines)
+        EXPECT_EQ(column(QStringLiteral("SELECT FLAT FROM tblstockreceive WHERE ID = %1").arg(l.Id)), QStringList{QLatin1String(l.Flag)})
+            << "line " << l.Id;
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 9601 AND 9605; DELETE FROM tblinvoiceheader WHERE ID BETWEEN 9601 AND 9605"));
+}
+
+TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)
+{
+    Exec(QStringLiteral("ALTER TABLE tblcompany MODIFY PERIODS INT(11) DEFAULT NULL; "
+                        "INSERT INTO tblcompany (ID, NAME, PERIODS) VALUES (9501, 'Không rõ', NULL), (9502, 'Sáu tháng', 6)"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.0"))) << lastMessage(rec);
+    EXPECT_EQ(column(QStringLiteral("SELECT PERIODS FROM tblcompany WHERE ID IN (9501, 9502) ORDER BY ID")), (QStringList{"12", "6"}));
+    Exec(QStringLiteral("DELETE FROM tblcompany WHERE ID >= 9501"));
+}
