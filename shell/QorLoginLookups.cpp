@@ -2,7 +2,6 @@
 
 #include "db/QorDBUtils.h"
 
-#include <QFileInfo>
 
 int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName)
 {
@@ -22,13 +21,3 @@ bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID)
     return AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = ") + QString::number(APeriodID)) > 0;
 }
 
-QString ChangeFileExtText(const QString &AFileName, const QString &ANewExt)
-{
-    const QString suffix = QFileInfo(AFileName).suffix();
-    if (suffix.isEmpty())
-        return AFileName;
-    QString result = AFileName;
-    const QString ext = QLatin1Char('.') + suffix;
-    const int at = result.indexOf(ext, 0, Qt::CaseInsensitive);
-    return at < 0 ? result : result.replace(at, ext.size(), ANewExt);
-}

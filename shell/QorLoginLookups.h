@@ -1,6 +1,6 @@
 #pragma once
 // Small look-ups the sign-in needs before any form opens: the employee of a user and the working
-// period stored for the companies; and the file-name helper of the backup information file.
+// period stored for the companies.
 #include "db/QorDatabase.h"
 
 #include <QString>
@@ -13,6 +13,3 @@ int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName);
 // row changed. The server's error reaches the caller.
 bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID);
 
-// Replaces the first occurrence, ignoring case, of the file's extension (dot included) by
-// ANewExt; a name without extension comes back unchanged.
-QString ChangeFileExtText(const QString &AFileName, const QString &ANewExt);

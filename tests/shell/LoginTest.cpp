@@ -6,6 +6,7 @@
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
+#include "db/QorDBInfoIni.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
 #include "framework/QorForm.h"

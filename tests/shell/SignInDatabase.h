@@ -1,7 +1,7 @@
 #pragma once
-// The suite database as the sign-in, the company record and the main window's menus need it:
-// the template brought through the structure upgrades there are, plus what those read that
-// later steps bring, until the chain brings it itself. Shared by the login and main window tests.
+// The suite database as a new company database is made: the base brought through every structure
+// upgrade, with the rows the template adds (the administrators' rights among them). Shared by the
+// login and main window tests.
 namespace shelltest {
 
 void BringUpForSignIn();
