@@ -32,15 +32,7 @@ protected:
     // The administrator's own program-style connection, to own the views before a test runs.
     static std::unique_ptr<TQorConnection> OpenAdminConnection()
     {
-        const dac::ConnectParams p = AdminParams(DatabaseName());
-        auto c = std::make_unique<TQorConnection>();
-        c->Server = p.host;
-        c->Port = p.port;
-        c->Username = p.user;
-        c->Password = p.password;
-        c->Database = p.database;
-        c->Open();
-        return c;
+        return OpenQorConnection(AdminParams(DatabaseName()));
     }
 
     std::unique_ptr<TQorConnection> cnn;

@@ -1,6 +1,7 @@
 // The template database made from the program's scripts, and its packed backup as the database
 // manager uses it to create a company database.
 #include "BackupFixture.h"
+#include "support/TemplateDatabase.h"
 #include "db/QorContractViews.h"
 #include "db/QorDBInfo.h"
 #include "db/QorTemplate.h"
@@ -13,19 +14,6 @@ using namespace qortest;
 
 namespace {
 
-// A connection of the program's kind, with the program's account, to the suite's database.
-std::unique_ptr<TQorConnection> openSuiteConnection(const dac::ConnectParams &p)
-{
-    auto c = std::make_unique<TQorConnection>();
-    c->Server = p.host;
-    c->Port = p.port;
-    c->Username = p.user;
-    c->Password = p.password;
-    c->Database = p.database;
-    c->Open();
-    return c;
-}
-
 // The template is made once, in the suite's database, and packed into a folder that stands for
 // the program's folder.
 class QorTemplate : public BackupFixture
@@ -35,7 +23,7 @@ public:
     {
         BackupFixture::SetUpTestSuite();
         programFolder = new QTemporaryDir;
-        const auto c = openSuiteConnection(Params());
+        const auto c = OpenQorConnection(Params());
         const TQorMessageHandler previous = SetDbMessageHandler([](const QString &text, int flags, const QString &) {
             if (flags & MsgIconError)
                 ADD_FAILURE() << text.toStdString();
@@ -136,7 +124,7 @@ TEST_F(QorTemplate, EveryActivePanelIsInTheAdministratorsMenus)
 TEST_F(QorTemplate, GrantingAgainKeepsOneFullRowPerCommand)
 {
     Exec(QStringLiteral("UPDATE tblgroupfunction SET `VIEW` = 0, `DELETE` = 0 WHERE GROUP_ID = 28 AND COMMAND_ID = 239"));
-    GrantAllCommandRights(*openSuiteConnection(Params()), AdministratorsGroupID);
+    GrantAllCommandRights(*OpenQorConnection(Params()), AdministratorsGroupID);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblgroupfunction WHERE GROUP_ID = 28 AND COMMAND_ID = 239")).toInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT `VIEW` + `DELETE` FROM tblgroupfunction WHERE GROUP_ID = 28 AND COMMAND_ID = 239")).toInt(), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcommands")).toInt(),
@@ -147,7 +135,7 @@ TEST_F(QorTemplate, AFailedBuildOrBackupIsRaisedAndLeavesNoFile)
 {
     // The suite's database already holds a template: the base cannot go in again.
     try {
-        BuildTemplateDatabase(*openSuiteConnection(Params()));
+        BuildTemplateDatabase(*OpenQorConnection(Params()));
         ADD_FAILURE() << "a second build into the same database succeeded";
     } catch (const qor::Error &e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("cấu trúc gốc"))) << e.text().toStdString();
@@ -162,7 +150,7 @@ TEST_F(QorTemplate, AFailedBuildOrBackupIsRaisedAndLeavesNoFile)
         old.write("old");
     }
     const QStringList before = QDir(settingsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_ANY_THROW(WriteTemplateBackup(*openSuiteConnection(AppParams()), file));
+    EXPECT_ANY_THROW(WriteTemplateBackup(*OpenQorConnection(AppParams()), file));
     EXPECT_EQ(QDir(settingsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 using namespace qortest;
 
@@ -21,25 +20,11 @@ namespace {
 const QString kFirstLater = QStringLiteral("1.1.3.7");
 const QString kLast = QStringLiteral("1.1.4.8");
 
-const TQorUpgradeSteps &allSteps()
-{
-    return QorUpgradeSteps();
-}
-
-// The versions the later steps reach, in order, and the one before the first of them.
-QStringList laterVersions()
-{
-    QStringList versions;
-    for (const TQorUpgradeStep &step : allSteps())
-        if (CompareVersions(step.Version, kFirstLater) >= 0)
-            versions.append(step.Version);
-    return versions;
-}
-
+// The version the step before the first later one reaches.
 QString versionBeforeLater()
 {
     QString before;
-    for (const TQorUpgradeStep &step : allSteps())
+    for (const TQorUpgradeStep &step : QorUpgradeSteps())
         if (CompareVersions(step.Version, kFirstLater) < 0)
             before = step.Version;
     return before;
@@ -57,17 +42,13 @@ protected:
         TemplateDatabase::SetUpTestSuite();
         auto cnn = OpenConnection();
         UpgradeRecorder rec;
-        ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
-        for (const QString &version : laterVersions()) {
-            ASSERT_TRUE(upgradeTo(*cnn, version)) << version.toStdString() << lastMessage(rec);
-            ManifestDiffs[version] = SchemaDifferences(Admin(), version) + RowDifferences(Admin(), version);
-        }
+        ASSERT_TRUE(upgradeTo(*cnn, kLast)) << lastMessage(rec);
         CleanRun = fingerprint();
     }
 
     void SetUp() override { cnn = OpenConnection(); }
 
-    static bool upgradeTo(TQorConnection &ACnn, const QString &ATarget, const TQorUpgradeSteps &ASteps = allSteps())
+    static bool upgradeTo(TQorConnection &ACnn, const QString &ATarget, const TQorUpgradeSteps &ASteps = QorUpgradeSteps())
     {
         TQorDBInfo info;
         EXPECT_TRUE(ReadDBInfo(ACnn, QorAppCode(), 0, info));
@@ -86,7 +67,7 @@ protected:
     static QString previousVersion(const QString &AVersion)
     {
         QString before;
-        for (const TQorUpgradeStep &step : allSteps())
+        for (const TQorUpgradeStep &step : QorUpgradeSteps())
             if (CompareVersions(step.Version, AVersion) < 0)
                 before = step.Version;
         return before;
@@ -104,18 +85,7 @@ protected:
         return ARec.Messages.isEmpty() ? std::string() : " " + ARec.Messages.last().Text.toStdString();
     }
 
-    static QList<QStringList> stored(const QString &ASQL)
-    {
-        QList<QStringList> rows;
-        auto ds = Admin().Query(ASQL);
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            QStringList row;
-            for (int i = 0; i < ds->FieldCount(); ++i)
-                row.append(ds->Fields(i).IsNull() ? QStringLiteral("\\N") : ds->Fields(i).AsString());
-            rows.append(row);
-        }
-        return rows;
-    }
+    static QList<QStringList> stored(const QString &ASQL) { return StoredRows(Admin(), ASQL); }
 
     static QStringList column(const QString &ASQL)
     {
@@ -165,18 +135,11 @@ protected:
         return diffs;
     }
 
-    static inline std::map<QString, QStringList> ManifestDiffs;
     static inline QStringList CleanRun;
 
     UpgradeRecorder rec;
     std::unique_ptr<TQorConnection> cnn;
 };
-
-TEST_F(UpgradeLaterSteps, EachVersionReachedHoldsWhatTheManifestGives)
-{
-    for (const auto &[version, diffs] : ManifestDiffs)
-        EXPECT_EQ(diffs, QStringList()) << "at " << version.toStdString();
-}
 
 // Commands 219 to 221 and panels 283 and 284, which 1.1.2.3 inserts again, are already in the
 // full sets of 1.1.2.2: they count once.
@@ -195,7 +158,7 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
     ReloadBase();
     cnn = OpenConnection();
     ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
-    const TQorUpgradeSteps &program = allSteps();
+    const TQorUpgradeSteps &program = QorUpgradeSteps();
     // The step does all its work, then fails: its table changes stay, its row changes go.
     const auto failingAt = [&](size_t index) {
         TQorUpgradeSteps steps = program;

@@ -3,6 +3,7 @@
 // files give (texts with their trailing blanks, diacritics and backslashes), as many as the
 // layouts call for, the rows refer to one another consistently, and the rights rows keep their
 // commands.
+#include "support/SchemaManifest.h"
 #include "support/SqlValueRows.h"
 #include "support/TemplateDatabase.h"
 #include "UpgradeRecorder.h"
@@ -84,18 +85,7 @@ protected:
         "SELECT ID, GROUP_ID, COMMAND_ID, `VIEW`, `INSERT`, `EDIT`, `DELETE`, `PRINT` FROM tblgroupfunction ORDER BY ID");
     static inline QList<QStringList> RightsBefore;
 
-    static QList<QStringList> stored(const QString &ASQL)
-    {
-        QList<QStringList> rows;
-        auto ds = Admin().Query(ASQL);
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            QStringList row;
-            for (int i = 0; i < ds->FieldCount(); ++i)
-                row.append(ds->Fields(i).IsNull() ? QStringLiteral("\\N") : ds->Fields(i).AsString());
-            rows.append(row);
-        }
-        return rows;
-    }
+    static QList<QStringList> stored(const QString &ASQL) { return StoredRows(Admin(), ASQL); }
 
     static QStringList column(const QString &ASQL)
     {

@@ -39,18 +39,6 @@ QList<QStringList> activeLines(const QString &AName, int ASinceColumn, const QSt
     return result;
 }
 
-QList<QStringList> rowsOf(dac::Connection &AConnection, const QString &ASQL)
-{
-    QList<QStringList> rows;
-    auto ds = AConnection.Query(ASQL);
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        QStringList row;
-        for (int i = 0; i < ds->FieldCount(); ++i)
-            row.append(ds->Fields(i).IsNull() ? QStringLiteral("\\N") : ds->Fields(i).AsString());
-        rows.append(row);
-    }
-    return rows;
-}
 
 QString collationOf(const QString &c) { return QString(c).replace(QLatin1String("utf8mb3"), QLatin1String("utf8")); }
 
@@ -101,7 +89,7 @@ QStringList SchemaDifferences(dac::Connection &AConnection, const QString &AVers
         tableCollation.insert(l[0], l[4]);
         expectedTables.append(QStringList{l[0], l[3], l[4], l[5]}.join(QLatin1Char('|')));
     }
-    for (const QStringList &r : rowsOf(AConnection, QStringLiteral(
+    for (const QStringList &r : StoredRows(AConnection, QStringLiteral(
              "SELECT TABLE_NAME, ENGINE, TABLE_COLLATION, TABLE_COMMENT FROM information_schema.TABLES "
              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'")))
         actualTables.append(QStringList{r[0], r[1], collationOf(r[2]), r[3]}.join(QLatin1Char('|')));
@@ -111,7 +99,7 @@ QStringList SchemaDifferences(dac::Connection &AConnection, const QString &AVers
     QMap<QString, QStringList> expectedColumns, actualColumns;
     for (const QStringList &l : activeLines(QStringLiteral("manifest.columns.tsv"), 2, AVersion))
         expectedColumns[l[0]].append(QStringList{l[1], l[4], l[5], l[6], l[7], l[8], l[9]}.join(QLatin1Char('|')));
-    for (const QStringList &r : rowsOf(AConnection, QStringLiteral(
+    for (const QStringList &r : StoredRows(AConnection, QStringLiteral(
              "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, IFNULL(COLLATION_NAME, ''), "
              "COLUMN_COMMENT FROM information_schema.COLUMNS c WHERE TABLE_SCHEMA = DATABASE() AND EXISTS (SELECT 1 FROM "
              "information_schema.TABLES t WHERE t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME AND "
@@ -151,12 +139,12 @@ QStringList SchemaDifferences(dac::Connection &AConnection, const QString &AVers
             indexColumns[f[0]].append(f[5]);
         }
     }
-    for (const QStringList &r : rowsOf(AConnection, QStringLiteral(
+    for (const QStringList &r : StoredRows(AConnection, QStringLiteral(
              "SELECT TABLE_NAME, INDEX_NAME, IF(INDEX_NAME = 'PRIMARY', 'PRIMARY', IF(NON_UNIQUE = 1, 'INDEX', 'UNIQUE')), "
              "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
              "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE")))
         actualKeys.append(QStringList{r[0], r[1], r[2], r[3], QString(), QString(), QString()}.join(QLatin1Char('|')));
-    for (const QStringList &r : rowsOf(AConnection, QStringLiteral(
+    for (const QStringList &r : StoredRows(AConnection, QStringLiteral(
              "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, GROUP_CONCAT(k.COLUMN_NAME ORDER BY k.ORDINAL_POSITION), "
              "k.REFERENCED_TABLE_NAME, r.DELETE_RULE, r.UPDATE_RULE FROM information_schema.KEY_COLUMN_USAGE k "
              "JOIN information_schema.REFERENTIAL_CONSTRAINTS r ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA "
@@ -209,11 +197,24 @@ QStringList RowDifferences(dac::Connection &AConnection, const QString &AVersion
         if (!b.Where.isEmpty())
             sql += QStringLiteral(" WHERE ") + b.Where;
         QStringList actual;
-        for (const QStringList &r : rowsOf(AConnection, sql))
+        for (const QStringList &r : StoredRows(AConnection, sql))
             actual.append(r.join(QLatin1Char('|')));
         compareLists(QStringLiteral("row of ") + b.Table, b.Rows, actual, diffs);
     }
     return diffs;
+}
+
+QList<QStringList> StoredRows(dac::Connection &AConnection, const QString &ASQL)
+{
+    QList<QStringList> rows;
+    auto ds = AConnection.Query(ASQL);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        QStringList row;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            row.append(ds->Fields(i).IsNull() ? QStringLiteral("\\N") : ds->Fields(i).AsString());
+        rows.append(row);
+    }
+    return rows;
 }
 
 } // namespace qortest

@@ -19,4 +19,7 @@ QStringList SchemaDifferences(dac::Connection &AConnection, const QString &AVers
 // The rows the manifest gives for the version against the database's rows.
 QStringList RowDifferences(dac::Connection &AConnection, const QString &AVersion);
 
+// The rows of a SELECT as texts, the way the manifest writes them ("\N" for NULL).
+QList<QStringList> StoredRows(dac::Connection &AConnection, const QString &ASQL);
+
 } // namespace qortest

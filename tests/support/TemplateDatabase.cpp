@@ -11,17 +11,21 @@ void TemplateDatabase::SetUpTestSuite()
     LoadBaseSchema(*cnn);
 }
 
-std::unique_ptr<TQorConnection> TemplateDatabase::OpenConnection()
+std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &AParams)
 {
-    const dac::ConnectParams p = Params();
     auto cnn = std::make_unique<TQorConnection>();
-    cnn->Server = p.host;
-    cnn->Port = p.port;
-    cnn->Username = p.user;
-    cnn->Password = p.password;
-    cnn->Database = p.database;
+    cnn->Server = AParams.host;
+    cnn->Port = AParams.port;
+    cnn->Username = AParams.user;
+    cnn->Password = AParams.password;
+    cnn->Database = AParams.database;
     cnn->Open();
     return cnn;
+}
+
+std::unique_ptr<TQorConnection> TemplateDatabase::OpenConnection()
+{
+    return OpenQorConnection(Params());
 }
 
 void TemplateDatabase::ReloadBase()

@@ -10,6 +10,10 @@
 
 namespace qortest {
 
+// An open connection of the program's kind (TQorConnection) with the given server, account and
+// database.
+std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &AParams);
+
 class TemplateDatabase : public DatabaseFixture
 {
 public:
