@@ -91,6 +91,8 @@ int main(int argc, char **argv)
                 categories += int(m.Categories.size());
             t.restart();
             main.DoLoadPanels();
+            // The previous panels go when control returns to the event loop; count their freeing.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             window << ms(t);
         }
         main.SetConnection(nullptr);

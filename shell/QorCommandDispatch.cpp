@@ -3,25 +3,15 @@
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
 
+#include <utility>
+
 namespace {
 
-bool notAvailable(QWidget *, const TQorCommandInfo &, const TProcBeforeShowForm &, QWidget *&AForm)
-{
-    AForm = nullptr;
-    MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
-    return false;
-}
-
+// Empty while the default is in place.
 TQorCommandDispatcher &dispatcher()
 {
-    static TQorCommandDispatcher current = notAvailable;
+    static TQorCommandDispatcher current;
     return current;
-}
-
-bool &dispatcherInPlace()
-{
-    static bool inPlace = false;
-    return inPlace;
 }
 
 } // namespace
@@ -33,21 +23,23 @@ QString NotAvailableMessage()
 
 TQorCommandDispatcher SetCommandDispatcher(TQorCommandDispatcher ADispatcher)
 {
-    // The default answers as an empty dispatcher, so that putting it back puts the default back.
-    TQorCommandDispatcher previous = dispatcherInPlace() ? dispatcher() : TQorCommandDispatcher();
-    dispatcherInPlace() = bool(ADispatcher);
-    dispatcher() = ADispatcher ? std::move(ADispatcher) : TQorCommandDispatcher(notAvailable);
-    return previous;
+    return std::exchange(dispatcher(), std::move(ADispatcher));
 }
 
 bool CommandDispatcherInPlace()
 {
-    return dispatcherInPlace();
+    return bool(dispatcher());
 }
 
 bool DispatchCommand(QWidget *AMainWindow, const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &ABeforeShow,
                      QWidget *&AForm)
 {
     AForm = nullptr;
-    return dispatcher()(AMainWindow, ACommandInfo, ABeforeShow, AForm);
+    // A copy: the dispatcher may put another in place while it runs.
+    const TQorCommandDispatcher current = dispatcher();
+    if (!current) {
+        MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+        return false;
+    }
+    return current(AMainWindow, ACommandInfo, ABeforeShow, AForm);
 }

@@ -221,17 +221,6 @@ int PruneEmptyFolders(std::vector<TQorMenuNode> &ANodes)
     return deleted;
 }
 
-const TQorMenuNode *FindNodeByID(const std::vector<TQorMenuNode> &ANodes, int APanelID)
-{
-    for (auto it = ANodes.rbegin(); it != ANodes.rend(); ++it) {
-        if (const TQorMenuNode *inside = FindNodeByID(it->Children, APanelID))
-            return inside;
-        if (it->Info.ID == APanelID)
-            return &*it;
-    }
-    return nullptr;
-}
-
 std::vector<TQorCommandSearchItem> MatchCommandSearch(dac::DataSet &ARows, const QString &AText)
 {
     const QString wanted = AText.toLower();

@@ -65,10 +65,6 @@ std::vector<TQorMenuModule> BuildMenuModules(dac::DataSet &ARows);
 // such folders goes too. Answers the number of nodes deleted.
 int PruneEmptyFolders(std::vector<TQorMenuNode> &ANodes);
 
-// The last node, in the order of the tree (a node before the nodes under it), whose record's ID
-// is APanelID; null when there is none.
-const TQorMenuNode *FindNodeByID(const std::vector<TQorMenuNode> &ANodes, int APanelID);
-
 // One entry of the command search: the command's description and its record.
 struct TQorCommandSearchItem
 {

@@ -2,7 +2,6 @@
 
 #include "db/QorDBUtils.h"
 
-
 int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName)
 {
     AName.clear();
@@ -20,4 +19,3 @@ bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID)
 {
     return AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = ") + QString::number(APeriodID)) > 0;
 }
-

@@ -35,7 +35,6 @@ TfrmMain *frmMain = nullptr;
 
 namespace {
 
-
 // The host as the status bar names it: the local machine by its name, any other as "Server".
 QString statusHost(const QString &AServer)
 {

@@ -2,7 +2,9 @@
 // the command search box.
 #include "shell/QorMainForm.h"
 
+#include "controls/QorMsgBox.h"
 #include "db/QorDatabase.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QorCommandModel.h"
 #include "shell/QorCommandTreeView.h"
 #include "util/QorTextParts.h"
@@ -45,12 +47,18 @@ int TfrmMain::DoLoadPanels()
     DoUnLoadPanels();
 
     std::vector<TQorMenuModule> modules;
+    bool failed = false;
     if (!IsEmptyIdList(groups)) {
         RunBracketed([&] {
             if (auto rows = runSelect(FConnection, MenuPanelsSQL(groups)))
                 modules = BuildMenuModules(*rows);
+            else
+                failed = FConnection != nullptr;
         });
     }
+    // Without its rows the navigation stays empty; the user is told why.
+    if (failed)
+        MsgBox(FConnection->LastError(), win::MB_ICONERROR);
 
     const TQorCommandChosen open = [this](const TQorCommandInfo &info) { DoCommand(info); };
     for (const TQorMenuModule &module : modules) {
@@ -76,7 +84,9 @@ int TfrmMain::DoUnLoadPanels()
     while (AdvToolPanelTab1->count() > 0) {
         QWidget *panel = AdvToolPanelTab1->widget(AdvToolPanelTab1->count() - 1);
         AdvToolPanelTab1->removeTab(AdvToolPanelTab1->count() - 1);
-        delete panel;
+        // Later: a click in one of its trees may be what rebuilds the navigation, and the tree
+        // still runs its own code after the command returns.
+        panel->deleteLater();
     }
     DoUnloadShifts();
     AdvNavBar = nullptr;

@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -180,6 +182,51 @@ TEST_F(MainWindowTest, ATreeShowsOnlyTheGroupsMenuCommandsAndPrunesTheFoldersLef
     // A click on a command opens it.
     emit treeOf(b, QStringLiteral("Nhóm B2"))->itemClicked(treeOf(b, QStringLiteral("Nhóm B2"))->topLevelItem(0), 0);
     EXPECT_EQ(dispatched, QList<int>{9001});
+}
+
+TEST_F(MainWindowTest, ACommandThatRebuildsTheNavigationLeavesTheClickedTreeToFinishItsClick)
+{
+    signInGroups({90});
+    main->DoLoadPanels();
+    main->show();
+    QToolBox *b = navBarOf(*main, QStringLiteral("Thử B"));
+    ASSERT_TRUE(b);
+    main->ToolPanels()->setCurrentWidget(b);
+    QPointer<QTreeWidget> tree = CurrentCommandTree(b);
+    ASSERT_TRUE(tree);
+    QCoreApplication::processEvents();
+
+    // The command signs in again, say, and so builds the trees anew while the click is running.
+    bool aliveAfterRebuild = false;
+    SetCommandDispatcher([&](QWidget *, const TQorCommandInfo &info, const TProcBeforeShowForm &, QWidget *&) {
+        dispatched << info.COMMAND_ID;
+        main->DoLoadPanels();
+        aliveAfterRebuild = !tree.isNull();
+        return false;
+    });
+    const QPoint at = tree->visualItemRect(tree->topLevelItem(0)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(dispatched, QList<int>{9001});
+    EXPECT_TRUE(aliveAfterRebuild);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tree.isNull());
+    QToolBox *rebuilt = navBarOf(*main, QStringLiteral("Thử B"));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, b);
+}
+
+TEST_F(MainWindowTest, ANavigationThatCannotBeReadIsReportedNotLeftEmptyInSilence)
+{
+    signInGroups({90});
+    Exec(QStringLiteral("RENAME TABLE tblpanelcat TO tblpanelcat_tam"));
+    main->DoLoadPanels();
+    Exec(QStringLiteral("RENAME TABLE tblpanelcat_tam TO tblpanelcat"));
+    EXPECT_EQ(main->ToolPanels()->count(), 0);
+    ASSERT_FALSE(sink.shown().isEmpty());
+    const QString shown = sink.shown().first().text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("#42S02"))) << shown.toStdString();
+    EXPECT_TRUE(main->AutoRead);
 }
 
 TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRightOrNot)
