@@ -10,9 +10,8 @@ QString ScratchTableName(const QString &ABase)
 }
 
 TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns,
-                     const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines, int APageSize)
-    : FConnection(AConnection), FTable(ScratchTableName(ATable)),
-      FPageSize(APageSize > 0 ? APageSize : CostRowsPageSize),
+                     const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines)
+    : FConnection(AConnection), FTable(ScratchTableName(ATable)), FPageSize(CostRowsPageSize),
       FPage(std::make_unique<dac::DataSet>())
 {
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));

@@ -7,7 +7,7 @@
 // it is dropped when the object goes.
 #include "db/QorDatabase.h"
 
-// Rows per page when none is given (tests lower it to see rows cross pages).
+// Rows per page, read when the rows are selected (tests lower it to see rows cross pages).
 extern int CostRowsPageSize;
 
 // A name for a temporary table of the session made of the base name and a serial number.
@@ -20,7 +20,7 @@ public:
     // temporary table named after ATable (a name of the program's own; see Table()).
     // ADriveFromLines joins in the order written, the stock lines first (see TRecalcScope).
     TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns, const QString &AFromWhere,
-              const QString &AOrder, bool ADriveFromLines = false, int APageSize = 0);
+              const QString &AOrder, bool ADriveFromLines = false);
     ~TCostRows();
     TCostRows(const TCostRows &) = delete;
     TCostRows &operator=(const TCostRows &) = delete;

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // The rights a row of tblgroupfunction can hold; the upgrades add MENU and APPROVAL late.
@@ -132,7 +135,9 @@ void WriteTemplateBackup(TQorConnection &AConnection, const QString &AFileName)
     source.database = AConnection.Native().Query(QStringLiteral("SELECT DATABASE()"))->Fields(0).AsString();
     DumpDatabase(source, file);
     PackBackup(file, info);
-    QFile::remove(AFileName);
-    if (!QFile::rename(file, AFileName))
+    // One rename that replaces the old file: there is no moment without a template.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file).toStdString(), QFile::encodeName(AFileName).toStdString(), error);
+    if (error)
         throw qor::Error(QStringLiteral("Không ghi được tệp mẫu \"%1\".").arg(AFileName));
 }

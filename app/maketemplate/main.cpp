@@ -18,7 +18,6 @@
 #include "db/QorTemplate.h"
 #include "platform/core/ProcessSetup.h"
 #include "platform/core/QorError.h"
-#include "util/SqlGuards.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,24 +43,10 @@ void configure(TQorConnection &connection, const QString &database)
     connection.Database = database;
 }
 
-bool databaseExists(TQorConnection &server, const QString &name)
-{
-    return server.Native()
-               .Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'")
-                          .arg(SqlEscape(name)))
-               ->Fields(0)
-               .AsInteger()
-           > 0;
-}
-
 // Makes the company database ADatabase from the template backup AFile through the database
 // manager; answers the exit code.
 int createDatabase(TQorConnection &server, const QString &ADatabase, const QString &AFile, QTextStream &err)
 {
-    if (databaseExists(server, ADatabase)) {
-        QTextStream(stdout) << "CSDL \"" << ADatabase << "\" đã có.\n";
-        return 0;
-    }
     TQorConnection program;
     configure(program, QString());
     const TQorAccount account = ProgramAccount();
@@ -74,6 +59,10 @@ int createDatabase(TQorConnection &server, const QString &ADatabase, const QStri
     session.ProgramFolder = QFileInfo(AFile).absolutePath();
     session.RootAccount = {server.Username, server.Password};
     TQorDBManager manager(program, session);
+    if (manager.DatabaseExists(ADatabase)) {
+        QTextStream(stdout) << "CSDL \"" << ADatabase << "\" đã có.\n";
+        return 0;
+    }
     TQorDBManagerInput input;
     input.Mode = ftCreate;
     input.NewDatabase = ADatabase;

@@ -2,6 +2,7 @@
 // manager uses it to create a company database.
 #include "BackupFixture.h"
 #include "support/TemplateDatabase.h"
+#include "db/QorBackup.h"
 #include "db/QorContractViews.h"
 #include "db/QorDBInfo.h"
 #include "db/QorTemplate.h"
@@ -155,6 +156,12 @@ TEST_F(QorTemplate, AFailedBuildOrBackupIsRaisedAndLeavesNoFile)
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    kept.close();
+
+    // A backup that can be made takes the old file's place and leaves nothing else behind.
+    WriteTemplateBackup(*OpenQorConnection(Params()), file);
+    EXPECT_EQ(QDir(settingsDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_TRUE(OpenBackup(file).HasInfo());
 }
 
 } // namespace

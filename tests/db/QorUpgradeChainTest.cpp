@@ -1,5 +1,6 @@
 // The program's upgrade steps from the base schema: each version they reach holds what the
 // schema manifest gives, and a run stopped by a failure converges when run again.
+#include "FailingUpgradeStep.h"
 #include "UpgradeRecorder.h"
 #include "support/SchemaManifest.h"
 #include "support/TemplateDatabase.h"
@@ -20,18 +21,6 @@ QStringList stepVersions()
     for (const TQorUpgradeStep &step : QorUpgradeSteps())
         versions.append(step.Version);
     return versions;
-}
-
-// The step table with one step that does all its work and then fails: its table changes stay
-// (they commit on their own), its row changes are rolled back.
-TQorUpgradeSteps failingIn(size_t AIndex)
-{
-    TQorUpgradeSteps steps = QorUpgradeSteps();
-    TQorUpgradeStep &step = steps[AIndex];
-    step.Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
-    if (step.Run)
-        step.Run = [run = step.Run](TQorConnection &c) { return run(c) && false; };
-    return steps;
 }
 
 } // namespace
@@ -99,7 +88,7 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
     for (size_t i = 0; i < program.size(); ++i) {
         const QString &version = program[i].Version;
         SCOPED_TRACE(version.toStdString());
-        EXPECT_FALSE(upgradeTo(version, failingIn(i)));
+        EXPECT_FALSE(upgradeTo(version, StepsFailingAt(i)));
         EXPECT_EQ(storedVersion(), reached) << "a failed step leaves the version where it was";
         expectCleanSession();
 

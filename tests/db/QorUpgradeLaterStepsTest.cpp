@@ -2,6 +2,7 @@
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
+#include "FailingUpgradeStep.h"
 #include "UpgradeRecorder.h"
 #include "support/SchemaManifest.h"
 #include "support/TemplateDatabase.h"
@@ -159,14 +160,6 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
     cnn = OpenConnection();
     ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
     const TQorUpgradeSteps &program = QorUpgradeSteps();
-    // The step does all its work, then fails: its table changes stay, its row changes go.
-    const auto failingAt = [&](size_t index) {
-        TQorUpgradeSteps steps = program;
-        steps[index].Parts.push_back({QStringLiteral("SELECT * FROM tno_such_table"), uoeRaise});
-        if (steps[index].Run)
-            steps[index].Run = [run = steps[index].Run](TQorConnection &c) { return run(c) && false; };
-        return steps;
-    };
     const auto expectStoppedAt = [&](const QString &version) {
         EXPECT_EQ(storedVersion(), version);
         EXPECT_FALSE(cnn->InTransaction());
@@ -174,14 +167,14 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
     };
     // A run through all of them that fails at the very end: the table changes of each step have
     // committed the rows the step before it wrote.
-    EXPECT_FALSE(upgradeTo(*cnn, kLast, failingAt(program.size() - 1)));
+    EXPECT_FALSE(upgradeTo(*cnn, kLast, StepsFailingAt(program.size() - 1)));
     expectStoppedAt(versionBeforeLater());
     // Then each step failing on its own.
     for (size_t failing = 0; failing < program.size(); ++failing) {
         if (CompareVersions(program[failing].Version, kFirstLater) < 0)
             continue;
         SCOPED_TRACE(program[failing].Version.toStdString());
-        EXPECT_FALSE(upgradeTo(*cnn, kLast, failingAt(failing)));
+        EXPECT_FALSE(upgradeTo(*cnn, kLast, StepsFailingAt(failing)));
         expectStoppedAt(program[failing - 1].Version);
         ASSERT_TRUE(upgradeTo(*cnn, program[failing].Version)) << lastMessage(rec);
     }
