@@ -3,7 +3,6 @@
 #include "db/QorDBUtils.h"
 #include "util/SqlGuards.h"
 
-#include <QSet>
 
 namespace {
 
@@ -37,20 +36,9 @@ const TPartialAudit kPartialAudits[] = {
     {"tblcapitalpayment", {"CREATEDTIME", "ACCESSTIME", "MODIFYTIME", "PERIOD_ID", "ISLOCKED"}},
 };
 
-QSet<QString> columnsOf(TQorConnection &AConnection, const QString &ATable)
-{
-    QSet<QString> names;
-    auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
-                                                            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1'")
-                                                 .arg(SqlEscape(ATable)));
-    for (query->First(); !query->Eof(); query->Next())
-        names.insert(query->Fields(0).AsString().toUpper());
-    return names;
-}
-
 void addMissing(TQorConnection &AConnection, const QString &ATable, const QStringList &AColumns)
 {
-    const QSet<QString> present = columnsOf(AConnection, ATable);
+    const QStringList present = TableColumnNames(AConnection, ATable);
     QStringList additions;
     for (const TColumnDef &column : kAuditColumns) {
         const QString name = QLatin1String(column.Name);

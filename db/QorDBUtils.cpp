@@ -155,6 +155,18 @@ std::unique_ptr<TQorQuery> ExecuteOrRaise(TQorConnection &AConnection, const QSt
     return query;
 }
 
+QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable)
+{
+    auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT UPPER(COLUMN_NAME) FROM information_schema.COLUMNS "
+                                                            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
+                                                            "ORDER BY ORDINAL_POSITION")
+                                                 .arg(SqlEscape(ATable)));
+    QStringList names;
+    for (query->First(); !query->Eof(); query->Next())
+        names.append(query->Fields(0).AsString());
+    return names;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 int GetRecordCount(TQorConnection &AConnection, const QString &ATableName, const QString &ACondition)

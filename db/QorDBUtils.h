@@ -44,6 +44,10 @@ inline constexpr bool UseCardCompanyLinks = true;
 // Raises dac::DbError with the server's message when the statement fails.
 std::unique_ptr<TQorQuery> ExecuteOrRaise(TQorConnection &AConnection, const QString &ASQL);
 
+// The names of the columns a table of the connection's database has now, in upper case (empty when
+// there is no such table). For statements that must fit the structure version they meet.
+QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable);
+
 // ---------------------------------------------------------------------------------------------
 // Counting and identity
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "db/QorContractViews.h"
 #include "db/QorDBInfo.h"
 #include "db/QorDBInfoIni.h"
+#include "db/QorDBUtils.h"
 #include "db/QorDump.h"
 #include "db/QorSchema.h"
 #include "db/QorUpgrade.h"
@@ -26,12 +27,7 @@ const QStringList kRightColumns{QStringLiteral("MENU"),  QStringLiteral("VIEW"),
 
 QStringList presentRightColumns(TQorConnection &AConnection)
 {
-    auto ds = AConnection.Native().Query(QStringLiteral(
-        "SELECT UPPER(COLUMN_NAME) FROM information_schema.COLUMNS"
-        " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblgroupfunction'"));
-    QStringList present;
-    for (ds->First(); !ds->Eof(); ds->Next())
-        present.append(ds->Fields(0).AsString());
+    const QStringList present = TableColumnNames(AConnection, QStringLiteral("tblgroupfunction"));
     QStringList columns;
     for (const QString &c : kRightColumns)
         if (present.contains(c))

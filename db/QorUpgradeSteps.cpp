@@ -10,18 +10,14 @@
 
 namespace {
 
-// A part that runs the script of the schema folder "upgrade/<name>.sql".
 TQorUpgradePart part(const char *AName, TQorUpgradeOnError AOnError)
 {
-    return {SchemaScript(QStringLiteral("upgrade/%1.sql").arg(QLatin1String(AName))), AOnError};
+    return UpgradeScriptPart(QLatin1String(AName), AOnError);
 }
 
 TQorUpgradeStep step(const char *AVersion, std::vector<TQorUpgradePart> AParts)
 {
-    TQorUpgradeStep s;
-    s.Version = QLatin1String(AVersion);
-    s.Parts = std::move(AParts);
-    return s;
+    return UpgradeScriptStep(QLatin1String(AVersion), std::move(AParts));
 }
 
 // A step that is a repair of stored data rather than a script.
@@ -112,6 +108,19 @@ TQorUpgradeSteps buildSteps()
 }
 
 } // namespace
+
+TQorUpgradePart UpgradeScriptPart(const QString &AName, TQorUpgradeOnError AOnError)
+{
+    return {SchemaScript(QStringLiteral("upgrade/%1.sql").arg(AName)), AOnError};
+}
+
+TQorUpgradeStep UpgradeScriptStep(const QString &AVersion, std::vector<TQorUpgradePart> AParts)
+{
+    TQorUpgradeStep s;
+    s.Version = AVersion;
+    s.Parts = std::move(AParts);
+    return s;
+}
 
 const TQorUpgradeSteps &QorUpgradeSteps()
 {

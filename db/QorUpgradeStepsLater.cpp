@@ -1,7 +1,6 @@
 #include "db/QorUpgradeStepsLater.h"
 
 #include "db/QorAuditColumns.h"
-#include "db/QorSchema.h"
 #include "db/QorUpgradeScript.h"
 
 namespace {
@@ -11,17 +10,9 @@ namespace {
 const char *const kScriptSteps[] = {"1.1.3.7", "1.1.3.8", "1.1.3.9", "1.1.4.0", "1.1.4.1", "1.1.4.2",
                                     "1.1.4.3", "1.1.4.4", "1.1.4.5", "1.1.4.6"};
 
-QString scriptOf(const QString &AVersion)
-{
-    return SchemaScript(QStringLiteral("upgrade/%1.sql").arg(AVersion));
-}
-
 TQorUpgradeStep scriptStep(const QString &AVersion)
 {
-    TQorUpgradeStep s;
-    s.Version = AVersion;
-    s.Parts = {{scriptOf(AVersion), uoeCatch}};
-    return s;
+    return UpgradeScriptStep(AVersion, {UpgradeScriptPart(AVersion, uoeCatch)});
 }
 
 // The renamed line column, then the audit columns of the catalogs, which are built from the
@@ -30,7 +21,7 @@ TQorUpgradeStep auditStep()
 {
     TQorUpgradeStep s;
     s.Version = QStringLiteral("1.1.4.7");
-    s.Run = [script = scriptOf(s.Version)](TQorConnection &AConnection) {
+    s.Run = [script = UpgradeScriptPart(s.Version, uoeCatch).Script](TQorConnection &AConnection) {
         try {
             RunUpgradeScript(AConnection, script);
             AddAuditColumns(AConnection);

@@ -6,3 +6,8 @@
 
 // Appends the steps, in the order they run, to a step table that ends before 1.1.3.7.
 void AppendLaterUpgradeSteps(TQorUpgradeSteps &ASteps);
+
+// A part that runs the script of the schema folder "upgrade/<name>.sql".
+TQorUpgradePart UpgradeScriptPart(const QString &AName, TQorUpgradeOnError AOnError);
+// A step of the given parts.
+TQorUpgradeStep UpgradeScriptStep(const QString &AVersion, std::vector<TQorUpgradePart> AParts);
