@@ -33,6 +33,7 @@ void TfrmMain::DoLoadShifts(int ACurrentShiftID)
 {
     if (!FConnection || !FConnection->Connected())
         return;
+    bool failed = false;
     RunBracketed([&] {
         if (ACurrentShiftID == 0)
             GetCurrentShift(*FConnection);
@@ -46,9 +47,13 @@ void TfrmMain::DoLoadShifts(int ACurrentShiftID)
                 cbShift->addItem(rows->FieldByName(QStringLiteral("NAME")).AsString(),
                                  rows->FieldByName(QStringLiteral("ID")).AsInteger());
         }
+        failed = !rows;
         cbShift->addItem(QString::fromUtf16(ManageShiftsEntry), 0);
         SelectSessionShift();
     });
+    // An empty list would read as "no shifts": the user is told the list could not be read.
+    if (failed)
+        MsgBox(FConnection->LastError(), win::MB_ICONERROR);
 }
 
 void TfrmMain::DoUnloadShifts()

@@ -144,9 +144,11 @@ bool TfrmMain::DoCommand(int ACommandID, const QVariant &, const TProcBeforeShow
         return false;
     TQorCommandInfo info;
     bool found = false;
+    bool failed = false;
     RunBracketed([&] {
         std::unique_ptr<TQorQuery> rows;
         FConnection->Execute(CommandByNumberSQL(ACommandID, groups), nullptr, &rows);
+        failed = !rows;
         if (rows && !rows->IsEmpty()) {
             rows->First();
             info.ID = info.COMMAND_ID = ACommandID;
@@ -155,6 +157,9 @@ bool TfrmMain::DoCommand(int ACommandID, const QVariant &, const TProcBeforeShow
             found = true;
         }
     });
+    // A command the server could not look up is not "a command the user lacks": say why.
+    if (failed)
+        MsgBox(FConnection->LastError(), win::MB_ICONERROR);
     return found && DoCommand(info, nullptr, ABeforeShow, nullptr);
 }
 

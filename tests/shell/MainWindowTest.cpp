@@ -216,17 +216,34 @@ TEST_F(MainWindowTest, ACommandThatRebuildsTheNavigationLeavesTheClickedTreeToFi
     EXPECT_NE(rebuilt, b);
 }
 
-TEST_F(MainWindowTest, ANavigationThatCannotBeReadIsReportedNotLeftEmptyInSilence)
+TEST_F(MainWindowTest, ReadsThatFailAreReportedNotTakenForNothingThere)
 {
     signInGroups({90});
-    Exec(QStringLiteral("RENAME TABLE tblpanelcat TO tblpanelcat_tam"));
     main->DoLoadPanels();
-    Exec(QStringLiteral("RENAME TABLE tblpanelcat_tam TO tblpanelcat"));
-    EXPECT_EQ(main->ToolPanels()->count(), 0);
-    ASSERT_FALSE(sink.shown().isEmpty());
-    const QString shown = sink.shown().first().text;
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("#42S02"))) << shown.toStdString();
-    EXPECT_TRUE(main->AutoRead);
+    struct Case
+    {
+        const char *table;   // hidden while the read runs
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"tblpanelcat", [&] {
+             main->DoLoadPanels();
+             EXPECT_EQ(main->ToolPanels()->count(), 0);
+         }},
+        {"tblcommands", [&] { EXPECT_FALSE(main->DoCommand(9001, QVariant())); }},
+        {"tblshift", [&] { main->DoLoadShifts(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        sink.clear();
+        Exec(QStringLiteral("RENAME TABLE %1 TO %1_tam").arg(QLatin1String(c.table)));
+        c.read();
+        Exec(QStringLiteral("RENAME TABLE %1_tam TO %1").arg(QLatin1String(c.table)));
+        ASSERT_FALSE(sink.shown().isEmpty());
+        const QString shown = sink.shown().first().text;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("#42S02"))) << shown.toStdString();
+        EXPECT_TRUE(main->AutoRead);
+    }
 }
 
 TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRightOrNot)
