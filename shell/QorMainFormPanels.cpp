@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -128,6 +129,10 @@ int TfrmMain::FillCommandSearch(QComboBox *ACombo, bool ADropDown)
             RunBracketed([&] {
                 if (auto rows = runSelect(FConnection, CommandSearchSQL(groups)))
                     items = MatchCommandSearch(*rows, text);
+                else if (FConnection)
+                    // A message box here would come back with every key and every return of the
+                    // focus: the status bar says why the list stays empty.
+                    AdvOfficeStatusBar1()->showMessage(FConnection->LastError(), 10000);
             });
         }
         {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -244,6 +245,20 @@ TEST_F(MainWindowTest, ReadsThatFailAreReportedNotTakenForNothingThere)
         EXPECT_TRUE(shown.startsWith(QStringLiteral("#42S02"))) << shown.toStdString();
         EXPECT_TRUE(main->AutoRead);
     }
+}
+
+TEST_F(MainWindowTest, ASearchTheServerCannotAnswerSaysSoInTheStatusBar)
+{
+    signInGroups({90});
+    main->DoLoadPanels();
+    sink.clear();
+    main->SearchBox()->setEditText(QStringLiteral("thử"));
+    Exec(QStringLiteral("RENAME TABLE tblcommands TO tblcommands_tam"));
+    EXPECT_EQ(main->FillCommandSearch(main->SearchBox(), false), 0);
+    Exec(QStringLiteral("RENAME TABLE tblcommands_tam TO tblcommands"));
+    EXPECT_TRUE(main->AdvOfficeStatusBar1()->currentMessage().startsWith(QStringLiteral("#42S02")))
+        << main->AdvOfficeStatusBar1()->currentMessage().toStdString();
+    EXPECT_TRUE(sink.shown().isEmpty()) << "no message box while typing";
 }
 
 TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRightOrNot)
