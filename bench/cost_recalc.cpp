@@ -8,6 +8,7 @@
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/TestServer.h"
+#include "support/TemplateDatabase.h"
 
 #include "../tests/db/CostTables.h"
 
@@ -168,12 +169,8 @@ int main(int argc, char **argv)
     qor::PrepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const QString db = QStringLiteral("qor_bench_cost");
-    const dac::ConnectParams p = qortest::AppParams();
     TQorConnection cnn;
-    cnn.Server = p.host;
-    cnn.Port = p.port;
-    cnn.Username = p.user;
-    cnn.Password = p.password;
+    qortest::SetConnectParams(cnn, qortest::AppParams());
     cnn.Open();
     cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
     cnn.Native().SelectDatabase(db);

@@ -11,6 +11,7 @@
 #include "shell/QorCommandModel.h"
 #include "shell/QorMainForm.h"
 #include "support/TestServer.h"
+#include "support/TemplateDatabase.h"
 #include "util/QorTextParts.h"
 
 #include <QApplication>
@@ -55,12 +56,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString db = QStringLiteral("qor_bench_menus");
-    const dac::ConnectParams p = qortest::AppParams();
     TQorConnection cnn;
-    cnn.Server = p.host;
-    cnn.Port = p.port;
-    cnn.Username = p.user;
-    cnn.Password = p.password;
+    qortest::SetConnectParams(cnn, qortest::AppParams());
     cnn.Open();
     cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
     cnn.Native().SelectDatabase(db);

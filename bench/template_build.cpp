@@ -12,6 +12,7 @@
 #include "db/QorUpgrade.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/TestServer.h"
+#include "support/TemplateDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,13 +36,8 @@ double seconds(const std::function<void()> &work)
 
 void openOn(TQorConnection &c, const QString &database)
 {
-    const dac::ConnectParams p = qortest::AppParams(database);
     c.Close();
-    c.Server = p.host;
-    c.Port = p.port;
-    c.Username = p.user;
-    c.Password = p.password;
-    c.Database = database;
+    qortest::SetConnectParams(c, qortest::AppParams(database));
     c.Open();
 }
 

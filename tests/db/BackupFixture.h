@@ -12,6 +12,7 @@
 #include "db/QorTypes.h"
 #include "platform/ini/IniFile.h"
 #include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,12 +146,7 @@ protected:
     void OpenProgramConnection(const QString &database)
     {
         cnn.Close();
-        const dac::ConnectParams p = AppParams(database);
-        cnn.Server = p.host;
-        cnn.Port = p.port;
-        cnn.Username = p.user;
-        cnn.Password = p.password;
-        cnn.Database = database;
+        SetConnectParams(cnn, AppParams(database));
         cnn.Open();
         session.Database = database;
     }

@@ -3,6 +3,7 @@
 // the working company and period globals put back after every test.
 #include "db/QorDBUtils.h"
 #include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
 
 namespace qortest {
 
@@ -11,12 +12,7 @@ class QorConnectionFixture : public DatabaseFixture
 protected:
     void SetUp() override
     {
-        const dac::ConnectParams p = Params();
-        cnn.Server = p.host;
-        cnn.Port = p.port;
-        cnn.Username = p.user;
-        cnn.Password = p.password;
-        cnn.Database = p.database;
+        SetConnectParams(cnn, Params());
         cnn.Open();
     }
 

@@ -1,6 +1,7 @@
 #include "db/QorDatabase.h"
 #include "platform/core/Secrets.h"
 #include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ class QorDatabaseTest : public DatabaseFixture
 protected:
     void SetUp() override
     {
-        const dac::ConnectParams p = Params();
-        cnn.Server = p.host;
-        cnn.Port = p.port;
-        cnn.Username = p.user;
-        cnn.Password = p.password;
-        cnn.Database = p.database;
+        qortest::SetConnectParams(cnn, Params());
         cnn.Open();
         Exec(QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t (ID INT AUTO_INCREMENT PRIMARY KEY, "
                             "NAME VARCHAR(100), INACTIVE TINYINT(1), AMOUNT DECIMAL(30,9), "
@@ -226,11 +222,7 @@ TEST(QorConnectionOpen, BadAddressesAndAccountsGiveClearErrors)
     };
     for (const Case &c : cases) {
         TQorConnection cnn;
-        const dac::ConnectParams p = qortest::AppParams();
-        cnn.Server = p.host;
-        cnn.Port = p.port;
-        cnn.Username = p.user;
-        cnn.Password = p.password;
+        qortest::SetConnectParams(cnn, qortest::AppParams());
         cnn.ConnectTimeout = 5;
         c.change(cnn);
         try {

@@ -3,6 +3,7 @@
 #include "db/QorDatabase.h"
 #include "framework/QorForm.h"
 #include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ class FormDataTest : public qortest::DatabaseFixture
 protected:
     void SetUp() override
     {
-        const dac::ConnectParams p = Params();
-        cnn.Server = p.host;
-        cnn.Port = p.port;
-        cnn.Username = p.user;
-        cnn.Password = p.password;
-        cnn.Database = p.database;
+        qortest::SetConnectParams(cnn, Params());
         cnn.Open();
         Exec(QStringLiteral("DROP TABLE IF EXISTS t; CREATE TABLE t (ID INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(20))"));
     }

@@ -11,14 +11,19 @@ void TemplateDatabase::SetUpTestSuite()
     LoadBaseSchema(*cnn);
 }
 
+void SetConnectParams(TQorConnection &AConnection, const dac::ConnectParams &AParams)
+{
+    AConnection.Server = AParams.host;
+    AConnection.Port = AParams.port;
+    AConnection.Username = AParams.user;
+    AConnection.Password = AParams.password;
+    AConnection.Database = AParams.database;
+}
+
 std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &AParams)
 {
     auto cnn = std::make_unique<TQorConnection>();
-    cnn->Server = AParams.host;
-    cnn->Port = AParams.port;
-    cnn->Username = AParams.user;
-    cnn->Password = AParams.password;
-    cnn->Database = AParams.database;
+    SetConnectParams(*cnn, AParams);
     cnn->Open();
     return cnn;
 }

@@ -10,6 +10,10 @@
 
 namespace qortest {
 
+// Points a connection of the program's kind at the given server, account and database (takes
+// effect at its next open).
+void SetConnectParams(TQorConnection &AConnection, const dac::ConnectParams &AParams);
+
 // An open connection of the program's kind (TQorConnection) with the given server, account and
 // database.
 std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &AParams);
