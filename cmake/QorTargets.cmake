@@ -39,6 +39,34 @@ function(qor_add_test_folder folder)
   target_link_libraries(${name} PRIVATE qor_test_support ${ARGN})
   target_precompile_headers(${name} PRIVATE ${QOR_PCH_HEADERS} <gtest/gtest.h>
     ${PROJECT_SOURCE_DIR}/tests/support/QtPrinting.h)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  # A long test program runs as several ctest entries, each taking its share of the tests (Google
+  # Test's sharding), so that ctest -j spreads it over the cores. Every fixture works in databases
+  # of its own name, so the shards do not meet. Suites that look at the whole server (its staging
+  # databases, users or variables) are named in QOR_TEST_ALONE_<program> and run in one entry of
+  # their own, one after another, so that no other shard of the program changes what they look at.
+  if(DEFINED QOR_TEST_SHARDS_${name})
+    set(shards ${QOR_TEST_SHARDS_${name}})
+  else()
+    set(shards 1)
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(shards GREATER 1)
+    set(filter "")
+    if(DEFINED QOR_TEST_ALONE_${name})
+      string(REPLACE ";" ":" alone "${QOR_TEST_ALONE_${name}}")
+      set(filter "GTEST_FILTER=-${alone}")
+      add_test(NAME ${name}_server COMMAND ${name})
+      set_tests_properties(${name}_server PROPERTIES TIMEOUT 900
+        ENVIRONMENT "${env};GTEST_FILTER=${alone}")
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}_${index} COMMAND ${name})
+      set_tests_properties(${name}_${index} PROPERTIES TIMEOUT 900 ENVIRONMENT
+        "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${filter}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  endif()
 endfunction()
