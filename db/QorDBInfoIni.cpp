@@ -9,12 +9,21 @@ namespace {
 
 const QString kSection = QStringLiteral("DBINFO");
 
+// The company name is VNI text, one byte per character, as every program that reads backups
+// expects; the other values are plain ASCII.
+TIniFile infoFile(const QString &fileName)
+{
+    TIniFile ini(fileName);
+    ini.SetEncoding(ini::Encoding::SingleByte);
+    return ini;
+}
+
 } // namespace
 
 bool SaveDBInfoToIni(const QString &AFileName, const TQorDBInfo &AInfo)
 {
     try {
-        TIniFile ini(AFileName);
+        TIniFile ini = infoFile(AFileName);
         ini.WriteString(kSection, QStringLiteral("VERSION"), AInfo.VERSION);
         ini.WriteString(kSection, QStringLiteral("APPCODE"), AInfo.APPCODE);
         ini.WriteString(kSection, QStringLiteral("APPVERSION"), AInfo.APPVERSION);
@@ -32,7 +41,7 @@ bool LoadDBInfoFromIni(const QString &AFileName, TQorDBInfo &AInfo)
 {
     AInfo = TQorDBInfo();
     try {
-        const TIniFile ini(AFileName);
+        const TIniFile ini = infoFile(AFileName);
         const QDateTime dayZero = TIniFile::DayNumberToDateTime(0);
         AInfo.VERSION = ini.ReadString(kSection, QStringLiteral("VERSION"), QString());
         AInfo.APPCODE = ini.ReadString(kSection, QStringLiteral("APPCODE"), QString());

@@ -1,6 +1,7 @@
 #pragma once
 // The information file of a backup: the structure record of the database it holds (section
-// DBINFO), with the company name in the VNI encoding and the dates as day numbers.
+// DBINFO), with the company name in the VNI encoding, one byte per character, and the dates as
+// day numbers. Files that earlier builds wrote in UTF-8 are read as well.
 #include "db/QorDBInfo.h"
 
 #include <QString>

@@ -1,7 +1,6 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/core/QorError.h"
-#include "platform/ini/IniText.h"
 
 #include <cmath>
 
@@ -32,7 +31,7 @@ TIniFile::TIniFile(const QString &fileName) : FFileName(fileName) {}
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const IniText t = IniText::load(FFileName);
+    const IniText t = Load();
     const int h = t.findSection(section);
     if (h < 0)
         return defaultValue;
@@ -82,7 +81,7 @@ QDateTime TIniFile::ReadDateTime(const QString &section, const QString &key, con
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     checkWritable(section, key, value);
-    IniText t = IniText::load(FFileName);
+    IniText t = Load();
     const QString line = key.trimmed() + u'=' + value;
     const int h = t.findSection(section);
     if (h < 0) {
@@ -124,7 +123,7 @@ void TIniFile::WriteDateTime(const QString &section, const QString &key, const Q
 
 QStringList TIniFile::ReadSections() const
 {
-    const IniText t = IniText::load(FFileName);
+    const IniText t = Load();
     QStringList out;
     for (const QString &line : t.lines) {
         const QString s = line.trimmed();
@@ -147,7 +146,7 @@ QStringList TIniFile::ReadSection(const QString &section) const
 
 QStringList TIniFile::ReadSectionValues(const QString &section) const
 {
-    const IniText t = IniText::load(FFileName);
+    const IniText t = Load();
     const int h = t.findSection(section);
     QStringList out;
     if (h < 0)
@@ -165,19 +164,19 @@ QStringList TIniFile::ReadSectionValues(const QString &section) const
 
 bool TIniFile::SectionExists(const QString &section) const
 {
-    return IniText::load(FFileName).findSection(section) >= 0;
+    return Load().findSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    const IniText t = IniText::load(FFileName);
+    const IniText t = Load();
     const int h = t.findSection(section);
     return h >= 0 && t.findKey(h, key) >= 0;
 }
 
 void TIniFile::EraseSection(const QString &section)
 {
-    IniText t = IniText::load(FFileName);
+    IniText t = Load();
     bool changed = false;
     for (int h = t.findSection(section); h >= 0; h = t.findSection(section)) {
         const int end = t.sectionEnd(h);
@@ -190,7 +189,7 @@ void TIniFile::EraseSection(const QString &section)
 
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    IniText t = IniText::load(FFileName);
+    IniText t = Load();
     const int h = t.findSection(section);
     if (h < 0)
         return;

@@ -9,8 +9,11 @@
 // - order, comments (';') and blank lines are kept when a value is written; a new key goes at
 //   the end of its section, a new section at the end of the file;
 // - reading takes UTF-8 (with or without a byte-order mark), UTF-16 with a byte-order mark, or,
-//   when the bytes are not UTF-8, the 8-bit code page; writing is always UTF-8.
+//   when the bytes are not UTF-8, the 8-bit code page; writing is UTF-8 (see SetEncoding for
+//   files whose values are 8-bit texts).
 // Writes replace the file in one step, so a failure never leaves half a file.
+#include "platform/ini/IniText.h"
+
 #include <QDateTime>
 #include <QFileDevice>
 #include <QString>
@@ -25,6 +28,8 @@ public:
 
     // Permissions a newly created file gets (an existing file keeps its own).
     void SetNewFilePermissions(QFileDevice::Permissions permissions) { FNewFilePermissions = permissions; }
+    // How the file stores its characters (ini::Encoding::Utf8 unless set).
+    void SetEncoding(ini::Encoding encoding) { FEncoding = encoding; }
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Integers as decimal text, or hexadecimal as "$1F" or "0x1F"; anything else gives the default.
@@ -56,6 +61,9 @@ public:
     static QDateTime DayNumberToDateTime(double dayNumber);
 
 private:
+    ini::IniText Load() const { return ini::IniText::load(FFileName, FEncoding); }
+
     QString FFileName;
     QFileDevice::Permissions FNewFilePermissions;
+    ini::Encoding FEncoding = ini::Encoding::Utf8;
 };

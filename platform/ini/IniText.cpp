@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace ini {
 namespace {
 
@@ -23,31 +25,86 @@ bool isSectionHeader(const QString &line, QString *name = nullptr)
     return true;
 }
 
-QString decode(const QByteArray &bytes)
+// The bytes as UTF-8, when they are valid UTF-8.
+std::optional<QString> fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Each line on its own: UTF-8 when it is valid UTF-8, else one character per byte.
+QString decodeSingleBytes(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        if (const auto utf8 = fromUtf8(line))
+            text += *utf8;
+        else
+            text += QString::fromLatin1(line);
+        start = end;
+    }
+    return text;
+}
+
+QString decode(const QByteArray &bytes, Encoding encoding)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
         auto enc = QStringConverter::encodingForData(bytes);
         QStringDecoder decoder(enc.value_or(QStringConverter::Utf8));
         return decoder.decode(bytes);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (encoding == Encoding::SingleByte)
+        return decodeSingleBytes(bytes);
+    if (auto text = fromUtf8(bytes))
+        return *std::move(text);
     // Not UTF-8: an older file written in the Vietnamese 8-bit code page.
     return win::AnsiToWide(bytes);
 }
 
+bool fitsOneByte(const QString &line)
+{
+    for (const QChar c : line) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+QByteArray encode(const QStringList &lines, const QString &newline, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8) {
+        QString text = lines.join(newline);
+        if (!lines.isEmpty())
+            text += newline;
+        return text.toUtf8();
+    }
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += fitsOneByte(line) ? line.toLatin1() : line.toUtf8();
+        bytes += newline.toLatin1();
+    }
+    return bytes;
+}
+
 } // namespace
 
-IniText IniText::load(const QString &fileName)
+IniText IniText::load(const QString &fileName, Encoding encoding)
 {
     IniText t;
+    t.encoding = encoding;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return t;
     t.existed = true;
-    QString text = decode(f.readAll());
+    QString text = decode(f.readAll(), encoding);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     if (text.contains(QLatin1String("\r\n")))
@@ -63,15 +120,12 @@ void IniText::save(const QString &fileName, QFileDevice::Permissions newFilePerm
 {
     QSaveFile f(fileName);
     const bool isNew = !QFile::exists(fileName);
-    QString text = lines.join(newline);
-    if (!lines.isEmpty())
-        text += newline;
     bool ok = f.open(QIODevice::WriteOnly);
     // A new file gets its permissions before it holds anything, so a secret is never readable
     // by others, not even for a moment.
     if (ok && isNew && newFilePermissions)
         ok = f.setPermissions(newFilePermissions);
-    ok = ok && f.write(text.toUtf8()) >= 0 && f.commit();
+    ok = ok && f.write(encode(lines, newline, encoding)) >= 0 && f.commit();
     if (!ok)
         throw qor::Error(QStringLiteral("Không ghi được tệp cấu hình \"%1\": %2").arg(fileName, f.errorString()));
 }
