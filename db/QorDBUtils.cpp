@@ -1,5 +1,6 @@
 #include "db/QorDBUtils.h"
 
+#include "platform/core/CalendarDateTime.h"
 #include "platform/dac/DbError.h"
 #include "util/QorDateText.h"
 #include "util/QorFormat.h"
@@ -240,11 +241,15 @@ const QMetaObject *GetCardFormClass(TQorCardType)
 
 QString DateToSqlStr(const QDateTime &AValue, bool AWithTime)
 {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    if (!AValue.isValid() || AValue == zero)
+    // The calendar value itself: a reading that the machine's time zone skips is still a date.
+    const QDate date = AValue.date();
+    const QTime time = AValue.time().isValid() ? AValue.time() : QTime(0, 0);
+    if (!date.isValid() || (date == QDate(1899, 12, 30) && time == QTime(0, 0)))
         return kNull;
-    return u'\'' + AValue.toString(AWithTime ? QStringLiteral("yyyy/MM/dd HH:mm:ss") : QStringLiteral("yyyy/MM/dd"))
-        + u'\'';
+    QString text = date.toString(QStringLiteral("yyyy/MM/dd"));
+    if (AWithTime)
+        text += u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    return u'\'' + text + u'\'';
 }
 
 QString StrDateToSqlStr(const QString &AText, bool AWithTime)
@@ -259,7 +264,7 @@ QString StrDateToSqlStr(const QString &AText, bool AWithTime)
         QDate date;
         if (!TryStrToDate(AText, date))
             return kNull;
-        value = QDateTime(date, QTime(0, 0));
+        value = qor::CalendarDateTime(date, QTime(0, 0));
     }
     return DateToSqlStr(value, AWithTime);
 }

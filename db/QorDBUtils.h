@@ -85,14 +85,15 @@ const QMetaObject *GetCardFormClass(TQorCardType ACardType);
 // SQL literals and fragments (never raise)
 // ---------------------------------------------------------------------------------------------
 
-// 'yyyy/mm/dd' or, with the time, 'yyyy/mm/dd hh:mm:ss' (24-hour); NULL for a null or invalid
-// value and for the zero moment 1899-12-30 00:00:00. The separators are always "/" and ":",
-// whatever the display settings.
+// 'yyyy/mm/dd' or, with the time, 'yyyy/mm/dd hh:mm:ss' (24-hour) of the value's calendar date
+// and time, also where the machine's time zone skips that hour; NULL for a value without a date
+// and for the zero moment 1899-12-30 00:00:00 (a time on that day is written). The separators
+// are always "/" and ":", whatever the display settings.
 QString DateToSqlStr(const QDateTime &AValue, bool AWithTime);
 
-// The text read as a date (with the time: a date and an optional time) in the display settings'
-// date order and separators, then written as DateToSqlStr does; NULL for an empty text or a text
-// that is not a date.
+// The text read as a date (with the time: a date and an optional time, or a time alone on
+// 30 December 1899) in the display settings' date order and separators, then written as
+// DateToSqlStr does; NULL for an empty text or a text that is not a date.
 QString StrDateToSqlStr(const QString &AText, bool AWithTime);
 
 // 'hh:mm:ss'; NULL for midnight (the zero time) and for an invalid time.

@@ -1,12 +1,12 @@
 #include "util/QorDateText.h"
 
+#include "platform/core/CalendarDateTime.h"
+
 #include <optional>
 
 namespace {
 
 enum class DateOrder { MDY, DMY, YMD };
-
-constexpr int kTwoDigitYearWindow = 50;
 
 DateOrder dateOrder(const QString &shortDateFormat)
 {
@@ -90,17 +90,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-int expandYear(int year, int digits)
-{
-    if (year > 99 || digits > 2)
-        return year;
-    const int base = QDate::currentDate().year() - kTwoDigitYearWindow;
-    year += base / 100 * 100;
-    if (year < base)
-        year += 100;
-    return year;
-}
-
 std::optional<QDate> scanDate(Scanner &s, const TQorFormatSettings &fs)
 {
     int digits1 = 0, digits2 = 0, digits3 = 0;
@@ -130,13 +119,13 @@ std::optional<QDate> scanDate(Scanner &s, const TQorFormatSettings &fs)
     } else {
         switch (order) {
         case DateOrder::MDY:
-            m = *n1, d = *n2, y = expandYear(*n3, digits3);
+            m = *n1, d = *n2, y = ExpandTwoDigitYear(*n3, digits3);
             break;
         case DateOrder::DMY:
-            d = *n1, m = *n2, y = expandYear(*n3, digits3);
+            d = *n1, m = *n2, y = ExpandTwoDigitYear(*n3, digits3);
             break;
         case DateOrder::YMD:
-            y = expandYear(*n1, digits1), m = *n2, d = *n3;
+            y = ExpandTwoDigitYear(*n1, digits1), m = *n2, d = *n3;
             break;
         }
     }
@@ -189,6 +178,17 @@ std::optional<QTime> scanTime(Scanner &s, const TQorFormatSettings &fs)
 
 } // namespace
 
+int ExpandTwoDigitYear(int year, int digits, int thisYear)
+{
+    if (year > 99 || digits > 2)
+        return year;
+    const int base = thisYear - TwoDigitYearCenturyWindow;
+    year += base / 100 * 100;
+    if (year < base)
+        year += 100;
+    return year;
+}
+
 bool TryStrToDate(const QString &AText, QDate &ADate, const TQorFormatSettings &ASettings)
 {
     Scanner s(AText);
@@ -203,15 +203,22 @@ bool TryStrToDateTime(const QString &AText, QDateTime &AValue, const TQorFormatS
 {
     Scanner s(AText);
     const auto date = scanDate(s, ASettings);
-    if (!date)
-        return false;
     QTime time(0, 0);
-    if (!s.atEnd()) {
+    if (date && !s.atEnd()) {
         const auto t = scanTime(s, ASettings);
         if (!t || !s.atEnd())
             return false;
         time = *t;
     }
-    AValue = QDateTime(*date, time);
+    if (date) {
+        AValue = qor::CalendarDateTime(*date, time);
+        return true;
+    }
+    // No date: a time alone is that time on day zero.
+    Scanner timeOnly(AText);
+    const auto t = scanTime(timeOnly, ASettings);
+    if (!t || !timeOnly.atEnd())
+        return false;
+    AValue = qor::CalendarDateTime(QDate(1899, 12, 30), *t);
     return true;
 }

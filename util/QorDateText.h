@@ -10,9 +10,18 @@
 #include <QDateTime>
 #include <QString>
 
+// How far back a year typed with one or two digits may lie.
+inline constexpr int TwoDigitYearCenturyWindow = 50;
+
+// The full year of a year typed with one or two digits: the one from TwoDigitYearCenturyWindow
+// years before this year up to 49 after it (in 2026 "76" is 1976, "75" is 2075, "99" is 1999). A
+// year typed with more digits stays as typed.
+int ExpandTwoDigitYear(int year, int digits, int thisYear = QDate::currentDate().year());
+
 // A date alone; false for anything else, surrounding spaces aside.
 bool TryStrToDate(const QString &AText, QDate &ADate, const TQorFormatSettings &ASettings = FormatSettings());
 
-// A date with an optional time after it; false for anything else.
+// A date with an optional time after it, or a time alone (taken on day zero, 30 December 1899);
+// false for anything else.
 bool TryStrToDateTime(const QString &AText, QDateTime &AValue,
                       const TQorFormatSettings &ASettings = FormatSettings());

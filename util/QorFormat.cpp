@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -500,15 +501,46 @@ QString FloatToStr(double value)
     return generalText(toDecimalDigits(value, 15, kNoDecimalLimit), 15, 0, FormatSettings().DecimalSeparator);
 }
 
+// The largest exact decimal the server reads from a literal: 65 digits, 30 after the point.
+constexpr int kSqlDecimalDigits = 65;
+constexpr int kSqlDecimalScale = 30;
+
 QString SqlFloat(double value)
 {
     if (!std::isfinite(value))
         throw qor::Error(QStringLiteral("Giá trị số không hợp lệ (không phải số hữu hạn), không thể ghi vào câu lệnh SQL."));
     if (value == 0)
         return QStringLiteral("0");
-    std::array<char, 400> buf{};
-    const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
-    return QString::fromLatin1(buf.data(), qsizetype(written.ptr - buf.data()));
+    // The shortest digits that read back as the same double, as "d.ddde±x".
+    std::array<char, 64> buf{};
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific).ptr;
+    const std::string_view scientific(buf.data(), size_t(end - buf.data()));
+    const size_t e = scientific.find('e');
+    const bool negative = scientific.front() == '-';
+    std::string digits(scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0)));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = 0;
+    const char *exponentText = scientific.data() + e + 1;
+    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), end, exponent);
+
+    // Without an exponent the server reads the number as an exact decimal, which holds at most
+    // 65 digits, 30 of them after the point; beyond that it would store another number (1e300
+    // as 1e65, 5e-324 as 0). The exponent form is read as a double, the same one.
+    const int count = int(digits.size());
+    const int decimals = std::max(0, count - 1 - exponent);
+    const int wholeDigits = std::max(1, exponent + 1);
+    if (decimals > kSqlDecimalScale || wholeDigits + decimals > kSqlDecimalDigits)
+        return QString::fromLatin1(scientific.data(), qsizetype(scientific.size()));
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed += "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    } else {
+        fixed += digits.substr(0, size_t(std::min(count, exponent + 1)));
+        fixed += std::string(size_t(std::max(0, exponent + 1 - count)), '0');
+        if (count > exponent + 1)
+            fixed += '.' + digits.substr(size_t(exponent + 1));
+    }
+    return QString::fromStdString(fixed);
 }
 
 QString SqlInt(qint64 value)

@@ -43,8 +43,10 @@ QString FormatSql(const QString &pattern, const QVariantList &args);
 // separator, an exponent only outside 0.0001 .. 10^15 ("1E15", "1E-5").
 QString FloatToStr(double value);
 
-// Numbers for SQL text: '.' as decimal separator, no grouping, no exponent, the shortest text that
-// reads back as the same double ("0.1", "1234567.89", "5"). Never depend on any locale or setting.
+// Numbers for SQL text: '.' as decimal separator, no grouping, the shortest text that reads back
+// as the same double ("0.1", "1234567.89", "5"); no exponent, except for a number that an exact
+// decimal of the server cannot hold (over 65 digits or 30 decimals: "1e+300", "5e-324"). Never
+// depend on any locale or setting.
 // SqlFloat throws qor::Error for NaN and infinities, which SQL cannot hold.
 QString SqlFloat(double value);
 QString SqlInt(qint64 value);

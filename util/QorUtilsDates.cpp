@@ -1,6 +1,8 @@
 #include "util/QorUtilsDates.h"
 
+#include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
+#include "util/QorDateText.h"
 #include "util/QorFormat.h"
 
 #include <QLocale>
@@ -48,8 +50,9 @@ QString formatDateTime(const QString &pattern, const QDateTime &value, const TQo
             i = stop + 1;
             continue;
         }
+        // am/pm and a/p are written in the letter case of the pattern: "AM/PM" gives "PM".
         if (pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            out += pattern.mid(t.hour() < 12 ? i : i + 3, 2);
             i += 5;
             continue;
         }
@@ -59,7 +62,7 @@ QString formatDateTime(const QString &pattern, const QDateTime &value, const TQo
             continue;
         }
         if (pattern.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+            out += pattern.mid(t.hour() < 12 ? i : i + 2, 1);
             i += 3;
             continue;
         }
@@ -80,7 +83,7 @@ QString formatDateTime(const QString &pattern, const QDateTime &value, const TQo
             else if (n == 2) out += twoDigits(d.month());
             else out += QString::number(d.month());
         } else if (lower == u'y') {
-            out += n <= 2 ? twoDigits(d.year() % 100) : QString::number(d.year());
+            out += n <= 2 ? twoDigits(d.year() % 100) : QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
         } else if (lower == u'h') {
             const int h = twelveHour ? hour12 : t.hour();
             out += n >= 2 ? twoDigits(h) : QString::number(h);
@@ -127,15 +130,6 @@ bool readSeparator(const QString &text, qsizetype &pos, QChar dateSeparator)
     return false;
 }
 
-int fullYear(int year, int digits, int thisYear)
-{
-    if (digits > 2)
-        return year;
-    const int centuryBase = thisYear - 50;
-    year += centuryBase / 100 * 100;
-    return year < centuryBase ? year + 100 : year;
-}
-
 } // namespace
 
 QString ShortDateText(const QDate &date)
@@ -167,12 +161,12 @@ QDateTime StrToDateDMY(const QString &text)
         && readNumber(s, pos, month, digits);
     if (ok && readSeparator(s, pos, separator)) {
         ok = readNumber(s, pos, year, digits);
-        year = fullYear(year, digits, thisYear);
+        year = ExpandTwoDigitYear(year, digits, thisYear);
     }
     const QDate date(year, month, day);
     if (!ok || pos != s.size() || !date.isValid())
         throw qor::Error(QStringLiteral("\"%1\" không phải là ngày hợp lệ (ngày-tháng-năm).").arg(text));
-    return QDateTime(date, QTime(0, 0));
+    return qor::CalendarDateTime(date, QTime(0, 0));
 }
 
 bool SecondsElapsed(int seconds, const QDateTime &moment, const QDateTime &now)

@@ -1,5 +1,6 @@
 #include "util/QorUtilsVariant.h"
 
+#include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 #include "util/QorFormat.h"
@@ -44,7 +45,7 @@ bool isFloatType(int type)
 QDateTime asDateTime(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return qor::CalendarDateTime(value.toDate(), QTime(0, 0));
     return value.toDateTime();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dac/DataSet.h"
 
+#include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
 
 #include <charconv>
@@ -142,13 +143,14 @@ QDateTime Field::AsDateTime() const
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return qor::CalendarDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QString: {
         const QString s = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid())
-            dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-        return dt;
+        const QDate date = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (s.size() == 10)
+            return qor::CalendarDateTime(date, QTime(0, 0));
+        const QTime time = QTime::fromString(s.mid(11), QStringLiteral("HH:mm:ss"));
+        return s.size() == 19 && s[10] == u' ' && time.isValid() ? qor::CalendarDateTime(date, time) : QDateTime();
     }
     default:
         return QDateTime();

@@ -3,6 +3,8 @@
 // Fields are reached by name (without regard to case) or by position. Where a result has two
 // columns of the same name, the second is named NAME_1, the third NAME_2, as the forms expect.
 // Flag columns (TINYINT(1)) are integer fields: nothing is turned into a Boolean.
+// DATETIME and TIMESTAMP columns hold calendar values (qor::CalendarDateTime): the stored date
+// and time, also a time the machine's zone skips.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -60,6 +62,8 @@ public:
     qint64 AsLargeInt() const;
     double AsFloat() const;
     bool AsBoolean() const;
+    // Dates and date-times as calendar values (qor::CalendarDateTime): as stored, whatever the
+    // machine's time zone.
     QDateTime AsDateTime() const;
     QDate AsDate() const;
     QByteArray AsBytes() const;

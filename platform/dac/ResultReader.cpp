@@ -1,5 +1,7 @@
 #include "platform/dac/ResultReader.h"
 
+#include "platform/core/CalendarDateTime.h"
+
 #include <mysql.h>
 
 #include <charconv>
@@ -118,7 +120,9 @@ QVariant convert(FieldType type, const MYSQL_FIELD &f, const char *p, unsigned l
         if (!d.isValid())
             return QVariant();
         const QTime t = len > 11 ? parseTime(p + 11, len - 11) : QTime(0, 0);
-        return QVariant(QDateTime(d, t));
+        // The calendar value as stored: no time zone is applied, and a reading that the
+        // machine's zone skips (summer time) is kept too.
+        return QVariant(qor::CalendarDateTime(d, t));
     }
     case FieldType::Blob:
         return QVariant(QByteArray(p, qsizetype(len)));

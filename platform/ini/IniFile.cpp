@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
 
 #include <cmath>
@@ -8,8 +9,8 @@ using ini::IniText;
 
 namespace {
 
-// Counted on a clock without daylight saving, so a day is always 24 hours.
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+const QDate kDayZero(1899, 12, 30);
+constexpr qint64 kMSecsPerDay = 86400000;
 
 // A value, key or section that would break the line structure could smuggle other keys into the
 // file; it is refused rather than written.
@@ -200,14 +201,24 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
     t.save(FFileName, FNewFilePermissions);
 }
 
+// A day number is the days since 30 December 1899, signed, with the time of day as the fraction
+// away from zero: -1.25 is 29 December 1899 06:00 (day -1, a quarter day), not 28 December 18:00.
 double TIniFile::DateTimeToDayNumber(const QDateTime &value)
 {
-    const qint64 ms = kDayZero.msecsTo(QDateTime(value.date(), value.time(), Qt::UTC));
-    return double(ms) / 86400000.0;
+    const qint64 days = kDayZero.daysTo(value.date());
+    const double fraction = double(value.time().msecsSinceStartOfDay()) / double(kMSecsPerDay);
+    return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
 QDateTime TIniFile::DayNumberToDateTime(double dayNumber)
 {
-    const QDateTime u = kDayZero.addMSecs(qint64(std::llround(dayNumber * 86400000.0)));
-    return QDateTime(u.date(), u.time());
+    double whole = 0;
+    const double fraction = std::fabs(std::modf(dayNumber, &whole));
+    qint64 days = qint64(whole);
+    qint64 msecs = std::llround(fraction * double(kMSecsPerDay));
+    if (msecs >= kMSecsPerDay) {   // a fraction that rounds up to a whole day
+        msecs -= kMSecsPerDay;
+        days += dayNumber < 0 ? -1 : 1;
+    }
+    return qor::CalendarDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }

@@ -56,7 +56,9 @@ public:
     void DeleteKey(const QString &section, const QString &key);
     void UpdateFile() {}                                           // every write is on disk already
 
-    // Day numbers of the original's date type.
+    // Day numbers: days since 30 December 1899, the time of day as the fraction. Before that day
+    // the whole part counts back and the fraction still gives the time: -1.25 is 29 December
+    // 1899 06:00. Date-times come back as calendar values (qor::CalendarDateTime).
     static double DateTimeToDayNumber(const QDateTime &value);
     static QDateTime DayNumberToDateTime(double dayNumber);
 

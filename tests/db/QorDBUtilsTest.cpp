@@ -1,6 +1,7 @@
 #include "db/QorDBUtils.h"
 
 #include "QorConnectionFixture.h"
+#include "support/TimeZoneScope.h"
 #include "platform/dac/DbError.h"
 #include "util/QorFormat.h"
 #include "util/QorTextParts.h"
@@ -105,6 +106,38 @@ TEST_F(DBUtilsLiteralTest, DateTextsAreReadInTheDisplayOrder)
     useVietnameseDisplay();
     EXPECT_EQ(StrDateToSqlStr(QStringLiteral("02-01-2024"), false), QStringLiteral("'2024/01/02'"));
     EXPECT_EQ(StrDateToSqlStr(QStringLiteral("02-01-2024 13.05.09"), true), QStringLiteral("'2024/01/02 13:05:09'"));
+}
+
+TEST_F(DBUtilsLiteralTest, DatesThatTheTimeZoneSkipsAreStillDates)
+{
+    {
+        // Berlin's clocks went from 02:00 to 03:00 on 31 March 2024.
+        qortest::TimeZoneScope berlin("Europe/Berlin");
+        const QDateTime gap(QDate(2024, 3, 31), QTime(2, 30));
+        ASSERT_FALSE(gap.isValid()) << "the zone data lack the change";
+        EXPECT_EQ(DateToSqlStr(gap, true), QStringLiteral("'2024/03/31 02:30:00'"));
+        EXPECT_EQ(DateToSqlStr(gap, false), QStringLiteral("'2024/03/31'"));
+        EXPECT_EQ(StrDateToSqlStr(QStringLiteral("3/31/2024 2:30"), true), QStringLiteral("'2024/03/31 02:30:00'"));
+    }
+    {
+        // São Paulo's summer time of 2018 began at midnight: 4 November had no 00:00.
+        qortest::TimeZoneScope saoPaulo("America/Sao_Paulo");
+        ASSERT_FALSE(QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid()) << "the zone data lack the change";
+        EXPECT_EQ(StrDateToSqlStr(QStringLiteral("11/04/2018"), false), QStringLiteral("'2018/11/04'"));
+        EXPECT_EQ(DateToSqlStr(QDateTime(QDate(2018, 11, 4), QTime(0, 0)), true), QStringLiteral("'2018/11/04 00:00:00'"));
+    }
+}
+
+TEST_F(DBUtilsLiteralTest, ATimeAloneIsOnDayZeroAndOnlyItsMidnightIsNull)
+{
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("10:30"), true), QStringLiteral("'1899/12/30 10:30:00'"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("10:30"), false), QStringLiteral("NULL"));
+    EXPECT_EQ(StrDateToSqlStr(QStringLiteral("0:00"), true), QStringLiteral("NULL"));
+    const QDateTime sixOnDayZero(QDate(1899, 12, 30), QTime(6, 0));
+    EXPECT_EQ(DateToSqlStr(sixOnDayZero, true), QStringLiteral("'1899/12/30 06:00:00'"));
+    EXPECT_EQ(DateToSqlStr(sixOnDayZero, false), QStringLiteral("'1899/12/30'"));
+    EXPECT_EQ(DateToSqlStr(QDateTime(QDate(1899, 12, 29), QTime(0, 0)), false), QStringLiteral("'1899/12/29'"));
+    EXPECT_EQ(DateToSqlStr(QDateTime(QDate(800, 1, 5), QTime(0, 0)), false), QStringLiteral("'0800/01/05'"));
 }
 
 TEST_F(DBUtilsLiteralTest, TextLiterals)
@@ -296,4 +329,45 @@ TEST_F(DBUtilsTest, NumbersAndDatesReachTheServerAlikeUnderVietnameseSettings)
     EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT BILLDATE FROM tblitem WHERE ID=1234567")).toDateTime(), moment);
     EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT BILLDATE FROM tblitem WHERE ID=2")).toDateTime(), moment);
     EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE ID ") + IntToSqlStr(2, true)), 1);
+}
+
+TEST_F(DBUtilsTest, ADateTimeTheTimeZoneSkipsIsWrittenAndReadBack)
+{
+    qortest::TimeZoneScope berlin("Europe/Berlin");
+    const QDateTime gap(QDate(2024, 3, 31), QTime(2, 30));
+    ASSERT_FALSE(gap.isValid()) << "the zone data lack the change";
+    const QDateTime ordinary(QDate(2024, 3, 31), QTime(3, 30));
+    cnn.ExecuteDirect(FormatSql(QStringLiteral("INSERT INTO tblitem (ID, BILLDATE) VALUES (1, %s), (2, %s)"),
+                                {DateToSqlStr(gap, true), DateToSqlStr(ordinary, true)}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DATE_FORMAT(BILLDATE, '%Y-%m-%d %H:%i:%s') FROM tblitem WHERE ID = 1")),
+              QVariant(QStringLiteral("2024-03-31 02:30:00")));
+
+    TQorQuery q;
+    q.SetSQLConnection(&cnn);
+    q.SQL = QStringLiteral("SELECT BILLDATE FROM tblitem ORDER BY ID");
+    q.Open();
+    const QDateTime back = q.Fields(0).AsDateTime();
+    EXPECT_TRUE(back.isValid());
+    EXPECT_EQ(back.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(back.time(), QTime(2, 30));
+    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("2024-03-31 02:30:00"));
+    EXPECT_EQ(DateToSqlStr(back, true), QStringLiteral("'2024/03/31 02:30:00'"));
+    q.Next();
+    EXPECT_EQ(q.Fields(0).AsDateTime(), ordinary) << "a time the zone has is local time as before";
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT BILLDATE FROM tblitem WHERE ID = 1")).toDateTime().time(), QTime(2, 30));
+}
+
+TEST_F(DBUtilsTest, ExtremeFloatsComeBackFromTheServerUnchanged)
+{
+    Exec(QStringLiteral("DROP TABLE IF EXISTS tblfloat; CREATE TABLE tblfloat (ID INT PRIMARY KEY, V DOUBLE) ENGINE=InnoDB"));
+    const double values[] = {1e300, -1e300, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324, -5e-324,
+                             1e65, 1e64, 1e-30, 1.5e-30, 0.1 + 0.2, 123456789.123456789, 1e20, -0.25};
+    int id = 0;
+    for (const double v : values) {
+        ++id;
+        cnn.ExecuteDirect(FormatSql(QStringLiteral("INSERT INTO tblfloat (ID, V) VALUES (%d, %s)"), {id, SqlFloat(v)}));
+        EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SHOW COUNT(*) WARNINGS")).toInt(), 0) << SqlFloat(v).toStdString();
+        const double back = GetSqlFloat(cnn, FormatSql(QStringLiteral("SELECT V FROM tblfloat WHERE ID = %d"), {id}));
+        EXPECT_EQ(back, v) << SqlFloat(v).toStdString();
+    }
 }

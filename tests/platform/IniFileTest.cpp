@@ -1,5 +1,6 @@
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
+#include "support/TimeZoneScope.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,4 +112,39 @@ TEST_F(IniFileTest, NewFilePermissionsAndDates)
     EXPECT_EQ(ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("DATE"), QString()), QStringLiteral("46369.5"));
     EXPECT_EQ(ini.ReadDateTime(QStringLiteral("LOGIN"), QStringLiteral("DATE"), QDateTime()), when);
     EXPECT_FALSE(ini.ReadDateTime(QStringLiteral("LOGIN"), QStringLiteral("NONE"), QDateTime()).isValid());
+}
+
+TEST_F(IniFileTest, DayNumbersBeforeDayZeroAndInSummerTimeGaps)
+{
+    TIniFile ini(path);
+    const struct
+    {
+        QDateTime value;
+        const char *text;
+    } cases[] = {
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), "-1.25"},
+        {QDateTime(QDate(1899, 12, 28), QTime(18, 0)), "-2.75"},
+        {QDateTime(QDate(1899, 12, 30), QTime(6, 0)), "0.25"},
+        {QDateTime(QDate(1800, 1, 1), QTime(0, 0)), "-36522"},
+    };
+    for (const auto &c : cases) {
+        ini.WriteDateTime(QStringLiteral("S"), QStringLiteral("D"), c.value);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("D"), QString()), QString::fromLatin1(c.text));
+        EXPECT_EQ(ini.ReadDateTime(QStringLiteral("S"), QStringLiteral("D"), QDateTime()), c.value) << c.text;
+    }
+    // A fraction that rounds up to the next day (or, before day zero, the day before).
+    write("[S]\nUP=1.99999999999\nDOWN=-1.99999999999\n");
+    EXPECT_EQ(ini.ReadDateTime(QStringLiteral("S"), QStringLiteral("UP"), QDateTime()),
+              QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(ini.ReadDateTime(QStringLiteral("S"), QStringLiteral("DOWN"), QDateTime()),
+              QDateTime(QDate(1899, 12, 28), QTime(0, 0)));
+
+    // 02:30 on 31 March 2024 does not exist in Berlin's local time; the day number still has it.
+    write("[S]\nD=45382.1041666667\n");
+    qortest::TimeZoneScope berlin("Europe/Berlin");
+    const QDateTime gap = ini.ReadDateTime(QStringLiteral("S"), QStringLiteral("D"), QDateTime());
+    EXPECT_TRUE(gap.isValid());
+    EXPECT_EQ(gap.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(gap.time(), QTime(2, 30));
+    EXPECT_DOUBLE_EQ(TIniFile::DateTimeToDayNumber(gap), 45382.0 + 2.5 / 24);
 }

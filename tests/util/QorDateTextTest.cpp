@@ -1,5 +1,7 @@
 #include "util/QorDateText.h"
 
+#include "support/TimeZoneScope.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,4 +62,47 @@ TEST(DateText, DateAndOptionalTime)
     EXPECT_FALSE(TryStrToDateTime(QStringLiteral("02/01/2024 25:00"), v, fs));
     EXPECT_FALSE(TryStrToDateTime(QStringLiteral("02/01/2024 13:00 PM"), v, fs));
     EXPECT_FALSE(TryStrToDateTime(QStringLiteral("02/01/2024 10:00 x"), v, fs));
+}
+
+TEST(DateText, ATimeAloneFallsOnDayZero)
+{
+    const TQorFormatSettings fs = settings("dd/MM/yyyy", u'/');
+    const QDate dayZero(1899, 12, 30);
+    QDateTime v;
+    ASSERT_TRUE(TryStrToDateTime(QStringLiteral("10:30"), v, fs));
+    EXPECT_EQ(v, QDateTime(dayZero, QTime(10, 30)));
+    ASSERT_TRUE(TryStrToDateTime(QStringLiteral(" 2:05:09 PM "), v, fs));
+    EXPECT_EQ(v, QDateTime(dayZero, QTime(14, 5, 9)));
+    EXPECT_FALSE(TryStrToDateTime(QStringLiteral("10:30 x"), v, fs));
+    EXPECT_FALSE(TryStrToDateTime(QStringLiteral("24:00"), v, fs));
+    QDate d;
+    EXPECT_FALSE(TryStrToDate(QStringLiteral("10:30"), d, fs)) << "a date alone takes no time";
+}
+
+TEST(DateText, TwoDigitYearsFallWithinFiftyYearsBeforeThisYear)
+{
+    struct Case
+    {
+        int year, digits, thisYear, expected;
+    };
+    const Case cases[] = {
+        {99, 2, 2026, 1999}, {76, 2, 2026, 1976}, {75, 2, 2026, 2075}, {3, 1, 2026, 2003},
+        {0, 2, 2026, 2000},  {49, 2, 2099, 2049}, {50, 2, 2100, 2050}, {99, 3, 2026, 99},
+        {2024, 4, 2026, 2024},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExpandTwoDigitYear(c.year, c.digits, c.thisYear), c.expected)
+            << c.year << " typed in " << c.thisYear;
+}
+
+TEST(DateText, ADateTimeThatTheZoneSkipsIsKept)
+{
+    // In Berlin the clocks went from 02:00 to 03:00 on 31 March 2024.
+    qortest::TimeZoneScope berlin("Europe/Berlin");
+    ASSERT_FALSE(QDateTime(QDate(2024, 3, 31), QTime(2, 30)).isValid()) << "the zone data lack the change";
+    QDateTime v;
+    ASSERT_TRUE(TryStrToDateTime(QStringLiteral("31/03/2024 02:30"), v, settings("dd/MM/yyyy", u'/')));
+    EXPECT_TRUE(v.isValid());
+    EXPECT_EQ(v.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(v.time(), QTime(2, 30));
 }

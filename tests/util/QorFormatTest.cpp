@@ -282,6 +282,41 @@ TEST_F(FormatTest, SqlNumbersIgnoreLocaleAndSettings)
     std::setlocale(LC_NUMERIC, savedNumeric.c_str());
 }
 
+TEST_F(FormatTest, MoneyInTheSettingsFilesDefaultFormats)
+{
+    // The settings file's defaults: the symbol right after the amount, a negative amount in
+    // brackets with the symbol inside.
+    TQorFormatSettings &fs = FormatSettings();
+    fs.CurrencyFormat = 1;
+    fs.NegCurrFormat = 4;
+    fs.CurrencyString = QStringLiteral("đ");
+    fs.CurrencyDecimals = 0;
+    expectFormats({
+        {u"%m", {1234.5}, u"1,235đ"},
+        {u"%m", {-1234.5}, u"(1,235đ)"},
+        {u"%.2m", {-0.5}, u"(0.50đ)"},
+    });
+}
+
+TEST_F(FormatTest, SqlFloatTakesAnExponentOnlyBeyondAnExactDecimal)
+{
+    struct Case { double value; const char *expected; };
+    const Case cases[] = {
+        {1e64, "10000000000000000000000000000000000000000000000000000000000000000"},   // 65 digits
+        {1e65, "1e+65"},
+        {1e300, "1e+300"},
+        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+        {1e-30, "0.000000000000000000000000000001"},   // 30 decimals
+        {1.5e-30, "1.5e-30"},
+        {1e-31, "1e-31"},
+        {2.2250738585072014e-308, "2.2250738585072014e-308"},
+        {5e-324, "5e-324"},
+        {-5e-324, "-5e-324"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SqlFloat(c.value), QString::fromLatin1(c.expected)) << c.expected;
+}
+
 TEST_F(FormatTest, SqlFloatRefusesValuesSqlCannotHold)
 {
     EXPECT_THROW(SqlFloat(std::nan("")), qor::Error);

@@ -44,6 +44,20 @@ TEST(UtilsVariantTest, VarToTextByKind)
     EXPECT_EQ(VarToText(withTime, false, false), QStringLiteral("3/5/2024"));
     EXPECT_EQ(VarToText(withTime, true, false), QStringLiteral("45356.6041666667"));
     EXPECT_EQ(VarToText(QDate(1899, 12, 31), true, false), QStringLiteral("1"));
+    // Before day zero the whole days count back and the fraction still gives the time of day.
+    const struct
+    {
+        QDateTime value;
+        const char *dayNumber;
+    } early[] = {
+        {QDateTime(QDate(1899, 12, 30), QTime(6, 0)), "0.25"},
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), "-1.25"},
+        {QDateTime(QDate(1899, 12, 28), QTime(18, 0)), "-2.75"},
+        {QDateTime(QDate(1899, 12, 29), QTime(0, 0)), "-1"},
+        {QDateTime(QDate(1800, 1, 1), QTime(12, 0)), "-36522.5"},
+    };
+    for (const auto &e : early)
+        EXPECT_EQ(VarToText(e.value, true, false), QString::fromLatin1(e.dayNumber)) << e.dayNumber;
     const QString stx = QStringLiteral("a") + QChar(2) + QStringLiteral("b");
     EXPECT_EQ(VarToText(stx, false, true), QStringLiteral("a b"));
     EXPECT_EQ(VarToText(stx, false, false), stx);
@@ -241,7 +255,14 @@ TEST(UtilsDatesTest, DayMonthYearTextsAndElapsedSeconds)
     EXPECT_EQ(StrToDateDMY(QStringLiteral("25-12-2024")), QDateTime(QDate(2024, 12, 25), QTime(0, 0)));
     EXPECT_EQ(StrToDateDMY(QStringLiteral(" 5/1/2024 ")), QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
     EXPECT_EQ(StrToDateDMY(QStringLiteral("7-3")).date(), QDate(QDate::currentDate().year(), 3, 7));
-    EXPECT_EQ(StrToDateDMY(QStringLiteral("1-2-03")).date().year() % 100, 3);
+    // A two-digit year is the one from 50 years before this year up to 49 after it.
+    const int windowStart = QDate::currentDate().year() - 50;
+    for (const int yy : {3, 99, 50}) {
+        const int expected = windowStart + ((yy - windowStart % 100) + 100) % 100;
+        EXPECT_EQ(StrToDateDMY(QStringLiteral("1-2-%1").arg(yy, 2, 10, QLatin1Char('0'))).date(), QDate(expected, 2, 1))
+            << yy;
+    }
+    EXPECT_EQ(StrToDateDMY(QStringLiteral("1-2-0099")).date(), QDate(99, 2, 1)) << "four digits stay as typed";
     for (const char *bad : {"31-02-2024", "2024-12", "a-b-c", "", "1-2-2024x"})
         EXPECT_THROW(StrToDateDMY(QString::fromLatin1(bad)), qor::Error) << bad;
 
@@ -250,6 +271,37 @@ TEST(UtilsDatesTest, DayMonthYearTextsAndElapsedSeconds)
     EXPECT_TRUE(SecondsElapsed(0, now.addSecs(-1), now));
     EXPECT_TRUE(SecondsElapsed(5, now.addSecs(5), now));         // either direction
     EXPECT_FALSE(SecondsElapsed(5, now.addMSecs(-4999), now));
+}
+
+TEST(UtilsDatesTest, DisplayOfEarlyYearsAndTwelveHourMarks)
+{
+    const TQorFormatSettings saved = FormatSettings();
+    TQorFormatSettings &fs = FormatSettings();
+    fs.ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+    fs.DateSeparator = u'/';
+    EXPECT_EQ(ShortDateText(QDate(800, 1, 5)), QStringLiteral("05/01/0800"));
+    EXPECT_EQ(ShortDateText(QDate(2024, 1, 5)), QStringLiteral("05/01/2024"));
+    fs.ShortDateFormat = QStringLiteral("d/M/yy");
+    EXPECT_EQ(ShortDateText(QDate(800, 1, 5)), QStringLiteral("5/1/00"));
+
+    // am/pm and a/p come out in the letter case of the pattern; ampm is always capital.
+    const struct
+    {
+        const char *pattern;
+        QTime time;
+        const char *text;
+    } marks[] = {
+        {"hh:mm AM/PM", QTime(14, 5), "02:05 PM"},  {"hh:mm AM/PM", QTime(9, 5), "09:05 AM"},
+        {"h:mm am/pm", QTime(14, 5), "2:05 pm"},    {"h:mm Am/pM", QTime(14, 5), "2:05 pM"},
+        {"h:mm A/P", QTime(0, 5), "12:05 A"},       {"h:mm a/p", QTime(12, 5), "12:05 p"},
+        {"h:mm ampm", QTime(23, 0), "11:00 PM"},    {"hh:mm", QTime(14, 5), "14:05"},
+    };
+    fs.TimeSeparator = u':';
+    for (const auto &m : marks) {
+        fs.LongTimeFormat = QString::fromLatin1(m.pattern);
+        EXPECT_EQ(DateTimeText(QDateTime(QDate(1899, 12, 30), m.time)), QString::fromLatin1(m.text)) << m.pattern;
+    }
+    FormatSettings() = saved;
 }
 
 TEST(UtilsVarArrayTest, BoundsOfArrays)
