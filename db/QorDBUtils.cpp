@@ -172,13 +172,10 @@ QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable)
 
 int GetRecordCount(TQorConnection &AConnection, const QString &ATableName, const QString &ACondition)
 {
-    TQorQuery query;
-    query.SetSQLConnection(&AConnection);
-    query.ParamCheck = false;
-    query.SQL.SetText(QStringLiteral("select count(*) from `") + SqlIdent(ATableName) + QStringLiteral("` ")
-                      + ACondition);
-    query.Open();
-    return query.IsEmpty() ? 0 : int(query.Fields(0).AsLargeInt());
+    // Through the connection's own query road, so that a line-protocol connection counts too.
+    const auto query = ExecuteOrRaise(
+        AConnection, QStringLiteral("select count(*) from `") + SqlIdent(ATableName) + QStringLiteral("` ") + ACondition);
+    return query->IsEmpty() ? 0 : int(query->Fields(0).AsLargeInt());
 }
 
 qint64 GetNextAutoIncrement(TQorConnection &AConnection, const QString &ATableName)
@@ -370,8 +367,16 @@ double GetSqlFloat(TQorConnection &AConnection, const QString &ASQL, const QStri
     return query->IsEmpty() ? 0.0 : lookupField(*query, AFieldName).AsFloat();
 }
 
+QVariant SqlNullValue()
+{
+    return QVariant::fromValue(nullptr);
+}
+
 QVariant GetSqlValue(TQorConnection &AConnection, const QString &ASQL, const QString &AFieldName)
 {
     const auto query = ExecuteOrRaise(AConnection, ASQL);
-    return query->IsEmpty() ? QVariant() : lookupField(*query, AFieldName).Value();
+    if (query->IsEmpty())
+        return QVariant();
+    const dac::Field field = lookupField(*query, AFieldName);
+    return field.IsNull() ? SqlNullValue() : field.Value();
 }

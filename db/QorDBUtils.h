@@ -53,7 +53,8 @@ QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable)
 // ---------------------------------------------------------------------------------------------
 
 // "select count(*) from `table` " followed by the condition exactly as given (normally a WHERE
-// clause, or nothing). 0 when nothing comes back. Errors reach the caller.
+// clause, or nothing), run through the connection's Execute whichever kind of connection it is.
+// 0 when nothing comes back. Errors reach the caller.
 int GetRecordCount(TQorConnection &AConnection, const QString &ATableName,
                    const QString &ACondition = QString());
 
@@ -142,5 +143,10 @@ int GetRowValues(TQorConnection &AConnection, const QString &ASQL, TQorArrayVari
 // The named field (the first when the name is empty) of the first row; 0 when there is no row.
 double GetSqlFloat(TQorConnection &AConnection, const QString &ASQL, const QString &AFieldName = QString());
 
-// The same as a value; an invalid QVariant when there is no row.
+// The Null value: a QVariant that is valid but null (isValid() true, isNull() true), told apart
+// from the unassigned value, the invalid QVariant.
+QVariant SqlNullValue();
+
+// The same as a value. No row gives the unassigned value (an invalid QVariant); a row whose field
+// is NULL gives SqlNullValue(), so "no such record" and "no value in it" stay apart.
 QVariant GetSqlValue(TQorConnection &AConnection, const QString &ASQL, const QString &AFieldName = QString());

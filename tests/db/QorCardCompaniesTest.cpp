@@ -1,3 +1,4 @@
+#include "ForwardingLink.h"
 #include "UserTablesFixture.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorCopies.h"
@@ -78,6 +79,57 @@ TEST_F(QorCardCompaniesTest, SaveCardCompanies)
 
     EXPECT_ANY_THROW(SaveCardCompanies(cnn, customer(), cardID, QStringLiteral("1),(1,1,1,1"), false));
     EXPECT_EQ(links(), QStringLiteral("9"));
+}
+
+TEST_F(QorCardCompaniesTest, LinksOfAnotherCatalogsCardWithTheSameIDAreNotTheCards)
+{
+    // Stock 5 is linked to companies 1 and 2: another catalog's card with the customer's ID.
+    Exec(QStringLiteral("INSERT INTO tblcardcard (TABLENAME, CARD_ID, COMPANY_ID, STOCK_ID) VALUES"
+                        " ('tblstock', %1, 1, %1), ('tblstock', %1, 2, %1)")
+             .arg(cardID));
+    const QString stockLinks = QStringLiteral("SELECT GROUP_CONCAT(COMPANY_ID ORDER BY COMPANY_ID) FROM tblcardcard"
+                                              " WHERE TABLENAME = 'tblstock' AND CARD_ID = %1")
+                                   .arg(cardID);
+
+    EXPECT_TRUE(SaveCardCompanies(cnn, customer(), cardID, QStringLiteral("1"), true));
+    EXPECT_EQ(links(), QStringLiteral("1")) << "the stock's link does not make the customer linked";
+    EXPECT_TRUE(SaveCardCompanies(cnn, customer(), cardID, QStringLiteral("1,2"), true));
+    EXPECT_EQ(links(), QStringLiteral("1,2"));
+    EXPECT_EQ(Scalar(stockLinks).toString(), QStringLiteral("1,2")) << "replacing the customer's links keeps the stock's";
+}
+
+TEST_F(QorCardCompaniesTest, CompanyListsOfUsersWithoutCompaniesShowNone)
+{
+    TQorConnection closed;   // nothing needs the server
+    TQorCardDetails companies;
+    companies.CardType = ctCompany;
+    companies.TABLENAME = QStringLiteral("tblcompany");
+    companies.RecordWithCompany = true;
+    companies.CountAll = 3;
+    UserCompanyIDList.clear();
+    EXPECT_TRUE(FillCardDetailsCompanyCards(closed, companies, 0, false));
+    EXPECT_EQ(companies.ListIDs, QStringLiteral("0")) << "an empty list would show every company";
+
+    // Every card checked already: the list is left as it is.
+    for (const TQorCardType kind : {ctCompany, ctStock, ctCustomer}) {
+        TQorCardDetails all = companies;
+        all.CardType = kind;
+        all.ListIDs.clear();
+        all.CountChecked = all.CountAll;
+        EXPECT_FALSE(FillCardDetailsCompanyCards(closed, all, 0, true)) << kind;
+        EXPECT_EQ(all.ListIDs, QString()) << kind;
+    }
+}
+
+TEST_F(QorCardCompaniesTest, CardDetailsInfoOnTheLineProtocolRoad)
+{
+    const auto forwarded = ForwardingLink::Over(cnn);
+    TQorCardDetails cd;
+    cd.CardType = ctCustomer;
+    FillCardDetailsInfo(*forwarded, cd);
+    EXPECT_TRUE(cd.RecordWithCompany);
+    EXPECT_EQ(cd.TABLENAME, QStringLiteral("tblcustomer"));
+    EXPECT_EQ(cd.CountAll, 3);
 }
 
 TEST_F(QorCardCompaniesTest, CardDetailsInfoAndCompanyCards)

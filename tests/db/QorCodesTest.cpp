@@ -1,6 +1,7 @@
 #include "db/QorCodes.h"
 
 #include "QorConnectionFixture.h"
+#include "SideDatabase.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
@@ -129,6 +130,17 @@ TEST_F(CodesTest, CardCodesFollowTheTablesNumberingRow)
     // CODE_COUNTCHARS 0: the width argument itself, not replaced by 8.
     EXPECT_EQ(cardCode(QStringLiteral("tblsupplier"), QString(), QString(), 8, -1), QStringLiteral("NB000001"));
     EXPECT_EQ(cardCode(QStringLiteral("tblsupplier"), QString(), QString(), 0, -1), QStringLiteral("NB1"));
+}
+
+TEST_F(CodesTest, CardCodesCountInThisCompanyDatabaseOnly)
+{
+    // Another company database has the same table, much further on in its numbering.
+    const qortest::SideDatabase other(QStringLiteral(
+        "CREATE TABLE `%1`.tblcustomer (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(20), NAME VARCHAR(100))"
+        " AUTO_INCREMENT = 500"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (CODE) VALUES ('KH001'), ('KH002')"));
+    EXPECT_EQ(GetNewCardCode(cnn, QStringLiteral("tblcustomer"), QStringLiteral("CODE"), QString(), QString(), 8, -1),
+              QStringLiteral("KH003"));
 }
 
 TEST_F(CodesTest, CardCodesOfATableWithoutNumberingRowCountThePrefix)

@@ -1,6 +1,8 @@
 #include "db/QorDBUtils.h"
 
+#include "ForwardingLink.h"
 #include "QorConnectionFixture.h"
+#include "SideDatabase.h"
 #include "support/TimeZoneScope.h"
 #include "platform/dac/DbError.h"
 #include "util/QorFormat.h"
@@ -212,6 +214,49 @@ TEST_F(DBUtilsTest, RecordCountAutoIncrementAndLastInsertID)
     EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE NAME LIKE '100%'")), 1);
     EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("tbl`item")), qor::Error);
     EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("no_such_table")), dac::DbError);
+}
+
+TEST_F(DBUtilsTest, RecordCountsOnBothConnectionRoads)
+{
+    Exec(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('A'), ('B'), ('C')"));
+    const auto forwarded = qortest::ForwardingLink::Over(cnn);
+    for (TQorConnection *c : {&cnn, forwarded.get()}) {
+        SCOPED_TRACE(c->ConnectionType() == cntSQL ? "direct" : "line protocol");
+        EXPECT_EQ(GetRecordCount(*c, QStringLiteral("tblitem")), 3);
+        EXPECT_EQ(GetRecordCount(*c, QStringLiteral("tblitem"), QStringLiteral("WHERE CODE > 'A'")), 2);
+        EXPECT_THROW(GetRecordCount(*c, QStringLiteral("no_such_table")), dac::DbError);
+    }
+}
+
+TEST_F(DBUtilsTest, AutoIncrementOfThisCompanyDatabaseOnly)
+{
+    // Another company database with the same tables, further on in its numbering, and a table
+    // this one does not have.
+    const qortest::SideDatabase other(QStringLiteral(
+        "CREATE TABLE `%1`.tblitem (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(20)) AUTO_INCREMENT = 500;"
+        "CREATE TABLE `%1`.tblonlythere (ID INT AUTO_INCREMENT PRIMARY KEY) AUTO_INCREMENT = 700"));
+    Exec(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('A'), ('B')"));
+    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 3);
+    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblonlythere")), 0);
+}
+
+TEST_F(DBUtilsTest, ANullFieldIsNotAMissingRow)
+{
+    Exec(QStringLiteral("INSERT INTO tblitem (ID, CODE, NAME) VALUES (1, 'A1', NULL), (2, NULL, 'Bút')"));
+    const QVariant nullField = GetSqlValue(cnn, QStringLiteral("SELECT NAME FROM tblitem WHERE ID = 1"));
+    EXPECT_TRUE(nullField.isValid()) << "a row came back";
+    EXPECT_TRUE(nullField.isNull()) << "its field holds no value";
+    EXPECT_EQ(nullField.typeId(), SqlNullValue().typeId());
+    const QVariant noRow = GetSqlValue(cnn, QStringLiteral("SELECT NAME FROM tblitem WHERE ID = 9"));
+    EXPECT_FALSE(noRow.isValid()) << "no row: the unassigned value";
+
+    // The named field, not the first.
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT CODE, NAME FROM tblitem WHERE ID = 2"), QStringLiteral("NAME")),
+              QVariant(QStringLiteral("Bút")));
+    EXPECT_EQ(GetSqlValue(cnn, QStringLiteral("SELECT NAME, CODE FROM tblitem WHERE ID = 1"), QStringLiteral("CODE")),
+              QVariant(QStringLiteral("A1")));
+    EXPECT_TRUE(GetSqlValue(cnn, QStringLiteral("SELECT NAME, CODE FROM tblitem WHERE ID = 2"), QStringLiteral("CODE"))
+                    .isNull());
 }
 
 TEST_F(DBUtilsTest, OneRowLookups)

@@ -124,6 +124,13 @@ TEST_F(QorRecordGuardsTest, AuditSetClause)
                              ",PERIOD_ID = 7,USER_ID = 1"));
     EXPECT_EQ(GetAuditSetClause(true, true, false, 2, 5),
               QStringLiteral(",MODIFYTIME = CURRENT_TIMESTAMP,ACCESSTIME = CURRENT_TIMESTAMP"));
+    // A row saved without company or period (0) gets the working ones, each on its own.
+    EXPECT_EQ(GetAuditSetClause(true, true, false, 0, 0),
+              QStringLiteral(",MODIFYTIME = CURRENT_TIMESTAMP,ACCESSTIME = CURRENT_TIMESTAMP,COMPANY_ID = 3,PERIOD_ID = 7"));
+    EXPECT_EQ(GetAuditSetClause(true, true, false, 0, 5),
+              QStringLiteral(",MODIFYTIME = CURRENT_TIMESTAMP,ACCESSTIME = CURRENT_TIMESTAMP,COMPANY_ID = 3"));
+    EXPECT_EQ(GetAuditSetClause(true, true, false, 2, 0),
+              QStringLiteral(",MODIFYTIME = CURRENT_TIMESTAMP,ACCESSTIME = CURRENT_TIMESTAMP,PERIOD_ID = 7"));
 
     UserDetails.UserID = 0;
     CurrentPeriodID = 0;

@@ -7,6 +7,7 @@
 #include "db/QorDbMessages.h"
 #include "db/QorPasswords.h"
 #include "db/QorTypes.h"
+#include "support/SchemaStatements.h"
 
 #include <QStringList>
 
@@ -56,8 +57,6 @@ public:
             " JOB_ID INT NULL, DEPARTMENT_ID INT NULL, CUSTOMER_ID INT NULL) ENGINE=InnoDB;"
             "CREATE TABLE tblcarduser (ID INT AUTO_INCREMENT PRIMARY KEY, TABLENAME VARCHAR(25) NOT NULL,"
             " CARD_ID INT NOT NULL, USER_ID INT NOT NULL) ENGINE=InnoDB;"
-            "CREATE TABLE tblsystem (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(15) NOT NULL,"
-            " NAME VARCHAR(125) NOT NULL, VALUE VARCHAR(255) DEFAULT NULL) ENGINE=InnoDB;"
             "CREATE TABLE tblcards (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(125) NOT NULL,"
             " NAME VARCHAR(125) NOT NULL, CHECK_COMPANY TINYINT(1) DEFAULT 0) ENGINE=InnoDB;"
             "CREATE TABLE tblperiod (ID INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(125),"
@@ -69,6 +68,11 @@ public:
             "CREATE TABLE tblinvoiceheader (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(25), USER_ID INT NULL,"
             " PERIOD_ID INT NULL, ISLOCKED TINYINT(1) DEFAULT 0, CREATEDTIME DATETIME NULL,"
             " ACCESSTIME DATETIME NULL) ENGINE=InnoDB"));
+        // The settings table as company databases have it (one row per code); its account and
+        // cost-method keys point at tables this world does not need.
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;")
+             + SchemaStatement(QStringLiteral("upgrade/1.1.2.2-settings.sql"), QStringLiteral("CREATE TABLE tblsystem"))
+             + QStringLiteral(";SET FOREIGN_KEY_CHECKS = 1"));
     }
 
 protected:

@@ -176,7 +176,8 @@ TEST(UtilsTextTest, IsUrlAndGoogleDriveLinks)
     for (const char *url : {"http://x", "https://a.b", "ftp.site", "www.example.com", "localhost:8080",
                             "192.168.1.10"})
         EXPECT_TRUE(IsUrl(QString::fromLatin1(url))) << url;
-    for (const char *notUrl : {"192.168.1", "1.2.3.x", "C:\\data\\a.xls", "HTTP://upper", "", "reports\\a.b"})
+    for (const char *notUrl : {"192.168.1", "1.2.3.x", "1.2.3.4.5", "192.168.1.10.", "C:\\data\\a.xls", "HTTP://upper", "",
+                               "reports\\a.b"})
         EXPECT_FALSE(IsUrl(QString::fromLatin1(notUrl))) << notUrl;
 
     EXPECT_EQ(GoogleDriveDownloadUrl(QStringLiteral("https://drive.google.com/file/d/1AbC_x/view?usp=sharing")),
