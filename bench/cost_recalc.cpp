@@ -1,7 +1,9 @@
 // Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
-// spread over three years, posted in an order unlike their IDs. Prints the time of the
-// recalculation beside the floor for this work: reading all those lines and writing all their
-// costs back in bulk. Needs the server of scripts/db-server (source DIR/env first).
+// spread over three years, posted in an order unlike their IDs, in a company database as the
+// template makes it. Prints the time of the recalculation beside the floor for this work:
+// reading all those lines and writing all their costs back in bulk. Needs the server of
+// scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
+// sizes), and "keep" to leave the data for a look.
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalc.h"
 #include "db/QorCostWriter.h"
@@ -10,7 +12,7 @@
 #include "support/TestServer.h"
 #include "support/TemplateDatabase.h"
 
-#include "../tests/db/CostTables.h"
+#include "../tests/db/CostSeed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,13 +25,25 @@ namespace {
 
 constexpr int kItems = 10;
 
+const QString kDatabase = QStringLiteral("qor_bench_cost");
+
+// A new company database from the template, holding the lines; the connection is opened on it.
 void generate(TQorConnection &cnn, int lines)
 {
     const int vouchers = lines / kItems;
-    cnn.ExecuteDirect(QString::fromUtf8(CostTablesSql()) + QString::fromUtf8(CostSeedSql()));
+    cnn.Close();
+    qortest::SetConnectParams(cnn, qortest::AppParams());
+    cnn.Open();
+    cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
+    cnn.Close();
+    qortest::SetConnectParams(cnn, qortest::AppParams(kDatabase));
+    cnn.Open();
+    qortest::BuildCompanyTemplate(cnn);
+    cnn.ExecuteDirect(QString::fromUtf8(CostSeedSql()));
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, COS_ID) SELECT seq, CONCAT('HH', seq), "
                                      "CONCAT('Hàng ', seq), 1 FROM seq_1_to_%1;"
-                                     "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE) VALUES (1, 1, 2, 12)")
+                                     "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, NAME) "
+                                     "VALUES (1, 1, 2, 12, 'Hộp 12')")
                           .arg(kItems));
     // Two vouchers in five are receipts; dates scattered over three years against the IDs.
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
@@ -43,10 +57,12 @@ void generate(TQorConnection &cnn, int lines)
         "SELECT v.seq, i.seq, IF(i.seq = 1 AND v.seq % 7 = 0, 2, 1), "
         "IF(v.seq % 5 < 2, 30 + (v.seq * i.seq) % 20, 10 + (v.seq + i.seq) % 15), "
         "IF(v.seq % 5 < 2, 1000 + (v.seq * 13 + i.seq * 7) % 500 + 0.25, 0), 0, 0, 1, "
-        "IF(v.seq % 5 < 2, 6, 10), IF(v.seq % 5 < 2, 20, 6), NULL, NULL "
+        "IF(v.seq % 5 < 2, 6, 10), IF(v.seq % 5 < 2, 4, 6), NULL, NULL "
         "FROM seq_1_to_%1 v CROSS JOIN seq_1_to_%2 i")
                           .arg(vouchers)
                           .arg(kItems));
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tblstockreceive SET AMOUNT = QTY * UNITCOST, AMOUNT2 = QTY * UNITCOST "
+                                     "WHERE DEBITACCOUNT_ID = 6"));
     cnn.ExecuteDirect(QStringLiteral("ANALYZE TABLE tblstockreceive, tblinvoiceheader"));
 }
 
@@ -168,12 +184,7 @@ int main(int argc, char **argv)
 {
     qor::PrepareProcessEnvironment();
     QCoreApplication app(argc, argv);
-    const QString db = QStringLiteral("qor_bench_cost");
     TQorConnection cnn;
-    qortest::SetConnectParams(cnn, qortest::AppParams());
-    cnn.Open();
-    cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
-    cnn.Native().SelectDatabase(db);
     CurrentCompanyID = 1;
     CurrentPeriodID = 1;
 
@@ -188,7 +199,7 @@ int main(int argc, char **argv)
             << QString::number(figures[1].floor.total() / figures[0].floor.total(), 'f', 1) << "\n";
     }
     if (!(argc > 2 && qstrcmp(argv[2], "keep") == 0)) // "keep": leave the data for a look
-        cnn.ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(db));
+        cnn.ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     out << "peak memory (RSS): " << usage.ru_maxrss / 1024 << " MiB\n";

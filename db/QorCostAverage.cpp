@@ -1,27 +1,34 @@
 #include "db/QorCostAverage.h"
 
+#include "db/QorCostAmount.h"
+
+namespace {
+
+TQorDecimal stockValue(TQorDecimal qty, TQorDecimal cost) { return StoredAmount(TQorDecimal::Mul(qty, cost)); }
+
+} // namespace
+
 TAverageResult AdvanceAverage(TAverageState &AState, const TAverageLine &ALine)
 {
     const TQorDecimal rate = ALine.Rate.IsZero() ? TQorDecimal(1) : ALine.Rate;
     const TQorDecimal q = TQorDecimal::Mul(ALine.Qty, rate);
-    if (ALine.IsReceipt) {
-        const TQorDecimal after = AState.Qty + q;
-        if (AState.Qty.Sign() > 0 && after.Sign() > 0)
-            AState.Cost = TQorDecimal::SumMulDiv(AState.Qty, AState.Cost, ALine.Qty, ALine.UnitCost, after);
-        else if (q.Sign() > 0)
-            AState.Cost = TQorDecimal::MulDiv(ALine.Qty, ALine.UnitCost, q);
-        AState.Qty = after;
-    } else if (ALine.IsIssue) {
-        AState.Qty -= q;
-    }
+    const TQorDecimal value = stockValue(AState.Qty, AState.Cost);
     TAverageResult r;
+    if (ALine.IsIssue) {
+        const TQorDecimal after = AState.Qty - q;
+        r.HasCost = true;
+        r.Amount = value - stockValue(after, AState.Cost);
+        r.UnitCost = ALine.Qty.IsZero() ? TQorDecimal::Mul(AState.Cost, rate) : TQorDecimal::Div(r.Amount, ALine.Qty);
+        if (!ALine.IsReceipt)
+            AState.Qty = after;
+    } else if (ALine.IsReceipt) {
+        const TQorDecimal after = AState.Qty + q;
+        if (after.Sign() > 0)
+            AState.Cost = TQorDecimal::Div(value + StoredAmount(TQorDecimal::Mul(ALine.Qty, ALine.UnitCost)), after);
+        AState.Qty = after;
+    }
     r.QtyBalance = AState.Qty;
     r.CostBalance = AState.Cost;
-    if (ALine.IsIssue) {
-        r.HasCost = true;
-        r.UnitCost = TQorDecimal::Mul(AState.Cost, rate);
-        r.Amount = TQorDecimal::Mul(AState.Cost, q);
-    }
     return r;
 }
 

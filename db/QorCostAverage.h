@@ -1,22 +1,26 @@
 #pragma once
-// The moving average of one item: the running quantity and average cost that every stock line
-// leaves behind, and the cost of every issue, computed over the item's lines in posting order.
-// A pure function of the lines, so that it can be checked by hand and run over millions of lines
-// without a statement per line.
+// The moving average of one item: the running quantity, value and average cost that every stock
+// line leaves behind, and the cost of every issue, computed over the item's lines in posting
+// order. A pure function of the lines, so that it can be checked by hand and run over millions
+// of lines without a statement per line.
 //
-// For each line (base quantity q = QTY × RATE):
-// - a receipt adds q to the quantity; the average becomes (quantity × average + QTY × UNITCOST)
-//   ÷ (quantity + q), or the receipt's own cost per base unit when there was no stock before it
-//   (a quantity of 0 or less: negative stock is allowed and must not turn the average into
-//   nonsense);
-// - an issue takes q out at the current average: its cost per line unit is the average × RATE
-//   and its amount the average × q;
-// - a line that is both (a transfer) is a receipt for the balance and takes the average after
-//   it as its cost;
+// The stock of an item is that of all the company's stores together. Its value is always its
+// quantity × average at the stored precision of amounts (db/QorCostAmount.h), so that a walk
+// started from any stored line (which holds quantity and average) goes on exactly as the walk
+// from the beginning. For each line (base quantity q = QTY × RATE):
+// - a receipt adds q to the quantity; while the quantity after it is above zero the average
+//   becomes (value + QTY × UNITCOST) ÷ quantity (the weighted average, also when the stock was
+//   negative before it); otherwise the average stays the last known one;
+// - an issue takes q out; its amount is what the stock's value falls by: the average for each
+//   unit (the last known one, 0 when there never was one, while the stock is not above zero),
+//   and for an issue that empties the stock exactly the value left, so that zero units never
+//   carry a value and the issues' amounts and the value left always add up to what came in;
+// - a transfer (a line that is both a receipt and an issue: goods moved between stores) leaves
+//   quantity and average as they are and carries what an issue of it would take;
 // - a line that is neither moves nothing.
-// Every result is rounded once to the nine decimals of the columns it is stored in, and the
-// running values carried to the next line are those stored values, so that a recalculation
-// started from any stored line gives what a recalculation from the beginning gives.
+// An issue's cost per line unit is its amount ÷ QTY (the average × RATE for a quantity of 0).
+// A receipt that leaves the stock at zero or below changes no average and carries no value of
+// its own forward: no unit is left to hold it.
 #include "util/QorDecimal.h"
 
 #include <span>
@@ -42,9 +46,9 @@ struct TAverageResult
 {
     TQorDecimal QtyBalance;
     TQorDecimal CostBalance;
-    bool HasCost = false;    // an issue: UnitCost and Amount are its new cost
+    bool HasCost = false;    // an issue or transfer: UnitCost and Amount are its new cost
     TQorDecimal UnitCost;    // per line unit
-    TQorDecimal Amount;
+    TQorDecimal Amount;      // at the stored precision
 };
 
 // Moves the running values over one line and answers what the line stores.

@@ -13,16 +13,17 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Method 1: the running balance of the item's last stock line before the issue.
+// Method 1: the running balance of the item's last stock line before the issue, in all the
+// company's stores.
 void movingAverageBatch(TQorConnection &cnn, int periodID, int invoiceID, const QDateTime &date, int itemID,
-                        int stockID, TCostItemInfoArray &items, TQorDecimal &total)
+                        TCostItemInfoArray &items, TQorDecimal &total)
 {
     const QString conditions = QStringLiteral("ih.COMPANY_ID = %1").arg(CurrentCompanyID)
         + InPeriod(QStringLiteral("ih"), periodID)
         + (invoiceID > 0 ? QStringLiteral(" AND i.INVOICEHEADER_ID < %1").arg(invoiceID) : QString())
         + QStringLiteral(" AND i.FLAT IS NULL ") + ApprovedOnly(QStringLiteral("ih"))
         + QStringLiteral(" AND i.ITEM_ID = %1").arg(itemID) + QStringLiteral(" AND ih.POSTEDDATE <= ")
-        + DateLiteral(date) + (stockID > 0 ? QStringLiteral(" AND i.STOCK_ID=%1").arg(stockID) : QString());
+        + DateLiteral(date);
     TCostItemInfo batch;
     if (!ReadRunningBalance(cnn, conditions, batch.QTY, batch.COST, batch.FROM_INVOICEHEADER_ID))
         return;
@@ -31,25 +32,21 @@ void movingAverageBatch(TQorConnection &cnn, int periodID, int invoiceID, const 
     items.push_back(std::move(batch));
 }
 
-// Methods 2 and 3: the item's receipt lines posted up to the issue, oldest or newest first.
+// Methods 2 and 3: the item's receipts in all the company's stores, taken by the chain's rule.
 void receiptBatches(TQorConnection &cnn, int periodID, const QDateTime &date, bool newestFirst, int itemID,
-                    int stockID, TCostCover &cover)
+                    TCostCover &cover)
 {
     TLayerQuery q;
     q.PeriodID = periodID;
     q.ItemCondition = IdEquals(QStringLiteral("tblstockreceive.ITEM_ID"), itemID);
-    q.StockCondition = stockID > 0 ? QStringLiteral(" AND tblstockreceive.STOCK_ID=%1").arg(stockID) : QString();
-    q.TakenStockCondition = stockID != 0 ? QStringLiteral(" AND sr.STOCK_ID = %1").arg(stockID) : QString();
-    q.UpTo = date;
-    std::vector<TCostLayer> layers = ReadLayers(cnn, q, newestFirst);
-    const qsizetype n = qsizetype(layers.size());
-    for (qsizetype k = 0; k < n && !cover.Done(); ++k)
-        cover.Take(layers[size_t(newestFirst ? n - 1 - k : k)]);
+    TCostChain chain(ReadLayers(cnn, q, newestFirst), newestFirst);
+    chain.Take(cover, date);
 }
 
-// Method 4: batches of the same package, stock and location, earliest expiry first. The
-// quantity left in a batch is what came in less what went out; the batches before each one are
-// summed in expiry order so that only those needed to cover the issue are read.
+// Method 4: batches (lots) of the same package, stock and location, earliest expiry first and
+// those without expiry last. The quantity left in a lot is what came in less what went out, its
+// cost the weighted cost of all its receipt lines; the lots before each one are summed in
+// expiry order so that only those needed to cover the issue are read.
 QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const TQorDecimal &needed, int stockID,
                           int locationID, const QString &package)
 {
@@ -62,16 +59,15 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + (locationID > 0 ? QStringLiteral(" AND sr1.LOCATION_ID=%1").arg(locationID) : QString())
         + (package.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE LIKE '%1'").arg(SqlEscape(package)));
     const QString batchKey = QStringLiteral("sr1.ITEM_ID, sr1.PACKAGE, sr1.STOCK_ID, sr1.LOCATION_ID");
-    // Every receipt line with the values of its batch's first line: a batch received on
-    // several lines takes its cost, price, expiry and voucher from the first.
+    // Every receipt line with the values of its lot's first line: a lot received on several
+    // lines takes its price, expiry and voucher from the first.
     const QString firstOf = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY ") + batchKey
         + QStringLiteral(" ORDER BY hd.POSTEDDATE, hd.ID, sr1.ID)");
     const QString receiptLines =
         QStringLiteral("SELECT sr1.ITEM_ID, sr1.PACKAGE, sr1.STOCK_ID, sr1.LOCATION_ID, sr1.AMOUNT, "
                        "sr1.QTY * ifnull(uc.RATE, 1) AS BASEQTY, ")
         + firstOf.arg(QStringLiteral("sr1.EXPIREDDATE")) + QStringLiteral(" AS EXPIREDDATE, ")
-        + firstOf.arg(QStringLiteral("sr1.UNITCOST")) + QStringLiteral(" AS LINEUNITCOST, ")
-        + firstOf.arg(QStringLiteral("ifnull(uc.RATE, 1)")) + QStringLiteral(" AS RATE, ")
+        + firstOf.arg(QStringLiteral("sr1.UNITCOST / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS UNITCOST, ")
         + firstOf.arg(QStringLiteral("sr1.SALEPRICE / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS SALEPRICE, ")
         + firstOf.arg(QStringLiteral("uc.UNIT_ID")) + QStringLiteral(" AS UNIT_ID, ")
         + firstOf.arg(QStringLiteral("sr1.INVOICEHEADER_ID")) + QStringLiteral(" AS INVOICEHEADER_ID") + kCrLf
@@ -83,10 +79,9 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
     const QString tb1 =
         QStringLiteral("SELECT ITEM_ID, PACKAGE, STOCK_ID, LOCATION_ID, MAX(EXPIREDDATE) AS EXPIREDDATE, "
-                       "MAX(LINEUNITCOST) AS LINEUNITCOST, MAX(RATE) AS RATE, "
-                       "MAX(LINEUNITCOST) / MAX(RATE) AS UNITCOST, MAX(SALEPRICE) AS SALEPRICE, "
-                       "sum(BASEQTY) AS QTY, sum(AMOUNT) / sum(BASEQTY) AS UNITCOST2, MAX(UNIT_ID) AS UNIT_ID, "
-                       "MAX(INVOICEHEADER_ID) AS INVOICEHEADER_ID")
+                       "MAX(UNITCOST) AS UNITCOST, MAX(SALEPRICE) AS SALEPRICE, sum(BASEQTY) AS QTY, "
+                       "sum(ifnull(AMOUNT, 0)) AS LOTAMOUNT, sum(AMOUNT) / sum(BASEQTY) AS UNITCOST2, "
+                       "MAX(UNIT_ID) AS UNIT_ID, MAX(INVOICEHEADER_ID) AS INVOICEHEADER_ID")
         + kCrLf + QStringLiteral("  FROM (") + receiptLines + QStringLiteral(") rl") + kCrLf
         + QStringLiteral("  GROUP BY ITEM_ID, PACKAGE, STOCK_ID, LOCATION_ID");
     const QString tb2 = QStringLiteral("SELECT ") + batchKey
@@ -99,7 +94,8 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID")) + kCrLf + QStringLiteral("  GROUP BY ")
         + batchKey;
     const QString left = QStringLiteral("tb1.QTY - ifnull(tb2.QTY, 0)");
-    const QString order = QStringLiteral("ORDER BY tb1.EXPIREDDATE, tb1.PACKAGE, tb1.STOCK_ID, tb1.LOCATION_ID");
+    const QString order =
+        QStringLiteral("ORDER BY tb1.EXPIREDDATE IS NULL, tb1.EXPIREDDATE, tb1.PACKAGE, tb1.STOCK_ID, tb1.LOCATION_ID");
     const QString ib = QStringLiteral("SELECT tb1.*, ") + left + QStringLiteral(" AS QTY_BALANCE, ")
         + QStringLiteral("ifnull(SUM(") + left + QStringLiteral(") OVER (") + order
         + QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS acQTY0, ")
@@ -113,12 +109,13 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + QStringLiteral("ifnull(round(IB.QTY_BALANCE,%1), 0) AS BALANCE, round(AC_QTY,%1) AS AC_QTY, ").arg(d)
         + QStringLiteral("INV.MIN_IN_STOCK, INV.MAXRECEIVE, datediff(adddate(IB.EXPIREDDATE, INV.DAYBEFOREXPIRED), "
                          "now()) AS DATEEXPIRE, IB.SALEPRICE, IB.UNITCOST, round(IB.UNITCOST2,9) AS UNITCOST2, "
-                         "IB.INVOICEHEADER_ID, IB.LINEUNITCOST, IB.RATE")
+                         "IB.INVOICEHEADER_ID, IB.LOTAMOUNT, IB.QTY AS LOTQTY")
         + kCrLf + QStringLiteral("FROM (") + ib + QStringLiteral(") IB") + kCrLf
         + QStringLiteral("LEFT JOIN tblinventory INV ON INV.ID = IB.ITEM_ID") + kCrLf
         + QStringLiteral("WHERE IB.ITEM_ID = %1 ").arg(itemID)
         + (needed.Sign() > 0 ? QStringLiteral(" AND round(IB.acQTY0,%1) <").arg(d) + needed.ToString() : QString())
-        + kCrLf + QStringLiteral("ORDER BY INV.NAME, IB.EXPIREDDATE, IB.PACKAGE, IB.STOCK_ID, IB.LOCATION_ID");
+        + kCrLf + QStringLiteral("ORDER BY INV.NAME, IB.EXPIREDDATE IS NULL, IB.EXPIREDDATE, IB.PACKAGE, IB.STOCK_ID, "
+                         "IB.LOCATION_ID");
 }
 
 void packageBatches(TQorConnection &cnn, int periodID, const QDateTime &date, int itemID, int stockID,
@@ -127,16 +124,18 @@ void packageBatches(TQorConnection &cnn, int periodID, const QDateTime &date, in
     const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
         packageBatchesSql(periodID, date, itemID, cover.Needed(), stockID, locationID, package));
     const int cInvoice = Column(*rows, "INVOICEHEADER_ID"), cItem = Column(*rows, "ITEM_ID"),
-              cBalance = Column(*rows, "BALANCE"), cCost = Column(*rows, "LINEUNITCOST"),
-              cRate = Column(*rows, "RATE"), cSale = Column(*rows, "SALEPRICE"), cPackage = Column(*rows, "PACKAGE"),
+              cBalance = Column(*rows, "BALANCE"), cAmount = Column(*rows, "LOTAMOUNT"),
+              cLotQty = Column(*rows, "LOTQTY"), cSale = Column(*rows, "SALEPRICE"), cPackage = Column(*rows, "PACKAGE"),
               cExpire = Column(*rows, "EXPIREDDATE"), cLocation = Column(*rows, "LOCATION_ID");
     for (int r = 0; r < rows->RecordCount() && !cover.Done(); ++r) {
         TCostLayer l;
         l.InvoiceID = IntAt(*rows, r, cInvoice);
         l.ItemID = IntAt(*rows, r, cItem);
         l.Qty = l.Balance = DecimalAt(*rows, r, cBalance);
-        l.UnitCost = DecimalAt(*rows, r, cCost);
-        l.Rate = DecimalAt(*rows, r, cRate);
+        // The whole lot as one line: its amount over its base quantity is the weighted cost,
+        // and a part of it is valued with a single rounding.
+        l.UnitCost = DecimalAt(*rows, r, cAmount);
+        l.Rate = DecimalAt(*rows, r, cLotQty);
         l.SalePrice = DecimalAt(*rows, r, cSale);
         l.Package = rows->Cell(r, cPackage).toString();
         l.ExpireDate = DateTimeAt(*rows, r, cExpire);
@@ -155,13 +154,13 @@ void GetCostItems(TQorConnection &AConnection, int APeriodID, int AInvoiceID, co
     ACount = 0;
     AItems.clear();
     if (ACostMethod == 1) {
-        movingAverageBatch(AConnection, APeriodID, AInvoiceID, APostedDate, AItemID, AStockID, AItems, ATotal);
+        movingAverageBatch(AConnection, APeriodID, AInvoiceID, APostedDate, AItemID, AItems, ATotal);
     } else if (ACostMethod >= 2 && ACostMethod <= 4) {
         TCostCover cover(AQty);
         if (ACostMethod == 4)
             packageBatches(AConnection, APeriodID, APostedDate, AItemID, AStockID, ALocationID, APackage, cover);
         else
-            receiptBatches(AConnection, APeriodID, APostedDate, ACostMethod == 3, AItemID, AStockID, cover);
+            receiptBatches(AConnection, APeriodID, APostedDate, ACostMethod == 3, AItemID, cover);
         ATotal = cover.Total();
         AItems = std::move(cover.Batches());
     }

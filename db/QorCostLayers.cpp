@@ -47,3 +47,51 @@ void TCostCover::Take(TCostLayer &ALayer)
     }
     FBatches.push_back(std::move(batch));
 }
+
+TCostChain::TCostChain(std::vector<TCostLayer> ALayers, bool ANewestFirst)
+    : FLayers(std::move(ALayers)), FNewestFirst(ANewestFirst)
+{
+}
+
+void TCostChain::Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume)
+{
+    std::vector<std::pair<size_t, TQorDecimal>> held; // what the layers held, to give back
+    auto takeFrom = [&](size_t k) {
+        if (ACover.Done() || !HasGoods(k))
+            return;
+        if (!AConsume)
+            held.emplace_back(k, FLayers[k].Balance);
+        ACover.Take(FLayers[k]);
+    };
+    const size_t n = FLayers.size();
+    if (FNewestFirst) {
+        for (; FReached < n && FLayers[FReached].PostedDate <= AIssueDate; ++FReached)
+            if (HasGoods(FReached))
+                FStack.push_back(FReached);
+        for (size_t i = FStack.size(); i-- > 0 && !ACover.Done();)
+            takeFrom(FStack[i]);
+    }
+    // First in first out takes every layer in posting order; last in first out goes on here
+    // with the layers posted after the issue, voucher after voucher, each from its last line.
+    FFront = std::max(FFront, FNewestFirst ? FReached : size_t(0));
+    while (FFront < n && !HasGoods(FFront))
+        ++FFront;
+    for (size_t begin = FFront, end = FFront; begin < n && !ACover.Done(); begin = end) {
+        end = begin + 1;
+        if (FNewestFirst) {
+            while (end < n && FLayers[end].InvoiceID == FLayers[begin].InvoiceID)
+                ++end;
+            for (size_t k = end; k-- > begin;)
+                takeFrom(k);
+        } else {
+            takeFrom(begin);
+        }
+    }
+    if (AConsume) {
+        while (!FStack.empty() && !HasGoods(FStack.back()))
+            FStack.pop_back();
+    } else {
+        for (const auto &[k, balance] : held)
+            FLayers[k].Balance = balance;
+    }
+}

@@ -1,8 +1,8 @@
 #pragma once
 // The receipts an issue takes its goods from ("layers"), and the one rule by which an issue
 // takes them. The batch search of a single issue and the recalculation of many issues both
-// walk layers through TCostCover, so that a voucher saved today and the same voucher
-// recalculated later get the same cost.
+// walk layers through TCostChain and TCostCover, so that a voucher saved today and the same
+// voucher recalculated later get the same cost.
 #include "db/QorCostItems.h"
 
 #include <span>
@@ -61,3 +61,33 @@ private:
 
 // A layer's cost per base unit (the rate taken as 1 when it is 0).
 TQorDecimal LayerBaseCost(const TCostLayer &ALayer);
+
+// The receipts of one item in all the company's stores, in posting order (date, voucher, line),
+// their balances set, and the order in which issues take them:
+// - first in first out: the oldest receipt with goods left first;
+// - last in first out: the newest receipt posted on or before the issue first;
+// - what is still short is taken from the receipts posted after the issue, in date order.
+// Within one voucher the lines always go in the method's order (first line first, or last line
+// first), the order in which LayTakenQuantity lays what earlier issues took of the voucher.
+// A chain that serves many issues keeps what each took; they must come in posting order.
+class TCostChain
+{
+public:
+    TCostChain() = default;
+    TCostChain(std::vector<TCostLayer> ALayers, bool ANewestFirst);
+
+    // Takes for an issue posted on AIssueDate until the cover is done or no layer has goods
+    // left. With AConsume false the layers keep what they hold: a transfer between stores is
+    // valued at what it moves and takes nothing out of the company's stock.
+    void Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume = true);
+
+private:
+    bool HasGoods(size_t AIndex) const { return FLayers[AIndex].Balance.Sign() > 0; }
+
+    std::vector<TCostLayer> FLayers;
+    bool FNewestFirst = false;
+    size_t FFront = 0;         // no layer before it has goods left (first in first out; last in
+                               // first out: among the layers not yet reached)
+    size_t FReached = 0;       // last in first out: layers posted up to the latest issue
+    std::vector<size_t> FStack; // last in first out: reached layers with goods, newest on top
+};

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The stocks of the recalculation: the list given, else those the signed-in user may use
-// (nothing when the stock catalog is not bound to companies: every stock).
+// The stocks whose items are recalculated: the list given, else those the signed-in user may
+// use (nothing when the stock catalog is not bound to companies: every stock).
 QString recalcStocks(TQorConnection &cnn, const QString &given)
 {
     if (!given.trimmed().isEmpty())
@@ -49,6 +49,23 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
     return counts->Fields(1).AsLargeInt() * 3 >= counts->Fields(0).AsLargeInt() && counts->Fields(1).AsLargeInt() > 0;
 }
 
+// Narrows the items to those with lines in the stocks (received into or issued from them). An
+// item's costs run over all the stores of the company, so the stocks choose the items only.
+void itemsOfStocks(TQorConnection &cnn, const QString &stocks, TRecalcScope &scope)
+{
+    const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
+        QStringLiteral("SELECT DISTINCT ITEM_ID FROM tblstockreceive WHERE (STOCK_ID IN (%1) OR STOCKISSUE_ID IN (%1))")
+            .arg(stocks)
+        + scope.ItemFilter(QStringLiteral("tblstockreceive")));
+    QStringList items;
+    for (int r = 0; r < rows->RecordCount(); ++r)
+        if (const int item = qorcost::IntAt(*rows, r, 0); item > 0)
+            items << QString::number(item);
+    scope.NoItems = items.isEmpty();
+    if (scope.ItemID == 0)
+        scope.ItemList = items.join(u',');
+}
+
 } // namespace
 
 QString TRecalcScope::ItemFilter(const QString &AAlias) const
@@ -60,16 +77,10 @@ QString TRecalcScope::ItemFilter(const QString &AAlias) const
     return QString();
 }
 
-QString TRecalcScope::StockFilter(const QString &AAlias) const
-{
-    return StockList.isEmpty() ? QString() : QStringLiteral(" AND %1.STOCK_ID in (%2) \r\n").arg(AAlias, StockList);
-}
-
 QString TRecalcScope::CountedLines(const QString &AAlias) const
 {
     return QStringLiteral("ih.COMPANY_ID = %1").arg(CurrentCompanyID) + qorcost::InPeriod(QStringLiteral("ih"), PeriodID)
-        + QStringLiteral(" AND %1.FLAT IS NULL").arg(AAlias) + qorcost::ApprovedOnly(QStringLiteral("ih"))
-        + StockFilter(AAlias);
+        + QStringLiteral(" AND %1.FLAT IS NULL").arg(AAlias) + qorcost::ApprovedOnly(QStringLiteral("ih"));
 }
 
 void TRecalcScope::Start(int AMax) const
@@ -96,11 +107,16 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
     scope.FromDate = AFromDate;
     scope.Mode = AMode;
     scope.Progress = AProgress;
-    scope.StockList = recalcStocks(AConnection, AStockList);
     if (AItemID > 0)
         scope.ItemID = AItemID;
     else if (AItems)
         chooseItems(*AItems, scope);
+    if (const QString stocks = recalcStocks(AConnection, AStockList); !stocks.isEmpty())
+        itemsOfStocks(AConnection, stocks, scope);
+    if (scope.NoItems) {
+        scope.Start(0);
+        return 0;
+    }
     scope.WideRange = wideRange(AConnection, scope);
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
 }

@@ -1,16 +1,22 @@
 #pragma once
 // Recalculation of issue costs from a date on, when a voucher is saved, changed or deleted, or
 // when the user asks for it. Every later issue may take its cost from what came before, so
-// everything of the chosen items and stocks posted on or after the date is computed again:
-// - items costed by moving average (COS_ID 1): the running quantity and average cost stored on
-//   every stock line (QTY_BALANCE, COST_BALANCE) and the cost of every issue (UNITCOST, AMOUNT,
-//   AMOUNT2), by the recurrence of db/QorCostAverage.h over the lines in posting order (date,
-//   screen type, voucher, line), starting from the balance of the last line before the date;
-// - items costed first in first out or last in first out (COS_ID 2, 3): the cost items of the
+// everything of the chosen items posted on or after the date is computed again. An item's costs
+// run over all the stores of the company, whoever recalculates: a list of stocks only chooses
+// the items (those with lines in the stocks), and a recalculation run twice changes nothing.
+// - Items costed by moving average (COS_ID 1): the running quantity and average cost stored on
+//   every stock line (QTY_BALANCE, COST_BALANCE) and the cost of every issue and transfer
+//   (UNITCOST, AMOUNT, AMOUNT2), by the recurrence of db/QorCostAverage.h over the lines in
+//   posting order (date, screen type, voucher, line), starting from the balance of the last line
+//   before the date.
+// - Items costed first in first out or last in first out (COS_ID 2, 3): the cost items of the
 //   lines of the range are removed, all at once, then each issue line in posting order (date,
-//   voucher, line) takes its batches again by the rule of db/QorCostItems.h, within its own
-//   stock, and gets the cost of what they cover. Items costed by package (COS_ID 4) are left as
-//   saved.
+//   voucher, line) takes its batches again by the rule of db/QorCostLayers.h, the receipts'
+//   balances kept in memory, and gets the cost of what they cover; a transfer gets the cost of
+//   what it moves and takes nothing. The range starts earlier when an issue before the date took
+//   goods from a receipt posted on or after it, or is not wholly covered (a receipt of the range
+//   may now cover it): a recalculation from a date gives what one from the start gives. Items
+//   costed by package (COS_ID 4) are left as saved.
 // The lines are read in one pass of the server, whatever the number of items, and the results
 // are written back in bulk. The recalculation runs inside the caller's transaction and has none
 // of its own; server errors reach the caller, who rolls back.
@@ -30,10 +36,10 @@ enum TRecalcCostMode : int { rcmFromEmpty = 0, rcmFromPeriodStart = 1, rcmFromBa
 // so that vouchers entered earlier but dated later are recalculated too. AItemID > 0: that item
 // only; else the items of AItems (a card list's choice: HasList, IsCheckAll, CountChecked, ID,
 // ListIDs) or, without a choice, all items. ACostSelector 1 recalculates the moving-average
-// items, any other value the others. AStockList: comma list of stock IDs; empty: the stocks the
-// signed-in user may use. AProgress, when given, gets the count of items (moving average) or
-// issue lines (the others) as its maximum, a position per item or line, and a chance to process
-// events after each.
+// items, any other value the others. AStockList: comma list of stock IDs whose items are
+// recalculated; empty: the stocks the signed-in user may use. AProgress, when given, gets the
+// count of items (moving average) or issue lines (the others) as its maximum, a position per
+// item or line, and a chance to process events after each.
 // Answers, with selector 1, the stock lines whose values changed; otherwise the issue lines
 // whose cost changed.
 int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,

@@ -40,7 +40,8 @@ QString linesColumns()
 }
 
 // The running values each item's range starts from: those left by its last line before the
-// date. From an empty stock, only the average is kept (for issues before any receipt).
+// date, in all the company's stores. From an empty stock, only the average is kept (for issues
+// before any receipt).
 QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const QString &walk)
 {
     const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(

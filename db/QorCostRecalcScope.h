@@ -11,7 +11,7 @@ struct TRecalcScope
     int Mode = rcmFromBalance;
     int ItemID = 0;         // one item; 0: ItemList, or all when that is empty
     QString ItemList;       // checked comma list of item IDs
-    QString StockList;      // checked comma list of stock IDs; empty: every stock
+    bool NoItems = false;   // the choice of items and stocks leaves none
     TQorProgress *Progress = nullptr;
     // The range holds a large part of the vouchers: reading every stock line in table order and
     // looking up its voucher beats finding the vouchers by date and then their lines one by
@@ -21,9 +21,8 @@ struct TRecalcScope
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
     QString ItemFilter(const QString &AAlias) const;
-    // " AND <alias>.STOCK_ID in (list) " / nothing.
-    QString StockFilter(const QString &AAlias) const;
-    // The lines of the working company (and period) that count, on header ih and line AAlias.
+    // The lines of the working company (and period) that count, in every store, on header ih
+    // and line AAlias.
     QString CountedLines(const QString &AAlias) const;
 
     void Start(int AMax) const;

@@ -59,26 +59,24 @@ int Column(const dac::DataSet &ARows, const char *AName)
 
 TSelectParts LayersSelect(const TLayerQuery &AQuery)
 {
-    const QString upTo = AQuery.UpTo.isValid()
-        ? QStringLiteral(" AND tblinvoiceheader.POSTEDDATE <= ") + DateLiteral(AQuery.UpTo)
-        : QString();
-    const QString takenStock = AQuery.PerStock ? QStringLiteral(", sr.STOCK_ID") : QString();
     QString takenItem = AQuery.ItemCondition;
     takenItem.replace(QStringLiteral("tblstockreceive."), QStringLiteral("tblcositems."));
+    const QString isInventory = QStringLiteral("ifnull(%1, 0)");
     // What the counted issues already took, per receipt voucher and item: an issue line that
-    // no longer counts (set aside, not approved) gives its goods back.
-    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID") + takenStock
-        + QStringLiteral(", SUM(tblcositems.QTY) AS QTY") + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
+    // no longer counts (set aside, not approved) gives its goods back, and a transfer between
+    // stores never took any.
+    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, "
+                                         "SUM(tblcositems.QTY) AS QTY")
+        + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
         + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblcositems.FROM_INVOICEHEADER_ID")
         + kCrLf + QStringLiteral("  INNER JOIN tblstockreceive sr ON sr.ID = tblcositems.STOCKRECEIVE_ID") + kCrLf
         + QStringLiteral("  INNER JOIN tblinvoiceheader ihs ON ihs.ID = sr.INVOICEHEADER_ID") + kCrLf
+        + QStringLiteral("  LEFT JOIN tblaccount sdr ON sdr.ID = sr.DEBITACCOUNT_ID") + kCrLf
         + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
-        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem + upTo
-        + AQuery.TakenStockCondition + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs"))
-        + kCrLf + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID") + takenStock;
-    const QString takenJoin = QStringLiteral("tblstockreceive.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND "
-                                             "tblstockreceive.ITEM_ID = TCOST.ITEM_ID")
-        + (AQuery.PerStock ? QStringLiteral(" AND tblstockreceive.STOCK_ID <=> TCOST.STOCK_ID") : QString());
+        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem
+        + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs")) + QStringLiteral(" AND NOT ")
+        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("sdr.ACCOUNTCAT_ID"))) + kCrLf
+        + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID");
     const QString layeredJoin = AQuery.LayeredItemsOnly
         ? QStringLiteral("INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
         : QString();
@@ -94,16 +92,19 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
         + kCrLf + layeredJoin
         + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON tblstockreceive.ITEM_ID = uc.ITEM_ID AND "
                          "tblstockreceive.UNIT_ID = uc.UNIT2_ID")
-        + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken + QStringLiteral(") TCOST ON ") + takenJoin + kCrLf
-        + GetAccountJoinSql(QStringLiteral("tblstockreceive.DEBITACCOUNT_ID"), QStringLiteral("LEFT")) + kCrLf
-        + QStringLiteral("WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID) + AQuery.StockCondition
+        + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken + QStringLiteral(") TCOST ON ")
+        + QStringLiteral("tblstockreceive.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND "
+                         "tblstockreceive.ITEM_ID = TCOST.ITEM_ID")
+        + kCrLf + GetAccountJoinSql(QStringLiteral("tblstockreceive.DEBITACCOUNT_ID"), QStringLiteral("LEFT")) + kCrLf
+        + QStringLiteral("LEFT JOIN tblaccount rcr ON rcr.ID = tblstockreceive.CREDITACCOUNT_ID") + kCrLf
+        + QStringLiteral("WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
         + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID)
-        + QStringLiteral(" AND tblaccountcat.ID >= 23 AND tblaccountcat.ID <= 26") + AQuery.ItemCondition
+        + QStringLiteral(" AND tblaccountcat.ID >= 23 AND tblaccountcat.ID <= 26 AND NOT ")
+        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("rcr.ACCOUNTCAT_ID"))) + AQuery.ItemCondition
         + (AQuery.LayeredItemsOnly ? QStringLiteral(" AND inv.COS_ID IN (2,3)") : QString())
-        + QStringLiteral(" AND tblstockreceive.FLAT IS NULL") + ApprovedOnly(QStringLiteral("tblinvoiceheader")) + upTo;
-    parts.Order = QStringLiteral("tblstockreceive.ITEM_ID, ")
-        + (AQuery.PerStock ? QStringLiteral("tblstockreceive.STOCK_ID, ") : QString())
-        + QStringLiteral("tblinvoiceheader.POSTEDDATE, tblinvoiceheader.ID, tblstockreceive.ID");
+        + QStringLiteral(" AND tblstockreceive.FLAT IS NULL") + ApprovedOnly(QStringLiteral("tblinvoiceheader"));
+    parts.Order = QStringLiteral("tblstockreceive.ITEM_ID, tblinvoiceheader.POSTEDDATE, tblinvoiceheader.ID, "
+                                 "tblstockreceive.ID");
     return parts;
 }
 
@@ -135,12 +136,11 @@ TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &
     return l;
 }
 
-void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool APerStock,
-                       bool AFromNewest)
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest)
 {
-    // A voucher's lines of one item (and stock) follow one another in posting order.
+    // A voucher's lines of one item follow one another in posting order.
     auto sameRun = [&](const TCostLayer &a, const TCostLayer &b) {
-        return a.InvoiceID == b.InvoiceID && a.ItemID == b.ItemID && (!APerStock || a.StockID == b.StockID);
+        return a.InvoiceID == b.InvoiceID && a.ItemID == b.ItemID;
     };
     for (size_t begin = 0, end = 0; begin < ALayers.size(); begin = end) {
         end = begin + 1;
@@ -163,7 +163,7 @@ std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuer
         taken.emplace_back();
         layers.push_back(reader.Read(*rows, r, taken.back()));
     }
-    LayTakenByVoucher(layers, taken, AQuery.PerStock, AFromNewest);
+    LayTakenByVoucher(layers, taken, AFromNewest);
     return layers;
 }
 
@@ -172,13 +172,13 @@ TAverageState RunningBalanceAt(const dac::DataSet &ARows, int ARow)
     const TQorDecimal rate = DecimalAt(ARows, ARow, Column(ARows, "RATE"));
     const TQorDecimal r = rate.IsZero() ? TQorDecimal(1) : rate;
     const int cQtyBalance = Column(ARows, "QTY_BALANCE"), cCostBalance = Column(ARows, "COST_BALANCE");
-    TAverageState o;
-    o.Qty = ARows.Cell(ARow, cQtyBalance).isNull() ? TQorDecimal::Mul(DecimalAt(ARows, ARow, Column(ARows, "QTY")), r)
-                                                    : DecimalAt(ARows, ARow, cQtyBalance);
-    o.Cost = ARows.Cell(ARow, cCostBalance).isNull()
+    const TQorDecimal qty = ARows.Cell(ARow, cQtyBalance).isNull()
+        ? TQorDecimal::Mul(DecimalAt(ARows, ARow, Column(ARows, "QTY")), r)
+        : DecimalAt(ARows, ARow, cQtyBalance);
+    const TQorDecimal cost = ARows.Cell(ARow, cCostBalance).isNull()
         ? TQorDecimal::Div(DecimalAt(ARows, ARow, Column(ARows, "UNITCOST")), r)
         : DecimalAt(ARows, ARow, cCostBalance);
-    return o;
+    return TAverageState{qty, cost};
 }
 
 bool ReadRunningBalance(TQorConnection &AConnection, const QString &AConditions, TQorDecimal &AQty,

@@ -31,21 +31,18 @@ struct TSelectParts
     QString Order;     // the ORDER BY list
 };
 
-// Which receipt lines are layers, for the batch search of one issue and for the recalculation.
+// Which receipt lines are layers, for the batch search of one issue and for the recalculation:
+// the receipts of the company (all its stores, all dates) that are not transfers between stores.
 struct TLayerQuery
 {
     int PeriodID = 0;
-    QString ItemCondition;       // on tblstockreceive (the receipts)
-    QString StockCondition;      // on tblstockreceive (the receipts)
-    QString TakenStockCondition; // on sr (the issue lines of the cost items already written)
-    QDateTime UpTo;              // receipts posted on or before; invalid: no limit
-    bool PerStock = false;       // taken quantities counted per stock of the issuing line
+    QString ItemCondition;         // on tblstockreceive (the receipts)
     bool LayeredItemsOnly = false; // only items costed first in first out or last in first out
 };
 
-// The receipt lines in posting order (item, [stock,] date, voucher, line), each with the
-// quantity that the counted cost items already took from its voucher (and stock, when
-// PerStock) in the column TAKEN.
+// The receipt lines in posting order (item, date, voucher, line), each with the quantity that
+// the counted cost items already took from its voucher in the column TAKEN. Cost items of
+// issue lines that no longer count, and of transfers, take nothing.
 TSelectParts LayersSelect(const TLayerQuery &AQuery);
 
 // Reads the layers of the rows of LayersSelect.
@@ -60,10 +57,9 @@ private:
 };
 
 // Sets the balances of layers in posting order from what was taken of each voucher (ATaken[i]
-// is the voucher's taken quantity, on every layer of it): the lines of one voucher (and stock)
-// come together, and what was taken is laid on them in the method's order.
-void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool APerStock,
-                       bool AFromNewest);
+// is the voucher's taken quantity, on every layer of it): the lines of one voucher come
+// together, and what was taken is laid on them in the method's order.
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest);
 
 // The layers of one item (LayersSelect run whole), their balances set.
 std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuery &AQuery, bool AFromNewest);

@@ -1,6 +1,6 @@
 #include "CostFixture.h"
 
-#include "CostTables.h"
+#include "CostSeed.h"
 
 #include "db/QorCostRows.h"
 #include "db/QorDBUtils.h"
@@ -11,12 +11,8 @@ namespace qortest {
 namespace {
 
 const char *const kEmpty = R"SQL(
-SET FOREIGN_KEY_CHECKS = 0;
 DELETE FROM tblcositems; DELETE FROM tblstockreceive; DELETE FROM tblinvoiceheader; DELETE FROM tblunitcalc;
-DELETE FROM tblinventory; DELETE FROM tblaccount; DELETE FROM tblaccountcat; DELETE FROM tblstock;
-DELETE FROM tbllocation; DELETE FROM tblcards; DELETE FROM tblgroupfunction; DELETE FROM tblcommands;
-DELETE FROM tblcommandcat;
-SET FOREIGN_KEY_CHECKS = 1;
+DELETE FROM tblinventory; UPDATE tblcards SET CHECK_COMPANY = 0 WHERE CODE = 'tblstock';
 )SQL";
 
 QString literalOrNull(const QString &text, bool quoted)
@@ -31,13 +27,14 @@ QString literalOrNull(const QString &text, bool quoted)
 void CostFixture::SetUpTestSuite()
 {
     QorConnectionFixture::SetUpTestSuite();
-    Exec(QString::fromUtf8(CostTablesSql()));
+    BuildCompanyTemplate(*OpenQorConnection(Params()));
+    Exec(QString::fromUtf8(CostSeedSql()));
 }
 
 void CostFixture::SetUp()
 {
     QorConnectionFixture::SetUp();
-    Exec(QString::fromUtf8(kEmpty) + QString::fromUtf8(CostSeedSql()));
+    EmptyVouchersAndGoods();
     CurrentCompanyID = 1;
     CurrentPeriodID = 1;
     UseTransApproval = true;
@@ -56,6 +53,8 @@ void CostFixture::TearDown()
     QorConnectionFixture::TearDown();
 }
 
+void CostFixture::EmptyVouchersAndGoods() { Exec(QString::fromUtf8(kEmpty)); }
+
 int CostFixture::AddVoucher(int id, const QString &postedDate, int screenType, int status, int period)
 {
     Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
@@ -70,7 +69,7 @@ int CostFixture::AddVoucher(int id, const QString &postedDate, int screenType, i
 
 int CostFixture::AddLine(const LineSpec &l)
 {
-    int debit = 6, credit = 20;
+    int debit = 6, credit = 4;
     switch (l.Kind) {
     case LineKind::Receipt:
         break;
@@ -87,8 +86,8 @@ int CostFixture::AddLine(const LineSpec &l)
     }
     Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
                         "AMOUNT2, PACKAGE, EXPIREDDATE, STOCK_ID, LOCATION_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
-                        "QTY_BALANCE, COST_BALANCE) VALUES (%1, %2, %3, %4, %5, %6, %5 * %6, %5 * %6, %7, %8, %9, "
-                        "%10, %11, %12, %13, %14)")
+                        "QTY_BALANCE, COST_BALANCE, STOCKISSUE_ID) VALUES (%1, %2, %3, %4, %5, %6, %5 * %6, %5 * %6, "
+                        "%7, %8, %9, %10, %11, %12, %13, %14, %15)")
              .arg(l.ID > 0 ? QString::number(l.ID) : QStringLiteral("NULL"))
              .arg(l.Voucher)
              .arg(l.Item)
@@ -98,7 +97,8 @@ int CostFixture::AddLine(const LineSpec &l)
              .arg(l.Location > 0 ? QString::number(l.Location) : QStringLiteral("NULL"))
              .arg(debit)
              .arg(credit)
-             .arg(literalOrNull(l.QtyBalance, false), literalOrNull(l.CostBalance, false)));
+             .arg(literalOrNull(l.QtyBalance, false), literalOrNull(l.CostBalance, false))
+             .arg(l.StockIssue > 0 ? QString::number(l.StockIssue) : QStringLiteral("NULL")));
     return l.ID > 0 ? l.ID : Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
 }
 
@@ -113,7 +113,8 @@ void CostFixture::AddItem(int id, int cosID, const QString &name)
 
 void CostFixture::AddUnit(int item, int unit, const QString &rate)
 {
-    Exec(QStringLiteral("INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE) VALUES (%1, 1, %2, %3)")
+    Exec(QStringLiteral("INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, NAME) VALUES (%1, 1, %2, %3, "
+                        "CONCAT(%1, '-', %2))")
              .arg(item)
              .arg(unit)
              .arg(rate));

@@ -1,15 +1,17 @@
 #pragma once
-// The tables the cost engine reads and writes, with the columns and types of the company
-// database, and small builders for vouchers and stock lines. Tests give IDs explicitly and insert
-// rows out of date and ID order, so that any hidden dependence on row order shows.
+// A company database as the template makes it (every table, column type and scale the cost
+// engine meets in use; amounts are stored to four decimals), with stocks 1 and 2, and small
+// builders for vouchers and stock lines. Tests give IDs explicitly and insert rows out of date
+// and ID order, so that any hidden dependence on row order shows.
 //
-// Accounts: 6 stock (category 24, an inventory account), 10 cost of goods (category 20),
-// 9 income and 11 sale returns (category 5), 20 payable (category 9).
+// Accounts: 6 goods (an inventory account), 10 cost of goods sold, 4 payable to suppliers.
 #include "QorConnectionFixture.h"
 #include "db/QorCostItems.h"
 
 namespace qortest {
 
+// A receipt is debited to the goods account, an issue credited to it; a transfer is both, moving
+// goods into Stock from StockIssue.
 enum class LineKind { Receipt, Issue, Transfer, Other };
 
 struct LineSpec
@@ -21,6 +23,7 @@ struct LineSpec
     QString Qty = QStringLiteral("0");
     QString UnitCost = QStringLiteral("0");
     int Stock = 1;
+    int StockIssue = 0;      // a transfer's stock of origin; 0: NULL
     int Unit = 1;
     QString Package;         // empty: NULL
     QString Expiry;          // 'yyyy-mm-dd'; empty: NULL
@@ -38,6 +41,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Removes every voucher, cost item, item and unit conversion.
+    static void EmptyVouchersAndGoods();
     // A voucher of the working company; the date as 'yyyy-mm-dd[ hh:mm:ss]'.
     static int AddVoucher(int id, const QString &postedDate, int screenType = 2, int status = 3, int period = 1);
     static int AddLine(const LineSpec &line);

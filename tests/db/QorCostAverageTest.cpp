@@ -1,5 +1,7 @@
 #include "db/QorCostAverage.h"
 
+#include "db/QorCostAmount.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,26 +54,38 @@ TEST(QorCostAverageTest, SequencesComputedByHand)
          {receipt("2", "120000", "12"), issue("1", "12"), issue("6")},
          {},
          {"24@10000", "12@10000 120000/120000", "6@10000 10000/60000"}},
-        {"a repeating average is stored to nine places and carried as stored",
-         {receipt("1", "100"), receipt("2", "200"), issue("3")},
+        {"a repeating average: amounts to four places, the issue that empties takes the value left",
+         {receipt("1", "100"), receipt("2", "200"), issue("1"), issue("2")},
          {},
-         {"1@100", "3@166.666666667", "0@166.666666667 166.666666667/500.000000001"}},
-        {"negative stock: a receipt that ends the shortage takes its own cost",
+         {"1@100", "3@166.666666667", "2@166.666666667 166.6667/166.6667", "0@166.666666667 166.66665/333.3333"}},
+        {"negative stock: the last average, then the weighted one when the stock comes back",
          {issue("5"), receipt("10", "200"), issue("5"), receipt("5", "300")},
          {TQorDecimal(), d("100")},
-         {"-5@100 100/500", "5@200", "0@200 200/1000", "5@300"}},
-        {"a receipt that brings the stock exactly to zero",
-         {issue("10"), receipt("10", "300")},
+         {"-5@100 100/500", "5@300", "0@300 300/1500", "5@300"}},
+        {"no average yet: issues cost nothing until a receipt",
+         {issue("5"), receipt("10", "200"), issue("5")},
+         {},
+         {"-5@0 0/0", "5@400", "0@400 400/2000"}},
+        {"a receipt that leaves the stock at zero keeps the last average",
+         {issue("10"), receipt("10", "300"), receipt("5", "100")},
          {TQorDecimal(), d("100")},
-         {"-10@100 100/1000", "0@300"}},
+         {"-10@100 100/1000", "0@100", "5@100"}},
+        {"an issue beyond the stock takes the value left and the average for the rest",
+         {receipt("1", "100"), receipt("2", "200"), issue("4")},
+         {},
+         {"1@100", "3@166.666666667", "-1@166.666666667 166.666675/666.6667"}},
         {"a line that is neither receipt nor issue moves nothing",
          {receipt("10", "100"), TAverageLine{d("4"), d("999"), d("1"), false, false}, issue("1")},
          {},
          {"10@100", "10@100", "9@100 100/100"}},
-        {"a transfer adds stock and takes the average after it",
-         {receipt("10", "100"), TAverageLine{d("10"), d("200"), d("1"), true, true}},
+        {"a transfer carries the average and moves nothing",
+         {receipt("10", "100"), receipt("10", "200"), TAverageLine{d("4"), d("0"), d("1"), true, true}, issue("6")},
          {},
-         {"10@100", "20@150 150/1500"}},
+         {"10@100", "20@150", "20@150 150/600", "14@150 150/900"}},
+        {"a transfer of the whole stock carries all its value",
+         {receipt("1", "100"), receipt("2", "200"), TAverageLine{d("3"), d("0"), d("1"), true, true}},
+         {},
+         {"1@100", "3@166.666666667", "3@166.666666667 166.666666667/500"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(walk(c.lines, c.opening), c.expected) << c.name;
@@ -93,4 +107,14 @@ TEST(QorCostAverageTest, StartingFromAnyStoredLineGivesTheSameResults)
             EXPECT_EQ(rest[i].Amount, whole[k + i].Amount) << "from " << k << " line " << k + i;
         }
     }
+    // What came in is what went out and what is left, to the stored decimal.
+    TQorDecimal in, out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].IsReceipt)
+            in += StoredAmount(TQorDecimal::Mul(lines[k].Qty, lines[k].UnitCost));
+        else
+            out += whole[k].Amount;
+    }
+    const TQorDecimal left = StoredAmount(TQorDecimal::Mul(whole.back().QtyBalance, whole.back().CostBalance));
+    EXPECT_EQ((out + left).ToString(), in.ToString());
 }

@@ -59,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(QorCostItemsTest, OldestOrNewestReceiptsPostedUpToTheIssueCoverIt)
+TEST_F(QorCostItemsTest, ReceiptsUpToTheIssueGoFirstThenLaterOnesInDateOrder)
 {
     AddItem(1, 2);
     // Entered in another order than posted: the later receipt has the lower IDs.
@@ -67,7 +67,7 @@ TEST_F(QorCostItemsTest, OldestOrNewestReceiptsPostedUpToTheIssueCoverIt)
     AddLine({.ID = 105, .Voucher = 10, .Item = 1, .Qty = "10", .UnitCost = "200"});
     AddVoucher(20, QStringLiteral("2024-03-01"));
     AddLine({.ID = 205, .Voucher = 20, .Item = 1, .Qty = "10", .UnitCost = "100"});
-    // Posted after the issue: no batch of it, whatever its IDs.
+    // Posted after the issue: taken only for what the earlier ones cannot cover.
     AddVoucher(5, QStringLiteral("2024-03-10"));
     AddLine({.ID = 55, .Voucher = 5, .Item = 1, .Qty = "10", .UnitCost = "999"});
 
@@ -78,18 +78,25 @@ TEST_F(QorCostItemsTest, OldestOrNewestReceiptsPostedUpToTheIssueCoverIt)
     f = find(3, 1, "12", issueDate);
     EXPECT_EQ(f.batches, QStringLiteral("10:10@200 20:2@100"));
     EXPECT_EQ(f.total, QStringLiteral("2200"));
-    // More than there is: every batch, the cost of what they cover.
+    // More than there is up to the issue: the later receipt fills the rest, in either method.
     f = find(2, 1, "25", issueDate);
-    EXPECT_EQ(f.batches, QStringLiteral("20:10@100 10:10@200"));
-    EXPECT_EQ(f.total, QStringLiteral("3000"));
+    EXPECT_EQ(f.batches, QStringLiteral("20:10@100 10:10@200 5:5@999"));
+    EXPECT_EQ(f.total, QStringLiteral("7995"));
+    EXPECT_EQ(find(3, 1, "25", issueDate).batches, QStringLiteral("10:10@200 20:10@100 5:5@999"));
+    // More than there is at all: every batch, the cost of what they cover.
+    f = find(3, 1, "40", issueDate);
+    EXPECT_EQ(f.count, 3);
+    EXPECT_EQ(f.total, QStringLiteral("12990"));
     // Nothing needed: the first batch with nothing taken, the total its cost per base unit.
     f = find(2, 1, "0", issueDate);
     EXPECT_EQ(f.batches, QStringLiteral("20:0@100"));
     EXPECT_EQ(f.total, QStringLiteral("100"));
     // On the later receipt's date it is a batch too.
     EXPECT_EQ(find(3, 1, "1", QStringLiteral("2024-03-10")).batches, QStringLiteral("5:1@999"));
-    // Before every receipt: nothing.
-    f = find(2, 1, "1", QStringLiteral("2024-02-28"));
+    // Before every receipt: the earliest later one, whatever the method.
+    EXPECT_EQ(find(3, 1, "1", QStringLiteral("2024-02-28")).batches, QStringLiteral("20:1@100"));
+    // An item with no receipt: nothing.
+    f = find(2, 2, "1", issueDate);
     EXPECT_EQ(f.count, 0);
     EXPECT_EQ(f.total, QStringLiteral("0"));
 }

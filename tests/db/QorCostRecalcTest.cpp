@@ -207,7 +207,7 @@ TEST_F(QorCostRecalcTest, IssuesTakeTheirBatchesAgainInPostingOrder)
     EXPECT_EQ(cost(3), QStringLiteral("160/800/800"));
 }
 
-TEST_F(QorCostRecalcTest, EachStockIssuesFromItsOwnReceipts)
+TEST_F(QorCostRecalcTest, StoresShareTheirReceiptsWhoeverRecalculates)
 {
     AddItem(1, 2);
     AddVoucher(1, QStringLiteral("2024-01-01"));
@@ -216,35 +216,47 @@ TEST_F(QorCostRecalcTest, EachStockIssuesFromItsOwnReceipts)
     AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
     AddVoucher(3, QStringLiteral("2024-01-03"));
     AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4", .Stock = 1});
-    AddLine({.ID = 4, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4", .Stock = 2});
+    AddLine({.ID = 4, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "8", .Stock = 2});
 
-    // Stock by stock, in either order, as the recalculation form runs it.
+    // The oldest receipt of the company goes first, in whichever store it lies; the stocks
+    // recalculated one by one (as the recalculation form runs) or all at once agree.
+    const QString expected = QStringLiteral("1:4@300 | 1:6@300 2:2@100");
+    auto items = [] { return CostItemsOf(3) + QStringLiteral(" | ") + CostItemsOf(4); };
     recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QStringLiteral("2"));
+    EXPECT_EQ(items(), expected);
     recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QStringLiteral("1"));
-    EXPECT_EQ(CostItemsOf(3), QStringLiteral("2:4@100"));
-    EXPECT_EQ(CostItemsOf(4), QStringLiteral("1:4@300"));
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 0);
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(cost(4), QStringLiteral("250/2000/2000"));
 }
 
-TEST_F(QorCostRecalcTest, StocksComeFromTheListOrTheUsersStocks)
+TEST_F(QorCostRecalcTest, StocksChooseTheItemsWhoseCostsRunOverAllStores)
 {
     AddItem(1, 1);
+    AddItem(2, 1);
     AddVoucher(1, QStringLiteral("2024-01-01"));
     AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
-    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 2});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "300", .Stock = 2});
+    AddLine({.ID = 3, .Voucher = 1, .Item = 2, .Qty = "10", .UnitCost = "100", .Stock = 1});
 
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QStringLiteral("0")), 0);
     EXPECT_THROW(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QStringLiteral("1) OR (1=1")), qor::Error);
     EXPECT_EQ(balance(1), QStringLiteral("NULL@NULL"));
 
-    // Stocks bound to companies: the user's stocks only.
-    Exec(QStringLiteral("INSERT INTO tblcards (CODE, CHECK_COMPANY) VALUES ('tblstock', 1)"));
+    // Stocks bound to companies: the items of the user's stocks, costed over every store.
+    Exec(QStringLiteral("UPDATE tblcards SET CHECK_COMPANY = 1 WHERE CODE = 'tblstock'"));
     UserStockIDList = QStringLiteral("2");
     ProgressRecorder progress;
-    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QString(), &progress), 1);
-    EXPECT_EQ(balance(2), QStringLiteral("10@100"));
-    EXPECT_EQ(balance(1), QStringLiteral("NULL@NULL"));
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QString(), &progress), 2);
+    EXPECT_EQ(balance(1), QStringLiteral("10@100"));
+    EXPECT_EQ(balance(2), QStringLiteral("20@200"));
+    EXPECT_EQ(balance(3), QStringLiteral("NULL@NULL")); // item 2 has nothing in stock 2
     EXPECT_EQ(progress.maxima, QList<int>{1});
     EXPECT_EQ(progress.positions, QList<int>{1});
+    // An item chosen that has nothing in the stocks is left alone.
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 2, QStringLiteral("2")), 0);
+    EXPECT_EQ(balance(3), QStringLiteral("NULL@NULL"));
     // A user without stocks recalculates nothing.
     UserStockIDList.clear();
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1), 0);

@@ -13,6 +13,16 @@ namespace {
 class QorStockRepairTest : public CostFixture
 {
 protected:
+    // The rights step is seen on commands and rights of the test's own, and a group 5 beside
+    // the template's groups.
+    void SetUp() override
+    {
+        CostFixture::SetUp();
+        Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; DELETE FROM tblgroupfunction; DELETE FROM tblcommands; "
+                            "DELETE FROM tblcommandcat; SET FOREIGN_KEY_CHECKS = 1; "
+                            "INSERT IGNORE INTO tblgroup (ID, NAME) VALUES (5, 'Nhóm 5')"));
+    }
+
     static QString accountsOf(int line)
     {
         return LineValue(line, "DEBITACCOUNT_ID") + u'/' + LineValue(line, "CREDITACCOUNT_ID");

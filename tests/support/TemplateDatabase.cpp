@@ -1,6 +1,8 @@
 #include "TemplateDatabase.h"
 
+#include "db/QorDbMessages.h"
 #include "db/QorSchema.h"
+#include "db/QorTemplate.h"
 
 namespace qortest {
 
@@ -26,6 +28,18 @@ std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &APar
     SetConnectParams(*cnn, AParams);
     cnn->Open();
     return cnn;
+}
+
+void BuildCompanyTemplate(TQorConnection &AConnection)
+{
+    const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+    try {
+        BuildTemplateDatabase(AConnection);
+    } catch (...) {
+        SetDbMessageHandler(previous);
+        throw;
+    }
+    SetDbMessageHandler(previous);
 }
 
 std::unique_ptr<TQorConnection> TemplateDatabase::OpenConnection()

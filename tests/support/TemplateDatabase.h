@@ -18,6 +18,11 @@ void SetConnectParams(TQorConnection &AConnection, const dac::ConnectParams &APa
 // database.
 std::unique_ptr<TQorConnection> OpenQorConnection(const dac::ConnectParams &AParams);
 
+// Makes the connection's database, which must be empty, as a new company database is made:
+// the template's base, every structure upgrade and the template's additions. Raises what the
+// build raises; the upgrade's messages are not shown.
+void BuildCompanyTemplate(TQorConnection &AConnection);
+
 class TemplateDatabase : public DatabaseFixture
 {
 public:
