@@ -2,8 +2,9 @@
 // Deleting vouchers together with what their deletion does to costs. A voucher's lines go with
 // its header (the schema cascades), its cost items go here, and the costs of everything posted
 // from the voucher's date on are recalculated for both kinds of items (moving average, then the
-// first in and last in first out ones), in the user's stocks and the working period. Issues that
-// took goods from a deleted receipt are recalculated too, even when they are dated before it.
+// first in and last in first out ones), for the items of the user's stocks, in the working
+// period. Issues that took goods from a deleted receipt are recalculated too, even when they are
+// dated before it.
 //
 // With AOwnTransaction and no transaction open, the call runs in a transaction of its own: it
 // commits when a voucher was deleted and rolls back otherwise (also on an error, which goes on to

@@ -146,4 +146,19 @@ QDateTime CostFixture::Date(const QString &text)
     return dt.isValid() ? dt : QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
 }
 
+QString CostFixture::RowsOf(std::initializer_list<QString> queries)
+{
+    QStringList out;
+    for (const QString &sql : queries) {
+        auto rows = Admin().Query(sql);
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            QStringList cells;
+            for (int c = 0; c < rows->FieldCount(); ++c)
+                cells << rows->Fields(c).AsString();
+            out << cells.join(u',');
+        }
+    }
+    return out.join(u'\n');
+}
+
 } // namespace qortest

@@ -56,6 +56,9 @@ protected:
     static QString CostItemsOf(int lineID);
 
     static QDateTime Date(const QString &text);
+    // The rows the queries answer, one a line, cells joined by ",": to compare stored costs
+    // before and after.
+    static QString RowsOf(std::initializer_list<QString> queries);
 };
 
 } // namespace qortest

@@ -41,21 +41,11 @@ protected:
     // Every stock line's costs and every cost item, to compare before and after.
     static QString snapshot()
     {
-        QStringList out;
-        for (const QString &sql :
-             {QStringLiteral("SELECT ID, UNITCOST, AMOUNT, AMOUNT2, QTY_BALANCE, COST_BALANCE FROM tblstockreceive ORDER BY ID"),
-              QStringLiteral("SELECT ID, FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, STOCKRECEIVE_ID "
-                             "FROM tblcositems ORDER BY ID"),
-              QStringLiteral("SELECT ID FROM tblinvoiceheader ORDER BY ID")}) {
-            auto rows = Admin().Query(sql);
-            for (rows->First(); !rows->Eof(); rows->Next()) {
-                QStringList cells;
-                for (int c = 0; c < rows->FieldCount(); ++c)
-                    cells << rows->Fields(c).AsString();
-                out << cells.join(u',');
-            }
-        }
-        return out.join(u'\n');
+        return RowsOf({QStringLiteral("SELECT ID, UNITCOST, AMOUNT, AMOUNT2, QTY_BALANCE, COST_BALANCE FROM "
+                                      "tblstockreceive ORDER BY ID"),
+                       QStringLiteral("SELECT ID, FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, "
+                                      "STOCKRECEIVE_ID FROM tblcositems ORDER BY ID"),
+                       QStringLiteral("SELECT ID FROM tblinvoiceheader ORDER BY ID")});
     }
 };
 

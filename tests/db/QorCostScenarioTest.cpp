@@ -185,21 +185,10 @@ protected:
     // Every cost the lines and cost items hold.
     static QString snapshot()
     {
-        QStringList out;
-        for (const QString &sql :
-             {QStringLiteral("SELECT ID, UNITCOST, AMOUNT, AMOUNT2, QTY_BALANCE, COST_BALANCE FROM tblstockreceive "
-                             "ORDER BY ID"),
-              QStringLiteral("SELECT STOCKRECEIVE_ID, FROM_INVOICEHEADER_ID, QTY, UNITCOST FROM tblcositems ORDER BY "
-                             "STOCKRECEIVE_ID, ID")}) {
-            auto rows = Admin().Query(sql);
-            for (rows->First(); !rows->Eof(); rows->Next()) {
-                QStringList cells;
-                for (int c = 0; c < rows->FieldCount(); ++c)
-                    cells << rows->Fields(c).AsString();
-                out << cells.join(u',');
-            }
-        }
-        return out.join(u'\n');
+        return RowsOf({QStringLiteral("SELECT ID, UNITCOST, AMOUNT, AMOUNT2, QTY_BALANCE, COST_BALANCE FROM "
+                                      "tblstockreceive ORDER BY ID"),
+                       QStringLiteral("SELECT STOCKRECEIVE_ID, FROM_INVOICEHEADER_ID, QTY, UNITCOST FROM tblcositems "
+                                      "ORDER BY STOCKRECEIVE_ID, ID")});
     }
 
     // The amounts of the issues and transfers in posting order.
