@@ -7,7 +7,8 @@ set(QOR_PCH_HEADERS <QString> <QStringList> <QVariant> <QDateTime> <QList> <QHas
 function(qor_add_subsystem target folder)
   set(dir ${PROJECT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
-  list(FILTER sources EXCLUDE REGEX "/schema/")
+  # schema/ holds SQL scripts; exports/ holds shared libraries with their own CMakeLists.txt.
+  list(FILTER sources EXCLUDE REGEX "/schema/|/exports/")
   set(has_cpp FALSE)
   foreach(s IN LISTS sources)
     if(s MATCHES "\\.cpp$")
