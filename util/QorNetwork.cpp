@@ -1,6 +1,7 @@
 #include "util/QorNetwork.h"
 
 #include "platform/core/QorError.h"
+#include "util/QorUtilsText.h"
 #include "util/QorUtilsVariant.h"
 
 namespace {
@@ -20,22 +21,6 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-bool sameAsciiCaseless(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 0x20;
-        if (y >= u'a' && y <= u'z')
-            y -= 0x20;
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -101,7 +86,7 @@ QString URLDecode(const QString &text)
 int IndexOfName(const TNameValueArray &list, const QString &name)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (sameAsciiCaseless(list[i].Name, name))
+        if (SameTextAscii(list[i].Name, name))
             return int(i);
     }
     return -1;

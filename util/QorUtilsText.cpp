@@ -88,3 +88,19 @@ QString GoogleDriveDownloadUrl(const QString &link)
         return link;
     return QStringLiteral("https://") + kGoogleDriveHost + QStringLiteral("/uc?id=") + pieces[host + 3];
 }
+
+bool SameTextAscii(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 0x20;
+        if (y >= u'a' && y <= u'z')
+            y -= 0x20;
+        if (x != y)
+            return false;
+    }
+    return true;
+}

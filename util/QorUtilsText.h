@@ -23,3 +23,7 @@ bool IsUrl(const QVariant &value);
 // as "/") becomes its direct-download link "https://drive.google.com/uc?id=ID"; any other text,
 // and a link without a file ID, comes back unchanged.
 QString GoogleDriveDownloadUrl(const QString &link);
+
+// Whether two texts are equal with ASCII letters compared without regard to case (other letters
+// must match exactly).
+bool SameTextAscii(const QString &a, const QString &b);

@@ -1,14 +1,11 @@
 #include "reports/engine/qrcode/QorBankListDownload.h"
 #include "platform/core/QorError.h"
+#include "reports/engine/qrcode/QorHttpGet.h"
+#include "reports/engine/qrcode/QorJsonText.h"
 #include "util/QorNetworkHost.h"
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <memory>
 
 namespace {
 
@@ -21,19 +18,9 @@ QString malformedAnswer()
                           "nguyên.");
 }
 
-QString memberText(const QJsonObject &item, const char *name)
+QString networkFailure(const TQorHttpAnswer &answer, const QString &host, int timeoutMs)
 {
-    const QJsonValue value = item.value(QLatin1String(name));
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble() || value.isBool())
-        return value.toVariant().toString();
-    return QString();
-}
-
-QString networkFailure(const QNetworkReply &reply, const QString &host, int timeoutMs)
-{
-    switch (reply.error()) {
+    switch (answer.Error) {
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         return QStringLiteral("Dịch vụ danh sách ngân hàng (%1) không trả lời sau %2 giây; danh sách ngân hàng đang có "
@@ -48,12 +35,12 @@ QString networkFailure(const QNetworkReply &reply, const QString &host, int time
     case QNetworkReply::UnknownContentError:
         return QStringLiteral("Dịch vụ danh sách ngân hàng (%1) báo lỗi %2; danh sách ngân hàng đang có được giữ nguyên.")
             .arg(host)
-            .arg(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+            .arg(answer.HttpStatus);
     default:
         if (!IsInternetConnected())
             return QStringLiteral("Máy tính không có kết nối Internet nên không tải được danh sách ngân hàng.");
         return QStringLiteral("Không kết nối được tới dịch vụ danh sách ngân hàng (%1): %2.")
-            .arg(host, reply.errorString());
+            .arg(host, answer.ErrorText);
     }
 }
 
@@ -73,40 +60,20 @@ TQorBankList ParseBankList(const QByteArray &answer)
         if (!element.isObject())
             throw qor::Error(malformedAnswer());
         const QJsonObject item = element.toObject();
-        banks.append({memberText(item, "code"), memberText(item, "shortName"), memberText(item, "bin"),
-                      memberText(item, "name"), memberText(item, "swift_code"), memberText(item, "logo")});
+        const auto text = [&item](const char *name) { return JsonMemberText(item, QLatin1String(name)); };
+        banks.append({text("code"), text("shortName"), text("bin"), text("name"), text("swift_code"), text("logo")});
     }
     return banks;
 }
 
 int DownloadBankList(TQorBankList &list, const QString &host, int timeoutMs)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(host + QLatin1String("/v2/banks")));
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    reply->setReadBufferSize(0);
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&reply, &tooLarge](qint64 received, qint64) {
-                         if (received > maxAnswerBytes && !tooLarge) {
-                             tooLarge = true;
-                             reply->abort();
-                         }
-                     });
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (tooLarge)
+    const TQorHttpAnswer answer = HttpGet(host + QLatin1String("/v2/banks"), timeoutMs, maxAnswerBytes);
+    if (answer.TooLarge)
         throw qor::Error(malformedAnswer());
-    if (reply->error() != QNetworkReply::NoError)
-        throw qor::Error(networkFailure(*reply, host, timeoutMs));
-    const QByteArray answer = reply->readAll();
-    if (answer.size() > maxAnswerBytes)
-        throw qor::Error(malformedAnswer());
-    const TQorBankList banks = ParseBankList(answer);
+    if (answer.Error != QNetworkReply::NoError)
+        throw qor::Error(networkFailure(answer, host, timeoutMs));
+    const TQorBankList banks = ParseBankList(answer.Body);
     if (!banks.isEmpty())
         list = banks;
     return int(banks.size());

@@ -1,4 +1,5 @@
 #include "reports/engine/qrcode/QorBankTables.h"
+#include "util/QorUtilsText.h"
 #include <array>
 #include <stdexcept>
 
@@ -124,23 +125,6 @@ const TCurrencyTable &currencyTable()
     return table;
 }
 
-// ASCII letters compared without regard to case; other characters must be equal.
-bool sameText(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 void checkCell(int row, int rows, int column, int columns)
 {
     if (row < 0 || row >= rows || column < 0 || column >= columns)
@@ -165,7 +149,7 @@ int FindBankInfo(const QString &text, std::initializer_list<int> columns, QStrin
 {
     for (int row = 0; row < BankInfoRowCount; ++row)
         for (int column : columns)
-            if (sameText(text, BankInfoCell(row, column))) {
+            if (SameTextAscii(text, BankInfoCell(row, column))) {
                 value = BankInfoCell(row, resultColumn);
                 return row;
             }
@@ -175,7 +159,7 @@ int FindBankInfo(const QString &text, std::initializer_list<int> columns, QStrin
 int FindCurrencyInfo(const QString &text, int searchColumn, int resultColumn, QString &value)
 {
     for (int row = 0; row < CurrencyInfoRowCount; ++row)
-        if (sameText(text, CurrencyInfoCell(row, searchColumn))) {
+        if (SameTextAscii(text, CurrencyInfoCell(row, searchColumn))) {
             value = CurrencyInfoCell(row, resultColumn);
             return row;
         }
@@ -191,7 +175,7 @@ int FindBankInList(const QString &text, const TQorBankList &list, unsigned field
         if ((fields & (1u << bit)) == 0)
             continue;
         for (qsizetype i = 0; i < list.size(); ++i)
-            if (sameText(text, list[i].*members[bit]))
+            if (SameTextAscii(text, list[i].*members[bit]))
                 return int(i);
         return -1;
     }

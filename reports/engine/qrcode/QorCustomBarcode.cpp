@@ -1,6 +1,7 @@
 #include "reports/engine/qrcode/QorCustomBarcode.h"
 #include "controls/QorStripDiacritics.h"
 #include "reports/engine/qrcode/QorBankTables.h"
+#include "reports/engine/qrcode/QorJsonText.h"
 #include "reports/engine/qrcode/QorNapasPayload.h"
 #include "reports/engine/qrcode/QorQRPictures.h"
 #include "util/QorDpi.h"
@@ -24,19 +25,6 @@ std::optional<QJsonObject> jsonObject(const QString &text)
     if (document.isArray() && !document.array().isEmpty() && document.array().first().isObject())
         return document.array().first().toObject();
     return std::nullopt;
-}
-
-// A member as text; the default when it is missing or null.
-QString memberText(const QJsonObject &object, const QString &name, const QString &defaultValue = QString())
-{
-    const QJsonValue value = object.value(name);
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 15);
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return defaultValue;
 }
 
 bool isYes(const QString &text)
@@ -76,12 +64,6 @@ std::optional<std::uint32_t> colourValue(const QString &text)
 }
 
 } // namespace
-
-void TQorBarcodeFormat::DoChange()
-{
-    if (OnChange)
-        OnChange();
-}
 
 void TQorBarcodeFormat::SetPicture(const QImage &picture)
 {
@@ -125,24 +107,18 @@ bool TQorBarcodeFormat::AssignFmt(const QString &json)
     const std::optional<QJsonObject> object = jsonObject(text);
     if (!object)
         return false;
-    QRType = QRTypeFromTemplate(memberText(*object, QStringLiteral("template")));
-    VietQRAPI = isYes(memberText(*object, QStringLiteral("vietqrapi"), QStringLiteral("false")));
-    if (const auto colour = colourValue(memberText(*object, QStringLiteral("color"))))
+    QRType = QRTypeFromTemplate(JsonMemberText(*object, QStringLiteral("template")));
+    VietQRAPI = isYes(JsonMemberText(*object, QStringLiteral("vietqrapi"), QStringLiteral("false")));
+    if (const auto colour = colourValue(JsonMemberText(*object, QStringLiteral("color"))))
         FColor = *colour;
-    FOutlineWithMargin = measure(memberText(*object, QStringLiteral("outlinewithmargin"), QStringLiteral("3")), 3);
-    FOutlineWidth = measure(memberText(*object, QStringLiteral("outlinewidth"), QStringLiteral("3")), 3);
-    FRoundCorner = measure(memberText(*object, QStringLiteral("roundcorner"), QStringLiteral("15")), 15);
-    FPicturePath = memberText(*object, QStringLiteral("centerpicturepath"));
-    const QImage brand = LoadQRPicture(memberText(*object, QStringLiteral("brandpicturepath")), PathRoot);
+    FOutlineWithMargin = measure(JsonMemberText(*object, QStringLiteral("outlinewithmargin"), QStringLiteral("3")), 3);
+    FOutlineWidth = measure(JsonMemberText(*object, QStringLiteral("outlinewidth"), QStringLiteral("3")), 3);
+    FRoundCorner = measure(JsonMemberText(*object, QStringLiteral("roundcorner"), QStringLiteral("15")), 15);
+    FPicturePath = JsonMemberText(*object, QStringLiteral("centerpicturepath"));
+    const QImage brand = LoadQRPicture(JsonMemberText(*object, QStringLiteral("brandpicturepath")), PathRoot);
     if (!brand.isNull())
         BrandPic = brand;
     return true;
-}
-
-void TQorNapas247Data::DoChange()
-{
-    if (OnChange)
-        OnChange();
 }
 
 void TQorNapas247Data::Assign(const TQorNapas247Data &source)
@@ -163,24 +139,7 @@ void TQorCustomBarcode::DoChange()
 {
     if (AutoUpdate)
         DoCreateBarcode();
-    if (OnChange)
-        OnChange();
-}
-
-void TQorCustomBarcode::SetText(const QString &text)
-{
-    if (FText == text)
-        return;
-    FText = text;
-    DoChange();
-}
-
-void TQorCustomBarcode::SetIsNapas247(bool value)
-{
-    if (FIsNapas247 == value)
-        return;
-    FIsNapas247 = value;
-    DoChange();
+    TQorChangeNotifier::DoChange();
 }
 
 void TQorCustomBarcode::SetBarcodeTypeName(const QString &name)
@@ -234,34 +193,34 @@ bool TQorCustomBarcode::AssignNapas247(const QString &json)
         FTextGenerated = true;
         return true;
     }
-    FInputData.SetBankShortName(memberText(*object, QStringLiteral("BankShortName")).trimmed());
-    FInputData.SetAccountCode(memberText(*object, QStringLiteral("AccountCode")).trimmed());
+    FInputData.SetBankShortName(JsonMemberText(*object, QStringLiteral("BankShortName")).trimmed());
+    FInputData.SetAccountCode(JsonMemberText(*object, QStringLiteral("AccountCode")).trimmed());
     if (FInputData.BankShortName().isEmpty() || FInputData.AccountCode().isEmpty()) {
         FText = json;
         FTextGenerated = true;
         return false;
     }
-    FInputData.SetAccountName(memberText(*object, QStringLiteral("AccountName")).trimmed());
-    FInputData.SetAmount(QString::number(wholeNumber(memberText(*object, QStringLiteral("Amount"), QStringLiteral("0")), 0)));
-    FInputData.SetContent(memberText(*object, QStringLiteral("Content")).trimmed());
-    FInputData.SetIsCardNumber(isYes(memberText(*object, QStringLiteral("IsCardNumber"))));
+    FInputData.SetAccountName(JsonMemberText(*object, QStringLiteral("AccountName")).trimmed());
+    FInputData.SetAmount(QString::number(wholeNumber(JsonMemberText(*object, QStringLiteral("Amount"), QStringLiteral("0")), 0)));
+    FInputData.SetContent(JsonMemberText(*object, QStringLiteral("Content")).trimmed());
+    FInputData.SetIsCardNumber(isYes(JsonMemberText(*object, QStringLiteral("IsCardNumber"))));
     resolveBank();
 
-    const QString currency = memberText(*object, QStringLiteral("Currency"));
+    const QString currency = JsonMemberText(*object, QStringLiteral("Currency"));
     if (!currency.isEmpty())
         FInputData.SetCurrencyCode(currency);
-    FFormat.QRType = QRTypeFromTemplate(memberText(*object, QStringLiteral("Template")));
-    FFormat.VietQRAPI = isYes(memberText(*object, QStringLiteral("VietQRAPI"), QStringLiteral("false")));
+    FFormat.QRType = QRTypeFromTemplate(JsonMemberText(*object, QStringLiteral("Template")));
+    FFormat.VietQRAPI = isYes(JsonMemberText(*object, QStringLiteral("VietQRAPI"), QStringLiteral("false")));
     if (FFormat.VietQRAPI)
         return true;
 
-    if (const auto colour = colourValue(memberText(*object, QStringLiteral("Color"))))
+    if (const auto colour = colourValue(JsonMemberText(*object, QStringLiteral("Color"))))
         FFormat.SetColor(*colour);
-    FFormat.SetOutlineWithMargin(measure(memberText(*object, QStringLiteral("OutlineWithMargin"), QStringLiteral("3")), 3));
-    FFormat.SetOutlineWidth(measure(memberText(*object, QStringLiteral("OutlineWidth"), QStringLiteral("3")), 3));
-    FFormat.SetRoundCorner(measure(memberText(*object, QStringLiteral("RoundCorner"), QStringLiteral("15")), 15));
-    FFormat.SetPicturePath(memberText(*object, QStringLiteral("CenterPicturePath")));
-    const QImage brand = LoadQRPicture(memberText(*object, QStringLiteral("BrandPicturePath")), FFormat.PathRoot);
+    FFormat.SetOutlineWithMargin(measure(JsonMemberText(*object, QStringLiteral("OutlineWithMargin"), QStringLiteral("3")), 3));
+    FFormat.SetOutlineWidth(measure(JsonMemberText(*object, QStringLiteral("OutlineWidth"), QStringLiteral("3")), 3));
+    FFormat.SetRoundCorner(measure(JsonMemberText(*object, QStringLiteral("RoundCorner"), QStringLiteral("15")), 15));
+    FFormat.SetPicturePath(JsonMemberText(*object, QStringLiteral("CenterPicturePath")));
+    const QImage brand = LoadQRPicture(JsonMemberText(*object, QStringLiteral("BrandPicturePath")), FFormat.PathRoot);
     if (!brand.isNull())
         FFormat.SetBrandPic(brand);
     if (FFormat.QRType != qrQr_only)

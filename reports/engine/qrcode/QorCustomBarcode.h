@@ -17,12 +17,39 @@ enum TQorBarcodeType {
     bcUnknown,
 };
 
-// How a QR picture looks. Setters notify OnChange only when the value changes.
-class TQorBarcodeFormat
+// Something that tells OnChange when one of its values changes. The callback belongs to the
+// object: copying another object's values never takes over its callback.
+class TQorChangeNotifier
 {
 public:
     std::function<void()> OnChange;
 
+    TQorChangeNotifier() = default;
+    TQorChangeNotifier(const TQorChangeNotifier &) {}
+    TQorChangeNotifier &operator=(const TQorChangeNotifier &) { return *this; }
+    virtual ~TQorChangeNotifier() = default;
+
+protected:
+    virtual void DoChange()
+    {
+        if (OnChange)
+            OnChange();
+    }
+
+    // Stores the value and notifies, only when it differs.
+    template <typename T> void change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        DoChange();
+    }
+};
+
+// How a QR picture looks. Setters notify OnChange only when the value changes.
+class TQorBarcodeFormat : public TQorChangeNotifier
+{
+public:
     quint16 OutlineWidth() const { return FOutlineWidth; }
     quint16 OutlineWithMargin() const { return FOutlineWithMargin; }
     quint16 RoundCorner() const { return FRoundCorner; }
@@ -56,20 +83,7 @@ public:
     // "centerpicturepath", "brandpicturepath". Set without notifying; false without an object.
     bool AssignFmt(const QString &json);
 
-    virtual ~TQorBarcodeFormat() = default;
-
-protected:
-    virtual void DoChange();
-
 private:
-    template <typename T> void change(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        DoChange();
-    }
-
     quint16 FOutlineWidth = 3;
     quint16 FOutlineWithMargin = 3;
     quint16 FRoundCorner = 10;
@@ -81,11 +95,9 @@ private:
 };
 
 // The payment the code asks for. Setters notify OnChange only when the value changes.
-class TQorNapas247Data
+class TQorNapas247Data : public TQorChangeNotifier
 {
 public:
-    std::function<void()> OnChange;
-
     const QString &BankShortName() const { return FBankShortName; }
     const QString &AccountCode() const { return FAccountCode; }
     const QString &AccountName() const { return FAccountName; }
@@ -107,33 +119,18 @@ public:
     // Copies everything but the currency, then notifies once.
     void Assign(const TQorNapas247Data &source);
 
-    virtual ~TQorNapas247Data() = default;
-
-protected:
-    virtual void DoChange();
-
 private:
-    template <typename T> void change(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        DoChange();
-    }
-
     QString FBankShortName, FAccountCode, FAccountName, FAmount, FContent, FBankName, FCurrencyCode;
     bool FIsCardNumber = false;
 };
 
-class TQorCustomBarcode
+// Renders again on every change when AutoUpdate is set, then tells OnChange.
+class TQorCustomBarcode : public TQorChangeNotifier
 {
 public:
     TQorCustomBarcode();
-    virtual ~TQorCustomBarcode() = default;
     TQorCustomBarcode(const TQorCustomBarcode &) = delete;
     TQorCustomBarcode &operator=(const TQorCustomBarcode &) = delete;
-
-    std::function<void()> OnChange;
     TQorBarcodeType BarcodeType = bcQRCode;
     bool AutoUpdate = false;
     bool ShowText = false;
@@ -142,9 +139,9 @@ public:
     TQorBankInfo ActiveBankInfo;         // the bank last resolved
 
     const QString &Text() const { return FText; }
-    void SetText(const QString &text);
+    void SetText(const QString &text) { change(FText, text); }
     bool IsNapas247() const { return FIsNapas247; }
-    void SetIsNapas247(bool value);
+    void SetIsNapas247(bool value) { change(FIsNapas247, value); }
     const QString &BarcodeTypeName() const { return FBarcodeTypeName; }
     void SetBarcodeTypeName(const QString &name);   // trimmed, upper-cased, "QR" read as "QRCODE"
     bool IsNapas247Data() const;
@@ -163,7 +160,7 @@ public:
     virtual void DoCreateBarcode();
 
 protected:
-    virtual void DoChange();
+    void DoChange() override;
 
 private:
     void resolveBank();

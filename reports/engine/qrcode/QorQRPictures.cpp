@@ -1,14 +1,11 @@
 #include "reports/engine/qrcode/QorQRPictures.h"
 #include "platform/win/ShellFolders.h"
+#include "reports/engine/qrcode/QorHttpGet.h"
 #include "util/QorNetworkHost.h"
 #include "util/QorUtilsPaths.h"
 #include "util/QorUtilsText.h"
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <memory>
 
 namespace {
 
@@ -74,22 +71,10 @@ QImage DownloadQRPicture(const QString &link, int timeoutMs)
 {
     if (!IsInternetConnected())
         return QImage();
-    QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(GoogleDriveDownloadUrl(link))};
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&reply](qint64 received, qint64) {
-        if (received > maxPictureBytes)
-            reply->abort();
-    });
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (reply->error() != QNetworkReply::NoError)
+    const TQorHttpAnswer answer = HttpGet(GoogleDriveDownloadUrl(link), timeoutMs, maxPictureBytes);
+    if (answer.Error != QNetworkReply::NoError || answer.TooLarge)
         return QImage();
-    const QByteArray bytes = reply->readAll();
-    return bytes.size() > maxPictureBytes ? QImage() : QImage::fromData(bytes);
+    return QImage::fromData(answer.Body);
 }
 
 QImage LoadQRPicture(const QString &path, const QString &root)

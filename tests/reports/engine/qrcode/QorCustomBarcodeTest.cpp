@@ -129,7 +129,28 @@ TEST_F(CustomBarcodeTest, FormatFromJsonAndNotifications)
     EXPECT_EQ(copy.RoundCorner(), 5);
     EXPECT_EQ(copy.QRType, qrCompact2);
 
+    // Payment data is copied without its currency, and each object keeps its own callback.
+    TQorNapas247Data source, target;
+    int sourceChanges = 0, targetChanges = 0;
+    source.OnChange = [&sourceChanges] { ++sourceChanges; };
+    target.OnChange = [&targetChanges] { ++targetChanges; };
+    source.SetAccountCode(QStringLiteral("0123"));
+    source.SetCurrencyCode(QStringLiteral("JPY"));
+    target.Assign(source);
+    EXPECT_EQ(target.AccountCode(), "0123");
+    EXPECT_EQ(target.CurrencyCode(), "");
+    EXPECT_EQ(targetChanges, 1);
+    source.SetAccountCode(QStringLiteral("4567"));
+    EXPECT_EQ(targetChanges, 1);
+    EXPECT_EQ(sourceChanges, 3);
+
     TQorCustomBarcode barcode;
+    int barcodeChanges = 0;
+    barcode.OnChange = [&barcodeChanges] { ++barcodeChanges; };
+    barcode.SetText(QStringLiteral("A"));
+    barcode.SetText(QStringLiteral("A"));
+    barcode.BarcodeData().SetContent(QStringLiteral("x"));
+    EXPECT_EQ(barcodeChanges, 2) << "its data's changes are its own";
     barcode.SetBarcodeTypeName(QStringLiteral(" qr "));
     EXPECT_EQ(barcode.BarcodeTypeName(), "QRCODE");
 }
