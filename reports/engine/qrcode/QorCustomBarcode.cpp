@@ -129,7 +129,7 @@ void TQorNapas247Data::Assign(const TQorNapas247Data &source)
     DoChange();
 }
 
-TQorCustomBarcode::TQorCustomBarcode()
+TQorCustomBarcode::TQorCustomBarcode() : QRImageHost(QRImageServiceHost)
 {
     FInputData.OnChange = [this] { DoChange(); };
     FFormat.OnChange = [this] { DoChange(); };
@@ -283,7 +283,7 @@ bool TQorCustomBarcode::GetBarcode(const QRect &rect, QImage &bitmap)
     if (!FFormat.VietQRAPI)
         return DrawBarcode(rect, bitmap, info, !FixedStyle);
     // A picture that cannot be fetched is reported, not passed off as drawn.
-    const QImage picture = DownloadQRPicture(GetQRImageLink(GetNapas247Input(), FFormat.QRType));
+    const QImage picture = DownloadQRPicture(GetQRImageLink(GetNapas247Input(), FFormat.QRType, QRImageHost));
     if (picture.isNull())
         return false;
     bitmap = picture.convertToFormat(QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // A QR code with its text, payment data and format, that renders itself into an image label.
 // Payment data and format can come as JSON text from report templates and settings.
 #include "reports/engine/qrcode/QorBarcodeDraw.h"
+#include "reports/engine/qrcode/QorNapasPayload.h"
 #include <QImage>
 #include <QPointer>
 #include <functional>
@@ -137,6 +138,7 @@ public:
     bool FixedStyle = true;              // draw a plain code, never the payment layout
     QPointer<QLabel> DispalyControl;     // the label the code is rendered into
     TQorBankInfo ActiveBankInfo;         // the bank last resolved
+    QString QRImageHost;                 // the QR-image service asked when VietQRAPI is set
 
     const QString &Text() const { return FText; }
     void SetText(const QString &text) { change(FText, text); }

@@ -3,6 +3,7 @@
 #include "reports/engine/qrcode/QorQRPictures.h"
 #include <QDir>
 #include <QLabel>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include "ScreenshotFolder.h"
 #include <gtest/gtest.h>
@@ -153,6 +154,25 @@ TEST_F(CustomBarcodeTest, FormatFromJsonAndNotifications)
     EXPECT_EQ(barcodeChanges, 2) << "its data's changes are its own";
     barcode.SetBarcodeTypeName(QStringLiteral(" qr "));
     EXPECT_EQ(barcode.BarcodeTypeName(), "QRCODE");
+}
+
+TEST_F(CustomBarcodeTest, PictureTheImageServiceCannotGiveIsAFailure)
+{
+    TQorCustomBarcode barcode;
+    barcode.SetIsNapas247(true);
+    ASSERT_TRUE(barcode.AssignNapas247(QStringLiteral(R"({"BankShortName":"VCB","AccountCode":"1","VietQRAPI":"yes"})")));
+    ASSERT_TRUE(barcode.BarcodeFormat().VietQRAPI);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    barcode.QRImageHost = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+    QImage bitmap(7, 7, QImage::Format_RGB32);
+    bitmap.fill(Qt::yellow);
+    EXPECT_FALSE(barcode.GetBarcode(QRect(0, 0, 100, 100), bitmap));
+    EXPECT_EQ(bitmap.size(), QSize(7, 7));
 }
 
 TEST_F(CustomBarcodeTest, PicturesFromFilesAndKeptLogos)
