@@ -145,17 +145,15 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
     if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e14)
         throw std::range_error("amount out of range");
     qint64 q = qint64(std::nearbyint(amount * 10000.0));
-    const bool negative = q < 0;
+    bool negative = q < 0;
     q = std::llabs(q);
 
     QString words;
     QString subUnits = QStringLiteral("00");
-    if (q == 0) {
-        words = r.Vietnamese ? VietnameseWords(r.Selector).Zero + r.Unit1 : EnglishWords().None;
-    } else {
+    qint64 integerPart = q / 10000;
+    if (q != 0) {
         const int decimals = qMax(2, int(QString::number(mUnit2).size()) - 1);
         // The amount with that many decimals, rounded half up from its ten-thousandths.
-        qint64 integerPart = q / 10000;
         if (decimals < 4) {
             const qint64 scale = decimals == 2 ? 100 : 10;   // ten-thousandths per last decimal
             const qint64 limit = 10000 / scale;
@@ -172,7 +170,13 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
             const qint64 rounded = count >= 5000 ? roundTenThousandths(count) : 0;
             subUnits = rounded > 0 ? QString::number(rounded) : QStringLiteral("00");
         }
-
+    }
+    // An amount that rounds to nothing reads as zero, without sign or "only" word.
+    if (integerPart == 0 && subUnits == QLatin1String("00")) {
+        q = 0;
+        negative = false;
+        words = r.Vietnamese ? VietnameseWords(r.Selector).Zero + r.Unit1 : EnglishWords().None;
+    } else {
         QString digits = QString::number(integerPart);
         if (digits.size() > 9) {
             words = readNumber(r, digits.left(digits.size() - 9), sep) + r.Scales[3];

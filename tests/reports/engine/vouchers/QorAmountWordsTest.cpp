@@ -42,6 +42,7 @@ TEST_F(AmountWordsTest, VietnameseReadsTheGroupRules)
 {
     const VndCase cases[] = {
         {0, true, "Không đồng."},
+        {-0.004, true, "Không đồng."},
         {1, true, "Một đồng chẵn."},
         {15, true, "Mười lăm đồng chẵn."},
         {21, true, "Hai mươi mốt đồng chẵn."},
@@ -82,6 +83,7 @@ TEST_F(AmountWordsTest, EnglishReadsHundredsWithAnd)
 {
     const VndCase cases[] = {
         {0, true, "None."},
+        {0.004, true, "None."},
         {123.45, true, "One hundred and twenty three dollars and forty five cents."},
         {0.5, true, "Fifty cents."},
         {1000, true, "One thousand dollars only."},
