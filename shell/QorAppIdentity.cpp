@@ -20,8 +20,8 @@ const TQorAppIdentity &AppIdentity()
         QorAppVersion(),
         QorAppCode(),
         QorStructureVersion(),
-        // A reserved name until the product's help site is published.
-        QStringLiteral("https://qormarevo.example/huong-dan"),
+        // Shipped with the program and written out to be opened (shell/QorHelpPage.h).
+        QStringLiteral("huong-dan.html"),
     };
     return identity;
 }

@@ -12,7 +12,7 @@ struct TQorAppIdentity
     QString AppVersion;          // main window caption
     QString AppDBCode;           // APPCODE of tbldbinfo in a company database of this program
     QString DBStructureVersion;  // the database structure this program expects
-    QString HelpPage;            // the product's help web page
+    QString HelpPage;            // the file name of the help page that ships with the program
 };
 
 // The identity; filled once, never written.

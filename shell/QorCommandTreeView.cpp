@@ -1,11 +1,33 @@
 #include "shell/QorCommandTreeView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 namespace {
+
+// Space on the tree opens its current node, as Enter does.
+class TSpaceOpens : public QObject
+{
+public:
+    TSpaceOpens(QObject *AParent, std::function<void()> AOpen) : QObject(AParent), FOpen(std::move(AOpen)) {}
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Space
+            && static_cast<QKeyEvent *>(AEvent)->modifiers() == Qt::NoModifier) {
+            FOpen();
+            return true;
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    std::function<void()> FOpen;
+};
 
 void addNodes(QTreeWidgetItem *AParent, const std::vector<TQorMenuNode> &ANodes)
 {
@@ -20,8 +42,11 @@ void addNodes(QTreeWidgetItem *AParent, const std::vector<TQorMenuNode> &ANodes)
 
 TQorCommandNode::TQorCommandNode(const TQorMenuNode &ANode) : QTreeWidgetItem(QStringList{ANode.Text}), Info(ANode.Info)
 {
-    if (!Info.DESCRIPTION.isEmpty())
-        setToolTip(0, Info.DESCRIPTION);
+    // The whole name, for a panel too narrow to show it, and what the command does.
+    QString tip = ANode.Text;
+    if (!Info.DESCRIPTION.isEmpty() && Info.DESCRIPTION.compare(ANode.Text, Qt::CaseInsensitive) != 0)
+        tip += u'\n' + Info.DESCRIPTION;
+    setToolTip(0, tip);
 }
 
 QTreeWidget *CreateCommandTree(const TQorMenuCategory &ACategory, const TQorCommandChosen &AOnChosen, QWidget *AParent)
@@ -41,13 +66,19 @@ QTreeWidget *CreateCommandTree(const TQorMenuCategory &ACategory, const TQorComm
         tree->addTopLevelItem(node);
         addNodes(node, n.Children);
     }
-    if (AOnChosen)
-        QObject::connect(tree, &QTreeWidget::itemClicked, tree, [AOnChosen](QTreeWidgetItem *item, int) {
+    if (AOnChosen) {
+        // A click selects; Enter, Space or a double click opens.
+        const auto open = [AOnChosen](QTreeWidgetItem *item) {
+            if (!item)
+                return;
             // The record is copied: the command may rebuild the trees.
             const TQorCommandInfo info = static_cast<TQorCommandNode *>(item)->Info;
             if (info.COMMAND_ID > 0)
                 AOnChosen(info);
-        });
+        };
+        QObject::connect(tree, &QTreeWidget::itemActivated, tree, [open](QTreeWidgetItem *item, int) { open(item); });
+        tree->installEventFilter(new TSpaceOpens(tree, [tree, open] { open(tree->currentItem()); }));
+    }
     return tree;
 }
 

@@ -23,7 +23,7 @@ public:
 using TQorCommandChosen = std::function<void(const TQorCommandInfo &ACommandInfo)>;
 
 // A navigation bar for the module: its categories as pages, the category built last at the top
-// and current. AOnChosen runs for a node clicked.
+// and current. AOnChosen runs for a node opened (Enter, Space or a double click; a click selects).
 QToolBox *CreateNavBar(const TQorMenuModule &AModule, const TQorCommandChosen &AOnChosen, QWidget *AParent);
 
 // The tree of a category: read-only, hot tracking, font size 10.

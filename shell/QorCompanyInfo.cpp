@@ -4,22 +4,26 @@
 #include "db/QorDBUtils.h"
 #include "db/QorSystemSettings.h"
 #include "db/QorTypes.h"
-#include "platform/ui/ModalRunner.h"
+#include "db/QorCardCompanies.h"
+#include "db/QorRights.h"
+#include "shell/QorCardChooser.h"
+#include "shell/QorLoginLookups.h"
+#include "util/SqlGuards.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorSysSettings.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QListWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
 const QString kCompanyTable = QStringLiteral("tblcompany");
+// The commands whose rights the choices of company, period and shift carry.
+constexpr int kCompanyCommand = 93;
+constexpr int kPeriodCommand = 121;
+constexpr int kShiftCommand = 222;
 
 // The slots that take a company-row field as it is.
 struct TFieldSlot
@@ -68,44 +72,6 @@ QVariant fieldValue(dac::DataSet &AQuery, const char *AField)
     return field.IsNull() ? QVariant() : field.Value();
 }
 
-// A plain list of the rows until the catalog list can be used for the choice.
-bool chooseFromList(TQorConnection &AConnection, QWidget *AParent, const QString &ASQL, const QString &ACaption,
-                    int APreselectID, int &AID, QString &AName)
-{
-    const auto query = ExecuteOrRaise(AConnection, ASQL);
-    QDialog dialog(AParent);
-    dialog.setObjectName(QStringLiteral("frmChooseCompany"));
-    dialog.setWindowTitle(ACaption);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("lstRows"));
-    layout->addWidget(list);
-    for (; !query->Eof(); query->Next()) {
-        auto *item = new QListWidgetItem(query->FieldByName(QStringLiteral("NAME")).AsString(), list);
-        item->setData(Qt::UserRole, query->FieldByName(QStringLiteral("ID")).AsInteger());
-        if (item->data(Qt::UserRole).toInt() == APreselectID)
-            list->setCurrentItem(item);
-    }
-    if (!list->currentItem() && list->count() > 0)
-        list->setCurrentRow(0);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    if (ui::runModal(dialog) != QDialog::Accepted || !list->currentItem())
-        return false;
-    AID = list->currentItem()->data(Qt::UserRole).toInt();
-    AName = list->currentItem()->text();
-    return true;
-}
-
-TCompanyChooser &companyChooser()
-{
-    static TCompanyChooser chooser = chooseFromList;
-    return chooser;
-}
-
 } // namespace
 
 QDate PeriodEndDate(const QDate &AStart, int AMonths)
@@ -121,13 +87,10 @@ QDate PeriodEndDate(const QDate &AStart, int AMonths)
     return QDate(year, month, first.daysInMonth());
 }
 
-void LoadCompanyInfo()
+bool ReadCompanyInfo(TQorConnection &AConnection, TLoginRecord &ARecord)
 {
-    if (!DataMod || !DataMod->cnn->Connected())
-        return;
-    TQorConnection &cnn = *DataMod->cnn;
     const auto query = ExecuteOrRaise(
-        cnn,
+        AConnection,
         QStringLiteral(
             "select DISTINCT c1.* , c2.NAME AS PARENTCOMPANYNAME , c2.ADDRESS AS PARENTCOMPANYADDRESS,tblcurrency.NAME as "
             "CURRENCYNAME, tblcurrency.NAME2 as CURRENCYNAME2,  tblcurrency.CODE AS CURRENCYCODE, tblcurrency.RATE, "
@@ -136,31 +99,47 @@ void LoadCompanyInfo()
             "tblcurrency    on c1.CURRENCY_ID = tblcurrency.ID inner join tblperiod on c1.PERIOD_ID = tblperiod.ID  "
             "left join `%1` c2 on c1.COMPANY_ID = c2.ID  WHERE c1.ID=")
                 .arg(kCompanyTable)
-            + QString::number(SessionInfo[lrCompanyID].toInt()));
+            + QString::number(ARecord[lrCompanyID].toInt()));
     if (query->Eof())
-        return;
+        return false;
+    // Filled apart: a flag that cannot be read leaves the record as it was.
+    TLoginRecord record = ARecord;
     for (const TFieldSlot &f : kCompanyFields)
-        SessionInfo[f.Slot] = fieldValue(*query, f.Field);
+        record[f.Slot] = fieldValue(*query, f.Field);
     const QDate start = query->FieldByName(QStringLiteral("PERIODDATE")).AsDate();
-    SessionInfo[lrPeriodStart] = start;
-    SessionInfo[lrPeriodLocked] = query->FieldByName(QStringLiteral("PERIODISLOCKED")).AsInteger() != 0;
-    SessionInfo[lrPeriodInactive] = query->FieldByName(QStringLiteral("PERIODINACTIVE")).AsInteger() != 0;
-    SessionInfo[lrCompanyLoaded] = 1;
-    SessionInfo[lrStartMonth] = start.month();
+    record[lrPeriodStart] = start;
+    record[lrPeriodLocked] = query->FieldByName(QStringLiteral("PERIODISLOCKED")).AsInteger() != 0;
+    record[lrPeriodInactive] = query->FieldByName(QStringLiteral("PERIODINACTIVE")).AsInteger() != 0;
+    record[lrCompanyLoaded] = 1;
+    record[lrStartMonth] = start.month();
 
-    CurrentPeriodID = SessionInfo[lrPeriodID].toInt();
-    CurrentCompanyID = SessionInfo[lrCompanyID].toInt();
-    CurrentCompanyName = SessionInfo[lrCompanyName].toString();
+    const QDate end = PeriodEndDate(start, record[lrPeriodMonths].toInt());
+    record[lrPeriodEnd] = end;
+    record[lrPeriodYear] = end.year();
 
-    const QDate end = PeriodEndDate(start, SessionInfo[lrPeriodMonths].toInt());
-    SessionInfo[lrPeriodEnd] = end;
-    SessionInfo[lrPeriodYear] = end.year();
-
-    SessionInfo[lrCostMethod] = systemInt(cnn, "COSTMETHOD", "0");
+    record[lrCostMethod] = systemInt(AConnection, "COSTMETHOD", "0");
     for (const TSystemFlag &f : kSystemFlags)
-        SessionInfo[f.Slot] = systemInt(cnn, f.Code, f.Default) != 0;
-    UseTransApproval = SessionInfo[lrApproveTrans].toBool();
+        record[f.Slot] = systemInt(AConnection, f.Code, f.Default) != 0;
+    ARecord = record;
+    return true;
+}
 
+void ApplyCompanyInfo(const TLoginRecord &ARecord)
+{
+    CurrentPeriodID = ARecord[lrPeriodID].toInt();
+    CurrentCompanyID = ARecord[lrCompanyID].toInt();
+    CurrentCompanyName = ARecord[lrCompanyName].toString();
+    UseTransApproval = ARecord[lrApproveTrans].toBool();
+}
+
+void LoadCompanyInfo(TQorConnection *AConnection)
+{
+    TQorConnection *cnn = AConnection ? AConnection : DataMod ? DataMod->cnn : nullptr;
+    if (!cnn || !cnn->Connected())
+        return;
+    if (!ReadCompanyInfo(*cnn, SessionInfo))
+        return;
+    ApplyCompanyInfo(SessionInfo);
     ReadSysSettings();
 }
 
@@ -195,29 +174,62 @@ int GetCurrentShift(TQorConnection &AConnection)
     return SessionInfo[lrShiftID].toInt();
 }
 
-TCompanyChooser SetCompanyChooser(TCompanyChooser AChooser)
-{
-    TCompanyChooser previous = companyChooser();
-    companyChooser() = AChooser ? std::move(AChooser) : TCompanyChooser(chooseFromList);
-    return previous;
-}
-
 bool ChooseCompany(TQorConnection &AConnection, QWidget *AParentWindow)
 {
-    const QString sql = UserDetails.IsAdmin
-                            ? QStringLiteral("SELECT ID, NAME FROM tblcompany")
-                            : QStringLiteral("SELECT DISTINCT c.ID, c.NAME FROM tblcompany c INNER JOIN tblcardcard cc ON "
-                                             "c.ID=cc.COMPANY_ID WHERE cc.TABLENAME='tblgroup' AND CARD_ID IN (%1)")
-                                  .arg(UserGroupIDList.isEmpty() ? QStringLiteral("0") : UserGroupIDList);
-    int id = 0;
-    QString name;
-    if (!companyChooser()(AConnection, AParentWindow, sql, QStringLiteral("CHỌN CHI NHÁNH/CÔNG TY ĐỂ LÀM VIỆC"),
-                          SessionInfo[lrCompanyID].toInt(), id, name))
+    TQorCardDetails details;
+    details.CardType = ctCompany;
+    details.TABLENAME = kCompanyTable;
+    details.RecordWithCompany = GetCheckCompany(AConnection, ctCompany) != 0;
+    details.ID = SessionInfo[lrCompanyID].toInt();
+    details.CardListCaption = QStringLiteral("CHỌN CHI NHÁNH/CÔNG TY ĐỂ LÀM VIỆC");
+    details.CommandInfo.ID = details.CommandInfo.COMMAND_ID = kCompanyCommand;
+    GetCommandRights(&AConnection, UserDetails.UserID, kCompanyCommand, details.RightDetails);
+    details.RightDetails.VIEW = true;
+    details.SQL = UserDetails.IsAdmin
+                      ? QStringLiteral("SELECT ID, NAME FROM tblcompany")
+                      : QStringLiteral("SELECT DISTINCT c.ID, c.NAME FROM tblcompany c INNER JOIN tblcardcard cc ON "
+                                       "c.ID=cc.COMPANY_ID WHERE cc.TABLENAME='tblgroup' AND CARD_ID IN (%1)")
+                            .arg(IsEmptyIdList(UserGroupIDList) ? QStringLiteral("0") : SqlIdList(UserGroupIDList));
+    if (!ChooseCard(AConnection, AParentWindow, details, SessionInfo[lrCompanyName].toString()))
         return false;
-    SessionInfo[lrCompanyID] = id;
-    SessionInfo[lrCompanyName] = name;
-    CurrentCompanyID = id;
-    CurrentCompanyName = name;
-    SysInfoIni().WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QString::number(id));
+    SessionInfo[lrCompanyID] = details.ID;
+    SessionInfo[lrCompanyName] = details.NAME;
+    CurrentCompanyID = details.ID;
+    CurrentCompanyName = details.NAME;
+    SysInfoIni().WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QString::number(details.ID));
     return true;
+}
+
+bool ChooseShift(TQorConnection &AConnection, QWidget *AParentWindow)
+{
+    TQorCardDetails details;
+    details.CardType = ctShift;
+    details.TABLENAME = QStringLiteral("tblshift");
+    details.ID = SessionInfo[lrShiftID].toInt();
+    details.CardListCaption = CardListCaptions[ctShift].toString();
+    details.SQL = QStringLiteral("SELECT ID, NAME FROM tblshift ORDER BY STARTHOUR");
+    details.CommandInfo.ID = details.CommandInfo.COMMAND_ID = kShiftCommand;
+    GetCommandRights(&AConnection, UserDetails.UserID, kShiftCommand, details.RightDetails);
+    details.RightDetails.VIEW = true;
+    if (!ChooseCard(AConnection, AParentWindow, details, SessionInfo[lrShiftName].toString()))
+        return false;
+    SessionInfo[lrShiftID] = details.ID;
+    SessionInfo[lrShiftName] = details.NAME;
+    return true;
+}
+
+bool ChoosePeriod(TQorConnection &AConnection, QWidget *AParentWindow)
+{
+    TQorCardDetails details;
+    details.CardType = ctUnknown;
+    details.TABLENAME = QStringLiteral("tblperiod");
+    details.ID = CurrentPeriodID;
+    details.SQL = QStringLiteral("SELECT ID, NAME, DATE, ISLOCKED from tblperiod");
+    details.CardListCaption = QStringLiteral("CHỌN KỲ LÀM VIỆC");
+    details.CommandInfo.ID = details.CommandInfo.COMMAND_ID = kPeriodCommand;
+    GetCommandRights(&AConnection, UserDetails.UserID, kPeriodCommand, details.RightDetails);
+    if (!ChooseCard(AConnection, AParentWindow, details, SessionInfo[lrPeriodName].toString()))
+        return false;
+    CurrentPeriodID = details.ID;
+    return SetCompanyPeriod(AConnection, details.ID);
 }

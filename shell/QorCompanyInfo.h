@@ -3,6 +3,7 @@
 // and option flags into the login record, checking and choosing the company, the period lock and
 // the current shift.
 #include "db/QorDatabase.h"
+#include "shell/QorSessionInfo.h"
 
 #include <QDate>
 #include <QString>
@@ -15,11 +16,22 @@ class QWidget;
 // counts as 1).
 QDate PeriodEndDate(const QDate &AStart, int AMonths);
 
+// Reads the company row of ARecord[lrCompanyID] with its currency and period, and the option
+// flags of the system table, into the company, currency, period and option slots of ARecord;
+// nothing else is touched. False (ARecord unchanged) when the company does not exist. The
+// server's error reaches the caller.
+bool ReadCompanyInfo(TQorConnection &AConnection, TLoginRecord &ARecord);
+
+// Makes the scalar copies follow a loaded record: CurrentCompanyID, CurrentPeriodID,
+// CurrentCompanyName and UseTransApproval.
+void ApplyCompanyInfo(const TLoginRecord &ARecord);
+
 // Fills the company, currency, period and option slots of the login record for lrCompanyID, sets
-// CurrentCompanyID, CurrentPeriodID, CurrentCompanyName and UseTransApproval, then re-reads the
-// settings file. Nothing when the data module is not connected or the company does not exist.
-// The server's error reaches the caller.
-void LoadCompanyInfo();
+// the scalar copies (ApplyCompanyInfo), then re-reads the settings file. Reads through
+// AConnection, the data module's connection when null; nothing when that is not connected or the
+// company does not exist. The server's error reaches the caller, and the login record is then
+// left as it was.
+void LoadCompanyInfo(TQorConnection *AConnection = nullptr);
 
 // Whether lrCompanyID is one of the user's companies, or, for an administrator, exists.
 bool CheckCompany(TQorConnection &AConnection);
@@ -31,14 +43,19 @@ bool IsPeriodLocked(TQorConnection &AConnection, int APeriodID);
 // answers its ID; 0 when there is no shift, the slots then keep their values.
 int GetCurrentShift(TQorConnection &AConnection);
 
-// Shows a list of rows (ID, NAME) of ASQL with APreselectID chosen; true with the choice in AID
-// and AName, false when the user chose none.
-using TCompanyChooser = std::function<bool(TQorConnection &AConnection, QWidget *AParent, const QString &ASQL,
-                                           const QString &ACaption, int APreselectID, int &AID, QString &AName)>;
-// Puts another chooser in place (the catalog list, once it exists); answers the one replaced.
-TCompanyChooser SetCompanyChooser(TCompanyChooser AChooser);
-
-// Lets the user choose the working company among his (every company for an administrator). On a
-// choice: lrCompanyID, lrCompanyName, CurrentCompanyID, CurrentCompanyName and LOGIN/COMPANY_ID
-// of the settings file take it; true. False when none was chosen.
+// Lets the user choose the working company among his (every company for an administrator),
+// with the working company chosen and its name as the search text. The choice is open to every
+// user (the rights on companies decide only what the list lets him change). On a choice:
+// lrCompanyID, lrCompanyName, CurrentCompanyID, CurrentCompanyName and LOGIN/COMPANY_ID of the
+// settings file take it; true. False when none was chosen.
 bool ChooseCompany(TQorConnection &AConnection, QWidget *AParentWindow);
+
+// Lets the user choose the working shift, the current one chosen and its name as the search text.
+// On a choice lrShiftID and lrShiftName take it; true. False when none was chosen.
+bool ChooseShift(TQorConnection &AConnection, QWidget *AParentWindow);
+
+// Lets the user choose the working period, with the rights of "Chọn kỳ làm việc" (a user without
+// them is told so). On a choice it becomes CurrentPeriodID and the stored period of the
+// companies (SetCompanyPeriod); answers whether the stored period changed, in which case the
+// caller loads the company again.
+bool ChoosePeriod(TQorConnection &AConnection, QWidget *AParentWindow);

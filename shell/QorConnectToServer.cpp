@@ -2,6 +2,7 @@
 
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorCodes.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <exception>
@@ -56,12 +58,14 @@ struct TDatabaseEntryLook
     const char16_t *Entry;  // null: any other entry
     const char16_t *Caption;
     const char16_t *ConnectText;
+    const char16_t *Hint; // what comes next, under the box; null: nothing
 };
 
 const TDatabaseEntryLook kEntryLooks[] = {
-    {NewDatabaseEntry, u"TẠO CSDL", u"&Tạo CSDL"},
-    {RestoreDatabaseEntry, u"KHÔI PHỤC CSDL", u"&Khôi phục CSDL"},
-    {nullptr, u"ĐĂNG NHẬP", u"&Kết nối"},
+    {NewDatabaseEntry, u"TẠO CSDL", u"&Tạo CSDL", u"Tên của CSDL mới được nhập ở bước sau, khi bấm \"Tạo CSDL\"."},
+    {RestoreDatabaseEntry, u"KHÔI PHỤC CSDL", u"&Khôi phục CSDL",
+     u"Tệp sao lưu và tên CSDL được chọn ở bước sau, khi bấm \"Khôi phục CSDL\"."},
+    {nullptr, u"ĐĂNG NHẬP", u"&Kết nối", nullptr},
 };
 
 // The connection errors the dialog explains, found by the texts their messages carry.
@@ -103,12 +107,14 @@ class TLoginDatabaseBox : public TQorComboBox
 {
 public:
     explicit TLoginDatabaseBox(QWidget *AParent) : TQorComboBox(AParent) {}
-    std::function<void()> OnDropDown;
+    // Fills the list; false when it could not (the user was told why), and the list then stays
+    // closed rather than opening empty.
+    std::function<bool()> OnDropDown;
 
     void showPopup() override
     {
-        if (OnDropDown)
-            OnDropDown();
+        if (OnDropDown && !OnDropDown())
+            return;
         TQorComboBox::showPopup();
     }
     // Opens the list as it is.
@@ -122,6 +128,19 @@ TDatabaseManagerOpener &databaseManagerOpener()
     };
     return opener;
 }
+
+// The user's ID lists that the sign-in rewrites, kept to be put back.
+struct TUserIdLists
+{
+    QString Groups, Companies, Stocks;
+    static TUserIdLists Current() { return {UserGroupIDList, UserCompanyIDList, UserStockIDList}; }
+    void Restore() const
+    {
+        UserGroupIDList = Groups;
+        UserCompanyIDList = Companies;
+        UserStockIDList = Stocks;
+    }
+};
 
 // Database messages (of the structure upgrade) go to the program's message box unless the
 // program has put another handler in place.
@@ -213,14 +232,20 @@ TfrmConnectToServer::TfrmConnectToServer(QWidget *AParent) : QDialog(AParent)
     dbBox->setEditable(true);
     dbBox->setInsertPolicy(QComboBox::NoInsert);
     dbBox->OnDropDown = [this] {
-        try {
-            edtDBDropDown();
-        } catch (const std::exception &e) {
-            MsgBox(qor::Secrets::mask(QString::fromUtf8(e.what())), win::MB_ICONERROR);
-        }
+        bool filled = false;
+        Guarded([&] { filled = edtDBDropDown(); });
+        return filled;
     };
     edtDB = dbBox;
+    // The two special entries read whole, in the closed box and in its list.
+    edtDB->setMinimumContentsLength(int(QStringView(RestoreDatabaseEntry).size()) + 2);
+    edtDB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     addRow(4, QStringLiteral("edtDB"), QStringLiteral("Tên CS&DL:"), edtDB);
+    lbDBHint = new QLabel(this);
+    lbDBHint->setObjectName(QStringLiteral("lbDBHint"));
+    lbDBHint->setWordWrap(true);
+    lbDBHint->hide();
+    grid->addWidget(lbDBHint, 5, 1);
 
     auto *buttons = new QHBoxLayout();
     cmdConnect = new QPushButton(QStringLiteral("&Kết nối"), this);
@@ -231,15 +256,9 @@ TfrmConnectToServer::TfrmConnectToServer(QWidget *AParent) : QDialog(AParent)
     buttons->addStretch();
     buttons->addWidget(cmdConnect);
     buttons->addWidget(cmdClose);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 
-    connect(cmdConnect, &QPushButton::clicked, this, [this] {
-        try {
-            cmdConnectClick();
-        } catch (const std::exception &e) {
-            MsgBox(qor::Secrets::mask(QString::fromUtf8(e.what())), win::MB_ICONERROR);
-        }
-    });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { Guarded([this] { cmdConnectClick(); }); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtDB, &QComboBox::currentTextChanged, this, &TfrmConnectToServer::edtDBChange);
 
@@ -258,15 +277,14 @@ void TfrmConnectToServer::LoadLoginSettings()
     edtDB->setEditText(ini.ReadString(kLogin, QStringLiteral("DB"), kDefaultDatabase));
 }
 
-void TfrmConnectToServer::SaveLoginSettings()
+void TfrmConnectToServer::SaveLoginSettings(const QString &ADatabase)
 {
     TIniFile ini = SysInfoIni();
     ini.WriteString(kLogin, QStringLiteral("SVRNAME"), edtServer->text());
     ini.WriteString(kLogin, QStringLiteral("PORT"), edtPort->text());
     ini.WriteString(kLogin, QStringLiteral("USER"), edtUser->text());
-    const QString database = SessionInfo[lrDatabase].toString();
-    if (!database.isEmpty())
-        ini.WriteString(kLogin, QStringLiteral("DB"), database);
+    if (!ADatabase.isEmpty())
+        ini.WriteString(kLogin, QStringLiteral("DB"), ADatabase);
 }
 
 void TfrmConnectToServer::showEvent(QShowEvent *event)
@@ -288,6 +306,11 @@ void TfrmConnectToServer::edtDBChange(const QString &AText)
             setWindowTitle(QString::fromUtf16(look.Caption));
             lbTitle->setText(windowTitle());
             cmdConnect->setText(QString::fromUtf16(look.ConnectText));
+            lbDBHint->setText(look.Hint ? QString::fromUtf16(look.Hint) : QString());
+            lbDBHint->setVisible(look.Hint != nullptr);
+            // The entry reads from its start, even when the box is narrower than the text.
+            if (edtDB->lineEdit() && look.Entry)
+                edtDB->lineEdit()->setCursorPosition(0);
             return;
         }
     }
@@ -315,8 +338,9 @@ bool TfrmConnectToServer::edtDBDropDown()
         return false;
     }
     const auto query = ExecuteOrRaise(*DataMod->cnn, QStringLiteral("SHOW DATABASES"));
+    // The server's own databases are no company's.
     const QStringList hidden = {QStringLiteral("information_schema"), QStringLiteral("mysql"),
-                                QStringLiteral("performance_schema")};
+                                QStringLiteral("performance_schema"), QStringLiteral("sys")};
     QStringList names;
     for (; !query->Eof(); query->Next()) {
         const QString name = query->FieldByName(QStringLiteral("Database")).AsString();
@@ -348,8 +372,12 @@ void TfrmConnectToServer::focusField(TLoginField AField)
     case TLoginField::Database: box = edtDB; break;
     case TLoginField::None: break;
     }
-    if (box && box->isEnabled() && box->isVisible())
+    if (box && box->isEnabled() && box->isVisible()) {
         box->setFocus();
+        // What the user types next replaces what was wrong.
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->selectAll();
+    }
 }
 
 QString TfrmConnectToServer::GetErrorMsg(int, const QString &AErrString)
@@ -397,9 +425,11 @@ void TfrmConnectToServer::cmdConnectClick()
     } else {
         if (!CheckStructure())
             return;
-        qor::Secrets::add(edtPass->text());
         TQorUserDetails details;
         int result = lrLoginError;
+        // The sign-in rewrites the user's ID lists; they are the previous user's again unless the
+        // whole sign-in succeeds.
+        const TUserIdLists previousLists = TUserIdLists::Current();
         try {
             result = GetLoginUser(*DataMod->cnn, edtUser->text(), edtPass->text(), details);
         } catch (const std::exception &e) {
@@ -408,10 +438,15 @@ void TfrmConnectToServer::cmdConnectClick()
             result = lrLoginError;
         }
         if (result == lrSignedIn) {
-            UserDetails = details;
-            SignedIn(host, port, database);
+            try {
+                SignedIn(details, host, port, database);
+            } catch (...) {
+                previousLists.Restore();
+                throw;
+            }
             return;
         }
+        previousLists.Restore();
         errorText = GetLoginResultMessage(result);
         focusField(result == lrWrongPassword ? TLoginField::Password : TLoginField::User);
     }
@@ -437,27 +472,40 @@ bool TfrmConnectToServer::CheckStructure()
     return true;
 }
 
-void TfrmConnectToServer::SignedIn(const QString &AHost, int APort, const QString &ADatabase)
+void TfrmConnectToServer::SignedIn(const TQorUserDetails &AUser, const QString &AHost, int APort,
+                                   const QString &ADatabase)
 {
+    TQorConnection &cnn = *DataMod->cnn;
+    // The new login record is made apart and put in place only once every step has succeeded:
+    // a step that fails leaves the previous sign-in as it was, and the dialog open.
+    TLoginRecord record = SessionInfo;
+    const bool letCloseAll = !(SessionInfo[lrUserID].toInt() == AUser.UserID
+                               && ADatabase.compare(SessionInfo[lrDatabase].toString(), Qt::CaseInsensitive) == 0
+                               && SessionInfo[lrServer].toString().compare(AHost, Qt::CaseInsensitive) == 0);
+    record[lrUserID] = AUser.UserID;
+    record[lrUserName] = AUser.UserName;
+    record[lrGroupName] = AUser.GroupName;
+    record[lrPassword] = edtPass->text();
+    QString employeeName;
+    record[lrEmployeeID] = GetUserEmployee(cnn, AUser.UserID, employeeName);
+    record[lrEmployeeName] = employeeName;
+    record[lrDatabase] = ADatabase;
+    record[lrServer] = AHost.trimmed();
+    const bool companyRead = ReadCompanyInfo(cnn, record);
+    edtPort->setText(QString::number(APort));
+    SaveLoginSettings(ADatabase);
+
+    SessionInfo = record;
+    UserDetails = AUser;
+    // Only a password that signed in is one to keep out of every message.
+    qor::Secrets::add(edtPass->text());
+    FLetCloseAll = letCloseAll;
+    if (companyRead)
+        ApplyCompanyInfo(SessionInfo);
+    ReadSysSettings();
+    Connected();
     if (!UserDetails.IsAdmin && UserStockIDList.isEmpty())
         MsgBox(kNoStockMsg, win::MB_ICONWARNING);
-    edtPort->setText(QString::number(APort));
-    FLetCloseAll = !(SessionInfo[lrUserID].toInt() == UserDetails.UserID
-                     && ADatabase.compare(SessionInfo[lrDatabase].toString(), Qt::CaseInsensitive) == 0
-                     && SessionInfo[lrServer].toString().compare(AHost, Qt::CaseInsensitive) == 0);
-    SessionInfo[lrServer] = AHost;
-    SessionInfo[lrUserID] = UserDetails.UserID;
-    SessionInfo[lrUserName] = UserDetails.UserName;
-    SessionInfo[lrGroupName] = UserDetails.GroupName;
-    SessionInfo[lrPassword] = edtPass->text();
-    QString employeeName;
-    SessionInfo[lrEmployeeID] = GetUserEmployee(*DataMod->cnn, UserDetails.UserID, employeeName);
-    SessionInfo[lrEmployeeName] = employeeName;
-    Connected();
-    SessionInfo[lrDatabase] = ADatabase;
-    SessionInfo[lrServer] = AHost.trimmed();
-    SaveLoginSettings();
-    LoadCompanyInfo();
     accept();
 }
 
@@ -487,6 +535,32 @@ TDatabaseManagerOpener SetDatabaseManagerOpener(TDatabaseManagerOpener AOpener)
     return previous;
 }
 
+namespace {
+
+// What the login loop does with a sign-in: the company checked or chosen, applied and loaded.
+enum class TSessionStart { Started, NoCompany, Failed };
+
+TSessionStart startSession(TfrmMain &AMainWindow, const QString &ADatabase, const QString &ARemembered)
+{
+    TQorConnection &cnn = *DataMod->cnn;
+    if (!CheckCompany(cnn) || ADatabase.compare(ARemembered, Qt::CaseInsensitive) != 0) {
+        QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &AMainWindow;
+        if (!ChooseCompany(cnn, parent)) {
+            MsgBox(kNoCompanyMsg, win::MB_ICONERROR);
+            return TSessionStart::NoCompany;
+        }
+        CreateCompanyNumbering(cnn, CurrentCompanyID);
+    }
+    if (!AMainWindow.ChangeCompany(cnn, SessionInfo[lrCompanyID].toInt()))
+        return TSessionStart::Failed;
+    ReadSysSettings();
+    LoadCompanyInfo();
+    AMainWindow.UpdateStatusInfo();
+    return TSessionStart::Started;
+}
+
+} // namespace
+
 bool RunLoginLoop(TfrmMain &AMainWindow)
 {
     QString remembered = SessionInfo[lrDatabase].toString();
@@ -496,25 +570,18 @@ bool RunLoginLoop(TfrmMain &AMainWindow)
         const QString database = SessionInfo[lrDatabase].toString();
         if (database == QString::fromUtf16(NewDatabaseEntry) || database == QString::fromUtf16(RestoreDatabaseEntry)) {
             SessionInfo[lrDatabase] = QString();
-            databaseManagerOpener()(database == QString::fromUtf16(NewDatabaseEntry) ? TDatabaseManagerMode::Create
-                                                                                      : TDatabaseManagerMode::Restore);
+            const TDatabaseManagerMode mode = database == QString::fromUtf16(NewDatabaseEntry)
+                                                  ? TDatabaseManagerMode::Create
+                                                  : TDatabaseManagerMode::Restore;
+            Guarded([&] { databaseManagerOpener()(mode); });
             continue;
         }
-        TQorConnection &cnn = *DataMod->cnn;
-        if (!CheckCompany(cnn) || database.compare(remembered, Qt::CaseInsensitive) != 0) {
-            QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &AMainWindow;
-            if (!ChooseCompany(cnn, parent)) {
-                MsgBox(kNoCompanyMsg, win::MB_ICONERROR);
-                return false;
-            }
-            CreateCompanyNumbering(cnn, CurrentCompanyID);
-        }
-        if (!AMainWindow.ChangeCompany(cnn, SessionInfo[lrCompanyID].toInt()))
-            return false;
-        ReadSysSettings();
-        LoadCompanyInfo();
-        AMainWindow.UpdateStatusInfo();
-        return true;
+        // An error after the dialog (the company's rows cannot be read, say) is told, and the
+        // dialog comes back: the user may try again or give up.
+        TSessionStart started = TSessionStart::Failed;
+        if (!Guarded([&] { started = startSession(AMainWindow, database, remembered); }))
+            continue;
+        return started == TSessionStart::Started;
     }
     return false;
 }

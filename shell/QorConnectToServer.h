@@ -14,6 +14,7 @@ class QPushButton;
 class TQorEdit;
 class TfrmMain;
 class TQorComboBox;
+struct TQorUserDetails;
 
 inline constexpr const char16_t *NewDatabaseEntry = u"<<Tạo CSDL mới>>";
 inline constexpr const char16_t *RestoreDatabaseEntry = u"<<Khôi phục CSDL cũ>>";
@@ -54,6 +55,8 @@ public:
     QPushButton *cmdConnect = nullptr;
     QPushButton *cmdClose = nullptr;
     QLabel *lbTitle = nullptr;
+    // Under the database box: what comes after choosing one of the two special entries.
+    QLabel *lbDBHint = nullptr;
 
     void cmdConnectClick();
     // Fills the database list from the server; false when the server could not be reached (the
@@ -65,12 +68,12 @@ protected:
 
 private:
     void LoadLoginSettings();
-    void SaveLoginSettings();
+    void SaveLoginSettings(const QString &ADatabase);
     void edtDBChange(const QString &AText);
     int ChosenDatabaseIndex() const;
     bool ConnectTo(const QString &AHost, int APort, const QString &ADatabase);
     bool CheckStructure();
-    void SignedIn(const QString &AHost, int APort, const QString &ADatabase);
+    void SignedIn(const TQorUserDetails &AUser, const QString &AHost, int APort, const QString &ADatabase);
     void focusField(TLoginField AField);
 
     bool FLetCloseAll = false;

@@ -1,6 +1,8 @@
 #include "shell/QorMainForm.h"
 
+#include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "platform/ui/Clock.h"
 #include "db/QorServerTime.h"
 #include "db/QorStatusProgress.h"
 #include "platform/win/WinMessages.h"
@@ -21,10 +23,12 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QToolBar>
@@ -34,6 +38,8 @@
 TfrmMain *frmMain = nullptr;
 
 namespace {
+
+constexpr QSize kMinimumWindowSize(800, 560);
 
 // The host as the status bar names it: the local machine by its name, any other as "Server".
 QString statusHost(const QString &AServer)
@@ -51,6 +57,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(id.AppFullName + QStringLiteral(" v") + id.AppVersion + QStringLiteral(" (")
                    + QString::number(QSysInfo::WordSize) + QStringLiteral("-bit)"));
     resize(1024, 700);
+    // Below this the header, the search box and the status bar no longer fit.
+    setMinimumSize(kMinimumWindowSize);
 
     CreateStatusBar();
     CreateCentralArea();
@@ -61,11 +69,14 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 
     frmMain = this;
     SetExecuteHost(this);
+    // The date and time panels follow the clock.
+    FClockTimer = ui::clock().startTimer(1000, [this] { UpdateClockPanels(); });
 }
 
 TfrmMain::~TfrmMain()
 {
     FDestroying = true;
+    ui::clock().stopTimer(FClockTimer);
     SaveWindowPlacement();
     CloseTabForms(false);
     DoUnloadShifts();
@@ -89,9 +100,7 @@ void TfrmMain::CreateStatusBar()
 {
     FStatusBar = new QStatusBar(this);
     FStatusBar->setObjectName(QStringLiteral("AdvOfficeStatusBar1"));
-    const QString texts[] = {QStringLiteral("CSDL:"), QStringLiteral("User: "), QStringLiteral("Kỳ:"),
-                             ShortDateText(QDate::currentDate()),
-                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)};
+    const QString texts[] = {QStringLiteral("CSDL:"), QStringLiteral("User: "), QStringLiteral("Kỳ:"), QString(), QString()};
     for (int i = 0; i < int(FStatusTexts.size()); ++i) {
         FStatusTexts[i] = new QLabel(texts[i], FStatusBar);
         FStatusTexts[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -103,6 +112,7 @@ void TfrmMain::CreateStatusBar()
     FProgressPanel->installEventFilter(this);
     FStatusBar->addWidget(FProgressPanel, 1);
     setStatusBar(FStatusBar);
+    UpdateClockPanels();
     FPreviousProgress = SetStatusProgress(FProgressPanel);
 }
 
@@ -120,7 +130,7 @@ void TfrmMain::CreateToolBar()
     cbShift->setToolTip(QStringLiteral("Chọn ca làm việc"));
     cbShift->addItem(QString::fromUtf16(ManageShiftsEntry), 0);
     cbShift->setMinimumContentsLength(16);
-    connect(cbShift, qOverload<int>(&QComboBox::activated), this, &TfrmMain::ShiftChosen);
+    connect(cbShift, qOverload<int>(&QComboBox::activated), this, [this](int index) { Guarded([&] { ShiftChosen(index); }); });
     FShiftBoxAction = AdvToolBar1->addWidget(cbShift);
     FShiftBoxAction->setVisible(false);
 
@@ -136,12 +146,11 @@ void TfrmMain::CreateToolBar()
     mnSearch->setMinimumContentsLength(30);
     mnSearch->setToolTip(QStringLiteral("(ALT+R) Tìm kiếm lệnh. Nhấn phím ENTER để chạy lệnh."));
     mnSearch->lineEdit()->installEventFilter(this);
-    connect(mnSearch->lineEdit(), &QLineEdit::textEdited, this, &TfrmMain::SearchBoxEdited);
-    connect(mnSearch->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        if (!mnSearch->currentText().isEmpty())
-            OpenSearchItem(mnSearch->findText(mnSearch->currentText(), Qt::MatchFixedString));
-    });
-    connect(mnSearch, qOverload<int>(&QComboBox::activated), this, &TfrmMain::OpenSearchItem);
+    connect(mnSearch->lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { SearchBoxEdited(); }); });
+    // A match chosen with Enter reaches the box by more than one road (the list, the box, the
+    // edit): each asks for the text's entry, which opens once.
+    connect(mnSearch->lineEdit(), &QLineEdit::returnPressed, this, &TfrmMain::OpenSearchText);
+    connect(mnSearch, qOverload<int>(&QComboBox::activated), this, &TfrmMain::OpenSearchText);
     AdvToolBar1->addWidget(mnSearch);
 }
 
@@ -149,11 +158,32 @@ void TfrmMain::CreateCentralArea()
 {
     LeftSplitter = new QSplitter(Qt::Horizontal, this);
     LeftSplitter->setObjectName(QStringLiteral("LeftSplitter"));
-    AdvToolPanelTab1 = new QTabWidget(LeftSplitter);
+    pnNavigation = new QWidget(LeftSplitter);
+    pnNavigation->setObjectName(QStringLiteral("pnNavigation"));
+    pnNavigation->setMinimumWidth(NavigationMinWidth);
+    pnNavigation->setVisible(false);
+    auto *navigation = new QVBoxLayout(pnNavigation);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    navigation->setSpacing(2);
+    AdvToolPanelTab1 = new QTabWidget(pnNavigation);
     AdvToolPanelTab1->setObjectName(QStringLiteral("AdvToolPanelTab1"));
-    AdvToolPanelTab1->setTabPosition(QTabWidget::West);
-    AdvToolPanelTab1->setMinimumWidth(230);
-    AdvToolPanelTab1->setVisible(false);
+    // The modules are listed under the panel, every one in sight: a tab bar down the side holds
+    // only five or six names at a common window height and hides the rest behind arrows.
+    AdvToolPanelTab1->tabBar()->hide();
+    navigation->addWidget(AdvToolPanelTab1, 1);
+    lstModules = new QListWidget(pnNavigation);
+    lstModules->setObjectName(QStringLiteral("lstModules"));
+    lstModules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstModules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont moduleFont = lstModules->font();
+    moduleFont.setBold(true);
+    lstModules->setFont(moduleFont);
+    navigation->addWidget(lstModules);
+    connect(lstModules, &QListWidget::currentRowChanged, AdvToolPanelTab1, [this](int row) {
+        if (row >= 0)
+            AdvToolPanelTab1->setCurrentIndex(row);
+    });
+    connect(AdvToolPanelTab1, &QTabWidget::currentChanged, lstModules, [this](int index) { lstModules->setCurrentRow(index); });
 
     auto *right = new QWidget(LeftSplitter);
     auto *layout = new QVBoxLayout(right);
@@ -163,14 +193,20 @@ void TfrmMain::CreateCentralArea()
     AdvOfficeMDITabSet1->setDocumentMode(true);
     AdvOfficeMDITabSet1->setMovable(true);
     AdvOfficeMDITabSet1->setTabsClosable(true);
-    connect(AdvOfficeMDITabSet1, &QTabWidget::tabCloseRequested, this, &TfrmMain::CloseTab);
-    connect(AdvOfficeMDITabSet1, &QTabWidget::tabBarDoubleClicked, this, &TfrmMain::CloseTab);
+    connect(AdvOfficeMDITabSet1, &QTabWidget::tabCloseRequested, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
+    connect(AdvOfficeMDITabSet1, &QTabWidget::tabBarDoubleClicked, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
     layout->addWidget(AdvOfficeMDITabSet1);
     CreateScreen(right);
     layout->addWidget(pnScreen);
 
-    LeftSplitter->setStretchFactor(1, 1);
-    LeftSplitter->setSizes({230, 794});
+    // The handle shows where the navigation can be made wider; the navigation grows with the
+    // window, a quarter of its width, and keeps the width the user gives it (frmMain/NavWidth).
+    LeftSplitter->setHandleWidth(6);
+    LeftSplitter->setStyleSheet(QStringLiteral("QSplitter#LeftSplitter::handle { background-color: palette(mid); }"));
+    LeftSplitter->setChildrenCollapsible(false);
+    LeftSplitter->setStretchFactor(0, 1);
+    LeftSplitter->setStretchFactor(1, 3);
+    LeftSplitter->setSizes({256, 768});
     setCentralWidget(LeftSplitter);
 }
 
@@ -206,10 +242,15 @@ void TfrmMain::UpdateStatusInfo()
     if (SessionInfo[lrPeriodLocked].toBool())
         period += QStringLiteral(" [ĐÃ KHÓA]");
     StatusPanel(2)->setText(period);
-    StatusPanel(3)->setText(ShortDateText(QDate::currentDate()));
-    StatusPanel(4)->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    UpdateClockPanels();
     FProgressPanel->SetPosition(0);
     FProgressPanel->SetText(SessionInfo[lrCompanyName].toString());
+}
+
+void TfrmMain::UpdateClockPanels()
+{
+    StatusPanel(3)->setText(ShortDateText(QDate::currentDate()));
+    StatusPanel(4)->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
 }
 
 void TfrmMain::StatusPanelClick(int AIndex)
@@ -258,24 +299,6 @@ void TfrmMain::PopupMenuBelow(QWidget *AControl, QMenu *AMenu)
     if (!AControl || !AMenu)
         return;
     AMenu->popup(AControl->mapToGlobal(QPoint(0, AControl->height() + 1)));
-}
-
-void TfrmMain::DoLogOff()
-{
-    const QString database = SessionInfo[lrDatabase].toString();
-    const QString user = SessionInfo[lrUserName].toString();
-    const QString server = SessionInfo[lrServer].toString();
-    if (!DoLogin()) {
-        close();
-        return;
-    }
-    UpdateStatusInfo();
-    auto differs = [](const QVariant &now, const QString &before) {
-        return now.toString().compare(before, Qt::CaseInsensitive) != 0;
-    };
-    if (differs(SessionInfo[lrUserName], user) || differs(SessionInfo[lrDatabase], database)
-        || differs(SessionInfo[lrServer], server))
-        DoLoadPanels();
 }
 
 void TfrmMain::BeginExecute(QVariantList &APrevValues)
@@ -337,11 +360,11 @@ bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
     if (AEvent->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < int(FStatusTexts.size()); ++i)
             if (AWatched == FStatusTexts[i]) {
-                StatusPanelClick(i);
+                Guarded([&] { StatusPanelClick(i); });
                 return true;
             }
         if (AWatched == FProgressPanel) {
-            StatusPanelClick(5);
+            Guarded([&] { StatusPanelClick(5); });
             return true;
         }
     }
@@ -352,8 +375,10 @@ bool TfrmMain::eventFilter(QObject *AWatched, QEvent *AEvent)
             FInvalidKey = false;
         else if (AEvent->type() == QEvent::FocusIn && mnSearch->currentText().isEmpty()
                  && static_cast<QFocusEvent *>(AEvent)->reason() != Qt::PopupFocusReason) {
-            if (FillCommandSearch(mnSearch, false) > 0)
-                mnSearch->completer()->complete();
+            Guarded([this] {
+                if (FillCommandSearch(mnSearch, false) > 0)
+                    mnSearch->completer()->complete();
+            });
         }
         return false;
     }

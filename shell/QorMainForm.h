@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QSplitter;
 class QStatusBar;
@@ -48,9 +49,19 @@ public:
     virtual bool DoLogin();
     // Builds the navigation and the centres after a sign-in.
     virtual void DoCreateMenus();
-    // Signs in again; closes the window when the user gives up. A different user, database or
+    // Signs in again, the previous session out of sight meanwhile; a user who gives up is asked
+    // whether the program is to end, and otherwise signs in again. A different user, database or
     // server rebuilds the navigation.
     void DoLogOff();
+    // Lets the user choose the working period; a new one closes the tabs and loads the company
+    // again (ReloadCompany).
+    void ChooseWorkingPeriod();
+    // Lets the user choose the working company; a new one is shown (ChangeCompany), the tabs are
+    // closed, the company loaded again and given its numbering rows.
+    void ChooseWorkingCompany();
+    // After a change of company or period: closes the tabs, re-reads the settings file, loads the
+    // company and refreshes the status bar.
+    void ReloadCompany();
     // Shows the session in the status bar: database, user, period, date, time, company.
     void UpdateStatusInfo();
     // Shows the company ACompanyID (for an administrator the first company when it does not
@@ -142,6 +153,8 @@ public:
     // Runs what a click on a panel of the status bar (0 to 5) does.
     void StatusPanelClick(int AIndex);
     QTabWidget *ToolPanels() const { return AdvToolPanelTab1; }
+    // The modules, every one in sight under the tool panel; choosing one shows its panel.
+    QListWidget *ModuleList() const { return lstModules; }
     QToolBox *NavBar() const { return AdvNavBar; }
     QTabWidget *TabSet() const { return AdvOfficeMDITabSet1; }
     QComboBox *SearchBox() const { return mnSearch; }
@@ -180,6 +193,10 @@ private:
     void UpdateBackground();
     void RunBracketed(const std::function<void()> &ACall);
     void CloseWindow() { close(); }
+    // Hides the session (navigation, tabs, status, search) while the user signs in again, and
+    // shows it back.
+    void ShowSession(bool AShown);
+    void UpdateClockPanels();
 
     void RefreshTab(int AIdxTab, int ACommandID, int AImageIndex);
     void TabFormClosed(QWidget *AForm);
@@ -187,9 +204,11 @@ private:
     bool IsCenterTab(int AIdxTab) const;
     void CenterItemToggled(QAction *AItem, int ACommandID);
 
+    void FillModuleList();
     void SearchBoxKey(QKeyEvent *AEvent);
     void SearchBoxEdited();
     void OpenSearchItem(int AIndex);
+    void OpenSearchText();
 
     void ShiftChosen(int AIndex);
     void SelectSessionShift();
@@ -205,7 +224,9 @@ private:
     QComboBox *cbShift = nullptr;
     QAction *FShiftBoxAction = nullptr;
     QSplitter *LeftSplitter = nullptr;
+    QWidget *pnNavigation = nullptr;
     QTabWidget *AdvToolPanelTab1 = nullptr;
+    QListWidget *lstModules = nullptr;
     QToolBox *AdvNavBar = nullptr;
     QTabWidget *AdvOfficeMDITabSet1 = nullptr;
     QWidget *pnScreen = nullptr;
@@ -222,12 +243,17 @@ private:
     std::vector<TQorCommandInfo> FSearchItems;
     QString FOldSearchText;
     bool FInvalidKey = false;
+    bool FSearchOpenPending = false;
     int FChildCount = 0;
     bool FDestroying = false;
+    int FClockTimer = 0;
 };
 
 // The main window of the program; null while there is none.
 extern TfrmMain *frmMain;
+
+// The narrowest the navigation gets.
+inline constexpr int NavigationMinWidth = 230;
 
 // The dynamic property that carries the image index of a button or a menu item.
 inline constexpr const char *ImageIndexProperty = "ImageIndex";
@@ -241,7 +267,7 @@ void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &AMain
 inline constexpr const char16_t *ManageShiftsEntry = u"<<QUẢN LÝ CA>>";
 
 // What the shift box's "<<QUẢN LÝ CA>>" opens: answers the chosen shift's ID, 0 when none was
-// chosen; a choice is also put into lrShiftID and lrShiftName. Until one is in place the item says that the function is not available yet. Answers the
-// one replaced.
+// chosen; a choice is also put into lrShiftID and lrShiftName. ChooseShift unless another is put
+// in place (an empty one puts it back). Answers the one replaced.
 using TQorShiftChooser = std::function<int(TQorConnection &AConnection, QWidget *AParent)>;
 TQorShiftChooser SetShiftChooser(TQorShiftChooser AChooser);

@@ -3,11 +3,11 @@
 // the item needs; until one is in place they say that the function is not available yet.
 #include "shell/QorMainForm.h"
 
+#include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorRights.h"
-#include "platform/win/ShellExecute.h"
 #include "platform/win/WinMessages.h"
-#include "shell/QorAppIdentity.h"
+#include "shell/QorHelpPage.h"
 #include "shell/QorCommandDispatch.h"
 
 #include <QAction>
@@ -61,8 +61,9 @@ void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &)> AH
 QAction *TfrmMain::AddMenuItem(QMenu *AMenu, const QString &ACaption, const std::function<void()> &AHandler)
 {
     QAction *item = AMenu->addAction(ACaption);
+    // An error of the item is shown, and the window stays as it was.
     if (AHandler)
-        connect(item, &QAction::triggered, this, AHandler);
+        connect(item, &QAction::triggered, this, [AHandler] { Guarded(AHandler); });
     return item;
 }
 
@@ -110,9 +111,9 @@ void TfrmMain::CreateMainMenu()
     };
     SetMainMenuHandler(QStringLiteral("mnGroups"), openCommand(109));
     SetMainMenuHandler(QStringLiteral("mnUsers"), openCommand(110));
-    SetMainMenuHandler(QStringLiteral("mnHelp"), [](TfrmMain &main) {
-        win::ShellExecute(&main, QStringLiteral("open"), AppIdentity().HelpPage, {}, {}, win::SW_SHOWNORMAL);
-    });
+    SetMainMenuHandler(QStringLiteral("mnHelp"), [](TfrmMain &main) { OpenHelpPage(&main); });
+    SetMainMenuHandler(QStringLiteral("mnChoosePeriod"), [](TfrmMain &main) { main.ChooseWorkingPeriod(); });
+    SetMainMenuHandler(QStringLiteral("mnCompanyInfo"), [](TfrmMain &main) { main.ChooseWorkingCompany(); });
 
     const std::vector<TMenuDef> menus = {
         {u"&Dữ liệu",
@@ -185,7 +186,8 @@ void TfrmMain::CreateMainMenu()
         item->setCheckable(true);
         item->setChecked(checked);
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, item, command = command] { CenterItemToggled(item, command); });
+        connect(item, &QAction::triggered, this,
+                [this, item, command = command] { Guarded([&] { CenterItemToggled(item, command); }); });
         *member = item;
     }
 
@@ -212,7 +214,7 @@ void TfrmMain::CreateMainMenu()
     acCenterCommands = bar->addAction(QStringLiteral("TRUNG TÂM LỆNH"));
     acCenterCommands->setToolTip(QStringLiteral("Trung tâm lệnh"));
     acCenterCommands->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
-    connect(acCenterCommands, &QAction::triggered, this, &TfrmMain::DoShowCenterCommands);
+    connect(acCenterCommands, &QAction::triggered, this, [this] { Guarded([this] { DoShowCenterCommands(); }); });
 
     acActiveSearch = new QAction(this);
     acActiveSearch->setShortcut(QKeySequence(QStringLiteral("Alt+R")));

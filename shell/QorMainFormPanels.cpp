@@ -2,6 +2,7 @@
 // the command search box.
 #include "shell/QorMainForm.h"
 
+#include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDatabase.h"
 #include "platform/win/WinMessages.h"
@@ -13,9 +14,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -61,7 +64,7 @@ int TfrmMain::DoLoadPanels()
     if (failed)
         MsgBox(FConnection->LastError(), win::MB_ICONERROR);
 
-    const TQorCommandChosen open = [this](const TQorCommandInfo &info) { DoCommand(info); };
+    const TQorCommandChosen open = [this](const TQorCommandInfo &info) { Guarded([&] { DoCommand(info); }); };
     for (const TQorMenuModule &module : modules) {
         AdvNavBar = CreateNavBar(module, open, AdvToolPanelTab1);
         AdvToolPanelTab1->addTab(AdvNavBar, module.Name);
@@ -70,7 +73,8 @@ int TfrmMain::DoLoadPanels()
         if (QTreeWidget *tree = CurrentCommandTree(AdvNavBar))
             tree->expandAll();
     }
-    AdvToolPanelTab1->setVisible(AdvToolPanelTab1->count() > 0);
+    FillModuleList();
+    pnNavigation->setVisible(AdvToolPanelTab1->count() > 0);
     if (AdvToolPanelTab1->count() > 0)
         AdvToolPanelTab1->setCurrentIndex(0);
 
@@ -89,9 +93,24 @@ int TfrmMain::DoUnLoadPanels()
         // still runs its own code after the command returns.
         panel->deleteLater();
     }
+    FillModuleList();
     DoUnloadShifts();
     AdvNavBar = nullptr;
     return 0;
+}
+
+void TfrmMain::FillModuleList()
+{
+    const QSignalBlocker block(lstModules);
+    lstModules->clear();
+    int height = 2 * lstModules->frameWidth();
+    for (int i = 0; i < AdvToolPanelTab1->count(); ++i) {
+        auto *item = new QListWidgetItem(AdvToolPanelTab1->tabText(i), lstModules);
+        item->setToolTip(item->text());
+        height += lstModules->sizeHintForRow(i);
+    }
+    lstModules->setFixedHeight(height);
+    lstModules->setCurrentRow(AdvToolPanelTab1->currentIndex());
 }
 
 void TfrmMain::ClearCommandSearch()
@@ -177,6 +196,21 @@ void TfrmMain::SearchBoxKey(QKeyEvent *AEvent)
 void TfrmMain::SearchBoxEdited()
 {
     FillCommandSearch(mnSearch, true);
+}
+
+void TfrmMain::OpenSearchText()
+{
+    if (FSearchOpenPending)
+        return;
+    FSearchOpenPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FSearchOpenPending = false;
+        Guarded([this] {
+            const QString text = mnSearch->currentText();
+            if (!text.isEmpty())
+                OpenSearchItem(mnSearch->findText(text, Qt::MatchFixedString));
+        });
+    });
 }
 
 void TfrmMain::OpenSearchItem(int AIndex)

@@ -8,6 +8,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +23,7 @@ const QString kTop = QStringLiteral("Top");
 const QString kWidth = QStringLiteral("Width");
 const QString kHeight = QStringLiteral("Height");
 const QString kState = QStringLiteral("WindowState");
+const QString kNavWidth = QStringLiteral("NavWidth");
 
 bool onSomeScreen(const QRect &ARect)
 {
@@ -46,6 +51,9 @@ void TfrmMain::RestoreWindowPlacement()
         setGeometry(place);
     if (ini.ReadInteger(section, kState, wsNormal) == wsMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+    const int navigation = ini.ReadInteger(section, kNavWidth, 0);
+    if (navigation >= NavigationMinWidth)
+        LeftSplitter->setSizes({navigation, std::max(1, place.width() - navigation)});
 }
 
 void TfrmMain::SaveWindowPlacement() const
@@ -62,6 +70,9 @@ void TfrmMain::SaveWindowPlacement() const
         ini.WriteInteger(section, kWidth, place.width());
         ini.WriteInteger(section, kHeight, place.height());
         ini.WriteInteger(section, kState, isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal);
+        // The navigation's width as the user left it; none while it was not shown.
+        if (!pnNavigation->isHidden())
+            ini.WriteInteger(section, kNavWidth, LeftSplitter->sizes().value(0));
     } catch (const std::exception &e) {
         // The window is going away; a settings file that cannot be written costs only the place.
         qWarning("%s", e.what());

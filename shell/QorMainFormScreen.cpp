@@ -3,6 +3,7 @@
 // the picture again. The picture is kept in the settings file (DISPLAY/BackgoundPicture).
 #include "shell/QorMainForm.h"
 
+#include "controls/QorGuard.h"
 #include "db/QorDatabase.h"
 #include "db/QorDBUtils.h"
 #include "platform/ui/ModalRunner.h"
@@ -67,8 +68,13 @@ void TfrmMain::CreateScreen(QWidget *AParent)
     QLabel *app = addLabel(pnCustInfo, infoLayout, "lblApp", 18, true);
     app->setText(AppIdentity().AppFullName);
     for (const auto &[name, size, bold] : {std::tuple{"lblCty", 14, true}, std::tuple{"lblDiaChi", 10, false},
-                                           std::tuple{"lblLienLac", 10, false}, std::tuple{"lblLienlac2", 10, false}})
-        addLabel(pnCustInfo, infoLayout, name, size, bold)->setVisible(false);
+                                           std::tuple{"lblLienLac", 10, false}, std::tuple{"lblLienlac2", 10, false}}) {
+        QLabel *label = addLabel(pnCustInfo, infoLayout, name, size, bold);
+        label->setVisible(false);
+        // A click on the company's header chooses another company.
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
     picLayout->addWidget(pnCustInfo);
     imgDHCD = new QLabel(pnPic);
     imgDHCD->setObjectName(QStringLiteral("imgDHCD"));
@@ -100,6 +106,11 @@ bool TfrmMain::ScreenEvent(QObject *AWatched, QEvent *AEvent)
     if (AEvent->type() == QEvent::MouseButtonDblClick
         && (AWatched == pnScreen || AWatched == imgBkg || AWatched == pnPic || AWatched == imgDHCD)) {
         ChooseBackgroundPicture();
+        return true;
+    }
+    if (AEvent->type() == QEvent::MouseButtonRelease && AWatched->parent() == pnCustInfo
+        && AWatched->objectName() != QLatin1String("lblApp")) {
+        Guarded([this] { RunMenuItem(QStringLiteral("mnCompanyInfo"), 93, false, false); });
         return true;
     }
     if (AWatched == pnPic && AEvent->type() == QEvent::LayoutRequest)

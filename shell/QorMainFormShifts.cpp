@@ -14,9 +14,14 @@
 
 namespace {
 
+int chooseFromShifts(TQorConnection &AConnection, QWidget *AParent)
+{
+    return ChooseShift(AConnection, AParent) ? SessionInfo[lrShiftID].toInt() : 0;
+}
+
 TQorShiftChooser &shiftChooser()
 {
-    static TQorShiftChooser chooser;
+    static TQorShiftChooser chooser = chooseFromShifts;
     return chooser;
 }
 
@@ -25,7 +30,7 @@ TQorShiftChooser &shiftChooser()
 TQorShiftChooser SetShiftChooser(TQorShiftChooser AChooser)
 {
     TQorShiftChooser previous = shiftChooser();
-    shiftChooser() = std::move(AChooser);
+    shiftChooser() = AChooser ? std::move(AChooser) : TQorShiftChooser(chooseFromShifts);
     return previous;
 }
 
@@ -71,13 +76,19 @@ void TfrmMain::ShiftChosen(int AIndex)
         SessionInfo[lrShiftName] = cbShift->itemText(AIndex);
         return;
     }
-    if (!shiftChooser()) {
-        MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
-    } else if (const int chosen = shiftChooser()(*FConnection, this); chosen > 0) {
-        DoLoadShifts(chosen);
-        return;
+    int chosen = 0;
+    try {
+        const TQorShiftChooser chooser = shiftChooser();
+        RunBracketed([&] { chosen = chooser(*FConnection, this); });
+    } catch (...) {
+        // The box shows the session's shift again, then the error is told.
+        SelectSessionShift();
+        throw;
     }
-    SelectSessionShift();
+    if (chosen > 0)
+        DoLoadShifts(chosen);
+    else
+        SelectSessionShift();
 }
 
 void TfrmMain::SelectSessionShift()

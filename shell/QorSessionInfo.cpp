@@ -1,3 +1,3 @@
 #include "shell/QorSessionInfo.h"
 
-std::array<QVariant, SessionInfoSize> SessionInfo;
+TLoginRecord SessionInfo;

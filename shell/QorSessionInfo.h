@@ -75,4 +75,6 @@ enum TLoginRecordSlot : int {
 
 inline constexpr int SessionInfoSize = 256;
 
-extern std::array<QVariant, SessionInfoSize> SessionInfo;
+using TLoginRecord = std::array<QVariant, SessionInfoSize>;
+
+extern TLoginRecord SessionInfo;

@@ -1,5 +1,6 @@
 // The server login: the server text, the connection error messages, the period end, and the
 // dialog and login loop against the live server, driven by a scripted modal runner.
+#include "LoginFixture.h"
 #include "ShellFixture.h"
 #include "SignInDatabase.h"
 
@@ -24,6 +25,7 @@
 #include "shell/QorSysSettings.h"
 #include "support/TemplateDatabase.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -80,7 +82,11 @@ TEST(LoginErrors, ConnectionErrorsAreExplainedAndPasswordsMasked)
         QString starts;
     };
     const Case cases[] = {
-        {QStringLiteral("Can't connect to server (10061)"), TLoginField::Server,
+        {QStringLiteral("Socket Error # 10061 Connection refused."), TLoginField::Server,
+         QStringLiteral("Không thể kết nối tới máy chủ \"srv:3307\".")},
+        {QStringLiteral("Socket Error # 10060 Connection timed out."), TLoginField::Server,
+         QStringLiteral("Không thể kết nối tới máy chủ \"srv:3307\".")},
+        {QStringLiteral("Socket Error # 11004 Host not found."), TLoginField::Server,
          QStringLiteral("Không thể kết nối tới máy chủ \"srv:3307\".")},
         {QStringLiteral("#42000Unknown database 'abc'"), TLoginField::Database, QStringLiteral("Tên CSDL \"abc\" không đúng.")},
         {QStringLiteral("#28000Access denied for user 'x' (using password: bi-mat-123)"), TLoginField::Server,
@@ -98,115 +104,7 @@ TEST(LoginErrors, ConnectionErrorsAreExplainedAndPasswordsMasked)
 
 namespace {
 
-// The template database behind a settings file in a temporary program folder that names it.
-class LoginTest : public qortest::TemplateDatabase
-{
-public:
-    static void SetUpTestSuite()
-    {
-        TemplateDatabase::SetUpTestSuite();
-        BringUpForSignIn();
-    }
-
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        SessionInfo.fill(QVariant());
-        UserDetails = TQorUserDetails();
-        const qortest::ServerInfo &s = qortest::Server();
-        serverText = s.host + QStringLiteral(":") + QString::number(s.port);
-        settingsPath = tmp.filePath(QStringLiteral("sysinfo.ini"));
-        settings = QStringLiteral("[LOGIN]\r\nSVRNAME=%1\r\nUSER=admin\r\nDB=%2\r\n[SECURITY]\r\nAPPUSER=%3\r\nAPPPASSWORD=%4\r\n")
-                       .arg(serverText, DatabaseName(), s.appUser, s.appPassword)
-                       .toUtf8();
-        QFile f(settingsPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(settings);
-    }
-
-    void TearDown() override
-    {
-        FreeDataMod();
-        SessionInfo.fill(QVariant());
-        UserDetails = TQorUserDetails();
-        SysInfoFileName.clear();
-        CurrentCompanyID = 0;
-        CurrentPeriodID = 0;
-        LoginPort = 3306;
-        UseTransApproval = false;
-    }
-
-    // Locates the settings file and makes the data module, as the start does.
-    void startDataMod()
-    {
-        TSysInfoPlaces places;
-        places.ProgramFolder = tmp.path();
-        places.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
-        ASSERT_TRUE(LocateSysInfoFile(places));
-        CreateDataMod();
-    }
-
-    QByteArray settingsNow() const
-    {
-        QFile f(settingsPath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    // Runs the dialog once: fills the boxes given, clicks connect, and answers what it saw.
-    struct Attempt
-    {
-        int result = -1;
-        bool stayedOpen = false;
-    };
-    Attempt attempt(const QString &server, const QString &user, const QString &password)
-    {
-        Attempt a;
-        ui::ScriptedModalRunner runner;
-        runner.then([&](QDialog &dialog) {
-            auto &form = static_cast<TfrmConnectToServer &>(dialog);
-            form.edtServer->setText(server);
-            form.edtUser->setText(user);
-            form.edtPass->setText(password);
-            form.cmdConnect->click();
-            a.stayedOpen = dialog.isVisible() && dialog.result() == 0;
-            if (a.stayedOpen)
-                form.cmdClose->click();
-        });
-        ui::ScopedModalRunner inUse(runner);
-        a.result = ShowLoginDialog() ? 1 : 0;
-        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
-        return a;
-    }
-
-    static QString closedPort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return QString::number(port);
-    }
-
-    QTemporaryDir tmp;
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink sinkInUse{sink};
-    QString serverText;
-    QString settingsPath;
-    QByteArray settings;
-};
-
-// The main window of the road test: records what the session holds once signed in, then closes.
-class RecordingMain : public TfrmMain
-{
-public:
-    std::function<void(TfrmMain &)> OnMenus;
-    void DoCreateMenus() override
-    {
-        OnMenus(*this);
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-};
+using LoginTest = LoginFixture;
 
 } // namespace
 
@@ -425,4 +323,28 @@ TEST_F(LoginTest, AnOlderDatabaseIsUpgradedAtSignIn)
         EXPECT_FALSE(m.text.startsWith(QStringLiteral("Lỗi nâng cấp CSDL"))) << m.text.toStdString();
     FreeDataMod();
     BringUpForSignIn();
+}
+
+TEST_F(LoginTest, AProgramAccountTheServerRefusesIsExplainedAndTheListStaysClosed)
+{
+    // The settings name the program's account with a password the server does not know.
+    QFile f(settingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromUtf8(settings).replace(qortest::Server().appPassword, QStringLiteral("khong-dung")).toUtf8());
+    f.close();
+    startDataMod();
+    ui::ScriptedModalRunner runner;
+    bool listOpened = true;
+    runner.then([&](QDialog &dialog) {
+        auto &form = static_cast<TfrmConnectToServer &>(dialog);
+        form.edtDB->showPopup();
+        listOpened = form.edtDB->view()->isVisible();
+        form.cmdClose->click();
+    });
+    ui::ScopedModalRunner inUse(runner);
+    EXPECT_FALSE(ShowLoginDialog());
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Lỗi kết nối tới hệ thống quản trị CSDL.\r\n")))
+        << sink.last().text.toStdString();
+    EXPECT_FALSE(listOpened) << "an empty list does not drop down after the error";
 }

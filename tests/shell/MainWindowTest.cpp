@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, ATreeShowsOnlyTheGroupsMenuCommandsAndPrunesTheFoldersLef
     EXPECT_EQ(shownNode->Info.PARENT_ID, 9101);
     EXPECT_EQ(FindNodeByID(treeOf(a, QStringLiteral("Nhóm A")), 9103), nullptr);
 
-    // A click on a command opens it.
-    emit treeOf(b, QStringLiteral("Nhóm B2"))->itemClicked(treeOf(b, QStringLiteral("Nhóm B2"))->topLevelItem(0), 0);
+    // Activating a command opens it.
+    emit treeOf(b, QStringLiteral("Nhóm B2"))->itemActivated(treeOf(b, QStringLiteral("Nhóm B2"))->topLevelItem(0), 0);
     EXPECT_EQ(dispatched, QList<int>{9001});
 }
 
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, ACommandThatRebuildsTheNavigationLeavesTheClickedTreeToFi
         return false;
     });
     const QPoint at = tree->visualItemRect(tree->topLevelItem(0)).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(dispatched, QList<int>{9001});
     EXPECT_TRUE(aliveAfterRebuild);
 
@@ -294,6 +294,7 @@ TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRight
     EXPECT_EQ(box->count(), 2);
     box->setEditText(QStringLiteral("Lệnh Kiểm Thử Ẩn"));
     emit box->lineEdit()->returnPressed();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dispatched, QList<int>{9002});
 }
 

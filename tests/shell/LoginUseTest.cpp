@@ -1,0 +1,156 @@
+// The login as a first user meets it, driven by keys and clicks: the database list without the
+// server's own databases, the special entries read whole, a wrong password replaced by the next
+// typing, and the log off that hides the previous session and does not end the program on Esc.
+#include "LoginFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
+#include "shell/QorConnectToServer.h"
+#include "shell/QorDataMod.h"
+#include "shell/QorMainForm.h"
+#include "shell/QorSessionInfo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace shelltest;
+
+namespace {
+
+using LoginUseTest = LoginFixture;
+
+// Runs the dialog with the given step and closes it afterwards when the step left it open.
+void runDialog(const std::function<void(TfrmConnectToServer &)> &step)
+{
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        auto &form = static_cast<TfrmConnectToServer &>(dialog);
+        step(form);
+        if (dialog.isVisible())
+            form.cmdClose->click();
+    });
+    ui::ScopedModalRunner inUse(runner);
+    ShowLoginDialog();
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST_F(LoginUseTest, TheDatabaseListLeavesOutTheServersOwnDatabasesAndReadsWhole)
+{
+    startDataMod();
+    QStringList listed;
+    QString screenshot;
+    runDialog([&](TfrmConnectToServer &form) {
+        QTest::mouseClick(form.edtDB, Qt::LeftButton);
+        QAbstractItemView *list = form.edtDB->view();
+        EXPECT_TRUE(list->isVisible());
+        for (int i = 0; i < form.edtDB->count(); ++i)
+            listed << form.edtDB->itemText(i);
+        // Every entry reads whole in the list.
+        for (int i = 0; i < form.edtDB->count(); ++i)
+            EXPECT_GE(list->visualRect(list->model()->index(i, 0)).width(),
+                      list->fontMetrics().horizontalAdvance(form.edtDB->itemText(i)))
+                << form.edtDB->itemText(i).toStdString();
+        QCoreApplication::processEvents();
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        folder.mkpath(QStringLiteral("."));
+        screenshot = folder.filePath(QStringLiteral("login-list-open.png"));
+        // The list is a window of its own: the picture is of the screen.
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot));
+
+        // Chosen with the keyboard, the new-database entry reads whole in the closed box and
+        // says where the new name goes.
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(form.edtDB->currentText(), QString::fromUtf16(NewDatabaseEntry));
+        QLineEdit *text = form.edtDB->lineEdit();
+        EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()) + 4);
+        EXPECT_EQ(text->cursorPosition(), 0);
+        EXPECT_TRUE(form.lbDBHint->isVisible());
+        EXPECT_TRUE(form.lbDBHint->text().startsWith(QStringLiteral("Tên của CSDL mới")));
+        EXPECT_EQ(form.cmdConnect->text(), QStringLiteral("&Tạo CSDL"));
+    });
+    for (const char *own : {"information_schema", "mysql", "performance_schema", "sys"})
+        EXPECT_FALSE(listed.contains(QLatin1String(own))) << own;
+    EXPECT_TRUE(listed.contains(DatabaseName()));
+    ASSERT_GE(listed.size(), 3);
+    EXPECT_EQ(listed.mid(listed.size() - 2),
+              (QStringList{QString::fromUtf16(NewDatabaseEntry), QString::fromUtf16(RestoreDatabaseEntry)}));
+}
+
+TEST_F(LoginUseTest, AfterAWrongPasswordTheNextTypingReplacesIt)
+{
+    startDataMod();
+    QString afterTyping;
+    bool selected = false;
+    runDialog([&](TfrmConnectToServer &form) {
+        form.edtServer->setText(serverText);
+        form.edtUser->setText(QStringLiteral("admin"));
+        form.edtPass->setFocus();
+        form.edtPass->clear();
+        QTest::keyClicks(form.edtPass, QStringLiteral("sai"));
+        QTest::mouseClick(form.cmdConnect, Qt::LeftButton);
+        selected = form.edtPass->hasFocus() && form.edtPass->selectedText() == QStringLiteral("sai");
+        QTest::keyClicks(form.edtPass, QStringLiteral("x"));
+        afterTyping = form.edtPass->text();
+    });
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(sink.last().text, QStringLiteral("Mật khẩu đăng nhập sai. Bạn hãy kiểm tra lại."));
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(afterTyping, QStringLiteral("x"));
+}
+
+TEST_F(LoginUseTest, LogOffHidesTheSessionAndEscAsksBeforeTheProgramEnds)
+{
+    startDataMod();
+    ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
+    TfrmMain main;
+    main.SetConnection(DataMod->cnn);
+    main.show();
+    main.UpdateStatusInfo();
+    auto *splitter = main.findChild<QSplitter *>(QStringLiteral("LeftSplitter"));
+
+    struct Case
+    {
+        int answer;        // to "end the program?"
+        bool stillOpen;    // the main window afterwards
+    };
+    for (const Case c : {Case{win::IDNO, true}, Case{win::IDYES, false}}) {
+        sink.clear();
+        sink.answer(c.answer);
+        bool sessionHidden = false;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &dialog) {
+            sessionHidden = !splitter->isVisible() && !main.statusBar()->isVisible();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        if (c.stillOpen)
+            runner.then([](QDialog &dialog) { static_cast<TfrmConnectToServer &>(dialog).cmdConnect->click(); });
+        ui::ScopedModalRunner inUse(runner);
+        main.MenuAction(QStringLiteral("&Log off"))->trigger();
+        EXPECT_TRUE(sessionHidden);
+        ASSERT_FALSE(sink.shown().isEmpty());
+        EXPECT_TRUE(sink.shown().first().text.startsWith(QStringLiteral("Bạn chưa đăng nhập lại.")));
+        EXPECT_EQ(main.isVisible(), c.stillOpen);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+        if (c.stillOpen) {
+            EXPECT_TRUE(splitter->isVisible());
+            EXPECT_TRUE(main.statusBar()->isVisible());
+            EXPECT_EQ(main.StatusPanel(1)->text(), QStringLiteral("Đăng nhập: admin"));
+        }
+    }
+}

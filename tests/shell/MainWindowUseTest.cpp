@@ -1,0 +1,198 @@
+// The main window as a first user meets it, driven by keys and clicks: the command search chosen
+// with the keyboard, the command tree opened from the keyboard, the clock of the status bar, the
+// smallest size of the window; and pictures of it at two sizes, for a person to look at.
+#include "MainWindowFixture.h"
+
+#include "platform/ui/Clock.h"
+#include "shell/QorCommandTreeView.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStatusProgressPanel.h"
+#include "util/QorUtilsDates.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolBox>
+#include <QTreeWidget>
+
+using namespace shelltest;
+
+namespace {
+
+class MainWindowUseTest : public MainWindowFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        MainWindowFixture::SetUpTestSuite();
+        // Group 91 sees one module with two commands in a folder.
+        Exec(QStringLiteral(
+            "INSERT INTO tblgroup (ID, NAME, INACTIVE) VALUES (91, 'Nhóm kho', 0);"
+            "INSERT INTO tblcommands (ID, NAME, DESCRIPTION, COMMANDTYPE_ID, INACTIVE) VALUES"
+            " (9501, 'cmdReceive', 'Phiếu nhập kho thử', 0, 0), (9502, 'cmdIssue', 'Phiếu xuất kho thử', 0, 0);"
+            "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (91, 9501, 1, 1), (91, 9502, 1, 1);"
+            "INSERT INTO tblmodule (ID, NAME, `INDEX`, INACTIVE) VALUES (951, 'Kho thử', 2000, 0);"
+            "INSERT INTO tblpanelcat (ID, MODULE_ID, NAME, `INDEX`, INACTIVE) VALUES (9511, 951, 'Chứng từ kho', 1, 0);"
+            "INSERT INTO tblpanel (ID, PANELCAT_ID, PARENT_ID, NAME, COMMAND_ID, `INDEX`, INACTIVE) VALUES"
+            " (9601, 9511, 0, 'Phiếu kho', NULL, 1, 0),"
+            " (9602, 9511, 9601, 'Phiếu nhập kho', 9501, 1, 0),"
+            " (9603, 9511, 9601, 'Phiếu xuất kho', 9502, 2, 0)"));
+    }
+
+protected:
+    void showSignedIn(const std::vector<int> &groups)
+    {
+        signInGroups(groups);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        main->DoLoadPanels();
+        QCoreApplication::processEvents();
+    }
+
+    QTreeWidget *commandTree() const
+    {
+        return CurrentCommandTree(main->NavBar());
+    }
+
+    static QString screenshotPath(const QString &name)
+    {
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));
+        return folder.filePath(name);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
+{
+    showSignedIn({91});
+    QLineEdit *edit = main->SearchBox()->lineEdit();
+    QCompleter *matches = main->SearchBox()->completer();
+
+    // Typing drops the matches down; Down and Enter choose the first.
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("nhập kho"));
+    ASSERT_TRUE(matches->popup()->isVisible());
+    QTest::keyClick(matches->popup(), Qt::Key_Down);
+    QTest::keyClick(matches->popup(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dispatched, QList<int>{9501});
+
+    // The mouse, on a match of another command.
+    main->CloseChildForms();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("xuất"));
+    ASSERT_TRUE(matches->popup()->isVisible());
+    QAbstractItemView *list = matches->popup();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dispatched, (QList<int>{9501, 9502}));
+}
+
+TEST_F(MainWindowUseTest, TheCommandTreeSelectsOnAClickAndOpensOnEnterSpaceOrADoubleClick)
+{
+    showSignedIn({91});
+    QTreeWidget *tree = commandTree();
+    ASSERT_TRUE(tree);
+    QTreeWidgetItem *receive = tree->topLevelItem(0)->child(0);
+    QTreeWidgetItem *issue = tree->topLevelItem(0)->child(1);
+    ASSERT_EQ(receive->text(0), QStringLiteral("Phiếu nhập kho"));
+    // The whole name shows in a tooltip, for a panel too narrow for it.
+    EXPECT_TRUE(receive->toolTip(0).startsWith(QStringLiteral("Phiếu nhập kho")));
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(issue).center());
+    EXPECT_EQ(tree->currentItem(), issue);
+    EXPECT_TRUE(dispatched.isEmpty()) << "a click only selects";
+
+    struct Case
+    {
+        const char *how;
+        std::function<void()> open;
+        int command;
+    };
+    const Case cases[] = {
+        {"Enter", [&] { QTest::keyClick(tree, Qt::Key_Return); }, 9502},
+        {"Space", [&] {
+             tree->setCurrentItem(receive);
+             QTest::keyClick(tree, Qt::Key_Space);
+         }, 9501},
+        {"double click", [&] {
+             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(issue).center());
+         }, 9502},
+    };
+    for (const Case &c : cases) {
+        dispatched.clear();
+        main->CloseChildForms();
+        tree->setFocus();
+        c.open();
+        EXPECT_EQ(dispatched, QList<int>{c.command}) << c.how;
+    }
+}
+
+TEST_F(MainWindowUseTest, TheStatusBarsDateAndTimeFollowTheClock)
+{
+    ui::ManualClock clock;
+    ui::ScopedClock inUse(clock);
+    TfrmMain window;
+    window.StatusPanel(3)->setText(QStringLiteral("-"));
+    window.StatusPanel(4)->setText(QStringLiteral("-"));
+    const QString before = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    clock.advance(1000);
+    const QString after = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    const QString shown = window.StatusPanel(4)->text();
+    EXPECT_TRUE(shown == before || shown == after) << shown.toStdString();
+    EXPECT_EQ(window.StatusPanel(3)->text(), ShortDateText(QDate::currentDate()));
+}
+
+TEST_F(MainWindowUseTest, TheWindowShrinksNoFurtherThanItsHeaderAndStatusBarFit)
+{
+    showSignedIn({91});
+    SessionInfo[lrServer] = QStringLiteral("may-chu-ke-toan.congty.vn");
+    SessionInfo[lrDatabase] = QStringLiteral("csdl_cong_ty_thuong_mai");
+    SessionInfo[lrUserName] = QStringLiteral("nguyen-van-an");
+    SessionInfo[lrPeriodName] = QStringLiteral("Năm tài chính 2025");
+    SessionInfo[lrPeriodLocked] = true;
+    SessionInfo[lrCompanyName] = QStringLiteral("Công ty TNHH Thương mại Dịch vụ Qor");
+    main->UpdateStatusInfo();
+    main->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(main->width(), 800);
+    EXPECT_GE(main->height(), 560);
+    // Every panel of the status bar shows its whole text; the search box is on the tool bar.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GE(main->StatusPanel(i)->width(), main->StatusPanel(i)->sizeHint().width()) << "panel " << i;
+    QWidget *search = main->SearchBox();
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(main->findChild<QToolBar *>(QStringLiteral("AdvToolBar1"))->rect().contains(
+        search->geometry()));
+}
+
+TEST_F(MainWindowUseTest, PicturesOfTheWindowAtTwoSizes)
+{
+    signInAdministrator();
+    SessionInfo[lrPeriodLocked] = false;
+    SetCommandDispatcher({});
+    main->show();
+    main->DoCreateMenus();
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+        main->resize(size);
+        QCoreApplication::processEvents();
+        // The navigation is a quarter of the window, the tool panels' tabs all in sight.
+        auto *splitter = main->findChild<QSplitter *>(QStringLiteral("LeftSplitter"));
+        EXPECT_GE(splitter->sizes().value(0), size.width() / 5);
+        const QString file = screenshotPath(QStringLiteral("mainwindow-%1x%2.png").arg(size.width()).arg(size.height()));
+        EXPECT_TRUE(main->grab().save(file)) << file.toStdString();
+    }
+}
