@@ -74,9 +74,8 @@ TEST_F(CompanyInfoTest, EverySlotComesFromTheCompanyItsCurrencyPeriodAndTheSyste
     EXPECT_DOUBLE_EQ(record[lrCurrencyDecimals].toDouble(), 2.0);
     EXPECT_EQ(record[lrApproveTrans].typeId(), QMetaType::Bool);
 
-    // Loaded into the session, the scalar copies follow; a company that does not exist changes nothing.
-    SessionInfo = record;
-    LoadCompanyInfo(cnn.get());
+    // The scalar copies follow the record; a company that does not exist changes nothing.
+    ApplyCompanyInfo(record);
     EXPECT_EQ(CurrentCompanyID, 2);
     EXPECT_EQ(CurrentPeriodID, 3);
     EXPECT_EQ(CurrentCompanyName, QStringLiteral("Chi nhánh Hà Nội"));

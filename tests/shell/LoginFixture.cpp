@@ -5,6 +5,7 @@
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorDataMod.h"
@@ -54,6 +55,11 @@ void LoginFixture::TearDown()
     CurrentPeriodID = 0;
     LoginPort = 3306;
     UseTransApproval = false;
+}
+
+void LoginFixture::workInCompanyOne() const
+{
+    TIniFile(settingsPath).WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QStringLiteral("1"));
 }
 
 void LoginFixture::startDataMod()

@@ -20,6 +20,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The settings name company 1 as the working company.
+    void workInCompanyOne() const;
     // Locates the settings file and makes the data module, as the start does.
     void startDataMod();
     QByteArray settingsNow() const;

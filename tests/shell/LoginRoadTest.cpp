@@ -1,6 +1,7 @@
 // The road from the login to the working session: a user who is not an administrator, of one
 // group and one company; the failed upgrade's question; a sign-in that fails half way; the
 // period and company changed after the sign-in; errors inside the main window's handlers.
+#include "KeyTyping.h"
 #include "LoginFixture.h"
 
 #include "controls/QorEdit.h"
@@ -79,12 +80,6 @@ protected:
         return *frmMainOwned;
     }
 
-    // The settings name company 1 as the working company.
-    void workInCompanyOne() const
-    {
-        TIniFile(settingsPath).WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QStringLiteral("1"));
-    }
-
     static QStringList rowsOf(QDialog &chooser)
     {
         QStringList rows;
@@ -100,7 +95,7 @@ protected:
     {
         auto *search = chooser.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
         ASSERT_TRUE(search);
-        QTest::keyClicks(search, text);
+        typeText(search, text);
         QTest::keyClick(search, Qt::Key_Return);
     }
 
@@ -198,7 +193,7 @@ TEST_F(LoginRoadTest, AfterAFailedUpgradeYesContinuesAndNoKeepsTheDialog)
         SessionInfo.fill(QVariant());
         startDataMod();
         sink.clear();
-        sink.answer(win::IDOK).answer(c.answer);
+        sink.answer(c.answer);
         EXPECT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, c.signedIn);
         QString question;
         for (const ui::MessageRequest &m : sink.shown())

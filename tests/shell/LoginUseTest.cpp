@@ -1,6 +1,7 @@
 // The login as a first user meets it, driven by keys and clicks: the database list without the
 // server's own databases, the special entries read whole, a wrong password replaced by the next
 // typing, and the log off that hides the previous session and does not end the program on Esc.
+#include "KeyTyping.h"
 #include "LoginFixture.h"
 
 #include "controls/QorComboBox.h"
@@ -54,7 +55,7 @@ TEST_F(LoginUseTest, TheDatabaseListLeavesOutTheServersOwnDatabasesAndReadsWhole
     QStringList listed;
     QString screenshot;
     runDialog([&](TfrmConnectToServer &form) {
-        QTest::mouseClick(form.edtDB, Qt::LeftButton);
+        QTest::keyClick(form.edtDB, Qt::Key_F4);
         QAbstractItemView *list = form.edtDB->view();
         EXPECT_TRUE(list->isVisible());
         for (int i = 0; i < form.edtDB->count(); ++i)
@@ -102,10 +103,10 @@ TEST_F(LoginUseTest, AfterAWrongPasswordTheNextTypingReplacesIt)
         form.edtUser->setText(QStringLiteral("admin"));
         form.edtPass->setFocus();
         form.edtPass->clear();
-        QTest::keyClicks(form.edtPass, QStringLiteral("sai"));
+        typeText(form.edtPass, QStringLiteral("sai"));
         QTest::mouseClick(form.cmdConnect, Qt::LeftButton);
-        selected = form.edtPass->hasFocus() && form.edtPass->selectedText() == QStringLiteral("sai");
-        QTest::keyClicks(form.edtPass, QStringLiteral("x"));
+        selected = form.focusWidget() == form.edtPass && form.edtPass->selectedText() == QStringLiteral("sai");
+        typeText(form.edtPass, QStringLiteral("x"));
         afterTyping = form.edtPass->text();
     });
     ASSERT_FALSE(sink.shown().isEmpty());
@@ -116,6 +117,7 @@ TEST_F(LoginUseTest, AfterAWrongPasswordTheNextTypingReplacesIt)
 
 TEST_F(LoginUseTest, LogOffHidesTheSessionAndEscAsksBeforeTheProgramEnds)
 {
+    workInCompanyOne();
     startDataMod();
     ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
     TfrmMain main;

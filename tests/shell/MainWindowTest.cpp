@@ -206,6 +206,8 @@ TEST_F(MainWindowTest, ACommandThatRebuildsTheNavigationLeavesTheClickedTreeToFi
         return false;
     });
     const QPoint at = tree->visualItemRect(tree->topLevelItem(0)).center();
+    // A double click, as the mouse delivers it: a click, then the second press.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(dispatched, QList<int>{9001});
     EXPECT_TRUE(aliveAfterRebuild);

@@ -1,6 +1,7 @@
 // The main window as a first user meets it, driven by keys and clicks: the command search chosen
 // with the keyboard, the command tree opened from the keyboard, the clock of the status bar, the
 // smallest size of the window; and pictures of it at two sizes, for a person to look at.
+#include "KeyTyping.h"
 #include "MainWindowFixture.h"
 
 #include "platform/ui/Clock.h"
@@ -82,7 +83,7 @@ TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
 
     // Typing drops the matches down; Down and Enter choose the first.
     edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("nhập kho"));
+    typeText(edit, QStringLiteral("nhập kho"));
     ASSERT_TRUE(matches->popup()->isVisible());
     QTest::keyClick(matches->popup(), Qt::Key_Down);
     QTest::keyClick(matches->popup(), Qt::Key_Return);
@@ -92,7 +93,7 @@ TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
     // The mouse, on a match of another command.
     main->CloseChildForms();
     edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("xuất"));
+    typeText(edit, QStringLiteral("xuất"));
     ASSERT_TRUE(matches->popup()->isVisible());
     QAbstractItemView *list = matches->popup();
     const QRect first = list->visualRect(list->model()->index(0, 0));
@@ -129,7 +130,9 @@ TEST_F(MainWindowUseTest, TheCommandTreeSelectsOnAClickAndOpensOnEnterSpaceOrADo
              QTest::keyClick(tree, Qt::Key_Space);
          }, 9501},
         {"double click", [&] {
-             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(issue).center());
+             const QPoint at = tree->visualItemRect(issue).center();
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
          }, 9502},
     };
     for (const Case &c : cases) {
