@@ -307,7 +307,12 @@ void TfrmConnectToServer::edtDBChange(const QString &AText)
             lbTitle->setText(windowTitle());
             cmdConnect->setText(QString::fromUtf16(look.ConnectText));
             lbDBHint->setText(look.Hint ? QString::fromUtf16(look.Hint) : QString());
-            lbDBHint->setVisible(look.Hint != nullptr);
+            if (lbDBHint->isHidden() == (look.Hint != nullptr)) {
+                lbDBHint->setVisible(look.Hint != nullptr);
+                // The dialog grows or shrinks with the hint, which reads whole.
+                layout()->activate();
+                adjustSize();
+            }
             // The entry reads from its start, even when the box is narrower than the text.
             if (edtDB->lineEdit() && look.Entry)
                 edtDB->lineEdit()->setCursorPosition(0);

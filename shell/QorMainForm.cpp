@@ -175,6 +175,7 @@ void TfrmMain::CreateCentralArea()
     lstModules->setObjectName(QStringLiteral("lstModules"));
     lstModules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstModules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstModules->setStyleSheet(QStringLiteral("QListWidget#lstModules::item { padding: 3px 4px; }"));
     QFont moduleFont = lstModules->font();
     moduleFont.setBold(true);
     lstModules->setFont(moduleFont);

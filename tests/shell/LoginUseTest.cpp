@@ -69,8 +69,11 @@ TEST_F(LoginUseTest, TheDatabaseListLeavesOutTheServersOwnDatabasesAndReadsWhole
         const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
         folder.mkpath(QStringLiteral("."));
         screenshot = folder.filePath(QStringLiteral("login-list-open.png"));
-        // The list is a window of its own: the picture is of the screen.
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot));
+        // The list is a window of its own: the picture is of the screen, where both are.
+        const QRect shown = form.frameGeometry().united(list->window()->frameGeometry()).adjusted(-8, -8, 8, 8);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+                        .save(screenshot));
 
         // Chosen with the keyboard, the new-database entry reads whole in the closed box and
         // says where the new name goes.
@@ -84,6 +87,7 @@ TEST_F(LoginUseTest, TheDatabaseListLeavesOutTheServersOwnDatabasesAndReadsWhole
         EXPECT_TRUE(form.lbDBHint->isVisible());
         EXPECT_TRUE(form.lbDBHint->text().startsWith(QStringLiteral("Tên của CSDL mới")));
         EXPECT_EQ(form.cmdConnect->text(), QStringLiteral("&Tạo CSDL"));
+        EXPECT_TRUE(form.grab().save(folder.filePath(QStringLiteral("login-new-database.png"))));
     });
     for (const char *own : {"information_schema", "mysql", "performance_schema", "sys"})
         EXPECT_FALSE(listed.contains(QLatin1String(own))) << own;

@@ -78,6 +78,12 @@ protected:
 TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
 {
     showSignedIn({91});
+    // The command opens no tab (as one not yet in this version): each request reaches the
+    // dispatcher, so a second one would be counted.
+    SetCommandDispatcher([this](QWidget *, const TQorCommandInfo &info, const TProcBeforeShowForm &, QWidget *&) {
+        dispatched << info.COMMAND_ID;
+        return false;
+    });
     QLineEdit *edit = main->SearchBox()->lineEdit();
     QCompleter *matches = main->SearchBox()->completer();
 
@@ -91,7 +97,6 @@ TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
     EXPECT_EQ(dispatched, QList<int>{9501});
 
     // The mouse, on a match of another command.
-    main->CloseChildForms();
     edit->clear();
     typeText(edit, QStringLiteral("xuất"));
     ASSERT_TRUE(matches->popup()->isVisible());
