@@ -1,10 +1,13 @@
 // The main window as a first user meets it, driven by keys and clicks: the command search chosen
 // with the keyboard, the command tree opened from the keyboard, the clock of the status bar, the
-// smallest size of the window; and pictures of it at two sizes, for a person to look at.
+// smallest size of the window, the shift chooser and the help page; and pictures of the window at
+// two sizes, for a person to look at.
 #include "KeyTyping.h"
 #include "MainWindowFixture.h"
 
 #include "platform/ui/Clock.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorHelpPage.h"
 #include "shell/QorCommandTreeView.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStatusProgressPanel.h"
@@ -15,7 +18,10 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -203,4 +209,42 @@ TEST_F(MainWindowUseTest, PicturesOfTheWindowAtTwoSizes)
         const QString file = screenshotPath(QStringLiteral("mainwindow-%1x%2.png").arg(size.width()).arg(size.height()));
         EXPECT_TRUE(main->grab().save(file)) << file.toStdString();
     }
+}
+
+TEST_F(MainWindowUseTest, TheManageEntryOfTheShiftBoxChoosesAShift)
+{
+    Exec(QStringLiteral("DELETE FROM tblshift;"
+                        "INSERT INTO tblshift (ID, NAME, STARTHOUR, ENDHOUR) VALUES"
+                        " (1, 'Ca sáng', '06:00:00', '13:59:59'), (2, 'Ca chiều', '14:00:00', '21:59:59')"));
+    signInAdministrator();
+    SessionInfo[lrAllowShift] = true;
+    SessionInfo[lrShiftID] = 1;
+    main->DoLoadShifts(1);
+    QComboBox *box = main->ShiftBox();
+    ui::ScriptedModalRunner runner;
+    QString title;
+    runner.then([&title](QDialog &chooser) {
+        title = chooser.windowTitle();
+        auto *search = chooser.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+        typeText(search, QStringLiteral("chiều"));
+        QTest::keyClick(search, Qt::Key_Return);
+    });
+    ui::ScopedModalRunner inUse(runner);
+    emit box->activated(box->count() - 1);
+    EXPECT_EQ(title, QStringLiteral("DANH MỤC CA LÀM VIỆC"));
+    EXPECT_EQ(SessionInfo[lrShiftID].toInt(), 2);
+    EXPECT_EQ(SessionInfo[lrShiftName].toString(), QStringLiteral("Ca chiều"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Ca chiều"));
+}
+
+TEST_F(MainWindowUseTest, TheHelpPageShipsWithTheProgramInVietnamese)
+{
+    QTemporaryDir folder;
+    const QString page = WriteHelpPage(folder.path());
+    ASSERT_FALSE(page.isEmpty());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Hướng dẫn sử dụng")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Đăng nhập lần đầu")));
 }
