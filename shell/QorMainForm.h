@@ -266,8 +266,3 @@ void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &AMain
 // The last entry of the shift box, which manages the shifts.
 inline constexpr const char16_t *ManageShiftsEntry = u"<<QUẢN LÝ CA>>";
 
-// What the shift box's "<<QUẢN LÝ CA>>" opens: answers the chosen shift's ID, 0 when none was
-// chosen; a choice is also put into lrShiftID and lrShiftName. ChooseShift unless another is put
-// in place (an empty one puts it back). Answers the one replaced.
-using TQorShiftChooser = std::function<int(TQorConnection &AConnection, QWidget *AParent)>;
-TQorShiftChooser SetShiftChooser(TQorShiftChooser AChooser);

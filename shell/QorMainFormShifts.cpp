@@ -12,28 +12,6 @@
 #include <QAction>
 #include <QComboBox>
 
-namespace {
-
-int chooseFromShifts(TQorConnection &AConnection, QWidget *AParent)
-{
-    return ChooseShift(AConnection, AParent) ? SessionInfo[lrShiftID].toInt() : 0;
-}
-
-TQorShiftChooser &shiftChooser()
-{
-    static TQorShiftChooser chooser = chooseFromShifts;
-    return chooser;
-}
-
-} // namespace
-
-TQorShiftChooser SetShiftChooser(TQorShiftChooser AChooser)
-{
-    TQorShiftChooser previous = shiftChooser();
-    shiftChooser() = AChooser ? std::move(AChooser) : TQorShiftChooser(chooseFromShifts);
-    return previous;
-}
-
 void TfrmMain::DoLoadShifts(int ACurrentShiftID)
 {
     if (!FConnection || !FConnection->Connected())
@@ -76,17 +54,16 @@ void TfrmMain::ShiftChosen(int AIndex)
         SessionInfo[lrShiftName] = cbShift->itemText(AIndex);
         return;
     }
-    int chosen = 0;
+    bool chosen = false;
     try {
-        const TQorShiftChooser chooser = shiftChooser();
-        RunBracketed([&] { chosen = chooser(*FConnection, this); });
+        RunBracketed([&] { chosen = ChooseShift(*FConnection, this); });
     } catch (...) {
         // The box shows the session's shift again, then the error is told.
         SelectSessionShift();
         throw;
     }
-    if (chosen > 0)
-        DoLoadShifts(chosen);
+    if (chosen)
+        DoLoadShifts(SessionInfo[lrShiftID].toInt());
     else
         SelectSessionShift();
 }

@@ -97,6 +97,19 @@ LoginFixture::Attempt LoginFixture::attempt(const QString &server, const QString
     return a;
 }
 
+TQorStartupOptions LoginFixture::startOptions(std::function<void(TfrmMain &)> AOnMenus) const
+{
+    TQorStartupOptions o;
+    o.ProgramFolder = tmp.path();
+    o.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
+    o.CreateMainWindow = [AOnMenus] {
+        auto w = std::make_unique<RecordingMain>();
+        w->OnMenus = AOnMenus;
+        return w;
+    };
+    return o;
+}
+
 QString LoginFixture::closedPort()
 {
     QTcpServer probe;

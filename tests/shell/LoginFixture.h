@@ -3,6 +3,7 @@
 // folder that names it; the login record and the session's globals put back after each test.
 #include "platform/ui/MessageSink.h"
 #include "shell/QorMainForm.h"
+#include "shell/QorStartup.h"
 #include "support/TemplateDatabase.h"
 
 #include <QByteArray>
@@ -33,6 +34,10 @@ protected:
         bool stayedOpen = false;
     };
     Attempt attempt(const QString &server, const QString &user, const QString &password);
+
+    // The start's options for this test's folders, with a main window that runs AOnMenus once
+    // signed in and then closes.
+    TQorStartupOptions startOptions(std::function<void(TfrmMain &)> AOnMenus) const;
 
     // A local port on which nothing listens.
     static QString closedPort();

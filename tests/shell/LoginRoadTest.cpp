@@ -126,23 +126,16 @@ TEST_F(LoginRoadTest, AClerkStartsInTheOnlyCompanyOfHisGroupWithHisEmployee)
         int currentCompany = 0;
         QString companyPanel;
     } seen;
-    TQorStartupOptions o;
-    o.ProgramFolder = tmp.path();
-    o.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
-    o.CreateMainWindow = [&seen] {
-        auto w = std::make_unique<RecordingMain>();
-        w->OnMenus = [&seen](TfrmMain &main) {
-            seen.company = SessionInfo[lrCompanyID];
-            seen.companyName = SessionInfo[lrCompanyName];
-            seen.user = SessionInfo[lrUserName];
-            seen.group = SessionInfo[lrGroupName];
-            seen.employee = SessionInfo[lrEmployeeID];
-            seen.employeeName = SessionInfo[lrEmployeeName];
-            seen.currentCompany = CurrentCompanyID;
-            seen.companyPanel = main.ProgressPanel()->text();
-        };
-        return w;
-    };
+    const TQorStartupOptions o = startOptions([&seen](TfrmMain &main) {
+        seen.company = SessionInfo[lrCompanyID];
+        seen.companyName = SessionInfo[lrCompanyName];
+        seen.user = SessionInfo[lrUserName];
+        seen.group = SessionInfo[lrGroupName];
+        seen.employee = SessionInfo[lrEmployeeID];
+        seen.employeeName = SessionInfo[lrEmployeeName];
+        seen.currentCompany = CurrentCompanyID;
+        seen.companyPanel = main.ProgressPanel()->text();
+    });
     EXPECT_EQ(RunQorvelmar(o), 0);
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(offered, QStringList{QStringLiteral("Chi nhánh Đà Nẵng")});

@@ -128,30 +128,23 @@ TEST_F(LoginTest, TheStartSignsTheAdministratorInAndKeepsTheSession)
         QDate periodEnd;
         QVariant approve, unitCalc;
     } seen;
-    TQorStartupOptions o;
-    o.ProgramFolder = tmp.path();
-    o.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
-    o.CreateMainWindow = [&seen] {
-        auto w = std::make_unique<RecordingMain>();
-        w->OnMenus = [&seen](TfrmMain &main) {
-            seen.user = SessionInfo[lrUserName];
-            seen.group = SessionInfo[lrGroupName];
-            seen.company = SessionInfo[lrCompanyID];
-            seen.companyName = SessionInfo[lrCompanyName];
-            seen.period = SessionInfo[lrPeriodID];
-            seen.database = SessionInfo[lrDatabase];
-            seen.server = SessionInfo[lrServer];
-            seen.companyID = CurrentCompanyID;
-            seen.periodID = CurrentPeriodID;
-            seen.statusDatabase = main.StatusPanel(0)->text();
-            seen.statusUser = main.StatusPanel(1)->text();
-            seen.companyHeader = main.findChild<QLabel *>(QStringLiteral("lblCty"))->text();
-            seen.periodEnd = SessionInfo[lrPeriodEnd].toDate();
-            seen.approve = SessionInfo[lrApproveTrans];
-            seen.unitCalc = SessionInfo[lrAllowUnitCalc];
-        };
-        return w;
-    };
+    const TQorStartupOptions o = startOptions([&seen](TfrmMain &main) {
+        seen.user = SessionInfo[lrUserName];
+        seen.group = SessionInfo[lrGroupName];
+        seen.company = SessionInfo[lrCompanyID];
+        seen.companyName = SessionInfo[lrCompanyName];
+        seen.period = SessionInfo[lrPeriodID];
+        seen.database = SessionInfo[lrDatabase];
+        seen.server = SessionInfo[lrServer];
+        seen.companyID = CurrentCompanyID;
+        seen.periodID = CurrentPeriodID;
+        seen.statusDatabase = main.StatusPanel(0)->text();
+        seen.statusUser = main.StatusPanel(1)->text();
+        seen.companyHeader = main.findChild<QLabel *>(QStringLiteral("lblCty"))->text();
+        seen.periodEnd = SessionInfo[lrPeriodEnd].toDate();
+        seen.approve = SessionInfo[lrApproveTrans];
+        seen.unitCalc = SessionInfo[lrAllowUnitCalc];
+    });
     EXPECT_EQ(RunQorvelmar(o), 0);
     EXPECT_EQ(runner.opened(), 2);
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();

@@ -133,18 +133,18 @@ TEST_F(MainWindowScreenTest, TheWindowOpensWhereAndAsItWasClosed)
 {
     {
         TfrmMain main;
-        main.setGeometry(40, 50, 700, 500);
+        main.setGeometry(40, 50, 900, 600);
         main.setWindowState(Qt::WindowMaximized);
     }
     {
         TfrmMain main;
-        EXPECT_EQ(main.geometry(), QRect(40, 50, 700, 500));
+        EXPECT_EQ(main.geometry(), QRect(40, 50, 900, 600));
         EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
         main.setWindowState(Qt::WindowNoState);
-        main.setGeometry(60, 70, 640, 480);
+        main.setGeometry(60, 70, 840, 580);
     }
     TfrmMain normal;
-    EXPECT_EQ(normal.geometry(), QRect(60, 70, 640, 480));
+    EXPECT_EQ(normal.geometry(), QRect(60, 70, 840, 580));
     EXPECT_FALSE(normal.windowState() & Qt::WindowMaximized);
 
     // A place that no screen shows any more is not taken; the state still is.
