@@ -1,14 +1,86 @@
 #pragma once
-// The plain text edit of cards and vouchers. Every change of its text marks it dirty, also a
-// change made by the program, as the forms expect.
+// The single-line data-entry edit of cards, vouchers and option forms. Every change of its text
+// marks it dirty, also a change made by the program, as the forms expect.
+//
+// It carries a lookup that turns typed text into a catalog card (typing completes the text from
+// the catalog's list; leaving the edit resolves what was typed), an optional key-up delay event
+// for search-as-you-type hosts (fired once per typing pause, on the program's clock), Enter and
+// Tab handling for barcode scanners, and completion of the text from a list (off by default).
+// Text committed through an input method (Vietnamese Telex or VNI typing) counts as typed keys.
+#include "controls/QorAdvEdit.h"
 #include "controls/QorDataControl.h"
+#include "controls/QorSQLLookup.h"
 
-#include <QLineEdit>
+#include <memory>
 
-class TQorEdit : public QLineEdit, public TQorLabelledControl
+class TQorAutoComplete;
+
+class TQorEdit : public TQorAdvEdit, public TQorLabelledControl, public TQorLookupOwner
 {
     Q_OBJECT
 public:
     explicit TQorEdit(QWidget *AParent = nullptr);
+    ~TQorEdit() override;
+
     bool IsEmptyForCheck() const override { return text().isEmpty(); }
+
+    TQorSQLLookup *SQLLookup() const override { return FSQLLookup.get(); }
+    TQorAutoComplete *AutoComplete() const { return FAutoComplete; }
+
+    // The lookup's card (a copy), and taking over a card: the lookup's kind, the record, the card
+    // Esc goes back to; a changed ID list is resolved and shown. Never fails its caller.
+    TQorCardDetails CardDetails() const;
+    void SetCardDetails(const TQorCardDetails &AValue);
+    const TQorCardDetails &OldCardDetails() const { return FOldCardDetails; }
+
+    bool UsedBarCode() const { return FSQLLookup->UsedBarCode; }
+    void SetUsedBarCode(bool AValue) { FSQLLookup->UsedBarCode = AValue; }
+
+    // Milliseconds of typing pause after which OnKeyUpDelay fires; 0: never.
+    int KeyUpDelay() const { return FKeyUpDelay; }
+    void SetKeyUpDelay(int AValue);
+
+    TOnFound OnFound;
+    TOnBeforeFind OnBeforeFind;
+    std::function<void(QObject *ASender)> OnKeyUpDelay;
+    std::function<void(QObject *ASender)> OnKeyEnter;
+    // The form's own exit handling, after the edit resolved its text.
+    std::function<void(QObject *ASender)> OnExit;
+
+    virtual void Found(bool AFound);
+    virtual void DoKeyUpDelay(QObject *ASender);
+    virtual void DoBeforeFind(QObject *ASender, QString &AFindText);
+    virtual void KeyEnter(QObject *ASender);
+
+    // The lookup owner's side.
+    QWidget *LookupWidget() override { return this; }
+    TQorLookupOwnerKind LookupOwnerKind() const override { return TQorLookupOwnerKind::Edit; }
+    QString LookupText() const override { return text(); }
+    void SetLookupText(const QString &AText) override { setText(AText); }
+    bool LookupReadOnly() const override { return isReadOnly(); }
+    int LookupCaret() const override;
+    void LookupSelectFrom(int AStart) override;
+    void LookupClearDisplay() override { clear(); }
+
+protected:
+    bool event(QEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void keyReleaseEvent(QKeyEvent *AEvent) override;
+    void inputMethodEvent(QInputMethodEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
+
+private:
+    void AfterKeyUp(int AKey);
+    void RestartKeyUpDelay();
+    void KeyUpDelayElapsed();
+    void ResolveOnExit();
+    void ResolveEmptyText();
+
+    std::unique_ptr<TQorSQLLookup> FSQLLookup;
+    TQorAutoComplete *FAutoComplete = nullptr;
+    TQorCardDetails FOldCardDetails;
+    int FKeyUpDelay = 0;
+    int FTimerID = 0;
+    QString FTest;
 };

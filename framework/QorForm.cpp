@@ -2,11 +2,12 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
 #include "db/QorRights.h"
-#include "framework/QorExecuteHost.h"
+#include "controls/QorExecuteHost.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -453,4 +454,32 @@ int TfrmQorForm::ExecuteDirect(const QString &ASQL)
     int result = 0;
     RunBracketed([&] { result = FConnection->ExecuteDirect(ASQL); });
     return result;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Lookups on the form
+
+int TfrmQorForm::DoRequestUpdateConrols(const TQorCardDetails &ACardDetails)
+{
+    int marked = 0;
+    try {
+        for (QWidget *child : findChildren<QWidget *>()) {
+            auto *owner = dynamic_cast<TQorLookupOwner *>(child);
+            TQorSQLLookup *lookup = owner ? owner->SQLLookup() : nullptr;
+            if (!lookup || !lookup->EnableSQLLookup())
+                continue;
+            if (lookup->CardType() == ACardDetails.CardType || lookup->CardDetails.TABLENAME == ACardDetails.TABLENAME) {
+                lookup->MustUpdate = true;
+                ++marked;
+            }
+        }
+    } catch (...) {
+        // The walk only marks lists to be read again; what was marked stays marked.
+    }
+    return marked;
+}
+
+const TQorUserDetails &TfrmQorForm::FormUserDetails() const
+{
+    return FCardDetails.UserDetails.UserID != 0 ? FCardDetails.UserDetails : UserDetails;
 }

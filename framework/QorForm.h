@@ -14,6 +14,7 @@
 // values of TModalResult. Esc clicks the form's cancel button, if it has one; closing asks
 // CloseQuery() first.
 #include "controls/QorDataControl.h"
+#include "controls/QorLookupSeams.h"
 #include "db/QorTypes.h"
 #include "framework/QorModalResult.h"
 
@@ -33,7 +34,7 @@ namespace dac {
 class DataSet;
 }
 
-class TfrmQorForm : public QDialog, public TQorDirtyForm
+class TfrmQorForm : public QDialog, public TQorDirtyForm, public TQorLookupForm
 {
     Q_OBJECT
 public:
@@ -144,6 +145,17 @@ public:
     int Execute(const QString &ASQL, TQorParams *AParams = nullptr, std::unique_ptr<TQorQuery> *AResultSet = nullptr,
                 bool ABlobEnabled = false);
     int ExecuteDirect(const QString &ASQL);
+
+    // --- lookups on the form ---------------------------------------------------------------------
+    bool PreventEsc() const override { return PreventESC; }
+    void SetPreventEsc(bool AValue) override { PreventESC = AValue; }
+    void BeginFormExecute(QVariantList &APrevValues) override { DoBeginExecute(APrevValues); }
+    void EndFormExecute(const QVariantList &APrevValues) override { DoEndExecute(APrevValues); }
+    // Marks every enabled lookup of the form that lists the kind (or the table) of ACardDetails to
+    // read its list again at its next use; answers how many were marked.
+    int DoRequestUpdateConrols(const TQorCardDetails &ACardDetails) override;
+    // The user of the form's card details, else the signed-in user.
+    const TQorUserDetails &FormUserDetails() const override;
 
     // --- state ------------------------------------------------------------------------------------
     bool EnableEvents() const { return FEnableEvents; }

@@ -9,7 +9,7 @@
 // automatic reading while a form talks to the database. Its size, position and state are kept
 // in the settings file from one run to the next.
 #include "db/QorTypes.h"
-#include "framework/QorExecuteHost.h"
+#include "controls/QorExecuteHost.h"
 
 #include <QMainWindow>
 

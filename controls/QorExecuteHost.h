@@ -1,8 +1,11 @@
 #pragma once
 // Every database call of a form runs between DoBeginExecute and DoEndExecute. The main window
 // takes part: it holds back its own automatic reading in between. It registers itself here, so
-// that the forms need not know it; without a host the calls run unbracketed.
+// that the forms and the lookup controls need not know it; without a host the calls run
+// unbracketed.
 #include <QVariantList>
+
+#include <functional>
 
 class TQorExecuteHost
 {
@@ -16,3 +19,7 @@ public:
 
 TQorExecuteHost *ExecuteHost();
 void SetExecuteHost(TQorExecuteHost *AHost);
+
+// Runs ACall between the host's BeginExecute and EndExecute (the end also when ACall throws);
+// without a host it just runs ACall.
+void RunHostBracketed(const std::function<void()> &ACall);

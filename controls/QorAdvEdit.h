@@ -1,0 +1,67 @@
+#pragma once
+// The single-line edit the data-entry edits are built on: a kind of text (plain, whole number,
+// decimal, money, upper or lower case, password ...), the typed value of that kind, and for
+// amounts a prefix or suffix (the currency symbol) drawn beside the number. Numbers are read and
+// written with the separators of the program's format settings, never the system's locale; an
+// amount written in parentheses is negative, as accountants write it.
+#include <QLineEdit>
+#include <QVariant>
+
+enum TAdvEditType : int {
+    etString = 0,
+    etNumeric,
+    etFloat,
+    etUppercase,
+    etMixedCase,
+    etLowerCase,
+    etPassword,
+    etMoney,
+    etRange,
+    etHex,
+    etAlphaNumeric,
+    etValidChars,
+};
+
+class TQorAdvEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TQorAdvEdit(QWidget *AParent = nullptr);
+
+    TAdvEditType EditType() const { return FEditType; }
+    // Applies the kind: alignment (numbers to the right), accepted characters, echo; a money
+    // edit takes the currency symbol, placed as the format settings' currency format says (0
+    // before, 1 after, 2 before with a blank, 3 after a blank; none when the settings show no
+    // symbol), and the currency decimals as its precision.
+    virtual void SetEditType(TAdvEditType AValue);
+    bool IsNumberType() const { return FEditType == etNumeric || FEditType == etFloat || FEditType == etMoney; }
+
+    QString Prefix() const { return FPrefix; }
+    void SetPrefix(const QString &AValue);
+    QString Suffix() const { return FSuffix; }
+    void SetSuffix(const QString &AValue);
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int AValue) { FPrecision = AValue; }
+
+    // The number the text holds (0 when it holds none), negative when it is written in
+    // parentheses.
+    double FloatValue() const;
+    void SetFloatValue(double AValue);
+    qint64 IntValue() const;
+    void SetIntValue(qint64 AValue);
+    // A whole number for etNumeric, a double for etFloat and etMoney, the text for the others.
+    QVariant Value() const;
+    void SetValue(const QVariant &AValue);
+
+protected:
+    void paintEvent(QPaintEvent *AEvent) override;
+
+private:
+    void UpdateMargins();
+    void ApplyCase();
+
+    TAdvEditType FEditType = etString;
+    QString FPrefix;
+    QString FSuffix;
+    int FPrecision = 0;
+};

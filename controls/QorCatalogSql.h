@@ -1,0 +1,36 @@
+#pragma once
+// The SQL text that lists the cards of one catalog kind, limited to what the signed-in user may
+// see: the companies and groups he belongs to and, by his voucher view type, the rows he or his
+// groups own. Lookup controls, list launchers and forms take their catalog lists from here unless
+// they were given a text of their own.
+//
+// The table name is the only name pasted into the texts and passes SqlIdent; the user's company
+// and group lists pass SqlIdList. An empty list is written as "IN (NULL)", which is valid SQL and
+// matches no row, so a user without companies or groups sees no company-bound card.
+#include "db/QorTypes.h"
+
+#include <QString>
+
+// The list SQL of D. Fills D's empty CardColumns (name, code and balance) and TABLENAME (the
+// table of its kind); a D that already carries SQL gets it back unchanged. Otherwise builds the
+// text from the kind, sets D.SQL, FIELD_ID_NAME and FIELD_CODE_NAME and narrows CardColumns to
+// the columns the text has. AIsGetDataControl asks for the account list without balances. Empty
+// (and D.SQL left empty) when D has no table. Raises qor::Error for a table name that is not a
+// plain name or a user list that is not a list of IDs.
+QString SQLFromCardDetails(TQorCardDetails &D, bool AIsGetDataControl);
+
+// The condition that limits a person catalog to the user's companies (with ACompanyFlag) and, by
+// his voucher view type, to his own or his groups' rows. AAlias0 names the card table, AAlias1
+// the user-group table. Empty when nothing limits the list.
+QString GetCardScopeWhere(const TQorCardDetails &D, bool ACompanyFlag, const QString &AAlias0,
+                          const QString &AAlias1);
+
+// The account list with each account's balance in the working company and period (credit less
+// debit of stock receipt and journal lines, negated unless the account's rule is 2), rounded to
+// the currency decimals of the format settings but never to fewer than 2. Sets D's CardColumns
+// and field names as SQLFromCardDetails does for accounts.
+QString GetAccountBalanceSQL(TQorCardDetails &D);
+
+// A comma list of IDs ready for "IN (...)": the list as SqlIdList gives it, or "NULL" when it is
+// empty, so that the condition matches nothing. Raises for a text that is not a list of IDs.
+QString SqlInList(const QString &AIDList);

@@ -1,0 +1,26 @@
+#include "controls/QorLookupSeams.h"
+
+#include <QWidget>
+
+namespace {
+TQorCardListLauncher *gDefaultList = nullptr;
+}
+
+TQorLookupForm *FindLookupForm(const QWidget *AWidget)
+{
+    for (QWidget *w = AWidget ? AWidget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *form = dynamic_cast<TQorLookupForm *>(w))
+            return form;
+    }
+    return nullptr;
+}
+
+TQorCardListLauncher *DefaultCardListLauncher()
+{
+    return gDefaultList;
+}
+
+void SetDefaultCardListLauncher(TQorCardListLauncher *ALauncher)
+{
+    gDefaultList = ALauncher;
+}
