@@ -123,11 +123,12 @@ void TQorAdvEdit::paintEvent(QPaintEvent *AEvent)
     QPainter painter(this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     const QMargins margins = textMargins();
+    // The contents rectangle still holds the margins kept free for the symbol.
     if (!FPrefix.isEmpty())
-        painter.drawText(QRect(area.left() - margins.left(), area.top(), margins.left(), area.height()),
+        painter.drawText(QRect(area.left() + 2, area.top(), margins.left(), area.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, FPrefix);
     if (!FSuffix.isEmpty())
-        painter.drawText(QRect(area.right() + 1, area.top(), margins.right(), area.height()),
+        painter.drawText(QRect(area.right() - margins.right() - 1, area.top(), margins.right(), area.height()),
                          Qt::AlignRight | Qt::AlignVCenter, FSuffix);
 }
 

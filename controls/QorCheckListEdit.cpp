@@ -121,6 +121,15 @@ void TQorCheckListEdit::SetChecked(int AIndex, bool AValue)
     ShowCheckedText();
 }
 
+int TQorCheckListEdit::LookupFirstChecked() const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (Checked(i) && RecordAt(i))
+            return i;
+    }
+    return -1;
+}
+
 const TQorCardDetails *TQorCheckListEdit::RecordAt(int AIndex) const
 {
     return FItems->Record(AIndex);

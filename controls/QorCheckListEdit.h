@@ -70,6 +70,7 @@ public:
     bool LookupReadOnly() const override { return !isEnabled(); }
     void LookupShowItem(int AIndex) override { SetChecked(AIndex, true); }
     void LookupClearDisplay() override { DoCheckAll(Qt::Unchecked, true, true); }
+    int LookupFirstChecked() const override;
     TQorLookupItems *LookupItems() override;
 
 protected:

@@ -81,6 +81,8 @@ public:
     virtual void LookupShowItem(int AIndex) { Q_UNUSED(AIndex); }
     // Shows no card: a combo selects nothing, an edit empties its text.
     virtual void LookupClearDisplay() = 0;
+    // The first checked item of a check list; -1 when none is (or the owner checks nothing).
+    virtual int LookupFirstChecked() const { return -1; }
     // The owner's own item list, lent to the lookup; null when the lookup is to make one.
     virtual TQorLookupItems *LookupItems() { return nullptr; }
     // The owner's engine (for the form that marks the lookups of a kind to be read again).

@@ -100,7 +100,11 @@ qint64 TQorSQLLookup::DoUpdateCardDetails(const TQorCardDetails &A)
         CardDetails.NAME = quote + query.FieldByName(QStringLiteral("NAME")).AsString() + quote;
     else if (DisplayFieldIndex >= 0 && DisplayFieldIndex < fieldCount)
         CardDetails.NAME = quote + query.Fields(DisplayFieldIndex).AsString() + quote;
-    if (CardDetails.CardColumns.contains(ccCode) && CodeFieldIndex >= 0 && CodeFieldIndex < fieldCount)
+    // The code column by its name where the list has one, as the items read it: lists that give
+    // the code second (goods, accounts, contracts ...) hold the name at the code's default position.
+    if (CardDetails.CardColumns.contains(ccCode) && query.HasField(QStringLiteral("CODE")))
+        CardDetails.CODE = quote + query.FieldByName(QStringLiteral("CODE")).AsString() + quote;
+    else if (CardDetails.CardColumns.contains(ccCode) && CodeFieldIndex >= 0 && CodeFieldIndex < fieldCount)
         CardDetails.CODE = quote + query.Fields(CodeFieldIndex).AsString() + quote;
     else if (query.HasField(QStringLiteral("CODE")))
         CardDetails.CODE = quote + query.FieldByName(QStringLiteral("CODE")).AsString() + quote;
@@ -120,14 +124,9 @@ void TQorSQLLookup::DoUpdateCardDeails()
 {
     if (!FOwner || FOwner->LookupOwnerKind() != TQorLookupOwnerKind::CheckList || !ShowSelectAll)
         return;
-    TQorLookupItems *items = Items();
-    if (items->Count() == 0 || !items->Record(0))
-        return;
-    // The check-list edit tells whether its first item is checked through CountChecked of the
-    // select-all record.
-    const TQorCardDetails *all = items->Record(0);
-    if (all->IsCheckAll)
-        DoUpdateCardDetails(*all);
+    // The checked select-all item stands for every card.
+    if (FOwner->LookupFirstChecked() == 0 && Items()->Count() > 0 && Items()->Record(0))
+        DoUpdateCardDetails(*Items()->Record(0));
 }
 
 // ------------------------------------------------------------------------------------------------
