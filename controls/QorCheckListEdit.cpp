@@ -70,7 +70,7 @@ TQorCheckListEdit::TQorCheckListEdit(QWidget *AParent)
     , FList(new QListWidget(this))
     , FButton(new QToolButton(this))
 {
-    FSQLLookup = std::make_unique<TQorSQLLookup>(this);
+    FSQLLookup = std::make_unique<TQorSQLLookup>(this, this);
     setReadOnly(true);
     FList->setWindowFlags(Qt::Popup);
     FList->setUniformItemSizes(true);

@@ -52,8 +52,8 @@ private:
 TQorComboBox::TQorComboBox(QWidget *AParent)
     : QComboBox(AParent)
     , TQorLabelledControl(this, lpLeftCenter)
+    , TQorLookupControl(this, this)
     , FItems(std::make_unique<TQorComboItems>(this))
-    , FSQLLookup(std::make_unique<TQorSQLLookup>(this))
 {
     connect(this, &QComboBox::activated, this, [this](int AIndex) {
         Guarded([&] {
@@ -61,10 +61,6 @@ TQorComboBox::TQorComboBox(QWidget *AParent)
             Changed();
         });
     });
-    FSQLLookup->OnFound = [this](QObject *, bool AFound) {
-        if (OnFound)
-            OnFound(this, AFound);
-    };
 }
 
 TQorComboBox::~TQorComboBox()
@@ -92,12 +88,6 @@ void TQorComboBox::setEditable(bool AEditable)
 TQorLookupItems *TQorComboBox::LookupItems()
 {
     return FItems.get();
-}
-
-void TQorComboBox::SetCardDetails(const TQorCardDetails &AValue)
-{
-    FSQLLookup->AssignOwnerCardDetails(AValue);
-    FOldCardDetails = FSQLLookup->CardDetails;
 }
 
 void TQorComboBox::SetItemIndex(int AIndex)
@@ -145,15 +135,6 @@ void TQorComboBox::Clear()
     clear();
 }
 
-void TQorComboBox::Found(bool AFound)
-{
-    if (!OnFound)
-        return;
-    if (AFound)
-        FSQLLookup->DoGoToID();
-    OnFound(this, AFound);
-}
-
 void TQorComboBox::SetLookupText(const QString &AText)
 {
     if (isEditable())
@@ -182,7 +163,7 @@ void TQorComboBox::keyPressEvent(QKeyEvent *AEvent)
 {
     const int key = VirtualKeyOf(AEvent);
     if (key == VK_ESCAPE)
-        FSQLLookup->CardDetails = FOldCardDetails;
+        EscPressed();
     // The combo does not act on these keys while closed: the arrows and page keys leave the
     // choice alone; Enter and Esc belong to the form. Delete still edits.
     const bool swallowed = key == VK_TAB || key == VK_RETURN || key == VK_SHIFT || key == VK_ESCAPE
@@ -197,7 +178,7 @@ void TQorComboBox::keyPressEvent(QKeyEvent *AEvent)
 void TQorComboBox::focusInEvent(QFocusEvent *AEvent)
 {
     QComboBox::focusInEvent(AEvent);
-    FOldCardDetails = FSQLLookup->CardDetails;
+    Entered();
     TQorSQLLookup &lookup = *FSQLLookup;
     if (lookup.UpdateItemsLater || (lookup.MustUpdate && lookup.EnableSQLLookup()))
         Guarded([&] { lookup.DoUpdateList(); });
@@ -206,34 +187,14 @@ void TQorComboBox::focusInEvent(QFocusEvent *AEvent)
 void TQorComboBox::focusOutEvent(QFocusEvent *AEvent)
 {
     QComboBox::focusOutEvent(AEvent);
-    const Qt::FocusReason reason = AEvent->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return;
-    Guarded([this] {
-        try {
-            if (!FReadOnly)
-                ResolveChoice();
-        } catch (...) {
-            FOldCardDetails = FSQLLookup->CardDetails;
-            if (OnExit)
-                OnExit(this);
-            throw;
-        }
-        FOldCardDetails = FSQLLookup->CardDetails;
-        if (OnExit)
-            OnExit(this);
-    });
+    Left(AEvent, FReadOnly, [this] { ResolveChoice(); });
 }
 
 void TQorComboBox::ResolveChoice()
 {
-    TQorSQLLookup &lookup = *FSQLLookup;
-    if (!lookup.EnableSQLLookup() && !lookup.UpdateItemsLater)
+    if (!StartExitResolution())
         return;
-    if (lookup.SearchType == stContains) {
-        int key = VK_TAB;
-        lookup.KeyUp(key, Qt::NoModifier);
-    }
+    TQorSQLLookup &lookup = *FSQLLookup;
     // In an editable combo the typed text selects the item of that text, or none; the text
     // itself stays as typed.
     const QString typed = currentText();
@@ -268,14 +229,5 @@ void TQorComboBox::ResolveChoice()
         Found(lookup.CardDetails.Found);
         return;
     }
-    const bool listShown = lookup.CardListForm || DefaultCardListLauncher();
-    const bool chosen = lookup.Execute(window(), currentText(), false);
-    if (chosen)
-        SetLookupText(lookup.CardDetails.TextDisplay);
-    if (listShown && isEnabled() && isVisible()) {
-        QPointer<TQorComboBox> self(this);
-        QMetaObject::invokeMethod(this, [self] { if (self) self->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-    }
-    if (chosen)
-        Found(lookup.CardDetails.Found);
+    ChooseFromList(currentText(), [this] { SetLookupText(FSQLLookup->CardDetails.TextDisplay); });
 }

@@ -7,7 +7,7 @@
 // OnFound. Combos with fixed items use the lookup only to select an item by its text. Esc goes
 // back to the card the combo had when it was entered.
 #include "controls/QorDataControl.h"
-#include "controls/QorSQLLookup.h"
+#include "controls/QorLookupControl.h"
 
 #include <QComboBox>
 
@@ -15,7 +15,7 @@
 
 class TQorComboItems;
 
-class TQorComboBox : public QComboBox, public TQorLabelledControl, public TQorLookupOwner
+class TQorComboBox : public QComboBox, public TQorLabelledControl, public TQorLookupOwner, public TQorLookupControl
 {
     Q_OBJECT
 public:
@@ -26,10 +26,6 @@ public:
     void setEditable(bool AEditable);
 
     TQorSQLLookup *SQLLookup() const override { return FSQLLookup.get(); }
-
-    TQorCardDetails CardDetails() const { return FSQLLookup->CardDetails; }
-    void SetCardDetails(const TQorCardDetails &AValue);
-    const TQorCardDetails &OldCardDetails() const { return FOldCardDetails; }
 
     int ItemIndex() const { return currentIndex(); }
     // Selects the item and, with the lookup enabled, makes its card the current one (nothing
@@ -42,10 +38,6 @@ public:
     void SetReadOnly(bool AValue);
     // Frees the items' cards, then empties the list.
     void Clear();
-
-    TOnFound OnFound;
-    std::function<void(QObject *ASender)> OnExit;
-    virtual void Found(bool AFound);
 
     QWidget *LookupWidget() override { return this; }
     TQorLookupOwnerKind LookupOwnerKind() const override { return TQorLookupOwnerKind::Combo; }
@@ -66,7 +58,5 @@ private:
     void ResolveChoice();
 
     std::unique_ptr<TQorComboItems> FItems;
-    std::unique_ptr<TQorSQLLookup> FSQLLookup;
-    TQorCardDetails FOldCardDetails;
     bool FReadOnly = false;
 };

@@ -14,14 +14,10 @@
 TQorEdit::TQorEdit(QWidget *AParent)
     : TQorAdvEdit(AParent)
     , TQorLabelledControl(this, lpLeftCenter)
-    , FSQLLookup(std::make_unique<TQorSQLLookup>(this))
+    , TQorLookupControl(this, this)
     , FAutoComplete(new TQorAutoComplete(this))
 {
     connect(this, &QLineEdit::textChanged, this, [this] { Dirty(); });
-    FSQLLookup->OnFound = [this](QObject *, bool AFound) {
-        if (OnFound)
-            OnFound(this, AFound);
-    };
     FSQLLookup->OnBeforeFind = [this](QObject *ASender, QString &AText) {
         if (OnBeforeFind)
             OnBeforeFind(ASender, AText);
@@ -32,29 +28,6 @@ TQorEdit::~TQorEdit()
 {
     if (FTimerID)
         ui::clock().stopTimer(FTimerID);
-}
-
-// ------------------------------------------------------------------------------------------------
-// Card
-
-TQorCardDetails TQorEdit::CardDetails() const
-{
-    return FSQLLookup->CardDetails;
-}
-
-void TQorEdit::SetCardDetails(const TQorCardDetails &AValue)
-{
-    FSQLLookup->AssignOwnerCardDetails(AValue);
-    FOldCardDetails = FSQLLookup->CardDetails;
-}
-
-void TQorEdit::Found(bool AFound)
-{
-    if (!OnFound)
-        return;
-    if (AFound)
-        FSQLLookup->DoGoToID();
-    OnFound(this, AFound);
 }
 
 void TQorEdit::DoKeyUpDelay(QObject *)
@@ -104,7 +77,7 @@ bool TQorEdit::event(QEvent *AEvent)
 void TQorEdit::keyPressEvent(QKeyEvent *AEvent)
 {
     if (AEvent->key() == Qt::Key_Escape)
-        FSQLLookup->CardDetails = FOldCardDetails;
+        EscPressed();
     if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
         Guarded([this] { KeyEnter(this); });
     TQorAdvEdit::keyPressEvent(AEvent);
@@ -193,31 +166,13 @@ void TQorEdit::KeyUpDelayElapsed()
 void TQorEdit::focusInEvent(QFocusEvent *AEvent)
 {
     TQorAdvEdit::focusInEvent(AEvent);
-    FOldCardDetails = FSQLLookup->CardDetails;
+    Entered();
 }
 
 void TQorEdit::focusOutEvent(QFocusEvent *AEvent)
 {
     TQorAdvEdit::focusOutEvent(AEvent);
-    // Only leaving for another control resolves the text: not a pop-up or another window
-    // taking the keyboard for a moment.
-    const Qt::FocusReason reason = AEvent->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return;
-    Guarded([this] {
-        try {
-            if (!isReadOnly())
-                ResolveOnExit();
-        } catch (...) {
-            FOldCardDetails = FSQLLookup->CardDetails;
-            if (OnExit)
-                OnExit(this);
-            throw;
-        }
-        FOldCardDetails = FSQLLookup->CardDetails;
-        if (OnExit)
-            OnExit(this);
-    });
+    Left(AEvent, isReadOnly(), [this] { ResolveOnExit(); });
 }
 
 void TQorEdit::ResolveEmptyText()
@@ -228,13 +183,9 @@ void TQorEdit::ResolveEmptyText()
 
 void TQorEdit::ResolveOnExit()
 {
-    TQorSQLLookup &lookup = *FSQLLookup;
-    if (!lookup.EnableSQLLookup() && !lookup.UpdateItemsLater)
+    if (!StartExitResolution())
         return;
-    if (lookup.SearchType == stContains) {
-        int key = VK_TAB;
-        lookup.KeyUp(key, Qt::NoModifier);
-    }
+    TQorSQLLookup &lookup = *FSQLLookup;
     if (lookup.SearchType != stLeft && lookup.CardDetails.Found)
         setText(lookup.CardDetails.TextDisplay);
     lookup.CardDetails.Found = QString::compare(text(), lookup.CardDetails.TextDisplay, Qt::CaseInsensitive) == 0;
@@ -256,15 +207,5 @@ void TQorEdit::ResolveOnExit()
     }
     QString typed = text();
     DoBeforeFind(this, typed);
-    const bool listShown = lookup.CardListForm || DefaultCardListLauncher();
-    const bool chosen = lookup.Execute(window(), typed, false);
-    if (chosen)
-        setText(lookup.CardDetails.TextDisplay);
-    // The edit takes the focus back from the list it opened (not when there was no list to show).
-    if (listShown && isEnabled() && isVisible()) {
-        QPointer<TQorEdit> self(this);
-        QMetaObject::invokeMethod(this, [self] { if (self) self->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-    }
-    if (chosen)
-        Found(lookup.CardDetails.Found);
+    ChooseFromList(typed, [this] { setText(FSQLLookup->CardDetails.TextDisplay); });
 }

@@ -9,13 +9,11 @@
 // Text committed through an input method (Vietnamese Telex or VNI typing) counts as typed keys.
 #include "controls/QorAdvEdit.h"
 #include "controls/QorDataControl.h"
-#include "controls/QorSQLLookup.h"
-
-#include <memory>
+#include "controls/QorLookupControl.h"
 
 class TQorAutoComplete;
 
-class TQorEdit : public TQorAdvEdit, public TQorLabelledControl, public TQorLookupOwner
+class TQorEdit : public TQorAdvEdit, public TQorLabelledControl, public TQorLookupOwner, public TQorLookupControl
 {
     Q_OBJECT
 public:
@@ -27,12 +25,6 @@ public:
     TQorSQLLookup *SQLLookup() const override { return FSQLLookup.get(); }
     TQorAutoComplete *AutoComplete() const { return FAutoComplete; }
 
-    // The lookup's card (a copy), and taking over a card: the lookup's kind, the record, the card
-    // Esc goes back to; a changed ID list is resolved and shown. Never fails its caller.
-    TQorCardDetails CardDetails() const;
-    void SetCardDetails(const TQorCardDetails &AValue);
-    const TQorCardDetails &OldCardDetails() const { return FOldCardDetails; }
-
     bool UsedBarCode() const { return FSQLLookup->UsedBarCode; }
     void SetUsedBarCode(bool AValue) { FSQLLookup->UsedBarCode = AValue; }
 
@@ -40,14 +32,9 @@ public:
     int KeyUpDelay() const { return FKeyUpDelay; }
     void SetKeyUpDelay(int AValue);
 
-    TOnFound OnFound;
     TOnBeforeFind OnBeforeFind;
     std::function<void(QObject *ASender)> OnKeyUpDelay;
     std::function<void(QObject *ASender)> OnKeyEnter;
-    // The form's own exit handling, after the edit resolved its text.
-    std::function<void(QObject *ASender)> OnExit;
-
-    virtual void Found(bool AFound);
     virtual void DoKeyUpDelay(QObject *ASender);
     virtual void DoBeforeFind(QObject *ASender, QString &AFindText);
     virtual void KeyEnter(QObject *ASender);
@@ -77,9 +64,7 @@ private:
     void ResolveOnExit();
     void ResolveEmptyText();
 
-    std::unique_ptr<TQorSQLLookup> FSQLLookup;
     TQorAutoComplete *FAutoComplete = nullptr;
-    TQorCardDetails FOldCardDetails;
     int FKeyUpDelay = 0;
     int FTimerID = 0;
     QString FTest;

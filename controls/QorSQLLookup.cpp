@@ -29,15 +29,16 @@ void TQorLookupItemList::Clear()
 // ------------------------------------------------------------------------------------------------
 // Construction and binding
 
-TQorSQLLookup::TQorSQLLookup(TQorLookupOwner *AOwner)
+TQorSQLLookup::TQorSQLLookup(TQorLookupOwner *AOwner, QWidget *AOwnerWidget)
     : FOwner(AOwner)
-    , FOwnerWidget(AOwner ? AOwner->LookupWidget() : nullptr)
+    , FOwnerWidget(AOwnerWidget)
 {
 }
 
 TQorSQLLookup::~TQorSQLLookup()
 {
-    if (!ItemsDestroyed) {
+    // Only a list already bound is cleared: the owner may be half gone by now.
+    if (!ItemsDestroyed && FItems) {
         try {
             Clear();
         } catch (...) {

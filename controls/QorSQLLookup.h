@@ -96,7 +96,8 @@ class TQorSQLLookup : public QObject
 {
     Q_OBJECT
 public:
-    explicit TQorSQLLookup(TQorLookupOwner *AOwner);
+    // AOwnerWidget is the owner's widget (asked of the owner only once it is built).
+    TQorSQLLookup(TQorLookupOwner *AOwner, QWidget *AOwnerWidget);
     ~TQorSQLLookup() override;
 
     TQorLookupOwner *Owner() const { return FOwner; }

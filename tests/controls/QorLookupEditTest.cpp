@@ -136,6 +136,32 @@ TEST_F(LookupEditTest, TypingCompletesFromTheListAndRestartsWhenTheTypedTextChan
     EXPECT_EQ(found.last(), false);
 }
 
+TEST_F(LookupEditTest, OtherSearchTypesMatchTheEndOrAnyPartOfTheText)
+{
+    edit.SQLLookup()->SearchType = stRight;
+    type(&edit, QStringLiteral("bd"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Abd"));
+    EXPECT_EQ(edit.CardDetails().ID, 2);
+
+    // Matching anywhere searches only when the edit is left, then shows the card found.
+    edit.clear();
+    edit.SQLLookup()->SearchType = stContains;
+    type(&edit, QStringLiteral("n u"));
+    EXPECT_EQ(edit.text(), QStringLiteral("n u"));
+    leave(&edit);
+    EXPECT_EQ(edit.text(), QStringLiteral("Ăn uống"));
+    EXPECT_EQ(edit.CardDetails().ID, 3);
+}
+
+TEST_F(LookupEditTest, ANameFindsItsCardInAnyLetterCase)
+{
+    EXPECT_TRUE(edit.SQLLookup()->FindName(QStringLiteral("BÁNH MÌ"), true));
+    EXPECT_EQ(edit.CardDetails().ID, 4);
+    EXPECT_EQ(edit.text(), QStringLiteral("Bánh mì"));
+    EXPECT_FALSE(edit.SQLLookup()->FindName(QStringLiteral("Bánh"), true));
+    EXPECT_FALSE(edit.SQLLookup()->FindName(QString(), true));
+}
+
 TEST_F(LookupEditTest, AnInputMethodCommitSearchesAsTypedKeysDo)
 {
     QInputMethodEvent commit;
