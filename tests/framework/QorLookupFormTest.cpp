@@ -55,6 +55,50 @@ TEST(LookupForm, SavedCardsOfAKindMarkThatKindsLookupsToReadAgain)
     EXPECT_FALSE(closedStock->SQLLookup()->MustUpdate);
 }
 
+// A catalog list in which the user added a card and chose it.
+class ListThatSaved : public TQorCardListLauncher
+{
+public:
+    void GetParams(TQorSQLLookup *, const TQorCardDetails &, TQorConnection *) override {}
+    bool Execute(QWidget *, const QString &, const TProvideListData &, bool) override
+    {
+        escBlocked = form && form->PreventESC;
+        return true;
+    }
+    const TQorCardDetails &CardDetails() const override { return chosen; }
+    int CountSaved() const override { return 1; }
+
+    TfrmQorForm *form = nullptr;
+    TQorCardDetails chosen;
+    bool escBlocked = false;
+};
+
+TEST(LookupForm, CardsSavedInTheListAreReadAgainByEveryLookupOfTheirKind)
+{
+    TfrmQorForm form;
+    dac::DataSet rows = twoCards();
+    auto *chooser = new TQorEdit(&form);
+    auto *other = new TQorEdit(&form);
+    open(*chooser->SQLLookup(), rows, ctStock);
+    open(*other->SQLLookup(), rows, ctStock);
+    rows.AppendRow({3, QStringLiteral("Kho mới")}); // the card added in the list
+
+    ListThatSaved list;
+    list.form = &form;
+    list.chosen.ID = 3;
+    list.chosen.TextDisplay = QStringLiteral("Kho mới");
+    list.chosen.CardType = ctStock;
+    list.chosen.TABLENAME = QStringLiteral("tblstock");
+    chooser->SQLLookup()->CardListForm = &list;
+    EXPECT_TRUE(chooser->SQLLookup()->Execute(&form, QStringLiteral("mới"), false));
+    EXPECT_TRUE(list.escBlocked);
+    EXPECT_FALSE(form.PreventESC);
+    EXPECT_TRUE(other->SQLLookup()->MustUpdate);
+    EXPECT_EQ(chooser->SQLLookup()->Items()->Count(), 3);
+    EXPECT_EQ(chooser->CardDetails().ID, 3);
+    EXPECT_EQ(chooser->text(), QStringLiteral("Kho mới"));
+}
+
 TEST(LookupForm, AnOpenCheckListKeepsEscFromClosingTheForm)
 {
     TfrmQorForm form;
