@@ -28,35 +28,31 @@ public:
     UserScope(const UserScope &) = delete;
     UserScope &operator=(const UserScope &) = delete;
 
-    static void Administrator()
-    {
-        UserDetails = TQorUserDetails();
-        UserDetails.UserID = 1;
-        UserDetails.UserName = QStringLiteral("admin");
-        UserDetails.IsAdmin = true;
-        UserDetails.RightDetails.TransViewType = tvtAll;
-        UserCompanyIDList = QStringLiteral("1");
-        UserGroupIDList = QStringLiteral("28");
-        CurrentCompanyID = 1;
-        CurrentPeriodID = 1;
-    }
+    static void Administrator() { SignIn(1, QStringLiteral("admin"), true, false, tvtAll, QStringLiteral("28")); }
 
     // A user of company 1 and group 2 only.
     static void User(TQorTransViewType AView, bool ALeader)
     {
+        SignIn(5, QStringLiteral("thu.ngan"), false, ALeader, AView, QStringLiteral("2"));
+    }
+
+private:
+    static void SignIn(int AUserID, const QString &AName, bool AAdmin, bool ALeader, TQorTransViewType AView,
+                       const QString &AGroups)
+    {
         UserDetails = TQorUserDetails();
-        UserDetails.UserID = 5;
-        UserDetails.UserName = QStringLiteral("thu.ngan");
+        UserDetails.UserID = AUserID;
+        UserDetails.UserName = AName;
         UserDetails.EmployeeID = 9;
+        UserDetails.IsAdmin = AAdmin;
         UserDetails.IsLeader = ALeader;
         UserDetails.RightDetails.TransViewType = AView;
         UserCompanyIDList = QStringLiteral("1");
-        UserGroupIDList = QStringLiteral("2");
+        UserGroupIDList = AGroups;
         CurrentCompanyID = 1;
         CurrentPeriodID = 1;
     }
 
-private:
     TQorUserDetails FUser;
     QString FCompanies;
     QString FGroups;
