@@ -1,8 +1,5 @@
 #include "CatalogDatabase.h"
 
-#include "db/QorDbMessages.h"
-#include "db/QorTemplate.h"
-
 namespace controlstest {
 
 namespace {
@@ -13,9 +10,7 @@ void CatalogDatabase::SetUpTestSuite()
 {
     DatabaseFixture::SetUpTestSuite();
     gCnn = qortest::OpenQorConnection(Params());
-    const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
-    BuildTemplateDatabase(*gCnn);
-    SetDbMessageHandler(previous);
+    qortest::BuildCompanyTemplate(*gCnn);
 }
 
 void CatalogDatabase::TearDownTestSuite()
