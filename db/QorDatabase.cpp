@@ -1,5 +1,6 @@
 #include "db/QorDatabase.h"
 
+#include "db/QorRESTConnection.h"
 #include "platform/core/QorError.h"
 
 namespace {
@@ -20,6 +21,11 @@ TQorConnection::TQorConnection(QObject *owner, std::unique_ptr<TQorRemoteLink> l
     : QObject(owner), FConnectionType(cntREST), FRESTConnection(std::move(link))
 {
     setObjectName(name);
+}
+
+TQorConnection::TQorConnection(QObject *owner, net::TcpClient *client, const QString &name)
+    : TQorConnection(owner, std::make_unique<TQorRESTConnection>(client, name), name)
+{
 }
 
 TQorConnection::~TQorConnection() = default;
@@ -68,8 +74,12 @@ void TQorConnection::DoDisconnect()
 int TQorConnection::Execute(const QString &SQL, TQorParams *AParams,
                             std::unique_ptr<TQorQuery> *ResultSet, bool ABlobEnabled)
 {
-    if (FConnectionType == cntREST)
-        return FRESTConnection->Execute(SQL, AParams, ResultSet, ABlobEnabled);
+    if (FConnectionType == cntREST) {
+        const int rows = FRESTConnection->Execute(SQL, AParams, ResultSet, ABlobEnabled);
+        if (ResultSet && *ResultSet && !(*ResultSet)->SQLConnection())
+            (*ResultSet)->SetSQLConnection(this);
+        return rows;
+    }
     try {
         auto query = std::make_unique<TQorQuery>();
         query->SetSQLConnection(this);

@@ -12,13 +12,29 @@
 #include <exception>
 #include <memory>
 
+namespace net {
+class TcpClient;
+}
+
 enum TQorConnectionType { cntSQL = 0, cntREST = 1 };
 
 class TQorQuery;
 
-// Parameter list of Execute; the direct connection binds no parameters.
+// One parameter: its name, its field type (the line protocol's type number) and its value.
+struct TQorParam
+{
+    QString Name;
+    int DataType = 0;
+    QVariant Value;
+};
+
+// Parameter list of Execute; the direct connection binds no parameters, the line protocol sends
+// them with the request.
 class TQorParams
 {
+public:
+    QList<TQorParam> Items;
+    int Count() const { return int(Items.size()); }
 };
 
 // An in-memory table; nothing is added to the data set.
@@ -49,6 +65,9 @@ public:
     explicit TQorConnection(QObject *owner = nullptr);
     // A cntREST connection over the given line-protocol client, which it owns.
     TQorConnection(QObject *owner, std::unique_ptr<TQorRemoteLink> link, const QString &name);
+    // A cntREST connection that speaks the line protocol over the given TCP client (which stays
+    // the caller's) and names the server-side connection name in every message.
+    TQorConnection(QObject *owner, net::TcpClient *client, const QString &name);
     ~TQorConnection() override;
 
     TQorConnectionType ConnectionType() const { return FConnectionType; }

@@ -1,0 +1,131 @@
+#include "platform/net/TcpClient.h"
+
+#include "platform/core/QorError.h"
+
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace net {
+
+namespace {
+
+[[noreturn]] void notConnected()
+{
+    throw qor::Error(QStringLiteral("Chưa kết nối tới máy chủ ứng dụng."));
+}
+
+} // namespace
+
+TcpClient::TcpClient() : m_socket(std::make_unique<QTcpSocket>()) {}
+
+TcpClient::~TcpClient() = default;
+
+void TcpClient::Connect()
+{
+    if (Connected())
+        return;
+    m_socket->abort();
+    m_socket->connectToHost(Host, quint16(Port));
+    if (!m_socket->waitForConnected(ConnectTimeout)) {
+        const QString reason = m_socket->errorString();
+        m_socket->abort();
+        throw qor::Error(QStringLiteral("Không kết nối được tới máy chủ ứng dụng %1:%2 (%3).")
+                             .arg(Host)
+                             .arg(Port)
+                             .arg(reason));
+    }
+}
+
+void TcpClient::Disconnect()
+{
+    m_socket->abort();
+}
+
+bool TcpClient::Connected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpClient::DiscardInput()
+{
+    while (m_socket->bytesAvailable() > 0 || m_socket->waitForReadyRead(0))
+        m_socket->readAll();
+}
+
+bool TcpClient::WaitForData(int milliseconds)
+{
+    return m_socket->bytesAvailable() > 0 || m_socket->waitForReadyRead(milliseconds);
+}
+
+void TcpClient::WriteAll(const QByteArray &bytes)
+{
+    if (!Connected())
+        notConnected();
+    if (m_socket->write(bytes) != bytes.size())
+        throw qor::Error(QStringLiteral("Không gửi được dữ liệu tới máy chủ ứng dụng (%1).")
+                             .arg(m_socket->errorString()));
+    while (m_socket->bytesToWrite() > 0) {
+        if (!m_socket->waitForBytesWritten(ReadTimeout))
+            throw qor::Error(QStringLiteral("Không gửi được dữ liệu tới máy chủ ứng dụng (%1).")
+                                 .arg(m_socket->errorString()));
+    }
+}
+
+void TcpClient::WriteLine(const QByteArray &line)
+{
+    WriteAll(line + "\r\n");
+}
+
+void TcpClient::WriteStream(const QByteArray &body)
+{
+    QByteArray bytes;
+    if (LargeStream) {
+        bytes.resize(8);
+        qToBigEndian<qint64>(body.size(), bytes.data());
+    } else {
+        bytes.resize(4);
+        qToBigEndian<qint32>(qint32(body.size()), bytes.data());
+    }
+    WriteAll(bytes + body);
+}
+
+void TcpClient::WaitForMore()
+{
+    if (m_socket->waitForReadyRead(ReadTimeout))
+        return;
+    if (m_socket->state() != QAbstractSocket::ConnectedState
+        || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+        throw qor::Error(QStringLiteral("Máy chủ ứng dụng đã đóng kết nối."));
+    throw qor::Error(QStringLiteral("Hết thời gian chờ dữ liệu từ máy chủ ứng dụng (%1 ms).").arg(ReadTimeout));
+}
+
+QByteArray TcpClient::ReadLine()
+{
+    while (!m_socket->canReadLine())
+        WaitForMore();
+    QByteArray line = m_socket->readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+QByteArray TcpClient::ReadBytes(qint64 count)
+{
+    QByteArray bytes;
+    while (bytes.size() < count) {
+        if (m_socket->bytesAvailable() == 0)
+            WaitForMore();
+        bytes += m_socket->read(count - bytes.size());
+    }
+    return bytes;
+}
+
+quint64 TcpClient::ReadUInt64BigEndian()
+{
+    const QByteArray bytes = ReadBytes(8);
+    return qFromBigEndian<quint64>(bytes.constData());
+}
+
+} // namespace net
