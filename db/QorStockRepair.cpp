@@ -19,7 +19,7 @@ const QString kForeignKeysOff =
 const QString kForeignKeysBack = QStringLiteral("/*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;");
 
 // Lines of the voucher types of one side that have no account on that side take the goods'
-// accounts.
+// accounts; an account the line already has on the other side stays.
 QString lineAccounts(const QString &setClause, const QString &missing, int periodID, const QList<int> &types)
 {
     return QStringLiteral("UPDATE tblstockreceive SR\r\nINNER JOIN tblinvoiceheader HD\r\nON HD.ID = SR.INVOICEHEADER_ID"
@@ -43,15 +43,17 @@ QString repairBatch(int periodID)
 {
     QStringList batch;
     batch << kForeignKeysOff;
+    // The repair fills in what is missing and never replaces an account the firm entered.
     batch << FormatSql(QStringLiteral("UPDATE tblinventory inv\r\nSET\r\n  inv.PURCHASEACCOUNT_ID = %d, "
-                                   "inv.COSACCOUNNT_ID = %d, inv.INCOMEACCOUNT_ID = %d, inv.SALERETURNACCOUNT_ID = "
-                                   "%d\r\nWHERE\r\n  inv.PURCHASEACCOUNT_ID IS NULL;"),
+                                   "inv.COSACCOUNNT_ID = IFNULL(inv.COSACCOUNNT_ID, %d), inv.INCOMEACCOUNT_ID = "
+                                   "IFNULL(inv.INCOMEACCOUNT_ID, %d), inv.SALERETURNACCOUNT_ID = IFNULL(inv.SALERETURNACCOUNT_ID, "
+                                   "%d)\r\nWHERE\r\n  inv.PURCHASEACCOUNT_ID IS NULL;"),
                     {kPurchaseAccount, kCostAccount, kIncomeAccount, kSaleReturnAccount});
     batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IV.PURCHASEACCOUNT_ID, SR.CREDITACCOUNT_ID = "
-                                         "IV.COSACCOUNNT_ID"),
+                                         "IFNULL(SR.CREDITACCOUNT_ID, IV.COSACCOUNNT_ID)"),
                           QStringLiteral("SR.DEBITACCOUNT_ID IS NULL"), periodID, {1, 2, 6, 11, 15});
-    batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IV.COSACCOUNNT_ID, SR.CREDITACCOUNT_ID = "
-                                         "IV.PURCHASEACCOUNT_ID"),
+    batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IFNULL(SR.DEBITACCOUNT_ID, IV.COSACCOUNNT_ID), "
+                                         "SR.CREDITACCOUNT_ID = IV.PURCHASEACCOUNT_ID"),
                           QStringLiteral("SR.CREDITACCOUNT_ID IS NULL"), periodID, {3, 4, 5, 10, 14});
     for (const char *column :
          {"ITEMSAMOUNT", "ITEMSAMOUNT2", "QTY", "ACTQTY", "UNITCOST", "COST_BALANCE", "AMOUNT", "AMOUNT2"})

@@ -3,9 +3,12 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDbMessages.h"
 #include "db/QorStatusProgress.h"
+#include "db/QorUpgradeIdConflicts.h"
+#include "db/QorUpgradeNotice.h"
 #include "db/QorUpgradeScript.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
+#include "util/SqlGuards.h"
 
 namespace {
 
@@ -92,6 +95,18 @@ QString versionReached(const TQorUpgradeSteps &ASteps, const QString &AStored, c
     return version;
 }
 
+// Marks the step done in the step's own transaction (its last statement) and commits it; the
+// next step starts a transaction of its own.
+void writeStepDone(TQorConnection &AConnection, TQorDBInfo &AInfo, const TQorUpgradeStep &AStep)
+{
+    AInfo.VERSION = UpgradeStepDoneVersion(AStep);
+    RunUpgradeStatement(AConnection, QStringLiteral("UPDATE tbldbinfo SET VERSION = '%1' WHERE APPCODE = '%2'")
+                                         .arg(SqlEscape(AInfo.VERSION), SqlEscape(AInfo.APPCODE)));
+    if (AConnection.InTransaction())
+        AConnection.Commit();
+    AConnection.StartTransaction();
+}
+
 } // namespace
 
 int CompareVersions(const QString &A, const QString &B)
@@ -106,6 +121,11 @@ bool UpgradeStepApplies(const TQorUpgradeStep &AStep, const QString &AStoredVers
     if (AStep.OnlyWhenEqual)
         return AStoredVersion == AStep.Version;
     return CompareVersions(AStoredVersion, AStep.Version) < 0;
+}
+
+QString UpgradeStepDoneVersion(const TQorUpgradeStep &AStep)
+{
+    return AStep.DoneVersion.isEmpty() ? AStep.Version : AStep.DoneVersion;
 }
 
 bool RunUpgradeStep(TQorConnection &AConnection, const TQorUpgradeStep &AStep)
@@ -164,7 +184,16 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
     session.Begin();   // its error goes to the caller
     progress.SetPosition(100);
     try {
+        const QStringList conflicts = FindUpgradeIdConflicts(AConnection, storedVersion, newVersion);
+        if (!conflicts.isEmpty()) {
+            DbMsgBox(UpgradeIdConflictsMessage(conflicts), MsgIconError);
+            return false;
+        }
+        const QStringList changes = FindUpgradeRowChanges(AConnection, storedVersion, newVersion);
+        if (!changes.isEmpty())
+            DbMsgBox(UpgradeRowChangesMessage(changes), MsgIconInformation);
         result = true;
+        QString reached = storedVersion;
         for (const TQorUpgradeStep &step : ASteps) {
             if (!UpgradeStepApplies(step, storedVersion, newVersion))
                 continue;
@@ -172,14 +201,17 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
                 result = false;
                 break;
             }
+            writeStepDone(AConnection, AInfo, step);
+            reached = AInfo.VERSION;
         }
         if (result) {
+            const QString finalVersion = CompareVersions(reached, newVersion) > 0 ? reached : newVersion;
             AInfo.BACKUPDATE = QDateTime(QDate::currentDate(), QTime(0, 0));
             const QString done = Format(QStringLiteral("Phần mềm vừa nâng cấp cấu trúc CSDL thành công từ phiên bản %s lên %s. "
                                                        "Nếu phiên bản mới bổ sung thêm các lệnh, bạn phải vào chức năng phân "
                                                        "quyền để thiết lập chúng."),
                                         {storedVersion, newVersion});
-            AInfo.VERSION = newVersion;
+            AInfo.VERSION = finalVersion;
             AInfo.APPVERSION = QorAppVersion();
             result = WriteDBInfo(AConnection, AInfo.APPCODE, AInfo);
             if (result) {

@@ -1,8 +1,11 @@
 #pragma once
 // The structure upgrade of a company database. Every program build needs one structure version;
 // a database whose structure record (tbldbinfo) holds an older one is brought forward by running,
-// in order and inside one transaction, the script of every version step above it, and then the
-// new version is written into the record.
+// in order, the script of every version step above it. Each step runs in a transaction of its own
+// that ends by writing the step's version into the record, so that a run stopped anywhere (a
+// failure, a crash, a power cut) resumes at the step it stopped in; table changes commit on their
+// own, so every step is written to reach its end again from any point inside it. At the end the
+// whole record is written.
 #include "db/QorDBInfo.h"
 
 #include <functional>
@@ -25,6 +28,9 @@ struct TQorUpgradeStep
 {
     QString Version;             // the structure version the step brings the database to
     bool OnlyWhenEqual = false;  // runs only on a database of exactly this version (the first step)
+    // The version written when the step is done, when it is not Version: the first step, which
+    // runs at exactly its own version, marks itself done with a version no step has.
+    QString DoneVersion;
     std::vector<TQorUpgradePart> Parts;
     // A step that is more than scripts; when set, it runs instead of the parts.
     std::function<bool(TQorConnection &)> Run;
@@ -42,6 +48,9 @@ int CompareVersions(const QString &A, const QString &B);
 // Whether the step runs on a database of the stored version, in an upgrade that stops at the
 // target version.
 bool UpgradeStepApplies(const TQorUpgradeStep &AStep, const QString &AStoredVersion, const QString &ATargetVersion);
+
+// The version the record holds once the step is done.
+QString UpgradeStepDoneVersion(const TQorUpgradeStep &AStep);
 
 // Runs one step's parts under their error rules; true when the step is done.
 bool RunUpgradeStep(TQorConnection &AConnection, const TQorUpgradeStep &AStep);

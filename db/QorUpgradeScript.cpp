@@ -11,25 +11,39 @@ namespace {
 
 struct TGuard
 {
-    QString Kind;        // empty: no guard
+    QString Kind;
     QStringList Args;
+    QString Rest;        // the text after the table name (the condition of a row guard)
 };
 
-// The guard of a statement: its last "-- @" comment line before the statement's text.
-TGuard guardOf(const QString &AStatement)
+TQorUpgradeStatementHook &statementHook()
 {
-    TGuard guard;
+    static TQorUpgradeStatementHook hook;
+    return hook;
+}
+
+// The guards of a statement: its "-- @" comment lines before the statement's text.
+QList<TGuard> guardsOf(const QString &AStatement)
+{
+    QList<TGuard> guards;
+    const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QRegularExpression kindTableRest(QStringLiteral("^-- @\\S+\\s+\\S+\\s+(.*)$"));
     for (const QString &line : AStatement.split(QLatin1Char('\n'))) {
         const QString t = line.trimmed();
         if (!t.startsWith(QLatin1String("--")))
             break;
-        if (t.startsWith(QLatin1String("-- @"))) {
-            QStringList words = t.mid(4).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            guard.Kind = words.isEmpty() ? QStringLiteral("?") : words.takeFirst();
-            guard.Args = words;
-        }
+        if (!t.startsWith(QLatin1String("-- @")))
+            continue;
+        TGuard guard;
+        QStringList words = t.mid(4).split(blanks, Qt::SkipEmptyParts);
+        guard.Kind = words.isEmpty() ? QStringLiteral("?") : words.takeFirst();
+        guard.Args = words;
+        const QRegularExpressionMatch tableAndRest = kindTableRest.match(t);
+        if (tableAndRest.hasMatch())
+            guard.Rest = tableAndRest.captured(1);
+        guards.append(guard);
     }
-    return guard;
+    return guards;
 }
 
 int countOf(TQorConnection &AConnection, const QString &ASQL)
@@ -66,12 +80,25 @@ bool guardHolds(TQorConnection &AConnection, const TGuard &AGuard)
             throw qor::Error(QStringLiteral("Điều kiện \"%1\" của tệp nâng cấp CSDL thiếu tham số.").arg(AGuard.Kind));
         return AGuard.Args[i];
     };
-    if (AGuard.Kind == QLatin1String("unless-table"))
-        return countOf(AConnection, schemaCount(QStringLiteral("TABLES"), arg(0), QString())) == 0;
-    if (AGuard.Kind == QLatin1String("unless-column"))
+    const auto tableExists = [&] { return countOf(AConnection, schemaCount(QStringLiteral("TABLES"), arg(0), QString())) > 0; };
+    const auto columnCount = [&](const QString &AMore) {
         return countOf(AConnection, schemaCount(QStringLiteral("COLUMNS"), arg(0),
-                                                QStringLiteral(" AND COLUMN_NAME = '") + SqlEscape(arg(1)) + QLatin1Char('\'')))
-               == 0;
+                                                QStringLiteral(" AND COLUMN_NAME = '") + SqlEscape(arg(1)) + QLatin1Char('\'') + AMore));
+    };
+    if (AGuard.Kind == QLatin1String("unless-table"))
+        return !tableExists();
+    if (AGuard.Kind == QLatin1String("if-table"))
+        return tableExists();
+    if (AGuard.Kind == QLatin1String("unless-column"))
+        return columnCount(QString()) == 0;
+    if (AGuard.Kind == QLatin1String("if-column"))
+        return columnCount(QString()) > 0;
+    if (AGuard.Kind == QLatin1String("if-shorter"))
+        return columnCount(QStringLiteral(" AND CHARACTER_MAXIMUM_LENGTH < ") + QString::number(arg(2).toInt())) > 0;
+    if (AGuard.Kind == QLatin1String("unless-row")) {
+        arg(1);   // raises when the condition is missing
+        return countOf(AConnection, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(SqlIdent(arg(0)), AGuard.Rest)) == 0;
+    }
     if (AGuard.Kind == QLatin1String("unless-index"))
         return !indexExists(AConnection, arg(0), arg(1));
     if (AGuard.Kind == QLatin1String("if-index"))
@@ -81,8 +108,7 @@ bool guardHolds(TQorConnection &AConnection, const TGuard &AGuard)
     if (AGuard.Kind == QLatin1String("if-fk"))
         return foreignKeyExists(AConnection, arg(0), arg(1));
     if (AGuard.Kind == QLatin1String("if-empty"))   // a missing table holds no row either
-        return countOf(AConnection, schemaCount(QStringLiteral("TABLES"), arg(0), QString())) == 0
-               || GetRecordCount(AConnection, SqlIdent(arg(0))) == 0;
+        return !tableExists() || GetRecordCount(AConnection, SqlIdent(arg(0))) == 0;
     throw qor::Error(QStringLiteral("Điều kiện \"%1\" của tệp nâng cấp CSDL không hợp lệ.").arg(AGuard.Kind));
 }
 
@@ -90,21 +116,26 @@ bool guardHolds(TQorConnection &AConnection, const TGuard &AGuard)
 
 void RunUpgradeScript(TQorConnection &AConnection, const QString &AScript)
 {
-    QStringList pending;
-    const auto flush = [&] {
-        if (!pending.isEmpty())
-            AConnection.ExecuteDirect(pending.join(QStringLiteral(";\n")));
-        pending.clear();
-    };
     for (const QString &statement : dac::splitStatements(AScript)) {
-        const TGuard guard = guardOf(statement);
-        if (guard.Kind.isEmpty()) {
-            pending.append(statement);
-            continue;
-        }
-        flush();
-        if (guardHolds(AConnection, guard))
+        if (statementHook())
+            statementHook()(statement);
+        bool holds = true;
+        for (const TGuard &guard : guardsOf(statement))
+            holds = holds && guardHolds(AConnection, guard);
+        if (holds)
             AConnection.ExecuteDirect(statement);
     }
-    flush();
+}
+
+void RunUpgradeStatement(TQorConnection &AConnection, const QString &AStatement)
+{
+    if (statementHook())
+        statementHook()(AStatement);
+    AConnection.ExecuteDirect(AStatement);
+}
+
+TQorUpgradeStatementHook SetUpgradeStatementHook(TQorUpgradeStatementHook AHook)
+{
+    std::swap(statementHook(), AHook);
+    return AHook;
 }

@@ -55,6 +55,7 @@ TQorUpgradeSteps buildSteps()
     TQorUpgradeStep first = step("1.0.0.0", {part("1.0.0.0-delete-menus", uoeRaise), part("menu-136-137", uoeRaise),
                                              part("1.0.0.0-journal", uoeRaise)});
     first.OnlyWhenEqual = true;
+    first.DoneVersion = QStringLiteral("1.0.0.1");   // no step has it: the next run goes on at 1.0.0.2
     steps.push_back(first);
     steps.push_back(step("1.0.0.2", {part("1.0.0.2-pre", uoeIgnore), part("1.0.0.2-carduser", uoeRaise),
                                      part("menu-136-137", uoeRaise), part("1.0.0.2-titles", uoeRaise)}));
@@ -65,7 +66,7 @@ TQorUpgradeSteps buildSteps()
     steps.push_back(step("1.0.0.7", {part("1.0.0.7", uoeCatch)}));
     steps.push_back(step("1.0.0.8", {part("1.0.0.8", uoeCatch)}));
     steps.push_back(step("1.0.0.9", {part("1.0.0.9-journal", uoeCatch), part("journaldetails", uoeCatch),
-                                     part("1.0.0.9", uoeCatch), part("1.0.0.9-columns", uoeIgnore)}));
+                                     part("1.0.0.9-journal-lines", uoeCatch), part("1.0.0.9", uoeCatch), part("1.0.0.9-columns", uoeIgnore)}));
     steps.push_back(step("1.0.1.0", {part("1.0.1.0-journal", uoeCatch), part("journaldetails", uoeCatch),
                                      part("1.0.1.0", uoeCatch)}));
     steps.push_back(step("1.1.1.0", {part("1.1.1.0-qtycount", uoeIgnore), part("1.1.1.0", uoeCatch),

@@ -80,6 +80,30 @@ TEST_F(QorStockRepairTest, GoodsAndLinesGetTheirAccountsAndEmptyValuesBecomeZero
     EXPECT_EQ(accountsOf(3), QStringLiteral("6/10"));
 }
 
+// A repair fills in what is missing: an account the firm entered on a line, or on goods without a
+// purchase account, stays (a purchase line credited to 331 stays credited to 331).
+TEST_F(QorStockRepairTest, AccountsTheFirmEnteredStay)
+{
+    AddItem(1, 1);
+    Exec(QStringLiteral("UPDATE tblinventory SET COSACCOUNNT_ID = 4, INCOMEACCOUNT_ID = NULL, SALERETURNACCOUNT_ID = 3 WHERE ID = 1"));
+    AddVoucher(1, QStringLiteral("2024-01-01"), 2, 3, 1);
+    setType(1, 1); // a receipt
+    AddVoucher(2, QStringLiteral("2024-01-02"), 2, 3, 1);
+    setType(2, 3); // an issue
+    bareLine(1, 1);
+    bareLine(2, 2);
+    Exec(QStringLiteral("UPDATE tblstockreceive SET CREDITACCOUNT_ID = 4 WHERE ID = 1; "
+                        "UPDATE tblstockreceive SET DEBITACCOUNT_ID = 3 WHERE ID = 2"));
+
+    EXPECT_TRUE(RepairStockData(cnn, 0));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, "
+                                     "SALERETURNACCOUNT_ID) FROM tblinventory WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("6/4/9/3"));
+    EXPECT_EQ(accountsOf(1), QStringLiteral("6/4")) << "the receipt's credit account stays";
+    EXPECT_EQ(accountsOf(2), QStringLiteral("3/6")) << "the issue's debit account stays";
+}
+
 TEST_F(QorStockRepairTest, GroupTwelveGetsEveryRightOnTheActiveCommandsItLacks)
 {
     Exec(QStringLiteral("INSERT INTO tblcommandcat (ID, NAME, INACTIVE) VALUES (1, 'A', 0), (2, 'B', 1);"

@@ -14,6 +14,15 @@ using namespace qortest;
 
 namespace {
 
+// The version the record holds once the step of the version is done.
+QString doneVersionOf(const QString &AVersion)
+{
+    for (const TQorUpgradeStep &step : QorUpgradeSteps())
+        if (step.Version == AVersion)
+            return UpgradeStepDoneVersion(step);
+    return AVersion;
+}
+
 // Every version the program's step table reaches, in its order.
 QStringList stepVersions()
 {
@@ -72,7 +81,7 @@ TEST_F(UpgradeChain, EachVersionReachedHoldsWhatTheManifestGives)
     for (const QString &target : stepVersions()) {
         SCOPED_TRACE(target.toStdString());
         ASSERT_TRUE(upgradeTo(target)) << lastMessage(rec);
-        EXPECT_EQ(storedVersion(), target);
+        EXPECT_EQ(storedVersion(), doneVersionOf(target));
         expectManifest(target);
         expectCleanSession();
     }
@@ -84,7 +93,7 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
     cnn = OpenConnection();
     UpgradeRecorder rec;
     const TQorUpgradeSteps &program = QorUpgradeSteps();
-    QString reached = QStringLiteral("1.0.0.0");
+    QString reached = QStringLiteral("1.0.0.0");   // the base
     for (size_t i = 0; i < program.size(); ++i) {
         const QString &version = program[i].Version;
         SCOPED_TRACE(version.toStdString());
@@ -93,9 +102,9 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
         expectCleanSession();
 
         ASSERT_TRUE(upgradeTo(version)) << lastMessage(rec);
-        EXPECT_EQ(storedVersion(), version);
+        reached = UpgradeStepDoneVersion(program[i]);
+        EXPECT_EQ(storedVersion(), reached);
         expectManifest(version);
-        reached = version;
     }
 }
 
@@ -108,7 +117,7 @@ TEST_F(UpgradeChain, AScreenTypeExchangeThatFailsIsMadeByTheNextRun)
     EXPECT_FALSE(upgradeTo(QStringLiteral("1.1.1.1")));
     EXPECT_TRUE(rec.Messages.isEmpty()) << "the step is caught: no message";
     expectCleanSession();
-    EXPECT_EQ(storedVersion(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(storedVersion(), QStringLiteral("1.0.1.0")) << "the steps before it are done";
 
     Exec(QStringLiteral("DELETE FROM tblscreentype WHERE ID = 22"));
     ASSERT_TRUE(upgradeTo(QStringLiteral("1.1.1.1")));

@@ -165,11 +165,11 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
         EXPECT_FALSE(cnn->InTransaction());
         EXPECT_EQ(GetSqlValue(*cnn, QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS")).toInt(), 1);
     };
-    // A run through all of them that fails at the very end: the table changes of each step have
-    // committed the rows the step before it wrote.
+    // A run through all of them that fails at the very end: every step before the last is done.
     EXPECT_FALSE(upgradeTo(*cnn, kLast, StepsFailingAt(program.size() - 1)));
-    expectStoppedAt(versionBeforeLater());
-    // Then each step failing on its own.
+    expectStoppedAt(program[program.size() - 2].Version);
+    // Every later step then runs again over what that run left, each failing on its own first.
+    storeVersion(versionBeforeLater());
     for (size_t failing = 0; failing < program.size(); ++failing) {
         if (CompareVersions(program[failing].Version, kFirstLater) < 0)
             continue;

@@ -159,12 +159,14 @@ TEST_F(UpgradeRowData, RightsRowsAreKeptAndPrintFollowsView)
               (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
 }
 
-TEST_F(UpgradeRowData, EachGoodsGetsItsBaseConversionOnly)
+// The conversion the firm entered between the two units of goods 9001 (12 to 1) stays as its
+// base conversion, with its rate; goods 9002 gets the base conversion of its unit.
+TEST_F(UpgradeRowData, EachGoodsGetsItsBaseConversionAndTheFirmsRatesStay)
 {
     EXPECT_EQ(stored(QStringLiteral("SELECT ITEM_ID, NAME, UNIT_ID, RATE, UNIT2_ID, `INDEX`, CODE, NOTE, INACTIVE FROM tblunitcalc "
                                     "WHERE ITEM_ID >= 9001 ORDER BY ITEM_ID")),
               (QList<QStringList>{
-                  {"9001", QStringLiteral("1.00 \tCái = 1 Thùng"), "1", "1.0000", "2", "1", "\\N", "\\N", "0"},
+                  {"9001", QStringLiteral("old"), "1", "12.0000", "2", "1", "X", "\\N", "0"},
                   {"9002", QStringLiteral("1.00 \tCái = 1 Cái"), "1", "1.0000", "1", "1", "\\N", "\\N", "0"},
               }));
     EXPECT_EQ(column(QStringLiteral("SELECT UNIT2_ID FROM tblinventory WHERE ID = 9002")), QStringList{QStringLiteral("1")});

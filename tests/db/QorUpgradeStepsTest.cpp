@@ -75,7 +75,7 @@ TEST_F(UpgradeSteps, TheStockRepairRunsOnTheSchemaBeforeIt)
     EXPECT_FALSE(cnn->InTransaction());
 }
 
-TEST_F(UpgradeSteps, OrderTablesLeftByAnEarlierRunAreMadeAgainEmpty)
+TEST_F(UpgradeSteps, OrderTablesLeftByAnEarlierRunKeepTheirOrders)
 {
     ASSERT_TRUE(upgradeTo("1.1.2.0"));
     Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; INSERT INTO tblorderheader (ID, NAME, CODE, BILLDATE, SCREENTYPE_ID) "
@@ -83,8 +83,8 @@ TEST_F(UpgradeSteps, OrderTablesLeftByAnEarlierRunAreMadeAgainEmpty)
                         "INSERT INTO tblorderdetails (INVOICEHEADER_ID, ITEM_ID) VALUES (1, 1); SET FOREIGN_KEY_CHECKS = 1"));
     storeVersion("1.1.1.9");
     ASSERT_TRUE(upgradeTo("1.1.2.0")) << (rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblorderheader")).toInt(), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblorderdetails")).toInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblorderheader")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblorderdetails")).toInt(), 1);
     EXPECT_EQ(SchemaDifferences(Admin(), QStringLiteral("1.1.2.0")), QStringList());
     EXPECT_EQ(RowDifferences(Admin(), QStringLiteral("1.1.2.0")), QStringList()) << "the step's rows are not doubled";
 }

@@ -80,7 +80,7 @@ AVG_ROW_LENGTH = 1365
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-INSERT IGNORE INTO tbljournalcolumns VALUES
+INSERT IGNORE INTO tbljournalcolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `NOTE`, `INACTIVE`) VALUES
   (1, 1, 'cACCOUNT_ID', 'TÀI KHOẢN', 64, NULL, 0),
   (2, 2, 'cACCOUNTNAME', 'DIỄN GIẢI', 200, NULL, 0),
   (3, 3, 'cITEMSAMOUNT', 'SỐ TIỀN', 100, NULL, 0),

@@ -73,7 +73,7 @@ AVG_ROW_LENGTH = 1489
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-INSERT INTO tblservice VALUES
+INSERT INTO tblservice (`ID`, `NAME`, `CODE`, `RATE`, `TAX_ID`, `PRICE`, `UNIT_ID`, `SERVICECAT_ID`, `PURCHASEACCOUNT_ID`, `SALEACCOUNT_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 'Bảo hiểm hàng hóa', 'SV001', 0.00, NULL, 0.0000, NULL, 1, 8, 9, '', 1),
   (2, 'Cước vận chuyển (hàng hóa)', 'SV002', 0.00, NULL, 0.0000, NULL, 1, 8, 9, '', 1),
   (3, 'Thuế môi trường (hàng hóa)', 'SV003', 0.00, NULL, 0.0000, NULL, 1, 8, 9, '', 1),
@@ -186,7 +186,7 @@ CHARACTER SET utf8
 COLLATE utf8_unicode_ci
 COMMENT = 'Phương thức thanh toán';
 
-INSERT INTO tblpaymentkind VALUES
+INSERT INTO tblpaymentkind (`ID`, `NAME`, `PURCHASEACCOUNT_ID`, `SALEACCOUNT_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 'Thanh toán chậm', 4, 3, NULL, NULL),
   (2, 'Thanh toán tiền mặt', 1, 1, NULL, NULL),
   (3, 'Thanh toán ngân hàng ', 2, 2, NULL, NULL),
@@ -214,7 +214,7 @@ AVG_ROW_LENGTH = 215
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-INSERT INTO tblinvoicecolumns VALUES
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 1, 'cCODE', 'MÃ HÀNG', 90, 1, NULL, 0),
   (2, 2, 'cNAME', 'TÊN HÀNG HÓA, DỊCH VỤ', 220, 1, NULL, 0),
   (3, 3, 'cUNIT_ID', 'ĐƠN VỊ TÍNH', 45, 1, NULL, 0),
@@ -292,16 +292,16 @@ INSERT INTO tblinvoicecolumns VALUES
   (75, 11, 'cBILLDATE', 'NGÀY HÓA ĐƠN', 75, 4, NULL, 0),
   (76, 12, 'cNAME', 'MẶT HÀNG', 164, 4, NULL, 0);
 
-INSERT IGNORE INTO tblscreentype VALUES
+INSERT IGNORE INTO tblscreentype (`ID`, `NAME`, `NOTE`, `INACTIVE`) VALUES
   (15, 'Đặt hàng', NULL, NULL),
   (16, 'Kiểm kho', NULL, NULL);
 
-INSERT IGNORE INTO tbltranstypecat VALUES
+INSERT IGNORE INTO tbltranstypecat (`ID`, `NAME`, `TABLENAME`, `CODE_FIRSTSTR`, `CODE_COUNTCHARS`, `CODE_FROM`, `CODE_AUTO`, `CODE_AUTO_NAME`, `RECORDANDPRINT`, `PRINTCOUNT`, `NOTE`, `INACTIVE`) VALUES
   (13, 'Kiểm kho', 'tblinvoiceheader', 'KK', 8, 1, 1, 0, 0, 1, NULL, 0);
 
 DELETE FROM tbltranstypecolumns;
 
-INSERT INTO tbltranstypecolumns VALUES
+INSERT INTO tbltranstypecolumns (`ID`, `TRANSTYPE_ID`, `COLUMN_ID`, `VIEW`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 7, 1, 1, NULL, 0),
   (NULL, 7, 2, 1, NULL, 0),
   (NULL, 7, 3, 1, NULL, 0),

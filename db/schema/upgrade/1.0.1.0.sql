@@ -46,16 +46,16 @@ COLLATE utf8_unicode_ci;
 INSERT INTO tblreport (`NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE)
 SELECT DISTINCT `NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE FROM tblpanel WHERE COMMAND_ID IS NOT NULL;
 
-INSERT IGNORE INTO tblreport VALUES
+INSERT IGNORE INTO tblreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (128, 0, 'Thẻ kho theo số lượng', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\QorTHEKHO.fr3', NULL, 1, NULL, 0),
   (129, 0, 'Thẻ kho có giá vốn, doanh thu', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\QorTHEKHO-TT2.fr3', NULL, 1, NULL, 0),
   (130, 0, 'Tổng hợp Nhập Xuất Tồn & Doanh thu', 106, NULL, 1, 1, 'BÁO CÁO TỔNG HỢP NHẬP XUẤT TỒN', 'reports\\QorTHN-X-T.fr3', NULL, 1, NULL, 0);
 
-INSERT IGNORE INTO tblpanel VALUES
+INSERT IGNORE INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `COMMAND_ID`, `INACTIVE`, `NOTE`, `INDEX`, `IMAGELIST_INDEX`, `TITLE`, `FILE`, `REPORTINFO_ID`, `OPTION_ID`) VALUES
   (170, 240, 'Mua hàng - Nhập kho', NULL, 19, 40, 0, NULL, 1, 1, NULL, NULL, NULL, NULL),
   (171, 241, 'Bán hàng - Xuất kho', NULL, 19, 45, 0, NULL, 1, 1, 'PHIẾU XUẤT KHO', 'Reports\\QorPHIEUXK2.fr3', NULL, NULL);
 
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (145, 'cmdCardServiceCat', 'Danh mục nhóm dịch vụ, chi phí', 1, 20, 0, NULL, 0),
   (146, 'cmdCardService', 'Danh mục dịch vụ, chi phí', 1, 21, 0, NULL, 0),
   (152, 'cmdCardListServices', 'Danh mục dịch vụ', 1, 0, 0, NULL, 0),

@@ -4,7 +4,7 @@
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
 
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (147, 'cmdReportDetailsAccountingOfGoods', 'Sổ chi tiết hàng hóa', 16, 0, 0, NULL, 0),
   (148, 'cmdReportDetailsAccountingOfObject', 'Sổ chi tiết công nợ', 16, 0, 0, NULL, 0),
   (149, 'cmdReportDetailsAccountingOfAccount', 'Sổ chi tiết tài khoản', 16, 0, 0, NULL, 0),
@@ -15,7 +15,7 @@ INSERT IGNORE INTO tblcommands VALUES
 -- A run stopped after a later table change has kept these rows: they are added only once.
 DROP TEMPORARY TABLE IF EXISTS tmpnewreport;
 CREATE TEMPORARY TABLE tmpnewreport LIKE tblreport;
-INSERT INTO tmpnewreport VALUES
+INSERT INTO tmpnewreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 0, 'Tổng hợp Nhập Xuất Tồn có doanh thu', 151, NULL, 1, 1, 'BÁO CÁO TỔNG HỢP NHẬP XUẤT TỒN', 'reports\\QorTHN-X-T.fr3', NULL, 1, NULL, 0);
 INSERT INTO tblreport (ACTIVE, NAME, COMMAND_ID, REPORTCAT_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE, TRANSTYPE_ID, ISSYS, NOTE, INACTIVE)
   SELECT n.ACTIVE, n.NAME, n.COMMAND_ID, n.REPORTCAT_ID, n.REPORTINFO_ID, n.OPTION_ID, n.TITLE, n.FILE, n.TRANSTYPE_ID, n.ISSYS, n.NOTE, n.INACTIVE

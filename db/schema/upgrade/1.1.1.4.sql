@@ -72,7 +72,7 @@ ALTER TABLE tbljournaldetails
 -- The grid columns of the purchase (1) and sale (2) forms.
 DELETE FROM tblinvoicecolumns WHERE FORMTYPE_ID IN (1, 2);
 
-INSERT INTO tblinvoicecolumns VALUES
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 1, 'cCODE', 'MÃ HÀNG', 90, 1, NULL, 0),
   (2, 2, 'cNAME', 'TÊN HÀNG HÓA, DỊCH VỤ', 220, 1, NULL, 0),
   (3, 3, 'cUNIT_ID', 'ĐƠN VỊ TÍNH', 45, 1, NULL, 0),
@@ -143,7 +143,7 @@ UPDATE tblreport SET COMMAND_ID = 105 WHERE COMMAND_ID = 1156 AND @exchange_done
 UPDATE tblreport SET COMMAND_ID = 156 WHERE COMMAND_ID = 1105 AND @exchange_done = 0;
 
 -- The vehicle and sales reports.
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (157, 'cmdCardListVehicle', 'Danh mục phương tiện vận chuyển', 1, 40, 0, NULL, 0),
   (158, 'cmdCardListReason', 'Danh mục lý do', 1, 42, 0, NULL, 0),
   (159, 'cmdReportVehicleCustomerDetails', 'Báo cáo chi tiết hàng hóa theo PTVC và khách hàng', 24, 0, 0, NULL, 0),
@@ -155,7 +155,7 @@ INSERT IGNORE INTO tblcommands VALUES
   (165, 'cmdReportSalesDeails', 'Báo cáo chi tiết doanh thu', 24, 0, 0, NULL, 0),
   (166, 'cmdReportSales', 'Báo cáo tổng hợp doanh thu', 24, 0, 0, NULL, 0);
 
-INSERT IGNORE INTO tblpanel VALUES
+INSERT IGNORE INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `COMMAND_ID`, `INACTIVE`, `NOTE`, `INDEX`, `IMAGELIST_INDEX`, `TITLE`, `FILE`, `REPORTINFO_ID`, `OPTION_ID`) VALUES
   (175, 0, 'Báo cáo chi tiết hàng hóa theo PTVC và khách hàng', NULL, 31, 159, 0, NULL, 3, 4, NULL, NULL, NULL, NULL),
   (176, 0, 'Báo cáo tổng hợp hàng hóa theo PTVC và khách hàng', NULL, 31, 160, 0, NULL, 4, 4, NULL, NULL, NULL, NULL),
   (177, 0, 'Báo cáo chi tiết doanh thu', NULL, NULL, NULL, 0, NULL, 1, 4, NULL, NULL, NULL, NULL),
@@ -169,7 +169,7 @@ INSERT IGNORE INTO tblpanel VALUES
 -- A run stopped after a later table change has kept these rows: they are added only once.
 DROP TEMPORARY TABLE IF EXISTS tmpnewreport;
 CREATE TEMPORARY TABLE tmpnewreport LIKE tblreport;
-INSERT INTO tmpnewreport VALUES
+INSERT INTO tmpnewreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 1, 'Báo cáo TH hàng hóa theo PTVC & KH', 160, NULL, NULL, 1, 'BÁO CÁO TỔNG HỢP HÀNG HÓA THEO PTVC VÀ KHÁCH HÀNG', 'Reports\\BCTH-HH-KH.fr3', NULL, 1, NULL, 0),
   (NULL, 1, 'Báo cáo chi tiết doanh thu - Vụ việc', 165, NULL, NULL, 1, 'BÁO CÁO CHI TIẾT DOANH THU', 'reports\\QorCHUNGTU.fr3', NULL, 1, NULL, 0),
   (NULL, 1, 'Báo cáo tổng hợp doanh thu', 166, NULL, NULL, 1, 'BÁO CÁO TỔNG HỢP DOANH THU HÀNG HÓA', 'reports\\QorTHHH-VV.fr3', NULL, 1, NULL, 0),

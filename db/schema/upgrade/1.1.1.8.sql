@@ -16,7 +16,7 @@ ALTER TABLE tbljournaldetails
 
 -- The grid rows come after the table changes, which commit on their own: a run stopped later
 -- rolls them back with the rest of its row changes.
-INSERT INTO tblinvoicecolumns VALUES
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
   (81, 33, 'cLOSS', 'SLG HAO HỤT', 55, 1, NULL, 0),
   (82, 34, 'cDATE', 'NGÀY NHẬP/XUẤT TẠI KHO', 64, 1, NULL, 0),
   (83, 35, 'cNOTE', 'GHI CHÚ', 55, 1, NULL, 0),

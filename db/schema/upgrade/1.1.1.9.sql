@@ -7,7 +7,7 @@ SET NAMES 'utf8';
 -- A run stopped after a later table change has kept these rows: they are added only once.
 DROP TEMPORARY TABLE IF EXISTS tmpnewreport;
 CREATE TEMPORARY TABLE tmpnewreport LIKE tblreport;
-INSERT INTO tmpnewreport VALUES
+INSERT INTO tmpnewreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 1, 'Báo cáo hàng xuất:  nhóm theo PTVC', 159, NULL, NULL, 1, 'BÁO CÁO HÀNG XUẤT THEO PTVC', 'reports\\QorCHUNGTU1.fr3', NULL, 1, NULL, 0),
   (NULL, 0, 'Báo cáo chi tiết doanh thu - PTVC', 165, NULL, NULL, 1, 'BÁO CÁO CHI TIẾT DOANH THU', 'reports\\QorCHUNGTU.fr3', NULL, 1, NULL, 0),
   (NULL, 0, 'Sổ chi tiết hàng hóa', 147, NULL, 1, 1, 'BÁO CÁO CHI TIẾT', 'reports\\QorKT-CT-HH.fr3', NULL, 1, NULL, 0),

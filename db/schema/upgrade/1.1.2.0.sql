@@ -1,14 +1,11 @@
 -- Warehouse orders: the order tables, their voucher types, screens and grid, the links of
 -- vouchers, lines and vehicles to orders and employees, the order commands and their reports.
--- Order tables left by an earlier run are made again, empty.
+-- Order tables are made only when missing: those a stopped run made keep the orders entered since.
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
 
-DROP TABLE IF EXISTS tblorderdetails;
-DROP TABLE IF EXISTS tblorderheader;
-
-CREATE TABLE tblorderheader (
+CREATE TABLE IF NOT EXISTS tblorderheader (
   `ID` INT(11) NOT NULL AUTO_INCREMENT,
   `NAME` VARCHAR(255) CHARACTER SET utf8 COLLATE utf8_general_ci NOT NULL,
   `CODE` VARCHAR(15) CHARACTER SET utf8 COLLATE utf8_general_ci NOT NULL,
@@ -122,7 +119,7 @@ AUTO_INCREMENT = 1
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-CREATE TABLE tblorderdetails (
+CREATE TABLE IF NOT EXISTS tblorderdetails (
   `ID` INT(11) NOT NULL AUTO_INCREMENT,
   `INVOICEHEADER_ID` INT(11) DEFAULT NULL,
   `ITEM_ID` INT(11) NOT NULL,
@@ -238,7 +235,7 @@ ALTER TABLE tblvehicle
   ADD CONSTRAINT FK_tblvehicle_tblemployee_ID FOREIGN KEY (EMPLOYEE_ID) REFERENCES tblemployee (ID) ON DELETE RESTRICT ON UPDATE CASCADE;
 
 -- The grid of the order forms (form type 5).
-INSERT IGNORE INTO tblinvoicecolumns VALUES
+INSERT IGNORE INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
   (87, 1, 'cCODE', 'MÃ HÀNG', 90, 5, NULL, 0),
   (88, 2, 'cNAME', 'TÊN HÀNG HÓA, DỊCH VỤ', 220, 5, NULL, 0),
   (89, 3, 'cUNIT_ID', 'ĐƠN VỊ TÍNH', 45, 5, NULL, 0),
@@ -253,11 +250,11 @@ INSERT IGNORE INTO tblinvoicecolumns VALUES
   (98, 23, 'cNOTE', 'GHI CHÚ', 85, 5, NULL, 0);
 
 -- Voucher kinds of orders and of the loss issue.
-INSERT IGNORE INTO tbltranstypecat VALUES
+INSERT IGNORE INTO tbltranstypecat (`ID`, `NAME`, `TABLENAME`, `CODE_FIRSTSTR`, `CODE_COUNTCHARS`, `CODE_FROM`, `CODE_AUTO`, `CODE_AUTO_NAME`, `RECORDANDPRINT`, `PRINTCOUNT`, `NOTE`, `INACTIVE`) VALUES
   (14, 'Lệnh nhập hàng', 'tblorderheader', 'LN', 8, 1, 1, 0, 0, 1, NULL, 0),
   (15, 'Lệnh xuất hàng', 'tblorderheader', 'LX', 8, 1, 1, 0, 0, 1, NULL, 0);
 
-INSERT IGNORE INTO tblscreentype VALUES
+INSERT IGNORE INTO tblscreentype (`ID`, `NAME`, `NOTE`, `INACTIVE`) VALUES
   (17, 'Lệnh nhập hàng', NULL, NULL),
   (18, 'Lệnh xuất hàng', NULL, NULL);
 
@@ -266,7 +263,7 @@ INSERT IGNORE INTO tbltranstype (ID, NAME, NOTE, TRANSTYPECAT_ID, SCREENTYPE_ID,
   (26, 'Lệnh xuất hàng', NULL, 15, 18, 0),
   (27, 'Xuất hao hụt', NULL, 5, 6, 0);
 
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (167, 'cmdOrderStockReceive', 'Lệnh nhập hàng', 26, 3, 0, NULL, 0),
   (168, 'cmdOrderStockIssue', 'Lệnh xuất hàng', 26, 4, 0, NULL, 0),
   (169, 'cmdStockLossIssued', 'Xuất hao hụt', 26, 13, 0, NULL, 0),
@@ -284,7 +281,7 @@ INSERT INTO tblreport (NAME, REPORTINFO_ID, OPTION_ID, INACTIVE, NOTE, TRANSTYPE
 -- A run stopped after a later table change has kept these rows: they are added only once.
 DROP TEMPORARY TABLE IF EXISTS tmpnewreport;
 CREATE TEMPORARY TABLE tmpnewreport LIKE tblreport;
-INSERT INTO tmpnewreport VALUES
+INSERT INTO tmpnewreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 1, 'Bảng kê hao hụt', 170, NULL, NULL, 1, 'BẢNG KÊ HAO HỤT', 'reports\\QorBANGKEHH.fr3', NULL, 1, NULL, 0),
   (NULL, 1, 'Bảng kê xuất theo PTVC & Hao hụt', 171, NULL, NULL, 1, 'BẢNG KÊ HÀNG XUẤT THEO PHƯƠNG TIỆN VẬN CHUYỂN', 'reports\\QorBANGKEPTVC_HH.fr3', NULL, 1, NULL, 0),
   (NULL, 1, 'Phiếu xuất hao hụt', 169, NULL, NULL, 1, 'PHIẾU XUẤT HAO HỤT', 'reports\\QorPHIEUXUATHH.fr3', 27, 1, NULL, 0),

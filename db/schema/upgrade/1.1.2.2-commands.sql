@@ -1,5 +1,5 @@
 -- The full set of commands (the dispatcher's numbers); identifiers as stored, trailing blanks included.
-INSERT INTO tblcommands VALUES
+INSERT INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
 (1, 'cmdCardListProject', 'Danh mục dự án', 1, 23, 0, NULL, 0),
 (2, 'cmdCardListExpense', 'Danh mục chi phí', 1, 19, 0, NULL, 0),
 (3, 'cmdCardListBankAccount', 'Danh mục tài khoản ngân hàng', 1, 0, 0, NULL, 0),

@@ -1,5 +1,5 @@
 -- The full set of line-grid columns of the entry forms.
-INSERT INTO tblinvoicecolumns VALUES
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
 (1, 1, 'cCODE', 'MÃ HÀNG', 90, 1, NULL, 0),
 (2, 2, 'cNAME', 'TÊN HÀNG HÓA, DỊCH VỤ', 220, 1, NULL, 0),
 (3, 3, 'cUNIT_ID', 'ĐƠN VỊ TÍNH', 45, 1, NULL, 0),

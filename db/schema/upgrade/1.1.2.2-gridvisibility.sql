@@ -1,5 +1,5 @@
 -- The grid columns each voucher type shows (group rights are given by a later script).
-INSERT INTO tbltranstypecolumns VALUES
+INSERT INTO tbltranstypecolumns (`ID`, `TRANSTYPE_ID`, `COLUMN_ID`, `VIEW`, `NOTE`, `INACTIVE`) VALUES
 (1675, 7, 1, 1, NULL, 0),
 (1676, 7, 2, 1, NULL, 0),
 (1677, 7, 3, 1, NULL, 0),

@@ -1,5 +1,5 @@
 -- The full set of menu panel categories.
-INSERT INTO tblpanelcat VALUES
+INSERT INTO tblpanelcat (`ID`, `NAME`, `DESCRIPTION`, `INDEX`, `INACTIVE`, `IMAGELIST_INDEX`, `MODULE_ID`) VALUES
 (1, 'Hệ thống danh mục', NULL, 1, 0, 0, 1),
 (2, 'Nghiệp vụ', NULL, 2, 0, 1, 1),
 (3, 'Tiện ích - Tìm kiếm', NULL, 3, 0, 2, 1),

@@ -1,5 +1,5 @@
 -- The full set of menu panels; INDEX is the order within the parent, IMAGELIST_INDEX the category's.
-INSERT INTO tblpanel VALUES
+INSERT INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `COMMAND_ID`, `INACTIVE`, `NOTE`, `INDEX`, `IMAGELIST_INDEX`, `TITLE`, `FILE`, `REPORTINFO_ID`, `OPTION_ID`) VALUES
 (1, 0, 'Danh mục dự án', NULL, 1, 1, 0, NULL, 1, 0, NULL, NULL, NULL, 1),
 (2, 0, 'Danh mục chi phí ', NULL, 1, 2, 0, NULL, 2, 0, NULL, NULL, NULL, 1),
 (4, 0, 'Danh mục nhà cung cấp (Bên B)', NULL, 1, 4, 0, NULL, 3, 0, NULL, NULL, NULL, 1),

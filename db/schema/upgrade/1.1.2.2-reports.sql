@@ -1,5 +1,5 @@
 -- The full set of reports and voucher prints; each FILE stores one backslash.
-INSERT INTO tblreport VALUES
+INSERT INTO tblreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
 (1, 0, 'Danh mục dự án', 1, NULL, 1, 1, NULL, NULL, NULL, 1, NULL, 0),
 (2, 0, 'Danh mục chi phí ', 2, NULL, 1, 1, NULL, NULL, NULL, 1, NULL, 0),
 (3, 0, 'Danh mục nhà cung cấp (Bên B)', 4, NULL, 1, 1, NULL, NULL, NULL, 1, NULL, 0),

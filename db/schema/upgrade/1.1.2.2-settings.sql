@@ -8,7 +8,7 @@ SET NAMES 'utf8';
 
 DELETE FROM tblaccount WHERE ID = 33;
 
-INSERT IGNORE INTO tblaccount VALUES
+INSERT IGNORE INTO tblaccount (`ID`, `NAME`, `CODE`, `PARENT_ID`, `ACCOUNTCAT_ID`, `ISHEADER`, `NOTE`, `INACTIVE`) VALUES
   (33, 'Chi phí sản xuất chung', '627', NULL, 6, 0, '', 0),
   (34, 'Chi phí SXKD dở dang', '154', NULL, 1, NULL, NULL, 0),
   (35, 'Nguyên vật liệu', '152', NULL, 25, NULL, NULL, 0),
@@ -36,7 +36,7 @@ INSERT IGNORE INTO tblaccount VALUES
 -- Service 12 may already be one of the firm's own: it is kept then.
 DELETE FROM tblservice WHERE ID = 11;
 
-INSERT IGNORE INTO tblservice VALUES
+INSERT IGNORE INTO tblservice (`ID`, `NAME`, `CODE`, `RATE`, `TAX_ID`, `PRICE`, `UNIT_ID`, `SERVICECAT_ID`, `PURCHASEACCOUNT_ID`, `SALEACCOUNT_ID`, `NOTE`, `INACTIVE`) VALUES
   (11, 'Thu khác', 'SV011', 0.00, NULL, 0.0000, NULL, 2, 40, 39, '', 1),
   (12, 'Thanh toán trước', 'SV012', 0.00, NULL, 0.0000, NULL, 1, 1, 1, '', 1);
 
@@ -65,7 +65,7 @@ AVG_ROW_LENGTH = 1024
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-INSERT IGNORE INTO tblsystem VALUES
+INSERT IGNORE INTO tblsystem (`ID`, `CODE`, `NAME`, `ACCOUNT_ID`, `COS_ID`, `VAT_ID`, `KEYVALUE_ID`, `VALUE`, `NOTE`, `INACTIVE`) VALUES
   (1, '1561', 'Hàng hóa', 6, NULL, NULL, NULL, NULL, NULL, NULL),
   (2, '5111', 'Doanh thu bán hàng', 9, NULL, NULL, NULL, NULL, NULL, NULL),
   (3, '632', 'Giá vốn hàng bán', 10, NULL, NULL, NULL, NULL, NULL, NULL),
@@ -83,12 +83,9 @@ INSERT IGNORE INTO tblsystem VALUES
   (15, 'MEDICINES', 'Quản lý hàng thuốc, thực phẩm', NULL, NULL, NULL, NULL, '0', NULL, NULL),
   (16, 'REQUESTJOB', 'Yêu cầu nhập mã vụ việc', NULL, NULL, NULL, NULL, '0', NULL, NULL);
 
--- Contracts, their lines and their suppliers.
-DROP TABLE IF EXISTS tblcontractsupplier;
-DROP TABLE IF EXISTS tblcontractdetails;
-DROP TABLE IF EXISTS tblcontract;
-
-CREATE TABLE tblcontract (
+-- Contracts, their lines and their suppliers; made only when missing, so that the contracts entered
+-- after a stopped run stay.
+CREATE TABLE IF NOT EXISTS tblcontract (
   ID INT(11) NOT NULL AUTO_INCREMENT,
   NAME VARCHAR(255) NOT NULL,
   CODE VARCHAR(15) NOT NULL,
@@ -123,7 +120,7 @@ AVG_ROW_LENGTH = 16384
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-CREATE TABLE tblcontractdetails (
+CREATE TABLE IF NOT EXISTS tblcontractdetails (
   ID INT(11) NOT NULL AUTO_INCREMENT,
   CONTRACT_ID INT(11) DEFAULT NULL,
   SERVICE_ID INT(11) DEFAULT NULL,
@@ -142,7 +139,7 @@ AUTO_INCREMENT = 1
 CHARACTER SET utf8
 COLLATE utf8_general_ci;
 
-CREATE TABLE tblcontractsupplier (
+CREATE TABLE IF NOT EXISTS tblcontractsupplier (
   ID INT(11) NOT NULL AUTO_INCREMENT,
   CONTRACT_ID INT(11) DEFAULT NULL,
   OBJECTTYPE_ID TINYINT(4) DEFAULT NULL,
@@ -162,7 +159,7 @@ COLLATE utf8_general_ci;
 
 DELETE FROM tblcontractstatus;
 
-INSERT INTO tblcontractstatus VALUES
+INSERT INTO tblcontractstatus (`ID`, `NAME`, `CODE`, `NOTE`, `INACTIVE`) VALUES
   (1, 'Chờ xét duyệt', NULL, NULL, NULL),
   (2, 'Đã ký', NULL, NULL, NULL),
   (3, 'Đang triển khai', '12', NULL, NULL),
@@ -251,19 +248,29 @@ ALTER TABLE tblinvoiceheader
 
 UPDATE tblcommands SET INACTIVE = 0 WHERE ID IN (2, 1, 3, 4, 5, 6, 36, 8, 30);
 
--- Every goods row gets its base conversion, numbered 1 among its conversions.
+-- Every goods row gets its base conversion, numbered 1 among its conversions. The conversions the
+-- firm entered stay with their rates (quantities entered in those units depend on them) and are
+-- numbered after it; a goods row that already converts between its two units keeps that
+-- conversion as its base one.
 -- @unless-column tblunitcalc INDEX
 ALTER TABLE tblunitcalc
   ADD COLUMN `INDEX` INT(11) DEFAULT NULL;
 
 UPDATE tblinventory SET UNIT2_ID = UNIT_ID WHERE UNIT2_ID IS NULL;
 
-DELETE FROM tblunitcalc;
-
 INSERT INTO tblunitcalc (ID, CODE, NAME, UNIT_ID, RATE, UNIT2_ID, ITEM_ID, NOTE, INACTIVE, `INDEX`)
   SELECT NULL, NULL, CONCAT('1.00 ', CHAR(9 USING utf8), u.NAME, ' = 1 ', u2.NAME), i.UNIT_ID, 1, i.UNIT2_ID, i.ID, NULL, 0, 1
   FROM tblinventory i
     INNER JOIN tblunit u ON u.ID = i.UNIT_ID
-    INNER JOIN tblunit u2 ON u2.ID = i.UNIT2_ID;
+    INNER JOIN tblunit u2 ON u2.ID = i.UNIT2_ID
+  WHERE NOT EXISTS (SELECT 1 FROM tblunitcalc c WHERE c.ITEM_ID = i.ID AND c.UNIT_ID = i.UNIT_ID AND c.UNIT2_ID = i.UNIT2_ID);
+
+UPDATE tblunitcalc c
+  INNER JOIN (SELECT c2.ID,
+                     ROW_NUMBER() OVER (PARTITION BY c2.ITEM_ID
+                                        ORDER BY IFNULL(c2.UNIT_ID = i.UNIT_ID AND c2.UNIT2_ID = i.UNIT2_ID, 0) DESC, c2.ID) AS N
+              FROM tblunitcalc c2
+                LEFT JOIN tblinventory i ON i.ID = c2.ITEM_ID) n ON n.ID = c.ID
+  SET c.`INDEX` = n.N;
 
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

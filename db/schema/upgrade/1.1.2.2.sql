@@ -172,10 +172,10 @@ ALTER TABLE tblaccount
   DROP INDEX NAME;
 
 -- Returned goods, opening balances of all kinds of objects, payments and quotations.
-INSERT IGNORE INTO tblinvoicetype VALUES
+INSERT IGNORE INTO tblinvoicetype (`ID`, `NAME`, `NOTE`, `INACTIVE`) VALUES
   (6, 'HÀNG TRẢ LẠI', NULL, NULL);
 
-INSERT IGNORE INTO tblscreentype VALUES
+INSERT IGNORE INTO tblscreentype (`ID`, `NAME`, `NOTE`, `INACTIVE`) VALUES
   (19, 'Tồn đầu các đối tượng', NULL, NULL),
   (20, 'Tồn đầu vụ việc', NULL, NULL),
   (21, 'Tồn đầu đối tượng chi phí', NULL, NULL),
@@ -184,7 +184,7 @@ INSERT IGNORE INTO tblscreentype VALUES
 
 UPDATE tbltranstype SET SCREENTYPE_ID = 6 WHERE ID = 4;
 
-INSERT IGNORE INTO tbltranstypecat VALUES
+INSERT IGNORE INTO tbltranstypecat (`ID`, `NAME`, `TABLENAME`, `CODE_FIRSTSTR`, `CODE_COUNTCHARS`, `CODE_FROM`, `CODE_AUTO`, `CODE_AUTO_NAME`, `RECORDANDPRINT`, `PRINTCOUNT`, `NOTE`, `INACTIVE`) VALUES
   (16, 'Tồn đầu đối tượng', 'tblinvoiceheader', 'TD', 8, 10, 1, 0, 0, 1, NULL, 0),
   (17, 'Mua hàng trả lại', 'tblinvoiceheader', 'MHTL', 8, 3, 1, 0, 0, 1, NULL, 0),
   (18, 'Bán hàng trả lại', 'tblinvoiceheader', 'BHTL', 8, 2, 1, 0, 0, 1, NULL, 0),

@@ -28,7 +28,7 @@ CHARACTER SET utf8
 COLLATE utf8_unicode_ci
 COMMENT = 'Không được sửa giá trị trên table này!';
 
-INSERT IGNORE INTO tblkindofinventory VALUES
+INSERT IGNORE INTO tblkindofinventory (`ID`, `NAME`, `PURCHASEACCOUNT_ID`, `COSACCOUNNT_ID`, `INCOMEACCOUNT_ID`, `SALERETURNACCOUNT_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 'Hàng Hóa', 6, 10, 9, 11, NULL, NULL),
   (2, 'Sản Phẩm', 37, 10, 9, 11, NULL, NULL),
   (3, 'Nguyên Vật Liệu', 35, 34, 9, 11, NULL, NULL),
@@ -72,16 +72,16 @@ ALTER TABLE tblgroup
 UPDATE tblgroup SET ISADMIN = 1 WHERE ID = 28;
 
 -- Stock summaries by job, the kinds of goods, and their menus and reports.
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (219, 'cmdReportNXTAndJobs1_1', 'Báo cáo THNXT có vụ Việc 1-1', 21, 0, 1, NULL, 0),
   (220, 'cmdReportNXTAndJobs2_3', 'Báo cáo THNXT có vụ Việc 2-3', 21, 0, 1, NULL, 0),
   (221, 'cmdKindOfInventory', 'Chủng loại VL.SP.HH', 1, NULL, 0, NULL, 0);
 
-INSERT IGNORE INTO tblpanel VALUES
+INSERT IGNORE INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `COMMAND_ID`, `INACTIVE`, `NOTE`, `INDEX`, `IMAGELIST_INDEX`, `TITLE`, `FILE`, `REPORTINFO_ID`, `OPTION_ID`) VALUES
   (283, 0, 'Tổng hợp Nhập Xuất Tồn có Vụ việc 1-1', NULL, 25, 219, 0, NULL, 18, 4, NULL, NULL, NULL, NULL),
   (284, 0, 'Tổng hợp Nhập Xuất Tồn có Vụ việc 2-3', NULL, 25, 220, 0, NULL, 19, 4, NULL, NULL, NULL, NULL);
 
-INSERT IGNORE INTO tblreport VALUES
+INSERT IGNORE INTO tblreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (214, 1, 'Báo cáo chi tiết hàng xuất', 156, NULL, 1, 1, 'BÁO CÁO HÀNG XUẤT', 'reports\\QorCHUNGTU2 - LOCATION.fr3', NULL, 1, NULL, 0),
   (215, 0, 'Xuất kho', 49, NULL, 1, 1, 'PHIẾU XUẤT KHO', 'Reports\\QorPHIEUXK2.fr3', 4, 1, NULL, 0),
   (216, 1, 'Báo cáo tổng hợp NXT theo Vụ việc 1-1', 219, NULL, NULL, 1, 'BÁO CÁO TỔNG HỢP NHẬP XUẤT TỒN', 'reports\\BCTHN-X-T - VV.fr3', NULL, 1, NULL, 0),

@@ -110,15 +110,15 @@ ALTER TABLE tblorderheader
 ALTER TABLE tblorderheader
   ADD CONSTRAINT FK_tblorderheader_tblshift_ID FOREIGN KEY (SHIFT_ID) REFERENCES tblshift (ID) ON DELETE RESTRICT ON UPDATE CASCADE;
 
-INSERT IGNORE INTO tblcommands VALUES
+INSERT IGNORE INTO tblcommands (`ID`, `NAME`, `DESCRIPTION`, `COMMANDCAT_ID`, `INDEX`, `COMMANDTYPE_ID`, `IMAGELIST_INDEX`, `INACTIVE`) VALUES
   (222, 'cmdShift', 'Ca làm việc', 1, 0, 0, NULL, 0);
 
-INSERT IGNORE INTO tblshift VALUES
+INSERT IGNORE INTO tblshift (`ID`, `CODE`, `NAME`, `STARTHOUR`, `ENDHOUR`, `NOTE`, `INACTIVE`) VALUES
   (1, NULL, 'Ca sáng', '08:00:00', '12:00:01', '', 0),
   (2, NULL, 'Ca chiều', '12:30:00', '16:30:00', '', 0),
   (3, NULL, 'Ca tối', '18:00:00', '22:00:00', '', 0);
 
-INSERT IGNORE INTO tblcards VALUES
+INSERT IGNORE INTO tblcards (`ID`, `CODE`, `NAME`, `CODE_FIRSTSTR`, `CODE_COUNTCHARS`, `CODE_AUTO`, `CODE_AUTO_NAME`, `CHECK_COMPANY`, `INACTIVE`, `NOTE`) VALUES
   (1, 'tblcustomer', 'Khách hàng', 'KH', 5, 1, 0, 0, 0, NULL),
   (2, 'tblsupplier', 'Người bán', 'NB', 5, 1, 0, 0, 0, NULL),
   (3, 'tblemployee', 'Nhân viên', 'NV', 5, 1, 0, 0, 0, NULL),

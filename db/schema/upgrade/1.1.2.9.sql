@@ -31,7 +31,7 @@ ALTER TABLE tblorderheader
 -- Purchases and sales were paid what they record as paid.
 UPDATE tblinvoiceheader SET PAYMENT = PAYMENTED WHERE SCREENTYPE_ID IN (1, 5);
 
-INSERT IGNORE INTO tblservice VALUES
+INSERT IGNORE INTO tblservice (`ID`, `NAME`, `CODE`, `RATE`, `TAX_ID`, `PRICE`, `UNIT_ID`, `SERVICECAT_ID`, `PURCHASEACCOUNT_ID`, `SALEACCOUNT_ID`, `NOTE`, `INACTIVE`) VALUES
   (11, 'Thanh toán thừa', 'SV011', 0.00, NULL, 0.0000, NULL, 1, 40, 39, '', 1);
 
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

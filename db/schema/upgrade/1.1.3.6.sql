@@ -5,7 +5,7 @@ SET NAMES 'utf8';
 
 DELETE FROM tblinvoicecolumns WHERE FORMTYPE_ID = 1;
 
-INSERT INTO tblinvoicecolumns VALUES
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`) VALUES
   (1, 1, 'cCODE', 'MÃ HÀNG', 90, 1, NULL, 0),
   (2, 2, 'cNAME', 'TÊN HÀNG HÓA, DỊCH VỤ', 220, 1, NULL, 0),
   (3, 3, 'cUNIT_ID', 'ĐƠN VỊ TÍNH', 45, 1, NULL, 0),
@@ -46,5 +46,5 @@ INSERT INTO tblinvoicecolumns VALUES
   (161, 39, 'cORDER_ID', 'CHỨNG TỪ', 55, 1, NULL, 0),
   (112, 40, 'cNOTE', 'GHI CHÚ', 85, 1, NULL, 0);
 
-INSERT INTO tblinvoicecolumns
+INSERT INTO tblinvoicecolumns (`ID`, `COLUMN_ID`, `CODE`, `NAME`, `WIDTH`, `FORMTYPE_ID`, `NOTE`, `INACTIVE`)
   SELECT IFNULL(MAX(ID), 0) + 1, 14, 'cDISCOUNTPRICE', 'CHIẾT KHẤU ĐƠN VỊ', 80, 1, NULL, 0 FROM tblinvoicecolumns;

@@ -86,7 +86,7 @@ UPDATE tblorderdetails SET PACKAGE = REPLACE(PACKAGE, '\\', '') WHERE PACKAGE LI
 -- A run stopped after a later table change has kept these rows: they are added only once.
 DROP TEMPORARY TABLE IF EXISTS tmpnewreport;
 CREATE TEMPORARY TABLE tmpnewreport LIKE tblreport;
-INSERT INTO tmpnewreport VALUES
+INSERT INTO tmpnewreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (NULL, 1, 'Thẻ kho - Lô', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\THEKHOLO-HSD-SOLUONG.fr3', NULL, 0, NULL, 0),
   (NULL, 0, 'Thẻ kho - Vị trí', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\THEKHO-VITRI-SOLUONG.fr3', NULL, 0, NULL, 0),
   (NULL, 0, 'Thẻ kho - Vị trí - Tiền', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\THEKHO-VITRI-THANHTIEN.fr3', NULL, 0, NULL, 0),

@@ -1,10 +1,10 @@
--- Approval of vouchers and orders: the statuses and the history of status changes.
+-- Approval of vouchers and orders: the statuses and the history of status changes, made only when
+-- missing (the history written after a stopped run stays).
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
 
-DROP TABLE IF EXISTS tblinvoicestatus;
-CREATE TABLE tblinvoicestatus (
+CREATE TABLE IF NOT EXISTS tblinvoicestatus (
   `ID` INT(11) NOT NULL AUTO_INCREMENT,
   `NAME` VARCHAR(50) DEFAULT NULL,
   `INVOICEHEADER_ID` INT(11) DEFAULT NULL,
@@ -27,8 +27,7 @@ AUTO_INCREMENT = 1
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-DROP TABLE IF EXISTS tblstatus;
-CREATE TABLE tblstatus (
+CREATE TABLE IF NOT EXISTS tblstatus (
   `ID` INT(11) NOT NULL AUTO_INCREMENT,
   `NAME` VARCHAR(50) NOT NULL,
   `NOTE` VARCHAR(125) DEFAULT NULL,
@@ -43,7 +42,7 @@ AVG_ROW_LENGTH = 4096
 CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
-INSERT INTO tblstatus VALUES
+INSERT IGNORE INTO tblstatus (ID, NAME, NOTE, INACTIVE) VALUES
 (1, 'Chờ duyệt', NULL, 0),
 (2, 'Đang duyệt', NULL, 0),
 (3, 'Đã duyệt', NULL, 0),
