@@ -79,14 +79,6 @@ QMap<QString, TProgramRows> programRows(const QString &AStored, const QString &A
     return rows;
 }
 
-bool tableExists(TQorConnection &AConnection, const QString &ATable)
-{
-    return GetSqlValue(AConnection, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                                                   "AND TABLE_NAME = '%1'").arg(SqlEscape(ATable)))
-               .toInt()
-           > 0;
-}
-
 } // namespace
 
 QStringList FindUpgradeIdConflicts(TQorConnection &AConnection, const QString &AStoredVersion, const QString &ATargetVersion)
@@ -94,7 +86,7 @@ QStringList FindUpgradeIdConflicts(TQorConnection &AConnection, const QString &A
     QStringList conflicts;
     const QMap<QString, TProgramRows> rows = programRows(AStoredVersion, ATargetVersion);
     for (auto table = rows.cbegin(); table != rows.cend(); ++table) {
-        if (table->Added.isEmpty() || !tableExists(AConnection, table.key()))
+        if (table->Added.isEmpty() || TableColumnNames(AConnection, table.key()).isEmpty())
             continue;
         QStringList ids;
         for (int id : table->Added.keys())

@@ -2,7 +2,6 @@
 
 #include "db/QorDBUtils.h"
 #include "db/QorUpgrade.h"
-#include "util/SqlGuards.h"
 
 namespace {
 
@@ -33,15 +32,6 @@ const TRowChange kChanges[] = {
     {"1.1.4.5", "tblbarcode", "ID", "1 = 1", "danh sách mã vạch chờ in bị xóa"},
 };
 
-bool columnExists(TQorConnection &AConnection, const QString &ATable, const QString &AColumn)
-{
-    return GetSqlValue(AConnection, QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                                   "AND TABLE_NAME = '%1' AND COLUMN_NAME = '%2'")
-                                        .arg(SqlEscape(ATable), SqlEscape(AColumn)))
-               .toInt()
-           > 0;
-}
-
 } // namespace
 
 QStringList FindUpgradeRowChanges(TQorConnection &AConnection, const QString &AStoredVersion, const QString &ATargetVersion)
@@ -52,7 +42,7 @@ QStringList FindUpgradeRowChanges(TQorConnection &AConnection, const QString &AS
         if (CompareVersions(version, AStoredVersion) <= 0 || CompareVersions(version, ATargetVersion) > 0)
             continue;
         const QString table = QLatin1String(change.Table);
-        if (!columnExists(AConnection, table, QLatin1String(change.Column)))
+        if (!TableColumnNames(AConnection, table).contains(QLatin1String(change.Column)))
             continue;
         auto ds = ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(table, QLatin1String(change.Where)));
         QStringList ids;

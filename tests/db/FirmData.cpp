@@ -9,7 +9,7 @@
 namespace qortest {
 namespace {
 
-// Business tables the firm fills, with the first ID of its own rows.
+// Business tables the firm fills; its own rows are numbered from 901.
 const char *const kFirmTables[] = {"tblunit",     "tblstock",        "tblinventorycat", "tblinventory", "tblsupplier",
                                    "tblcustomer", "tblemployee",     "tblaccount",      "tbltranstype", "tblinvoiceheader",
                                    "tblstockreceive", "tblcositems", "tbluser",         "tblgroup",     "tblusergroup",

@@ -105,11 +105,12 @@ QString storedVersion()
     return DatabaseFixture::Scalar(QStringLiteral("SELECT VERSION FROM tbldbinfo")).toString();
 }
 
-// Rows the server numbers as they come, so that a run whose inserts were rolled back numbers
-// them differently: the rights the administrators get on new commands, the companies' voucher
-// numbering, the report rows added without a number and the settings read from the template.
+// Rows the server numbers as they come, found by what they hold rather than by their number, so
+// that a run whose inserts were rolled back numbers them differently: the rights the
+// administrators get on new commands, the companies' voucher numbering, report layouts added
+// without a number and the numbering rules of card kinds.
 const QStringList kServerNumbered{QStringLiteral("tblgroupfunction"), QStringLiteral("tbltranstypecatcompany"),
-                                  QStringLiteral("tblreport")};
+                                  QStringLiteral("tblreport"), QStringLiteral("tblcards")};
 
 } // namespace
 
