@@ -6,7 +6,13 @@
 #include "support/TemplateDatabase.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorSchema.h"
 #include "db/QorUpgrade.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +39,33 @@ QStringList stepVersions()
 }
 
 } // namespace
+
+// No step makes a text column narrower than it was: a name typed at its full width would be cut.
+TEST(UpgradeColumnWidths, NoVersionNarrowsATextColumn)
+{
+    struct Width
+    {
+        QString Since;
+        int Characters;
+    };
+    QMap<QString, QList<Width>> widths;
+    const QRegularExpression chars(QStringLiteral("char\\((\\d+)\\)"));
+    bool heading = true;
+    for (const QString &line : SchemaScript(QStringLiteral("manifest.columns.tsv")).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || std::exchange(heading, false))
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        const QRegularExpressionMatch m = chars.match(f.value(4));
+        if (m.hasMatch())
+            widths[f[0] + QLatin1Char('.') + f[1]].append({f[2] == QLatin1String("base") ? QString() : f[2], m.captured(1).toInt()});
+    }
+    ASSERT_FALSE(widths.isEmpty());
+    for (auto it = widths.begin(); it != widths.end(); ++it) {
+        std::sort(it->begin(), it->end(), [](const Width &a, const Width &b) { return a.Since < b.Since; });
+        for (int i = 1; i < it->size(); ++i)
+            EXPECT_GE((*it)[i].Characters, (*it)[i - 1].Characters) << it.key().toStdString() << " at " << (*it)[i].Since.toStdString();
+    }
+}
 
 class UpgradeChain : public TemplateDatabase
 {
