@@ -285,8 +285,19 @@ TEST_F(UpgradeFirmData, JournalLinesOfTheFirstFormAreCarriedIntoTheLaterOne)
                         "CREDITACCOUNT_ID, IMPORTAXAMOUNT, NOTE, BILLDATE) VALUES "
                         "(901, 901, 901, 'Phí \\\\ vận chuyển', 2.5, 1500000.123456789, 6, 901, 12.5, NULL, '0000-00-00'), "
                         "(902, 902, 902, 'Chiết khấu ''5%''', 1, -20000, 901, 6, 0, 'ghi chú', '2025-01-07')"));
-    // Through the step that makes the later form and the one that makes it again when empty.
-    ASSERT_TRUE(upgradeTo(*cnn, QStringLiteral("1.0.1.0")));
+    // Through the step that makes the later form, stopped at each of its statements in turn, and
+    // the step that makes the table again when it is empty.
+    int stopAt = 1;
+    const int stops = upgradeWithStops(
+        [&](size_t index, int call, const QString &) {
+            if (QorUpgradeSteps()[index].Version != QLatin1String("1.0.0.9") || call != stopAt)
+                return false;
+            ++stopAt;
+            return true;
+        },
+        {}, QStringLiteral("1.0.1.0"));
+    EXPECT_GT(stops, 10);
+    EXPECT_EQ(storedVersion(), QStringLiteral("1.0.1.0"));
     EXPECT_EQ(StoredRows(Admin(), QStringLiteral("SELECT ID, INVOICEHEADER_ID, ITEM_ID, NAME, QTY, AMOUNT, DEBITACCOUNT_ID, "
                                                  "CREDITACCOUNT_ID, IMPORTTAXAMOUNT, NOTE, CAST(BILLDATE AS CHAR) FROM tbljournaldetails "
                                                  "ORDER BY ID")),
