@@ -6,6 +6,7 @@
 #include "db/QorBackup.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDump.h"
+#include "db/QorSchema.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/TestServer.h"
 
@@ -71,8 +72,9 @@ int main(int argc, char **argv)
     qor::PrepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    // A restore makes its own account: the administrator's connection.
     dac::Connection cnn;
-    cnn.Open(qortest::AppParams());
+    cnn.Open(qortest::AdminParams());
     cnn.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1; DROP DATABASE IF EXISTS %2; DROP DATABASE IF EXISTS %3; "
                                "CREATE DATABASE %1")
                     .arg(kSource, kOurCopy, kClientCopy));
@@ -90,6 +92,7 @@ int main(int argc, char **argv)
                     "INSERT INTO bench_small SELECT seq, CONCAT('Kho ', seq) FROM seq_1_to_100;"
                     "CREATE VIEW bench_view AS SELECT r.ID, s.NAME FROM bench_rows r JOIN bench_small s ON s.ID = r.ID;")
                     .arg(rows));
+    cnn.Execute(SchemaScript(QStringLiteral("upgrade/dbinfo.sql"))); // a restore accepts only this program's database
     const QString sourceSums = checksums(cnn, kSource);
 
     QTemporaryDir dir;

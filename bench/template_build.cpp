@@ -78,7 +78,9 @@ int main(int argc, char **argv)
         const double tPack = seconds([&] { WriteTemplateBackup(cnn, backup); });
         const double tRestore = seconds([&] {
             const TQorOpenedBackup opened = OpenBackup(backup);
-            RestoreIntoDatabase(cnn.Native(), kCopy, opened.DumpFile);
+            dac::Connection admin;
+            admin.Open(qortest::AdminParams());
+            RestoreIntoDatabase(admin, kCopy, opened.DumpFile);
         });
         out << QString::number(run).leftJustified(4);
         for (double t : {tBase, tUpgrade, tAdditions, tPack, tRestore})

@@ -61,7 +61,7 @@ bool TQorOpenedBackup::HasInfo() const
 TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEvent &AOnWait)
 {
     TQorOpenedBackup opened;
-    opened.FFolder = std::make_shared<QTemporaryDir>();
+    opened.FFolder = std::make_shared<TQorWorkFolder>();
     if (!opened.FFolder->isValid())
         throw TQorArchiveError(TQorArchiveFailure::Failed,
                                QStringLiteral("Không tạo được thư mục tạm để mở tệp sao lưu: %1")

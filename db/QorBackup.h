@@ -4,6 +4,7 @@
 // under the same name with ".ini". A file whose extension is ".sql" is a plain dump, never an
 // archive.
 #include "db/QorBackupArchive.h"
+#include "db/QorWorkFolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,7 +29,7 @@ bool IsPlainDumpFile(const QString &AFileName);
 void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorArchiveWaitEvent &AOnWait = {});
 
 // A backup opened for a restore: its entries in a private folder of this user, removed with the
-// object.
+// object (or, when the program dies first, by the next program).
 class TQorOpenedBackup
 {
 public:
@@ -38,7 +39,7 @@ public:
 
 private:
     friend TQorOpenedBackup OpenBackup(const QString &, const TQorArchiveWaitEvent &);
-    std::shared_ptr<QTemporaryDir> FFolder;
+    std::shared_ptr<TQorWorkFolder> FFolder;
 };
 
 // Opens the backup archive with the archive password, and when that is refused with the

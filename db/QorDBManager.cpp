@@ -6,6 +6,9 @@
 #include "db/QorDBManagerSql.h"
 #include "db/QorDBManagerTexts.h"
 #include "db/QorDbMessages.h"
+#include "db/QorDatabaseLock.h"
+#include "db/QorRestoreSwap.h"
+#include "db/QorWorkFolder.h"
 #include "db/QorTypes.h"
 #include "platform/ini/IniFile.h"
 #include "util/SqlGuards.h"
@@ -243,8 +246,20 @@ bool TQorDBManager::DeleteDatabase(const QString &AName)
     // Yes cancels, as the question asks; so does a question nobody answered.
     if (answer != AnswerNo)
         return false;
+    return DropDatabase(AName);
+}
+
+bool TQorDBManager::DropDatabase(const QString &AName)
+{
     try {
+        // Never while another program upgrades or restores it.
+        const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
+        if (!admin)
+            return refuse(QString::fromUtf8(DeleteOnServerOnly));
+        TQorDatabaseLock lock(admin->Native(), AName, LockWaitSeconds);
         FConnection.ExecuteDirect(DropDatabaseSql(AName));
+    } catch (const TQorDatabaseBusy &e) {
+        return refuse(e.text());
     } catch (const std::exception &e) {
         return refuse(WithReason(Quoted(DeleteFailedPrefix, AName, DeleteFailedSuffix), QString::fromUtf8(e.what())));
     }
@@ -252,4 +267,30 @@ bool TQorDBManager::DeleteDatabase(const QString &AName)
     // without an error is what tells that the database is gone.
     DbMsgBox(Quoted(DeletedPrefix, AName, DeletedSuffix), MsgIconInformation);
     return true;
+}
+
+void TQorDBManager::FinishInterruptedRestores()
+{
+    RemoveLeftOverWorkFolders();
+    const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
+    if (!admin)
+        return;
+    QStringList messages;
+    try {
+        messages = ::FinishInterruptedRestores(admin->Native());
+    } catch (const std::exception &e) {
+        messages.append(WithReason(QStringLiteral("Không xử lý được lần khôi phục CSDL bị ngắt trước đây."),
+                                   QString::fromUtf8(e.what())));
+    }
+    for (const QString &m : messages)
+        DbMsgBox(m, MsgIconWarning);
+}
+
+void FinishInterruptedRestoresAtStart(const QString &AServer, int APort)
+{
+    TQorConnection unused;
+    TQorDBManagerSession session;
+    session.Server = AServer;
+    session.Port = APort;
+    TQorDBManager(unused, session).FinishInterruptedRestores();
 }

@@ -68,6 +68,14 @@ public:
     // connection is on it). CreateContractViews unless replaced; not set: the views are those of
     // the backup.
     std::function<void(TQorConnection &)> OnCreateContractViews;
+    // How long a create, restore or delete waits for another program working on the same
+    // database before it tells the user so.
+    int LockWaitSeconds = 15;
+
+    // Finishes or undoes the restores that a program left half done on the login's server and
+    // removes what dead programs left there; tells the user of each restore it dealt with. Run
+    // when the manager opens (and at start-up, see FinishInterruptedRestoresAtStart).
+    void FinishInterruptedRestores();
 
     // Set-up.
     QStringList DatabaseNames();                               // SHOW DATABASES, without the server's own
@@ -104,7 +112,12 @@ private:
     bool GrantAndReconnect(const QString &ATarget);
     dac::ConnectParams ProgramParams(const QString &ADatabase) const;
     QString NotOfThisProgramText(const QString &APrefix) const;
+    bool DropDatabase(const QString &AName);
 
     TQorConnection &FConnection;
     TQorDBManagerSession &FSession;
 };
+
+// At start-up: the same on the server the program signs in to, with the administrator's
+// account (nothing is done when it cannot connect).
+void FinishInterruptedRestoresAtStart(const QString &AServer, int APort);

@@ -7,6 +7,7 @@
 #include "db/QorDBManagerSql.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDBManagerTexts.h"
+#include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorTypes.h"
@@ -98,19 +99,32 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
     if (intoOpenDatabase && OnCloseChildForms && !OnCloseChildForms())
         return refuseRun(QString::fromUtf8(CloseFormsFirst));
 
-    if (!FConnection.Connected())
-        connectAs(FConnection, FSession, ProgramAccount(), QString());
+    // The restore runs on the administrator's connection, which holds the target's lock while
+    // it works: a second program waits, then hears that another one is at work.
+    const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
+    if (!admin)
+        return refuseRun(QString::fromUtf8(ServerConnectFailed));
+    std::unique_ptr<TQorDatabaseLock> lock;
+    try {
+        lock = std::make_unique<TQorDatabaseLock>(admin->Native(), target, LockWaitSeconds);
+    } catch (const std::exception &e) {
+        return refuseRun(QString::fromUtf8(e.what()));
+    }
+    // Another program may have made the database while this one waited.
+    if (!intoOpenDatabase && DatabaseExists(target))
+        return refuseRun(Quoted(NameTakenPrefix, target, NameTakenSuffix));
     QString failure;
     try {
-        RestoreIntoDatabase(FConnection.Native(), target, dump, [&progress](int percent) {
+        RestoreIntoDatabase(admin->Native(), target, dump, [&progress](int percent) {
             progress.SetPosition(percent);
             progress.ProcessEvents();
         });
-        if (OnCreateContractViews)
-            OnCreateContractViews(FConnection);
+    } catch (const TQorNotOurDatabase &e) {
+        failure = NotOfThisProgramText(QString::fromUtf8(BackupNotOursPrefix)) + QStringLiteral("\r\n") + e.text();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
+    lock.reset();
     resetProgress(progress);
     if (!failure.isEmpty()) {
         DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), failure), MsgIconError);
@@ -119,6 +133,16 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
 
     if (!GrantAndReconnect(target))
         return false;
+    // The views the program itself defines are made again by its own account.
+    if (OnCreateContractViews) {
+        try {
+            OnCreateContractViews(FConnection);
+        } catch (const std::exception &e) {
+            DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), QString::fromUtf8(e.what())),
+                     MsgIconError);
+            return false;
+        }
+    }
     DbMsgBox(QString::fromUtf8(create ? CreateDone : RestoreDone), MsgIconInformation);
     if (OnCloseChildForms)
         OnCloseChildForms();

@@ -3,11 +3,9 @@
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
-QString DatabaseCreationScript(const QString &AName)
+QString CreateDatabaseSql(const QString &AName)
 {
-    return Format(QStringLiteral("DROP DATABASE IF EXISTS `%0:s`; CREATE DATABASE `%0:s` CHARACTER SET utf8 "
-                                 "COLLATE utf8_unicode_ci;USE `%0:s`;"),
-                  {SqlIdent(AName)});
+    return Format(QStringLiteral("CREATE DATABASE `%s` CHARACTER SET utf8 COLLATE utf8_unicode_ci"), {SqlIdent(AName)});
 }
 
 QString UseDatabaseSql(const QString &AName)

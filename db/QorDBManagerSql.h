@@ -3,9 +3,9 @@
 // name is only ever a name; the account goes in as an escaped literal.
 #include <QString>
 
-// "DROP DATABASE IF EXISTS `name`; CREATE DATABASE `name` CHARACTER SET utf8 COLLATE
-// utf8_unicode_ci;USE `name`;"
-QString DatabaseCreationScript(const QString &AName);
+// "CREATE DATABASE `name` CHARACTER SET utf8 COLLATE utf8_unicode_ci": every database a restore
+// or create makes (its target, its staging database, the one that keeps the old tables).
+QString CreateDatabaseSql(const QString &AName);
 // "USE `name`;"
 QString UseDatabaseSql(const QString &AName);
 // "DROP DATABASE `name`"

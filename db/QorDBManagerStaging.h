@@ -1,19 +1,24 @@
 #pragma once
 // Restoring a dump without ever leaving the user without a database: the script runs into a
-// fresh database of its own first; only when every statement has succeeded does the restored
-// database take the target's place (its tables moved over by RENAME TABLE, which copies no
-// rows, its views and triggers created again in the target). A failing script leaves the target
-// exactly as it was.
+// fresh staging database first, under an account made for the restore that reaches nothing
+// else; only a script that made this program's database (tbldbinfo with the program's code)
+// and ran through takes the target's place, by the crash-safe swap of db/QorRestoreSwap.h. A
+// failing or refused script leaves the target exactly as it was.
 #include "db/QorScriptRunner.h"
+#include "platform/core/QorError.h"
 
 #include <QString>
 
-// Runs the dump into a staging database, then replaces the target (which need not exist) by
-// it, on the connection given, which afterwards uses the target. Raises qor::Error naming what
-// failed; when the script failed, the staging database is gone and the connection is back on
-// the database it used before.
-void RestoreIntoDatabase(dac::Connection &AConnection, const QString &ATarget, const QString &ADumpFile,
-                         const TQorScriptProgressEvent &AOnProgress = {});
+// The script ran but did not make a database of this program.
+class TQorNotOurDatabase : public qor::Error
+{
+public:
+    using qor::Error::Error;
+};
 
-// A name for a staging database that no database on a server is likely to have.
-QString NewStagingDatabaseName();
+// Runs the dump into a staging database, then replaces the target (which need not exist) by
+// it. AAdmin is the administrator's connection (it makes and drops the restore's account and
+// moves the tables); the caller holds the target's lock on it. Raises qor::Error naming what
+// failed (TQorNotOurDatabase for a script of another program); nothing of the restore stays.
+void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const QString &ADumpFile,
+                         const TQorScriptProgressEvent &AOnProgress = {});

@@ -9,6 +9,7 @@
 // Type flags of the Windows message box that the database layer passes.
 inline constexpr int MsgIconError = 16;
 inline constexpr int MsgIconInformation = 64;
+inline constexpr int MsgIconWarning = 48;
 
 // Text, type flags, title (empty: the application's title); answers the pressed button's
 // identifier (6 Yes, 7 No), 0 when nothing was shown.

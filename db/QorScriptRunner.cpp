@@ -1,6 +1,7 @@
 #include "db/QorScriptRunner.h"
 
 #include "db/QorDumpObjects.h"
+#include "db/QorScriptGuard.h"
 #include "db/QorScriptRunnerReader.h"
 #include "db/QorScriptRunnerSession.h"
 #include "platform/core/QorError.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <mysqld_error.h>
 
 namespace {
 
@@ -20,17 +20,6 @@ QString shortened(const QString &statement)
     if (s.size() > kShownStatementLength)
         s = s.left(kShownStatementLength) + QStringLiteral(" …");
     return s;
-}
-
-// Whether the statement would act outside the database the script runs in. The statement is
-// judged past any version comment it starts with, since the server runs those.
-bool leavesDatabase(const QString &statement)
-{
-    static const QRegularExpression forbidden(
-        QStringLiteral(R"(^(?:\s|/\*M?!\d*)*(?:USE\b|GRANT\b|REVOKE\b|SET\s+PASSWORD\b|)"
-                       R"((?:CREATE|DROP|ALTER)\s+(?:DATABASE|SCHEMA|USER|ROLE)\b|RENAME\s+USER\b))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return forbidden.match(statement).hasMatch();
 }
 
 // Row statements, the bulk of a dump, cannot change how the session reads text; any other
@@ -105,16 +94,15 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
     int number = 0;
     int lastPercent = -1;
     TextReading reading = TextReading::AsTheReader;
+    const unsigned long serverVersion = FConnection.ServerVersionNumber();
     while (reader.Next(bytes, line)) {
         ++number;
-        const QString statement = WithoutDefiner(QString::fromUtf8(bytes));
-        if (leavesDatabase(statement))
-            throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
-                                            "dòng %3): %4")
-                                 .arg(name)
-                                 .arg(number)
-                                 .arg(line)
-                                 .arg(shortened(statement)));
+        // What the server would run of the statement is what is checked and what is sent.
+        const QString statement = WithoutDefiner(ExpandVersionComments(QString::fromUtf8(bytes), serverVersion,
+                                                                       FConnection.IsMariaDB()))
+                                      .trimmed();
+        if (statement.isEmpty())
+            continue;
         // The server must cut the text where the reader did, or it could run a statement the
         // reader never saw (and never checked).
         if (reading == TextReading::Unsafe || (reading == TextReading::NoBackslashes && statement.contains(u'\\')))
@@ -124,12 +112,18 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
                                  .arg(number)
                                  .arg(line)
                                  .arg(shortened(statement)));
+        const QString refusal = DumpStatementRefusal(statement);
+        if (!refusal.isEmpty())
+            throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
+                                            "dòng %3; %4): %5")
+                                 .arg(name)
+                                 .arg(number)
+                                 .arg(line)
+                                 .arg(refusal, shortened(statement)));
         try {
             FConnection.Execute(statement);
         } catch (const dac::DbError &e) {
-            // A statement of nothing but a comment for newer servers reaches the server empty.
-            if (e.code() != ER_EMPTY_QUERY)
-                throw qor::Error(QStringLiteral("Lỗi ở câu lệnh thứ %1 (dòng %2) của tệp \"%3\": %4\n%5")
+            throw qor::Error(QStringLiteral("Lỗi ở câu lệnh thứ %1 (dòng %2) của tệp \"%3\": %4\n%5")
                                      .arg(number)
                                      .arg(line)
                                      .arg(name, shortened(statement), e.text()));

@@ -7,9 +7,10 @@
 // NO_AUTO_VALUE_ON_ZERO (rows with ID 0 keep 0); afterwards every session setting is put back
 // and table locks are released, whatever the script set and whether it failed or not.
 //
-// A script can only change the database it runs in: statements that would leave it or change
-// accounts (USE, CREATE/DROP/ALTER DATABASE or SCHEMA, GRANT, REVOKE, CREATE/DROP/ALTER/RENAME
-// USER or ROLE, SET PASSWORD) stop the run before they reach the server. So does a statement
+// A script can only change the database it runs in: every statement is read as the server would
+// read it (version comments opened or dropped) and must be of a kind a dump holds, with every
+// name resolved to that database (see db/QorScriptGuard.h); any other stops the run before it
+// reaches the server, and what the server receives is the text that was checked. So does a statement
 // the server would cut otherwise than the reader: one holding a backslash once the script has
 // set NO_BACKSLASH_ESCAPES or ANSI_QUOTES, or any statement after it has chosen a client
 // character set whose letters can hold a backslash byte (big5, cp932, gbk, gb18030, sjis).

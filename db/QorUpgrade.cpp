@@ -1,6 +1,7 @@
 #include "db/QorUpgrade.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorUpgradeIdConflicts.h"
@@ -158,6 +159,20 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
     if (AConnection.InTransaction()) {
         DbMsgBox(QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh."), MsgIconError);
         return false;
+    }
+    // One program upgrades a database at a time; the next one waits and then finds it done.
+    std::unique_ptr<TQorDatabaseLock> lock;
+    if (AConnection.ConnectionType() == cntSQL) {
+        try {
+            lock = std::make_unique<TQorDatabaseLock>(AConnection.Native(),
+                                                      GetSqlValue(AConnection, QStringLiteral("SELECT DATABASE()")).toString());
+        } catch (const TQorDatabaseBusy &e) {
+            DbMsgBox(e.text(), MsgIconError);
+            return false;
+        }
+        TQorDBInfo now;
+        if (ReadDBInfo(AConnection, AInfo.APPCODE, 0, now) && CompareVersions(now.VERSION, ATargetVersion) >= 0)
+            return true;
     }
     const QString storedVersion = AInfo.VERSION;
     const QString newVersion = versionReached(ASteps, storedVersion, ATargetVersion);

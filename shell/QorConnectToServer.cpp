@@ -7,6 +7,7 @@
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorCodes.h"
 #include "db/QorDBInfo.h"
+#include "db/QorDBManager.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDbMessages.h"
 #include "db/QorSignIn.h"
@@ -462,6 +463,8 @@ void TfrmConnectToServer::cmdConnectClick()
 bool TfrmConnectToServer::CheckStructure()
 {
     TQorConnection &cnn = *DataMod->cnn;
+    // A restore that a program left half done is finished or undone before anyone works on it.
+    FinishInterruptedRestoresAtStart(cnn.Server, cnn.Port);
     const TQorAppIdentity &id = AppIdentity();
     TQorDBInfo info;
     if (!ReadDBInfo(cnn, id.AppDBCode, 0, info) || info.APPCODE != id.AppDBCode) {

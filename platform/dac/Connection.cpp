@@ -45,8 +45,20 @@ int socketErrorOf(unsigned int code, const QString &message)
     }
 }
 
-const char *kMariaDbSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
-const char *kMySqlSqlMode = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'";
+// The server marks each reply that changed the session (variables, temporary tables, table
+// locks, prepared statements, the database) once state tracking is on.
+const char *kMariaDbSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION', "
+                              "SESSION session_track_state_change=ON";
+const char *kMySqlSqlMode = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION', SESSION session_track_state_change=ON";
+
+// What the server's tracking leaves out: user variables assigned inside an expression, named
+// locks; and, to be sure, temporary tables.
+bool setsUntrackedState(const QString &sql)
+{
+    static const QRegularExpression untracked(QStringLiteral(R"(:=|\bGET_LOCK\s*\(|\bTEMPORARY\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return untracked.match(sql).hasMatch();
+}
 
 // "Rows matched: 3  Changed: 1  Warnings: 0" after an UPDATE.
 qint64 matchedRows(MYSQL *m, qint64 affected)
@@ -113,7 +125,7 @@ void Connection::Connect()
     if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(),
                             db.isEmpty() ? nullptr : db.constData(), unsigned(m_params.port),
                             viaSocket ? socket.constData() : nullptr,
-                            CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
+                            (m_params.multiStatements ? CLIENT_MULTI_STATEMENTS : 0) | CLIENT_MULTI_RESULTS)) {
         const DbError e = LastError();
         DropHandle();
         throw e;
@@ -131,6 +143,15 @@ void Connection::SetUpSession()
         DropHandle();
         throw e;
     }
+    m_sessionState = false;
+}
+
+void Connection::NoteSessionState()
+{
+    unsigned int status = 0;
+    mariadb_get_infov(m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    if (status & SERVER_SESSION_STATE_CHANGED)
+        m_sessionState = true;
 }
 
 DbError Connection::LastError() const
@@ -185,6 +206,7 @@ bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &res
         } else {
             return false; // a result set that could not be read
         }
+        NoteSessionState();
         ++completed;
         ++result.statements;
         const int next = mysql_next_result(m);
@@ -208,14 +230,19 @@ void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
         Connect(); // a connection lost earlier comes back for a new statement
     }
     int completed = 0;
-    if (RunOnce(text, target, result, completed))
+    const bool untracked = setsUntrackedState(sql);
+    const bool ran = RunOnce(text, target, result, completed);
+    if (untracked && (ran || completed > 0))
+        m_sessionState = true;
+    if (ran)
         return;
     const unsigned int code = mysql_errno(m_handle);
     if (!isLost(code))
         Fail(sql, completed);
-    if (inTransaction || completed > 0) {
-        // The server dropped the transaction with the connection; replaying part of it would
-        // save half a voucher. The caller hears of it and rolls back.
+    if (inTransaction || completed > 0 || m_sessionState) {
+        // The server dropped the transaction (or the session's own state) with the connection;
+        // replaying part of it would save half a voucher, or run in a session unlike the one
+        // the caller built. The caller hears of it and rolls back.
         const DbError e = LastError();
         m_explicitTransaction = false;
         DropHandle();
@@ -287,6 +314,11 @@ bool Connection::InTransaction() const
 quint64 Connection::LastInsertId() const { return m_handle ? mysql_insert_id(m_handle) : 0; }
 
 unsigned long Connection::ThreadId() const { return m_handle ? mysql_thread_id(m_handle) : 0; }
+
+unsigned long Connection::ServerVersionNumber() const
+{
+    return m_handle ? mysql_get_server_version(m_handle) : 0;
+}
 
 QString Connection::ServerVersion() const
 {

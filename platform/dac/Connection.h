@@ -4,9 +4,13 @@
 //
 // Every (re)connect sets the session up the same way: character set utf8, the old server's
 // sql_mode, several statements per call. A connection lost outside a transaction is made again
-// and the statement run again, when no statement of the text had completed. Inside a
-// transaction the server has already rolled the work back, so the caller gets the error and
-// nothing is replayed: a voucher is never half saved.
+// and the statement run again, when no statement of the text had completed and the session
+// carried nothing a new one would lack. Inside a transaction the server has already rolled the
+// work back, so the caller gets the error and nothing is replayed: a voucher is never half
+// saved. The same holds for a session that carries state of its own (session variables set
+// after the set-up, user variables, temporary tables, table or named locks, prepared
+// statements): a statement run again in a fresh session would run in another world (an ID 0
+// taken as "next number", times moved by a time zone), so the caller gets the error.
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DbError.h"
 
@@ -26,6 +30,7 @@ struct ConnectParams
     QString database;        // empty: none chosen
     QString socket;          // a Unix socket; used only when set
     int connectTimeout = 10; // seconds
+    bool multiStatements = true; // false: the server refuses a text of more than one statement
 };
 
 struct ExecResult
@@ -64,6 +69,12 @@ public:
     QString ServerVersion() const;
     bool IsMariaDB() const { return m_isMariaDB; }
     void SelectDatabase(const QString &name); // also the database of later reconnects
+    // The server's version as a number (100611 for 10.6.11), as version comments compare it.
+    unsigned long ServerVersionNumber() const;
+
+    // Whether the session carries state that a reconnect would lose (see above); it is then
+    // never reconnected behind the caller's back.
+    bool CarriesSessionState() const { return m_sessionState; }
 
     // Sees every statement text sent (tests count statements with it).
     void SetObserver(std::function<void(const QString &)> observer) { m_observer = std::move(observer); }
@@ -76,6 +87,9 @@ private:
     [[noreturn]] void Fail(const QString &sql, int statementIndex);
     DbError LastError() const;
     void DropHandle();
+    void NoteSessionState();
+
+    bool m_sessionState = false;
 
     st_mysql *m_handle = nullptr;
     ConnectParams m_params;
