@@ -173,7 +173,7 @@ TEST_F(QorBackupRestore, DumpsTravelBothWaysWithTheMariadbClients)
               0);
     const QString restored = NewDatabaseName(QStringLiteral("dump"));
     dac::Connection c;
-    c.Open(AppParams());
+    c.Open(AdminParams());
     RestoreIntoDatabase(c, restored, theirs);
     ExpectSameAsFixture(restored);
 }

@@ -156,7 +156,8 @@ TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
 
 TEST_F(QorDatabaseTest, LostConnectionOutsideATransactionReconnectsAndRuns)
 {
-    cnn.ExecuteDirect(QStringLiteral("SET SESSION sql_mode='ANSI_QUOTES'"));
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('before')"));
+    cnn.ExecuteDirect(QStringLiteral("DELETE FROM t WHERE NAME = 'before'"));
     const unsigned long before = cnn.Native().ThreadId();
     killSession();
     EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('after')")), 1);
@@ -174,6 +175,42 @@ TEST_F(QorDatabaseTest, LostConnectionOutsideATransactionReconnectsAndRuns)
     cnn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM t"), nullptr, &q);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
+// A session that carries state of its own is never replaced behind the caller's back: the
+// statement would run in a session without that state (an ID 0 taken as "next number", a time
+// moved by the time zone, a lock no longer held).
+TEST_F(QorDatabaseTest, LostSessionWithStateOfItsOwnIsNeverReplayed)
+{
+    const char *stateful[] = {"SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'",
+                              "SET time_zone = '+07:00'",
+                              "SET @saved = 1",
+                              "SELECT @n := 5",
+                              "CREATE TEMPORARY TABLE tmp_rows (ID INT)",
+                              "LOCK TABLES t WRITE",
+                              "SELECT GET_LOCK('qt_state_lock', 0)",
+                              "SET autocommit = 0; COMMIT"};
+    for (const char *statement : stateful) {
+        cnn.Close();
+        cnn.Open();
+        EXPECT_FALSE(cnn.Native().CarriesSessionState()) << statement;
+        cnn.ExecuteDirect(QString::fromLatin1(statement));
+        EXPECT_TRUE(cnn.Native().CarriesSessionState()) << statement;
+        killSession();
+        EXPECT_THROW(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (ID, NAME) VALUES (0, 'lost')")), dac::DbError)
+            << statement;
+        EXPECT_EQ(count(), 0) << statement;
+        // The caller heard of it; the next statement gets a fresh session, set up as usual.
+        std::unique_ptr<TQorQuery> q;
+        cnn.Execute(QStringLiteral("SELECT @@SESSION.sql_mode AS M, @saved AS S"), nullptr, &q);
+        ASSERT_TRUE(q) << statement;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("M")).AsString(), QStringLiteral("NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION"));
+        EXPECT_TRUE(q->FieldByName(QStringLiteral("S")).IsNull());
+        EXPECT_FALSE(cnn.Native().CarriesSessionState()) << statement;
+    }
+    // Reading carries nothing: a plain session is still reconnected.
+    cnn.Execute(QStringLiteral("SELECT @@SESSION.time_zone, COUNT(*) FROM t"));
+    EXPECT_FALSE(cnn.Native().CarriesSessionState());
 }
 
 TEST_F(QorDatabaseTest, LostConnectionInsideATransactionIsNeverReplayed)

@@ -1,0 +1,243 @@
+// Restores of hostile backups: each attack rides in an otherwise valid backup and is refused
+// before it reaches the server; and the account a restore runs under could not have done any of
+// it anyway. Afterwards a sentinel database, the server's accounts and global variables and the
+// file system are as they were.
+#include "BackupFixture.h"
+
+#include "db/QorBackup.h"
+#include "db/QorDBInfoIni.h"
+#include "db/QorDump.h"
+#include "db/QorRestoreAccount.h"
+#include "platform/core/QorError.h"
+
+#include <QFileInfo>
+
+using namespace qortest;
+
+namespace {
+
+class QorRestoreConfinement : public BackupFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        DatabaseFixture::SetUpTestSuite();
+        CreateCompanyFixture(Admin(), 200);
+    }
+
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        sentinel = NewDatabaseName(QStringLiteral("sentinel"));
+        Exec(QStringLiteral("CREATE DATABASE `%1`; CREATE TABLE `%1`.t (ID INT); INSERT INTO `%1`.t VALUES (1), (2)")
+                 .arg(sentinel));
+        base = files.filePath(QStringLiteral("base.sql"));
+        DumpDatabase(AppParams(DatabaseName()), base);
+    }
+
+    QString serverState()
+    {
+        QStringList state;
+        auto users = Admin().Query(QStringLiteral("SELECT User, Host, authentication_string FROM mysql.user ORDER BY 1, 2"));
+        for (users->First(); !users->Eof(); users->Next())
+            state.append(users->Fields(0).AsString() + QLatin1Char('@') + users->Fields(1).AsString() + QLatin1Char(' ')
+                         + users->Fields(2).AsString());
+        auto grants = Admin().Query(QStringLiteral("SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.USER_PRIVILEGES "
+                                                   "ORDER BY 1, 2"));
+        for (grants->First(); !grants->Eof(); grants->Next())
+            state.append(grants->Fields(0).AsString() + QLatin1Char(' ') + grants->Fields(1).AsString());
+        auto globals = Admin().Query(QStringLiteral("SHOW GLOBAL VARIABLES"));
+        for (globals->First(); !globals->Eof(); globals->Next())
+            state.append(globals->Fields(0).AsString() + QLatin1Char('=') + globals->Fields(1).AsString());
+        auto sums = TableChecksums(Admin(), sentinel);
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            state.append(it.key() + QLatin1Char('=') + it.value());
+        state.append(DatabasesLike(Admin(), QStringLiteral("qor\\_%")));
+        return state.join(QLatin1Char('\n'));
+    }
+
+    // The base dump with the statements put in after its first table, packed as a backup.
+    QString hostileBackup(const QString &statements)
+    {
+        QFile in(base);
+        in.open(QIODevice::ReadOnly);
+        QByteArray dump = in.readAll();
+        const qsizetype at = dump.indexOf("UNLOCK TABLES;\n") + int(strlen("UNLOCK TABLES;\n"));
+        dump.insert(at, statements.toUtf8() + "\n");
+        const QString name = QStringLiteral("hostile%1").arg(++backups);
+        const QString file = files.filePath(name + QStringLiteral(".qrd"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(dump);
+        out.close();
+        TQorDBInfo info;
+        info.APPCODE = QorAppCode();
+        info.COMMAPNY = QStringLiteral("Công ty TNHH Đại Việt");
+        const QString ini = files.filePath(name + QStringLiteral(".ini"));
+        SaveDBInfoToIni(ini, info);
+        PackBackup(file, ini);
+        return file;
+    }
+
+    QTemporaryDir files;
+    QString sentinel;
+    QString base;
+    int backups = 0;
+};
+
+TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
+{
+    const QString s = sentinel;
+    const QString outFile = files.filePath(QStringLiteral("out.txt"));
+    const struct
+    {
+        QString statements;
+        QString reason; // what the refusal names
+    } cases[] = {
+        {QStringLiteral("/*!40000 DROP DATABASE `%1` */;").arg(s), QStringLiteral("DROP DATABASE")},
+        {QStringLiteral("CREATE OR REPLACE USER 'qt_evil'@'%' IDENTIFIED BY 'x';"), QStringLiteral("CREATE USER")},
+        {QStringLiteral("CREATE OR REPLACE DATABASE `%1`;").arg(s), QStringLiteral("CREATE DATABASE")},
+        {QStringLiteral("EXECUTE IMMEDIATE 'DROP DATABASE `%1`';").arg(s), QStringLiteral("EXECUTE")},
+        {QStringLiteral("PREPARE s FROM 'DROP DATABASE `%1`';\nEXECUTE s;").arg(s), QStringLiteral("PREPARE")},
+        {QStringLiteral("DROP TABLE `%1`.t;").arg(s), QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("INSERT INTO `%1`.t VALUES (99);").arg(s), QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("RENAME TABLE `%1`.t TO stolen;").arg(s), QStringLiteral("loại câu lệnh")},
+        {QStringLiteral("DELIMITER ;;\nCREATE TABLE x1 (ID INT); DROP DATABASE `%1`;;\nDELIMITER ;").arg(s),
+         QStringLiteral("DROP DATABASE")},
+        {QStringLiteral("DELIMITER ;;\nCREATE TABLE x1 (ID INT); INSERT INTO x1 VALUES (1);;\nDELIMITER ;"),
+         QStringLiteral("nhiều câu lệnh")},
+        {QStringLiteral("ALTER USER '%1'@'%' IDENTIFIED BY 'stolen';").arg(Server().adminUser), QStringLiteral("ALTER USER")},
+        {QStringLiteral("SELECT 'secret' INTO OUTFILE '%1';").arg(outFile), QStringLiteral("OUTFILE")},
+        {QStringLiteral("CREATE TABLE shadow (L TEXT);\nLOAD DATA INFILE '/etc/passwd' INTO TABLE shadow;"),
+         QStringLiteral("INFILE")},
+        {QStringLiteral("SET GLOBAL max_connections=3;"), QStringLiteral("GLOBAL")},
+        {QStringLiteral("/*M!100000 SET @@GLOBAL.max_connections = 3 */;"), QStringLiteral("biến chung")},
+        {QStringLiteral("SET max_connections=3;"), QStringLiteral("MAX_CONNECTIONS")},
+        {QStringLiteral("/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER evil BEFORE INSERT ON "
+                        "tblcompany FOR EACH ROW INSERT INTO `%1`.t VALUES (7) */;;")
+             .arg(s),
+         QStringLiteral("CSDL khác")},
+        {QStringLiteral("CREATE VIEW v_steal AS SELECT User FROM mysql.user;"), QStringLiteral("CSDL khác (mysql)")},
+        {QStringLiteral("CREATE TABLE fed (ID INT) ENGINE=CONNECT TABLE_TYPE=DOS FILE_NAME='/etc/passwd';"),
+         QStringLiteral("CONNECT")},
+        {QStringLiteral("CREATE TABLE copied SELECT * FROM `%1`.t;").arg(s), QStringLiteral("câu truy vấn")},
+        {QStringLiteral("SELECT 1;"), QStringLiteral("loại câu lệnh")},
+    };
+    const QString before = serverState();
+    TQorDBManager manager(cnn, session);
+    const QString target = NewDatabaseName(QStringLiteral("hostile"));
+    for (const auto &c : cases) {
+        TQorDBManagerInput restore;
+        restore.Mode = ftRestore;
+        restore.RestoreFile = hostileBackup(c.statements);
+        restore.RestoreIntoNew = true;
+        restore.RestoreTarget = target;
+        messages.clear();
+        answers = {6};
+        EXPECT_FALSE(manager.RunOperation(restore)) << c.statements.toStdString();
+        ASSERT_FALSE(messages.isEmpty());
+        const QString text = messages.last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Lỗi khôi phục dữ liệu.\r\n"))) << text.toStdString();
+        // Named by its number and line: the statements come after the first table's.
+        EXPECT_TRUE(text.contains(QStringLiteral("không được phép chạy khi khôi phục (câu lệnh thứ "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_EQ(serverState(), before) << c.statements.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outFile));
+        EXPECT_TRUE(DatabasesLike(Admin(), target).isEmpty()) << c.statements.toStdString();
+    }
+    // The same backup without the attack restores.
+    TQorDBManagerInput restore;
+    restore.Mode = ftRestore;
+    restore.RestoreFile = hostileBackup(QStringLiteral("SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0;"));
+    restore.RestoreIntoNew = true;
+    restore.RestoreTarget = target;
+    answers = {6};
+    EXPECT_TRUE(manager.RunOperation(restore)) << MessageTexts().toStdString();
+    EXPECT_EQ(TableChecksums(Admin(), target), TableChecksums(Admin(), DatabaseName()));
+}
+
+// What the guard might miss, the restore's account cannot do: it reaches its own database and
+// nothing else, and runs one statement per call.
+TEST_F(QorRestoreConfinement, TheRestoreAccountReachesItsDatabaseOnly)
+{
+    const QString staging = NewDatabaseName(QStringLiteral("staging"));
+    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(staging));
+    const QString before = serverState();
+    const QString outFile = files.filePath(QStringLiteral("out2.txt"));
+    {
+        TQorRestoreAccount account(Admin(), QStringLiteral("qt_rs_%1").arg(QCoreApplication::applicationPid()), staging);
+        dac::Connection restore;
+        restore.Open(account.Params());
+        restore.Execute(QStringLiteral("CREATE TABLE mine (ID INT)"));
+        restore.Execute(QStringLiteral("INSERT INTO mine VALUES (1)"));
+        const QString attacks[] = {
+            QStringLiteral("DROP DATABASE `%1`").arg(sentinel),
+            QStringLiteral("SELECT * FROM `%1`.t").arg(sentinel),
+            QStringLiteral("INSERT INTO `%1`.t VALUES (9)").arg(sentinel),
+            QStringLiteral("RENAME TABLE `%1`.t TO stolen").arg(sentinel),
+            QStringLiteral("CREATE DATABASE qt_h9_evil"),
+            QStringLiteral("CREATE USER 'qt_evil'@'%'"),
+            QStringLiteral("ALTER USER '%1'@'%' IDENTIFIED BY 'stolen'").arg(Server().adminUser),
+            QStringLiteral("GRANT ALL ON *.* TO CURRENT_USER()"),
+            QStringLiteral("SET GLOBAL max_connections = 3"),
+            QStringLiteral("SELECT 'x' INTO OUTFILE '%1'").arg(outFile),
+            QStringLiteral("LOAD DATA INFILE '/etc/passwd' INTO TABLE mine"),
+            QStringLiteral("SELECT User FROM mysql.user"),
+            QStringLiteral("INSERT INTO mine VALUES (2); DROP DATABASE `%1`").arg(sentinel),
+        };
+        for (const QString &attack : attacks)
+            EXPECT_THROW(restore.Execute(attack), dac::DbError) << attack.toStdString();
+        EXPECT_TRUE(restore.Query(QStringLiteral("SELECT LOAD_FILE('/etc/passwd')"))->Fields(0).IsNull());
+        EXPECT_EQ(restore.Query(QStringLiteral("SELECT COUNT(*) FROM mine"))->Fields(0).AsInteger(), 1);
+    }
+    // The account is gone with the object.
+    EXPECT_EQ(serverState(), before);
+    EXPECT_FALSE(QFileInfo::exists(outFile));
+}
+
+// A script that does not make this program's database never replaces one.
+TEST_F(QorRestoreConfinement, OnlyThisProgramsDatabaseReplacesTheTarget)
+{
+    const QString open = NewDatabaseName(QStringLiteral("open"));
+    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(open));
+    {
+        dac::Connection c;
+        c.Open(AdminParams(open));
+        CreateCompanyFixture(c, 20);
+    }
+    OpenProgramConnection(open);
+    const QMap<QString, QString> before = TableChecksums(Admin(), open);
+    const struct
+    {
+        const char *script;
+        QString reason;
+    } cases[] = {
+        {"CREATE TABLE t1 (ID INT);\nINSERT INTO t1 VALUES (1);\n",
+         QStringLiteral("Tệp CSDL không đúng cấu trúc của \"Qorvelmar\".")},
+        {"CREATE TABLE tbldbinfo (APPCODE VARCHAR(10));\nINSERT INTO tbldbinfo VALUES ('9999');\n",
+         QStringLiteral("Tệp CSDL không đúng cấu trúc của \"Qorvelmar\".")},
+        {"-- nothing here\n", QStringLiteral("Tệp CSDL không đúng cấu trúc của \"Qorvelmar\".")},
+    };
+    TQorDBManager manager(cnn, session);
+    for (const auto &c : cases) {
+        const QString script = files.filePath(QStringLiteral("other.sql"));
+        QFile f(script);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(c.script);
+        f.close();
+        TQorDBManagerInput restore;
+        restore.Mode = ftRestore;
+        restore.Database = open;
+        restore.RestoreFile = script;
+        messages.clear();
+        answers = {6};
+        EXPECT_FALSE(manager.RunOperation(restore)) << c.script;
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().text.contains(c.reason)) << messages.last().text.toStdString();
+        EXPECT_EQ(TableChecksums(Admin(), open), before) << c.script;
+        EXPECT_TRUE(DatabasesLike(Admin(), QStringLiteral("qor\\_%")).isEmpty()) << c.script;
+    }
+}
+
+} // namespace
