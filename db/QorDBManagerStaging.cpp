@@ -8,6 +8,8 @@
 #include "db/QorRestoreSwap.h"
 #include "util/SqlGuards.h"
 
+#include <memory>
+
 namespace {
 
 // Whether the staging database holds the structure record of this program.
@@ -43,12 +45,12 @@ void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const 
     // that its program no longer runs.
     TQorDatabaseLock stagingLock(AAdmin, staging, 0);
     AAdmin.Execute(CreateDatabaseSql(staging));
+    // The views and triggers the script made belong to the restore's account: the account stays
+    // until they are read for the target, as a view whose definer is gone reads differently.
+    std::unique_ptr<TQorRestoreAccount> account;
     try {
-        {
-            TQorRestoreAccount account(AAdmin, names.Account(), staging);
-            runScript(account, ADumpFile, AOnProgress);
-            account.Drop();
-        }
+        account = std::make_unique<TQorRestoreAccount>(AAdmin, names.Account(), staging);
+        runScript(*account, ADumpFile, AOnProgress);
         if (!madeOurDatabase(AAdmin, staging))
             throw TQorNotOurDatabase(QStringLiteral("Tệp không tạo ra CSDL của chương trình này (không có bảng tbldbinfo "
                                                     "với mã %1).")
@@ -63,4 +65,5 @@ void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const 
         throw;
     }
     SwapRestoredDatabase(AAdmin, names, ATarget);
+    account->Drop();
 }

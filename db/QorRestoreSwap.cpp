@@ -169,13 +169,22 @@ void dropDatabase(dac::Connection &c, const QString &name)
     c.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QuoteName(SqlIdent(name))));
 }
 
+const char *const kOldPrefix = "qor_swap_";
+
+// The restore's account and its databases go; the old tables' database, with the record, last.
+void dropRestore(dac::Connection &c, const QString &old, const Journal &j)
+{
+    TQorRestoreAccount::DropLeftOver(c, TQorRestoreNames{old.mid(int(strlen(kOldPrefix)))}.Account());
+    dropDatabase(c, j.staging);
+    dropDatabase(c, old);
+}
+
 // The new tables are in the target: their views and triggers follow, the rest goes.
 void finish(dac::Connection &c, const QString &old, const Journal &j)
 {
     createObjects(c, j.target, j.newObjects);
     stepDone("objects");
-    dropDatabase(c, j.staging);
-    dropDatabase(c, old);
+    dropRestore(c, old, j);
     stepDone("done");
 }
 
@@ -188,8 +197,7 @@ void undo(dac::Connection &c, const QString &old, const Journal &j)
     } else if (databaseExists(c, j.target)) {
         createObjects(c, j.target, j.oldObjects);
     }
-    dropDatabase(c, j.staging);
-    dropDatabase(c, old);
+    dropRestore(c, old, j);
 }
 
 bool swapped(dac::Connection &c, const Journal &j)
@@ -296,8 +304,8 @@ void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &AName
 QStringList FinishInterruptedRestores(dac::Connection &AAdmin)
 {
     QStringList messages;
-    for (const QString &old : databasesLike(AAdmin, "qor_swap_")) {
-        const TQorRestoreNames names{old.mid(int(strlen("qor_swap_")))};
+    for (const QString &old : databasesLike(AAdmin, kOldPrefix)) {
+        const TQorRestoreNames names{old.mid(int(strlen(kOldPrefix)))};
         const auto stagingLock = tryLock(AAdmin, names.Staging());
         if (!stagingLock)
             continue; // its program is still at work
@@ -329,7 +337,7 @@ QStringList FinishInterruptedRestores(dac::Connection &AAdmin)
     }
     // Staging databases whose program no longer runs, with their accounts; one that still has
     // a record waits until the record is dealt with.
-    const QStringList olds = databasesLike(AAdmin, "qor_swap_");
+    const QStringList olds = databasesLike(AAdmin, kOldPrefix);
     for (const QString &staging : databasesLike(AAdmin, "qor_restore_")) {
         const TQorRestoreNames names{staging.mid(int(strlen("qor_restore_")))};
         if (olds.contains(names.Old(), Qt::CaseInsensitive))

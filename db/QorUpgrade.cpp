@@ -160,7 +160,8 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
         DbMsgBox(QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh."), MsgIconError);
         return false;
     }
-    // One program upgrades a database at a time; the next one waits and then finds it done.
+    // One program upgrades a database at a time; the next one waits and then finds it done
+    // (or goes on from where the other stopped).
     std::unique_ptr<TQorDatabaseLock> lock;
     if (AConnection.ConnectionType() == cntSQL) {
         try {
@@ -171,8 +172,11 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
             return false;
         }
         TQorDBInfo now;
-        if (ReadDBInfo(AConnection, AInfo.APPCODE, 0, now) && CompareVersions(now.VERSION, ATargetVersion) >= 0)
-            return true;
+        if (ReadDBInfo(AConnection, AInfo.APPCODE, 0, now) && now.VERSION != AInfo.VERSION) {
+            if (CompareVersions(now.VERSION, ATargetVersion) >= 0)
+                return true;
+            AInfo.VERSION = now.VERSION;
+        }
     }
     const QString storedVersion = AInfo.VERSION;
     const QString newVersion = versionReached(ASteps, storedVersion, ATargetVersion);

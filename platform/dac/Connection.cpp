@@ -52,10 +52,10 @@ const char *kMariaDbSqlMode = "SET SESSION sql_mode='NO_AUTO_CREATE_USER,NO_ENGI
 const char *kMySqlSqlMode = "SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION', SESSION session_track_state_change=ON";
 
 // What the server's tracking leaves out: user variables assigned inside an expression, named
-// locks; and, to be sure, temporary tables.
+// locks, table locks taken while others are held; and, to be sure, temporary tables.
 bool setsUntrackedState(const QString &sql)
 {
-    static const QRegularExpression untracked(QStringLiteral(R"(:=|\bGET_LOCK\s*\(|\bTEMPORARY\b)"),
+    static const QRegularExpression untracked(QStringLiteral(R"(:=|\bGET_LOCK\s*\(|\bTEMPORARY\b|\bLOCK\s+TABLES?\b)"),
                                               QRegularExpression::CaseInsensitiveOption);
     return untracked.match(sql).hasMatch();
 }
