@@ -135,6 +135,9 @@ protected:
     {
         auto *p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The child runs its one test, whatever share of the tests this program was given.
+        for (const char *gtest : {"GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+            env.remove(QString::fromLatin1(gtest));
         env.insert(QStringLiteral("QOR_CHILD"), role);
         for (auto it = vars.cbegin(); it != vars.cend(); ++it)
             env.insert(it.key(), it.value());
