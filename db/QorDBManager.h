@@ -9,9 +9,14 @@
 // OnCloseChildForms. So every operation runs, and can be tested, without a window.
 //
 // Accounts: ordinary work and every check use the program's account on the program's connection
-// or on a connection of the manager's own; granting uses the administrator account, or failing
-// that the root account of the settings file, on a connection that exists only for that. The
-// program's connection never carries the administrator's account.
+// or on a connection of the manager's own; restoring, creating, granting and the lock of a
+// deletion use the administrator account, or failing that the root account of the settings
+// file, on a connection that exists only for that (a restore's script itself runs under an
+// account made for it, see db/QorRestoreAccount.h). The program's connection never carries the
+// administrator's account.
+//
+// Create, restore and delete hold the database's named server lock (db/QorDatabaseLock.h): a
+// second program waits LockWaitSeconds, then is told that another one is at work.
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorDatabase.h"
 

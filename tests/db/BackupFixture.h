@@ -160,6 +160,17 @@ protected:
         return name;
     }
 
+    // A company database of its own with that many invoice rows, dropped after the test.
+    QString NewCompanyDatabase(const QString &tag, int rows)
+    {
+        const QString name = NewDatabaseName(tag);
+        Exec(QStringLiteral("CREATE DATABASE `%1`").arg(name));
+        dac::Connection c;
+        c.Open(AdminParams(name));
+        CreateCompanyFixture(c, rows);
+        return name;
+    }
+
     QString MessageTexts() const
     {
         QStringList texts;

@@ -181,13 +181,7 @@ TEST_F(QorBackupRestore, DumpsTravelBothWaysWithTheMariadbClients)
 TEST_F(QorBackupRestore, FailedRestoresLeaveTheOpenDatabaseAsItWas)
 {
     // The open database: a small company database of its own.
-    const QString open = NewDatabaseName(QStringLiteral("open"));
-    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(open));
-    {
-        dac::Connection c;
-        c.Open(AdminParams(open));
-        CreateCompanyFixture(c, 300);
-    }
+    const QString open = NewCompanyDatabase(QStringLiteral("open"), 300);
     OpenProgramConnection(open);
     const QMap<QString, QString> before = TableChecksums(Admin(), open);
 

@@ -199,13 +199,7 @@ TEST_F(QorRestoreConfinement, TheRestoreAccountReachesItsDatabaseOnly)
 // A script that does not make this program's database never replaces one.
 TEST_F(QorRestoreConfinement, OnlyThisProgramsDatabaseReplacesTheTarget)
 {
-    const QString open = NewDatabaseName(QStringLiteral("open"));
-    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(open));
-    {
-        dac::Connection c;
-        c.Open(AdminParams(open));
-        CreateCompanyFixture(c, 20);
-    }
+    const QString open = NewCompanyDatabase(QStringLiteral("open"), 20);
     OpenProgramConnection(open);
     const QMap<QString, QString> before = TableChecksums(Admin(), open);
     const struct

@@ -12,6 +12,7 @@
 #include "db/QorRestoreSwap.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorUpgrade.h"
+#include "db/QorWorkFolder.h"
 
 #include <QProcess>
 #include <QThread>
@@ -51,6 +52,19 @@ int restoreChild()
     // The target's lock is the test's: it keeps other programs' start-up away from this restore.
     RestoreIntoDatabase(admin, target, qEnvironmentVariable("QOR_DUMP"));
     return 0;
+}
+
+// Leaves a work folder with a dump in it, as a program killed during a restore does.
+int folderChild()
+{
+    TQorWorkFolder folder;
+    QFile dump(folder.filePath(QStringLiteral("x.qrd")));
+    dump.open(QIODevice::WriteOnly);
+    dump.write("INSERT INTO tbluser VALUES (1);\n");
+    dump.close();
+    std::printf("FOLDER: %s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
+    ::_exit(kStoppedExit);
 }
 
 int createChild()
@@ -95,8 +109,9 @@ TEST(QorRestoreChild, Run)
         GTEST_SKIP() << "run by the other tests of this file as a program of its own";
     int code = 3;
     try {
-        code = role == QLatin1String("restore") ? restoreChild()
+        code = role == QLatin1String("restore")  ? restoreChild()
                : role == QLatin1String("create") ? createChild()
+               : role == QLatin1String("folder") ? folderChild()
                                                  : upgradeChild();
     } catch (const std::exception &e) {
         std::printf("ERROR: %s\n", e.what());
@@ -155,17 +170,6 @@ protected:
                            QString::fromUtf8(p->readAll())};
     }
 
-    // A company database with 40 rows of its own: the data a restore replaces.
-    QString oldDatabase(const QString &tag)
-    {
-        const QString name = NewDatabaseName(tag);
-        Exec(QStringLiteral("CREATE DATABASE `%1`").arg(name));
-        dac::Connection c;
-        c.Open(AdminParams(name));
-        CreateCompanyFixture(c, 40);
-        return name;
-    }
-
     QString leftOvers()
     {
         QStringList found = DatabasesLike(Admin(), QStringLiteral("qor\\_%"));
@@ -219,7 +223,7 @@ TEST_F(QorRestoreCrash, AProgramKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         if (c.newTarget) {
             target = NewDatabaseName(QStringLiteral("crashnew%1").arg(++n));
         } else {
-            target = oldDatabase(QStringLiteral("crash%1").arg(++n));
+            target = NewCompanyDatabase(QStringLiteral("crash%1").arg(++n), 40);
             oldData = TableChecksums(Admin(), target);
         }
         dac::Connection admin;
@@ -262,7 +266,7 @@ TEST_F(QorRestoreCrash, AProgramKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
 
 TEST_F(QorRestoreCrash, AKilledRestoreConnectionFailsTheRestoreAndSaysSo)
 {
-    const QString open = oldDatabase(QStringLiteral("killed"));
+    const QString open = NewCompanyDatabase(QStringLiteral("killed"), 40);
     const QMap<QString, QString> before = TableChecksums(Admin(), open);
     OpenProgramConnection(open);
     // Kills the restore's session as soon as the script is under way.
@@ -302,6 +306,22 @@ TEST_F(QorRestoreCrash, AKilledRestoreConnectionFailsTheRestoreAndSaysSo)
     EXPECT_EQ(messages.last().flags, MsgIconError);
     EXPECT_EQ(TableChecksums(Admin(), open), before);
     EXPECT_EQ(leftOvers(), QString());
+}
+
+TEST_F(QorRestoreCrash, WorkFoldersOfDeadProgramsAreRemoved)
+{
+    const ChildResult r = finished(startChild(QStringLiteral("folder"), {}));
+    ASSERT_EQ(r.exitCode, kStoppedExit) << r.output.toStdString();
+    const QString left = r.output.section(QStringLiteral("FOLDER: "), 1).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
+    TQorWorkFolder mine;
+    ASSERT_TRUE(mine.isValid());
+    // Private to this user.
+    EXPECT_EQ(QFileInfo(mine.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+
+    RemoveLeftOverWorkFolders();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo(mine.path()).isDir());
 }
 
 TEST_F(QorRestoreCrash, TwoCreatesOfOneDatabaseAtOnce)
