@@ -1,0 +1,82 @@
+// How a restore reads a dump's statement (version comments opened or dropped as the server
+// would) and which statements a dump may hold.
+#include "db/QorScriptGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QorScriptGuard, VersionCommentsOpenAsTheServerWould)
+{
+    const struct
+    {
+        const char *in;
+        bool mariaDB;
+        const char *out; // simplified
+    } cases[] = {
+        {"/*!40101 SET NAMES utf8mb4 */", true, "SET NAMES utf8mb4"},
+        {"/*!99999 DROP DATABASE x */ SET a = 1", true, "SET a = 1"},
+        {"/*M!100616 SET NOTE_VERBOSITY=0 */", true, "SET NOTE_VERBOSITY=0"},
+        {"/*M!100616 SET NOTE_VERBOSITY=0 */", false, ""},
+        {"/*M!999999\\- enable the sandbox mode */", true, ""},
+        {"/*! DROP DATABASE x */", true, "DROP DATABASE x"},
+        // A quote inside a version comment is text: its "*/" does not close the comment.
+        {"/*!40101 SET @a = '*/ DROP DATABASE x; /*' */", true, "SET @a = '*/ DROP DATABASE x; /*'"},
+        {"INSERT INTO t VALUES ('/*!40101 DROP DATABASE x */', \"-- a\") -- note", true,
+         "INSERT INTO t VALUES ('/*!40101 DROP DATABASE x */', \"-- a\")"},
+        {"SET a = 1 /* plain */ # line\n, b = 2", true, "SET a = 1 , b = 2"},
+        {"SELECT 5--3", true, "SELECT 5--3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExpandVersionComments(QString::fromUtf8(c.in), 101119, c.mariaDB).simplified(), QString::fromUtf8(c.out))
+            << c.in;
+}
+
+TEST(QorScriptGuard, WhatADumpHoldsPasses)
+{
+    const char *allowed[] = {
+        "SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0",
+        "SET FOREIGN_KEY_CHECKS=IF(@OLD_FOREIGN_KEY_CHECKS IS NULL, 1, @OLD_FOREIGN_KEY_CHECKS)",
+        "SET NAMES 'utf8' COLLATE 'utf8_unicode_ci'",
+        "SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'",
+        "SET @@SESSION.time_zone = '+00:00'",
+        "DROP TABLE IF EXISTS `a`, `b`",
+        "CREATE TABLE `a` (`ID` int(11) NOT NULL, `USER` varchar(10), PRIMARY KEY (`ID`), CONSTRAINT `fk` FOREIGN KEY "
+        "(`ID`) REFERENCES `b` (`ID`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3",
+        "LOCK TABLES `a` WRITE, `b` READ LOCAL",
+        "ALTER TABLE `a` DISABLE KEYS",
+        "INSERT INTO `a` (`ID`,`USER`) VALUES (1,'SELECT; DROP DATABASE x'),(2,NULL)",
+        "UNLOCK TABLES",
+        "CREATE ALGORITHM=UNDEFINED SQL SECURITY DEFINER VIEW `v` AS select `a`.`ID` AS `ID` from (`a` join `b` "
+        "on(`b`.`ID` = `a`.`ID`)) where `a`.`ID` > 0 group by `a`.`ID`",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW BEGIN IF NEW.ID = 0 THEN SET NEW.USER = CASE WHEN 1 THEN 'x' "
+        "END; END IF; SET @x = 1; END",
+        "CREATE PROCEDURE p() BEGIN DELETE FROM a WHERE ID < 0; END",
+    };
+    for (const char *s : allowed)
+        EXPECT_EQ(DumpStatementRefusal(QString::fromUtf8(s)), QString()) << s;
+}
+
+TEST(QorScriptGuard, WhatNoDumpHoldsIsRefused)
+{
+    const char *refused[] = {
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW SET @x = 1; DROP TABLE b",
+        "CREATE TRIGGER tr BEFORE INSERT ON other.a FOR EACH ROW SET @x = 1",
+        "CREATE PROCEDURE p() BEGIN DELETE FROM a, other.b USING a JOIN other.b; END",
+        "CREATE VIEW v AS SELECT other.f(1)",
+        "CREATE VIEW v AS SELECT x.a.ID FROM a",
+        "CREATE VIEW v AS SELECT 1 FROM a, (SELECT 1) d, other.t",
+        "LOCK TABLES a WRITE, other.t WRITE",
+        "INSERT INTO a SELECT * FROM b",
+        "SET @x = (SELECT 1)",
+        "SET sql_log_bin = 0",
+        "CALL p()",
+        "TRUNCATE a",
+        "ALTER TABLE a ADD COLUMN b INT",
+        "HANDLER a OPEN",
+    };
+    for (const char *s : refused)
+        EXPECT_NE(DumpStatementRefusal(QString::fromUtf8(s)), QString()) << s;
+}
+
+} // namespace
