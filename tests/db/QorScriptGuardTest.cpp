@@ -15,7 +15,8 @@ TEST(QorScriptGuard, VersionCommentsOpenAsTheServerWould)
         const char *out; // simplified
     } cases[] = {
         {"/*!40101 SET NAMES utf8mb4 */", true, "SET NAMES utf8mb4"},
-        {"/*!99999 DROP DATABASE x */ SET a = 1", true, "SET a = 1"},
+        {"/*M!999999 DROP DATABASE x */ SET a = 1", true, "SET a = 1"},
+        {"/*!99999 SET b = 2 */", true, "SET b = 2"}, // 9.99.99 is older than 10.11.19
         {"/*M!100616 SET NOTE_VERBOSITY=0 */", true, "SET NOTE_VERBOSITY=0"},
         {"/*M!100616 SET NOTE_VERBOSITY=0 */", false, ""},
         {"/*M!999999\\- enable the sandbox mode */", true, ""},
