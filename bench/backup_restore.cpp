@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     const QString info = dir.filePath(QStringLiteral("bench.ini"));
 
     // Warm the server's cache once, so that neither side pays for the first read.
-    DumpDatabase(qortest::AppParams(kSource), ourDump);
+    DumpDatabase(qortest::AdminParams(kSource), ourDump);
 
     const double tClientDump = seconds([&] {
         runClient(QStringLiteral("mariadb-dump"),
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         TQorSevenZip::Create(dir.filePath(QStringLiteral("client.qrd.zip")), dir.path(), {QStringLiteral("client.sql")},
                              QStringLiteral("bench"));
     });
-    const double tOurDump = seconds([&] { DumpDatabase(qortest::AppParams(kSource), ourDump); });
+    const double tOurDump = seconds([&] { DumpDatabase(qortest::AdminParams(kSource), ourDump); });
     const qint64 ourDumpSize = QFileInfo(ourDump).size();
     const double tArchive = seconds([&] {
         QFile::copy(ourDump, backup);

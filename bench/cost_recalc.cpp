@@ -32,11 +32,11 @@ void generate(TQorConnection &cnn, int lines)
 {
     const int vouchers = lines / kItems;
     cnn.Close();
-    qortest::SetConnectParams(cnn, qortest::AppParams());
+    qortest::SetConnectParams(cnn, qortest::AdminParams());
     cnn.Open();
     cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
     cnn.Close();
-    qortest::SetConnectParams(cnn, qortest::AppParams(kDatabase));
+    qortest::SetConnectParams(cnn, qortest::AdminParams(kDatabase));
     cnn.Open();
     qortest::BuildCompanyTemplate(cnn);
     cnn.ExecuteDirect(QString::fromUtf8(CostSeedSql()));

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString db = QStringLiteral("qor_bench_read");
     dac::Connection cnn;
-    cnn.Open(qortest::AppParams());
+    cnn.Open(qortest::AdminParams());
     cnn.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1; USE %1").arg(db));
     cnn.SelectDatabase(db);
     cnn.Execute(QStringLiteral(

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString db = QStringLiteral("qor_bench_menus");
     TQorConnection cnn;
-    qortest::SetConnectParams(cnn, qortest::AppParams());
+    qortest::SetConnectParams(cnn, qortest::AdminParams());
     cnn.Open();
     cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
     cnn.Native().SelectDatabase(db);

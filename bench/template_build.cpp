@@ -37,7 +37,7 @@ double seconds(const std::function<void()> &work)
 void openOn(TQorConnection &c, const QString &database)
 {
     c.Close();
-    qortest::SetConnectParams(c, qortest::AppParams(database));
+    qortest::SetConnectParams(c, qortest::AdminParams(database));
     c.Open();
 }
 

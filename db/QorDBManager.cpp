@@ -1,5 +1,6 @@
 #include "db/QorDBManager.h"
 
+#include "db/QorAccountGrants.h"
 #include "db/QorBackup.h"
 #include "db/QorContractViews.h"
 #include "db/QorDBInfo.h"
@@ -262,6 +263,15 @@ bool TQorDBManager::DropDatabase(const QString &AName)
         return refuse(e.text());
     } catch (const std::exception &e) {
         return refuse(WithReason(Quoted(DeleteFailedPrefix, AName, DeleteFailedSuffix), QString::fromUtf8(e.what())));
+    }
+    // The program's account keeps no grant on a name that a later database may take.
+    if (const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator()) {
+        try {
+            RevokeProgramAccess(admin->Native(), AName);
+        } catch (const std::exception &) {
+            // The database is gone; a grant left behind is replaced when a database of that
+            // name is made again.
+        }
     }
     // DROP DATABASE counts the tables it removed, none for an empty database: that it ran
     // without an error is what tells that the database is gone.

@@ -1,5 +1,6 @@
 // Restoring a backup into the open database or into a new one, and creating a database from
 // the template backup; then the rights of the program's account on it.
+#include "db/QorAccountGrants.h"
 #include "db/QorBackup.h"
 #include "db/QorDBInfo.h"
 #include "db/QorDBInfoIni.h"
@@ -162,7 +163,7 @@ bool TQorDBManager::GrantAndReconnect(const QString &ATarget)
     QString grantError;
     if (admin) {
         try {
-            admin->ExecuteDirect(GrantAllSql(ATarget, program.UserName));
+            GrantProgramAccess(admin->Native(), ATarget, program.UserName);
             FSession.Database = ATarget;
         } catch (const std::exception &e) {
             grantError = QString::fromUtf8(e.what());

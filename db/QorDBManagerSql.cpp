@@ -18,8 +18,7 @@ QString DropDatabaseSql(const QString &AName)
     return Format(QStringLiteral("DROP DATABASE `%s`"), {SqlIdent(AName)});
 }
 
-QString GrantAllSql(const QString &AName, const QString &AUserName)
+QString DropDatabaseIfExistsSql(const QString &AName)
 {
-    const QString account = QStringLiteral("'%1'@'%'").arg(SqlEscape(AUserName));
-    return Format(QStringLiteral("GRANT ALL ON `%0:s`.* TO %1:s;FLUSH PRIVILEGES;"), {SqlIdent(AName), account});
+    return Format(QStringLiteral("DROP DATABASE IF EXISTS `%s`"), {SqlIdent(AName)});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The SQL texts of the database manager. Every database name passes through SqlIdent, so a
-// name is only ever a name; the account goes in as an escaped literal.
+// name is only ever a name.
 #include <QString>
 
 // "CREATE DATABASE `name` CHARACTER SET utf8 COLLATE utf8_unicode_ci": every database a restore
@@ -10,5 +10,5 @@ QString CreateDatabaseSql(const QString &AName);
 QString UseDatabaseSql(const QString &AName);
 // "DROP DATABASE `name`"
 QString DropDatabaseSql(const QString &AName);
-// "GRANT ALL ON `name`.* TO 'user'@'%';FLUSH PRIVILEGES;"
-QString GrantAllSql(const QString &AName, const QString &AUserName);
+// "DROP DATABASE IF EXISTS `name`"
+QString DropDatabaseIfExistsSql(const QString &AName);

@@ -140,7 +140,7 @@ protected:
         SetDbMessageHandler(previousHandler);
         SysInfoFileName = previousSettings;
         for (const QString &db : madeDatabases)
-            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(db));
+            DropProgramDatabase(db);
     }
 
     void OpenProgramConnection(const QString &database)

@@ -49,7 +49,7 @@ protected:
     QString TinyProgramDatabase(const QString &tag)
     {
         const QString name = NewDatabaseName(tag);
-        Exec(QStringLiteral("CREATE DATABASE `%1`").arg(name));
+        CreateProgramDatabase(name);
         dac::Connection c;
         c.Open(AdminParams(name));
         c.Execute(SchemaScript(QStringLiteral("upgrade/dbinfo.sql")));

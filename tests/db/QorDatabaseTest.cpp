@@ -26,11 +26,14 @@ protected:
         return Scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + where).toInt();
     }
 
-    // Kills the connection's session from the administrator's session.
+    // Kills the connection's session from another session of the program's account (killing
+    // another account's session takes a power over the server that neither account holds).
     void killSession()
     {
         const unsigned long id = cnn.Native().ThreadId();
-        Exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+        dac::Connection killer;
+        killer.Open(Params());
+        killer.Execute(QStringLiteral("KILL CONNECTION %1").arg(id));
     }
 
     TQorConnection cnn;

@@ -1,5 +1,7 @@
 #include "DatabaseFixture.h"
 
+#include "db/QorAccountGrants.h"
+
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -37,7 +39,7 @@ void DatabaseFixture::SetUpTestSuite()
                  .arg(QRandomGenerator::global()->bounded(100000));
     admin() = std::make_unique<dac::Connection>();
     admin()->Open(AdminParams());
-    admin()->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`").arg(name()));
+    CreateProgramDatabase(name());
     admin()->SelectDatabase(name());
 }
 
@@ -45,7 +47,7 @@ void DatabaseFixture::TearDownTestSuite()
 {
     if (admin()) {
         try {
-            admin()->Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name()));
+            DropProgramDatabase(name());
         } catch (const std::exception &) {
         }
         admin().reset();
@@ -55,6 +57,18 @@ void DatabaseFixture::TearDownTestSuite()
 const QString &DatabaseFixture::DatabaseName() { return name(); }
 
 dac::Connection &DatabaseFixture::Admin() { return *admin(); }
+
+void DatabaseFixture::CreateProgramDatabase(const QString &name)
+{
+    Admin().Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`").arg(name));
+    GrantProgramAccess(Admin(), name, Server().appUser);
+}
+
+void DatabaseFixture::DropProgramDatabase(const QString &name)
+{
+    Admin().Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    RevokeProgramAccess(Admin(), name, Server().appUser);
+}
 
 QVariant DatabaseFixture::Scalar(const QString &sql)
 {

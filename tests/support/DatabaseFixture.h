@@ -1,6 +1,6 @@
 #pragma once
-// A fresh, empty database for each test suite, dropped when the suite ends. Tests open their own
-// connections to it with Params() (the program's account).
+// A fresh, empty database for each test suite, granted to the program's account and dropped when
+// the suite ends. Tests open their own connections to it with Params() (the program's account).
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,12 @@ public:
     // Runs SQL on the suite's database with the administrator account.
     static void Exec(const QString &sql) { Admin().Execute(sql); }
     static QVariant Scalar(const QString &sql);
+
+    // Makes the database afresh with the administrator account and grants it to the program's
+    // account, the way the database manager makes a company database; and drops one again,
+    // with its grant. The program's account reaches no database it was not granted.
+    static void CreateProgramDatabase(const QString &name);
+    static void DropProgramDatabase(const QString &name);
 };
 
 } // namespace qortest

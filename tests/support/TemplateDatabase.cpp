@@ -49,7 +49,7 @@ std::unique_ptr<TQorConnection> TemplateDatabase::OpenConnection()
 
 void TemplateDatabase::ReloadBase()
 {
-    Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`").arg(DatabaseName()));
+    CreateProgramDatabase(DatabaseName());
     Admin().SelectDatabase(DatabaseName());
     auto cnn = OpenConnection();
     LoadBaseSchema(*cnn);
