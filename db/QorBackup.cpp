@@ -45,7 +45,7 @@ void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorAr
                                QStringLiteral("Tệp nén \"%1\" không được tạo ra.").arg(archive));
     }
     QFile::remove(ADumpFile);
-    if (!QFile::rename(archive, ADumpFile)) {
+    if (!QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !QFile::rename(archive, ADumpFile)) {
         QFile::remove(archive);
         throw TQorArchiveError(TQorArchiveFailure::Failed,
                                QStringLiteral("Không đổi được tên tệp \"%1\" thành \"%2\".").arg(archive, ADumpFile));

@@ -23,8 +23,8 @@ QString BackupTimeStamp(const QDateTime &AMoment);
 bool IsPlainDumpFile(const QString &AFileName);
 
 // Turns the dump and its information file, which lie side by side, into the backup: the archive
-// is written as the dump's name + ".zip", then takes the dump's name; the information file is
-// removed. Raises TQorArchiveError; on failure the dump and the information file are left as
+// is written as the dump's name + ".zip", readable by its owner only, then takes the dump's
+// name; the information file is removed. Raises TQorArchiveError; on failure the dump and the information file are left as
 // they were and no archive remains.
 void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorArchiveWaitEvent &AOnWait = {});
 

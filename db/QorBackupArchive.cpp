@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kWaitSliceMs = 100;
@@ -50,6 +52,8 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // What 7-Zip writes (archives, extracted dumps) is its owner's alone from the first byte.
+    p.setChildProcessModifier([] { ::umask(077); });
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
     p.start(program, arguments);

@@ -12,6 +12,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace QorDBManagerTexts;
 
@@ -40,7 +41,6 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
     const QString ext = QString::fromUtf16(BackupFileExt);
     if (!file.endsWith(ext, Qt::CaseInsensitive))
         file += ext;
-    const QString info = ChangeFileExtText(file, QString::fromUtf16(BackupInfoFileExt));
 
     TQorProgress &progress = StatusProgress();
     progress.SetPrefix(QString::fromUtf8(Working));
@@ -61,14 +61,26 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         source.database = currentDatabase(FConnection);
         if (source.database.isEmpty())
             fail(QStringLiteral("Chưa mở CSDL nào để sao lưu."));
-        DumpDatabase(source, file, [&progress](int position, int count) {
+
+        // The dump (the company's data in plain text) and the archive are made in a folder of
+        // this user's alone beside the backup, under the names the archive stores them by; only
+        // the finished archive takes the backup's name. A run that dies half way leaves nothing
+        // under that name and nothing anyone else can read.
+        const QFileInfo target(file);
+        QTemporaryDir work(target.absolutePath() + QStringLiteral("/.qorvelmar-backup-XXXXXX"));
+        if (!work.isValid())
+            fail(QStringLiteral("Không tạo được thư mục tạm trong \"%1\": %2").arg(target.absolutePath(), work.errorString()));
+        const QString dump = work.filePath(target.fileName());
+        const QString info = ChangeFileExtText(dump, QString::fromUtf16(BackupInfoFileExt));
+
+        DumpDatabase(source, dump, [&progress](int position, int count) {
             progress.SetMax(count);
             progress.SetPosition(position);
             progress.ProcessEvents();
         });
         progress.SetPosition(0);
         progress.SetShowPercent(false);
-        if (QFileInfo(file).size() < kSmallestDump)
+        if (QFileInfo(dump).size() < kSmallestDump)
             fail(QStringLiteral("Tệp dữ liệu sao lưu \"%1\" nhỏ hơn %2 byte.").arg(file).arg(kSmallestDump));
 
         TQorDBInfo dbInfo;
@@ -78,19 +90,17 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         dbInfo.BACKUPDATE = QDateTime(QDate::currentDate(), QTime(0, 0));
         if (!SaveDBInfoToIni(info, dbInfo))
             fail(QStringLiteral("Không ghi được tệp thông tin \"%1\".").arg(info));
-        PackBackup(file, info, [&progress] { progress.ProcessEvents(); });
-        if (!QFileInfo(file).isFile())
-            fail(QStringLiteral("Tệp sao lưu \"%1\" không được tạo ra.").arg(file));
+        PackBackup(dump, info, [&progress] { progress.ProcessEvents(); });
+        // Never over a file that took the name meanwhile.
+        if (!QFile::rename(dump, file))
+            fail(QStringLiteral("Tệp sao lưu \"%1\" không được tạo ra: tên đã có hoặc thư mục không ghi được.").arg(file));
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     progress.SetPosition(0);
     progress.SetShowPercent(false);
-    QFile::remove(file + QStringLiteral(".zip"));
 
     if (!failure.isEmpty()) {
-        QFile::remove(info);
-        QFile::remove(file);
         DbMsgBox(WithReason(QString::fromUtf8(BackupFailed), failure), MsgIconError);
         return false;
     }

@@ -28,7 +28,9 @@ class DumpFile
 public:
     explicit DumpFile(const QString &fileName) : m_file(fileName)
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // The dump holds every row of the database, users included: its owner's alone.
+        constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !m_file.setPermissions(ownerOnly))
             fail();
         m_out.reserve(kFlushBytes + kStatementBytes);
     }

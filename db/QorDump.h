@@ -20,8 +20,8 @@
 // window alive.
 using TQorDumpProgressEvent = std::function<void(int position, int count)>;
 
-// Writes the dump of the database that `source` names into the file, replacing it. Raises
-// dac::DbError for a server error and qor::Error when the file cannot be written; a failed run
-// leaves no file behind.
+// Writes the dump of the database that `source` names into the file, replacing it; the file is
+// readable and writable by its owner only. Raises dac::DbError for a server error and qor::Error
+// when the file cannot be written; a failed run leaves no file behind.
 void DumpDatabase(const dac::ConnectParams &source, const QString &fileName,
                   const TQorDumpProgressEvent &onProgress = {});

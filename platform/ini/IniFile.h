@@ -26,7 +26,8 @@ public:
 
     const QString &FileName() const { return FFileName; }
 
-    // Permissions a newly created file gets (an existing file keeps its own).
+    // Permissions a newly created file gets (an existing file keeps its own); readable and
+    // writable by its owner only unless set: settings files hold passwords.
     void SetNewFilePermissions(QFileDevice::Permissions permissions) { FNewFilePermissions = permissions; }
     // How the file stores its characters (ini::Encoding::Utf8 unless set).
     void SetEncoding(ini::Encoding encoding) { FEncoding = encoding; }
@@ -66,6 +67,6 @@ private:
     ini::IniText Load() const { return ini::IniText::load(FFileName, FEncoding); }
 
     QString FFileName;
-    QFileDevice::Permissions FNewFilePermissions;
+    QFileDevice::Permissions FNewFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ini::Encoding FEncoding = ini::Encoding::Utf8;
 };

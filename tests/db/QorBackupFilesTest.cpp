@@ -1,0 +1,144 @@
+// What a backup leaves on disk: the finished backup readable by its owner only, and, from a
+// program killed half way, nothing under the backup's name and nothing others can read.
+#include "BackupFixture.h"
+
+#include "db/QorStatusProgress.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+
+using namespace qortest;
+
+namespace {
+
+constexpr QFileDevice::Permissions kOthersRead =
+    QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+TQorDBManagerInput BackupInput(const QString &database, const QString &folder, const QString &name)
+{
+    TQorDBManagerInput in;
+    in.Mode = ftBackup;
+    in.Database = database;
+    in.BackupFolder = folder;
+    in.BackupName = name;
+    in.IncludeTime = false;
+    in.NameSuffix = TQorDBManager::NameSuffix(false, QDateTime::currentDateTime());
+    return in;
+}
+
+// Every file and folder under the folder that someone other than its owner may read or enter.
+QStringList OpenToOthers(const QString &folder)
+{
+    QStringList open;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        if (f.permissions() & kOthersRead)
+            open.append(f.filePath());
+    }
+    return open;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Makes every step of a backup slow, so that a test can kill the program that runs it half way.
+class SlowProgress : public TQorProgress
+{
+public:
+    void ProcessEvents() override { QThread::msleep(200); }
+};
+
+class QorBackupFilesTest : public BackupFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        DatabaseFixture::SetUpTestSuite();
+        CreateCompanyFixture(Admin(), 3000);
+    }
+
+protected:
+    QTemporaryDir files;
+};
+
+TEST_F(QorBackupFilesTest, TheFinishedBackupIsItsOwnersAlone)
+{
+    TQorDBManager manager(cnn, session);
+    const TQorDBManagerInput in = BackupInput(DatabaseName(), files.path(), QStringLiteral("riêng"));
+    ASSERT_TRUE(manager.CheckData(in)) << MessageTexts().toStdString();
+    ASSERT_TRUE(manager.RunOperation(in)) << MessageTexts().toStdString();
+    EXPECT_EQ(Entries(files.path()), QStringList{QStringLiteral("riêng.qrd")});
+    EXPECT_EQ(QFile::permissions(files.filePath(QStringLiteral("riêng.qrd"))),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(OpenToOthers(files.path()), QStringList());
+}
+
+// The program killed half way through its backup, at the latest while the dump is written.
+TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QOR_BACKUP_CHILD_DATABASE"), DatabaseName());
+    env.insert(QStringLiteral("QOR_BACKUP_CHILD_FOLDER"), files.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QorBackupChild.DISABLED_BacksUpSlowly"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForStarted());
+
+    // Killed once the dump holds data.
+    QElapsedTimer waited;
+    waited.start();
+    bool dumping = false;
+    while (!dumping && waited.elapsed() < 60000 && child.state() == QProcess::Running) {
+        for (const QString &entry : Entries(files.path())) {
+            const QDir work(files.filePath(entry));
+            for (const QFileInfo &f : work.entryInfoList(QDir::Files | QDir::Hidden))
+                dumping = dumping || f.size() > 0;
+        }
+        QThread::msleep(10);
+    }
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    ASSERT_TRUE(dumping) << "the backup never began writing its dump";
+
+    const QString backup = files.filePath(QStringLiteral("nửa chừng.qrd"));
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(QStringLiteral("nửa chừng.ini"))));
+    EXPECT_EQ(OpenToOthers(files.path()), QStringList());
+
+    // The name is free for the next backup, which succeeds.
+    TQorDBManager manager(cnn, session);
+    const TQorDBManagerInput in = BackupInput(DatabaseName(), files.path(), QStringLiteral("nửa chừng"));
+    ASSERT_TRUE(manager.CheckData(in)) << MessageTexts().toStdString();
+    EXPECT_TRUE(manager.RunOperation(in)) << MessageTexts().toStdString();
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+}
+
+// Run by the test above in a program of its own, which it kills.
+TEST(QorBackupChild, DISABLED_BacksUpSlowly)
+{
+    TQorConnection cnn;
+    SetConnectParams(cnn, AppParams(qEnvironmentVariable("QOR_BACKUP_CHILD_DATABASE")));
+    cnn.Open();
+    TQorDBManagerSession session;
+    session.Server = Server().host;
+    session.Port = Server().port;
+    SlowProgress slow;
+    SetStatusProgress(&slow);
+    TQorDBManager manager(cnn, session);
+    manager.RunOperation(BackupInput(qEnvironmentVariable("QOR_BACKUP_CHILD_DATABASE"),
+                                     qEnvironmentVariable("QOR_BACKUP_CHILD_FOLDER"), QStringLiteral("nửa chừng")));
+    SetStatusProgress(nullptr);
+}
+
+} // namespace
