@@ -3,13 +3,44 @@
 #include "controls/QorEditLabel.h"
 
 #include <QEvent>
+#include <QTextCursor>
+
+#include <algorithm>
 
 TQorMemo::TQorMemo(QWidget *AParent)
     : QPlainTextEdit(AParent)
     , TQorLabelledControl(this, lpLeftTop)
     , FNormalColor(palette().color(QPalette::Active, QPalette::Base))
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { Dirty(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (KeepWithinMaxLength())
+            Dirty();
+    });
+}
+
+void TQorMemo::SetMaxLength(int AValue)
+{
+    FMaxLength = std::max(0, AValue);
+    KeepWithinMaxLength();
+}
+
+bool TQorMemo::KeepWithinMaxLength()
+{
+    if (FMaxLength == 0 || FCutting)
+        return !FCutting;
+    const int excess = toPlainText().size() - FMaxLength;
+    if (excess <= 0)
+        return true;
+    // What was typed or pasted last ends at the cursor: that is what does not fit. (A text set
+    // by the program leaves the cursor at its start; then its end goes.)
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position() >= excess ? cursor.position() : toPlainText().size();
+    FCutting = true;
+    cursor.setPosition(end - excess);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    FCutting = false;
+    return true;
 }
 
 void TQorMemo::SetBaseColor(const QColor &AColor)

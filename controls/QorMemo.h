@@ -25,13 +25,22 @@ public:
 
     bool IsEmptyForCheck() const override { return toPlainText().isEmpty(); }
 
+    // The most characters the memo takes (the width of its column); 0: no limit. Typing or
+    // pasting beyond it keeps only what fits, as a line edit's maxLength does.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int AValue);
+
 protected:
     void changeEvent(QEvent *AEvent) override;
 
 private:
     void SetBaseColor(const QColor &AColor);
+    // Cuts what goes beyond MaxLength; false while it is itself cutting.
+    bool KeepWithinMaxLength();
     QColor FNormalColor;
     QColor FDisabledColor{192, 192, 192};
     bool FTransparent = false;
     bool FBorder3D = false;
+    int FMaxLength = 0;
+    bool FCutting = false;
 };

@@ -3,47 +3,13 @@
 #include "db/QorCostRecalc.h"
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
+#include "db/QorOwnTransaction.h"
 
 #include <QStringList>
 
 namespace {
 
 const QString kHeaders = QStringLiteral("tblinvoiceheader");
-
-// The transaction a call opened for itself, if it did: rolled back unless committed.
-class OwnTransaction
-{
-public:
-    OwnTransaction(TQorConnection &cnn, bool wanted) : m_cnn(cnn), m_started(wanted && !cnn.InTransaction())
-    {
-        if (m_started)
-            m_cnn.StartTransaction();
-    }
-    ~OwnTransaction()
-    {
-        if (m_started) {
-            try {
-                m_cnn.Rollback();
-            } catch (const std::exception &) {
-                // A lost connection has nothing left to roll back.
-            }
-        }
-    }
-    OwnTransaction(const OwnTransaction &) = delete;
-    OwnTransaction &operator=(const OwnTransaction &) = delete;
-
-    void Commit()
-    {
-        if (m_started) {
-            m_started = false;
-            m_cnn.Commit();
-        }
-    }
-
-private:
-    TQorConnection &m_cnn;
-    bool m_started;
-};
 
 QDateTime earlier(const QDateTime &a, const QDateTime &b)
 {
@@ -88,7 +54,7 @@ bool DeleteVoucherAndRecalc(TQorConnection &AConnection, int APeriodID, int AInv
             return false;
         date = qorcost::DateTimeAt(*rows, 0, 0);
     }
-    OwnTransaction transaction(AConnection, AOwnTransaction);
+    TQorOwnTransaction transaction(AConnection, AOwnTransaction);
     const QDateTime from = earlier(date, dropCostItems(AConnection, QString::number(AInvoiceID)));
     if (AConnection.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(kHeaders).arg(AInvoiceID)) <= 0)
         return false;
@@ -99,7 +65,7 @@ bool DeleteVoucherAndRecalc(TQorConnection &AConnection, int APeriodID, int AInv
 
 int DeleteVouchers(TQorConnection &AConnection, const QString &ACondition, bool AOwnTransaction)
 {
-    OwnTransaction transaction(AConnection, AOwnTransaction);
+    TQorOwnTransaction transaction(AConnection, AOwnTransaction);
     const std::unique_ptr<dac::DataSet> chosen =
         AConnection.Native().Query(QStringLiteral("SELECT ID, POSTEDDATE FROM `%1` %2").arg(kHeaders, ACondition));
     QStringList ids;

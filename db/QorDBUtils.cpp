@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <climits>
 
 int CurrentPeriodID = 0;
 int CurrentCompanyID = 0;
@@ -166,6 +167,18 @@ QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable)
     for (query->First(); !query->Eof(); query->Next())
         names.append(query->Fields(0).AsString());
     return names;
+}
+
+QMap<QString, int> TableColumnWidths(TQorConnection &AConnection, const QString &ATable)
+{
+    auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT UPPER(COLUMN_NAME), CHARACTER_MAXIMUM_LENGTH "
+                                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                                            "AND TABLE_NAME = '%1' AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL")
+                                                 .arg(SqlEscape(ATable)));
+    QMap<QString, int> widths;
+    for (query->First(); !query->Eof(); query->Next())
+        widths.insert(query->Fields(0).AsString(), int(std::min<qint64>(query->Fields(1).AsLargeInt(), INT_MAX)));
+    return widths;
 }
 
 // ---------------------------------------------------------------------------------------------

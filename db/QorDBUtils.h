@@ -16,6 +16,7 @@
 #include "db/QorTypes.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -47,6 +48,10 @@ std::unique_ptr<TQorQuery> ExecuteOrRaise(TQorConnection &AConnection, const QSt
 // The names of the columns a table of the connection's database has now, in upper case (empty when
 // there is no such table). For statements that must fit the structure version they meet.
 QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable);
+
+// The width in characters of each text column of a table of the connection's database, by
+// column name in upper case: what a value may hold without the server cutting it.
+QMap<QString, int> TableColumnWidths(TQorConnection &AConnection, const QString &ATable);
 
 // ---------------------------------------------------------------------------------------------
 // Counting and identity

@@ -1,6 +1,7 @@
 #include "platform/dac/Connection.h"
 
 #include "platform/core/Secrets.h"
+#include "platform/dac/LostValues.h"
 #include "platform/dac/ResultReader.h"
 #include "platform/dac/SqlSplitter.h"
 
@@ -203,6 +204,8 @@ bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &res
             const qint64 affected = qint64(mysql_affected_rows(m));
             result.affected += affected;
             result.matched += matchedRows(m, affected);
+            if (mysql_warning_count(m) > 0)
+                ++result.warnedWrites;
         } else {
             return false; // a result set that could not be read
         }
@@ -255,10 +258,19 @@ void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
         Fail(sql, completed);
 }
 
+void Connection::RaiseOnLostValues(const ExecResult &result)
+{
+    if (result.warnedWrites == 0 || !m_handle)
+        return;
+    if (std::optional<DbError> lost = LostValueError(m_handle))
+        throw *lost;
+}
+
 ExecResult Connection::Execute(const QString &sql)
 {
     ExecResult result;
     Run(sql, nullptr, result);
+    RaiseOnLostValues(result);
     return result;
 }
 
@@ -267,6 +279,7 @@ std::unique_ptr<DataSet> Connection::Query(const QString &sql)
     auto ds = std::make_unique<DataSet>();
     ExecResult result;
     Run(sql, ds.get(), result);
+    RaiseOnLostValues(result);
     ds->SetActive(true);
     return ds;
 }

@@ -38,6 +38,7 @@ struct ExecResult
     qint64 affected = 0;     // rows changed, summed over the statements of the text
     qint64 matched = 0;      // rows found by the statements (an UPDATE may find rows it leaves)
     int statements = 0;      // statements that ran
+    int warnedWrites = 0;    // statements without a result set that drew warnings
 };
 
 class Connection
@@ -54,7 +55,8 @@ public:
     const ConnectParams &Params() const { return m_params; }
 
     // Runs every statement of the text; raises DbError naming the statement that failed (those
-    // before it stay done, those after it do not run).
+    // before it stay done, those after it do not run), and DbError naming the column when the
+    // server cut or could not convert a value it wrote (platform/dac/LostValues.h).
     ExecResult Execute(const QString &sql);
     // Runs the text and answers the first result set it gives (an empty set when it gives none).
     std::unique_ptr<DataSet> Query(const QString &sql);
@@ -83,6 +85,7 @@ private:
     void Connect();
     void SetUpSession();
     void Run(const QString &sql, DataSet *target, ExecResult &result);
+    void RaiseOnLostValues(const ExecResult &result);
     bool RunOnce(const QByteArray &sql, DataSet *target, ExecResult &result, int &completed);
     [[noreturn]] void Fail(const QString &sql, int statementIndex);
     DbError LastError() const;

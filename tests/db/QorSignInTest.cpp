@@ -149,7 +149,10 @@ TEST_F(QorSignInTest, ClearPasswordSignsInOnceAndIsStoredHashed)
 
 TEST_F(QorSignInTest, ClearPasswordStaysWhereTheColumnCannotHoldTheHash)
 {
-    Exec(QStringLiteral("ALTER TABLE tbluser MODIFY PASSWORD VARCHAR(40)"));
+    // An older, narrower column; the other users' passwords it could not hold go first (the
+    // server would cut them, and the connection refuses a write that cuts).
+    Exec(QStringLiteral("UPDATE tbluser SET PASSWORD = NULL WHERE CHAR_LENGTH(PASSWORD) > 40;"
+                        "ALTER TABLE tbluser MODIFY PASSWORD VARCHAR(40)"));
     const int first = signIn(QStringLiteral("Legacy"), LegacyPassword);
     const QString stored = storedPassword(usrLegacy);
     const int second = signIn(QStringLiteral("Legacy"), LegacyPassword);

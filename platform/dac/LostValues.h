@@ -1,0 +1,30 @@
+#pragma once
+// Values the server cut or could not convert on a write. The session's sql_mode is not strict
+// (the program's SQL relies on columns taking their implicit defaults), so the server stores a
+// text too long for its column cut short, and a character its column cannot hold as "?", and
+// says so only in a warning. A write that drew such a warning fails instead, with the column
+// named: 1265 (data truncated), 1366 (incorrect value, such as an emoji in a utf8mb3 column)
+// and 1406 (data too long). Notes (a decimal rounded to the column's scale) do not count.
+//
+// The server keeps the warnings of the last statement that used a table: of a batch, those of
+// its last write. Inside a transaction the caller rolls back and nothing is stored; outside
+// one, the statement is already stored when its warning is read, so a save that must store
+// nothing cut runs in a transaction.
+#include "platform/dac/DbError.h"
+
+#include <optional>
+
+struct st_mysql;
+
+namespace dac {
+
+// The error for the first warning of a lost value the server holds for this session, read
+// with SHOW WARNINGS; none when there is no such warning. Raises DbError when the warnings
+// cannot be read.
+std::optional<DbError> LostValueError(st_mysql *handle);
+
+// The message for a lost value of the column: Vietnamese, the column named, the server's own
+// warning on a line after it.
+QString LostValueText(unsigned int code, const QString &column, const QString &serverMessage);
+
+} // namespace dac

@@ -1,0 +1,64 @@
+// Writes whose values the server would cut or mangle fail, naming the column; what a
+// transaction wrote before is rolled back by the caller, so nothing cut stays stored.
+#include "UserTablesFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace qortest;
+
+namespace {
+
+class QorLostValuesTest : public UserTablesFixture
+{
+};
+
+} // namespace
+
+TEST_F(QorLostValuesTest, ACardSaveWithAValueItsColumnCannotHoldFails)
+{
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME) VALUES (1, 'KH01', 'Cửa hàng Hoa Mai')"));
+    struct Case
+    {
+        const char *sql;
+        const char *column;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"UPDATE tblcustomer SET NAME = 'Cửa hàng 😀 Hoa Mai' WHERE ID = 1", "NAME", "ký tự mà cột không lưu được"},
+        {"UPDATE tblcustomer SET CODE = 'KH-0123456789-0123456789-0123456789' WHERE ID = 1", "CODE", "dài quá"},
+        {"INSERT INTO tblcustomer SET CODE = 'KH02', NAME = 'Mới', INACTIVE = ''", "INACTIVE", "không đúng kiểu"},
+        // The last write of a batch, and a write followed by a statement that reads no table.
+        {"INSERT INTO tblcustomer SET CODE = 'KH03'; UPDATE tblcustomer SET NAME = '🌸' WHERE ID = 1", "NAME", ""},
+        {"UPDATE tblcustomer SET CODE = REPEAT('x', 30) WHERE ID = 1; SELECT LAST_INSERT_ID()", "CODE", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        cnn.StartTransaction();
+        try {
+            cnn.ExecuteDirect(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "the write went through";
+        } catch (const dac::DbError &e) {
+            const QString text = e.text();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\": ").arg(QLatin1String(c.column))))
+                << e.what();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << e.what();
+        }
+        cnn.Rollback();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CODE, '|', NAME, '|', INACTIVE) FROM tblcustomer")).toString(),
+                  QStringLiteral("KH01|Cửa hàng Hoa Mai|0"));
+    }
+}
+
+TEST_F(QorLostValuesTest, WritesThatLoseNothingGoThrough)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblprice (ID INT AUTO_INCREMENT PRIMARY KEY, PRICE DECIMAL(18,2))"));
+    // A decimal rounded to its column's scale is a note, not a lost value; the warnings read
+    // after it keep the new row's ID.
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblprice (PRICE) VALUES (1234.5678)")), 1);
+    EXPECT_EQ(cnn.LastInsertID(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PRICE FROM tblprice")).toString(), QStringLiteral("1234.57"));
+    // A text as wide as its column fits.
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblcustomer SET CODE = '%1', NAME = 'Bà Nguyễn Thị Ánh'")
+                          .arg(QString(25, u'Đ')));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tblcustomer")).toString(), QString(25, u'Đ'));
+}
