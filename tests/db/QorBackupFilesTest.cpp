@@ -88,6 +88,9 @@ TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QOR_BACKUP_CHILD_DATABASE"), DatabaseName());
     env.insert(QStringLiteral("QOR_BACKUP_CHILD_FOLDER"), files.path());
+    // The child runs its one test, whatever share of the tests this program was given.
+    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
