@@ -280,11 +280,14 @@ TEST_F(QorRestoreCrash, AKilledRestoreConnectionFailsTheRestoreAndSaysSo)
         {
             if (killed || position <= 0)
                 return;
-            auto ds = Admin().Query(
+            // Only the server's owner sees and ends another account's session.
+            dac::Connection owner;
+            owner.Open(ServerOwnerParams());
+            auto ds = owner.Query(
                 QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER LIKE 'qor\\\\_rs\\\\_%'"));
             if (ds->IsEmpty())
                 return;
-            Admin().Execute(QStringLiteral("KILL CONNECTION %1").arg(ds->Fields(0).AsLargeInt()));
+            owner.Execute(QStringLiteral("KILL CONNECTION %1").arg(ds->Fields(0).AsLargeInt()));
             killed = true;
         }
         void ProcessEvents() override {}
@@ -351,7 +354,7 @@ TEST_F(QorRestoreCrash, TwoUpgradesOfOneDatabaseAtOnce)
 {
     for (int round = 1; round <= 3; ++round) {
         const QString target = NewDatabaseName(QStringLiteral("upgrade%1").arg(round));
-        Exec(QStringLiteral("CREATE DATABASE `%1`").arg(target));
+        CreateProgramDatabase(target);
         {
             dac::Connection c;
             c.Open(AdminParams(target));

@@ -133,7 +133,7 @@ protected:
         for (int run = 0; run < 200; ++run) {
             StepWatch watch(storedVersion(), ADecide);
             const int connectionID = GetSqlValue(*cnn, QStringLiteral("SELECT CONNECTION_ID()")).toInt();
-            watch.StopClient = [connectionID] { Exec(QStringLiteral("KILL CONNECTION %1").arg(connectionID)); };
+            watch.StopClient = [connectionID] { KillSession(connectionID); };
             try {
                 UpgradeRecorder rec;
                 TQorDBInfo info;

@@ -1,5 +1,8 @@
 #include "TestServer.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -44,6 +47,22 @@ dac::ConnectParams AdminParams(const QString &database)
     p.user = Server().adminUser;
     p.password = Server().adminPassword;
     return p;
+}
+
+dac::ConnectParams ServerOwnerParams()
+{
+    dac::ConnectParams p;
+    p.socket = QString::fromLocal8Bit(qgetenv("QOR_DB_SOCKET"));
+    const passwd *pw = getpwuid(getuid());
+    p.user = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
+    return p;
+}
+
+void KillSession(qint64 connectionId)
+{
+    dac::Connection owner;
+    owner.Open(ServerOwnerParams());
+    owner.Execute(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
 }
 
 } // namespace qortest

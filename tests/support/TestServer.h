@@ -22,5 +22,11 @@ const ServerInfo &Server();
 // Connection parameters for the program's account (or the administrator's) to a database.
 dac::ConnectParams AppParams(const QString &database = QString());
 dac::ConnectParams AdminParams(const QString &database = QString());
+// The server's own superuser over its socket (the operating-system user who started it). Only
+// for what neither account may do and a test must: ending another account's session, as a
+// crash would.
+dac::ConnectParams ServerOwnerParams();
+// Ends a session of any account from the server owner's session.
+void KillSession(qint64 connectionId);
 
 } // namespace qortest
