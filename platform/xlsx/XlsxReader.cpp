@@ -1,0 +1,350 @@
+#include "platform/xlsx/XlsxReader.h"
+
+#include "platform/core/QorError.h"
+
+#include <unzip.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace xlsx {
+
+namespace {
+
+qor::Error Damaged(const QString &path, const QString &why)
+{
+    return qor::Error(QStringLiteral("Tệp bảng tính \"%1\" bị hỏng hoặc không đúng định dạng: %2.")
+                          .arg(path, why));
+}
+
+// Reads the package's parts on demand and counts every byte it expands, so that a package whose
+// headers understate its sizes is still stopped at the limit.
+class Package
+{
+public:
+    Package(const QString &path, const XlsxLimits &limits) : m_path(path), m_limits(limits)
+    {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            throw qor::Error(QStringLiteral("Không tìm thấy tệp bảng tính \"%1\".").arg(path));
+        if (info.size() > limits.MaxFileBytes)
+            throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\" quá lớn (%2 byte; tối đa %3 byte).")
+                                 .arg(path).arg(info.size()).arg(limits.MaxFileBytes));
+        m_zip = unzOpen64(QFile::encodeName(path).constData());
+        if (!m_zip)
+            throw Damaged(path, QStringLiteral("không mở được gói nén"));
+        qint64 declared = 0;
+        for (int rc = unzGoToFirstFile(m_zip); rc == UNZ_OK; rc = unzGoToNextFile(m_zip)) {
+            unz_file_info64 entry{};
+            char name[1024];
+            if (unzGetCurrentFileInfo64(m_zip, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                throw Damaged(path, QStringLiteral("mục lục gói nén sai"));
+            declared += qint64(entry.uncompressed_size);
+            const QString stored = QString::fromUtf8(name);
+            m_names.insert(stored.toLower(), stored);
+        }
+        if (declared > limits.MaxExpandedBytes)
+            TooLarge();
+    }
+    ~Package() { unzClose(m_zip); }
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
+
+    bool Has(const QString &name) const { return m_names.contains(name.toLower()); }
+
+    QByteArray Read(const QString &name)
+    {
+        const auto found = m_names.constFind(name.toLower());
+        if (found == m_names.constEnd())
+            throw Damaged(m_path, QStringLiteral("thiếu phần \"%1\"").arg(name));
+        if (unzLocateFile(m_zip, found->toUtf8().constData(), 1) != UNZ_OK
+            || unzOpenCurrentFile(m_zip) != UNZ_OK)
+            throw Damaged(m_path, QStringLiteral("không đọc được phần \"%1\"").arg(name));
+        QByteArray bytes;
+        char buffer[65536];
+        for (;;) {
+            const int n = unzReadCurrentFile(m_zip, buffer, sizeof buffer);
+            if (n < 0) {
+                unzCloseCurrentFile(m_zip);
+                throw Damaged(m_path, QStringLiteral("không giải nén được phần \"%1\"").arg(name));
+            }
+            if (n == 0)
+                break;
+            m_expanded += n;
+            if (m_expanded > m_limits.MaxExpandedBytes) {
+                unzCloseCurrentFile(m_zip);
+                TooLarge();
+            }
+            bytes.append(buffer, n);
+        }
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK)
+            throw Damaged(m_path, QStringLiteral("phần \"%1\" sai mã kiểm tra").arg(name));
+        return bytes;
+    }
+
+private:
+    [[noreturn]] void TooLarge() const
+    {
+        throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\" giải nén vượt quá %2 byte; không đọc.")
+                             .arg(m_path).arg(m_limits.MaxExpandedBytes));
+    }
+
+    QString m_path;
+    XlsxLimits m_limits;
+    unzFile m_zip = nullptr;
+    QHash<QString, QString> m_names;   // lower-cased -> stored name
+    qint64 m_expanded = 0;
+};
+
+void CheckXml(const QXmlStreamReader &xml, const QString &path, const QString &part)
+{
+    if (xml.hasError())
+        throw Damaged(path, QStringLiteral("phần \"%1\": %2").arg(part, xml.errorString()));
+}
+
+// The text of a <si> or <is> element: plain <t>, or the <t> of every rich-text run; phonetic
+// runs (<rPh>) are not part of the value.
+QString ReadStringItem(QXmlStreamReader &xml)
+{
+    QString text;
+    const QString end = xml.name().toString();
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"rPh")
+                ++phonetic;
+            else if (xml.name() == u"t" && phonetic == 0)
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"rPh")
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        }
+    }
+    return text;
+}
+
+QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path)
+{
+    QStringList strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"si")
+            strings << ReadStringItem(xml);
+    }
+    CheckXml(xml, path, QStringLiteral("sharedStrings"));
+    return strings;
+}
+
+// "AB12" -> column 27 (from 0), row 11 (from 0); false when the text is no cell reference.
+bool ParseCellRef(QStringView ref, int &row, int &col)
+{
+    int i = 0;
+    col = 0;
+    while (i < ref.size() && ref[i].isLetter()) {
+        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (col > 16384)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    bool ok = false;
+    row = ref.mid(i).toInt(&ok) - 1;
+    col -= 1;
+    return ok && row >= 0 && row < 1048576;
+}
+
+QVariant CellValue(const QString &type, const QString &raw, const QString &inlineText,
+                   const QStringList &shared, const QString &path)
+{
+    if (type == u"s") {
+        bool ok = false;
+        const int index = raw.toInt(&ok);
+        if (!ok || index < 0 || index >= shared.size())
+            throw Damaged(path, QStringLiteral("chỉ số chuỗi %1 không có").arg(raw));
+        return shared[index];
+    }
+    if (type == u"inlineStr")
+        return inlineText;
+    if (raw.isNull())
+        return {};
+    if (type == u"str" || type == u"e")
+        return raw;
+    if (type == u"b")
+        return raw.trimmed() == u"1";
+    bool ok = false;
+    const double number = raw.toDouble(&ok);
+    if (!ok)
+        throw Damaged(path, QStringLiteral("giá trị số \"%1\" không đọc được").arg(raw));
+    return number;
+}
+
+void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString &path, XlsxSheet &sheet)
+{
+    QXmlStreamReader xml(bytes);
+    int nextRow = 0;
+    int nextCol = 0;
+    int currentRow = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"row") {
+            bool ok = false;
+            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            currentRow = ok && r >= 1 ? r - 1 : nextRow;
+            nextRow = currentRow + 1;
+            nextCol = 0;
+        } else if (xml.name() == u"c") {
+            int row = currentRow < 0 ? 0 : currentRow;
+            int col = nextCol;
+            const auto attrs = xml.attributes();
+            const QStringView ref = attrs.value(QLatin1String("r"));
+            if (!ref.isEmpty() && !ParseCellRef(ref, row, col))
+                throw Damaged(path, QStringLiteral("địa chỉ ô \"%1\" sai").arg(ref.toString()));
+            nextCol = col + 1;
+            const QString type = attrs.value(QLatin1String("t")).toString();
+            QString raw;
+            QString inlineText;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"v")
+                    raw = xml.readElementText();
+                else if (xml.isStartElement() && xml.name() == u"is")
+                    inlineText = ReadStringItem(xml);
+                else if (xml.isEndElement() && xml.name() == u"c")
+                    break;
+            }
+            const QVariant value = CellValue(type, raw, inlineText, shared, path);
+            if (!value.isValid())
+                continue;
+            if (int(sheet.Rows.size()) <= row)
+                sheet.Rows.resize(row + 1);
+            auto &cells = sheet.Rows[row];
+            if (int(cells.size()) <= col)
+                cells.resize(col + 1);
+            cells[col] = value;
+        }
+    }
+    CheckXml(xml, path, sheet.Name);
+}
+
+QHash<QString, QString> ReadRelationships(const QByteArray &bytes, const QString &path)
+{
+    QHash<QString, QString> targets;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"Relationship") {
+            QString target = xml.attributes().value(QLatin1String("Target")).toString();
+            target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+            targets.insert(xml.attributes().value(QLatin1String("Id")).toString(), target);
+        }
+    }
+    CheckXml(xml, path, QStringLiteral("workbook.xml.rels"));
+    return targets;
+}
+
+} // namespace
+
+QVariant XlsxSheet::Cell(int row, int col) const
+{
+    if (row < 0 || row >= int(Rows.size()) || col < 0 || col >= int(Rows[row].size()))
+        return {};
+    return Rows[row][col];
+}
+
+QStringList XlsxWorkbook::SheetNames() const
+{
+    QStringList names;
+    for (const XlsxSheet &s : m_sheets)
+        names << s.Name;
+    return names;
+}
+
+const XlsxSheet &XlsxWorkbook::Sheet(const QString &name) const
+{
+    for (const XlsxSheet &s : m_sheets)
+        if (s.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    throw qor::Error(QStringLiteral("Bảng tính không có trang \"%1\".").arg(name));
+}
+
+XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
+{
+    Package package(path, limits);
+    const QHash<QString, QString> targets =
+        ReadRelationships(package.Read(QStringLiteral("xl/_rels/workbook.xml.rels")), path);
+    const QStringList shared = package.Has(QStringLiteral("xl/sharedStrings.xml"))
+        ? ReadSharedStrings(package.Read(QStringLiteral("xl/sharedStrings.xml")), path)
+        : QStringList();
+
+    XlsxWorkbook book;
+    struct Entry { QString Name, Target; };
+    std::vector<Entry> entries;
+    QHash<QString, QString> localNames;
+    QXmlStreamReader xml(package.Read(QStringLiteral("xl/workbook.xml")));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"sheet") {
+            const auto attrs = xml.attributes();
+            QString rid;
+            for (const QXmlStreamAttribute &a : attrs)
+                if (a.name() == u"id")   // r:id, whatever the prefix is bound to
+                    rid = a.value().toString();
+            const auto target = targets.constFind(rid);
+            if (target == targets.constEnd())
+                throw Damaged(path, QStringLiteral("trang \"%1\" không có nội dung")
+                                        .arg(attrs.value(QLatin1String("name")).toString()));
+            entries.push_back({attrs.value(QLatin1String("name")).toString(), *target});
+        } else if (xml.name() == u"definedName") {
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            const bool local = xml.attributes().hasAttribute(QLatin1String("localSheetId"));
+            const QString text = xml.readElementText();
+            (local ? localNames : book.m_names).insert(name, text);
+        }
+    }
+    CheckXml(xml, path, QStringLiteral("workbook"));
+    // A name local to one sheet is kept only when no workbook-wide name has the same spelling.
+    for (auto it = localNames.constBegin(); it != localNames.constEnd(); ++it)
+        if (!book.m_names.contains(it.key()))
+            book.m_names.insert(it.key(), it.value());
+
+    for (const Entry &e : entries) {
+        XlsxSheet sheet;
+        sheet.Name = e.Name;
+        if (package.Has(e.Target))   // chart sheets and the like have no cells to read
+            ReadSheet(package.Read(e.Target), shared, path, sheet);
+        book.m_sheets.push_back(std::move(sheet));
+    }
+    return book;
+}
+
+QDate DateFromSerial(double serial)
+{
+    if (serial < 1)
+        return {};
+    const qint64 days = qint64(serial);
+    // Day 60 is the 29th of February 1900, which did not exist; the file format keeps it, so
+    // serials from 61 on count from 1899-12-30 and those before from 1899-12-31.
+    if (days == 60)
+        return QDate(1900, 2, 28);
+    return days < 60 ? QDate(1899, 12, 31).addDays(days) : QDate(1899, 12, 30).addDays(days);
+}
+
+double SerialFromDate(const QDate &date)
+{
+    if (!date.isValid())
+        return 0;
+    const qint64 days = QDate(1899, 12, 30).daysTo(date);
+    return days < 61 ? double(days - 1) : double(days);
+}
+
+} // namespace xlsx
