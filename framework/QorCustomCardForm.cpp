@@ -1,0 +1,929 @@
+#include "framework/QorCustomCardForm.h"
+
+#include "controls/QorGuard.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorBuiltinAccounts.h"
+#include "db/QorCardCompanies.h"
+#include "db/QorCodes.h"
+#include "db/QorCopies.h"
+#include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
+#include "db/QorRecordGuards.h"
+#include "db/QorRights.h"
+#include "framework/QorCardButtons.h"
+#include "framework/QorCardListHost.h"
+#include "framework/QorCardRecord.h"
+#include "framework/QorShortcutActions.h"
+#include "framework/QorTransCard.h"
+#include "platform/core/QorError.h"
+#include "platform/core/Secrets.h"
+#include "util/QorFormat.h"
+#include "util/QorUtilsDates.h"
+#include "util/SqlGuards.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::uint32_t kErrorWithHelp = 0x4010;
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kWarning = 48;
+constexpr std::uint32_t kInformation = 64;
+constexpr std::uint32_t kYesNoWarning = 52;
+constexpr std::uint32_t kYesNoWarningNoFirst = 308;
+constexpr std::uint32_t kYesNoCancelQuestion = 35;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+const QString kAutoCode = QStringLiteral("#AutoCode");
+const QString kBusyTransaction =
+    QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
+const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or update a parent row:");
+
+// The error text as the user may see it: the database passwords masked.
+QString maskedText(const QString &AText)
+{
+    QString text = AText;
+    const QString programPassword = ProgramAccount().Password;
+    if (!programPassword.isEmpty())
+        text.replace(programPassword, QStringLiteral("***"));
+    return qor::Secrets::mask(text);
+}
+
+QString errorText(const std::exception &AError)
+{
+    return maskedText(ExceptionText(AError));
+}
+
+// Runs with the display separators ',' and '.', as every save writes numbers; puts the
+// program's separators back afterwards.
+class SaveFormatScope
+{
+public:
+    explicit SaveFormatScope(bool AActive) : FActive(AActive), FSaved(FormatSettings())
+    {
+        if (FActive) {
+            FormatSettings().ThousandSeparator = u',';
+            FormatSettings().DecimalSeparator = u'.';
+        }
+    }
+    ~SaveFormatScope()
+    {
+        if (FActive) {
+            FormatSettings().ThousandSeparator = FSaved.ThousandSeparator;
+            FormatSettings().DecimalSeparator = FSaved.DecimalSeparator;
+        }
+    }
+
+private:
+    bool FActive;
+    TQorFormatSettings FSaved;
+};
+
+bool hasNonNull(dac::DataSet *ARow, const QString &AField)
+{
+    return ARow && ARow->HasField(AField) && !ARow->FieldByName(AField).IsNull();
+}
+
+} // namespace
+
+TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
+    : TfrmQorForm(AParent)
+{
+    setWindowTitle(QStringLiteral("frmCustomCard"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FClientArea = new QWidget(this);
+    FClientArea->setObjectName(QStringLiteral("ClientArea"));
+    layout->addWidget(FClientArea, 1);
+
+    FPanel1 = new QWidget(this);
+    FPanel1->setObjectName(QStringLiteral("Panel1"));
+    FPanel1->setFixedHeight(70);
+    auto *bars = new QHBoxLayout(FPanel1);
+    bars->setContentsMargins(5, 5, 5, 5);
+    FCardButtons = new TQorCardButtons(FPanel1);
+    FCardButtons->setObjectName(QStringLiteral("QorCardButtons1"));
+    FCardButtons->SetVisibleButtons({cbtNew, cbtDelete, cbtPrint, cbtHelp});
+    FCardButtons->SetEnabledButtons({cbtNew, cbtNewEasy, cbtEdit, cbtDelete, cbtPrint, cbtHelp, cbtSelect, cbtCancel});
+    FCardButtons->setFixedSize(FCardButtons->size());
+    bars->addWidget(FCardButtons, 0, Qt::AlignLeft | Qt::AlignTop);
+    bars->addStretch(1);
+    FCardRecord = new TQorCardRecord(FPanel1);
+    FCardRecord->setObjectName(QStringLiteral("QorCardRecord1"));
+    FCardRecord->setFixedSize(90, 60);
+    bars->addWidget(FCardRecord, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(FPanel1);
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    FStatusBar->setSizeGripEnabled(false);
+    const int widths[2] = {150, 300};
+    for (int i = 0; i < 2; ++i) {
+        FStatusPanels[i] = new QLabel(FStatusBar);
+        FStatusPanels[i]->setMinimumWidth(widths[i]);
+        FStatusBar->addWidget(FStatusPanels[i], i == 1 ? 1 : 0);
+    }
+    layout->addWidget(FStatusBar);
+}
+
+TfrmCustomCard::~TfrmCustomCard()
+{
+    // The card's own query goes with the card, also where it served as the form's data set.
+    if (SQL() == FQry.get()) {
+        MustFreeSQLParam = false;
+        SetSQL(nullptr);
+    }
+}
+
+QString TfrmCustomCard::StatusText(int APanel) const
+{
+    return APanel >= 0 && APanel < 2 ? FStatusPanels[APanel]->text() : QString();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Construction
+
+void TfrmCustomCard::constructWithoutRecord(QObject *AOwner, const TQorCardDetails &ACardDetails,
+                                            TQorConnection *AConnection)
+{
+    FWithoutRecord = true;
+    construct(AOwner, ACardDetails, AConnection);
+    AllowRecordCardCard = true;
+    DoCreateActions();
+    BackupFormatSetting = true;
+}
+
+void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+{
+    TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
+    // Only the full construction (with a record) builds the command component.
+    if (FWithoutRecord || FTranCard)
+        return;
+    AllowRecordCardCard = true;
+    BackupFormatSetting = true;
+    RunBracketed([&] {
+        if (!CardDetails().CardListCaption.isEmpty() && windowTitle() == FormName())
+            setWindowTitle(CardDetails().CardListCaption);
+    });
+    FCodeControl = nullptr;
+    FQry = std::make_unique<TQorQuery>();
+    FQry->SetSQLConnection(AConnection);
+
+    FTranCard = new TQorTransCard(this);
+    FTranCard->CardDetails = CardDetails();
+    FTranCard->CardType = CardDetails().CardType;
+    FTranCard->Connection = AConnection;
+    FTranCard->OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
+    FTranCard->OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
+    FTranCard->OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
+    FTranCard->OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
+    FTranCard->OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
+    FTranCard->OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
+    FTranCard->OnPrint = [](QObject *, bool &) {};
+    // The Options button runs the default item of its menu, when it has one.
+    FTranCard->OnOptions = [this](QObject *, bool &) {
+        if (QMenu *menu = FCardButtons->ButtonMenu(cbtOptions); menu && menu->defaultAction())
+            menu->defaultAction()->trigger();
+    };
+    FCardButtons->SetTransCard(FTranCard);
+    FCardRecord->SetTransCard(FTranCard);
+
+    SetNotDirty(true);
+    IsLoading = true;
+    try {
+        FFirstCaption = windowTitle();
+        DoSetConnectionToCtrls();
+    } catch (...) {
+        SetNotDirty(false);
+        IsLoading = false;
+        throw;
+    }
+    SetNotDirty(false);
+    IsLoading = false;
+    DoUpdateData(GetCardID(), IsEdit());
+    DoCreateActions();
+}
+
+void TfrmCustomCard::DoCreateActions()
+{
+    if (FActionsCreated)
+        return;
+    FActionsCreated = true;
+    CreateCardButtonActions(this, FCardButtons, [this] { actCloseExecute(); });
+}
+
+bool TfrmCustomCard::DoSetConnectionToCtrls()
+{
+    if (IsEdit() && GetCardID() > 0) {
+        TQorCardButtonSet visible = FCardButtons->VisibleButtons();
+        FCardButtons->SetVisibleButtons(visible.insert(cbtNewEasy));
+        FCardButtons->Button(cbtNewEasy)->setText(QStringLiteral("Sao chép"));
+    }
+    return true;
+}
+
+void TfrmCustomCard::SetCodeControl(QWidget *AControl)
+{
+    if (FCodeControl)
+        FCodeControl->removeEventFilter(this);
+    FCodeControl = AControl;
+    if (FCodeControl)
+        FCodeControl->installEventFilter(this);
+}
+
+QString TfrmCustomCard::CodeText() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
+        return combo->currentText();
+    return QString();
+}
+
+void TfrmCustomCard::SetCodeText(const QString &AText)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
+        edit->setText(AText);
+    else if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
+        combo->setEditText(AText);
+}
+
+bool TfrmCustomCard::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == FCodeControl && AEvent->type() == QEvent::FocusOut)
+        Guarded([this] { DoCodeControlExit(); });
+    return TfrmQorForm::eventFilter(AWatched, AEvent);
+}
+
+void TfrmCustomCard::DoCodeControlExit()
+{
+    if (!IsEdit() || GetCardID() <= 0 || OldCODE.isEmpty() || CodeText() == OldCODE)
+        return;
+    if (MsgBox(QStringLiteral("Bạn thực sự muốn thay đổi mã?"), kYesNoWarningNoFirst) != kYes)
+        SetCodeText(OldCODE);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Loading
+
+TQorCardListHost *TfrmCustomCard::ListHost() const
+{
+    return FindCardListHost(ParentForm());
+}
+
+dac::DataSet *TfrmCustomCard::RowData() const
+{
+    if (auto *query = dynamic_cast<TQorQuery *>(SQL()))
+        return query;
+    return SQL() ? SQL() : FQry.get();
+}
+
+QString TfrmCustomCard::AskToSaveText() const
+{
+    return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());
+}
+
+void TfrmCustomCard::GetRecordSQL(QString &ASQL)
+{
+    ASQL = QStringLiteral("SELECT * FROM `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());
+}
+
+void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
+{
+    if (IsLoading)
+        return;
+    if (!FTranCard)
+        return;
+    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
+        if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
+            FTranCard->DoSelect();
+    }
+    setWindowTitle(FFirstCaption);
+    SetIsEdit(AIsEdit);
+    SetCardID(ACardID);
+
+    RecordAndClose = AIsEdit;
+    TQorCardButtonSet visible = FCardButtons->VisibleButtons();
+    if (!AIsEdit)
+        visible.remove(cbtNew);
+    NotCloseQuery = false;
+    FCardRecord->RecordButton()->setText(QStringLiteral("&Lưu"));
+    FCardRecord->RecordButton()->setEnabled(false);
+    // Esc goes through the form's actions, which ask about unsaved changes.
+    SetCancelButton(nullptr);
+    if (AIsEdit)
+        visible.insert(cbtDelete);
+    else
+        visible.remove(cbtDelete);
+    FCardButtons->SetVisibleButtons(visible);
+
+    SetNotDirty(true);
+    IsLoading = true;
+    const auto done = [this] {
+        SetNotDirty(false);
+        IsLoading = false;
+    };
+    try {
+        RunBracketed([&] {
+            DoClear();
+            if (!FQry) {
+                FQry = std::make_unique<TQorQuery>();
+                FQry->SetSQLConnection(Connection());
+            }
+            if (GetCardID() > 0 && !SQL())
+                SetSQL(FQry.get());
+            LastCardID = GetCardID();
+
+            if (GetCardID() > 0 && SQL() && AIsEdit) {
+                auto *query = dynamic_cast<TQorQuery *>(SQL());
+                if (!query) {
+                    // A data set that cannot run the record's statement gives way to the card's query.
+                    query = FQry.get();
+                    SetSQL(query);
+                }
+                QString text;
+                GetRecordSQL(text);
+                query->Close();
+                query->SQL = text;
+                query->Open();
+                if (query->IsEmpty()) {
+                    FCardRecord->RecordButton()->setEnabled(false);
+                    throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
+                }
+                if (hasNonNull(query, QStringLiteral("NAME"))) {
+                    const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
+                    if (!name.isEmpty())
+                        setWindowTitle(FFirstCaption + QStringLiteral(" [") + name + QLatin1Char(']'));
+                }
+                // Whether this user may change this record: its creator and its age decide, on
+                // every record opened.
+                TQorRightDetails &rights = CardDetails().RightDetails;
+                if (Connection() && query->HasField(QStringLiteral("USER_ID")) &&
+                    query->HasField(QStringLiteral("CREATEDTIME")) && query->HasField(QStringLiteral("ACCESSTIME")) &&
+                    rights.EDIT && !rights.NotCheckRights) {
+                    rights.EDIT = CanChangeRecord(*Connection(), CardDetails(), int(GetCardID())) ||
+                                  (CheckApprovalAndRight && rights.APPROVAL);
+                }
+            }
+            TQorRightDetails &rights = CardDetails().RightDetails;
+            rights.DELETE = rights.DELETE && rights.EDIT;
+            FTranCard->CardDetails.RightDetails = rights;
+
+            if (!AIsEdit) {
+                OldCODE.clear();
+                DoLoadData();
+            } else if (DoLoadData() && FCodeControl) {
+                DoUpdateCodeControl();
+            }
+        });
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+    DoUpdateStatusBar();
+    SetIsDirty(false);
+    ClearDirtyAll();
+}
+
+void TfrmCustomCard::DoUpdateCodeControl()
+{
+    OldCODE = CodeText();
+}
+
+void TfrmCustomCard::DoUpdateStatusBar()
+{
+    RunBracketed([&] {
+        const TQorCardDetails &cd = CardDetails();
+        QString creator;
+        QString times;
+        TQorConnection *cnn = Connection();
+        if (IsEdit() && GetCardID() > 0) {
+            dac::DataSet *row = RowData();
+            if (!row || row->IsEmpty()) {
+                FStatusBar->hide();
+                return;
+            }
+            if (cnn && hasNonNull(row, QStringLiteral("USER_ID"))) {
+                const QVariant name = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tbluser WHERE ID=%1")
+                                                            .arg(row->FieldByName(QStringLiteral("USER_ID")).AsLargeInt()));
+                if (name.isValid() && !name.isNull())
+                    creator = QStringLiteral("User tạo: ") + name.toString();
+            }
+            const bool hasCreated = hasNonNull(row, QStringLiteral("CREATEDTIME"));
+            const bool hasModified = hasNonNull(row, QStringLiteral("MODIFYTIME"));
+            const QDateTime created = hasCreated ? row->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime() : QDateTime();
+            const QDateTime modified = hasModified ? row->FieldByName(QStringLiteral("MODIFYTIME")).AsDateTime() : QDateTime();
+            if (hasCreated && hasModified && created == modified) {
+                times = QStringLiteral("Tạo/Sửa: ") + DateTimeText(created);
+            } else {
+                if (hasCreated)
+                    times = QStringLiteral("Tạo: ") + DateTimeText(created);
+                if (hasModified) {
+                    if (!times.isEmpty())
+                        times += QStringLiteral(" - ");
+                    times += QStringLiteral("Sửa: ") + DateTimeText(modified);
+                }
+            }
+            if (cd.RecordWithCompany && cnn && hasNonNull(row, QStringLiteral("COMPANY_ID"))) {
+                const QVariant company = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tblcompany WHERE ID=%1")
+                                                               .arg(row->FieldByName(QStringLiteral("COMPANY_ID")).AsLargeInt()));
+                if (company.isValid() && !company.isNull())
+                    times += QStringLiteral(" [") + company.toString() + QLatin1Char(']');
+            }
+            FStatusPanels[0]->setText(creator);
+            FStatusPanels[1]->setText(times);
+            FStatusBar->setVisible(!creator.isEmpty() || !times.isEmpty());
+            return;
+        }
+        FStatusPanels[0]->setText(QStringLiteral("User tạo: ") + UserDetails.UserName);
+        times = QStringLiteral("Thời gian tạo: ") + DateTimeText(QDateTime::currentDateTime());
+        if (cd.RecordWithCompany)
+            times += QStringLiteral(" [") + CurrentCompanyName + QLatin1Char(']');
+        FStatusPanels[1]->setText(times);
+        FStatusBar->show();
+    });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Checks
+
+void TfrmCustomCard::DoGetNewCode(const QString &AFieldName, QString &ACode)
+{
+    if (!Connection())
+        return;
+    const QString field = AFieldName.isEmpty() ? QStringLiteral("CODE") : AFieldName;
+    ACode = GetNewCardCode(*Connection(), CardDetails().TABLENAME, field, CodeText(), QString(), 8, -1);
+}
+
+bool TfrmCustomCard::DoCheckCode(const QString &AFieldName)
+{
+    if (!FCodeControl || !(!IsEdit() || CodeText() != OldCODE) ||
+        CodeText().compare(kAutoCode, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString typed = CodeText();
+    QString free = typed;
+    DoGetNewCode(AFieldName, free);
+    if (free == typed)
+        return true;
+    if (IsEdit() && !OldCODE.isEmpty()) {
+        free = OldCODE;
+        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình sử dụng lại mã cũ là \"%2\"").arg(typed, OldCODE),
+               kWarning);
+    } else if (ConfirmCheckCode) {
+        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình tạo mã mới là \"%2\"").arg(typed, free), kWarning);
+    }
+    SetCodeText(free);
+    if (ConfirmCheckCode) {
+        FCodeControl->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmCustomCard::DoCheckData()
+{
+    return DoCheckCode(QString());
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving
+
+void TfrmCustomCard::ShowError(const std::exception &AError)
+{
+    MsgBox(errorText(AError), kErrorWithHelp);
+}
+
+void TfrmCustomCard::StopTransaction()
+{
+    TQorConnection *cnn = Connection();
+    try {
+        if (cnn && cnn->Connected() && cnn->InTransaction())
+            cnn->Rollback();
+    } catch (const std::exception &) {
+        // Nothing more can be done for a transaction the server already ended.
+    }
+}
+
+bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
+{
+    bool result = false;
+    SetModalResult(mrNone);
+    TQorConnection *cnn = Connection();
+    if (cnn && cnn->Connected() && cnn->InTransaction()) {
+        MsgBox(kBusyTransaction, kError);
+        return false;
+    }
+    if (!FCardRecord->RecordButton()->isEnabled())
+        return false;
+    const TQorRightDetails &rights = CardDetails().RightDetails;
+    bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+    QVariantList prev;
+    DoBeginExecute(prev);
+    {
+        CheckCanEdit(allowed);
+        if (!allowed) {
+            MsgUserNotExists();
+        } else if (!DoCheckEmpty() && DoCheckData()) {
+            const qint64 idBefore = GetCardID();
+            try {
+                if (!cnn)
+                    throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
+                HasID = true;
+                cnn->StartTransaction();
+                SaveFormatScope saveFormat(BackupFormatSetting);
+                if (ARecordProc()) {
+                    // The new row's ID is read before anything else is inserted.
+                    const qint64 id = GetCardID();
+                    if (UseCardCompanyLinks && AllowRecordCardCard && CardDetails().RecordWithCompany)
+                        SaveCardCompanies(*cnn, CardDetails(), int(id), QString::number(CurrentCompanyID), IsEdit());
+                    cnn->Commit();
+                    result = true;
+                    SetIsDirty(false);
+                    ++CountSaved;
+
+                    TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr;
+                    if (RecordAndClose || IsEdit() || IsEasyNew) {
+                        if (list)
+                            list->SetListCardID(id);
+                        if (IsEasyNew) {
+                            CardDetails().ID = int(id);
+                            CardDetails().ListIDs = QString::number(id);
+                        }
+                        if (RecordAndClose)
+                            SetModalResult(mrOk);
+                        NotCloseQuery = true;
+                    } else {
+                        SetIsEdit(false);
+                        if (list)
+                            list->SetListCardID(id);
+                        if (!IsEasyNew && QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget()))
+                            QApplication::focusWidget()->setFocus();
+                    }
+                    if (!IsEasyNew)
+                        DoReadCardDetails();
+                    LastCardID = id;
+                    CardDetails().ID = int(id);
+                    if (CardDetails().ListIDs.isEmpty())
+                        CardDetails().ListIDs = QString::number(id);
+                    DoAfterRecord(this, CardDetails());
+                    const bool wasNew = !IsEdit();
+                    if (wasNew)
+                        JustInserted = true;
+                    if (wasNew && !IsEasyNew && AClearForm)
+                        DoClear();
+                    SetIsDirty(false);
+                } else {
+                    StopTransaction();
+                    HasID = false;
+                }
+                FCardRecord->RecordButton()->setEnabled(IsDirty());
+                if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
+                    list->RefreshToCard(GetCardID(), !IsEdit());
+                if (result && NotShowModal && RecordAndClose)
+                    close();
+            } catch (const std::exception &error) {
+                StopTransaction();
+                // A new card stays new: the ID of a row that was rolled back is no card's.
+                if (!IsEdit() && !result)
+                    SetCardID(idBefore);
+                HasID = false;
+                FCardRecord->RecordButton()->setEnabled(IsDirty());
+                ShowError(error);
+            }
+        }
+    }
+    StopTransaction();
+    DoEndExecute(prev);
+    return result;
+}
+
+void TfrmCustomCard::DoReadCardDetails()
+{
+    try {
+        RunBracketed([&] {
+            TQorCardDetails cd = CardDetails();
+            const QString table = cd.TABLENAME.isEmpty() ? CardTableNames[cd.CardType].toString() : cd.TABLENAME;
+            FQry->Close();
+            FQry->SQL = QStringLiteral("SELECT * FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(GetCardID());
+            FQry->Open();
+            cd.Found = !FQry->IsEmpty();
+            if (cd.Found) {
+                const bool allColumns = cd.CardColumns.isEmpty();
+                cd.ID = FQry->FieldByName(QStringLiteral("ID")).AsInteger();
+                if ((allColumns || cd.CardColumns.contains(ccCode)) && FQry->HasField(QStringLiteral("CODE")))
+                    cd.CODE = FQry->FieldByName(QStringLiteral("CODE")).AsString();
+                if (FQry->HasField(QStringLiteral("NAME")))
+                    cd.NAME = FQry->FieldByName(QStringLiteral("NAME")).AsString();
+                if ((allColumns || cd.CardColumns.contains(ccBalance)) && FQry->HasField(QStringLiteral("BALANCE")))
+                    cd.BALANCE = FQry->FieldByName(QStringLiteral("BALANCE")).AsFloat();
+                cd.TextDisplay = cd.NAME;
+            }
+            SetCardDetails(cd);
+        });
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+}
+
+void TfrmCustomCard::DoAfterRecord(QObject *, const TQorCardDetails &)
+{
+    if (OnAfterRecord)
+        OnAfterRecord(this, CardDetails());
+}
+
+void TfrmCustomCard::DotrcarddetailsSelect(QObject *, bool &)
+{
+    DoRecordProc([this] { return DoRecordData(); }, true);
+}
+
+bool TfrmCustomCard::DoApply()
+{
+    const bool saved = RecordAndClose;
+    RecordAndClose = false;
+    bool result = false;
+    try {
+        result = DoRecordProc([this] { return DoRecordData(); }, false);
+    } catch (...) {
+        RecordAndClose = saved;
+        SetIsEdit(true);
+        throw;
+    }
+    DoUpdateCodeControl();
+    RecordAndClose = saved;
+    ClearDirtyAll();
+    SetIsEdit(true);
+    SetModalResult(mrNone);
+    return result;
+}
+
+// Writes the pending changes before the New command clears the form, in one transaction of
+// their own: a card whose write fails half way leaves nothing behind and stays on screen.
+bool TfrmCustomCard::WritePendingWithoutClosing()
+{
+    if (DoCheckEmpty() || !DoCheckData())
+        return false;
+    TQorConnection *cnn = Connection();
+    if (!cnn)
+        throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
+    if (cnn->Connected() && cnn->InTransaction()) {
+        MsgBox(kBusyTransaction, kError);
+        return false;
+    }
+    SaveFormatScope format(BackupFormatSetting);
+    HasID = true;
+    cnn->StartTransaction();
+    try {
+        if (!DoRecordData()) {
+            StopTransaction();
+            HasID = false;
+            return false;
+        }
+        const qint64 id = GetCardID();
+        if (AllowRecordCardCard && CardDetails().RecordWithCompany)
+            SaveCardCompanies(*cnn, CardDetails(), int(id), QString::number(CurrentCompanyID), IsEdit());
+        cnn->Commit();
+    } catch (...) {
+        StopTransaction();
+        HasID = false;
+        throw;
+    }
+    ++CountSaved;
+    return true;
+}
+
+void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
+{
+    try {
+        RunBracketed([&] {
+            if (IsDirty() && !WritePendingWithoutClosing())
+                return;
+            DoClear();
+            if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+                focus->setFocus();
+            SetIsDirty(false);
+            SetIsEdit(false);
+            FCardRecord->RecordButton()->setEnabled(false);
+        });
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Deleting
+
+QString TfrmCustomCard::DeleteErrorText(const QString &AError)
+{
+    if (!AError.contains(kReferencedRowError))
+        return AError;
+    return QStringLiteral("Đối tượng này không xóa được vì nó đã tham gia ít nhất một lần vào các sổ/table khác. Để xóa "
+                          "thành công, bạn cần phải xóa các đối tượng có liên quan đến nó trước.") +
+           QStringLiteral("\r\n") + QString(32, u'-') + QStringLiteral("\r\n") + AError;
+}
+
+bool TfrmCustomCard::DeleteGuardRefuses()
+{
+    TQorConnection &cnn = *Connection();
+    const qint64 id = GetCardID();
+    const auto refuse = [](const QString &text) {
+        MsgBox(text, kError);
+        return true;
+    };
+    const auto onlyRow = [&] { return GetRecordCount(cnn, CardTableNames[CardDetails().CardType].toString()) <= 1; };
+    switch (CardDetails().CardType) {
+    case ctCompany:
+        if (id == CurrentCompanyID)
+            return refuse(QStringLiteral("Bạn không thể xóa tự xóa công ty của mình. Muốn xóa bạn hãy đăng nhập bằng tài "
+                                         "khoản của công ty khác."));
+        if (onlyRow())
+            return refuse(QStringLiteral("Bạn không thể xóa công ty duy nhất."));
+        break;
+    case ctGroup:
+        if (UserInGroup(int(id), UserDetails))
+            return refuse(QStringLiteral("Bạn không thể xóa tự xóa nhóm mà mình nằm trong nó."));
+        if (onlyRow())
+            return refuse(QStringLiteral("Bạn không thể xóa nhóm duy nhất."));
+        break;
+    case ctUser:
+        if (id == UserDetails.UserID)
+            return refuse(QStringLiteral("Bạn không thể xóa tự xóa chính mình."));
+        if (onlyRow())
+            return refuse(QStringLiteral("Bạn không thể xóa tài khoản duy nhất."));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADeleted)
+{
+    ADeleted = false;
+    if (!FCardButtons->VisibleButtons().contains(cbtDelete)) {
+        ADefault = false;
+        return;
+    }
+    if (!IsEdit() || GetCardID() <= 0 || !Connection())
+        return;
+    try {
+        RunBracketed([&] {
+            dac::DataSet *row = RowData();
+            if (row && row->HasField(QStringLiteral("INACTIVE")) && !row->IsEmpty() &&
+                row->FieldByName(QStringLiteral("INACTIVE")).AsInteger() != 0) {
+                MsgBox(QStringLiteral("Đối tượng này đang ở chế độ ngừng hoạt động nên không thể xóa."), kError);
+                return;
+            }
+            if (DeleteGuardRefuses())
+                return;
+            if (MsgBox(QStringLiteral("Bạn có muốn xóa đối tượng này không?"), kYesNoWarning) != kYes)
+                return;
+            const int rows = Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2")
+                                                             .arg(SqlIdent(CardDetails().TABLENAME))
+                                                             .arg(GetCardID()));
+            if (rows <= 0)
+                return;
+            ADeleted = true;
+            NotCloseQuery = true;
+            ++CountSaved;
+            SetModalResult(mrOk);
+            DoClear();
+            SetIsDirty(false);
+            if (TQorCardListHost *list = ListHost())
+                list->RefreshAfterDelete();
+        });
+    } catch (const std::exception &error) {
+        MsgBox(DeleteErrorText(errorText(error)), kErrorWithHelp);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Copy, close, help
+
+void TfrmCustomCard::DoTranCardDetailsCopy(QObject *, bool &ADefault)
+{
+    RunBracketed([&] {
+        if (!IsEdit() || GetCardID() <= 0)
+            return;
+        SetIsEdit(false);
+        SetCardID(0);
+        if (FCodeControl && Connection()) {
+            try {
+                QString table = CardTableNames[CardDetails().CardType].toString();
+                if (table.isEmpty())
+                    table = CardDetails().TABLENAME;
+                const QString code = GetNewCardCode(*Connection(), table, QStringLiteral("CODE"), CodeText(), QString(), 8, -1);
+                SetCodeText(GetUniqueName(*Connection(), code, table));
+            } catch (const std::exception &) {
+                // The copy keeps the code on screen; the save's code check still guards it.
+            }
+        }
+    });
+    ADefault = false;
+}
+
+void TfrmCustomCard::DotrcarddetailsCancel(QObject *, bool &)
+{
+    NotCloseQuery = true;
+    close();
+}
+
+QString TfrmCustomCard::HelpText()
+{
+    return QStringList{
+        QStringLiteral("+ Thao tác xóa trong danh sách (lưới), nhấn phím DELETE để xóa một ô chọn; nhấn CTRL + DELETE để "
+                       "xóa cả dòng."),
+        QStringLiteral("+ CTRL+F3 : (Active Grid) Đặt cont rỏ vào danh sách nhập (grid)."),
+        QStringLiteral("+ CTRL+J, CTRL+F2, ALT + DOWN : (Open) Ở các điều khiển tìm và nhập sẽ mở màn hình tìm và lọc. "
+                       "Màn hình này sẽ tự động mở khi không tìm thấy dữ liệu."),
+        QStringLiteral("+ ALT + UP, ESC : (Close)  Ở các điều khiển nếu danh sách đang mở sẽ đòng lại."),
+        QStringLiteral("+ CTRL+F2 : (Edit/View) Ở các điều khiển hoặc danh sách tìm và lọc, nếu đã tìm được đối tượng sẽ "
+                       "mở màn hình thông tin chi tiết của đối tượng này."),
+        QStringLiteral("+ CTRL+F3 : (Add New) Ở các điều khiển hoặc danh sách tìm và lọc, tạo mở đối tượng."),
+        QStringLiteral("+ F5 : (Refresh) Khi danh sách tìm và lọc đang mở sẽ cập nhật lại dữ liệu."),
+        QStringLiteral("+ F4 : Ở các điều khiển mở màn hình quản trị danh sách đối tượng để thực hiện nhiều chức năng "
+                       "hơn."),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+void TfrmCustomCard::DotrcarddetailsHelp(QObject *, bool &)
+{
+    MsgBox(HelpText(), kInformation);
+}
+
+void TfrmCustomCard::actNewExecute()
+{
+    FTranCard->DoNew();
+}
+
+void TfrmCustomCard::actDeleteExecute()
+{
+    bool isDefault = true;
+    bool deleted = false;
+    DotrcarddetailsDelete(this, isDefault, deleted);
+}
+
+void TfrmCustomCard::actRecordExecute()
+{
+    FTranCard->DoSelect();
+}
+
+void TfrmCustomCard::actCloseExecute()
+{
+    if (PreventESC) {
+        PreventESC = false;
+        return;
+    }
+    close();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Changes and closing
+
+void TfrmCustomCard::DoDirty(QObject *ASender, bool AIsDirty)
+{
+    TfrmQorForm::DoDirty(ASender, AIsDirty);
+    // A new change asks again before closing; clearing the changes after a save does not.
+    if (AIsDirty)
+        NotCloseQuery = false;
+    FCardRecord->RecordButton()->setEnabled(IsDirty());
+    FCardRecord->CloseButton()->setText(IsDirty() ? QStringLiteral("Hủy") : QStringLiteral("Đóng"));
+}
+
+bool TfrmCustomCard::CloseQuery()
+{
+    if (!TfrmQorForm::CloseQuery() || PreventESC)
+        return false;
+    if (NotCloseQuery || !AllowDirty || !IsDirty() || !CardDetails().RightDetails.EDIT)
+        return true;
+    if (IsLoading)
+        return false;
+    IsLoading = true;
+    int answer = 0;
+    try {
+        answer = MsgBox(AskToSaveText(), kYesNoCancelQuestion);
+    } catch (...) {
+        IsLoading = false;
+        throw;
+    }
+    IsLoading = false;
+    if (answer == kYes) {
+        FTranCard->DoSelect();
+        NotCloseQuery = true;
+        return true;
+    }
+    return answer == kNo;
+}
