@@ -44,7 +44,8 @@ function(qor_add_test_folder folder)
   # Test's sharding), so that ctest -j spreads it over the cores. Every fixture works in databases
   # of its own name, so the shards do not meet. Suites that look at the whole server (its staging
   # databases, users or variables) are named in QOR_TEST_ALONE_<program> and run in one entry of
-  # their own, one after another, so that no other shard of the program changes what they look at.
+  # their own, one after another, so that no other shard of the program changes what they look at;
+  # these entries of all programs share one lock, so that they never run beside each other either.
   if(DEFINED QOR_TEST_SHARDS_${name})
     set(shards ${QOR_TEST_SHARDS_${name}})
   else()
@@ -57,7 +58,7 @@ function(qor_add_test_folder folder)
       string(REPLACE ";" ":" alone "${QOR_TEST_ALONE_${name}}")
       set(filter "GTEST_FILTER=-${alone}")
       add_test(NAME ${name}_server COMMAND ${name})
-      set_tests_properties(${name}_server PROPERTIES TIMEOUT 900
+      set_tests_properties(${name}_server PROPERTIES TIMEOUT 900 RESOURCE_LOCK qor_server_state
         ENVIRONMENT "${env};GTEST_FILTER=${alone}")
     endif()
     math(EXPR last "${shards} - 1")

@@ -28,6 +28,9 @@ TQorEdit::~TQorEdit()
 {
     if (FTimerID)
         ui::clock().stopTimer(FTimerID);
+    // The completion lets go of the edit while the edit is still whole.
+    delete FAutoComplete;
+    FAutoComplete = nullptr;
 }
 
 void TQorEdit::DoKeyUpDelay(QObject *)

@@ -143,17 +143,15 @@ struct TUserIdLists
     }
 };
 
-// Database messages (of the structure upgrade) go to the program's message box unless the
-// program has put another handler in place.
-void ensureDbMessagesShown()
+} // namespace
+
+void EnsureDbMessagesShown()
 {
     TQorMessageHandler previous =
         SetDbMessageHandler([](const QString &text, int flags, const QString &title) { return MsgBox(text, flags, title); });
     if (previous)
         SetDbMessageHandler(previous);
 }
-
-} // namespace
 
 bool ParseServerHost(const QString &AText, QString &AHost)
 {
@@ -522,7 +520,7 @@ bool ShowLoginDialog(QWidget *AParent)
     try {
         if (!DataMod)
             return false;
-        ensureDbMessagesShown();
+        EnsureDbMessagesShown();
         TfrmConnectToServer dialog(AParent);
         if (ui::runModal(dialog) != QDialog::Accepted)
             return false;

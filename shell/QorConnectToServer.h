@@ -79,6 +79,10 @@ private:
     bool FLetCloseAll = false;
 };
 
+// Messages of the database layer (the structure upgrade, the database manager) go to the
+// program's message box, unless the program has put another handler in place.
+void EnsureDbMessagesShown();
+
 // Shows the login dialog modally; true when it closed with OK. Any error answers false.
 bool ShowLoginDialog(QWidget *AParent = nullptr);
 

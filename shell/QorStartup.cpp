@@ -3,6 +3,7 @@
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
+#include "shell/QorDBManagerForm.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorSysInfo.h"
@@ -53,6 +54,7 @@ int RunQorvelmar(const TQorStartupOptions &AOptions)
         const TSysInfoPlaces places = placesOf(AOptions);
         PrepareCloudFolder(places.RoamingFolder);
         ApplyAppIdentity();
+        RegisterDatabaseManager();
         if (!LocateSysInfoFile(places))
             return 1;
         CreateDataMod();
