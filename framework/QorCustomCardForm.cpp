@@ -50,19 +50,9 @@ const QString kBusyTransaction =
     QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
 const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or update a parent row:");
 
-// The error text as the user may see it: the database passwords masked.
-QString maskedText(const QString &AText)
-{
-    QString text = AText;
-    const QString programPassword = ProgramAccount().Password;
-    if (!programPassword.isEmpty())
-        text.replace(programPassword, QStringLiteral("***"));
-    return qor::Secrets::mask(text);
-}
-
 QString errorText(const std::exception &AError)
 {
-    return maskedText(ExceptionText(AError));
+    return TfrmCustomCard::MaskPasswords(ExceptionText(AError));
 }
 
 // Runs with the display separators ',' and '.', as every save writes numbers; puts the
@@ -724,6 +714,15 @@ void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
 
 // ------------------------------------------------------------------------------------------------
 // Deleting
+
+QString TfrmCustomCard::MaskPasswords(const QString &AText)
+{
+    QString text = AText;
+    const QString programPassword = ProgramAccount().Password;
+    if (!programPassword.isEmpty())
+        text.replace(programPassword, QStringLiteral("***"));
+    return qor::Secrets::mask(text);
+}
 
 QString TfrmCustomCard::DeleteErrorText(const QString &AError)
 {

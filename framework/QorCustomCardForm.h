@@ -107,6 +107,8 @@ public:
 
     // The keyboard help of cards (F1).
     static QString HelpText();
+    // An error text as the user may see it: every database password replaced by "***".
+    static QString MaskPasswords(const QString &AText);
     // The message shown for a failed delete: the explanation for a row other tables use, followed
     // by the server's text; any other error as it is.
     static QString DeleteErrorText(const QString &AError);

@@ -13,7 +13,6 @@
 #include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/core/QorError.h"
-#include "platform/core/Secrets.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/FolderPicker.h"
 #include "platform/win/WinMessages.h"
@@ -66,11 +65,7 @@ TQorEdit *labelledEdit(QWidget *APage, const char *AName, const QString &ALabel,
 
 QString maskedError(const std::exception &AError)
 {
-    QString text = ExceptionText(AError);
-    const QString programPassword = ProgramAccount().Password;
-    if (!programPassword.isEmpty())
-        text.replace(programPassword, QStringLiteral("***"));
-    return qor::Secrets::mask(text);
+    return TfrmCustomCard::MaskPasswords(ExceptionText(AError));
 }
 
 } // namespace
