@@ -142,25 +142,32 @@ bool TQorSendMessage::ClientSendXNMMessage(net::TcpClient *client, int code, con
     return true;
 }
 
+TQorSendMessage::BroadcastCount TQorSendMessage::Broadcast(
+    const std::function<bool(const net::SocketConnection &)> &takes, int code, const QString &body, bool asBlock)
+{
+    // One connection that fails is skipped; the others still get the message.
+    BroadcastCount count;
+    const auto list = FTCPServer->LockList();
+    for (const auto &c : list.connections()) {
+        if (!takes(*c))
+            continue;
+        try {
+            c->WriteRaw(MessageBytes(*c, code, body, asBlock));
+            ++count.sent;
+        } catch (const std::exception &) {
+            ++count.failed;
+        }
+    }
+    return count;
+}
+
 bool TQorSendMessage::SendXNMMessage(int code, const QString &body, bool toAll, qintptr leaveOutHandle, bool asBlock)
 {
     try {
         if (!FTCPServer || !FTCPServer->Active())
             return ClientSendXNMMessage(FTCPClient, code, body, asBlock);
-        if (!toAll)
-            return false;
-        bool all = true;
-        const auto list = FTCPServer->LockList();
-        for (const auto &c : list.connections()) {
-            if (!TakesBroadcast(*c, leaveOutHandle))
-                continue;
-            try {
-                c->WriteRaw(MessageBytes(*c, code, body, asBlock));
-            } catch (const std::exception &) {
-                all = false;
-            }
-        }
-        return all;
+        const auto takes = [leaveOutHandle](const net::SocketConnection &c) { return TakesBroadcast(c, leaveOutHandle); };
+        return toAll && Broadcast(takes, code, body, asBlock).failed == 0;
     } catch (const std::exception &) {
         return false;
     }
@@ -172,20 +179,10 @@ bool TQorSendMessage::SendXNMMessage(int code, const QString &body, bool toAll, 
     try {
         if (!FTCPServer || !FTCPServer->Active())
             return ClientSendXNMMessage(FTCPClient, code, body, asBlock);
-        if (!toAll)
-            return false;
-        bool any = false;
-        const auto list = FTCPServer->LockList();
-        for (const auto &c : list.connections()) {
-            if (!TakesBroadcast(*c, -1) || SameTextAscii(c->Data()->UserName, leaveOutUser))
-                continue;
-            try {
-                c->WriteRaw(MessageBytes(*c, code, body, asBlock));
-                any = true;
-            } catch (const std::exception &) {
-            }
-        }
-        return any;
+        const auto takes = [&leaveOutUser](const net::SocketConnection &c) {
+            return TakesBroadcast(c, -1) && !SameTextAscii(c.Data()->UserName, leaveOutUser);
+        };
+        return toAll && Broadcast(takes, code, body, asBlock).sent > 0;
     } catch (const std::exception &) {
         return false;
     }
@@ -381,19 +378,15 @@ bool TQorSendMessage::ReceiveFile(net::StreamIO &io, const QString &header, bool
     return false;
 }
 
-bool TQorSendMessage::Receive(net::StreamIO &io, bool serverForm, QString &text, int timeout)
+bool TQorSendMessage::Reception(net::StreamIO &io, const std::function<bool()> &receive)
 {
-    bool result = false;
-    ConnectionLost = false;
     const bool previousStopRead = StopRead;
     StopRead = true;
+    ConnectionLost = false;
     const int savedTimeout = io.GetReadTimeout();
+    bool result = false;
     try {
-        int code = 0;
-        if (Wait(io, serverForm, code, text, xnmFileHeader, timeout, timeout)) {
-            io.SetReadTimeout(timeout);
-            result = ReceiveFile(io, text, true, false);
-        }
+        result = receive();
     } catch (const std::exception &) {
         result = false;
     }
@@ -402,6 +395,17 @@ bool TQorSendMessage::Receive(net::StreamIO &io, bool serverForm, QString &text,
     if (!result && io.Connected())
         Drain(io);
     return result;
+}
+
+bool TQorSendMessage::Receive(net::StreamIO &io, bool serverForm, QString &text, int timeout)
+{
+    return Reception(io, [&] {
+        int code = 0;
+        if (!Wait(io, serverForm, code, text, xnmFileHeader, timeout, timeout))
+            return false;
+        io.SetReadTimeout(timeout);
+        return ReceiveFile(io, text, true, false);
+    });
 }
 
 bool TQorSendMessage::GetFile(QString &text, int timeout)
@@ -420,29 +424,17 @@ bool TQorSendMessage::DownloadFile(QString &text, int requestCode, int awaited, 
     if (!FTCPClient)
         return false;
     net::TcpClient &io = *FTCPClient;
-    const bool previousStopRead = StopRead;
-    StopRead = true;
-    ConnectionLost = false;
-    const int savedTimeout = io.GetReadTimeout();
-    bool result = false;
-    try {
+    return Reception(io, [&] {
         SendXNMMessage(requestCode, body, false, qintptr(-1), true);
         int code = 0;
         if (!Wait(io, false, code, text, awaited, timeout, timeout)) {
             if (code == xnmShowMessage)
                 MsgFromXML(QApplication::activeWindow(), text);
-        } else {
-            io.SetReadTimeout(timeout);
-            result = ReceiveFile(io, text, false, withProgress) && !ConnectionLost;
+            return false;
         }
-    } catch (const std::exception &) {
-        result = false;
-    }
-    StopRead = previousStopRead;
-    io.SetReadTimeout(savedTimeout);
-    if (!result && io.Connected())
-        Drain(io);
-    return result;
+        io.SetReadTimeout(timeout);
+        return ReceiveFile(io, text, false, withProgress) && !ConnectionLost;
+    });
 }
 
 // ---- Sending files ----

@@ -131,8 +131,18 @@ public:
     bool FindSocketByGroup(int groupID, std::shared_ptr<net::SocketConnection> &connection);
 
 private:
+    struct BroadcastCount
+    {
+        int sent = 0;
+        int failed = 0;
+    };
+    BroadcastCount Broadcast(const std::function<bool(const net::SocketConnection &)> &takes, int code,
+                             const QString &body, bool asBlock);
     bool Wait(net::StreamIO &io, bool serverForm, int &code, QString &text, int awaited, int passes,
               int timeout);
+    // Runs a file reception: StopRead set meanwhile, the read time-out put back afterwards, and
+    // what comes late after a failure dropped.
+    bool Reception(net::StreamIO &io, const std::function<bool()> &receive);
     bool Receive(net::StreamIO &io, bool serverForm, QString &text, int timeout);
     // Writes the file the header announces; true only when all its bytes arrived.
     bool ReceiveFile(net::StreamIO &io, const QString &header, bool honourDestPath, bool withProgress);
