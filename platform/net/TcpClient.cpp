@@ -46,6 +46,11 @@ bool TcpClient::Connected() const
     return m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+qintptr TcpClient::SocketHandle() const
+{
+    return m_socket->socketDescriptor();
+}
+
 void TcpClient::DiscardInput()
 {
     while (m_socket->bytesAvailable() > 0 || m_socket->waitForReadyRead(0))
@@ -71,23 +76,16 @@ void TcpClient::WriteAll(const QByteArray &bytes)
     }
 }
 
+void TcpClient::WriteRaw(const QByteArray &bytes)
+{
+    WriteAll(bytes);
+}
+
 void TcpClient::WriteLine(const QByteArray &line)
 {
     WriteAll(line + "\r\n");
 }
 
-void TcpClient::WriteStream(const QByteArray &body)
-{
-    QByteArray bytes;
-    if (LargeStream) {
-        bytes.resize(8);
-        qToBigEndian<qint64>(body.size(), bytes.data());
-    } else {
-        bytes.resize(4);
-        qToBigEndian<qint32>(qint32(body.size()), bytes.data());
-    }
-    WriteAll(bytes + body);
-}
 
 void TcpClient::WaitForMore()
 {
@@ -121,6 +119,14 @@ QByteArray TcpClient::ReadBytes(qint64 count)
     }
     return bytes;
 }
+
+QByteArray TcpClient::ReadSome(qint64 maxCount)
+{
+    if (m_socket->bytesAvailable() == 0)
+        WaitForMore();
+    return m_socket->read(maxCount);
+}
+
 
 quint64 TcpClient::ReadUInt64BigEndian()
 {

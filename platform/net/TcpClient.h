@@ -2,6 +2,8 @@
 // A blocking TCP client for line-and-stream protocols: it connects to a host and port, writes
 // text lines and byte-counted streams, and reads lines and counted bytes, each read bounded by
 // the read time-out. Used on one thread at a time; it keeps no event loop of its own.
+#include "platform/net/StreamIO.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,11 +13,11 @@ class QTcpSocket;
 
 namespace net {
 
-class TcpClient
+class TcpClient : public StreamIO
 {
 public:
     TcpClient();
-    ~TcpClient();
+    ~TcpClient() override;
     TcpClient(const TcpClient &) = delete;
     TcpClient &operator=(const TcpClient &) = delete;
 
@@ -27,19 +29,24 @@ public:
 
     void Connect();               // raises qor::Error when the peer cannot be reached
     void Disconnect();
-    bool Connected() const;
+    bool Connected() const override;
+    qintptr SocketHandle() const override;
+    bool LargeStreamLengths() const override { return LargeStream; }
+    int GetReadTimeout() const override { return ReadTimeout; }
+    void SetReadTimeout(int milliseconds) override { ReadTimeout = milliseconds; }
 
     // Drops whatever the peer has sent and nobody has read yet.
-    void DiscardInput();
+    void DiscardInput() override;
     // Whether data arrives within the given time (data already waiting counts).
-    bool WaitForData(int milliseconds);
+    bool WaitForData(int milliseconds) override;
 
-    void WriteLine(const QByteArray &line);          // the line, then CR LF
-    void WriteStream(const QByteArray &body);        // big-endian length, then the body
+    void WriteRaw(const QByteArray &bytes) override;
+    void WriteLine(const QByteArray &line) override;   // the line, then CR LF
     // One line without its end (CR LF or LF); raises on time-out or a closed connection.
-    QByteArray ReadLine();
+    QByteArray ReadLine() override;
     // Exactly count bytes; raises on time-out or a closed connection.
-    QByteArray ReadBytes(qint64 count);
+    QByteArray ReadBytes(qint64 count) override;
+    QByteArray ReadSome(qint64 maxCount) override;
     quint64 ReadUInt64BigEndian();
 
 private:

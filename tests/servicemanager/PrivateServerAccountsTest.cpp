@@ -1,0 +1,187 @@
+// The whole road of the service manager on a private MariaDB server of the test's own: the window
+// starts it through the process backend, makes the client's accounts (twice), the client's
+// accounts sign in, and the window stops it again.
+#include "db/QorAccountGrants.h"
+#include "db/QorTypes.h"
+#include "platform/dac/Connection.h"
+#include "platform/dac/DataSet.h"
+#include "platform/ini/IniFile.h"
+#include "platform/service/CommandRunner.h"
+#include "platform/service/PrivateMariadbService.h"
+#include "platform/ui/MessageSink.h"
+#include "servicemanager/DovraneSettings.h"
+#include "servicemanager/QorMAIN.h"
+#include "servicemanager/ServerSettingsDropIn.h"
+
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using State = TfrmMgrSV::TMgrState;
+
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString OsUserName()
+{
+    const passwd *pw = getpwuid(geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
+}
+
+QString One(dac::Connection &c, const QString &sql)
+{
+    auto rows = c.Query(sql);
+    return rows->Eof() ? QString() : rows->Fields(0).AsString();
+}
+
+class PrivateServerAccounts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                | QFile::ExeGroup | QFile::ExeOther);
+        m_savedSettings = SysInfoFileName;
+        const QString file = m_dir.filePath(QStringLiteral("sysinfo.ini"));
+        TIniFile ini(file);
+        ini.WriteString(QStringLiteral("DOVRANE"), QStringLiteral("BACKEND"), QStringLiteral("process"));
+        ini.WriteString(QStringLiteral("DOVRANE"), QStringLiteral("PRIVATEFOLDER"), m_dir.filePath(QStringLiteral("server")));
+        ini.WriteInteger(QStringLiteral("DOVRANE"), QStringLiteral("PORT"), FreePort());
+        ini.WriteString(QStringLiteral("DOVRANE"), QStringLiteral("ROOTUSER"), OsUserName());
+        ini.WriteString(QStringLiteral("DOVRANE"), QStringLiteral("DROPINFILE"), m_dir.filePath(QStringLiteral("90-test.cnf")));
+        ini.WriteString(QStringLiteral("SECURITY"), QStringLiteral("APPUSER"), QStringLiteral("qt app"));
+        ini.WriteString(QStringLiteral("SECURITY"), QStringLiteral("APPPASSWORD"), QStringLiteral("App'Pw\\7"));
+        ini.WriteString(QStringLiteral("SECURITY"), QStringLiteral("ADMINUSER"), QStringLiteral("qt admin"));
+        ini.WriteString(QStringLiteral("SECURITY"), QStringLiteral("ADMINPASSWORD"), QStringLiteral("Adm-Pw-9"));
+        m_settings = TDovraneSettings::Read(file);
+    }
+
+    void TearDown() override
+    {
+        // A server the test left running (after a failure) goes with the test.
+        svc::ProcessRunner runner;
+        svc::PrivateMariadbService service(m_settings.PrivateServer(), runner);
+        if (service.Stop())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return service.Status() == svc::ServiceState::Stopped; }, 30000));
+        SysInfoFileName = m_savedSettings;
+    }
+
+    dac::ConnectParams Tcp(const TQorAccount &account) const
+    {
+        dac::ConnectParams p;
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = m_settings.Port;
+        p.user = account.UserName;
+        p.password = account.Password;
+        return p;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedSettings;
+    TDovraneSettings m_settings;
+};
+
+TEST_F(PrivateServerAccounts, StartAccountsSignInAndStop)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope(sink);
+    svc::ProcessRunner runner;
+    auto manager = std::make_unique<TServiceManager>([&](const QString &) {
+        return std::unique_ptr<svc::ServiceController>(new svc::PrivateMariadbService(m_settings.PrivateServer(), runner));
+    });
+    TfrmMgrSV window(m_settings, std::move(manager), runner);
+    window.DoRefresh();
+    ASSERT_EQ(window.State(), State::Stopped);
+
+    window.cmdStartClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.State() != State::Starting; }, 60000));
+    ASSERT_EQ(window.State(), State::Running)
+        << (sink.shown().isEmpty() ? std::string() : sink.last().text.toStdString());
+    ASSERT_TRUE(window.cmdUserRights->isEnabled());
+
+    // Run twice: the second run changes nothing and succeeds as well.
+    window.cmdUserRights->click();
+    window.cmdUserRights->click();
+    ASSERT_EQ(sink.shown().size(), 2);
+    for (const ui::MessageRequest &m : sink.shown()) {
+        EXPECT_EQ(m.text, QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."));
+        EXPECT_EQ(m.title, QStringLiteral("Cập nhật quyền"));
+    }
+    // The private server runs with the settings the client needs: no drop-in file was due.
+    EXPECT_FALSE(QFile::exists(m_settings.DropInFile));
+
+    dac::Connection root;
+    dac::ConnectParams rootParams;
+    rootParams.socket = m_settings.ServerSocket();
+    rootParams.user = OsUserName();
+    root.Open(rootParams);
+    EXPECT_TRUE(MismatchedServerSettings(root).isEmpty());
+    EXPECT_EQ(One(root, QStringLiteral("SELECT GROUP_CONCAT(Host ORDER BY Host) FROM mysql.user WHERE User = 'qt app'")),
+              QStringLiteral("%,localhost"));
+    EXPECT_EQ(One(root, QStringLiteral("SELECT GROUP_CONCAT(Host ORDER BY Host) FROM mysql.user WHERE User = 'qt admin'")),
+              QStringLiteral("127.0.0.1,localhost"));
+    const QString programGrants = One(root, QStringLiteral("SHOW GRANTS FOR 'qt app'@'%'"));
+    EXPECT_TRUE(programGrants.startsWith(QStringLiteral("GRANT CREATE ON *.* TO `qt app`@`%`"))) << programGrants.toStdString();
+    EXPECT_FALSE(programGrants.contains(QStringLiteral("GRANT OPTION")));
+    const QString adminGrants = One(root, QStringLiteral("SHOW GRANTS FOR 'qt admin'@'127.0.0.1'"));
+    EXPECT_TRUE(adminGrants.contains(QStringLiteral("CREATE USER")) && adminGrants.endsWith(QStringLiteral("WITH GRANT OPTION")))
+        << adminGrants.toStdString();
+    for (const char *power : {"SUPER", "FILE", "SHUTDOWN", "PROCESS", "ALL PRIVILEGES"})
+        EXPECT_FALSE(adminGrants.contains(QLatin1String(power))) << power;
+
+    // The client's accounts sign in with the settings' passwords over TCP; the administrator
+    // makes a company database and grants it to the program's account, as the database manager
+    // does, and the program's account works in it.
+    dac::Connection admin;
+    admin.Open(Tcp(m_settings.Admin));
+    EXPECT_TRUE(One(admin, QStringLiteral("SELECT CURRENT_USER()")).startsWith(QStringLiteral("qt admin@")));
+    admin.Execute(QStringLiteral("CREATE DATABASE qtfirm"));
+    GrantProgramAccess(admin, QStringLiteral("qtfirm"), m_settings.Program.UserName);
+    dac::Connection program;
+    dac::ConnectParams programParams = Tcp(m_settings.Program);
+    programParams.database = QStringLiteral("qtfirm");
+    program.Open(programParams);
+    EXPECT_TRUE(One(program, QStringLiteral("SELECT CURRENT_USER()")).startsWith(QStringLiteral("qt app@")));
+    program.Execute(QStringLiteral("CREATE TABLE tblcheck (ID INT PRIMARY KEY); INSERT INTO tblcheck VALUES (1)"));
+    EXPECT_EQ(One(program, QStringLiteral("SELECT COUNT(*) FROM tblcheck")), QStringLiteral("1"));
+    program.Close();
+    admin.Close();
+    root.Close();
+
+    window.DoRefresh();
+    window.cmdStartClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.State() == State::Stopped; }, 60000));
+    EXPECT_EQ(window.cmdStart->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(window.cmdUserRights->isEnabled());
+}
+
+TEST(ServerSettingsDropIn, TheFileHoldsEverySettingTheClientNeeds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("90-qorvelmar.cnf"));
+    svc::ProcessRunner runner;
+    ASSERT_TRUE(WriteServerSettingsDropIn(path, runner));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\n[mysqld]\n")));
+    for (const char *line : {"lower_case_table_names = 1", "character-set-server = utf8mb3",
+                             "collation-server = utf8mb3_unicode_ci", "max_allowed_packet = 64M",
+                             "explicit_defaults_for_timestamp = OFF"})
+        EXPECT_TRUE(text.contains(QLatin1String(line) + u'\n')) << line;
+}
+
+} // namespace
