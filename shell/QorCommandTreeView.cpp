@@ -1,5 +1,7 @@
 #include "shell/QorCommandTreeView.h"
 
+#include "platform/ui/ProgramImages.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QToolBox>
@@ -47,6 +49,7 @@ TQorCommandNode::TQorCommandNode(const TQorMenuNode &ANode) : QTreeWidgetItem(QS
     if (!Info.DESCRIPTION.isEmpty() && Info.DESCRIPTION.compare(ANode.Text, Qt::CaseInsensitive) != 0)
         tip += u'\n' + Info.DESCRIPTION;
     setToolTip(0, tip);
+    setIcon(0, ui::ProgramImage(Info.IMAGELIST_INDEX));
 }
 
 QTreeWidget *CreateCommandTree(const TQorMenuCategory &ACategory, const TQorCommandChosen &AOnChosen, QWidget *AParent)
@@ -90,7 +93,7 @@ QToolBox *CreateNavBar(const TQorMenuModule &AModule, const TQorCommandChosen &A
     // in the categories' order and the one built last is current.
     for (const TQorMenuCategory &c : AModule.Categories) {
         QTreeWidget *tree = CreateCommandTree(c, AOnChosen, bar);
-        bar->insertItem(0, tree, c.Name);
+        bar->insertItem(0, tree, ui::ProgramImage(c.ImageIndex), c.Name);
     }
     if (bar->count() > 0)
         bar->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorRights.h"
+#include "platform/ui/ProgramImages.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorHelpPage.h"
 #include "shell/QorCommandDispatch.h"
@@ -48,6 +49,54 @@ struct TMenuDef
 
 constexpr int kDatabaseManager = 127;
 
+// The picture of each menu item, by caption: the item shows it, and a command it opens as a tab
+// carries it there.
+int menuImage(QStringView ACaption)
+{
+    static const QHash<QString, int> images = {
+        {QStringLiteral("&Tạo CSDL - Công ty mới"), ui::imgCreateDatabase},
+        {QStringLiteral("&Sao lưu CSDL"), ui::imgBackup},
+        {QStringLiteral("Khôi &phục CSDL"), ui::imgRestore},
+        {QStringLiteral("Xóa CSDL"), ui::imgDelete},
+        {QStringLiteral("Nhập dữ liệu từ CSDL ngoài"), ui::imgImport},
+        {QStringLiteral("Xuất dữ liệu lá CSDL khác"), ui::imgExport},
+        {QStringLiteral("Chọn kỳ làm việc"), ui::imgChoosePeriod},
+        {QStringLiteral("&Chuyển kỳ mới"), ui::imgNewPeriod},
+        {QStringLiteral("Đổi mật &khẩu"), ui::imgPassword},
+        {QStringLiteral("&Log off"), ui::imgLogOff},
+        {QStringLiteral("Th&oát"), ui::imgExit},
+        {QStringLiteral("&Thông tin công ty"), ui::imgCompany},
+        {QStringLiteral("Thiết lập thông số hóa đơn"), ui::imgVoucherSettings},
+        {QStringLiteral("Thiết lập các danh mục"), ui::imgCatalogSettings},
+        {QStringLiteral("Thiết lập các chứng từ"), ui::imgVoucherSettings},
+        {QStringLiteral("Thiết lập Tham số hệ thống"), ui::imgSystemSettings},
+        {QStringLiteral("Danh mục Nhóm && Thiết lập quyền"), ui::imgGroups},
+        {QStringLiteral("&Danh sách user truy cập"), ui::imgUsers},
+        {QStringLiteral("Thiết lập máy in - &Printer..."), ui::imgPrinter},
+        {QStringLiteral("Sửa, Tính lại giá vốn"), ui::imgCalculator},
+        {QStringLiteral("Thiết kế menu lệnh"), ui::imgMenuDesigner},
+        {QStringLiteral("Chỉnh lại báo cáo đã xuất sang Excel từ phần mềm"), ui::imgSpreadsheet},
+        {QStringLiteral("Quản lý dự án"), ui::imgCenters},
+        {QStringLiteral("Quản lý bán hàng"), ui::imgCenters},
+        {QStringLiteral("Quản lý hợp đồng xây lắp"), ui::imgCenters},
+        {QStringLiteral("Đóng cửa sổ đang &mở"), ui::imgCloseTab},
+        {QStringLiteral("Đóng tất cả cửa sổ"), ui::imgCloseAllTabs},
+        {QStringLiteral("Hướng dẫn sử dụng"), ui::imgHelp},
+        {QStringLiteral("Hướng dẫn trực tuyến"), ui::imgOnlineHelp},
+    };
+    return images.value(ACaption.toString(), -1);
+}
+
+// Gives the item its picture and its image index (read by GetCommandImageIndex).
+void setMenuImage(QAction *AItem)
+{
+    const int image = menuImage(AItem->text());
+    if (image < 0)
+        return;
+    AItem->setIcon(ui::ProgramImage(image));
+    AItem->setProperty(ImageIndexProperty, image);
+}
+
 } // namespace
 
 void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &)> AHandler)
@@ -61,6 +110,7 @@ void SetMainMenuHandler(const QString &AName, std::function<void(TfrmMain &)> AH
 QAction *TfrmMain::AddMenuItem(QMenu *AMenu, const QString &ACaption, const std::function<void()> &AHandler)
 {
     QAction *item = AMenu->addAction(ACaption);
+    setMenuImage(item);
     // An error of the item is shown, and the window stays as it was.
     if (AHandler)
         connect(item, &QAction::triggered, this, [AHandler] { Guarded(AHandler); });
@@ -102,15 +152,16 @@ QAction *TfrmMain::MenuAction(const QString &ACaption) const
 
 void TfrmMain::CreateMainMenu()
 {
-    auto openCommand = [](int command) {
-        return [command](TfrmMain &main) {
+    auto openCommand = [](int command, int image) {
+        return [command, image](TfrmMain &main) {
             TQorCommandInfo info;
             info.ID = info.COMMAND_ID = command;
+            info.IMAGELIST_INDEX = image;
             main.DoCommand(info);
         };
     };
-    SetMainMenuHandler(QStringLiteral("mnGroups"), openCommand(109));
-    SetMainMenuHandler(QStringLiteral("mnUsers"), openCommand(110));
+    SetMainMenuHandler(QStringLiteral("mnGroups"), openCommand(109, ui::imgGroups));
+    SetMainMenuHandler(QStringLiteral("mnUsers"), openCommand(110, ui::imgUsers));
     SetMainMenuHandler(QStringLiteral("mnHelp"), [](TfrmMain &main) { OpenHelpPage(&main); });
     SetMainMenuHandler(QStringLiteral("mnChoosePeriod"), [](TfrmMain &main) { main.ChooseWorkingPeriod(); });
     SetMainMenuHandler(QStringLiteral("mnCompanyInfo"), [](TfrmMain &main) { main.ChooseWorkingCompany(); });
@@ -183,6 +234,7 @@ void TfrmMain::CreateMainMenu()
     };
     for (const auto &[member, caption, command, checked] : centres) {
         QAction *item = view->addAction(QString::fromUtf16(caption));
+        setMenuImage(item);
         item->setCheckable(true);
         item->setChecked(checked);
         item->setVisible(false);

@@ -5,6 +5,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDatabase.h"
+#include "platform/ui/ProgramImages.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorCommandModel.h"
 #include "shell/QorCommandTreeView.h"
@@ -67,7 +68,7 @@ int TfrmMain::DoLoadPanels()
     const TQorCommandChosen open = [this](const TQorCommandInfo &info) { Guarded([&] { DoCommand(info); }); };
     for (const TQorMenuModule &module : modules) {
         AdvNavBar = CreateNavBar(module, open, AdvToolPanelTab1);
-        AdvToolPanelTab1->addTab(AdvNavBar, module.Name);
+        AdvToolPanelTab1->addTab(AdvNavBar, ui::ProgramImage(module.ImageIndex), module.Name);
     }
     if (AdvNavBar && AdvNavBar->count() > 0) {
         if (QTreeWidget *tree = CurrentCommandTree(AdvNavBar))
@@ -105,7 +106,7 @@ void TfrmMain::FillModuleList()
     lstModules->clear();
     int height = 2 * lstModules->frameWidth();
     for (int i = 0; i < AdvToolPanelTab1->count(); ++i) {
-        auto *item = new QListWidgetItem(AdvToolPanelTab1->tabText(i), lstModules);
+        auto *item = new QListWidgetItem(AdvToolPanelTab1->tabIcon(i), AdvToolPanelTab1->tabText(i), lstModules);
         item->setToolTip(item->text());
         height += lstModules->sizeHintForRow(i);
     }
@@ -157,7 +158,7 @@ int TfrmMain::FillCommandSearch(QComboBox *ACombo, bool ADropDown)
         {
             const QSignalBlocker block(ACombo);
             for (const TQorCommandSearchItem &item : items) {
-                ACombo->addItem(item.Text);
+                ACombo->addItem(ui::ProgramImage(item.Info.IMAGELIST_INDEX), item.Text);
                 FSearchItems.push_back(item.Info);
             }
             ACombo->setCurrentIndex(-1);

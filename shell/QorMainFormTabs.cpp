@@ -6,6 +6,7 @@
 #include "db/QorDatabase.h"
 #include "framework/QorForm.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/ProgramImages.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorCommandModel.h"
@@ -231,6 +232,7 @@ void TfrmMain::RefreshTab(int AIdxTab, int ACommandID, int AImageIndex)
     AdvOfficeMDITabSet1->setTabToolTip(AIdxTab, caption + QStringLiteral("\nMã lệnh: ") + QString::number(ACommandID));
     bar->setTabData(AIdxTab, ACommandID);
     form->setProperty("qorImageIndex", AImageIndex);
+    AdvOfficeMDITabSet1->setTabIcon(AIdxTab, ui::ProgramImage(AImageIndex));
     if (IsCenterTab(AIdxTab)) {
         const auto side = QTabBar::ButtonPosition(
             bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
@@ -345,7 +347,7 @@ void TfrmMain::UpdateWindowList()
     }
     FWindowListStart->setVisible(AdvOfficeMDITabSet1->count() > 0);
     for (int i = 0; i < AdvOfficeMDITabSet1->count(); ++i) {
-        QAction *entry = FWindowMenu->addAction(AdvOfficeMDITabSet1->tabText(i));
+        QAction *entry = FWindowMenu->addAction(AdvOfficeMDITabSet1->tabIcon(i), AdvOfficeMDITabSet1->tabText(i));
         entry->setCheckable(true);
         entry->setChecked(i == AdvOfficeMDITabSet1->currentIndex());
         QWidget *page = AdvOfficeMDITabSet1->widget(i);

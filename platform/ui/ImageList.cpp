@@ -1,5 +1,8 @@
 #include "platform/ui/ImageList.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
 
 namespace ui {
@@ -28,6 +31,7 @@ void ImageList::reset(QSize size)
     m_size = size;
     m_images.clear();
     m_masks.clear();
+    m_icons.clear();
 }
 
 int ImageList::add(const QImage &image, const QImage &mask)
@@ -40,12 +44,41 @@ int ImageList::add(const QImage &image, const QImage &mask)
     }
     m_images.append(fitted);
     m_masks.append(fittedMask);
+    m_icons.append(QIcon());
     return count() - 1;
+}
+
+int ImageList::addIcon(const QIcon &icon)
+{
+    if (icon.isNull()) {
+        m_images.append(QImage());
+        m_masks.append(QImage());
+        m_icons.append(QIcon());
+        return count() - 1;
+    }
+    QImage picture(m_size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        icon.paint(&painter, QRect(QPoint(0, 0), m_size));
+    }
+    const int index = add(picture);
+    m_icons[index] = icon;
+    return index;
+}
+
+QIcon ImageList::icon(int index) const
+{
+    if (index < 0 || index >= count() || m_images.at(index).isNull())
+        return QIcon();
+    if (!m_icons.at(index).isNull())
+        return m_icons.at(index);
+    return QIcon(QPixmap::fromImage(composed(index)));
 }
 
 void ImageList::draw(int index, QImage &target, DrawStyle style) const
 {
-    if (index < 0 || index >= count())
+    if (index < 0 || index >= count() || m_images.at(index).isNull())
         return;
     const QImage &source = m_images.at(index);
     const QImage &mask = m_masks.at(index);
