@@ -35,14 +35,6 @@ QString labelText(const QWidget *control)
     return label ? label->text() : QString();
 }
 
-// Where a window is on the screen, with its frame for a top-level window.
-QRect screenRect(const QWidget *window)
-{
-    if (window->isWindow())
-        return window->frameGeometry();
-    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
-}
-
 int placed(int code, int referenceStart, int referenceSize, int boxSize, int start, int end,
            int middle)
 {
@@ -55,7 +47,22 @@ int placed(int code, int referenceStart, int referenceSize, int boxSize, int sta
     return code;
 }
 
-QList<int> buttonIds(const QVariant &ids)
+} // namespace
+
+QRect ScreenRect(const QWidget *window)
+{
+    if (window->isWindow())
+        return window->frameGeometry();
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+QPoint PlacedByCodes(const QPoint &pos, const QRect &reference, const QSize &box)
+{
+    return QPoint(placed(pos.x(), reference.x(), reference.width(), box.width(), -5000, -5001, -5005),
+                  placed(pos.y(), reference.y(), reference.height(), box.height(), -5002, -5003, -5004));
+}
+
+QList<int> ButtonIdList(const QVariant &ids)
 {
     QList<int> result;
     const QVariantList list = ids.typeId() == QMetaType::QVariantList ? ids.toList() : QVariantList{ids};
@@ -65,8 +72,6 @@ QList<int> buttonIds(const QVariant &ids)
     }
     return result;
 }
-
-} // namespace
 
 TMsgBoxProc::TMsgBoxProc(const TMsgBoxFlavour &flavour, TMsgBoxStruct &box, TMsgTimerStruct &timer,
                          TMsgBoxRuntime &runtime)
@@ -193,7 +198,7 @@ void TMsgBoxProc::readPromptBack(QWidget *control, ui::CtlColorDC *dc)
 
 void TMsgBoxProc::setDisabledButtonsEnabled(bool enabled, bool onlyEnabledOnes)
 {
-    for (const int id : buttonIds(m_timer.DisableButton_IDs)) {
+    for (const int id : ButtonIdList(m_timer.DisableButton_IDs)) {
         QWidget *button = DlgItem(box(), id);
         if (button && (!onlyEnabledOnes || button->isEnabled()))
             button->setEnabled(enabled);
@@ -284,12 +289,7 @@ void TMsgBoxProc::onShow()
     if (m_box.Pos.isNull() || !reference)
         return;
     ui::WinMessageBox *b = box();
-    const QRect boxRect = screenRect(b);
-    const QRect referenceRect = screenRect(reference);
-    b->move(placed(m_box.Pos.x(), referenceRect.x(), referenceRect.width(), boxRect.width(), -5000,
-                   -5001, -5005),
-            placed(m_box.Pos.y(), referenceRect.y(), referenceRect.height(), boxRect.height(),
-                   -5002, -5003, -5004));
+    b->move(PlacedByCodes(m_box.Pos, ScreenRect(reference), ScreenRect(b).size()));
 }
 
 void TMsgBoxProc::onTimer(const WinMessage &message)

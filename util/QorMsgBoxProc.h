@@ -99,4 +99,15 @@ bool ShowMsgIcon(win::HWND box, win::HICON icon);
 // Whether the value holds a number (an icon handle) rather than a text.
 bool IsHandleValue(const QVariant &value);
 
+// Where a window is on the screen, with its frame for a top-level window.
+QRect ScreenRect(const QWidget *window);
+
+// Where a box of that size goes against the reference rectangle by the position codes: x -5000
+// left edges aligned, -5001 right edges aligned, -5005 centred; y -5002 top edges aligned,
+// -5003 bottom edges aligned, -5004 centred; any other value is a screen coordinate.
+QPoint PlacedByCodes(const QPoint &pos, const QRect &reference, const QSize &box);
+
+// The button ids of a disabled-buttons value: one id or a list of them; 0 entries are skipped.
+QList<int> ButtonIdList(const QVariant &ids);
+
 } // namespace WindowUtils

@@ -69,6 +69,44 @@ QString shownText(const QString &text)
 
 } // namespace
 
+void SendActivationChange(QWidget *dialog, const QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        SendMessageW(HandleOf(dialog), WM_ACTIVATE,
+                     event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
+void AnnounceFirstShow(QWidget *dialog)
+{
+    const HWND hwnd = HandleOf(dialog);
+    SendMessageW(hwnd, WM_SHOWWINDOW, 1, 0);
+    SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+std::optional<QColor> AskDialogColour(QWidget *dialog)
+{
+    const HWND hwnd = HandleOf(dialog);
+    CtlColorDC dc;
+    return BrushColorOf(HBRUSH(SendMessageW(hwnd, WM_CTLCOLORDLG, reinterpret_cast<std::uintptr_t>(&dc), hwnd)));
+}
+
+void AskLabelColours(QWidget *dialog, QLabel *label)
+{
+    CtlColorDC dc;
+    const auto brush = HBRUSH(SendMessageW(HandleOf(dialog), WM_CTLCOLORSTATIC,
+                                           reinterpret_cast<std::uintptr_t>(&dc), HandleOf(label)));
+    QPalette palette = label->palette();
+    if (const auto colour = BrushColorOf(brush)) {
+        palette.setColor(QPalette::Window, *colour);
+        label->setAutoFillBackground(true);
+    }
+    if (dc.textColor.isValid())
+        palette.setColor(QPalette::WindowText, dc.textColor);
+    label->setPalette(palette);
+    if (dc.font)
+        label->setFont(*dc.font);
+}
+
 int WinMessageBox::showModal(const MessageRequest &request)
 {
     const MessageBoxLayout layout = DecodeMessageBoxFlags(request.flags);
@@ -207,11 +245,8 @@ bool WinMessageBox::event(QEvent *event)
         static_cast<WinMessage *>(event)->result = 0;
         return true;
     }
-    if (m_shown && (event->type() == QEvent::WindowActivate
-                    || event->type() == QEvent::WindowDeactivate)) {
-        SendMessageW(HandleOf(this), WM_ACTIVATE,
-                     event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
-    }
+    if (m_shown)
+        SendActivationChange(this, event);
     return QDialog::event(event);
 }
 
@@ -220,39 +255,19 @@ void WinMessageBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_shown)
         return;
-    // The first activation is announced here, not left to the window system, so that the box is
-    // ready (captions, timers) by the time anything can answer it.
     m_shown = true;
-    const HWND hwnd = HandleOf(this);
-    SendMessageW(hwnd, WM_SHOWWINDOW, 1, 0);
-    SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    AnnounceFirstShow(this);
     askColours();
 }
 
 void WinMessageBox::askColours()
 {
     const HWND hwnd = HandleOf(this);
-    CtlColorDC dialogDc;
-    if (const auto colour = BrushColorOf(HBRUSH(
-            SendMessageW(hwnd, WM_CTLCOLORDLG, reinterpret_cast<std::uintptr_t>(&dialogDc), hwnd))))
+    if (const auto colour = AskDialogColour(this))
         m_bodyColor = *colour;
     for (QLabel *label : {m_icon, m_prompt}) {
-        if (!label)
-            continue;
-        CtlColorDC dc;
-        const auto brush = HBRUSH(SendMessageW(hwnd, WM_CTLCOLORSTATIC,
-                                               reinterpret_cast<std::uintptr_t>(&dc),
-                                               HandleOf(label)));
-        QPalette palette = label->palette();
-        if (const auto colour = BrushColorOf(brush)) {
-            palette.setColor(QPalette::Window, *colour);
-            label->setAutoFillBackground(true);
-        }
-        if (dc.textColor.isValid())
-            palette.setColor(QPalette::WindowText, dc.textColor);
-        label->setPalette(palette);
-        if (dc.font)
-            label->setFont(*dc.font);
+        if (label)
+            AskLabelColours(this, label);
     }
     for (QPushButton *b : std::as_const(m_buttons)) {
         CtlColorDC dc;

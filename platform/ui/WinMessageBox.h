@@ -28,6 +28,17 @@ struct CtlColorDC
     std::optional<QFont> font;
 };
 
+// What the program's "#32770" dialogs (this box, the input box) tell their hooks and procedures.
+// A change of activation after the first showing: WM_ACTIVATE.
+void SendActivationChange(QWidget *dialog, const QEvent *event);
+// The first showing, announced by the dialog itself so that it is ready (captions, timers) by the
+// time anything can answer it: WM_SHOWWINDOW, then WM_ACTIVATE.
+void AnnounceFirstShow(QWidget *dialog);
+// WM_CTLCOLORDLG: the colour of the brush answered, if any.
+std::optional<QColor> AskDialogColour(QWidget *dialog);
+// WM_CTLCOLORSTATIC for a text or icon of the dialog; the answer's colours and font are applied.
+void AskLabelColours(QWidget *dialog, QLabel *label);
+
 class WinMessageBox final : public QDialog
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace win {
 
 namespace {
@@ -22,10 +25,20 @@ const char *const HandleProperty = "win.hwnd";
 const char *const CtrlIdProperty = "win.ctrlid";
 const char *const ClassProperty = "win.class";
 
-// One counter for every kind, never reused: a stale number cannot name a new object.
+const char *const CounterProperty = "win.nexthandle";
+
+// One counter for every kind, never reused: a stale number cannot name a new object. Kept on the
+// application while one exists, so that a shared library with its own copy of this code (the
+// exports for macros) hands out numbers from the same count.
 std::uint32_t nextHandle()
 {
     static std::uint32_t next = 0x10000;
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        const std::uint32_t shared = app->property(CounterProperty).value<std::uint32_t>();
+        next = std::max(next, shared) + 4;
+        app->setProperty(CounterProperty, QVariant::fromValue(next));
+        return next;
+    }
     next += 4;
     return next;
 }
@@ -36,7 +49,7 @@ QHash<HWND, QPointer<QWidget>> &windows()
     return table;
 }
 
-enum class GdiKind { Font, Icon, Brush };
+enum class GdiKind { Font, Icon, Brush, Region };
 
 struct GdiObject
 {
@@ -90,7 +103,20 @@ HWND HandleOf(const QWidget *widget)
 
 QWidget *WidgetOf(HWND hwnd)
 {
-    return windows().value(hwnd).data();
+    if (QWidget *known = windows().value(hwnd).data())
+        return known;
+    if (!hwnd || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    // A window whose handle another copy of this code gave out (see nextHandle).
+    for (QWidget *widget : QApplication::allWidgets()) {
+        const QVariant own = widget->property(HandleProperty);
+        if (own.isValid() && own.value<HWND>() == hwnd) {
+            windows().insert(hwnd, widget);
+            QObject::connect(widget, &QObject::destroyed, [hwnd] { windows().remove(hwnd); });
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 bool IsWindow(HWND hwnd)
@@ -212,6 +238,28 @@ std::optional<QColor> BrushColorOf(HBRUSH brush)
     if (!object)
         return std::nullopt;
     return object->value.value<QColor>();
+}
+
+HRGN CreateRegionHandle(const QRegion &region)
+{
+    return addGdiObject(GdiKind::Region, QVariant::fromValue(region));
+}
+
+std::optional<QRegion> RegionOf(HRGN region)
+{
+    const GdiObject *object = gdiObject(region, GdiKind::Region);
+    if (!object)
+        return std::nullopt;
+    return object->value.value<QRegion>();
+}
+
+bool SetRegionOf(HRGN region, const QRegion &value)
+{
+    const auto it = gdiObjects().find(region);
+    if (it == gdiObjects().end() || it->kind != GdiKind::Region)
+        return false;
+    it->value = QVariant::fromValue(value);
+    return true;
 }
 
 bool DeleteObject(HGDIOBJ object)

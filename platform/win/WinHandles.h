@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +21,7 @@ using HGDIOBJ = std::uint32_t;
 using HFONT = HGDIOBJ;
 using HICON = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
+using HRGN = HGDIOBJ;
 
 // Windows. A widget gets its handle the first time one is asked for; 0 stands for no window.
 HWND HandleOf(const QWidget *widget);
@@ -54,6 +56,11 @@ QIcon IconOf(HICON icon); // a null icon when icon is no icon handle
 HBRUSH CreateSolidBrush(std::uint32_t colorRef);
 HBRUSH GetSysColorBrush(int index); // COLOR_BTNFACE; 0 for any other index
 std::optional<QColor> BrushColorOf(HBRUSH brush);
+
+// Regions: the shape of a window (win::SetWindowRgn).
+HRGN CreateRegionHandle(const QRegion &region);
+std::optional<QRegion> RegionOf(HRGN region);
+bool SetRegionOf(HRGN region, const QRegion &value); // false when region is no region handle
 
 bool DeleteObject(HGDIOBJ object); // false for a stock object or no live handle
 bool DestroyIcon(HICON icon);

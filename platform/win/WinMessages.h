@@ -11,8 +11,11 @@ enum : std::uint32_t {
     WM_CREATE = 0x0001,         // the window and its controls exist; sent before it is shown
     WM_DESTROY = 0x0002,        // the window is about to go; sent after it was closed
     WM_ACTIVATE = 0x0006,       // wParam WA_ACTIVE or WA_INACTIVE
+    WM_SETTEXT = 0x000C,        // lParam a const QString*: the window's new text
     WM_SHOWWINDOW = 0x0018,     // wParam 1: the window is being shown
+    WM_COMMAND = 0x0111,        // wParam the control id (high word 0: a command), lParam the control
     WM_TIMER = 0x0113,          // wParam the timer id (win::SetTimer); posted, not sent
+    WM_CTLCOLOREDIT = 0x0133,   // wParam a CtlColorDC*, lParam the edit; answer a brush or 0
     WM_CTLCOLORBTN = 0x0135,    // wParam a CtlColorDC*, lParam the button; answer a brush or 0
     WM_CTLCOLORDLG = 0x0136,    // wParam a CtlColorDC*, lParam the dialog; answer a brush or 0
     WM_CTLCOLORSTATIC = 0x0138, // wParam a CtlColorDC*, lParam the text or icon; a brush or 0
