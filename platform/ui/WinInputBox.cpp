@@ -37,7 +37,7 @@ InputBoxAnswer WinInputBox::showModal(QWidget *owner, const QString &prompt, con
 
 WinInputBox::WinInputBox(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText,
                          const QString &thirdButton)
-    : QDialog(owner ? owner->window() : nullptr)
+    : WinDialog(owner ? owner->window() : nullptr)
     , m_bodyColor(palette().color(QPalette::Window))
 {
     SetClassName(this, QStringLiteral("#32770"));
@@ -88,34 +88,16 @@ void WinInputBox::reject()
     sendCommand(IDCANCEL);
 }
 
-bool WinInputBox::event(QEvent *event)
+void WinInputBox::onMessage(WinMessage &message)
 {
-    if (event->type() == WinMessage::eventType()) {
-        auto *message = static_cast<WinMessage *>(event);
-        message->result = 0;
-        // The box's own handling of a command: OK and Cancel close it.
-        if (message->message == WM_COMMAND && (message->wParam >> 16) == 0) {
-            const int id = int(message->wParam & 0xFFFF);
-            if (id == IDOK || id == IDCANCEL) {
-                m_command = id;
-                done(id == IDOK ? Accepted : Rejected);
-            }
-        }
-        return true;
-    }
-    if (m_shown)
-        SendActivationChange(this, event);
-    return QDialog::event(event);
-}
-
-void WinInputBox::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
+    // The box's own handling of a command: OK and Cancel close it.
+    if (message.message != WM_COMMAND || (message.wParam >> 16) != 0)
         return;
-    m_shown = true;
-    AnnounceFirstShow(this);
-    askColours();
+    const int id = int(message.wParam & 0xFFFF);
+    if (id == IDOK || id == IDCANCEL) {
+        m_command = id;
+        done(id == IDOK ? Accepted : Rejected);
+    }
 }
 
 void WinInputBox::askColours()

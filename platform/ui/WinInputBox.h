@@ -6,7 +6,8 @@
 // WM_CTLCOLORDLG, WM_CTLCOLORSTATIC (the prompt), WM_CTLCOLOREDIT (the edit) and WM_CTLCOLORBTN
 // (each button); a button sends WM_COMMAND with its id, which closes the box when nobody
 // answered it first; WM_DESTROY after it closed.
-#include <QDialog>
+#include "platform/ui/WinMessageBox.h"
+
 #include <QString>
 
 class QLabel;
@@ -24,7 +25,7 @@ struct InputBoxAnswer
     QString text;          // the edit's text as 8-bit text keeps it
 };
 
-class WinInputBox final : public QDialog
+class WinInputBox final : public WinDialog
 {
     Q_OBJECT
 
@@ -42,13 +43,12 @@ public:
     int command() const { return m_command; }
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void onMessage(win::WinMessage &message) override;
     void paintEvent(QPaintEvent *event) override;
     void reject() override;
 
 private:
-    void askColours();
+    void askColours() override;
     void sendCommand(int id);
 
     QLabel *m_prompt = nullptr;
@@ -56,7 +56,6 @@ private:
     QList<QPushButton *> m_buttons;
     QColor m_bodyColor;
     int m_command = 0;
-    bool m_shown = false;
 };
 
 } // namespace ui

@@ -125,7 +125,7 @@ int WinMessageBox::showModal(const MessageRequest &request)
 }
 
 WinMessageBox::WinMessageBox(const MessageRequest &request, const MessageBoxLayout &layout)
-    : QDialog(request.owner ? request.owner->window() : nullptr)
+    : WinDialog(request.owner ? request.owner->window() : nullptr)
     , m_layout(layout)
     , m_bodyColor(Qt::white)
     , m_bandColor(QColor(240, 240, 240))
@@ -239,10 +239,12 @@ void WinMessageBox::reject()
         done(m_layout.escapeAnswer);
 }
 
-bool WinMessageBox::event(QEvent *event)
+bool WinDialog::event(QEvent *event)
 {
     if (event->type() == WinMessage::eventType()) {
-        static_cast<WinMessage *>(event)->result = 0;
+        auto *message = static_cast<WinMessage *>(event);
+        message->result = 0;
+        onMessage(*message);
         return true;
     }
     if (m_shown)
@@ -250,7 +252,7 @@ bool WinMessageBox::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void WinMessageBox::showEvent(QShowEvent *event)
+void WinDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_shown)
@@ -258,6 +260,10 @@ void WinMessageBox::showEvent(QShowEvent *event)
     m_shown = true;
     AnnounceFirstShow(this);
     askColours();
+}
+
+void WinDialog::onMessage(WinMessage &)
+{
 }
 
 void WinMessageBox::askColours()

@@ -18,6 +18,10 @@
 class QLabel;
 class QPushButton;
 
+namespace win {
+class WinMessage;
+}
+
 namespace ui {
 
 // Stands for the device context of a colour message: the procedure that answers the message
@@ -39,7 +43,25 @@ std::optional<QColor> AskDialogColour(QWidget *dialog);
 // WM_CTLCOLORSTATIC for a text or icon of the dialog; the answer's colours and font are applied.
 void AskLabelColours(QWidget *dialog, QLabel *label);
 
-class WinMessageBox final : public QDialog
+// The base of those dialogs: it passes activation changes on after the first showing, announces
+// that showing itself and then asks for its colours; a window message it gets is answered by
+// onMessage (0 unless a dialog answers otherwise).
+class WinDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    virtual void onMessage(win::WinMessage &message);
+    virtual void askColours() = 0;
+
+private:
+    bool m_shown = false;
+};
+
+class WinMessageBox final : public WinDialog
 {
     Q_OBJECT
 
@@ -64,13 +86,11 @@ public:
     void reject() override;
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void layOut();
-    void askColours();
+    void askColours() override;
 
     MessageBoxLayout m_layout;
     QLabel *m_prompt = nullptr;
@@ -79,7 +99,6 @@ private:
     QColor m_bodyColor;
     QColor m_bandColor;
     int m_answer = 0;
-    bool m_shown = false;
 };
 
 } // namespace ui
