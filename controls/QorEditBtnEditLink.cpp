@@ -46,14 +46,20 @@ void TQorEditBtnEditLink::SetEditor(std::unique_ptr<TQorLookupCellEditor> AEdito
     }
 }
 
+bool TQorEditBtnEditLink::HasEditor() const
+{
+    // The control may have gone with the grid it was placed in.
+    return FEditor && FEditor->Widget();
+}
+
 TQorSQLLookup *TQorEditBtnEditLink::EditLookup() const
 {
-    return FEditor ? FEditor->Lookup() : nullptr;
+    return HasEditor() ? FEditor->Lookup() : nullptr;
 }
 
 QWidget *TQorEditBtnEditLink::GetEditControl() const
 {
-    return FEditor ? FEditor->Widget() : nullptr;
+    return HasEditor() ? FEditor->Widget() : nullptr;
 }
 
 TQorStringGrid *TQorEditBtnEditLink::LineGrid() const
@@ -91,7 +97,7 @@ bool TQorEditBtnEditLink::ShouldUpdate() const
 
 QWidget *TQorEditBtnEditLink::CreateEditor(QWidget *AParent)
 {
-    if (!FEditor) {
+    if (!HasEditor()) {
         CreateEditLink(AParent);
     } else {
         if (FEditor->Widget()->parentWidget() != AParent)
@@ -99,7 +105,7 @@ QWidget *TQorEditBtnEditLink::CreateEditor(QWidget *AParent)
         if (ShouldUpdate())
             DoUpdateSQLLookupInControl();
     }
-    if (!FEditor)
+    if (!HasEditor())
         return nullptr;
     if (auto *line = qobject_cast<QLineEdit *>(FEditor->Widget()))
         line->setFrame(false);
@@ -127,13 +133,13 @@ void TQorEditBtnEditLink::DoUpdateSQLLookupInControl()
 void TQorEditBtnEditLink::TakeCellCard(const TQorCardDetails &ACard)
 {
     AssignCardDetails(FSQLLookup->CardDetails, ACard, false);
-    if (FEditor)
+    if (HasEditor())
         FEditor->Control()->SetCardDetails(CopyCardDetails(ACard, false));
 }
 
 void TQorEditBtnEditLink::SetEditorValue(const QString &AText)
 {
-    if (!FEditor)
+    if (!HasEditor())
         return;
     FEditor->Widget()->show();
     TQorSQLLookup *edit = FEditor->Lookup();
@@ -161,7 +167,7 @@ void TQorEditBtnEditLink::SetEditorValue(const QString &AText)
 
 QString TQorEditBtnEditLink::GetEditorValue()
 {
-    if (!FEditor)
+    if (!HasEditor())
         return {};
     const TQorCardDetails &chosen = FEditor->Lookup()->CardDetails;
     const QString result = chosen.TextDisplay;

@@ -50,6 +50,7 @@ public:
 private:
     void CreateEditLink(QWidget *AParent);
     bool ShouldUpdate() const;
+    bool HasEditor() const;
     TQorStringGrid *LineGrid() const;
 
     std::unique_ptr<TQorSQLLookup> FSQLLookup;

@@ -41,10 +41,9 @@ TQorStringGrid::TQorStringGrid(QWidget *AParent)
 {
 }
 
-TQorStringGrid::~TQorStringGrid()
-{
-    Quietly([this] { ClearAllAndDestroy(); });
-}
+// The cells' objects go with their rows. The form around the grid is already gone at this
+// point, so none of its handlers is asked (a record the form kept is its own to release).
+TQorStringGrid::~TQorStringGrid() = default;
 
 bool TQorStringGrid::IsEmptyForCheck() const
 {

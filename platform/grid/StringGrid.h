@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+class ImageList;
+}
+
 namespace grid {
 
 class EditLink;
@@ -78,6 +82,9 @@ public:
     // The display format of float cells (the pattern language of the program's Format).
     QString FloatFormat() const { return FFloatFormat; }
     void SetFloatFormat(const QString &AValue);
+    // The pictures the grid's cells and editors may show (not owned).
+    const ui::ImageList *GridImages() const { return FGridImages; }
+    void SetGridImages(const ui::ImageList *AImages) { FGridImages = AImages; }
 
     // --- rows and columns ----------------------------------------------------------------------
     virtual void InsertRows(int ARow, int ACount);
@@ -191,6 +198,7 @@ private:
     int FUpdateCount = 0;
     QString FFloatFormat = QStringLiteral("%g");
     EditLink *FEditLink = nullptr;
+    const ui::ImageList *FGridImages = nullptr;
     StringGridModel *FModel;
     StringGridDelegate *FDelegate;
 };

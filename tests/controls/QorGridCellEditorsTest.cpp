@@ -1,12 +1,14 @@
 // The cell editors: a lookup cell loads its card into the control and writes the chosen card
 // back (keeping the line record), an empty lookup cell starts without a card but with the
 // column's catalog, a date cell stays empty when left empty and moves on once a whole date is
-// typed, a combo cell by ID shows and stores the ID.
+// typed, a combo cell by ID shows and stores the ID, a picture cell offers the grid's pictures.
 #include "VoucherGrid.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorComboBoxEditLink.h"
+#include "controls/QorComboBoxImageLink.h"
 #include "controls/QorDateEdit.h"
+#include "platform/ui/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,42 @@ TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
     EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->ID, 7);
     EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->NAME, "Kho chính");
     g.ClearAllAndDestroy(); // before the link goes
+}
+
+TEST(QorGridCellEditors, APictureCellOffersEveryPictureOfTheGrid)
+{
+    VoucherGrid v;
+    ui::ImageList images(QSize(16, 16));
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        images.add(picture);
+    }
+    TQorComboBoxImageLink imageLink;
+    TQorItemsGrid &g = *v.grid;
+    g.SetGridImages(&images);
+    g.OnGetEditorType = [&](int ACol, int, grid::EditorType &AEditor) {
+        if (ACol == colStock) {
+            AEditor = grid::EditorType::Custom;
+            g.SetEditLink(&imageLink);
+        }
+    };
+    v.Show();
+    v.Fill(1, 1);
+    g.SetCells(colStock, 1, QStringLiteral("1"));
+    ASSERT_TRUE(g.FocusCell(colStock, 1));
+    TQorComboBox *combo = imageLink.Combo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    for (int index = 0; index < 3; ++index) {
+        const QImage drawn = combo->itemIcon(index).pixmap(QSize(16, 16)).toImage();
+        EXPECT_EQ(drawn.pixelColor(8, 8), images.image(index).pixelColor(8, 8)) << index;
+    }
+    combo->setCurrentIndex(2);
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.Cells(colStock, 1), "2");
+    EXPECT_EQ(imageLink.Combo(), nullptr) << "made for the edit and freed after it";
 }
 
 } // namespace

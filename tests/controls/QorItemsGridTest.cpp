@@ -146,6 +146,18 @@ TEST(QorItemsGrid, AFormMayKeepACardTheGridWouldFree)
     EXPECT_EQ(g.Cells(colGoods, 1), "") << "the text is cleared all the same";
 }
 
+TEST(QorItemsGrid, AGridGoingWithItsFormAsksTheFormNothing)
+{
+    int asked = 0;
+    {
+        VoucherGrid v;
+        v.Fill(1, 1);
+        v.grid->SetCellData<GoodsLine>(colGoods, 1, {1, 1, QString()});
+        v.grid->OnCellDestroy = [&asked](QObject *, int, int, bool, bool &) { ++asked; };
+    }
+    EXPECT_EQ(asked, 0) << "the cells' records go with the grid; the form is gone by then";
+}
+
 TEST(QorItemsGrid, CopiedLinesAreIndependentAndTakeTheItemsLineRecord)
 {
     VoucherGrid v;
