@@ -7,9 +7,7 @@
 
 TQorComboBoxEditLink::TQorComboBoxEditLink(QObject *AOwner)
     : QObject(AOwner)
-    , FSQLLookup(std::make_unique<TQorSQLLookup>(nullptr, nullptr))
 {
-    FSQLLookup->IsEditLink = true;
 }
 
 TQorComboBoxEditLink::~TQorComboBoxEditLink()
@@ -40,11 +38,6 @@ QWidget *TQorComboBoxEditLink::GetEditControl() const
     return FComboBox;
 }
 
-TQorStringGrid *TQorComboBoxEditLink::LineGrid() const
-{
-    return dynamic_cast<TQorStringGrid *>(Grid());
-}
-
 QWidget *TQorComboBoxEditLink::CreateEditor(QWidget *AParent)
 {
     if (!FComboBox) {
@@ -70,17 +63,17 @@ void TQorComboBoxEditLink::DoUpdateSQLLookupInControl()
     // The combo's list is rebuilt from the new settings, not from what it held before.
     combo->SetEnableSQLLookup(false);
     combo->EnableCheck = false;
-    FSQLLookup->CardDetails.SQL = FSQLLookup->SQL();
-    FSQLLookup->CardDetails.CardType = FSQLLookup->CardType();
-    CopyLookupSettings(*FSQLLookup, *combo);
-    combo->CardDetails = FSQLLookup->CardDetails;
+    SQLLookup()->CardDetails.SQL = SQLLookup()->SQL();
+    SQLLookup()->CardDetails.CardType = SQLLookup()->CardType();
+    CopyLookupSettings(*SQLLookup(), *combo);
+    combo->CardDetails = SQLLookup()->CardDetails;
     if (CardDetails)
         combo->CardDetails = *CardDetails;
 }
 
 void TQorComboBoxEditLink::TakeCellCard(const TQorCardDetails &ACard)
 {
-    AssignCardDetails(FSQLLookup->CardDetails, ACard, false);
+    AssignCardDetails(SQLLookup()->CardDetails, ACard, false);
 }
 
 void TQorComboBoxEditLink::SetEditorValue(const QString &AText)
@@ -91,7 +84,7 @@ void TQorComboBoxEditLink::SetEditorValue(const QString &AText)
     TQorSQLLookup *combo = FComboBox->SQLLookup();
     TQorStringGrid *grid = LineGrid();
     if (const TQorCardDetails *card = grid ? grid->GetCellCardDetails(EditCol(), EditRow()) : nullptr) {
-        FSQLLookup->CardDetails = CopyCardDetails(*card, true);
+        SQLLookup()->CardDetails = CopyCardDetails(*card, true);
         FComboBox->SetCardDetails(*card);
         if (combo->CardType() != card->CardType)
             combo->SetCardType(card->CardType);

@@ -4,12 +4,10 @@
 // in its object.
 #include "controls/QorComboBox.h"
 #include "controls/QorGridLookupLink.h"
-#include "controls/QorSQLLookup.h"
 
 #include <QObject>
 #include <QPointer>
 
-class TQorStringGrid;
 
 class TQorComboBoxEditLink : public QObject, public TQorGridLookupLink
 {
@@ -18,28 +16,22 @@ public:
     explicit TQorComboBoxEditLink(QObject *AOwner = nullptr);
     ~TQorComboBoxEditLink() override;
 
-    TQorSQLLookup *SQLLookup() const { return FSQLLookup.get(); }
     TQorComboBox *ComboBox() const { return FComboBox; }
     // A combo of the form's own, used instead of making one.
     void SetComboBox(TQorComboBox *ACombo);
     TQorCardColumn ResultType = ccName;
-    const TQorCardDetails *CardDetails = nullptr;
 
     QWidget *CreateEditor(QWidget *AParent) override;
     QWidget *GetEditControl() const override;
     void SetEditorValue(const QString &AText) override;
     QString GetEditorValue() override;
 
-    TQorSQLLookup *LinkLookup() const override { return FSQLLookup.get(); }
     TQorSQLLookup *EditLookup() const override;
     void TakeCellCard(const TQorCardDetails &ACard) override;
 
     void DoUpdateSQLLookupInControl();
 
 private:
-    TQorStringGrid *LineGrid() const;
-
-    std::unique_ptr<TQorSQLLookup> FSQLLookup;
     QPointer<TQorComboBox> FComboBox;
     bool FSelfCreate = false;
 };

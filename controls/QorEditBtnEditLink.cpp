@@ -29,9 +29,7 @@ void CopyLookupSettings(const TQorSQLLookup &ASource, TQorSQLLookup &ATarget)
 
 TQorEditBtnEditLink::TQorEditBtnEditLink(QObject *AOwner)
     : QObject(AOwner)
-    , FSQLLookup(std::make_unique<TQorSQLLookup>(nullptr, nullptr))
 {
-    FSQLLookup->IsEditLink = true;
 }
 
 TQorEditBtnEditLink::~TQorEditBtnEditLink() = default;
@@ -62,18 +60,13 @@ QWidget *TQorEditBtnEditLink::GetEditControl() const
     return HasEditor() ? FEditor->Widget() : nullptr;
 }
 
-TQorStringGrid *TQorEditBtnEditLink::LineGrid() const
-{
-    return dynamic_cast<TQorStringGrid *>(Grid());
-}
-
 void TQorEditBtnEditLink::CreateEditLink(QWidget *AParent)
 {
     try {
         FEditor = EditorFactory ? EditorFactory(AParent) : MakeLookupEditCellEditor(AParent);
         FEditor->Widget()->hide();
         FEditor->Lookup()->IsEditLink = true;
-        FEditor->Lookup()->SearchType = FSQLLookup->SearchType;
+        FEditor->Lookup()->SearchType = SQLLookup()->SearchType;
         FSelfCreate = true;
         DoUpdateSQLLookupInControl();
         if (OnFound)
@@ -90,9 +83,9 @@ bool TQorEditBtnEditLink::ShouldUpdate() const
 {
     const TQorSQLLookup *edit = EditLookup();
     return edit
-           && (edit->SQL() != FSQLLookup->SQL() || edit->CardType() != FSQLLookup->CardType()
-               || edit->CardDetails.TABLENAME != FSQLLookup->CardDetails.TABLENAME
-               || edit->LinkQuery() != FSQLLookup->LinkQuery());
+           && (edit->SQL() != SQLLookup()->SQL() || edit->CardType() != SQLLookup()->CardType()
+               || edit->CardDetails.TABLENAME != SQLLookup()->CardDetails.TABLENAME
+               || edit->LinkQuery() != SQLLookup()->LinkQuery());
 }
 
 QWidget *TQorEditBtnEditLink::CreateEditor(QWidget *AParent)
@@ -119,20 +112,20 @@ void TQorEditBtnEditLink::DoUpdateSQLLookupInControl()
     TQorSQLLookup *edit = EditLookup();
     if (!edit)
         return;
-    FSQLLookup->CardDetails.SQL = FSQLLookup->SQL();
-    FSQLLookup->CardDetails.CardType = FSQLLookup->CardType();
-    CopyLookupSettings(*FSQLLookup, *edit);
-    edit->UpdateItemsLater = FSQLLookup->UpdateItemsLater;
-    edit->MustUpdate = FSQLLookup->MustUpdate;
-    FEditor->SetAllowMultiSelect(FSQLLookup->ShowSelectAll);
-    AssignCardDetails(edit->CardDetails, FSQLLookup->CardDetails, false);
+    SQLLookup()->CardDetails.SQL = SQLLookup()->SQL();
+    SQLLookup()->CardDetails.CardType = SQLLookup()->CardType();
+    CopyLookupSettings(*SQLLookup(), *edit);
+    edit->UpdateItemsLater = SQLLookup()->UpdateItemsLater;
+    edit->MustUpdate = SQLLookup()->MustUpdate;
+    FEditor->SetAllowMultiSelect(SQLLookup()->ShowSelectAll);
+    AssignCardDetails(edit->CardDetails, SQLLookup()->CardDetails, false);
     if (CardDetails)
         AssignCardDetails(edit->CardDetails, *CardDetails, false);
 }
 
 void TQorEditBtnEditLink::TakeCellCard(const TQorCardDetails &ACard)
 {
-    AssignCardDetails(FSQLLookup->CardDetails, ACard, false);
+    AssignCardDetails(SQLLookup()->CardDetails, ACard, false);
     if (HasEditor())
         FEditor->Control()->SetCardDetails(CopyCardDetails(ACard, false));
 }
@@ -147,8 +140,8 @@ void TQorEditBtnEditLink::SetEditorValue(const QString &AText)
     const TQorCardDetails *card = grid ? grid->GetCellCardDetails(EditCol(), EditRow()) : nullptr;
     FHasPointer = card != nullptr;
     if (card) {
-        AssignCardDetails(FSQLLookup->CardDetails, *card, false);
-        FSQLLookup->DoGoToID();
+        AssignCardDetails(SQLLookup()->CardDetails, *card, false);
+        SQLLookup()->DoGoToID();
         AssignCardDetails(edit->CardDetails, *card, false);
         if (edit->CardType() != card->CardType)
             edit->SetCardType(card->CardType);

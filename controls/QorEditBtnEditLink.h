@@ -11,11 +11,8 @@
 // EditorFactory makes) or given by the form, and kept for the next cells.
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorLookupCellEditor.h"
-#include "controls/QorSQLLookup.h"
 
 #include <QObject>
-
-class TQorStringGrid;
 
 class TQorEditBtnEditLink : public QObject, public TQorGridLookupLink
 {
@@ -24,13 +21,10 @@ public:
     explicit TQorEditBtnEditLink(QObject *AOwner = nullptr);
     ~TQorEditBtnEditLink() override;
 
-    TQorSQLLookup *SQLLookup() const { return FSQLLookup.get(); }
     TQorLookupCellEditor *Editor() const { return FEditor.get(); }
     // A control of the form's own, used instead of making one.
     void SetEditor(std::unique_ptr<TQorLookupCellEditor> AEditor);
     TQorLookupCellEditorFactory EditorFactory;
-    // A card the control's lookup takes after the control is made (not owned).
-    const TQorCardDetails *CardDetails = nullptr;
     TOnFound OnFound;
     // Whether the cell being edited held a card when editing began.
     bool HasPointer() const { return FHasPointer; }
@@ -40,7 +34,6 @@ public:
     void SetEditorValue(const QString &AText) override;
     QString GetEditorValue() override;
 
-    TQorSQLLookup *LinkLookup() const override { return FSQLLookup.get(); }
     TQorSQLLookup *EditLookup() const override;
     void TakeCellCard(const TQorCardDetails &ACard) override;
 
@@ -51,9 +44,7 @@ private:
     void CreateEditLink(QWidget *AParent);
     bool ShouldUpdate() const;
     bool HasEditor() const;
-    TQorStringGrid *LineGrid() const;
 
-    std::unique_ptr<TQorSQLLookup> FSQLLookup;
     std::unique_ptr<TQorLookupCellEditor> FEditor;
     bool FSelfCreate = false;
     bool FHasPointer = false;

@@ -109,12 +109,7 @@ TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
     comboLink.ResultType = ccID;
     OpenOn(*comboLink.SQLLookup(), v.stocks);
     TQorItemsGrid &g = *v.grid;
-    g.OnGetEditorType = [&](int ACol, int, grid::EditorType &AEditor) {
-        if (ACol == colStock) {
-            AEditor = grid::EditorType::Custom;
-            g.SetEditLink(&comboLink);
-        }
-    };
+    v.links[colStock] = &comboLink;
     v.Show();
     v.Fill(1, 1);
     g.SetCells(colStock, 1, QStringLiteral("8"));
@@ -129,7 +124,6 @@ TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
     ASSERT_NE(g.GetCellCardDetails(colStock, 1), nullptr);
     EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->ID, 7);
     EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->NAME, "Kho chính");
-    g.ClearAllAndDestroy(); // before the link goes
 }
 
 TEST(QorGridCellEditors, APictureCellOffersEveryPictureOfTheGrid)
@@ -144,12 +138,7 @@ TEST(QorGridCellEditors, APictureCellOffersEveryPictureOfTheGrid)
     TQorComboBoxImageLink imageLink;
     TQorItemsGrid &g = *v.grid;
     g.SetGridImages(&images);
-    g.OnGetEditorType = [&](int ACol, int, grid::EditorType &AEditor) {
-        if (ACol == colStock) {
-            AEditor = grid::EditorType::Custom;
-            g.SetEditLink(&imageLink);
-        }
-    };
+    v.links[colStock] = &imageLink;
     v.Show();
     v.Fill(1, 1);
     g.SetCells(colStock, 1, QStringLiteral("1"));

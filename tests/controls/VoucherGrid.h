@@ -10,6 +10,7 @@
 #include "util/QorFormat.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTest>
 #include <QWidget>
 
@@ -63,12 +64,9 @@ public:
         OpenOn(*goodsLink.SQLLookup(), goods);
         stockLink.SQLLookup()->DisplayFieldIndex = 1;
         OpenOn(*stockLink.SQLLookup(), stocks);
+        links = {{colGoods, &goodsLink}, {colStock, &stockLink}, {colExpiry, &dateLink}};
         grid->OnGetEditorType = [this](int ACol, int, ::grid::EditorType &AEditor) {
-            ::grid::EditLink *link = ACol == colGoods ? static_cast<::grid::EditLink *>(&goodsLink)
-                                   : ACol == colStock ? static_cast<::grid::EditLink *>(&stockLink)
-                                   : ACol == colExpiry ? static_cast<::grid::EditLink *>(&dateLink)
-                                                       : nullptr;
-            if (link) {
+            if (::grid::EditLink *link = links.value(ACol)) {
                 AEditor = ::grid::EditorType::Custom;
                 grid->SetEditLink(link);
             }
@@ -110,6 +108,8 @@ public:
     TQorEditBtnEditLink goodsLink;
     TQorEditBtnEditLink stockLink;
     TQorDateEditLink dateLink;
+    // The cell editor of each column, as the form's editor-type handler gives them.
+    QHash<int, ::grid::EditLink *> links;
     DirtyFormDouble window;
     TQorItemsGrid *grid;
 };
