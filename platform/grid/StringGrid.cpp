@@ -520,6 +520,14 @@ bool StringGrid::MoveNext(bool AForward)
     }
 }
 
+bool StringGrid::StepInRow(int AFromCol, int AStep)
+{
+    for (int col = AFromCol; col >= FFixedCols && col < FColCount; col += AStep)
+        if (!isColumnHidden(col) && columnWidth(col) > 0 && FocusCell(col, Row()))
+            return true;
+    return false;
+}
+
 void StringGrid::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
 {
     DoKeyDown(AKey, AShift);
@@ -549,16 +557,16 @@ void StringGrid::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
         FocusCell(Col(), Row() - 1);
         return;
     case Qt::Key_Left:
-        FocusCell(Col() - 1, Row());
+        StepInRow(Col() - 1, -1);
         return;
     case Qt::Key_Right:
-        FocusCell(Col() + 1, Row());
+        StepInRow(Col() + 1, 1);
         return;
     case Qt::Key_Home:
-        FocusCell(FFixedCols, Row());
+        StepInRow(FFixedCols, 1);
         return;
     case Qt::Key_End:
-        FocusCell(FColCount - 1, Row());
+        StepInRow(FColCount - 1, -1);
         return;
     case Qt::Key_PageDown:
         FocusCell(Col(), std::min(LastDataRow(), Row() + std::max(1, viewport()->height() / DefaultRowHeight())));

@@ -110,6 +110,7 @@ public:
     int Row() const;
     // Moves to the cell when it may be selected; answers whether it moved.
     bool FocusCell(int ACol, int ARow);
+    bool GotoCell(int ACol, int ARow) { return FocusCell(ACol, ARow); }
     // Moves to the cell and opens its editor when it may be edited.
     void EditCell(int ACol, int ARow);
     bool EditMode() const;
@@ -189,6 +190,9 @@ private:
     // Moves to the next (or previous) cell that may be selected, in reading order; past the last
     // row a row is appended when the navigation allows it.
     bool MoveNext(bool AForward);
+    // Moves to the first shown cell from AFromCol on (AStep 1 to the right, -1 to the left) that
+    // may be selected.
+    bool StepInRow(int AFromCol, int AStep);
 
     std::vector<RowCells> FRows;
     int FColCount = 5;

@@ -79,6 +79,30 @@ TEST(QorItemsGrid, TabInTheEndColumnOfTheLastLineAppendsALine)
     EXPECT_EQ(g.Row(), 2);
 }
 
+TEST(QorItemsGrid, KeysStepOverHiddenAndDisabledColumns)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    g.SetColWidths(colStock, 0); // a column the user's groups may not see
+    v.Fill(1, 1);
+    ASSERT_TRUE(g.FocusCell(colGoods, 1));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.Col(), int(colExpiry));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Left);
+    EXPECT_EQ(g.Col(), int(colGoods));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Left);
+    EXPECT_EQ(g.Col(), int(colGoods)) << "the line-number column is never entered";
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_End);
+    EXPECT_EQ(g.Col(), int(colAmount));
+}
+
 TEST(QorItemsGrid, CtrlDeleteRemovesTheLineKeepsTheCountAndRenumbers)
 {
     VoucherGrid v;
