@@ -123,6 +123,11 @@ int TQorStringGrid::DoEnumGridSelectedRows(const TEnumGridRowProc &AProc)
     return 0;
 }
 
+void TQorStringGrid::ShowError()
+{
+    ShowCurrentException();
+}
+
 // --- numbers -----------------------------------------------------------------------------------------
 
 TQorDecimal TQorStringGrid::Decimals(int ACol, int ARow) const

@@ -153,6 +153,8 @@ public:
     QString FloatCellText(const QString &AEditText) const override;
 
 protected:
+    // An error of the user's work with the grid is shown in the message box.
+    void ShowError() override;
     QString FormatFloat(const QString &AText, const QString &AFloatFormat) const override;
     // The row above a cell below the first data row must be a line.
     bool RowAboveIsLine(int ARow);

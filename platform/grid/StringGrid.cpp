@@ -489,6 +489,28 @@ QString StringGrid::FormatFloat(const QString &AText, const QString &AFloatForma
     return AText;
 }
 
+bool StringGrid::Guard(const std::function<void()> &AWork)
+{
+    try {
+        AWork();
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+void StringGrid::ShowError()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    } catch (...) {
+        qWarning("unknown error in a grid");
+    }
+}
+
 // --- keys and mouse ------------------------------------------------------------------------------
 
 bool StringGrid::MoveNext(bool AForward)
@@ -593,6 +615,11 @@ void StringGrid::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
 
 void StringGrid::keyPressEvent(QKeyEvent *AEvent)
 {
+    Guard([&] { HandleKeyPress(AEvent); });
+}
+
+void StringGrid::HandleKeyPress(QKeyEvent *AEvent)
+{
     switch (AEvent->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -650,18 +677,23 @@ bool StringGrid::focusNextPrevChild(bool ANext)
 void StringGrid::mousePressEvent(QMouseEvent *AEvent)
 {
     const QModelIndex index = indexAt(AEvent->position().toPoint());
+    bool allowed = true;
     if (index.isValid()) {
         const int col = index.column();
         const int row = index.row() + FFixedRows;
-        if (IsFixedCell(col, row) || !CanClickCell(row, col) || !SelectCell(col, row)) {
-            AEvent->accept();
-            return;
-        }
+        allowed = Guard([&] { allowed = !IsFixedCell(col, row) && CanClickCell(row, col) && SelectCell(col, row); })
+                  && allowed;
+    }
+    if (!allowed) {
+        AEvent->accept();
+        return;
     }
     QTableView::mousePressEvent(AEvent);
-    if (Navigation.AlwaysEdit && index.isValid() && index == currentIndex() && !EditMode()
-        && CanEditCell(Row(), Col()))
-        edit(index);
+    Guard([&] {
+        if (Navigation.AlwaysEdit && index.isValid() && index == currentIndex() && !EditMode()
+            && CanEditCell(Row(), Col()))
+            edit(index);
+    });
 }
 
 } // namespace grid

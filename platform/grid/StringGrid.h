@@ -156,6 +156,10 @@ public:
     virtual void AutoDeleteRow(int ARow);
     virtual void DoKeyDown(int &AKey, Qt::KeyboardModifiers AShift);
 
+    // Runs a step of the user's work (a key, a click, an edit taken into a cell); an error it
+    // raises is shown and the grid stays usable. Answers whether the step ran to its end.
+    bool Guard(const std::function<void()> &AWork);
+
     // The text a cell shows: a float cell's value in the display format.
     QString DisplayText(int ACol, int ARow);
     // The editor text of a float cell and the cell text of an edited number (empty stays empty).
@@ -163,6 +167,8 @@ public:
     virtual QString FloatCellText(const QString &AEditText) const { return AEditText; }
 
 protected:
+    // Shows the error being handled (called inside a catch block); the grid itself logs it.
+    virtual void ShowError();
     // The shown text of a float cell; the grid itself shows the text as it is.
     virtual QString FormatFloat(const QString &AText, const QString &AFloatFormat) const;
 
@@ -182,6 +188,7 @@ private:
     using RowCells = std::vector<Cell>;
 
     bool ValidCell(int ACol, int ARow) const;
+    void HandleKeyPress(QKeyEvent *AEvent);
     // Row changes that are no edit of the lines (the row count, appending a row).
     void InsertRowsAt(int ARow, int ACount);
     void RemoveRowsAt(int ARow, int ACount);

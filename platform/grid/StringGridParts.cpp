@@ -26,6 +26,17 @@ QVariant StringGridModel::data(const QModelIndex &AIndex, int ARole) const
 {
     if (!AIndex.isValid())
         return {};
+    // Painting asks the form's handlers; an error of theirs is logged, not shown per cell.
+    try {
+        return CellData(AIndex, ARole);
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+        return {};
+    }
+}
+
+QVariant StringGridModel::CellData(const QModelIndex &AIndex, int ARole) const
+{
     const int col = AIndex.column();
     const int row = AIndex.row() + FGrid->FixedRows();
     switch (ARole) {
@@ -75,8 +86,12 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &AIndex) const
     if (FGrid->IsFixedCell(col, row))
         return Qt::ItemIsEnabled;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (FGrid->CanEditCell(row, col))
-        result |= Qt::ItemIsEditable;
+    try {
+        if (FGrid->CanEditCell(row, col))
+            result |= Qt::ItemIsEditable;
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    }
     return result;
 }
 
@@ -103,7 +118,13 @@ QWidget *StringGridDelegate::createEditor(QWidget *AParent, const QStyleOptionVi
         EditLink *link = FGrid->CurrentEditLink();
         link->SetGrid(FGrid);
         link->SetEditCell(col, row);
-        editor = link->CreateEditor(AParent);
+        // A link that cannot make its control leaves the cell to the plain editor.
+        try {
+            editor = link->CreateEditor(AParent);
+        } catch (const std::exception &error) {
+            qWarning("%s", error.what());
+            editor = nullptr;
+        }
         if (editor) {
             if (editor->parentWidget() != AParent)
                 editor->setParent(AParent);
@@ -154,7 +175,7 @@ void StringGridDelegate::setEditorData(QWidget *AEditor, const QModelIndex &AInd
     const int row = AIndex.row() + FGrid->FixedRows();
     const QString text = FGrid->Cells(col, row);
     if (FOpenLink && FOpenLink->GetEditControl() == AEditor) {
-        FOpenLink->SetEditorValue(text);
+        FGrid->Guard([&] { FOpenLink->SetEditorValue(text); });
         return;
     }
     if (auto *line = qobject_cast<QLineEdit *>(AEditor))
@@ -166,15 +187,17 @@ void StringGridDelegate::setModelData(QWidget *AEditor, QAbstractItemModel *AMod
     Q_UNUSED(AModel);
     const int col = AIndex.column();
     const int row = AIndex.row() + FGrid->FixedRows();
-    QString text;
-    if (FOpenLink && FOpenLink->GetEditControl() == AEditor)
-        text = FOpenLink->GetEditorValue();
-    else if (auto *line = qobject_cast<QLineEdit *>(AEditor))
-        text = FOpenType == EditorType::Float ? FGrid->FloatCellText(line->text()) : line->text();
-    else
-        return;
-    FGrid->SetCells(col, row, text);
-    FGrid->EditCellDone(col, row);
+    FGrid->Guard([&] {
+        QString text;
+        if (FOpenLink && FOpenLink->GetEditControl() == AEditor)
+            text = FOpenLink->GetEditorValue();
+        else if (auto *line = qobject_cast<QLineEdit *>(AEditor))
+            text = FOpenType == EditorType::Float ? FGrid->FloatCellText(line->text()) : line->text();
+        else
+            return;
+        FGrid->SetCells(col, row, text);
+        FGrid->EditCellDone(col, row);
+    });
 }
 
 void StringGridDelegate::updateEditorGeometry(QWidget *AEditor, const QStyleOptionViewItem &AOption,
@@ -214,7 +237,8 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         int code = key->key();
         const Qt::KeyboardModifiers shift = key->modifiers();
         if (FOpenLink) {
-            FOpenLink->EditKeyDown(code, shift);
+            if (!FGrid->Guard([&] { FOpenLink->EditKeyDown(code, shift); }))
+                return true;
             if (code == 0)
                 return true;
         }
@@ -227,7 +251,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         case Qt::Key_Enter:
             CommitAndClose();
             if (FGrid->Navigation.AdvanceOnEnter)
-                FGrid->KeyDown(code, shift);
+                FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -236,7 +260,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
             CommitAndClose();
-            FGrid->KeyDown(code, shift);
+            FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         default:
             return false;

@@ -35,6 +35,7 @@ public:
     using QAbstractTableModel::endResetModel;
 
 private:
+    QVariant CellData(const QModelIndex &AIndex, int ARole) const;
     StringGrid *FGrid;
 };
 

@@ -5,6 +5,7 @@
 #include "VoucherGrid.h"
 
 #include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -333,6 +334,24 @@ TEST(QorItemsGrid, ErrorsNameTheOperation)
         EXPECT_EQ(error.text(), "SetCellCardDetailsID:\r\nkhông tạo được");
     }
     EXPECT_EQ(g.GetCellCardDetails(colGoods, 1), nullptr) << "nothing half made";
+}
+
+TEST(QorItemsGrid, AFailingFormHandlerIsShownAndTheGridGoesOn)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scoped(sink);
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    g.OnEditCellDone = [](int, int) { throw qor::Error(QStringLiteral("không tính được thành tiền")); };
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    v.Type(QStringLiteral("12"));
+    v.Key(Qt::Key_Tab);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, "OnEditCellDone:\r\nkhông tính được thành tiền");
+    EXPECT_EQ(g.Cells(colAmount, 1), "12") << "what was typed is kept";
+    EXPECT_EQ(g.Row(), 2) << "and the key still moved on";
 }
 
 } // namespace
