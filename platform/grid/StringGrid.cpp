@@ -1,0 +1,699 @@
+#include "platform/grid/StringGrid.h"
+
+#include "platform/grid/EditLink.h"
+#include "platform/grid/StringGridParts.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace grid {
+
+// --- the edit link's defaults ----------------------------------------------------------------------
+
+void EditLink::DestroyEditor()
+{
+    if (QWidget *control = GetEditControl())
+        control->hide();
+}
+
+void EditLink::SetRect(const QRect &ARect)
+{
+    if (QWidget *control = GetEditControl())
+        control->setGeometry(ARect);
+}
+
+void EditLink::SetFocus()
+{
+    if (QWidget *control = GetEditControl())
+        control->setFocus();
+}
+
+void EditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
+{
+    Q_UNUSED(AKey);
+    Q_UNUSED(AShift);
+}
+
+// --- the grid ---------------------------------------------------------------------------------------
+
+StringGrid::StringGrid(QWidget *AParent)
+    : QTableView(AParent)
+    , FModel(new StringGridModel(this))
+    , FDelegate(new StringGridDelegate(this))
+{
+    FRows.resize(5);
+    for (RowCells &row : FRows)
+        row.resize(std::size_t(FColCount));
+    setModel(FModel);
+    setItemDelegate(FDelegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    SetDefaultRowHeight(24);
+}
+
+StringGrid::~StringGrid() = default;
+
+bool StringGrid::ValidCell(int ACol, int ARow) const
+{
+    return ACol >= 0 && ACol < FColCount && ARow >= 0 && ARow < RowCount();
+}
+
+QModelIndex StringGrid::IndexOf(int ACol, int ARow) const
+{
+    if (!ValidCell(ACol, ARow) || ARow < FFixedRows)
+        return {};
+    return FModel->index(ARow - FFixedRows, ACol);
+}
+
+void StringGrid::SetColCount(int AValue)
+{
+    AValue = std::max(AValue, 1);
+    if (AValue == FColCount)
+        return;
+    if (AValue > FColCount) {
+        FModel->beginInsertColumns({}, FColCount, AValue - 1);
+        FColCount = AValue;
+        for (RowCells &row : FRows)
+            row.resize(std::size_t(FColCount));
+        FModel->endInsertColumns();
+    } else {
+        FModel->beginRemoveColumns({}, AValue, FColCount - 1);
+        FColCount = AValue;
+        for (RowCells &row : FRows)
+            row.resize(std::size_t(FColCount));
+        FModel->endRemoveColumns();
+    }
+}
+
+void StringGrid::SetRowCount(int AValue)
+{
+    AValue = std::max(AValue, FFixedRows + FFixedFooters);
+    const int count = RowCount();
+    if (AValue > count)
+        InsertRowsAt(count, AValue - count);
+    else if (AValue < count)
+        RemoveRowsAt(AValue, count - AValue);
+}
+
+void StringGrid::SetFixedRows(int AValue)
+{
+    FModel->beginResetModel();
+    FFixedRows = std::clamp(AValue, 0, std::max(0, RowCount() - 1));
+    FModel->endResetModel();
+    horizontalHeader()->setVisible(FFixedRows > 0);
+}
+
+void StringGrid::SetFixedCols(int AValue)
+{
+    FFixedCols = std::clamp(AValue, 0, FColCount);
+    viewport()->update();
+}
+
+void StringGrid::SetFixedFooters(int AValue)
+{
+    FFixedFooters = std::max(0, AValue);
+    if (RowCount() < FFixedRows + FFixedFooters)
+        SetRowCount(FFixedRows + FFixedFooters);
+    viewport()->update();
+}
+
+int StringGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void StringGrid::SetDefaultRowHeight(int AValue)
+{
+    verticalHeader()->setMinimumSectionSize(std::min(AValue, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(AValue);
+}
+
+void StringGrid::SetColWidths(int ACol, int AWidth)
+{
+    setColumnWidth(ACol, AWidth);
+}
+
+QString StringGrid::Cells(int ACol, int ARow) const
+{
+    if (!ValidCell(ACol, ARow))
+        return {};
+    return FRows[std::size_t(ARow)][std::size_t(ACol)].Text;
+}
+
+void StringGrid::SetCells(int ACol, int ARow, const QString &AText)
+{
+    if (!ValidCell(ACol, ARow))
+        return;
+    QString &text = FRows[std::size_t(ARow)][std::size_t(ACol)].Text;
+    if (text == AText)
+        return;
+    text = AText;
+    CellChanged(ACol, ARow);
+}
+
+void StringGrid::CellChanged(int ACol, int ARow)
+{
+    if (FUpdateCount > 0)
+        return;
+    if (ARow < FFixedRows) {
+        emit FModel->headerDataChanged(Qt::Horizontal, ACol, ACol);
+        return;
+    }
+    const QModelIndex index = IndexOf(ACol, ARow);
+    emit FModel->dataChanged(index, index);
+}
+
+CellObject *StringGrid::Objects(int ACol, int ARow) const
+{
+    if (!ValidCell(ACol, ARow))
+        return nullptr;
+    return FRows[std::size_t(ARow)][std::size_t(ACol)].Object.get();
+}
+
+void StringGrid::SetObject(int ACol, int ARow, std::unique_ptr<CellObject> AObject)
+{
+    if (ValidCell(ACol, ARow))
+        FRows[std::size_t(ARow)][std::size_t(ACol)].Object = std::move(AObject);
+}
+
+std::unique_ptr<CellObject> StringGrid::TakeObject(int ACol, int ARow)
+{
+    if (!ValidCell(ACol, ARow))
+        return {};
+    return std::move(FRows[std::size_t(ARow)][std::size_t(ACol)].Object);
+}
+
+void StringGrid::SetFloatFormat(const QString &AValue)
+{
+    FFloatFormat = AValue;
+    viewport()->update();
+}
+
+void StringGrid::InsertRows(int ARow, int ACount)
+{
+    InsertRowsAt(ARow, ACount);
+}
+
+void StringGrid::RemoveRows(int ARow, int ACount)
+{
+    RemoveRowsAt(ARow, ACount);
+}
+
+void StringGrid::InsertRowsAt(int ARow, int ACount)
+{
+    ARow = std::clamp(ARow, 0, RowCount());
+    if (ACount <= 0)
+        return;
+    const bool visible = ARow >= FFixedRows;
+    if (visible)
+        FModel->beginInsertRows({}, ARow - FFixedRows, ARow - FFixedRows + ACount - 1);
+    std::vector<RowCells> rows(static_cast<std::size_t>(ACount));
+    for (RowCells &row : rows)
+        row.resize(std::size_t(FColCount));
+    FRows.insert(FRows.begin() + ARow, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (visible)
+        FModel->endInsertRows();
+    else
+        SetFixedRows(FFixedRows);
+}
+
+void StringGrid::RemoveRowsAt(int ARow, int ACount)
+{
+    if (ARow < 0 || ACount <= 0 || ARow >= RowCount())
+        return;
+    ACount = std::min(ACount, RowCount() - ARow);
+    if (EditMode())
+        HideInplaceEdit();
+    const bool visible = ARow >= FFixedRows;
+    if (visible)
+        FModel->beginRemoveRows({}, ARow - FFixedRows, ARow - FFixedRows + ACount - 1);
+    FRows.erase(FRows.begin() + ARow, FRows.begin() + ARow + ACount);
+    if (visible)
+        FModel->endRemoveRows();
+    else
+        SetFixedRows(FFixedRows);
+}
+
+void StringGrid::InsertCols(int ACol, int ACount)
+{
+    ACol = std::clamp(ACol, 0, FColCount);
+    if (ACount <= 0)
+        return;
+    FModel->beginInsertColumns({}, ACol, ACol + ACount - 1);
+    for (RowCells &row : FRows) {
+        std::vector<Cell> cells(static_cast<std::size_t>(ACount));
+        row.insert(row.begin() + ACol, std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    }
+    FColCount += ACount;
+    FModel->endInsertColumns();
+}
+
+void StringGrid::RemoveCols(int ACol, int ACount)
+{
+    if (ACol < 0 || ACol >= FColCount || ACount <= 0)
+        return;
+    ACount = std::min(ACount, FColCount - ACol);
+    if (ACount == FColCount)
+        --ACount; // a grid keeps one column
+    if (ACount <= 0)
+        return;
+    if (EditMode())
+        HideInplaceEdit();
+    FModel->beginRemoveColumns({}, ACol, ACol + ACount - 1);
+    for (RowCells &row : FRows)
+        row.erase(row.begin() + ACol, row.begin() + ACol + ACount);
+    FColCount -= ACount;
+    FModel->endRemoveColumns();
+}
+
+bool StringGrid::AddRow()
+{
+    bool canAdd = true;
+    if (OnCanAddRow)
+        OnCanAddRow(canAdd);
+    if (!canAdd)
+        return false;
+    const int row = LastDataRow() + 1;
+    InsertRowsAt(row, 1);
+    if (OnAutoAddRow)
+        OnAutoAddRow(row);
+    return true;
+}
+
+void StringGrid::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2)
+{
+    ACol1 = std::max(ACol1, 0);
+    ARow1 = std::max(ARow1, 0);
+    ACol2 = std::min(ACol2, FColCount - 1);
+    ARow2 = std::min(ARow2, RowCount() - 1);
+    for (int row = ARow1; row <= ARow2; ++row)
+        for (int col = ACol1; col <= ACol2; ++col) {
+            Cell &cell = FRows[std::size_t(row)][std::size_t(col)];
+            cell.Object.reset();
+            if (!cell.Text.isEmpty()) {
+                cell.Text.clear();
+                CellChanged(col, row);
+            }
+        }
+}
+
+void StringGrid::ClearNormalCells()
+{
+    ClearRect(FFixedCols, FFixedRows, FColCount - 1, LastDataRow());
+}
+
+void StringGrid::BeginUpdate()
+{
+    ++FUpdateCount;
+    setUpdatesEnabled(false);
+}
+
+void StringGrid::EndUpdate()
+{
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount > 0)
+        return;
+    setUpdatesEnabled(true);
+    if (FModel->rowCount() > 0)
+        emit FModel->dataChanged(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FColCount - 1));
+    emit FModel->headerDataChanged(Qt::Horizontal, 0, FColCount - 1);
+}
+
+int StringGrid::Col() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : FFixedCols;
+}
+
+int StringGrid::Row() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() + FFixedRows : FFixedRows;
+}
+
+bool StringGrid::FocusCell(int ACol, int ARow)
+{
+    if (!ValidCell(ACol, ARow) || IsFixedCell(ACol, ARow) || !SelectCell(ACol, ARow))
+        return false;
+    if (EditMode())
+        HideInplaceEdit();
+    setCurrentIndex(IndexOf(ACol, ARow));
+    if (Navigation.AlwaysEdit && CanEditCell(ARow, ACol))
+        edit(currentIndex());
+    return true;
+}
+
+void StringGrid::EditCell(int ACol, int ARow)
+{
+    if (Col() != ACol || Row() != ARow) {
+        if (!FocusCell(ACol, ARow))
+            return;
+    }
+    if (!EditMode() && CanEditCell(ARow, ACol))
+        edit(currentIndex());
+}
+
+bool StringGrid::EditMode() const
+{
+    return FDelegate->OpenEditor() != nullptr;
+}
+
+void StringGrid::HideInplaceEdit()
+{
+    FDelegate->CommitAndClose();
+}
+
+std::vector<int> StringGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    if (selectionModel())
+        for (const QModelIndex &index : selectionModel()->selectedIndexes())
+            rows.push_back(index.row() + FFixedRows);
+    if (rows.empty() && currentIndex().isValid())
+        rows.push_back(Row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void StringGrid::SetEditLink(EditLink *ALink)
+{
+    FEditLink = ALink;
+    if (ALink)
+        ALink->SetGrid(this);
+}
+
+// --- rules and events ----------------------------------------------------------------------------
+
+bool StringGrid::SelectCell(int ACol, int ARow)
+{
+    bool canSelect = true;
+    if (OnSelectCell)
+        OnSelectCell(ACol, ARow, canSelect);
+    return canSelect;
+}
+
+bool StringGrid::CanEditCell(int ARow, int ACol)
+{
+    bool canEdit = !IsFixedCell(ACol, ARow);
+    if (OnCanEditCell)
+        OnCanEditCell(ARow, ACol, canEdit);
+    return canEdit;
+}
+
+bool StringGrid::CanClickCell(int ARow, int ACol)
+{
+    bool allow = true;
+    if (OnCanClickCell)
+        OnCanClickCell(ARow, ACol, allow);
+    return allow;
+}
+
+Qt::Alignment StringGrid::GetAlignment(int ARow, int ACol)
+{
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (OnGetAlignment)
+        OnGetAlignment(ARow, ACol, alignment);
+    return alignment;
+}
+
+bool StringGrid::GetFloatFormat(int ACol, int ARow, QString &AFloatFormat)
+{
+    bool isFloat = false;
+    AFloatFormat = FFloatFormat;
+    if (OnGetFloatFormat)
+        OnGetFloatFormat(ACol, ARow, isFloat, AFloatFormat);
+    return isFloat;
+}
+
+EditorType StringGrid::GetEditorType(int ACol, int ARow)
+{
+    EditorType editor = EditorType::Normal;
+    if (OnGetEditorType)
+        OnGetEditorType(ACol, ARow, editor);
+    return editor;
+}
+
+void StringGrid::EditCellDone(int ACol, int ARow)
+{
+    if (OnEditCellDone)
+        OnEditCellDone(ACol, ARow);
+}
+
+bool StringGrid::CanInsertRow(int ARow)
+{
+    bool canInsert = Navigation.AllowInsertRow;
+    if (OnCanInsertRow)
+        OnCanInsertRow(ARow, canInsert);
+    return canInsert;
+}
+
+void StringGrid::AutoDeleteRow(int ARow)
+{
+    if (OnAutoDeleteRow)
+        OnAutoDeleteRow(ARow);
+}
+
+void StringGrid::DoKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
+{
+    if (OnKeyDown)
+        OnKeyDown(AKey, AShift);
+}
+
+QString StringGrid::DisplayText(int ACol, int ARow)
+{
+    const QString text = Cells(ACol, ARow);
+    // Footers show their sums in the column's format; headings and fixed columns as they are.
+    if (text.isEmpty() || ARow < FFixedRows || ACol < FFixedCols)
+        return text;
+    QString format;
+    if (!GetFloatFormat(ACol, ARow, format))
+        return text;
+    return FormatFloat(text, format);
+}
+
+QString StringGrid::FormatFloat(const QString &AText, const QString &AFloatFormat) const
+{
+    Q_UNUSED(AFloatFormat);
+    return AText;
+}
+
+bool StringGrid::Guard(const std::function<void()> &AWork)
+{
+    try {
+        AWork();
+        return true;
+    } catch (...) {
+        ShowError();
+        return false;
+    }
+}
+
+void StringGrid::ShowError()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    } catch (...) {
+        qWarning("unknown error in a grid");
+    }
+}
+
+// --- keys and mouse ------------------------------------------------------------------------------
+
+bool StringGrid::MoveNext(bool AForward)
+{
+    int col = Col();
+    int row = Row();
+    const int startRow = row;
+    const int firstCol = FFixedCols;
+    for (;;) {
+        col += AForward ? 1 : -1;
+        if (col >= FColCount) {
+            col = firstCol;
+            ++row;
+            // Only the next row is tried: a line below an unfilled one is never reached by Tab.
+            if (row > startRow + 1)
+                return false;
+            if (row > LastDataRow() && !(Navigation.AdvanceInsert && CanInsertRow(row - 1) && AddRow()))
+                return false;
+        } else if (col < firstCol) {
+            col = FColCount - 1;
+            --row;
+            if (row < FFixedRows || row < startRow - 1)
+                return false;
+        }
+        if (isColumnHidden(col) || columnWidth(col) == 0)
+            continue;
+        if (FocusCell(col, row))
+            return true;
+    }
+}
+
+bool StringGrid::StepInRow(int AFromCol, int AStep)
+{
+    for (int col = AFromCol; col >= FFixedCols && col < FColCount; col += AStep)
+        if (!isColumnHidden(col) && columnWidth(col) > 0 && FocusCell(col, Row()))
+            return true;
+    return false;
+}
+
+void StringGrid::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
+{
+    DoKeyDown(AKey, AShift);
+    switch (AKey) {
+    case 0:
+        return;
+    case Qt::Key_Tab:
+        MoveNext(!(AShift & Qt::ShiftModifier));
+        return;
+    case Qt::Key_Backtab:
+        MoveNext(false);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Navigation.AdvanceOnEnter)
+            MoveNext(true);
+        else if (!EditMode())
+            EditCell(Col(), Row());
+        return;
+    case Qt::Key_Down:
+        if (Row() < LastDataRow())
+            FocusCell(Col(), Row() + 1);
+        else if (CanInsertRow(Row()) && AddRow())
+            FocusCell(Col(), Row() + 1);
+        return;
+    case Qt::Key_Up:
+        FocusCell(Col(), Row() - 1);
+        return;
+    case Qt::Key_Left:
+        StepInRow(Col() - 1, -1);
+        return;
+    case Qt::Key_Right:
+        StepInRow(Col() + 1, 1);
+        return;
+    case Qt::Key_Home:
+        StepInRow(FFixedCols, 1);
+        return;
+    case Qt::Key_End:
+        StepInRow(FColCount - 1, -1);
+        return;
+    case Qt::Key_PageDown:
+        FocusCell(Col(), std::min(LastDataRow(), Row() + std::max(1, viewport()->height() / DefaultRowHeight())));
+        return;
+    case Qt::Key_PageUp:
+        FocusCell(Col(), std::max(FFixedRows, Row() - std::max(1, viewport()->height() / DefaultRowHeight())));
+        return;
+    case Qt::Key_Delete:
+        if (Navigation.AllowDeleteRow && !EditMode() && IsDataRow(Row())) {
+            const int row = Row();
+            RemoveRows(row, 1);
+            if (LastDataRow() < FFixedRows)
+                InsertRowsAt(FFixedRows, 1);
+            AutoDeleteRow(row);
+        }
+        return;
+    case Qt::Key_F2:
+        EditCell(Col(), Row());
+        return;
+    default:
+        return;
+    }
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *AEvent)
+{
+    Guard([&] { HandleKeyPress(AEvent); });
+}
+
+void StringGrid::HandleKeyPress(QKeyEvent *AEvent)
+{
+    switch (AEvent->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Delete:
+    case Qt::Key_F2:
+        KeyDown(AEvent->key(), AEvent->modifiers());
+        AEvent->accept();
+        return;
+    default:
+        break;
+    }
+    int key = AEvent->key();
+    DoKeyDown(key, AEvent->modifiers());
+    if (key == 0) {
+        AEvent->accept();
+        return;
+    }
+    if (!AEvent->text().isEmpty() && AEvent->text().at(0).isPrint() && !EditMode()) {
+        const QModelIndex index = currentIndex();
+        if (index.isValid() && edit(index, QAbstractItemView::AnyKeyPressed, AEvent))
+            return;
+    }
+    QTableView::keyPressEvent(AEvent);
+}
+
+bool StringGrid::event(QEvent *AEvent)
+{
+    // Tab moves between cells, never to the next control of the form.
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTableView::event(AEvent);
+}
+
+bool StringGrid::focusNextPrevChild(bool ANext)
+{
+    Q_UNUSED(ANext);
+    return true;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *AEvent)
+{
+    const QModelIndex index = indexAt(AEvent->position().toPoint());
+    bool allowed = true;
+    if (index.isValid()) {
+        const int col = index.column();
+        const int row = index.row() + FFixedRows;
+        allowed = Guard([&] { allowed = !IsFixedCell(col, row) && CanClickCell(row, col) && SelectCell(col, row); })
+                  && allowed;
+    }
+    if (!allowed) {
+        AEvent->accept();
+        return;
+    }
+    QTableView::mousePressEvent(AEvent);
+    Guard([&] {
+        if (Navigation.AlwaysEdit && index.isValid() && index == currentIndex() && !EditMode()
+            && CanEditCell(Row(), Col()))
+            edit(index);
+    });
+}
+
+} // namespace grid

@@ -1,0 +1,217 @@
+#pragma once
+// The editable text grid under every line grid of cards and vouchers. Cells are addressed column
+// first, Cells(col, row), in one index space that counts the fixed rows at the top, the fixed
+// columns at the left and the footer rows at the bottom as real cells: data rows run from
+// FixedRows() to RowCount() - FixedFooters() - 1. The fixed rows are drawn as the column headings,
+// fixed columns and footer rows in the heading colour; none of them is selected or edited.
+//
+// Every cell holds a text and may hold an object that the grid owns. Float cells show their text
+// through a display format; editing a cell lends it an editor: a plain line edit, a number edit,
+// or the control of an edit link. Keys move between cells as a line grid does (Tab, Enter with
+// advance-on-Enter, arrows), append and delete rows when the navigation allows it, and every step
+// asks the grid's rules and then the form's handlers first.
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ui {
+class ImageList;
+}
+
+namespace grid {
+
+class EditLink;
+class StringGridModel;
+class StringGridDelegate;
+
+// An object held by a cell; the grid frees it with the cell.
+class CellObject
+{
+public:
+    virtual ~CellObject() = default;
+};
+
+enum class EditorType { Normal, Float, Custom };
+
+struct NavigationOptions
+{
+    bool AllowInsertRow = false; // Down or Tab past the last row may append a row
+    bool AllowDeleteRow = false; // Delete removes the current row
+    bool AlwaysEdit = false;     // the current cell's editor opens as soon as the cell is entered
+    bool AdvanceOnEnter = false; // Enter moves on as Tab does
+    bool AdvanceInsert = false;  // moving on past the last cell of the last row appends a row
+};
+
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit StringGrid(QWidget *AParent = nullptr);
+    ~StringGrid() override;
+
+    // --- size ----------------------------------------------------------------------------------
+    int ColCount() const { return FColCount; }
+    void SetColCount(int AValue);
+    int RowCount() const { return int(FRows.size()); }
+    void SetRowCount(int AValue);
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int AValue);
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedCols(int AValue);
+    int FixedFooters() const { return FFixedFooters; }
+    void SetFixedFooters(int AValue);
+    // The last data row (FixedRows() - 1 when there is none).
+    int LastDataRow() const { return RowCount() - FFixedFooters - 1; }
+    bool IsDataRow(int ARow) const { return ARow >= FFixedRows && ARow <= LastDataRow(); }
+    bool IsFixedCell(int ACol, int ARow) const { return ACol < FFixedCols || !IsDataRow(ARow); }
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int AValue);
+    void SetColWidths(int ACol, int AWidth);
+
+    // --- cells ---------------------------------------------------------------------------------
+    QString Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const QString &AText);
+    CellObject *Objects(int ACol, int ARow) const;
+    // The cell takes the object; an object it held before is freed.
+    void SetObject(int ACol, int ARow, std::unique_ptr<CellObject> AObject);
+    std::unique_ptr<CellObject> TakeObject(int ACol, int ARow);
+    // The display format of float cells (the pattern language of the program's Format).
+    QString FloatFormat() const { return FFloatFormat; }
+    void SetFloatFormat(const QString &AValue);
+    // The pictures the grid's cells and editors may show (not owned).
+    const ui::ImageList *GridImages() const { return FGridImages; }
+    void SetGridImages(const ui::ImageList *AImages) { FGridImages = AImages; }
+
+    // --- rows and columns ----------------------------------------------------------------------
+    virtual void InsertRows(int ARow, int ACount);
+    // Frees the rows' objects with them.
+    virtual void RemoveRows(int ARow, int ACount);
+    virtual void InsertCols(int ACol, int ACount);
+    virtual void RemoveCols(int ACol, int ACount);
+    // Appends an empty data row in front of the footers when OnCanAddRow allows it, then fires
+    // OnAutoAddRow; answers whether a row was added.
+    bool AddRow();
+    // Empties texts and objects of the rectangle (both corners included).
+    virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
+    // Empties every data cell and keeps the rows.
+    void ClearNormalCells();
+
+    // Holds back repainting while many cells change.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return FUpdateCount > 0; }
+
+    // --- the current cell and editing ----------------------------------------------------------
+    int Col() const;
+    int Row() const;
+    // Moves to the cell when it may be selected; answers whether it moved.
+    bool FocusCell(int ACol, int ARow);
+    bool GotoCell(int ACol, int ARow) { return FocusCell(ACol, ARow); }
+    // Moves to the cell and opens its editor when it may be edited.
+    void EditCell(int ACol, int ARow);
+    bool EditMode() const;
+    // Ends editing, taking the editor's text into the cell.
+    void HideInplaceEdit();
+    // The rows that hold a selected cell, top to bottom (the current row when nothing else is).
+    std::vector<int> SelectedRows() const;
+
+    // The edit link whose control edits custom cells; chosen per cell by the editor-type event.
+    EditLink *CurrentEditLink() const { return FEditLink; }
+    virtual void SetEditLink(EditLink *ALink);
+
+    // Handles a key as the grid does when it holds the focus (the editors pass Tab, Enter and the
+    // vertical keys on through here).
+    void KeyDown(int AKey, Qt::KeyboardModifiers AShift);
+
+    NavigationOptions Navigation;
+
+    // --- events: the form's handlers, called after the grid's own rules ------------------------
+    std::function<void(int ARow, int ACol, bool &ACanEdit)> OnCanEditCell;
+    std::function<void(int ARow, int ACol, bool &AAllow)> OnCanClickCell;
+    std::function<void(int ACol, int ARow, bool &ACanSelect)> OnSelectCell;
+    std::function<void(int ARow, int ACol, Qt::Alignment &AAlignment)> OnGetAlignment;
+    std::function<void(int ACol, int ARow, bool &AIsFloat, QString &AFloatFormat)> OnGetFloatFormat;
+    std::function<void(int ACol, int ARow, EditorType &AEditor)> OnGetEditorType;
+    std::function<void(int ACol, int ARow)> OnEditCellDone;
+    std::function<void(int ARow, int ACol, QColor &ABackground, QFont &AFont)> OnGetCellColor;
+    std::function<void(bool &ACanAdd)> OnCanAddRow;
+    std::function<void(int ARow, bool &ACanInsert)> OnCanInsertRow;
+    std::function<void(int ARow)> OnAutoAddRow;
+    std::function<void(int ARow)> OnAutoDeleteRow;
+    std::function<void(int &AKey, Qt::KeyboardModifiers AShift)> OnKeyDown;
+
+    // The rules the grid applies before the handlers; a line grid adds its own.
+    virtual bool SelectCell(int ACol, int ARow);
+    virtual bool CanEditCell(int ARow, int ACol);
+    virtual bool CanClickCell(int ARow, int ACol);
+    virtual Qt::Alignment GetAlignment(int ARow, int ACol);
+    virtual bool GetFloatFormat(int ACol, int ARow, QString &AFloatFormat);
+    virtual EditorType GetEditorType(int ACol, int ARow);
+    virtual void EditCellDone(int ACol, int ARow);
+    virtual bool CanInsertRow(int ARow);
+    virtual void AutoDeleteRow(int ARow);
+    virtual void DoKeyDown(int &AKey, Qt::KeyboardModifiers AShift);
+
+    // Runs a step of the user's work (a key, a click, an edit taken into a cell); an error it
+    // raises is shown and the grid stays usable. Answers whether the step ran to its end.
+    bool Guard(const std::function<void()> &AWork);
+
+    // The text a cell shows: a float cell's value in the display format.
+    QString DisplayText(int ACol, int ARow);
+    // The editor text of a float cell and the cell text of an edited number (empty stays empty).
+    virtual QString FloatEditText(const QString &ACellText) const { return ACellText; }
+    virtual QString FloatCellText(const QString &AEditText) const { return AEditText; }
+
+protected:
+    // Shows the error being handled (called inside a catch block); the grid itself logs it.
+    virtual void ShowError();
+    // The shown text of a float cell; the grid itself shows the text as it is.
+    virtual QString FormatFloat(const QString &AText, const QString &AFloatFormat) const;
+
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    bool focusNextPrevChild(bool ANext) override;
+    bool event(QEvent *AEvent) override;
+
+private:
+    friend class StringGridModel;
+    friend class StringGridDelegate;
+    struct Cell
+    {
+        QString Text;
+        std::unique_ptr<CellObject> Object;
+    };
+    using RowCells = std::vector<Cell>;
+
+    bool ValidCell(int ACol, int ARow) const;
+    void HandleKeyPress(QKeyEvent *AEvent);
+    // Row changes that are no edit of the lines (the row count, appending a row).
+    void InsertRowsAt(int ARow, int ACount);
+    void RemoveRowsAt(int ARow, int ACount);
+    QModelIndex IndexOf(int ACol, int ARow) const;
+    void CellChanged(int ACol, int ARow);
+    // Moves to the next (or previous) cell that may be selected, in reading order; past the last
+    // row a row is appended when the navigation allows it.
+    bool MoveNext(bool AForward);
+    // Moves to the first shown cell from AFromCol on (AStep 1 to the right, -1 to the left) that
+    // may be selected.
+    bool StepInRow(int AFromCol, int AStep);
+
+    std::vector<RowCells> FRows;
+    int FColCount = 5;
+    int FFixedRows = 1;
+    int FFixedCols = 1;
+    int FFixedFooters = 0;
+    int FUpdateCount = 0;
+    QString FFloatFormat = QStringLiteral("%g");
+    EditLink *FEditLink = nullptr;
+    const ui::ImageList *FGridImages = nullptr;
+    StringGridModel *FModel;
+    StringGridDelegate *FDelegate;
+};
+
+} // namespace grid

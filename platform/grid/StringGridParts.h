@@ -1,0 +1,75 @@
+#pragma once
+// The model and the delegate behind StringGrid (private to the grid).
+#include "platform/grid/StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+// The grid's cells as a Qt table: model row = grid row - FixedRows (the fixed rows are the
+// headings).
+class StringGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit StringGridModel(StringGrid *AGrid) : QAbstractTableModel(AGrid), FGrid(AGrid) {}
+
+    int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &AIndex, int ARole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
+    Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+    bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole) override;
+
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+
+private:
+    QVariant CellData(const QModelIndex &AIndex, int ARole) const;
+    StringGrid *FGrid;
+};
+
+// Lends each edited cell its editor: a line edit, a number edit or an edit link's control, which
+// is hidden (never deleted) when editing ends.
+class StringGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit StringGridDelegate(StringGrid *AGrid) : QStyledItemDelegate(AGrid), FGrid(AGrid) {}
+
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
+                          const QModelIndex &AIndex) const override;
+    void destroyEditor(QWidget *AEditor, const QModelIndex &AIndex) const override;
+    void setEditorData(QWidget *AEditor, const QModelIndex &AIndex) const override;
+    void setModelData(QWidget *AEditor, QAbstractItemModel *AModel, const QModelIndex &AIndex) const override;
+    void updateEditorGeometry(QWidget *AEditor, const QStyleOptionViewItem &AOption,
+                              const QModelIndex &AIndex) const override;
+
+    QWidget *OpenEditor() const { return FOpenEditor; }
+    // Takes the editor's value into the cell and closes it. A link's control first loses the
+    // focus, so that it finishes what was typed (a lookup resolves its text) before it is read.
+    void CommitAndClose();
+
+protected:
+    bool eventFilter(QObject *AObject, QEvent *AEvent) override;
+
+private:
+    StringGrid *FGrid;
+    mutable QPointer<QWidget> FOpenEditor;
+    mutable EditLink *FOpenLink = nullptr;
+    mutable bool FLoaded = false;
+    mutable EditorType FOpenType = EditorType::Normal;
+    bool FCommitting = false;
+};
+
+} // namespace grid

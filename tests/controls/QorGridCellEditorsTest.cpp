@@ -1,0 +1,161 @@
+// The cell editors: a lookup cell loads its card into the control and writes the chosen card
+// back (keeping the line record), an empty lookup cell starts without a card but with the
+// column's catalog, a date cell stays empty when left empty and moves on once a whole date is
+// typed, a combo cell by ID shows and stores the ID, a picture cell offers the grid's pictures.
+#include "VoucherGrid.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorComboBoxEditLink.h"
+#include "controls/QorComboBoxImageLink.h"
+#include "controls/QorDateEdit.h"
+#include "platform/ui/ImageList.h"
+
+#include <gtest/gtest.h>
+
+namespace controlstest {
+namespace {
+
+TEST(QorGridCellEditors, ALookupCellLoadsItsCardAndWritesTheChosenOneBack)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 2);
+    GoodsLine *line = g.SetCellData<GoodsLine>(colGoods, 1, {5, 2, QStringLiteral("L1")});
+
+    ASSERT_TRUE(g.FocusCell(colGoods, 1));
+    ASSERT_TRUE(g.EditMode());
+    TQorLookupCellEditor *editor = v.goodsLink.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Widget()->isVisible());
+    EXPECT_EQ(editor->Owner()->LookupText(), "NM02");
+    EXPECT_EQ(editor->Lookup()->CardDetails.ID, 2);
+    EXPECT_TRUE(v.goodsLink.HasPointer());
+
+    // The user types another code over it and moves on.
+    editor->Owner()->SetLookupText(QString());
+    v.Type(QStringLiteral("CF03"));
+    v.Key(Qt::Key_Tab);
+    EXPECT_FALSE(editor->Widget()->isVisible()) << "hidden, not destroyed";
+    EXPECT_EQ(g.Cells(colGoods, 1), "CF03");
+    const TQorCardDetails *card = g.GetCellCardDetails(colGoods, 1);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ID, 3);
+    EXPECT_EQ(card->NAME, "Cà phê Buôn Ma Thuột");
+    EXPECT_EQ(card->Data, line) << "the line record survives the edit";
+    EXPECT_EQ(line->DetailID, 5);
+    EXPECT_EQ(g.Col(), int(colStock));
+    EXPECT_EQ(g.Cells(colNo, 1), "1");
+
+    // The empty stock cell: no card, but the column's catalog.
+    ASSERT_TRUE(g.EditMode());
+    TQorSQLLookup *stock = v.stockLink.EditLookup();
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->CardDetails.ID, 0);
+    EXPECT_TRUE(stock->CardDetails.TextDisplay.isEmpty());
+    EXPECT_EQ(stock->SQL(), v.stockLink.SQLLookup()->SQL());
+    EXPECT_EQ(stock->LinkQuery(), &v.stocks);
+    EXPECT_FALSE(v.stockLink.HasPointer());
+
+    // A cell whose card is of another kind switches the control to that kind.
+    g.HideInplaceEdit();
+    TQorCardDetails supplier;
+    supplier.CardType = ctSupplier;
+    supplier.ID = 8;
+    supplier.TextDisplay = QStringLiteral("Kho Đà Nẵng");
+    g.SetCellCardDetails(colStock, 1, supplier);
+    g.SetCells(colStock, 1, supplier.TextDisplay);
+    ASSERT_TRUE(g.FocusCell(colStock, 1));
+    EXPECT_EQ(stock->CardType(), ctSupplier);
+    EXPECT_EQ(stock->CardDetails.ID, 8);
+    EXPECT_EQ(v.stockLink.Editor()->Owner()->LookupText(), "Kho Đà Nẵng");
+}
+
+TEST(QorGridCellEditors, ADateCellLeftEmptyStaysEmptyAndAWholeDateMovesOn)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    v.Fill(2, 2);
+
+    ASSERT_TRUE(g.FocusCell(colExpiry, 1));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.Cells(colExpiry, 1), "") << "never the null date 30/12/1899";
+    EXPECT_EQ(g.Col(), int(colAmount));
+
+    ASSERT_TRUE(g.FocusCell(colExpiry, 2));
+    TQorDateEdit *edit = v.dateLink.DateEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setCursorPosition(0);
+    v.Type(QStringLiteral("31122026"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Col(), int(colAmount)) << "the whole date moved the caret on";
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Cells(colExpiry, 2), "31/12/2026");
+
+    // Back in the cell: the edit shows the date; emptied, the cell is emptied.
+    ASSERT_TRUE(g.FocusCell(colExpiry, 2));
+    EXPECT_EQ(edit->text(), "31/12/2026");
+    edit->clear();
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.Cells(colExpiry, 2), "");
+}
+
+TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
+{
+    VoucherGrid v;
+    TQorComboBoxEditLink comboLink;
+    comboLink.ResultType = ccID;
+    OpenOn(*comboLink.SQLLookup(), v.stocks);
+    TQorItemsGrid &g = *v.grid;
+    v.links[colStock] = &comboLink;
+    v.Show();
+    v.Fill(1, 1);
+    g.SetCells(colStock, 1, QStringLiteral("8"));
+
+    ASSERT_TRUE(g.FocusCell(colStock, 1));
+    TQorComboBox *combo = comboLink.ComboBox();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->Text(), "Kho Đà Nẵng");
+    combo->SetItemIndex(combo->findText(QStringLiteral("Kho chính")));
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.Cells(colStock, 1), "7");
+    ASSERT_NE(g.GetCellCardDetails(colStock, 1), nullptr);
+    EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->ID, 7);
+    EXPECT_EQ(g.GetCellCardDetails(colStock, 1)->NAME, "Kho chính");
+}
+
+TEST(QorGridCellEditors, APictureCellOffersEveryPictureOfTheGrid)
+{
+    VoucherGrid v;
+    ui::ImageList images(QSize(16, 16));
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        images.add(picture);
+    }
+    TQorComboBoxImageLink imageLink;
+    TQorItemsGrid &g = *v.grid;
+    g.SetGridImages(&images);
+    v.links[colStock] = &imageLink;
+    v.Show();
+    v.Fill(1, 1);
+    g.SetCells(colStock, 1, QStringLiteral("1"));
+    ASSERT_TRUE(g.FocusCell(colStock, 1));
+    TQorComboBox *combo = imageLink.Combo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    for (int index = 0; index < 3; ++index) {
+        const QImage drawn = combo->itemIcon(index).pixmap(QSize(16, 16)).toImage();
+        EXPECT_EQ(drawn.pixelColor(8, 8), images.image(index).pixelColor(8, 8)) << index;
+    }
+    combo->setCurrentIndex(2);
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.Cells(colStock, 1), "2");
+    EXPECT_EQ(imageLink.Combo(), nullptr) << "made for the edit and freed after it";
+}
+
+} // namespace
+} // namespace controlstest

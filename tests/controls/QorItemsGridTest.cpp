@@ -1,0 +1,358 @@
+// The voucher line grid: lines are filled in order, Tab and Down append lines only after a filled
+// last line, Ctrl+Delete removes a line and renumbers, Delete empties a cell with its card, copies
+// of lines are deep, the form may keep a card the grid would free, the row count follows the
+// height, number cells show the display format and hold exact decimals.
+#include "VoucherGrid.h"
+
+#include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace controlstest {
+namespace {
+
+QPoint cellCentre(TQorStringGrid &AGrid, int ACol, int ARow)
+{
+    return AGrid.visualRect(AGrid.model()->index(ARow - AGrid.FixedRows(), ACol)).center();
+}
+
+TEST(QorItemsGrid, LinesAreFilledInOrderAndDisabledColumnsAreNeverEntered)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    ASSERT_TRUE(g.FocusCell(colGoods, 1));
+    g.HideInplaceEdit();
+
+    // Line 1 has no goods yet: nothing of line 2 can be reached.
+    EXPECT_FALSE(g.SelectCell(colStock, 2));
+    EXPECT_FALSE(g.CanClickCell(2, colStock));
+    EXPECT_FALSE(g.CanEditCell(2, colStock));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCentre(g, colStock, 2));
+    EXPECT_EQ(g.Row(), 1) << "a click on line 2 is refused";
+
+    v.Fill(1, 2);
+    EXPECT_EQ(g.Cells(colGoods, 1), "NM02");
+    EXPECT_TRUE(g.SelectCell(colStock, 2));
+    EXPECT_TRUE(g.CanEditCell(2, colStock));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellCentre(g, colStock, 2));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), int(colStock));
+
+    // The line-number column, whatever the form answers.
+    g.OnCanEditCell = [](int, int, bool &ACanEdit) { ACanEdit = true; };
+    for (int row : {1, 2}) {
+        EXPECT_FALSE(g.SelectCell(colNo, row)) << row;
+        EXPECT_FALSE(g.CanEditCell(row, colNo)) << row;
+    }
+    EXPECT_FALSE(g.FocusCell(colNo, 1));
+}
+
+TEST(QorItemsGrid, TabInTheEndColumnOfTheLastLineAppendsALine)
+{
+    VoucherGrid v;
+    v.grid->SetRowCount(2);
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    ASSERT_TRUE(g.EditMode());
+    v.Type(QStringLiteral("150"));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.RowCount(), 3) << "one line appended";
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), int(colGoods)) << "the caret is in the new line's key column";
+    EXPECT_EQ(g.Cells(colAmount, 1), "150");
+    EXPECT_EQ(g.Cells(colNo, 1), "1") << "the edited line is numbered";
+
+    // The new line has no goods: Tab in its end column neither appends nor moves.
+    ASSERT_TRUE(g.FocusCell(colAmount, 2));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), int(colAmount));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Down);
+    EXPECT_EQ(g.RowCount(), 3) << "Down cannot leave an unfilled line either";
+    EXPECT_EQ(g.Row(), 2);
+}
+
+TEST(QorItemsGrid, KeysStepOverHiddenAndDisabledColumns)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    g.SetColWidths(colStock, 0); // a column the user's groups may not see
+    v.Fill(1, 1);
+    ASSERT_TRUE(g.FocusCell(colGoods, 1));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.Col(), int(colExpiry));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Left);
+    EXPECT_EQ(g.Col(), int(colGoods));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Left);
+    EXPECT_EQ(g.Col(), int(colGoods)) << "the line-number column is never entered";
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_End);
+    EXPECT_EQ(g.Col(), int(colAmount));
+}
+
+TEST(QorItemsGrid, CtrlDeleteRemovesTheLineKeepsTheCountAndRenumbers)
+{
+    VoucherGrid v;
+    v.grid->SetRowCount(5);
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    for (int row = 1; row <= 3; ++row)
+        v.Fill(row, row);
+    g.SetCells(colAmount, 2, QStringLiteral("5"));
+    g.ReOrderValue();
+    v.window.reports.clear();
+    g.SetIsDirty(false);
+
+    ASSERT_TRUE(g.FocusCell(colStock, 2));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Delete, Qt::ControlModifier);
+
+    EXPECT_EQ(g.RowCount(), 5) << "an empty line takes the removed one's place";
+    EXPECT_EQ(g.Cells(colGoods, 2), "CF03");
+    ASSERT_NE(g.GetCellCardDetails(colGoods, 2), nullptr);
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 2)->ID, 3);
+    EXPECT_EQ(g.Cells(colAmount, 2), "");
+    const QStringList numbers{g.Cells(colNo, 1), g.Cells(colNo, 2), g.Cells(colNo, 3), g.Cells(colNo, 4)};
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "", ""}));
+    EXPECT_TRUE(g.IsDirty());
+    EXPECT_FALSE(v.window.reports.isEmpty()) << "the form heard of the change";
+}
+
+TEST(QorItemsGrid, DeleteEmptiesTheLookupCellAndItsCard)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    v.Fill(2, 2);
+    ASSERT_EQ(g.CountValues(), 2);
+    ASSERT_TRUE(g.FocusCell(colGoods, 2));
+    g.HideInplaceEdit();
+    g.setFocus();
+    v.Key(Qt::Key_Delete);
+    EXPECT_EQ(g.Cells(colGoods, 2), "");
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 2), nullptr);
+    EXPECT_EQ(g.CountValues(), 1);
+    EXPECT_EQ(g.RowCount(), 4) << "plain Delete removes no row";
+}
+
+TEST(QorItemsGrid, AFormMayKeepACardTheGridWouldFree)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    v.Fill(2, 2);
+    QList<QPair<int, int>> asked;
+    g.OnCellDestroy = [&](QObject *, int ARow, int ACol, bool AIsPointer, bool &ACanDestroy) {
+        EXPECT_TRUE(AIsPointer);
+        asked.append({ARow, ACol});
+        ACanDestroy = ARow != 1;
+    };
+    g.ClearRect(colGoods, 1, colGoods, 2);
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, colGoods}, {2, colGoods}}));
+    ASSERT_NE(g.GetCellCardDetails(colGoods, 1), nullptr) << "kept";
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 1)->ID, 1);
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 2), nullptr);
+    EXPECT_EQ(g.Cells(colGoods, 1), "") << "the text is cleared all the same";
+}
+
+TEST(QorItemsGrid, AGridGoingWithItsFormAsksTheFormNothing)
+{
+    int asked = 0;
+    {
+        VoucherGrid v;
+        v.Fill(1, 1);
+        v.grid->SetCellData<GoodsLine>(colGoods, 1, {1, 1, QString()});
+        v.grid->OnCellDestroy = [&asked](QObject *, int, int, bool, bool &) { ++asked; };
+    }
+    EXPECT_EQ(asked, 0) << "the cells' records go with the grid; the form is gone by then";
+}
+
+TEST(QorItemsGrid, CopiedLinesAreIndependentAndTakeTheItemsLineRecord)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    GoodsLine *line = g.SetCellData<GoodsLine>(colGoods, 1, {11, 1, QStringLiteral("LÔ-A")});
+    TQorCardDetails *source = g.GetCellCardDetails(colGoods, 1);
+    ASSERT_EQ(source->Data, line);
+    source->HasArrayResult = true;
+    source->ArrayResult = QStringList{QStringLiteral("ID=1")};
+    g.SetCellCardDetailsID(colStock, 1, &v.stockLink, 7);
+    g.SetCellData<int>(colStock, 1, 99);
+    g.SetCells(colAmount, 1, QStringLiteral("1500.25"));
+
+    g.CopyRow(1, 2, false);
+    TQorCardDetails *copy = g.GetCellCardDetails(colGoods, 2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(copy->ID, 1);
+    EXPECT_EQ(g.Cells(colGoods, 2), "GAO01");
+    EXPECT_FALSE(copy->HasArrayResult);
+    EXPECT_TRUE(copy->ArrayResult.isEmpty());
+    GoodsLine *copiedLine = g.CellData<GoodsLine>(colGoods, 2);
+    ASSERT_NE(copiedLine, nullptr);
+    EXPECT_NE(copiedLine, line);
+    EXPECT_EQ(copy->Data, copiedLine);
+    EXPECT_EQ(copiedLine->Batch, "LÔ-A");
+    copiedLine->Batch = QStringLiteral("LÔ-B");
+    copy->NAME = QStringLiteral("đổi");
+    EXPECT_EQ(line->Batch, "LÔ-A");
+    EXPECT_EQ(source->NAME, "Gạo tám thơm");
+    ASSERT_NE(g.GetCellCardDetails(colStock, 2), nullptr);
+    EXPECT_EQ(g.GetCellCardDetails(colStock, 2)->ID, 7);
+    EXPECT_EQ(g.GetCellCardDetails(colStock, 2)->Data, nullptr) << "only an item's line record goes along";
+    EXPECT_EQ(g.Cells(colAmount, 2), "1500.25");
+
+    // Inserting: the new line comes in at the target and the source moves down one.
+    const int rows = g.RowCount();
+    g.CopyRow(1, 1, true, {colAmount});
+    EXPECT_EQ(g.RowCount(), rows + 1);
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 1)->ID, 1);
+    EXPECT_EQ(g.Cells(colAmount, 1), "") << "an excepted column is not copied";
+    EXPECT_EQ(g.Cells(colAmount, 2), "1500.25");
+    EXPECT_EQ(g.CellData<GoodsLine>(colGoods, 2), line);
+}
+
+TEST(QorItemsGrid, CardsAndValuesForLinesWithTheSameKeyIgnoreCase)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetCells(colGoods, 1, QStringLiteral("gao01"));
+    g.SetCells(colGoods, 2, QStringLiteral("GAO01"));
+    g.SetCells(colGoods, 3, QStringLiteral("NM02"));
+    EXPECT_EQ(g.SetColumnValueWithSameKey(-1, colStock, &v.stockLink, QStringLiteral("8"), QStringLiteral("Gao01")), 2);
+    EXPECT_EQ(g.Cells(colStock, 1), "Kho Đà Nẵng");
+    EXPECT_EQ(g.Cells(colStock, 2), "Kho Đà Nẵng");
+    EXPECT_EQ(g.Cells(colStock, 3), "");
+    EXPECT_EQ(g.GetCellCardDetails(colStock, 2)->ID, 8);
+    EXPECT_EQ(g.SetColumnValueWithSameKey(-1, colAmount, nullptr, QStringLiteral("5"), QStringLiteral("nm02")), 1);
+    EXPECT_EQ(g.Cells(colAmount, 3), "5");
+
+    EXPECT_EQ(g.SetColumnValue(colGoods, colStock, &v.stockLink, 7), 3);
+    TQorCardDetails seven;
+    seven.ID = 7;
+    EXPECT_EQ(g.FindCardDetails(colStock, seven), 3) << "the last line holding the card";
+    seven.ID = 9;
+    EXPECT_EQ(g.FindCardDetails(colStock, seven), -1);
+    EXPECT_EQ(g.GetLastRow(colGoods), 3);
+    EXPECT_EQ(g.GetLastRow(colAmount), 3);
+    EXPECT_EQ(g.GetLastRow(colExpiry), 0) << "none: the fixed rows less one";
+}
+
+TEST(QorItemsGrid, TheRowCountFollowsTheHeightAndKeepsEveryFilledLine)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetAutoChangeRowCount(true);
+    g.SetDefaultRowHeight(20);
+    v.Show();
+    g.resize(620, 200); // 10 rows are seen
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.RowCount(), 10);
+    for (int row = 1; row <= 6; ++row) {
+        g.SetCells(colGoods, row, QStringLiteral("G%1").arg(row));
+        g.SetCells(colNo, row, QString::number(row));
+    }
+    g.resize(620, 80); // 4 rows are seen, 6 lines are filled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.RowCount(), 7);
+    EXPECT_EQ(g.Cells(colGoods, 6), "G6");
+    g.resize(620, 240);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.RowCount(), 12);
+}
+
+TEST(QorItemsGrid, MoneyCellsShowTheFormatAndHoldTheExactDecimal)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    g.SetDecimals(colAmount, 1, TQorDecimal::Parse(u"1234567.5"));
+    EXPECT_EQ(g.Cells(colAmount, 1), "1234567.5");
+    EXPECT_EQ(g.DisplayText(colAmount, 1), "1.234.567,50");
+    EXPECT_EQ(g.GetAlignment(1, colAmount), Qt::AlignRight | Qt::AlignVCenter);
+
+    v.Fill(1, 1);
+    v.Fill(2, 2);
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "1234567,5") << "edited with the decimal comma, without grouping";
+    editor->selectAll();
+    v.Type(QStringLiteral("0,1"));
+    v.Key(Qt::Key_Escape); // Esc does not throw the typing away
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.Cells(colAmount, 1), "0.1");
+    ASSERT_TRUE(g.FocusCell(colAmount, 2));
+    v.Type(QStringLiteral("1.000,2"));
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.Cells(colAmount, 2), "1000.2") << "the thousands dot is grouping, the comma the decimal point";
+    EXPECT_EQ(g.Floats(colAmount, 2), 1000.2);
+
+    g.SetFixedFooters(1);
+    g.FFooterSumCols.set(colAmount);
+    g.SetCells(colAmount, 2, QStringLiteral("0.2"));
+    g.UpdateFooter();
+    EXPECT_EQ(g.Cells(colAmount, 3), "0.3") << "0.1 + 0.2 summed exactly";
+    EXPECT_EQ(g.DisplayText(colAmount, 3), "0,30");
+    EXPECT_FALSE(g.CanEditCell(3, colAmount)) << "the footer is not edited";
+}
+
+TEST(QorItemsGrid, ErrorsNameTheOperation)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    try {
+        g.SetCellCardDetailsID(colGoods, 1, nullptr, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const qor::Error &error) {
+        EXPECT_EQ(error.text(), "AEditLink is nothing");
+    }
+    g.OnCellCreateCardDetails = [](QObject *, int, int, TQorCardDetails &) {
+        throw qor::Error(QStringLiteral("không tạo được"));
+    };
+    try {
+        v.Fill(1, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const qor::Error &error) {
+        EXPECT_EQ(error.text(), "SetCellCardDetailsID:\r\nkhông tạo được");
+    }
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 1), nullptr) << "nothing half made";
+}
+
+TEST(QorItemsGrid, AFailingFormHandlerIsShownAndTheGridGoesOn)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scoped(sink);
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    g.OnEditCellDone = [](int, int) { throw qor::Error(QStringLiteral("không tính được thành tiền")); };
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    v.Type(QStringLiteral("12"));
+    v.Key(Qt::Key_Tab);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, "OnEditCellDone:\r\nkhông tính được thành tiền");
+    EXPECT_EQ(g.Cells(colAmount, 1), "12") << "what was typed is kept";
+    EXPECT_EQ(g.Row(), 2) << "and the key still moved on";
+}
+
+} // namespace
+} // namespace controlstest
