@@ -54,8 +54,11 @@ private:
 class TQorSearch;
 class TQorThreadFind;
 
+// The events of the search threads (the lookup controls have a TOnFound of their own).
+namespace QorThreadFind {
 using TOnFound = std::function<void(TQorThreadFind *AThreadFind, int AAreaID, int AExcelRow, int ACountList)>;
 using TOnFinished = std::function<void(TQorThreadFind *AThreadFind, int AAreaID, int ACountDown)>;
+} // namespace QorThreadFind
 
 // What one search asks, prepared on the main thread and shared read-only by its workers.
 struct TQorSearchQuery
@@ -139,8 +142,8 @@ public:
     bool HeaderRow() const { return FHeaderRow; }
     bool MustFindArray() const { return FQuery && FQuery->MustFindArray; }
 
-    TOnFound OnFound;
-    TOnFinished OnFinished;
+    QorThreadFind::TOnFound OnFound;
+    QorThreadFind::TOnFinished OnFinished;
 
 protected:
     friend class TQorThreadFind;
