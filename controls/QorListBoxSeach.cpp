@@ -285,7 +285,8 @@ void TfrmQorListBoxSeach::BuildForm()
     strip->addStretch();
     strip->addWidget(lblSize);
     layout->addWidget(pnAds);
-    for (QWidget *w : {static_cast<QWidget *>(pnBottom), static_cast<QWidget *>(pnAds), static_cast<QWidget *>(lblSize)})
+    for (QWidget *w : {static_cast<QWidget *>(pnBottom), static_cast<QWidget *>(pnAds), static_cast<QWidget *>(lblSize),
+                       static_cast<QWidget *>(lstData)})
         w->installEventFilter(this);
 
     mnOptions = new QMenu(this);
@@ -951,6 +952,14 @@ void TfrmQorListBoxSeach::TreeClick(int ANode)
 
 bool TfrmQorListBoxSeach::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == lstData) {
+        // The user works inside the list while the mouse is over it: the edit's side keeps it open.
+        if (AEvent->type() == QEvent::Enter)
+            FIsDoing = EnableEvents;
+        else if (AEvent->type() == QEvent::Leave)
+            FIsDoing = false;
+        return false;
+    }
     if (AEvent->type() == QEvent::MouseButtonPress && windowHandle()) {
         if (AWatched == lblSize)
             windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);

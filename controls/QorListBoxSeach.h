@@ -197,6 +197,9 @@ public:
     QWidget *BottomPanel() const;
     QWidget *StatusStrip() const;
     QMenu *OptionsMenu() const { return mnOptions; }
+    // The "Xem/Sửa" and "Thêm mới" items, hidden until the list's owner offers them.
+    QAction *EditViewItem() const { return mnEditView; }
+    QAction *AddNewItem() const { return mnAddNew; }
     QComboBox *SearchTypeBox() const { return cbbSearchType; }
     QComboBox *ColumnBox() const { return cbbCols; }
 

@@ -324,6 +324,23 @@ TEST(SearchList, HidingKeepsSizesForTheNextShow)
     EXPECT_TRUE(list.Tree()->isColumnHidden(0));
 }
 
+TEST(SearchList, RefreshReadsTheDataAgain)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Kẹo")}));
+    int reopened = 0;
+    on.list.OnReopenSource = [&] {
+        ++reopened;
+        on.data.AppendRow({3, QStringLiteral("K0003"), QStringLiteral("Bánh dẻo")});
+    };
+    on.Type(QStringLiteral("bánh"));
+    on.Settle();
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh mì"}));
+    on.list.DoActionRefresh();
+    on.Settle();
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh mì", "Bánh dẻo"}));
+}
+
 TEST(SearchList, CopyAndSelectAll)
 {
     ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo"), QStringLiteral("Kẹo")}));
