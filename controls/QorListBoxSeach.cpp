@@ -750,6 +750,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     FFound = engine.Found() || wanted > 0;
     if (!engine.Complete() || wanted != rows.Count())
         return;
+    FMustReload = false;
     ShowCount(wanted);
     if (AutoResizeHeight)
         CalcHeight(wanted);

@@ -68,5 +68,4 @@ void TMySearchEngine::DoFinished(TQorThreadFind *AThreadFind, int AAreaID, int A
     if (ACountDown != 0)
         return;
     RequestRefresh(std::uint32_t(ListRows() ? ListRows()->Count() : 0));
-    FMustReload.store(false, std::memory_order_relaxed);
 }

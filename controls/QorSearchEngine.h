@@ -33,8 +33,6 @@ public:
     void EndFirstUpdate() { FIsFirstUpdate.store(false, std::memory_order_release); }
     std::uint32_t CountUpdate() const { return FCountUpdate.load(std::memory_order_acquire); }
     bool Found() const { return FFound.load(std::memory_order_relaxed); }
-    bool MustReload() const { return FMustReload.load(std::memory_order_relaxed); }
-    void SetMustReload(bool AValue) { FMustReload.store(AValue, std::memory_order_relaxed); }
 
 protected:
     void DoFound(TQorThreadFind *AThreadFind, int AAreaID, int AExcelRow, int ACountList) override;
@@ -49,5 +47,4 @@ private:
     std::atomic<std::uint32_t> FCountUpdate{0};
     std::atomic<std::uint32_t> FCountTmp{0};
     std::atomic<bool> FFound{false};
-    std::atomic<bool> FMustReload{false};
 };
