@@ -16,8 +16,11 @@ const TVarArray *arrayIn(const QVariant &value)
         : nullptr;
 }
 
-QVariant cellValue(const QVariant &value, qsizetype textLimit)
+} // namespace
+
+QVariant VarArrayCellValue(const QVariant &value, bool longTexts)
 {
+    const qsizetype textLimit = longTexts ? 32767 : 255;
     if (!value.isValid() || value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QByteArray)
@@ -28,8 +31,6 @@ QVariant cellValue(const QVariant &value, qsizetype textLimit)
     }
     return value;
 }
-
-} // namespace
 
 TVarArray::TVarArray(const QList<Bounds> &dimensions)
     : m_dims(dimensions)
@@ -112,7 +113,6 @@ int DataSetToVarArray(dac::DataSet &dataSet, bool withFieldNames, bool longTexts
         const int fields = dataSet.FieldCount();
         const int records = dataSet.RecordCount();
         const int rows = std::max(1, records + (withFieldNames ? 1 : 0));
-        const qsizetype textLimit = longTexts ? 32767 : 255;
         TVarArray array({{lowBound, lowBound + rows - 1}, {lowBound, lowBound + fields - 1}});
 
         int row = lowBound;
@@ -125,7 +125,7 @@ int DataSetToVarArray(dac::DataSet &dataSet, bool withFieldNames, bool longTexts
         }
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
             for (int f = 0; f < fields; ++f)
-                array.at(row, lowBound + f) = cellValue(dataSet.Fields(f).Value(), textLimit);
+                array.at(row, lowBound + f) = VarArrayCellValue(dataSet.Fields(f).Value(), longTexts);
             ++row;
             ++written;
         }

@@ -53,5 +53,8 @@ int UBound(const QVariant &array, int dimension);
 // no rows still gets one row of empty values. Answers the number of rows written (the names row
 // included); a closed data set gives 0 and leaves values empty. The data set is left after its
 // last record. An error is raised again as qor::Error and leaves values empty.
+// One value of a data set as DataSetToVarArray stores it.
+QVariant VarArrayCellValue(const QVariant &value, bool longTexts);
+
 int DataSetToVarArray(dac::DataSet &dataSet, bool withFieldNames, bool longTexts, QVariant &values,
                       int lowBound);

@@ -1,0 +1,159 @@
+// The drop-down search list over catalogs of 100,000 and 1,000,000 goods with Vietnamese names:
+// the time to open the list (copy the data and prepare its texts), and for a few typed texts the
+// time from the moment a search starts (the typing pause has run out) to the first rows shown in
+// the list and to the search complete, through the real window and event loop. Beside each, the
+// time `grep -c -F` takes over the same texts written to a file, in the same run.
+//
+// The typing pause itself (300 ms, 600 ms from 500 rows, by design) comes before the search start
+// and is printed once; the figures below do not include it.
+#include "controls/QorCellValues.h"
+#include "controls/QorSearchWindow.h"
+#include "platform/core/ProcessSetup.h"
+#include "support/VietnameseGoods.h"
+
+#include "util/QorFormat.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+double ms(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
+
+// The texts of the catalog as the list compares them (each value's text, lower-cased), one row a
+// line.
+QString writeText(const dac::DataSet &AGoods, const QString &AFolder)
+{
+    const QString path = AFolder + QStringLiteral("/goods.txt");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QTextStream out(&file);
+    for (int r = 0; r < AGoods.RecordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < AGoods.FieldCount(); ++c)
+            cells.append(CellText(AGoods.Cell(r, c)));
+        out << cells.join(u'\t').toLower() << '\n';
+    }
+    return path;
+}
+
+struct GrepRun
+{
+    double ms = 0;
+    QString count;
+};
+
+GrepRun grep(const QString &ANeedle, const QString &AFile)
+{
+    double best = 1e9;
+    QString count;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), ANeedle, AFile});
+        process.waitForFinished(-1);
+        best = std::min(best, ms(timer.nsecsElapsed()));
+        count = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    return {best, count};
+}
+
+struct SearchRun
+{
+    double firstRows = -1;
+    double complete = 0;
+    int rows = 0;
+};
+
+SearchRun search(TfrmQorSearchWindow &AList, const QString &ANeedle)
+{
+    SearchRun run;
+    QElapsedTimer timer;
+    timer.start();
+    AList.LoadData(ANeedle);
+    TQorSearchResultModel *model = AList.Model();
+    TMyThread &data = AList.Data();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (run.firstRows < 0 && model->rowCount() > 0) {
+            AList.Tree()->viewport()->repaint();
+            run.firstRows = ms(timer.nsecsElapsed());
+        }
+        if (data.Engine().Complete() && model->rowCount() == data.ListRows().Count())
+            break;
+    }
+    run.complete = ms(timer.nsecsElapsed());
+    run.rows = model->rowCount();
+    return run;
+}
+
+void measure(int ARows, const QString &AFolder)
+{
+    const dac::DataSet goods = qortest::GeneratedGoods(ARows);
+    const QString file = writeText(goods, AFolder);
+
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    form.show();
+    TfrmQorSearchWindow list;
+    list.SetEditControl(edit);
+    list.SetDataSource([&] { return const_cast<dac::DataSet *>(&goods); });
+    QElapsedTimer open;
+    open.start();
+    list.show();
+    const double openMs = ms(open.nsecsElapsed());
+    std::printf("\n%d goods rows: opening the list (copy and prepared texts) %.0f ms\n", ARows, openMs);
+    std::printf("  %-16s %10s %14s %14s %14s %10s\n", "typed", "rows", "first rows ms", "complete ms",
+                "grep -c -F ms", "grep rows");
+    const QStringList needles{"bánh", "đường", "mì chính", "a", "hh0012345", "zzzz"};
+    for (const QString &needle : needles) {
+        search(list, needle);   // warm
+        SearchRun best;
+        best.complete = 1e9;
+        double bestFirst = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            const SearchRun run = search(list, needle);
+            if (run.firstRows >= 0)
+                bestFirst = std::min(bestFirst, run.firstRows);
+            if (run.complete < best.complete)
+                best = run;
+        }
+        const GrepRun g = grep(needle, file);
+        std::printf("  %-16s %10d %14s %14.1f %14.1f %10s\n", needle.toStdString().c_str(), best.rows,
+                    bestFirst < 1e9 ? QByteArray::number(bestFirst, 'f', 1).constData() : "-", best.complete, g.ms,
+                    g.count.toStdString().c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The formats of a Vietnamese office: decimal comma, day first, 24-hour times.
+    TQorFormatSettings &formats = FormatSettings();
+    formats.DecimalSeparator = u',';
+    formats.ThousandSeparator = u'.';
+    formats.ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+    formats.LongTimeFormat = QStringLiteral("hh:mm:ss");
+    QTemporaryDir folder;
+    std::printf("Typing pause before a search starts (by design): 300 ms, 600 ms from 500 rows.\n");
+    std::printf("Figures are the best of five runs; grep's include starting the process.\n");
+    for (int rows : {100000, 1000000})
+        measure(rows, folder.path());
+    return 0;
+}

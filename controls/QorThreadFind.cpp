@@ -1,0 +1,328 @@
+#include "controls/QorThreadFind.h"
+
+#include "controls/QorCellValues.h"
+#include "controls/QorColumnConditions.h"
+
+#include <cstring>
+
+namespace {
+
+std::atomic<bool> searchStop{false};
+
+// How many rows the text scan looks through between two looks at the stop flag when it finds
+// nothing: short enough to stop within a fraction of a millisecond.
+constexpr int ScanChunkRows = 2048;
+// Cells tested without a find after which a scan reports "nothing found yet", so that the list
+// can empty an outdated result early.
+constexpr std::int64_t CellsBeforeEmptyReport = 10000;
+
+} // namespace
+
+void SetSearchStop(bool ARaised)
+{
+    searchStop.store(ARaised, std::memory_order_relaxed);
+}
+
+bool SearchStopRaised()
+{
+    return searchStop.load(std::memory_order_relaxed);
+}
+
+// ---- TQorListRows ------------------------------------------------------------------------------
+
+int TQorListRows::Add(int AAreaID, int AExcelRow)
+{
+    std::lock_guard lock(FLock);
+    FRows.push_back({AAreaID, AExcelRow, 0, 0});
+    return int(FRows.size()) - 1;
+}
+
+void TQorListRows::Clear()
+{
+    std::lock_guard lock(FLock);
+    FRows.clear();
+}
+
+int TQorListRows::Count() const
+{
+    std::lock_guard lock(FLock);
+    return int(FRows.size());
+}
+
+bool TQorListRows::GetItem(int AIndex, TQorListRow &AItem) const
+{
+    std::lock_guard lock(FLock);
+    if (AIndex < 0 || std::size_t(AIndex) >= FRows.size())
+        return false;
+    AItem = FRows[std::size_t(AIndex)];
+    return true;
+}
+
+int TQorListRows::FindExcelRow(int AExcelRow) const
+{
+    std::lock_guard lock(FLock);
+    for (std::size_t i = 0; i < FRows.size(); ++i)
+        if (FRows[i].Row == AExcelRow)
+            return int(i);
+    return -1;
+}
+
+// ---- TQorThreadFind ----------------------------------------------------------------------------
+
+TQorThreadFind::TQorThreadFind(std::shared_ptr<std::atomic<int>> ACountDown, TQorListRows *AListRows,
+                               std::shared_ptr<const TQorSearchQuery> AQuery,
+                               std::shared_ptr<const TQorSearchTable> AArea, int AAreaID, TQorSearch *ASearchEngine)
+    : FCountDown(std::move(ACountDown))
+    , FListRows(AListRows)
+    , FQuery(std::move(AQuery))
+    , FArea(std::move(AArea))
+    , FAreaID(AAreaID)
+    , FSearchEngine(ASearchEngine)
+{
+}
+
+TQorThreadFind::~TQorThreadFind()
+{
+    Terminate();
+    if (FThread.joinable()) {
+        FThread.join();
+    } else if (!FStarted) {
+        // A worker that never ran still ends its part of the count-down.
+        const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
+        FSearchEngine->DoFinished(this, FAreaID, left);
+    }
+}
+
+void TQorThreadFind::Start()
+{
+    FStarted = true;
+    FFinished.store(false, std::memory_order_release);
+    FThread = std::thread([this] { Execute(); });
+}
+
+bool TQorThreadFind::MustStop() const
+{
+    return SearchStopRaised() || FTerminated.load(std::memory_order_relaxed);
+}
+
+void TQorThreadFind::Execute()
+{
+    try {
+        const int firstRow = FArea->LowRow() + (FAreaID == 0 && FQuery->HeaderRow ? 1 : 0);
+        const TQorSearchNeedle &needle = FQuery->Needle;
+        // Looking for a plain text in every column is a search of the prepared texts as a whole;
+        // the texts that read cells otherwise (empty and error cells, dates) go row by row.
+        const bool wholeText = !FQuery->MustFindArray && FQuery->ColActiveIndex == 0
+            && needle.Type == skContains && !needle.IsNull && !needle.IsError && !needle.HasDateOrTime
+            && !needle.Utf8.empty() && needle.Utf8.find('\0') == std::string::npos && !FArea->HasErrorCells();
+        if (wholeText)
+            ScanText(firstRow);
+        else
+            ScanRows(firstRow);
+    } catch (...) {
+        // A scan that fails ends like one that was stopped: the list still gets its last refresh.
+    }
+    const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
+    FFinished.store(true, std::memory_order_release);
+    FSearchEngine->DoFinished(this, FAreaID, left);
+}
+
+void TQorThreadFind::Found(int ARow)
+{
+    FLastFound = FListRows->Add(FAreaID, ARow) + 1;
+    FSearchEngine->DoFound(this, FAreaID, ARow, FLastFound);
+}
+
+void TQorThreadFind::TestedWithoutFind(int ARow, int ACells)
+{
+    FCellsTested += ACells;
+    if (FCellsTested > CellsBeforeEmptyReport && FLastFound == 0)
+        FSearchEngine->DoFound(this, FAreaID, ARow, 0);
+}
+
+bool TQorThreadFind::RowMatches(int ARow) const
+{
+    const TQorSearchQuery &query = *FQuery;
+    const TQorSearchTable &area = *FArea;
+    if (query.ColActiveIndex == 0) {
+        for (int col = area.LowCol(); col <= area.HighCol(); ++col)
+            if (CellMatches(query.Needle, area.Cell(ARow, col), area.Folded(ARow, col)))
+                return true;
+        return false;
+    }
+    const int col = query.IsKeyUp ? query.ColActiveIndex : query.BoundColumn;
+    if (col < area.LowCol() || col > area.HighCol())
+        return false;
+    const QVariant cell = area.Cell(ARow, col);
+    return !IsEmptyCell(cell) && CellMatches(query.Needle, cell, area.Folded(ARow, col));
+}
+
+void TQorThreadFind::ScanRows(int AFirstRow)
+{
+    const TQorSearchTable &area = *FArea;
+    int current = AFirstRow;
+    const TQorRowCells cells{area.LowCol(), area.HighCol(), [&](int ACol) { return area.Cell(current, ACol); }};
+    for (; current <= area.HighRow() && !MustStop(); ++current) {
+        FSearchEngine->CountTested(1);
+        bool match = false;
+        int tested = 1;
+        if (FQuery->MustFindArray) {
+            match = MatchRow(cells, FQuery->ArrVals, FQuery->ArrCols);
+            tested = area.ColumnCount();
+        } else {
+            match = RowMatches(current);
+        }
+        if (match) {
+            FCellsTested += tested;
+            Found(current);
+        } else {
+            TestedWithoutFind(current, tested);
+        }
+    }
+}
+
+void TQorThreadFind::ScanText(int AFirstRow)
+{
+    const TQorSearchTable &area = *FArea;
+    const std::string_view text = area.FoldedText();
+    const std::string &needle = FQuery->Needle.Utf8;
+    // Rows before the one at hand that were looked through without a find.
+    auto passRows = [&](int AFrom, int ATo) {
+        if (ATo < AFrom)
+            return;
+        FSearchEngine->CountTested(std::uint32_t(ATo - AFrom + 1));
+        TestedWithoutFind(ATo, ATo - AFrom + 1);
+    };
+    int row = AFirstRow;
+    while (row <= area.HighRow() && !MustStop()) {
+        const int chunkLast = std::min(area.HighRow(), row + ScanChunkRows - 1);
+        const std::size_t chunkEnd = area.RowStart(chunkLast + 1);
+        std::size_t at = area.RowStart(row);
+        while (at < chunkEnd) {
+            const void *hit = memmem(text.data() + at, chunkEnd - at, needle.data(), needle.size());
+            if (!hit)
+                break;
+            const int hitRow = area.RowAtOffset(std::size_t(static_cast<const char *>(hit) - text.data()));
+            passRows(row, hitRow - 1);
+            if (MustStop())
+                return;
+            FSearchEngine->CountTested(1);
+            FCellsTested += 1;
+            Found(hitRow);
+            row = hitRow + 1;
+            at = area.RowStart(row);
+        }
+        passRows(row, chunkLast);
+        row = chunkLast + 1;
+    }
+}
+
+// ---- TQorSearch --------------------------------------------------------------------------------
+
+TQorSearch::TQorSearch(bool AIsDataLink)
+    : FIsDataLink(AIsDataLink)
+    , FCountDown(std::make_shared<std::atomic<int>>(0))
+{
+    if (!FIsDataLink) {
+        FOwnRows = std::make_unique<TQorListRows>();
+        FListRows = FOwnRows.get();
+    }
+}
+
+TQorSearch::~TQorSearch()
+{
+    FreeMemory();
+}
+
+void TQorSearch::LinkData(std::vector<std::shared_ptr<const TQorSearchTable>> AAreas, bool AHeaderRow,
+                          std::uint32_t ARowCount, TQorListRows *AListRows)
+{
+    FreeMemory();
+    FOwnRows.reset();
+    FIsDataLink = true;
+    FAreas = std::move(AAreas);
+    FCountAreas = int(FAreas.size());
+    FListRows = AListRows;
+    FRowCount = ARowCount;
+    FHeaderRow = AHeaderRow;
+}
+
+void TQorSearch::DoSearch(const QString &AText, int AColActiveIndex, bool AIsKeyUp, int ABoundColumn, int ASearchType)
+{
+    FLenTextSch = int(AText.size());
+    FColActiveIndex = AColActiveIndex;
+    SetSearchStop(false);
+    Clear();
+    FCountTest.store(0, std::memory_order_relaxed);
+
+    auto query = std::make_shared<TQorSearchQuery>(AText, ASearchType);
+    query->ColActiveIndex = AColActiveIndex;
+    query->BoundColumn = ABoundColumn;
+    query->IsKeyUp = AIsKeyUp;
+    query->HeaderRow = FHeaderRow;
+    if (!AText.isEmpty() && IsColumnCondition(AText)) {
+        // A condition that cannot be read («1,=5») is searched as a plain text.
+        try {
+            QVariant columns;
+            QVariant values;
+            if (ParseColumnConditions(AText, columns, values, TQorFindOption(), QStringLiteral(",")) > 0) {
+                query->MustFindArray = true;
+                query->ArrCols = columns;
+                query->ArrVals = values;
+            }
+        } catch (const std::exception &) {
+        }
+    }
+    FQuery = query;
+
+    FCountDown->store(FCountAreas, std::memory_order_release);
+    for (int i = 0; i < FCountAreas; ++i) {
+        FThreadFinds.push_back(
+            std::make_unique<TQorThreadFind>(FCountDown, FListRows, FQuery, FAreas[std::size_t(i)], i, this));
+        if (!AText.isEmpty())
+            FThreadFinds.back()->Start();
+    }
+    if (!AText.isEmpty() || FCountAreas == 0)
+        return;
+    // Nothing to look for: every row is listed here, without a thread.
+    for (int i = 0; i < FCountAreas; ++i) {
+        const TQorSearchTable &area = *FAreas[std::size_t(i)];
+        for (int row = area.LowRow() + (i == 0 && FHeaderRow ? 1 : 0); row <= area.HighRow(); ++row) {
+            CountTested(1);
+            const int index = FListRows->Add(i, row);
+            DoFound(FThreadFinds[std::size_t(i)].get(), i, row, index + 1);
+        }
+    }
+    FCountDown->store(0, std::memory_order_release);
+    DoFinished(FThreadFinds.back().get(), FCountAreas - 1, 0);
+}
+
+void TQorSearch::Clear()
+{
+    FCountDown->store(0, std::memory_order_release);
+    for (auto &thread : FThreadFinds)
+        thread->Terminate();
+    FThreadFinds.clear();
+    if (FListRows)
+        FListRows->Clear();
+}
+
+void TQorSearch::FreeMemory()
+{
+    Clear();
+    FAreas.clear();
+    FCountAreas = 0;
+    FQuery.reset();
+}
+
+void TQorSearch::DoFound(TQorThreadFind *AThreadFind, int AAreaID, int AExcelRow, int ACountList)
+{
+    if (OnFound)
+        OnFound(AThreadFind, AAreaID, AExcelRow, ACountList);
+}
+
+void TQorSearch::DoFinished(TQorThreadFind *AThreadFind, int AAreaID, int ACountDown)
+{
+    if (OnFinished)
+        OnFinished(AThreadFind, AAreaID, ACountDown);
+}

@@ -1,0 +1,404 @@
+// The drop-down search list as a user meets it: offscreen windows over in-memory catalogs, time on
+// a hand-moved clock.
+#include "SearchReference.h"
+#include "VietnameseFormats.h"
+
+#include "controls/QorListBoxLayout.h"
+#include "controls/QorSearchWindow.h"
+#include "platform/ui/Clock.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace controlstest {
+namespace {
+
+dac::DataSet Cards(const QStringList &ANames)
+{
+    dac::DataSet cards;
+    cards.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+    cards.AddField(QStringLiteral("CODE"), dac::FieldType::String);
+    cards.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+    for (int i = 0; i < ANames.size(); ++i)
+        cards.AppendRow({i + 1, QStringLiteral("K%1").arg(i + 1, 4, 10, QLatin1Char('0')), ANames.at(i)});
+    cards.SetActive(true);
+    return cards;
+}
+
+QStringList Numbered(int ACount, const QString &AStem)
+{
+    QStringList names;
+    for (int i = 1; i <= ACount; ++i)
+        names.append(QStringLiteral("%1 %2").arg(AStem).arg(i));
+    return names;
+}
+
+// A form with an edit and the list under it, on a clock moved by hand.
+struct ListOnForm
+{
+    explicit ListOnForm(dac::DataSet AData)
+        : data(std::move(AData))
+        , clockInUse(clock)
+    {
+        form.resize(420, 120);
+        edit = new QLineEdit(&form);
+        edit->setGeometry(20, 20, 300, 24);
+        form.show();
+        list.SetEditControl(edit);
+        list.SetDataSource([this] { return &data; });
+        list.OnKeyUpDelay = [this] { ++searches; };
+        list.show();
+        list.SetBound(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()));
+    }
+
+    // Moves time on by a millisecond at a time, letting posted work run, as the event loop would.
+    void Advance(int AMs)
+    {
+        for (int i = 0; i < AMs; ++i) {
+            clock.advance(1);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Lets the typing pause run out, then waits for the search to end and its last refresh.
+    void Settle()
+    {
+        Advance(610);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            Advance(2);
+            if (list.Data().Engine().Complete() && list.Model()->rowCount() == list.Data().ListRows().Count())
+                break;
+        }
+        Advance(5);
+    }
+
+    void Type(const QString &AText)
+    {
+        edit->setText(AText);
+        list.SetNewText(AText.toLower());
+        list.BeginTimer(int(AText.isEmpty() ? 0 : AText.back().unicode()));
+    }
+
+    QStringList Shown(int AColumn = 2) const
+    {
+        QStringList texts;
+        for (int node = 0; node < list.Model()->rowCount(); ++node)
+            texts.append(list.Model()->NodeText(node, AColumn));
+        return texts;
+    }
+
+    dac::DataSet data;
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse;
+    QWidget form;
+    QLineEdit *edit = nullptr;
+    TfrmQorSearchWindow list;
+    int searches = 0;
+};
+
+TEST(SearchList, ColumnsOfACatalog)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo")}));
+    TfrmQorSearchWindow &list = on.list;
+    on.Type(QString());
+    on.Settle();
+    EXPECT_EQ(list.BoundColumn(), 1);
+    EXPECT_TRUE(list.Tree()->isColumnHidden(0));
+    EXPECT_FALSE(list.Tree()->isColumnHidden(1));
+    EXPECT_EQ(list.Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2=CODE"));
+    EXPECT_EQ(list.Model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("3=NAME"));
+    QStringList box;
+    for (int i = 0; i < list.ColumnBox()->count(); ++i)
+        box.append(list.ColumnBox()->itemText(i));
+    EXPECT_EQ(box, QStringList({"Các cột", "ID", "CODE", "NAME"}));
+    // The name column takes the spare width.
+    EXPECT_GT(list.Tree()->columnWidth(2), list.Tree()->columnWidth(1));
+}
+
+TEST(SearchList, CellTexts)
+{
+    VietnameseFormats formats;
+    EXPECT_EQ(ListCellText(QString(), dac::FieldType::String), QStringLiteral(" "));
+    EXPECT_EQ(ListCellText(0.0, dac::FieldType::Float), QStringLiteral(" - "));
+    EXPECT_EQ(ListCellText(0, dac::FieldType::Integer), QStringLiteral("0"));
+    EXPECT_EQ(ListCellText(1234567.0, dac::FieldType::Decimal), QStringLiteral("1.234.567"));
+    EXPECT_EQ(ListCellText(at(2024, 3, 5, 14, 30), dac::FieldType::DateTime), QStringLiteral("05/03/2024 14:30:00"));
+}
+
+TEST(SearchList, PlacementSizesAndSettings)
+{
+    const QRect work(0, 0, 1920, 1040);
+    const QSize size(720, 250);
+    auto same = [](int n) { return n; };
+    const struct
+    {
+        QRect edit;
+        QPoint at;
+    } cases[] = {
+        {QRect(500, 300, 200, 24), QPoint(502, 326)},      // under the edit
+        {QRect(500, 900, 200, 24), QPoint(706, 790)},      // near the bottom: right of it, on the bottom
+        {QRect(1500, 900, 200, 24), QPoint(1204, 647)},    // near the bottom-right: above, flush right
+        {QRect(1700, 300, 200, 24), QPoint(1200, 326)},    // under, moved left into the work area
+        {QRect(-300, 300, 200, 24), QPoint(0, 326)},       // left of the screen: the work area's left
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlaceListWindow(c.edit, size, work, same), c.at) << c.edit.x() << "," << c.edit.y();
+
+    EXPECT_EQ(ListHeightRows(0, 1000, 18), 3);
+    EXPECT_EQ(ListHeightRows(50, 1000, 18), 13);
+    EXPECT_EQ(ListHeightRows(50, 180, 18), 9);   // 10 fit below: one fewer
+
+    EXPECT_EQ(ScaleSavedLength(80, 96, 144), 120);
+    EXPECT_EQ(ScaleSavedLength(120, 0, 144), 180);
+    QStringList many(60, QStringLiteral("1234"));
+    const QString joined = JoinColumnSetting(many);
+    EXPECT_EQ(joined.size(), 254);   // 51 entries: a 52nd would make 259
+    EXPECT_EQ(ColumnNumbers(QStringLiteral("1, 3,x,4")), QList<int>({1, 3, 4}));
+}
+
+TEST(SearchList, TypingPausesBeforeSearching)
+{
+    // The first key searches after a millisecond; later ones wait two ticks of 150 ms (100 rows).
+    ListOnForm small(Cards(Numbered(100, QStringLiteral("hàng"))));
+    small.Type(QStringLiteral("h"));
+    small.Advance(2);
+    EXPECT_EQ(small.searches, 1);
+    small.Settle();
+    for (const QString &text : {QStringLiteral("hà"), QStringLiteral("hàn")}) {
+        small.Type(text);
+        small.Advance(100);
+    }
+    small.Type(QStringLiteral("hàng"));
+    const int before = small.searches;
+    small.Advance(295);
+    EXPECT_EQ(small.searches, before);
+    small.Advance(10);
+    EXPECT_EQ(small.searches, before + 1);
+
+    // From 500 rows (the heading row counted) the ticks are 300 ms.
+    ListOnForm large(Cards(Numbered(2000, QStringLiteral("hàng"))));
+    large.Type(QStringLiteral("h"));
+    large.Settle();
+    large.Type(QStringLiteral("hà"));
+    large.Advance(595);
+    EXPECT_EQ(large.searches, 1);
+    large.Advance(10);
+    EXPECT_EQ(large.searches, 2);
+}
+
+TEST(SearchList, ShowsAllMatchesWithTheirCount)
+{
+    QStringList names = Numbered(5000, QStringLiteral("bánh"));
+    names.append(Numbered(300, QStringLiteral("kẹo")));
+    ListOnForm on(Cards(names));
+    on.Type(QStringLiteral("bánh"));
+    on.Settle();
+    EXPECT_EQ(on.list.Model()->rowCount(), 5000);
+    EXPECT_EQ(on.list.CountLabel()->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(on.list.FocusedRow(), 2);   // the first row is selected
+    EXPECT_EQ(on.Shown().first(), QStringLiteral("bánh 1"));
+    // At most 13 rows high.
+    EXPECT_LT(on.list.height(), 13 * 18 + 80);
+
+    on.Type(QStringLiteral("zzz"));
+    on.Settle();
+    EXPECT_EQ(on.list.Model()->rowCount(), 0);
+    EXPECT_EQ(on.list.CountLabel()->text(), QStringLiteral("0"));
+}
+
+TEST(SearchList, ChoosingWritesTheBoundValues)
+{
+    ListOnForm on(Cards({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    TfrmQorSearchWindow &list = on.list;
+    list.ListFilterInfo().BoundColumn = 3;
+    list.ListFilterInfo().ListSeparator = QStringLiteral(";");
+    on.Type(QString());
+    on.Settle();
+    QList<int> after;
+    QString written;
+    list.OnAfterUpdate = [&](const QList<int> &AIndex, const QList<QVariantList> &, const QString &AText) {
+        after = AIndex;
+        written = AText;
+    };
+    auto select = [&](std::initializer_list<int> ANodes) {
+        list.Tree()->clearSelection();
+        for (int node : ANodes)
+            list.Tree()->selectionModel()->select(list.Model()->index(node, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.Tree()->selectionModel()->setCurrentIndex(list.Model()->index(*ANodes.begin(), 0), QItemSelectionModel::NoUpdate);
+    };
+    select({0, 1});
+    list.cmdOkClick();
+    EXPECT_EQ(on.edit->text(), QStringLiteral("A;B"));
+    EXPECT_EQ(after, QList<int>({2, 3}));
+    EXPECT_FALSE(list.isVisible());
+
+    list.show();
+    on.Settle();
+    list.MultiSelect = false;
+    select({1, 2});
+    list.cmdOkClick();
+    EXPECT_EQ(on.edit->text(), QStringLiteral("B"));
+    EXPECT_EQ(list.TextBeforeInput, QStringLiteral("B"));
+}
+
+TEST(SearchList, NothingFoundPutsTheTextBack)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo")}));
+    TfrmQorSearchWindow &list = on.list;
+    list.InputIfFound = true;
+    list.TextBeforeInput = QStringLiteral("Bánh mì");
+    QString notFound;
+    list.OnNotFound = [&](const QString &AText) { notFound = AText; };
+    on.Type(QStringLiteral("phở"));
+    on.Settle();
+    ASSERT_EQ(list.Model()->rowCount(), 0);
+    list.cmdOkClick();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(list.Found());
+    EXPECT_EQ(on.edit->text(), QStringLiteral("Bánh mì"));
+    EXPECT_EQ(notFound, QStringLiteral("phở"));
+}
+
+TEST(SearchList, AnotherSearchTypeSearchesTheTextAgain)
+{
+    TfrmQorListBoxSeach *plain = nullptr;
+    ListOnForm on(Cards({QStringLiteral("bánh mì"), QStringLiteral("mì bánh")}));
+    plain = &on.list;
+    on.Type(QStringLiteral("bánh"));
+    on.Settle();
+    EXPECT_EQ(on.Shown(), QStringList({"bánh mì", "mì bánh"}));
+    plain->SearchTypeBox()->setCurrentIndex(2);   // Bắt đầu với
+    emit plain->SearchTypeBox()->activated(2);
+    on.Advance(400);
+    on.Settle();
+    EXPECT_EQ(on.Shown(), QStringList({"bánh mì"}));
+    EXPECT_EQ(plain->ListFilterInfo().SearchType, 2);
+}
+
+TEST(SearchList, ClicksLeaveTheFocusInTheEdit)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo")}));
+    on.form.activateWindow();
+    on.edit->setFocus();
+    on.Type(QString());
+    on.Settle();
+    int clicked = 0;
+    on.list.OnClickItem = [&](int ARow, const QVariantList &ACells) {
+        clicked = ARow;
+        EXPECT_EQ(ACells.size(), 3);
+    };
+    const QRect second = on.list.Tree()->visualRect(on.list.Model()->index(1, 2));
+    QTest::mouseClick(on.list.Tree()->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(clicked, 3);
+    EXPECT_TRUE(on.list.LostKey);
+    EXPECT_EQ(QApplication::focusWidget(), on.edit);
+}
+
+TEST(SearchList, HidingKeepsSizesForTheNextShow)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo")}));
+    TfrmQorSearchWindow &list = on.list;
+    list.Tree()->setColumnWidth(1, 90);
+    list.resize(500, 200);
+    list.hide();
+    EXPECT_EQ(list.ListFilterInfo().Width, 500);
+    EXPECT_EQ(list.ListFilterInfo().ColumnWidths.split(u';').value(1), QStringLiteral("90"));
+    EXPECT_EQ(list.ListFilterInfo().ColInvisibles, QStringLiteral("1;;"));
+    list.resize(300, 300);
+    list.SetMustReload(true);
+    list.show();
+    EXPECT_EQ(list.width(), 500);
+    EXPECT_EQ(list.Tree()->columnWidth(1), 90);
+    EXPECT_TRUE(list.Tree()->isColumnHidden(0));
+}
+
+TEST(SearchList, RefreshReadsTheDataAgain)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Kẹo")}));
+    int reopened = 0;
+    on.list.OnReopenSource = [&] {
+        ++reopened;
+        on.data.AppendRow({3, QStringLiteral("K0003"), QStringLiteral("Bánh dẻo")});
+    };
+    on.Type(QStringLiteral("bánh"));
+    on.Settle();
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh mì"}));
+    on.list.DoActionRefresh();
+    on.Settle();
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh mì", "Bánh dẻo"}));
+}
+
+TEST(SearchList, CopyAndSelectAll)
+{
+    ListOnForm on(Cards({QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo"), QStringLiteral("Kẹo")}));
+    on.Type(QString());
+    on.Settle();
+    on.list.SelectAll();
+    EXPECT_EQ(on.list.GetSelected(), QList<int>({2, 3, 4}));
+    on.list.Tree()->clearSelection();
+    on.list.Tree()->selectionModel()->select(on.list.Model()->index(1, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    on.list.Tree()->selectionModel()->select(on.list.Model()->index(2, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    on.list.CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("K0002\tBánh dẻo\r\nK0003\tKẹo"));
+}
+
+TEST(SearchList, TheSearchWindowAndItsHeaderMenu)
+{
+    ListOnForm on(Cards({QStringLiteral("Kẹo"), QStringLiteral("Bánh mì"), QStringLiteral("Bánh dẻo")}));
+    TfrmQorSearchWindow &list = on.list;
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Search Window"));
+    EXPECT_FALSE(list.BottomPanel()->isVisible());
+    // The strip is the last line under the tree.
+    EXPECT_EQ(list.StatusStrip()->mapTo(&list, QPoint(0, list.StatusStrip()->height())).y(), list.height());
+    EXPECT_EQ(list.StatusStrip()->parentWidget(), list.Tree()->parentWidget());
+    on.Type(QString());
+    on.Settle();
+
+    auto captions = [](QMenu *AMenu) {
+        QStringList texts;
+        for (QAction *action : AMenu->actions())
+            texts.append(action->text());
+        return texts;
+    };
+    std::unique_ptr<QMenu> menu(list.Tree()->HeaderPopupMenu(2));
+    EXPECT_FALSE(captions(menu.get()).contains(QStringLiteral("Clear sorting")));
+
+    list.Tree()->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh dẻo", "Bánh mì", "Kẹo"}));
+    menu.reset(list.Tree()->HeaderPopupMenu(2));
+    const QStringList items = captions(menu.get());
+    ASSERT_TRUE(items.contains(QStringLiteral("Clear sorting")));
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QLatin1String("1=ID"))
+            EXPECT_FALSE(action->isEnabled());   // a hidden-name column
+        if (action->text() == QLatin1String("Clear sorting"))
+            action->trigger();
+    }
+    EXPECT_EQ(on.Shown(), QStringList({"Bánh dẻo", "Bánh mì", "Kẹo"}));
+    EXPECT_EQ(list.Tree()->header()->sortIndicatorSection(), -1);
+
+    // With one visible column its item cannot hide it.
+    list.Tree()->setColumnHidden(1, true);
+    menu.reset(list.Tree()->HeaderPopupMenu(2));
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("3=NAME"))
+            EXPECT_FALSE(action->isEnabled());
+}
+
+} // namespace
+} // namespace controlstest
