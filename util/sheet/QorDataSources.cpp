@@ -1,14 +1,12 @@
 #include "util/sheet/QorDataSources.h"
 
+#include "platform/ado/ConnectionText.h"
 #include "platform/core/QorError.h"
-#include "platform/core/Secrets.h"
 #include "platform/odbc/OdbcConfig.h"
 #include "util/QorFiles.h"
 #include "util/QorTextParts.h"
 #include "util/QorUtilsPaths.h"
 #include "util/QorUtilsText.h"
-
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -657,11 +655,4 @@ bool CreateDbfDsn(const QString &ADsn, const QString &AFolder, const QString &AD
 
 QString GetInstallerErrors() { return odbc::InstallerErrors(); }
 
-QString MaskConnString(const QString &AText)
-{
-    static const QRegularExpression password(
-        QStringLiteral(R"(((?:\bPWD|\bPassword)\s*=\s*)(\{[^}]*\}|[^;"]+))"), QRegularExpression::CaseInsensitiveOption);
-    QString masked = AText;
-    masked.replace(password, QStringLiteral("\\1***"));
-    return qor::Secrets::mask(masked);
-}
+QString MaskConnString(const QString &AText) { return ado::MaskedConnectionText(AText); }
