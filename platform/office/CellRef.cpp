@@ -89,6 +89,9 @@ std::optional<CellArea> ParseCellRef(const QString &textIn)
         QString sheet = text.left(bang);
         if (sheet.size() >= 2 && sheet.startsWith(u'\'') && sheet.endsWith(u'\''))
             sheet = sheet.mid(1, sheet.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        // An external reference names the workbook first: "[Book.xlsx]Sheet1".
+        if (sheet.startsWith(u'[') && sheet.indexOf(u']') > 0)
+            sheet = sheet.mid(sheet.indexOf(u']') + 1);
         if (sheet.isEmpty())
             return std::nullopt;
         area.sheet = sheet;
