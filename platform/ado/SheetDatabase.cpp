@@ -153,6 +153,29 @@ int fieldTypeOf(const char *declared, int storage)
     }
 }
 
+QVariant dateValue(const QString &text)
+{
+    if (text.size() == 10)
+        return QDate::fromString(text, Qt::ISODate);
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Whether every value of the column is a date as the tables store them.
+bool allDates(const QList<QVariantList> &rows, int column)
+{
+    static const QRegularExpression stored(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)"));
+    bool any = false;
+    for (const QVariantList &row : rows) {
+        const QVariant &v = row[column];
+        if (!v.isValid())
+            continue;
+        if (v.typeId() != QMetaType::QString || !stored.match(v.toString()).hasMatch())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QVariant readValue(sqlite3_stmt *stmt, int column, const char *declared)
 {
     switch (sqlite3_column_type(stmt, column)) {
@@ -171,11 +194,8 @@ QVariant readValue(sqlite3_stmt *stmt, int column, const char *declared)
     default: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                                sqlite3_column_bytes(stmt, column));
-        if (declared && qstricmp(declared, "DATE") == 0) {
-            if (text.size() == 10)
-                return QDate::fromString(text, Qt::ISODate);
-            return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
+        if (declared && qstricmp(declared, "DATE") == 0)
+            return dateValue(text);
         return text;
     }
     }
@@ -353,8 +373,15 @@ Recordset SheetDatabase::query(const QString &sql)
         }
         rows.append(row);
     }
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         fields[i].type = fieldTypeOf(declared[i], storage[i]);
+        // An expression over a date column (MIN(Ngày)) has no declared type: its values show it.
+        if (!declared[i] && storage[i] == SQLITE_TEXT && allDates(rows, i)) {
+            fields[i].type = adDate;
+            for (QVariantList &row : rows)
+                row[i] = dateValue(row[i].toString());
+        }
+    }
     return Recordset(fields, rows);
 }
 
