@@ -63,22 +63,11 @@ QString timeFormatOf(const office::Range &cell)
     return time.contains(QLatin1String("h:"), Qt::CaseInsensitive) ? time : QString();
 }
 
-QString quotedText(const QString &text)
-{
-    QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
-}
-
 QString textOf(const QVariant &v)
 {
     if (v.typeId() == qMetaTypeId<office::CellError>() || !v.isValid())
         return {};
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return SqlValueText(v);
 }
 
 QDateTime dateOf(const QVariant &v)
@@ -105,7 +94,7 @@ QString numberLiteral(const QVariant &v)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? QString::number(d, 'g', 15) : quotedText(textOf(v));
+    return ok ? QString::number(d, 'g', 15) : SqlTextLiteral(textOf(v));
 }
 
 void replaceFirst(QString &text, const QString &what, const QString &with, qsizetype from, qsizetype &next)
@@ -178,7 +167,7 @@ QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool A
         QString piece;
         if (AEvaluate && hostIsObject) {
             if (letter == QLatin1String("T"))
-                piece = quotedText(textOf(v));
+                piece = SqlTextLiteral(textOf(v));
             else if (letter == QLatin1String("N"))
                 piece = numberLiteral(v);
             else if (!format.isEmpty())

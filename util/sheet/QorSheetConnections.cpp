@@ -6,6 +6,8 @@
 #include "util/QorUtilsText.h"
 #include "util/sheet/QorSheetSql.h"
 
+#include <optional>
+
 namespace {
 
 TDataSourceKind g_lastSourceKind = dskNone;
@@ -42,6 +44,20 @@ bool looksLikeConnectionText(const QString &source)
             return true;
     }
     return false;
+}
+
+// The folder of a source that must be a file (one with an extension, or any while no server is
+// stored), else the source itself; none when that file is missing (raised with ARaise).
+std::optional<QString> sourcePath(const QString &source, const QString &ext, bool raise)
+{
+    if (ext.isEmpty() && !GetServer().isEmpty())
+        return source;
+    if (!FileExists(source)) {
+        if (raise)
+            throw qor::Error(QStringLiteral("Can not found file ") + quoted(source) + u'.');
+        return std::nullopt;
+    }
+    return ExtractFilePath(source);
 }
 
 bool hasSeparator(const QString &path) { return path.contains(u'\\') || path.contains(u'/'); }
@@ -104,15 +120,10 @@ AdoConnection GetConnDB(const QString &ASource, const QString &APassword, bool A
         }
     }
     const QString ext = ExtractFileExt(ASource).toLower();
-    QString path = ASource;
-    if (!ext.isEmpty() || GetServer().isEmpty()) {
-        if (!FileExists(ASource)) {
-            if (ARaiseError)
-                throw qor::Error(QStringLiteral("Can not found file ") + quoted(ASource) + u'.');
-            return nullptr;
-        }
-        path = ExtractFilePath(ASource);
-    }
+    const std::optional<QString> found = sourcePath(ASource, ext, ARaiseError);
+    if (!found)
+        return nullptr;
+    const QString path = *found;
     if (hasSeparator(path) && !DirectoryExists(path)) {
         if (ARaiseError)
             throw qor::Error(QStringLiteral("Can not found path ") + quoted(ASource) + u'.');
@@ -152,15 +163,10 @@ AdoConnection GetConnDB3(const QString &ASource, bool ARaiseError)
 {
     try {
         const QString ext = ExtractFileExt(ASource).toLower();
-        QString path = ASource;
-        if (!ext.isEmpty() || GetServer().isEmpty()) {
-            if (!FileExists(ASource)) {
-                if (ARaiseError)
-                    throw qor::Error(QStringLiteral("Can not found file ") + quoted(ASource) + u'.');
-                return nullptr;
-            }
-            path = ExtractFilePath(ASource);
-        }
+        const std::optional<QString> found = sourcePath(ASource, ext, ARaiseError);
+        if (!found)
+            return nullptr;
+        const QString path = *found;
         // An absolute path or an existing folder; the drive form "C:\" of stored paths counts too.
         const bool drivePath = path.mid(1, 2) == QLatin1String(":\\") || path.startsWith(u'/');
         if (!drivePath && !DirectoryExists(path)) {

@@ -68,6 +68,22 @@ office::Range outputOf(const office::Range &target, int rows, int columns)
     return out;
 }
 
+// The result at the target: the target row takes the first row written, the rest go into cells
+// inserted below it; the target becomes the whole result, named when a name is given, with its
+// RECNO() columns numbered.
+void placeResult(office::Range &target, const ado::Recordset &rs, const QString &name, bool header, const QList<int> &recNo)
+{
+    const int rows = (header ? 1 : 0) + rs.RecordCount();
+    if (rows > 1)
+        target.sheet()->insertShiftDown({target.area.sheet, target.area.row + 1, target.area.column, rows - 1, rs.fieldCount()});
+    const office::Range output = outputOf(target, rows, rs.fieldCount());
+    writeRows(output, rs, header);
+    target = output;
+    if (!name.isEmpty())
+        CreateName(*target.book, QString(), name, RangeAddress(output, true));
+    numberRecords(output, rs.RecordCount(), header, recNo);
+}
+
 } // namespace
 
 int RunSqlA(office::Range &ATarget, const QString &ASQL, const QString &AConnection, const QString &AName, bool AHeader)
@@ -98,16 +114,7 @@ int RunSqlA(office::Range &ATarget, const QString &ASQL, const QString &AConnect
         if (!rs || rs->State() != ado::adStateOpen)
             return 0;
         const int records = rs->RecordCount();
-        // The target row takes the first row written; the rest go into cells inserted below it.
-        const int rows = (AHeader ? 1 : 0) + records;
-        if (rows > 1)
-            ATarget.sheet()->insertShiftDown({ATarget.area.sheet, ATarget.area.row + 1, ATarget.area.column, rows - 1, rs->fieldCount()});
-        const office::Range output = outputOf(ATarget, rows, rs->fieldCount());
-        writeRows(output, *rs, AHeader);
-        ATarget = output;
-        if (!AName.isEmpty())
-            CreateName(book, QString(), AName, RangeAddress(output, true));
-        numberRecords(output, records, AHeader, recNo);
+        placeResult(ATarget, *rs, AName, AHeader, recNo);
         rs->Close();
         return records;
     } catch (const qor::Error &) {
@@ -140,16 +147,8 @@ int RunSqlW(office::Range &ATarget, const QString &ASQL, const QString &AConnect
         auto connection = std::make_shared<ado::Connection>();
         connection->Open(odbcText);
         AdoRecordset rs = GetRS(sql, connection);
-        const int rows = (AHeader ? 1 : 0) + rs->RecordCount();
-        if (rows > 1)
-            ATarget.sheet()->insertShiftDown({ATarget.area.sheet, ATarget.area.row + 1, ATarget.area.column, rows - 1, rs->fieldCount()});
-        const office::Range output = outputOf(ATarget, rows, rs->fieldCount());
-        writeRows(output, *rs, AHeader);
-        ATarget = output;
-        if (!AName.isEmpty())
-            CreateName(book, QString(), AName, RangeAddress(output, true));
-        numberRecords(output, rs->RecordCount(), AHeader, recNo);
-        return rows;
+        placeResult(ATarget, *rs, AName, AHeader, recNo);
+        return ATarget.area.rows;
     } catch (const ado::Error &e) {
         ui::MessageBoxW(0, QStringLiteral("Error %1: %2").arg(e.hresult()).arg(MaskConnString(e.text())), QStringLiteral("RunSqlW"), 0);
     } catch (const qor::Error &e) {

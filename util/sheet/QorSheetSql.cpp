@@ -28,23 +28,6 @@ void replaceFirst(QString &text, const QString &what, const QString &with)
         text.replace(at, what.size(), with);
 }
 
-QString quotedText(const QString &value)
-{
-    QString doubled = value;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
-}
-
-QString valueText(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return v.toString();
-}
 
 QDateTime asDateTime(const QVariant &v)
 {
@@ -151,14 +134,14 @@ QString valuesToColumnsExpr(TDataSourceKind kind, const PivotValues &pv, const P
     const QString quote = aliasQuote(kind);
 
     auto condition = [&](const QVariant &value, QString &display) -> std::optional<QString> {
-        if (!value.isValid() || value.isNull() || valueText(value).isEmpty()) {
+        if (!value.isValid() || value.isNull() || SqlValueText(value).isEmpty()) {
             if (blankWritten)
                 return std::nullopt;
             blankWritten = true;
             display = QStringLiteral("BLANK");
             return pv.field + QStringLiteral("=NULL");
         }
-        display = valueText(value);
+        display = SqlValueText(value);
         if (IsDateFieldType(pv.fieldType)) {
             QString literal;
             if (!call.dateFormat.isEmpty()) {
@@ -172,7 +155,7 @@ QString valuesToColumnsExpr(TDataSourceKind kind, const PivotValues &pv, const P
             return pv.field + u'=' + literal;
         }
         if (IsTextFieldType(pv.fieldType)) {
-            const QString text = op == QLatin1String("=") ? quotedText(display) : display;
+            const QString text = op == QLatin1String("=") ? SqlTextLiteral(display) : display;
             if (display.size() > 64) {
                 const QString suffix = QStringLiteral("_%1").arg(++longNames);
                 display = display.left(64 - suffix.size()) + suffix;
@@ -272,6 +255,24 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
 }
 
 } // namespace
+
+QString SqlTextLiteral(const QString &AText)
+{
+    QString doubled = AText;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
+QString SqlValueText(const QVariant &AValue)
+{
+    if (AValue.typeId() == QMetaType::Double || AValue.typeId() == QMetaType::Float)
+        return QString::number(AValue.toDouble(), 'g', 15);
+    if (AValue.typeId() == QMetaType::QDate)
+        return AValue.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (AValue.typeId() == QMetaType::QDateTime)
+        return AValue.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return AValue.toString();
+}
 
 int FindSqlWord(const QString &AWord, const QString &AText, int AFrom)
 {

@@ -12,6 +12,12 @@
 #include <QDateTime>
 #include <QStringList>
 
+// A text as a quoted SQL literal, its single quotes doubled.
+QString SqlTextLiteral(const QString &AText);
+// A value's text as the translation writes it: numbers with "." and up to 15 digits, dates as
+// dd/MM/yyyy.
+QString SqlValueText(const QVariant &AValue);
+
 // 1-based position of the word at or after AFrom whose neighbours are the text's ends or
 // blanks (space, tab, CR, LF); 0 when none. Callers pass upper-cased text and word.
 int FindSqlWord(const QString &AWord, const QString &AText, int AFrom);
