@@ -1,6 +1,6 @@
 #include "db/QorExcelConnStr.h"
 
-#include <algorithm>
+#include "util/QorUtilsPaths.h"
 
 namespace {
 
@@ -11,18 +11,9 @@ struct ConnStrParts
     bool valid() const { return !head.isEmpty(); }
 };
 
-// The extension with its dot: from the last '.' after the last folder separator.
-QString extensionOf(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const qsizetype sep = std::max({fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')),
-                                    fileName.lastIndexOf(QLatin1Char(':'))});
-    return dot > sep ? fileName.mid(dot) : QString();
-}
-
 ConnStrParts partsFor(const QString &fileName)
 {
-    const QString ext = extensionOf(fileName);
+    const QString ext = ExtractFileExt(fileName);
     const QString dataSource = QStringLiteral(";Data Source=");
     if (ext == QLatin1String(".xls"))
         return {QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0") + dataSource,

@@ -31,6 +31,12 @@ QString ParentFolder(const QString &path);
 // when it is an address (IsUrl), a network path ("\\..." after trimming) or begins with "/".
 QString ExpandRelPath(const QString &base, const QString &path);
 
+// The extension with its dot: from the last "." after the last "/", "\\" or ":"; empty when
+// there is none.
+QString ExtractFileExt(const QString &path);
+// The folder part with its final separator ("/", "\\" or ":"); empty when there is none.
+QString ExtractFilePath(const QString &path);
+
 // Shared by the relative-path functions.
 // The text with "\" read as "/".
 QString SlashPath(const QString &path);

@@ -7,7 +7,9 @@ namespace {
 
 const QString kGoogleDriveHost = QStringLiteral("drive.google.com");
 
-QString asciiUpper(QString text)
+} // namespace
+
+QString UpperAscii(QString text)
 {
     for (QChar &c : text) {
         if (c >= u'a' && c <= u'z')
@@ -15,8 +17,6 @@ QString asciiUpper(QString text)
     }
     return text;
 }
-
-} // namespace
 
 QString TrimBlanksAndControls(const QString &text)
 {
@@ -40,7 +40,7 @@ QString GetKeyValue(const QString &text, const QString &key)
     const QString items = text.endsWith(u';') ? text : text + u';';
     if (key.isEmpty())
         return QString();
-    const qsizetype at = asciiUpper(items).indexOf(asciiUpper(key));
+    const qsizetype at = UpperAscii(items).indexOf(UpperAscii(key));
     if (at < 0)
         return QString();
     const qsizetype end = items.indexOf(u';', at);

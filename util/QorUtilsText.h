@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+// The text with the ASCII letters a to z upper-cased; every other character as it is.
+QString UpperAscii(QString text);
+
 // The text less blanks and control characters (U+0000 to U+0020) at both ends.
 QString TrimBlanksAndControls(const QString &text);
 

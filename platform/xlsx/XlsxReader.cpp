@@ -184,7 +184,43 @@ QVariant CellValue(const QString &type, const QString &raw, const QString &inlin
     return number;
 }
 
-void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString &path, XlsxSheet &sheet)
+// The number format of each cell style, by the style's index: custom formats from numFmts,
+// the built-in ones by their fixed numbers.
+QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
+{
+    static const QHash<int, QString> builtIn = {
+        {1, QStringLiteral("0")},          {2, QStringLiteral("0.00")},      {3, QStringLiteral("#,##0")},
+        {4, QStringLiteral("#,##0.00")},   {9, QStringLiteral("0%")},        {10, QStringLiteral("0.00%")},
+        {14, QStringLiteral("mm-dd-yy")},  {15, QStringLiteral("d-mmm-yy")}, {16, QStringLiteral("d-mmm")},
+        {17, QStringLiteral("mmm-yy")},    {18, QStringLiteral("h:mm AM/PM")}, {19, QStringLiteral("h:mm:ss AM/PM")},
+        {20, QStringLiteral("h:mm")},      {21, QStringLiteral("h:mm:ss")},  {22, QStringLiteral("m/d/yy h:mm")},
+        {45, QStringLiteral("mm:ss")},     {46, QStringLiteral("[h]:mm:ss")}, {47, QStringLiteral("mmss.0")},
+        {49, QStringLiteral("@")},
+    };
+    QHash<int, QString> custom;
+    QStringList formats;
+    bool inCellXfs = false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"numFmt") {
+            custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                          xml.attributes().value(QLatin1String("formatCode")).toString());
+        } else if (xml.isStartElement() && xml.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        } else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf") {
+            const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+            formats.append(custom.contains(id) ? custom.value(id) : builtIn.value(id));
+        }
+    }
+    CheckXml(xml, path, QStringLiteral("styles"));
+    return formats;
+}
+
+void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QStringList &cellFormats, const QString &path,
+               XlsxSheet &sheet)
 {
     QXmlStreamReader xml(bytes);
     int nextRow = 0;
@@ -209,6 +245,7 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
                 throw Damaged(path, QStringLiteral("địa chỉ ô \"%1\" sai").arg(ref.toString()));
             nextCol = col + 1;
             const QString type = attrs.value(QLatin1String("t")).toString();
+            const QString format = cellFormats.value(attrs.value(QLatin1String("s")).toInt());
             QString raw;
             QString inlineText;
             while (!xml.atEnd()) {
@@ -229,6 +266,14 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             if (int(cells.size()) <= col)
                 cells.resize(col + 1);
             cells[col] = value;
+            if (!format.isEmpty()) {
+                if (int(sheet.Formats.size()) <= row)
+                    sheet.Formats.resize(row + 1);
+                auto &rowFormats = sheet.Formats[row];
+                if (int(rowFormats.size()) <= col)
+                    rowFormats.resize(col + 1);
+                rowFormats[col] = format;
+            }
         }
     }
     CheckXml(xml, path, sheet.Name);
@@ -259,6 +304,35 @@ QVariant XlsxSheet::Cell(int row, int col) const
     return Rows[row][col];
 }
 
+QString XlsxSheet::Format(int row, int col) const
+{
+    if (row < 0 || row >= int(Formats.size()) || col < 0 || col >= int(Formats[row].size()))
+        return {};
+    return Formats[row][col];
+}
+
+bool IsDateFormat(const QString &format)
+{
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'[')
+            ++bracket;
+        else if (!quoted && c == u']' && bracket > 0)
+            --bracket;
+        else if (!quoted && !bracket && QStringLiteral("dmyhsDMYHS").contains(c))
+            return true;
+    }
+    return false;
+}
+
 QStringList XlsxWorkbook::SheetNames() const
 {
     QStringList names;
@@ -280,6 +354,9 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
     Package package(path, limits);
     const QHash<QString, QString> targets =
         ReadRelationships(package.Read(QStringLiteral("xl/_rels/workbook.xml.rels")), path);
+    const QStringList cellFormats = package.Has(QStringLiteral("xl/styles.xml"))
+        ? ReadCellFormats(package.Read(QStringLiteral("xl/styles.xml")), path)
+        : QStringList();
     const QStringList shared = package.Has(QStringLiteral("xl/sharedStrings.xml"))
         ? ReadSharedStrings(package.Read(QStringLiteral("xl/sharedStrings.xml")), path)
         : QStringList();
@@ -321,7 +398,7 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         XlsxSheet sheet;
         sheet.Name = e.Name;
         if (package.Has(e.Target))   // chart sheets and the like have no cells to read
-            ReadSheet(package.Read(e.Target), shared, path, sheet);
+            ReadSheet(package.Read(e.Target), shared, cellFormats, path, sheet);
         book.m_sheets.push_back(std::move(sheet));
     }
     return book;

@@ -27,7 +27,11 @@ struct XlsxSheet
     QString Name;
     // Rows[r][c] from 0; rows are as long as their last written cell; QVariant() = empty.
     std::vector<std::vector<QVariant>> Rows;
+    // Formats[r][c]: the number format of a cell that has one other than General ("dd/mm/yyyy",
+    // "#,##0"); shorter than Rows where cells have none.
+    std::vector<std::vector<QString>> Formats;
     QVariant Cell(int row, int col) const;
+    QString Format(int row, int col) const;
     int RowCount() const { return int(Rows.size()); }
 };
 
@@ -46,6 +50,10 @@ private:
     std::vector<XlsxSheet> m_sheets;
     QHash<QString, QString> m_names;
 };
+
+// Whether a number format shows a date or a time (its day, month, year, hour or second codes
+// outside quoted text and brackets).
+bool IsDateFormat(const QString &format);
 
 // Spreadsheet serial day (1900 date system, 1 = 1900-01-01 with the 1900 leap-year quirk).
 QDate DateFromSerial(double serial);

@@ -1,0 +1,36 @@
+#pragma once
+// A workbook read into an in-memory SQLite database, so that SQL written for the spreadsheet
+// driver runs over it: one table per sheet named "Sheet1$" (written [Sheet1$] in queries), one
+// per defined name, and one per range named in a query as [Sheet1$A1:C9]. With a header, the
+// first row of each area names the columns (empty names become F1, F2 ...); without, all rows
+// are data and the columns are F1, F2 ... Each column's type is taken from its first eight
+// data rows (number, date, yes/no or text, the most frequent; text on a tie); a number column holds no text.
+// Date literals of the form #MM/dd/yy# in a query are read as dates.
+#include "platform/ado/Connection.h"
+
+struct sqlite3;
+
+namespace ado {
+
+class SheetDatabase final : public Backend
+{
+public:
+    SheetDatabase(std::unique_ptr<office::Workbook> book, bool header);
+    ~SheetDatabase() override;
+
+    Recordset query(const QString &sql) override;
+
+    // The query with the spreadsheet driver's date literals written for SQLite.
+    static QString RewriteDateLiterals(const QString &sql);
+
+private:
+    void loadArea(const QString &table, const office::CellArea &area);
+    void loadRangeTables(const QString &sql);
+    void exec(const QString &sql);
+
+    std::unique_ptr<office::Workbook> m_book;
+    bool m_header;
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace ado

@@ -1,0 +1,122 @@
+#pragma once
+// A workbook held in memory: its sheets of cells, its defined names and the file it came from.
+// It stands where the program otherwise drives a spreadsheet program: queries read it, results
+// are written into it, and it is read from and saved to files (.xlsx, .xlsm, .xls read only,
+// .csv). Rows and columns count from 1.
+//
+// A cell holds a QVariant: empty, QString, double, bool, QDate, QDateTime or a CellError.
+#include "platform/office/CellRef.h"
+
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace office {
+
+// A cell that shows an error (#DIV/0! ...), by its 32-bit error code.
+struct CellError
+{
+    int code = 0;
+    bool operator==(const CellError &other) const { return code == other.code; }
+};
+
+// Limits on a workbook file read from outside: a file over maxFileBytes, or a packed file that
+// unpacks beyond maxExpandedBytes, is refused.
+struct ReadLimits
+{
+    qint64 maxFileBytes = 64LL * 1024 * 1024;
+    qint64 maxExpandedBytes = 512LL * 1024 * 1024;
+};
+
+class Worksheet
+{
+public:
+    explicit Worksheet(const QString &name) : m_name(name) {}
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+
+    QVariant value(int row, int column) const;
+    void setValue(int row, int column, const QVariant &value);
+    QString numberFormat(int row, int column) const;
+    void setNumberFormat(int row, int column, const QString &format);
+
+    // The used extent: the last row and column that hold a value (0 when empty).
+    int lastRow() const;
+    int lastColumn() const;
+
+    // The area from the first to the last row and column that hold a value; none when empty.
+    std::optional<CellArea> usedArea() const;
+
+    // Inserts a block of empty cells at the area; the cells below it in its columns move down.
+    void insertShiftDown(const CellArea &area);
+    // Empties the cells of the area.
+    void clear(const CellArea &area);
+
+private:
+    struct Cell
+    {
+        QVariant value;
+        QString numberFormat;
+    };
+    using Key = std::pair<int, int>;   // row, column
+    QString m_name;
+    QMap<Key, Cell> m_cells;
+};
+
+struct DefinedName
+{
+    QString name;
+    QString refersTo;   // "=Sheet1!$A$1:$C$9" or the R1C1 form
+    QString sheet;      // the sheet the name belongs to; empty for the workbook's own names
+};
+
+class Workbook
+{
+public:
+    Workbook() = default;
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    // Reads a workbook file by its extension; qor::Error with a clear message for a missing,
+    // damaged, too large or unknown file. The path is found without regard to letter case.
+    static std::unique_ptr<Workbook> Open(const QString &path, const ReadLimits &limits = {});
+
+    const QString &fullName() const { return m_fullName; }
+    void setFullName(const QString &path) { m_fullName = path; }
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    Worksheet *sheet(int index) const { return m_sheets.at(size_t(index)).get(); }
+    // A sheet by name without regard to case; nullptr when there is none.
+    Worksheet *sheet(const QString &name) const;
+    Worksheet *addSheet(const QString &name);
+    int indexOf(const Worksheet *sheet) const;
+
+    const QList<DefinedName> &names() const { return m_names; }
+    // Adds or replaces a name (compared without regard to case, in the same scope).
+    void setName(const DefinedName &name);
+    bool removeName(const QString &name, const QString &sheet = QString());
+    std::optional<DefinedName> findName(const QString &name, const QString &sheet = QString()) const;
+
+    // The area a reference or a defined name stands for; a reference without a sheet is on
+    // defaultSheet. None when it names nothing in this workbook.
+    std::optional<CellArea> resolve(const QString &reference, const QString &defaultSheet = QString()) const;
+
+    // Writes the workbook as .xlsx (the only form written); qor::Error when that fails.
+    void Save(const QString &path) const;
+
+private:
+    QString m_fullName;
+    std::vector<std::unique_ptr<Worksheet>> m_sheets;
+    QList<DefinedName> m_names;
+};
+
+} // namespace office
+
+Q_DECLARE_METATYPE(office::CellError)

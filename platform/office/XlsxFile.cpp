@@ -1,0 +1,93 @@
+#include "platform/core/QorError.h"
+#include "platform/office/WorkbookFiles.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace office {
+namespace {
+
+// A number shown as a date becomes a date (with its time when it has one).
+QVariant cellValue(const QVariant &value, const QString &format)
+{
+    if (value.typeId() != QMetaType::Double || !xlsx::IsDateFormat(format))
+        return value;
+    const double serial = value.toDouble();
+    const QDate date = xlsx::DateFromSerial(serial);
+    if (!date.isValid())
+        return value;
+    const double fraction = serial - std::floor(serial);
+    if (fraction == 0)
+        return date;
+    return QDateTime(date, QTime(0, 0).addMSecs(int(std::llround(fraction * 86400000.0))));
+}
+
+// Names are written in the A1 form the file stores.
+QString a1Formula(const Workbook &book, const DefinedName &name)
+{
+    const auto area = book.resolve(name.refersTo.startsWith(u'=') ? name.refersTo.mid(1) : name.refersTo, name.sheet);
+    return area ? u'=' + FormatCellRef(*area, false, true) : name.refersTo;
+}
+
+} // namespace
+
+void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook &book)
+{
+    const xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, {limits.maxFileBytes, limits.maxExpandedBytes});
+    for (const xlsx::XlsxSheet &s : file.Sheets()) {
+        Worksheet *sheet = book.addSheet(s.Name);
+        for (int r = 0; r < s.RowCount(); ++r) {
+            for (int c = 0; c < int(s.Rows[r].size()); ++c) {
+                const QString format = s.Format(r, c);
+                sheet->setValue(r + 1, c + 1, cellValue(s.Rows[r][c], format));
+                if (!format.isEmpty())
+                    sheet->setNumberFormat(r + 1, c + 1, format);
+            }
+        }
+    }
+    for (auto it = file.DefinedNames().cbegin(); it != file.DefinedNames().cend(); ++it)
+        book.setName({it.key(), u'=' + it.value(), QString()});
+}
+
+void WriteWorkbookFile(const Workbook &book, const QString &path)
+{
+    xlsx::XlsxWriter writer(path);
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const Worksheet *sheet = book.sheet(i);
+        writer.AddSheet(sheet->name());
+        for (int r = 1; r <= sheet->lastRow(); ++r) {
+            for (int c = 1; c <= sheet->lastColumn(); ++c) {
+                const QVariant v = sheet->value(r, c);
+                const QString format = sheet->numberFormat(r, c);
+                switch (v.typeId()) {
+                case QMetaType::QString: writer.WriteText(r - 1, c - 1, v.toString()); break;
+                case QMetaType::Double:
+                case QMetaType::Int:
+                case QMetaType::LongLong: writer.WriteNumber(r - 1, c - 1, v.toDouble(), format); break;
+                case QMetaType::Bool: writer.WriteBool(r - 1, c - 1, v.toBool()); break;
+                case QMetaType::QDate:
+                    if (format.isEmpty())
+                        writer.WriteDate(r - 1, c - 1, v.toDate());
+                    else
+                        writer.WriteDate(r - 1, c - 1, v.toDate(), format);
+                    break;
+                case QMetaType::QDateTime:
+                    if (format.isEmpty())
+                        writer.WriteDateTime(r - 1, c - 1, v.toDateTime());
+                    else
+                        writer.WriteDateTime(r - 1, c - 1, v.toDateTime(), format);
+                    break;
+                default: break;
+                }
+            }
+        }
+    }
+    for (const DefinedName &name : book.names())
+        writer.DefineName(name.sheet.isEmpty() ? name.name : name.sheet + u'!' + name.name, a1Formula(book, name));
+    writer.Close();
+}
+
+} // namespace office

@@ -1,0 +1,97 @@
+#include "platform/ado/OdbcDatabase.h"
+#include "platform/ado/SheetDatabase.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using ado::Recordset;
+using ado::SheetDatabase;
+
+namespace {
+
+std::unique_ptr<office::Workbook> salesBook()
+{
+    auto book = std::make_unique<office::Workbook>();
+    office::Worksheet *s = book->addSheet(QStringLiteral("Bán hàng"));
+    const QVariantList rows[] = {
+        {QStringLiteral("Khách"), QStringLiteral("Tháng"), QStringLiteral("Ngày"), QStringLiteral("Tiền"), QString()},
+        {QStringLiteral("An"), 1.0, QDate(2024, 1, 5), 100.0, QStringLiteral("x")},
+        {QStringLiteral("Bình"), 2.0, QDate(2024, 2, 7), 250.5, QVariant()},
+        {QStringLiteral("An"), 2.0, QDate(2024, 2, 9), QStringLiteral("n/a"), QVariant()},
+        {QStringLiteral("Chi"), QStringLiteral("ba"), QDate(2024, 3, 1), 40.0, 5.0},
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].isValid() && !(rows[r][c].typeId() == QMetaType::QString && rows[r][c].toString().isEmpty()))
+                s->setValue(r + 1, c + 1, rows[r][c]);
+    book->setName({QStringLiteral("Khach"), QStringLiteral("='Bán hàng'!$A$1:$A$5"), {}});
+    return book;
+}
+
+QList<QVariantList> rowsOf(const Recordset &rs) { return rs.rows(); }
+
+} // namespace
+
+TEST(SheetDatabase, SheetsAndNamesAreTables)
+{
+    SheetDatabase db(salesBook(), true);
+    Recordset rs = db.query(QStringLiteral("SELECT Khách, Tháng, Ngày, Tiền, F5 FROM [Bán hàng$] ORDER BY Ngày"));
+    ASSERT_EQ(rs.fieldCount(), 5);
+    // Types come from the data rows: the month column is numeric (three numbers, one text).
+    EXPECT_EQ(rs.fields()[0].type, ado::adVarWChar);
+    EXPECT_EQ(rs.fields()[1].type, ado::adDouble);
+    EXPECT_EQ(rs.fields()[2].type, ado::adDate);
+    EXPECT_EQ(rs.fields()[3].type, ado::adDouble);
+    EXPECT_EQ(rs.fields()[4].type, ado::adVarWChar);
+    const QList<QVariantList> rows = rowsOf(rs);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("An"), 1.0, QDate(2024, 1, 5), 100.0, QStringLiteral("x")}));
+    EXPECT_EQ(rows[2][3], QVariant());   // text in a number column reads as nothing
+    EXPECT_EQ(rows[3][1], QVariant());
+    EXPECT_EQ(rows[3][4], QVariant(QStringLiteral("5")));   // a number in a text column reads as its text
+
+    Recordset names = db.query(QStringLiteral("SELECT COUNT(*) AS n FROM Khach WHERE Khách = 'An'"));
+    EXPECT_EQ(names.value(0).toInt(), 2);
+    Recordset range = db.query(QStringLiteral("SELECT * FROM [Bán hàng$B2:D3]"));
+    EXPECT_EQ(range.fields()[0].name, QStringLiteral("1"));   // the range's first row names its columns
+    EXPECT_EQ(range.RecordCount(), 1);
+}
+
+TEST(SheetDatabase, WithoutHeaderEveryRowIsData)
+{
+    SheetDatabase db(salesBook(), false);
+    Recordset rs = db.query(QStringLiteral("SELECT F1 FROM [Bán hàng$]"));
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.value(0), QVariant(QStringLiteral("Khách")));
+}
+
+TEST(SheetDatabase, DateLiteralsOfTheSpreadsheetDriver)
+{
+    EXPECT_EQ(SheetDatabase::RewriteDateLiterals(QStringLiteral("D=#02/07/24# OR D>=#1/5/2024 8:05# AND x='#1/1/24#'")),
+              QStringLiteral("D='2024-02-07' OR D>='2024-01-05 08:05:00' AND x='#1/1/24#'"));
+    EXPECT_EQ(SheetDatabase::RewriteDateLiterals(QStringLiteral("#12/31/99#")), QStringLiteral("'1999-12-31'"));
+    SheetDatabase db(salesBook(), true);
+    Recordset rs = db.query(QStringLiteral("SELECT SUM(IIF(Ngày>=#02/01/24#,Tiền,0)) AS `Từ tháng 2` FROM [Bán hàng$]"));
+    EXPECT_EQ(rs.fields()[0].name, QStringLiteral("Từ tháng 2"));
+    EXPECT_DOUBLE_EQ(rs.value(0).toDouble(), 290.5);
+}
+
+TEST(SheetDatabase, ErrorsAndCursor)
+{
+    SheetDatabase db(salesBook(), true);
+    EXPECT_THROW(db.query(QStringLiteral("SELECT nope FROM [Bán hàng$]")), ado::Error);
+    EXPECT_THROW(db.query(QStringLiteral("ATTACH DATABASE '/tmp/x.db' AS x")), ado::Error);
+    Recordset empty = db.query(QStringLiteral("SELECT * FROM [Bán hàng$] WHERE 1=0"));
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_THROW(empty.value(0), ado::Error);
+}
+
+TEST(OdbcDatabase, ADriverMustBeAnInstalledOneByName)
+{
+    EXPECT_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("DRIVER=/tmp/evil.so;DATABASE=x")), ado::Error);
+    EXPECT_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("DSN=x;SAVEFILE=/tmp/a.dsn")), ado::Error);
+    EXPECT_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("FILEDSN=/tmp/a.dsn")), ado::Error);
+    EXPECT_NO_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("DSN=Sales;UID=a")));
+}
