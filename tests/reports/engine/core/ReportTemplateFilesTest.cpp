@@ -4,7 +4,11 @@
 
 #include "platform/core/QorError.h"
 
+#include "../qrcode/ScreenshotFolder.h"
+
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -88,4 +92,84 @@ TEST_F(EveryBandTest, EveryTemplateFileRunsOnEmptyDataAndOnARowOfNulls)
     }
     for (auto &slot : bindings)
         mod->rpt.RemoveDataSet(slot.get());
+}
+
+// The stock card and the stock totals over a few rows, as pictures of their first pages, to be
+// looked at.
+TEST_F(EveryBandTest, StockTemplatesOverSampleRowsArePictured)
+{
+    const QDir folder(QStringLiteral(QOR_REPORT_TEMPLATES));
+    auto shaped = [](const DataSetShape &shape) {
+        auto ds = std::make_unique<dac::DataSet>();
+        for (const QString &column : shape.columns)
+            ds->AddField(column, dac::FieldType::String);
+        return ds;
+    };
+    auto card = shaped(Shapes()[0]);
+    auto opening = shaped(Shapes()[1]);
+    auto totals = shaped(Shapes()[2]);
+    opening->Append();
+    opening->FieldByName(QStringLiteral("QTY_TD")).SetValue(10.0);
+    opening->FieldByName(QStringLiteral("TD")).SetValue(1000000.0);
+    const QVariantList lines[] = {
+        {1, QStringLiteral("PN0001"), QDate(2026, 3, 2), QStringLiteral("Nhập hàng đầu tháng"),
+         QStringLiteral("Công ty Đại Phát"), 5.0, 500000.0, 0.0, 0.0, 15.0, 1500000.0},
+        {2, QStringLiteral("PX0001"), QDate(2026, 3, 5), QStringLiteral("Xuất bán lẻ"),
+         QStringLiteral("Khách lẻ"), 0.0, 0.0, 3.0, 300000.0, 12.0, 1200000.0},
+        {3, QStringLiteral("PX0002"), QDate(2026, 3, 9), QStringLiteral("Xuất cho cửa hàng Ưng Bình"),
+         QStringLiteral("Cửa hàng Ưng Bình"), 0.0, 0.0, 2.0, 200000.0, 10.0, 1000000.0},
+    };
+    for (const QVariantList &l : lines) {
+        card->Append();
+        const char *names[] = {"STT", "CODE", "BILLDATE", "NAME", "OBJECTNAME", "QTY_N", "N", "QTY_X", "X",
+                               "QTY_T", "T"};
+        for (int i = 0; i < 11; ++i)
+            card->FieldByName(QString::fromLatin1(names[i])).SetValue(l[i]);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        totals->Append();
+        totals->FieldByName(QStringLiteral("STT")).SetValue(i);
+        totals->FieldByName(QStringLiteral("IVCAT")).SetValue(i <= 3 ? QStringLiteral("Vật liệu xây dựng")
+                                                                      : QStringLiteral("Điện nước"));
+        totals->FieldByName(QStringLiteral("CODE")).SetValue(QStringLiteral("HH%1").arg(i, 3, 10, QLatin1Char('0')));
+        totals->FieldByName(QStringLiteral("NAME")).SetValue(QStringLiteral("Ống nhựa Tiền Phong phi %1").arg(20 + i));
+        totals->FieldByName(QStringLiteral("NUNIT")).SetValue(QStringLiteral("Cây"));
+        for (const char *f : {"QTY_TD", "QTY_N", "QTY_X", "QTY_TC"})
+            totals->FieldByName(QString::fromLatin1(f)).SetValue(double(i * 2));
+        for (const char *f : {"TD", "N", "X", "TC", "DT", "CL"})
+            totals->FieldByName(QString::fromLatin1(f)).SetValue(double(i * 125000));
+    }
+    rpt::ReportDataSet cardSlot{QStringLiteral("frxStock"), card.get()};
+    rpt::ReportDataSet openingSlot{QStringLiteral("frxTD"), opening.get()};
+    rpt::ReportDataSet totalsSlot{QStringLiteral("NXT"), totals.get()};
+    for (rpt::ReportDataSet *slot : {&cardSlot, &openingSlot, &totalsSlot})
+        mod->rpt.AddDataSet(slot);
+
+    for (const char *file : {"QorTHEKHO.fr3", "QorTHEKHO-TT2.fr3", "BCTHN-X-T.fr3"}) {
+        mod->rpt.LoadFromFile(folder.filePath(QString::fromLatin1(file)));
+        for (const QString &name : ReportVariables())
+            if (name != QLatin1String("TITLE1"))   // the template's own title stays
+                mod->rpt.SetVariable(name, QStringLiteral("''"));
+        mod->rpt.SetVariable(QStringLiteral("TITLE2"), QStringLiteral("'Từ ngày 01/03/2026 đến ngày 31/03/2026'"));
+        mod->rpt.SetVariable(QStringLiteral("STOCK"), QStringLiteral("'Tại kho: Kho Tổng Hà Đông'"));
+        mod->rpt.SetVariable(QStringLiteral("INVENTORY"), QStringLiteral("'Mã hàng: HH001 (Ống nhựa phi 21)'"));
+        mod->rpt.SetVariable(QStringLiteral("INVENTORYCAT"), QStringLiteral("'<<TẤT CẢ>>'"));
+        mod->rpt.SetVariable(QStringLiteral("STOREKEEPER"), QStringLiteral("'Thủ kho'"));
+        mod->rpt.SetVariable(QStringLiteral("ACCOUTAN"), QStringLiteral("'Kế toán'"));
+        mod->rpt.SetVariable(QStringLiteral("DIRECTOR"), QStringLiteral("'Giám đốc'"));
+        mod->rpt.SetVariable(QStringLiteral("SIG"), QStringLiteral("'(Ký, họ tên)'"));
+        mod->rpt.SetVariableValue(QStringLiteral("QTY_BALANCE"), 10.0);
+        mod->rpt.SetVariableValue(QStringLiteral("AMOUNT_BALANCE"), 1000000.0);
+        mod->rpt.SetVariableValue(QStringLiteral("COST_BALANCE"), 100000.0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        mod->ExportPdf(pdf);
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                           QStringLiteral("-singlefile"), pdf,
+                           ScreenshotPath(QStringLiteral("report-template-") + QString::fromLatin1(file).section(u'.', 0, 0))});
+    }
+    for (rpt::ReportDataSet *slot : {&cardSlot, &openingSlot, &totalsSlot})
+        mod->rpt.RemoveDataSet(slot);
 }
