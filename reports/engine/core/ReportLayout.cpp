@@ -343,7 +343,7 @@ private:
             current = next;
             startLevel = level;
         }
-        ds->First();
+        // The data set stays on its last row: bands after it (a summary) show its closing values.
     }
 
     double Units(double mm) const { return mm * UnitsPerMm; }

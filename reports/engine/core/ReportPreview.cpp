@@ -90,15 +90,15 @@ void ReportPreview::BuildUi()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    addAction(QStringLiteral("In..."), QKeySequence::Print, [this] {
+    addAction(QStringLiteral("In"), QKeySequence::Print, [this] {
         if (OnPrint)
             OnPrint();
     })->setObjectName(QStringLiteral("actPrint"));
-    addAction(QStringLiteral("Xuất PDF..."), QKeySequence(), [this] {
+    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] {
         AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
                      OnExportPdf);
     })->setObjectName(QStringLiteral("actExportPdf"));
-    addAction(QStringLiteral("Xuất Excel..."), QKeySequence(), [this] {
+    addAction(QStringLiteral("Xuất Excel"), QKeySequence(), [this] {
         AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
                      QStringLiteral("xlsx"), OnExportXlsx);
     })->setObjectName(QStringLiteral("actExportXlsx"));
@@ -183,6 +183,7 @@ void ReportPreview::Refresh()
         m_zoom = qMax(0.1, available / (page->paperMm.width() * UnitsPerMm));
     }
     m_view->Show(page, m_zoom);
+    m_zoomBox->setCurrentIndex(m_fitWidth ? m_zoomBox->count() - 1 : m_zoomBox->findData(m_zoom));
     m_pageLabel->setText(QStringLiteral("Trang %1 / %2").arg(pages.isEmpty() ? 0 : m_page + 1).arg(pages.size()));
 }
 

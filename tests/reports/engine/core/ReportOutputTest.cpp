@@ -99,11 +99,13 @@ TEST_F(EveryBandTest, PreviewShowsPagesWithNavigationAndZoom)
         EXPECT_EQ(label->text(), "Trang 1 / 3");
         dialog.resize(1000, 820);
         preview.FitWidth();
+        EXPECT_EQ(preview.findChild<QComboBox *>()->currentText(), "Vừa chiều rộng");
         dialog.grab().save(ScreenshotPath(QStringLiteral("report-preview-page1.png")));
         preview.SetCurrentPage(5);   // past the end: the last page
         EXPECT_EQ(preview.CurrentPage(), 2);
         EXPECT_EQ(label->text(), "Trang 3 / 3");
         preview.SetZoom(0.5);
+        EXPECT_EQ(preview.findChild<QComboBox *>()->currentText(), "50%");
         dialog.grab().save(ScreenshotPath(QStringLiteral("report-preview-page3-50.png")));
         preview.SetCurrentPage(-1);
         EXPECT_EQ(preview.CurrentPage(), 0);
