@@ -90,7 +90,7 @@ TEST_F(EveryBandTest, ObjectsAreFoundAndCreatedByName)
     mod->rpt.FindBand(QStringLiteral("GroupHeader1"))->condition = QStringLiteral("'all'");
     rpt::MemoView *extra = mod->rpt.CreateMemo(mod->rpt.FindBand(QStringLiteral("ReportSummary1")),
                                                QStringLiteral("lbExtra"), QRectF(0, 0, 300, 20));
-    extra->text = QStringLiteral("Trang cuối: [Page#]");
+    extra->text = QStringLiteral("Trang cuối: [Page#], dòng cuối [frxItems.\"AMOUNT\"]");
     EXPECT_THROW(mod->rpt.CreateMemo(extra->band, QStringLiteral("LBEXTRA"), QRectF()), qor::Error);
 
     mod->rpt.PrepareReport();
@@ -98,7 +98,7 @@ TEST_F(EveryBandTest, ObjectsAreFoundAndCreatedByName)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_FALSE(Texts(0, BandKind::PageHeader).contains(QStringLiteral("Tại kho: Tất cả")));
     EXPECT_EQ(Texts(0, BandKind::GroupHeader), QStringList{"Nhóm A"});   // one group over every row
-    EXPECT_TRUE(Texts(2, BandKind::ReportSummary).contains(QStringLiteral("Trang cuối: 3")));
+    EXPECT_TRUE(Texts(2, BandKind::ReportSummary).contains(QStringLiteral("Trang cuối: 3, dòng cuối 110")));
     EXPECT_TRUE(Texts(2, BandKind::GroupFooter).contains(QStringLiteral("6.105")));
 }
 
