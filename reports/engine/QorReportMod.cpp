@@ -9,6 +9,7 @@
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
+#include "reports/engine/core/ReportXlsxExport.h"
 #include "reports/engine/qrcode/QorNapasPayload.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "shell/QorSessionInfo.h"
@@ -131,9 +132,6 @@ void TRptMod::DataModuleCreate()
             mnPrints->addAction(caption);
     }
 
-    rpt.SetGlobalVariable(QStringLiteral("COMPANY"),
-                          QStringLiteral("'") + SessionInfo[lrCompanyName].toString() + QStringLiteral("'"));
-
     rpt.AddFunction(QStringLiteral("function VND(Amount: Currency; const Unit1: string = ''; const Unit2: string = "
                                    "''; const MUnit2: Integer = 1; const Sep: Boolean = True): string"),
                     FunctionCategory, QStringLiteral("Đọc số thành chữ Tiếng Việt"));
@@ -164,6 +162,9 @@ void TRptMod::DataModuleCreate()
 
 void TRptMod::DoUpdateCompanyInfo()
 {
+    // The company's name follows the working company, also after a change of company.
+    rpt.SetGlobalVariable(QStringLiteral("COMPANY"),
+                          QStringLiteral("'") + SessionInfo[lrCompanyName].toString() + QStringLiteral("'"));
     frxDBCompany.DataSet = nullptr;
     qryCompany.reset();
     if (!FConnection)
@@ -259,6 +260,7 @@ void TRptMod::ShowPreview(const QString &title)
         }
     };
     preview.OnExportPdf = [this, title](const QString &path) { rpt::ExportPdf(rpt.Prepared(), path, title); };
+    preview.OnExportXlsx = [this](const QString &path) { rpt::ExportXlsx(rpt.Prepared(), path); };
     ui::runModal(preview);
 }
 
@@ -306,4 +308,10 @@ void TRptMod::ExportPdf(const QString &path)
 {
     rpt.PrepareReport();
     rpt::ExportPdf(rpt.Prepared(), path);
+}
+
+void TRptMod::ExportXlsx(const QString &path)
+{
+    rpt.PrepareReport();
+    rpt::ExportXlsx(rpt.Prepared(), path);
 }

@@ -43,7 +43,8 @@ public:
     rpt::ReportDataSet frxDBCompany;    // user name "frxCompany"
     QMenu *mnPrints = nullptr;
 
-    // Reloads the working company's row into frxCompany; raises when the query fails.
+    // Reloads the working company's row into frxCompany and its name into the variable COMPANY;
+    // raises when the query fails.
     void DoUpdateCompanyInfo();
 
     // Before-print handler that runners install for one report: memos tagged 1 show money with
@@ -64,6 +65,7 @@ public:
     // is the printer to print on (a PDF printer in tests).
     void PrintReport(int copies, bool showDialog, QPrinter *target = nullptr);
     void ExportPdf(const QString &path);
+    void ExportXlsx(const QString &path);
 
 private:
     void DataModuleCreate();

@@ -101,6 +101,8 @@ public:
         if (!xml.readNextStartElement() || xml.name() != RootName)
             throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" không đúng định dạng mẫu in của chương trình.")
                                  .arg(m_source));
+        // The number of copies the report prints unless its caller asks for another.
+        m_report.m_print.Copies = qMax(1, int(Number(xml.attributes(), "copies", 1)));
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Variable") {
                 const QString name = Text(xml.attributes(), "name");

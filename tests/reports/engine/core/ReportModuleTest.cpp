@@ -163,8 +163,9 @@ TEST_F(ReportModuleDb, CompanyDataReachTemplatesAndQueryErrorsAreShownMasked)
 
     // The company row read afresh before a report shows the changed name.
     Exec(QStringLiteral("UPDATE tblcompany SET NAME='Công ty Mới' WHERE ID=%1").arg(companyId));
+    SessionInfo[lrCompanyName] = QStringLiteral("Công ty Mới");
     mod.DoUpdateCompanyInfo();
-    EXPECT_EQ(PrintOne(mod, QStringLiteral("[frxCompany.\"NAME\"]")), "Công ty Mới");
+    EXPECT_EQ(PrintOne(mod, QStringLiteral("[frxCompany.\"NAME\"] / [COMPANY]")), "Công ty Mới / Công ty Mới");
 }
 
 TEST_F(ReportModuleDb, EveryTemplateTheStockReportsNameShips)

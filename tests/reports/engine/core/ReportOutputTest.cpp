@@ -64,7 +64,10 @@ TEST_F(EveryBandTest, PdfKeepsVietnameseTextAndThePages)
 TEST_F(EveryBandTest, PrintingMakesTheCopiesAskedAndKeepsTheReportsOwnCount)
 {
     QTemporaryDir dir;
-    mod->rpt.PrintSettings().Copies = 2;
+    // The template's own count.
+    mod->rpt.LoadFromText(QString(EveryBandTemplate).replace(QStringLiteral("<QorReport version=\"1\">"),
+                                                             QStringLiteral("<QorReport version=\"1\" copies=\"2\">")));
+    ASSERT_EQ(mod->rpt.PrintSettings().Copies, 2);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
