@@ -1,0 +1,51 @@
+// Lays out a report of 10,000 lines (the every-band template of the tests: groups, sums, page
+// sums, page numbers out of the total) and writes it to PDF; prints the times, the pages and the
+// pages per second.
+#include "platform/core/ProcessSetup.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportPainter.h"
+#include "EveryBandReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+
+    TRptMod mod(nullptr);
+    auto rows = EveryBandRows(lines);
+    mod.rpt.LoadFromText(EveryBandTemplate);
+    mod.frxDBDataset.UserName = QStringLiteral("frxItems");
+    mod.frxDBDataset.DataSet = rows.get();
+    mod.rpt.SetBeforePrint([&](rpt::ReportObject &o) { mod.rptFormatMoneyBeforePrint(o); });
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer step;
+    step.start();
+    mod.rpt.PrepareReport();
+    const double prepareMs = double(step.nsecsElapsed()) / 1e6;
+    step.restart();
+    rpt::ExportPdf(mod.rpt.Prepared(), pdf);
+    const double pdfMs = double(step.nsecsElapsed()) / 1e6;
+    const double totalMs = double(total.nsecsElapsed()) / 1e6;
+    const int pages = int(mod.rpt.Prepared().pages.size());
+    std::printf("report to PDF: %d lines, %d pages, %.1f MB\n", lines, pages,
+                double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
+    std::printf("  layout (two passes, for the page total): %8.1f ms\n", prepareMs);
+    std::printf("  drawing into PDF:                        %8.1f ms\n", pdfMs);
+    std::printf("  total:                                   %8.1f ms  = %.1f pages/s, %.0f lines/s\n", totalMs,
+                pages / (totalMs / 1000.0), lines / (totalMs / 1000.0));
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The expression language of report templates:
+//   literals     'text' ('' for a quote inside), 12, 3.5, True, False
+//   names        variables and the report's own values (Line, Line#, Page, Page#, TotalPages,
+//                Date, Time), without regard to case; <NAME> is the same as NAME
+//   fields       <ds."FIELD"> or ds."FIELD": a field of the current row of a bound data set
+//   calls        NAME(arg, ...): built-in functions, the sums SUM/COUNT/AVG/MIN/MAX over a data
+//                band (SUM(<ds."QTY">, MasterData1)), and the functions the program registers
+//   operators    + - * / div mod, = <> < > <= >=, and or not, parentheses
+// A memo's text mixes plain text with expressions in square brackets.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+namespace rpt {
+
+struct ExprNode
+{
+    enum class Type { Literal, Name, Field, Call, Unary, Binary };
+    Type type = Type::Literal;
+    QVariant value;     // literal
+    QString name;       // name, function (upper case), operator, or data set of a field
+    QString field;      // field of a data set
+    std::vector<std::unique_ptr<ExprNode>> args;
+    bool IsAggregate() const;
+};
+
+// What an expression reads while it is evaluated.
+class ExprContext
+{
+public:
+    virtual ~ExprContext() = default;
+    // A variable or the report's own value; sets found when the name is known.
+    virtual QVariant Name(const QString &name, bool &found) = 0;
+    virtual QVariant Field(const QString &dataSet, const QString &field) = 0;
+    // A function the program registered; sets handled when it is one.
+    virtual QVariant Function(const QString &upperName, const QVariantList &args, bool &handled) = 0;
+    virtual QVariant Aggregate(const ExprNode &node) = 0;
+};
+
+// Parses one expression; throws qor::Error naming the expression when it is not well formed.
+std::unique_ptr<ExprNode> ParseExpression(const QString &text);
+// Parses when the text is one well-formed expression; null otherwise.
+std::unique_ptr<ExprNode> TryParseExpression(const QString &text);
+
+QVariant Evaluate(const ExprNode &node, ExprContext &context);
+
+// A memo text split into plain parts and expressions.
+struct TextPart
+{
+    QString literal;
+    std::shared_ptr<ExprNode> expression;   // null for a plain part
+};
+std::vector<TextPart> SplitMemoText(const QString &text);
+
+// Calls every aggregate node of the tree.
+void ForEachAggregate(const ExprNode &node, const std::function<void(const ExprNode &)> &visit);
+
+// Values as the operators see them.
+bool IsNumeric(const QVariant &v);
+double ToNumber(const QVariant &v);
+
+} // namespace rpt

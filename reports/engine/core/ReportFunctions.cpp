@@ -1,0 +1,192 @@
+#include "reports/engine/core/ReportFunctions.h"
+
+#include "platform/core/QorError.h"
+#include "reports/engine/core/ReportExpression.h"
+#include "util/QorFormat.h"
+#include "util/QorUtilsDates.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+[[noreturn]] void WrongArguments(const QString &name)
+{
+    throw qor::Error(QStringLiteral("Hàm %1 của mẫu in nhận sai tham số.").arg(name));
+}
+
+QDateTime AsDateTime(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+// "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes.
+QString FormatDateTimePattern(const QString &pattern, const QDateTime &value)
+{
+    QString out;
+    const QString p = pattern;
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < p.size()) {
+        const QChar c = p[i].toLower();
+        qsizetype n = 1;
+        while (i + n < p.size() && p[i + n].toLower() == c)
+            ++n;
+        auto two = [](int x) { return QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0')); };
+        const QDate d = value.date();
+        const QTime t = value.time();
+        if (c == u'y') {
+            out += n <= 2 ? two(d.year() % 100) : QString::number(d.year());
+        } else if (c == u'm') {
+            if (afterHour)
+                out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+            else
+                out += n >= 2 ? two(d.month()) : QString::number(d.month());
+            afterHour = false;
+        } else if (c == u'd') {
+            out += n >= 2 ? two(d.day()) : QString::number(d.day());
+        } else if (c == u'h') {
+            out += n >= 2 ? two(t.hour()) : QString::number(t.hour());
+            afterHour = true;
+        } else if (c == u'n') {
+            out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+        } else if (c == u's') {
+            out += n >= 2 ? two(t.second()) : QString::number(t.second());
+        } else {
+            out += p.mid(i, n);
+        }
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsAggregateFunction(const QString &upperName)
+{
+    static const QStringList names{QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                   QStringLiteral("MIN"), QStringLiteral("MAX")};
+    return names.contains(upperName);
+}
+
+QString FormatFloatPattern(const QString &pattern, double value)
+{
+    const qsizetype dot = pattern.indexOf(u'.');
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int minDecimals = int(fracPart.count(u'0'));
+    const int maxDecimals = minDecimals + int(fracPart.count(u'#'));
+    const bool grouped = intPart.contains(u',');
+    const TQorFormatSettings &fs = FormatSettings();
+    // Rounds half away from zero at the last place the pattern shows.
+    const double scale = std::pow(10.0, maxDecimals);
+    const double rounded = std::round(std::abs(value) * scale) / scale;
+    QString digits = QString::number(rounded, 'f', maxDecimals);
+    QString whole = digits, frac;
+    if (const qsizetype p = digits.indexOf(u'.'); p >= 0) {
+        whole = digits.left(p);
+        frac = digits.mid(p + 1);
+    }
+    while (frac.size() > minDecimals && frac.endsWith(u'0'))
+        frac.chop(1);
+    if (whole == QLatin1String("0") && !intPart.contains(u'0'))
+        whole.clear();
+    if (grouped && !fs.ThousandSeparator.isNull()) {
+        for (qsizetype k = whole.size() - 3; k > 0; k -= 3)
+            whole.insert(k, fs.ThousandSeparator);
+    }
+    QString text = whole;
+    if (!frac.isEmpty())
+        text += fs.DecimalSeparator + frac;
+    if (value < 0 && rounded != 0)
+        text.prepend(u'-');
+    return text;
+}
+
+bool CallBuiltIn(const QString &name, const QVariantList &args, QVariant &result)
+{
+    auto need = [&](qsizetype n) {
+        if (args.size() != n)
+            WrongArguments(name);
+    };
+    if (name == QLatin1String("FORMATFLOAT")) {
+        need(2);
+        result = FormatFloatPattern(args[0].toString(), ToNumber(args[1]));
+    } else if (name == QLatin1String("FORMATDATETIME")) {
+        need(2);
+        result = args[1].isNull() ? QString() : FormatDateTimePattern(args[0].toString(), AsDateTime(args[1]));
+    } else if (name == QLatin1String("DATETOSTR")) {
+        need(1);
+        result = args[0].isNull() ? QString() : ShortDateText(AsDateTime(args[0]).date());
+    } else if (name == QLatin1String("INTTOSTR")) {
+        need(1);
+        result = QString::number(qint64(ToNumber(args[0])));
+    } else if (name == QLatin1String("FLOATTOSTR")) {
+        need(1);
+        result = FloatToStr(ToNumber(args[0]));
+    } else if (name == QLatin1String("UPPERCASE")) {
+        need(1);
+        result = args[0].toString().toUpper();
+    } else if (name == QLatin1String("LOWERCASE")) {
+        need(1);
+        result = args[0].toString().toLower();
+    } else if (name == QLatin1String("TRIM")) {
+        need(1);
+        result = args[0].toString().trimmed();
+    } else if (name == QLatin1String("COPY")) {
+        need(3);
+        result = args[0].toString().mid(qMax<qint64>(0, qint64(ToNumber(args[1])) - 1), qint64(ToNumber(args[2])));
+    } else if (name == QLatin1String("LENGTH")) {
+        need(1);
+        result = qint64(args[0].toString().size());
+    } else if (name == QLatin1String("ROUND")) {
+        need(1);
+        result = qint64(std::round(ToNumber(args[0])));
+    } else if (name == QLatin1String("ABS")) {
+        need(1);
+        result = std::abs(ToNumber(args[0]));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString ValueToText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FloatToStr(value.toDouble());
+    case QMetaType::QDate:
+        return ShortDateText(value.toDate());
+    case QMetaType::QDateTime:
+        return DateTimeText(value.toDateTime());
+    default:
+        return value.toString();
+    }
+}
+
+QString FormatMemoValue(const MemoView &memo, const QVariant &value)
+{
+    const bool numeric = IsNumeric(value) && !value.isNull() && value.typeId() != QMetaType::Bool;
+    if (memo.hideZeros && numeric && ToNumber(value) == 0)
+        return {};
+    // The patterns carry a least width ("%2.0n" gives " 7"); a memo aligns its text itself.
+    if (memo.formatKind == MemoView::FormatKind::Numeric && numeric && !memo.formatString.isEmpty())
+        return Format(memo.formatString, {ToNumber(value)}).trimmed();
+    if (memo.formatKind == MemoView::FormatKind::DateTime && !memo.formatString.isEmpty()
+        && (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime))
+        return FormatDateTimePattern(memo.formatString, AsDateTime(value));
+    return ValueToText(value);
+}
+
+} // namespace rpt

@@ -1,0 +1,30 @@
+#pragma once
+// The functions every template has, whatever the program registers, and how values become text.
+#include "reports/engine/core/ReportModel.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace rpt {
+
+// SUM, COUNT, AVG, MIN and MAX over the rows of a data band.
+bool IsAggregateFunction(const QString &upperName);
+
+// FORMATFLOAT, FORMATDATETIME, DATETOSTR, INTTOSTR, FLOATTOSTR, UPPERCASE, LOWERCASE, TRIM, COPY,
+// LENGTH, ROUND, ABS: answers false for another name. Wrong arguments throw qor::Error.
+bool CallBuiltIn(const QString &upperName, const QVariantList &args, QVariant &result);
+
+// A value as a memo shows it without a display format: numbers in the general form with the
+// program's decimal separator, dates in its short date format, a date and time with the time.
+QString ValueToText(const QVariant &value);
+
+// A value as the memo shows it with its display format (numbers through the program's number
+// patterns such as "%2.2n"; dates through a date pattern such as "dd/MM/yyyy"); a zero is
+// empty when the memo hides zeros.
+QString FormatMemoValue(const MemoView &memo, const QVariant &value);
+
+// Delphi-style number pattern: "#,##0.00", "0.###", "#,##0" (the program's separators).
+QString FormatFloatPattern(const QString &pattern, double value);
+
+} // namespace rpt

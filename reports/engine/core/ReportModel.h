@@ -1,0 +1,124 @@
+#pragma once
+// What a report template holds: pages of bands, bands of objects (memos, pictures, QR codes).
+// Geometry is in report units of 1/96 inch, measured from the band's top left corner; the paper
+// and its margins are in millimetres.
+#include <QColor>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace rpt {
+
+class Band;
+class Page;
+
+inline constexpr double UnitsPerMm = 96.0 / 25.4;
+
+enum class BandKind { ReportTitle, PageHeader, GroupHeader, MasterData, GroupFooter, ReportSummary, PageFooter };
+
+// The lines drawn around an object.
+struct FrameLines
+{
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+    double width = 1.0;
+    bool dotted = false;
+    bool any() const { return left || top || right || bottom; }
+};
+
+class ReportObject
+{
+public:
+    enum class Kind { Memo, Picture, QRCode };
+    virtual ~ReportObject() = default;
+    virtual Kind kind() const = 0;
+
+    QString name;
+    QRectF bounds;        // within the band
+    bool visible = true;
+    int tag = 0;          // 1 money, 2 quantity: formatted by the program before printing
+    Band *band = nullptr; // the band the object lies on
+};
+
+// A text with expressions in square brackets: "Trang [Page#] / [TotalPages]".
+class MemoView : public ReportObject
+{
+public:
+    Kind kind() const override { return Kind::Memo; }
+
+    enum class FormatKind { Text, Numeric, DateTime };
+    QString text;
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    double fontSize = 9.0;   // points
+    bool bold = false;
+    bool italic = false;
+    int hAlign = 0;          // Qt::AlignLeft, AlignHCenter, AlignRight, AlignJustify
+    int vAlign = 0;          // Qt::AlignTop, AlignVCenter, AlignBottom
+    bool wordWrap = false;
+    FrameLines frame;
+    QColor color = Qt::black;
+    QColor fill;             // invalid: transparent
+    // How values of the expressions are shown: numbers with a pattern of the program's number
+    // formatting ("%2.2n", "%2.0m"), dates and times with a date pattern ("dd/MM/yyyy").
+    FormatKind formatKind = FormatKind::Text;
+    QString formatString;
+    bool hideZeros = false;
+};
+
+// A picture from a file (relative to the template's folder) or from an expression that gives
+// the picture's bytes (a BLOB field) or a file name.
+class PictureView : public ReportObject
+{
+public:
+    Kind kind() const override { return Kind::Picture; }
+    QString file;
+    QString expression;
+    bool keepAspectRatio = true;
+};
+
+// A QR code of the text its expression gives.
+class QRCodeView : public ReportObject
+{
+public:
+    Kind kind() const override { return Kind::QRCode; }
+    QString expression;
+    QColor color = Qt::black;
+};
+
+class Band
+{
+public:
+    BandKind kind = BandKind::MasterData;
+    QString name;
+    double height = 0;
+    QString dataSet;      // master data: the user name of the data set it walks
+    QString condition;    // group header: the expression whose change starts a new group
+    bool visible = true;
+    bool startNewPage = false;
+    Page *page = nullptr;
+    std::vector<std::unique_ptr<ReportObject>> objects;
+};
+
+class Page
+{
+public:
+    QString name;
+    QSizeF paperMm{210, 297};
+    double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10; // mm
+    bool landscape = false;
+    std::vector<std::unique_ptr<Band>> bands;
+
+    QSizeF PaperSize() const { return landscape ? paperMm.transposed() : paperMm; }
+    // The printable width in report units.
+    double ContentWidth() const { return (PaperSize().width() - marginLeft - marginRight) * UnitsPerMm; }
+};
+
+QString BandKindName(BandKind kind);
+bool BandKindFromName(const QString &name, BandKind &kind);
+
+} // namespace rpt

@@ -1,0 +1,24 @@
+#pragma once
+// Drawing prepared pages with QPainter: on screen, on a printer and into a PDF file.
+#include "reports/engine/core/PreparedReport.h"
+
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace rpt {
+
+// Draws the page with its top left corner at the painter's origin, scale device pixels to one
+// report unit (1/96 inch).
+void DrawPage(QPainter &painter, const PreparedPage &page, double scale);
+
+// Writes every page into a PDF file (fonts embedded); throws qor::Error when the file cannot be
+// written.
+void ExportPdf(const PreparedReport &report, const QString &path, const QString &title = QString());
+
+// Prints the pages copies times (at least once) on the printer; the pages take the printer's
+// paper and each page's own size and orientation. Throws qor::Error when printing fails.
+void PrintPages(const PreparedReport &report, QPrinter &printer, int copies);
+
+} // namespace rpt

@@ -1,0 +1,207 @@
+#include "reports/engine/core/ReportPreview.h"
+
+#include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/win/WinHandles.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportPainter.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rpt {
+
+namespace {
+constexpr int PageGap = 16;
+const QList<double> ZoomSteps{0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+} // namespace
+
+// The page drawn at the preview's zoom on a grey desk.
+class PageView : public QWidget
+{
+public:
+    explicit PageView(QWidget *parent) : QWidget(parent) {}
+
+    void Show(const PreparedPage *page, double zoom)
+    {
+        m_page = page;
+        m_zoom = zoom;
+        const QSizeF size = PaperPixels();
+        setFixedSize(int(size.width()) + 2 * PageGap, int(size.height()) + 2 * PageGap);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        if (!m_page)
+            return;
+        const QRectF paper(QPointF(PageGap, PageGap), PaperPixels());
+        painter.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        painter.fillRect(paper, Qt::white);
+        painter.translate(paper.topLeft());
+        DrawPage(painter, *m_page, m_zoom);
+    }
+
+private:
+    QSizeF PaperPixels() const
+    {
+        return m_page ? m_page->paperMm * UnitsPerMm * m_zoom : QSizeF(0, 0);
+    }
+
+    const PreparedPage *m_page = nullptr;
+    double m_zoom = 1.0;
+};
+
+ReportPreview::ReportPreview(Report &report, const QString &title, QWidget *parent)
+    : QDialog(parent), m_report(report), m_title(title)
+{
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Xem trước bản in")
+                                   : QStringLiteral("Xem trước bản in - %1").arg(title));
+    BuildUi();
+    resize(900, 700);
+    Refresh();
+}
+
+void ReportPreview::BuildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(bar);
+
+    auto addAction = [&](const QString &text, const QKeySequence &key, auto slot) {
+        QAction *action = bar->addAction(text);
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    addAction(QStringLiteral("In"), QKeySequence::Print, [this] {
+        if (OnPrint)
+            OnPrint();
+    })->setObjectName(QStringLiteral("actPrint"));
+    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] {
+        AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
+                     OnExportPdf);
+    })->setObjectName(QStringLiteral("actExportPdf"));
+    addAction(QStringLiteral("Xuất Excel"), QKeySequence(), [this] {
+        AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
+                     QStringLiteral("xlsx"), OnExportXlsx);
+    })->setObjectName(QStringLiteral("actExportXlsx"));
+    bar->addSeparator();
+    addAction(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { SetCurrentPage(0); })
+        ->setToolTip(QStringLiteral("Trang đầu"));
+    addAction(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] { SetCurrentPage(m_page - 1); })
+        ->setToolTip(QStringLiteral("Trang trước"));
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(m_pageLabel);
+    addAction(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { SetCurrentPage(m_page + 1); })
+        ->setToolTip(QStringLiteral("Trang sau"));
+    addAction(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { SetCurrentPage(PageCount() - 1); })
+        ->setToolTip(QStringLiteral("Trang cuối"));
+    bar->addSeparator();
+    m_zoomBox = new QComboBox(bar);
+    for (double z : ZoomSteps)
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(z * 100)), z);
+    m_zoomBox->addItem(QStringLiteral("Vừa chiều rộng"), 0.0);
+    m_zoomBox->setCurrentIndex(int(ZoomSteps.indexOf(1.0)));
+    connect(m_zoomBox, &QComboBox::activated, this, &ReportPreview::ZoomChosen);
+    bar->addWidget(m_zoomBox);
+    bar->addSeparator();
+    addAction(QStringLiteral("Đóng"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(m_scroll);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+}
+
+int ReportPreview::PageCount() const
+{
+    return int(m_report.Prepared().pages.size());
+}
+
+void ReportPreview::SetCurrentPage(int page)
+{
+    m_page = qBound(0, page, qMax(0, PageCount() - 1));
+    Refresh();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::SetZoom(double zoom)
+{
+    m_fitWidth = false;
+    m_zoom = qBound(0.1, zoom, 5.0);
+    Refresh();
+}
+
+void ReportPreview::FitWidth()
+{
+    m_fitWidth = true;
+    Refresh();
+}
+
+void ReportPreview::ZoomChosen(int index)
+{
+    const double z = m_zoomBox->itemData(index).toDouble();
+    if (z <= 0)
+        FitWidth();
+    else
+        SetZoom(z);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_fitWidth)
+        Refresh();
+}
+
+void ReportPreview::Refresh()
+{
+    const auto &pages = m_report.Prepared().pages;
+    const PreparedPage *page = pages.isEmpty() ? nullptr : &pages[m_page];
+    if (m_fitWidth && page) {
+        const double available = m_scroll->viewport()->width() - 2 * PageGap;
+        m_zoom = qMax(0.1, available / (page->paperMm.width() * UnitsPerMm));
+    }
+    m_view->Show(page, m_zoom);
+    m_zoomBox->setCurrentIndex(m_fitWidth ? m_zoomBox->count() - 1 : m_zoomBox->findData(m_zoom));
+    m_pageLabel->setText(QStringLiteral("Trang %1 / %2").arg(pages.isEmpty() ? 0 : m_page + 1).arg(pages.size()));
+}
+
+void ReportPreview::AskAndExport(const QString &caption, const QString &filter, const QString &suffix,
+                                 const std::function<void(const QString &)> &action)
+{
+    if (!action)
+        return;
+    QFileDialog dialog(this, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    try {
+        action(dialog.selectedFiles().first());
+    } catch (const std::exception &e) {
+        ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
+    }
+}
+
+} // namespace rpt

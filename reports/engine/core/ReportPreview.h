@@ -1,0 +1,56 @@
+#pragma once
+// The preview window of a prepared report: one page at a time, page navigation, zoom, printing
+// and export to PDF and spreadsheet files.
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+namespace rpt {
+
+class Report;
+class PageView;
+
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    ReportPreview(Report &report, const QString &title, QWidget *parent = nullptr);
+
+    int PageCount() const;
+    int CurrentPage() const { return m_page; }   // from 0
+    void SetCurrentPage(int page);
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double zoom);                  // 1.0 = the paper's real size on a 96 dpi screen
+    void FitWidth();
+
+    // What the Print, PDF and spreadsheet buttons do; each is set by the report module.
+    std::function<void()> OnPrint;
+    std::function<void(const QString &path)> OnExportPdf;
+    std::function<void(const QString &path)> OnExportXlsx;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildUi();
+    void Refresh();
+    void ZoomChosen(int index);
+    void AskAndExport(const QString &caption, const QString &filter, const QString &suffix,
+                      const std::function<void(const QString &)> &action);
+
+    Report &m_report;
+    QString m_title;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    bool m_fitWidth = false;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+};
+
+} // namespace rpt

@@ -1,0 +1,112 @@
+// The expression language of templates, evaluated over a small context.
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportExpression.h"
+#include "reports/engine/core/ReportFunctions.h"
+#include "util/QorFormat.h"
+
+#include "platform/core/QorError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ItemsContext : public rpt::ExprContext
+{
+public:
+    QVariant Name(const QString &name, bool &found) override
+    {
+        found = name.compare(QLatin1String("Rate"), Qt::CaseInsensitive) == 0;
+        return found ? QVariant(0.1) : QVariant();
+    }
+    QVariant Field(const QString &ds, const QString &field) override
+    {
+        if (ds == QLatin1String("frxTD") && field == QLatin1String("QTY_TD"))
+            return 12.5;
+        if (field == QLatin1String("NAME"))
+            return QStringLiteral("Xi măng");
+        return {};
+    }
+    QVariant Function(const QString &, const QVariantList &, bool &handled) override
+    {
+        handled = false;
+        return {};
+    }
+    QVariant Aggregate(const rpt::ExprNode &) override { return {}; }
+};
+
+QString Eval(const QString &text)
+{
+    ItemsContext context;
+    return rpt::ValueToText(rpt::Evaluate(*rpt::ParseExpression(text), context));
+}
+
+} // namespace
+
+TEST(ReportExpression, EvaluatesLiteralsOperatorsFieldsAndBuiltIns)
+{
+    TQorFormatSettings saved = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u'.';
+    const std::pair<const char *, const char *> cases[] = {
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"7 div 2 + 7 mod 2", "4"},
+        {"10 / 4", "2,5"},
+        {"-3 + 1", "-2"},
+        {"'Tên: ' + frxItems.\"NAME\"", "Tên: Xi măng"},
+        {"'It''s'", "It's"},
+        {"<frxTD.\"QTY_TD\"> * 2", "25"},
+        {"frxTD.\"QTY_TD\" > 12", "True"},
+        {"(1 = 1) and not (2 < 1)", "True"},
+        {"'a' <> 'b'", "True"},
+        {"IIF(<Rate> > 0, 'có', 'không')", "có"},
+        {"IIF(RATE > 1, 1 / 0, 'lười')", "lười"},   // only the chosen branch is evaluated
+        {"FormatFloat('#,##0.00', 1234567.891)", "1.234.567,89"},
+        {"FormatFloat('0.###', 2.5)", "2,5"},
+        {"Copy('Hà Nội', 4, 3)", "Nội"},
+        {"UpperCase('đồng')", "ĐỒNG"},
+        {"Length(Trim('  ab '))", "2"},
+        {"Round(2.5) + Abs(-1)", "4"},
+        {"IntToStr(42) + FloatToStr(0.5)", "420,5"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(Eval(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+    FormatSettings() = saved;
+}
+
+TEST(ReportExpression, MalformedExpressionsAndDivisionByZeroRaise)
+{
+    for (const char *text : {"1 +", "(1", "'open", "frxItems.", "<NAME", "1 / 0", "FormatFloat(1)"})
+        EXPECT_THROW(Eval(QString::fromUtf8(text)), qor::Error) << text;
+}
+
+TEST(ReportExpression, MemoTextsSplitIntoTextAndExpressions)
+{
+    const auto parts = rpt::SplitMemoText(QStringLiteral("Trang [Page#] / [TotalPages] [ ] [IIF(1=1,']','x')]"));
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[0].literal, "Trang ");
+    EXPECT_TRUE(parts[1].expression);
+    EXPECT_EQ(parts[2].literal, " / ");
+    EXPECT_TRUE(parts[3].expression);
+    EXPECT_EQ(parts[4].literal, " [ ] ");   // an empty bracket stays text
+    EXPECT_TRUE(parts[5].expression);
+}
+
+TEST(ReportVariables, NamesIgnoreCaseAndQuotedTextsSurviveTheirOwnQuotes)
+{
+    rpt::Report report;
+    report.SetVariable(QStringLiteral("Title3"), QStringLiteral("'Khách hàng: A'"));
+    report.SetVariable(QStringLiteral("OBJECTNAMES"), QStringLiteral("'Nhà hàng O'Brien'"));
+    report.SetVariable(QStringLiteral("QTY_BALANCE"), QStringLiteral("12.5"));
+    report.SetVariable(QStringLiteral("JOINED"), QStringLiteral("'a' + 'b'"));
+    report.SetVariableValue(QStringLiteral("COST_BALANCE"), 3.25);
+    EXPECT_EQ(report.VariableValue(QStringLiteral("TITLE3")).toString(), "Khách hàng: A");
+    EXPECT_EQ(report.VariableValue(QStringLiteral("objectnames")).toString(), "Nhà hàng O'Brien");
+    EXPECT_DOUBLE_EQ(report.VariableValue(QStringLiteral("Qty_Balance")).toDouble(), 12.5);
+    EXPECT_EQ(report.VariableValue(QStringLiteral("joined")).toString(), "ab");
+    EXPECT_DOUBLE_EQ(report.VariableValue(QStringLiteral("cost_balance")).toDouble(), 3.25);
+    // Setting a name again in another case replaces the variable.
+    report.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("''"));
+    EXPECT_EQ(report.VariableValue(QStringLiteral("Title3")).toString(), "");
+    EXPECT_EQ(report.VariableNames().size(), 5);
+}

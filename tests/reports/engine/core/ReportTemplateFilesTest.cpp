@@ -1,0 +1,175 @@
+// Every template file that ships: it loads, and it lays out over the data sets its report binds,
+// empty and with one row of nulls, with the variables the report sets.
+#include "ReportTestSupport.h"
+
+#include "platform/core/QorError.h"
+
+#include "../qrcode/ScreenshotFolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// The data sets the reports bind, with the columns of their queries.
+struct DataSetShape
+{
+    const char *userName;
+    QStringList columns;
+};
+
+const QList<DataSetShape> &Shapes()
+{
+    static const QList<DataSetShape> shapes{
+        {"frxStock",
+         QStringLiteral("ID STT CODE BILLDATE NAME OBJECTNAME PACKAGE EXPIREDDATE LOCATION VEHICLE JOB MIN_IN_STOCK "
+                        "QTY_N UNITCOST_N N QTY_X UNITCOST_X X QTY_T COST_BALANCE T DT CL NOTE QTY_BALANCE "
+                        "TRANSTYPE_ID STOCKRECEIVE_ID")
+             .split(u' ')},
+        {"frxTD", {QStringLiteral("QTY_TD"), QStringLiteral("TD")}},
+        {"NXT", QStringLiteral("ITEM_ID STT IVCAT NAME CODE NUNIT UNITCOST QTY_TD TD QTY_N N QTY_X X QTY_TC TC DT CL "
+                               "MIN_IN_STOCK QTY_LOSS QTY_X_K_HH QTY_X_HH")
+                    .split(u' ')},
+    };
+    return shapes;
+}
+
+// The variables every report gets before it runs, and those of the stock reports.
+const QStringList &ReportVariables()
+{
+    static const QStringList names = QStringLiteral(
+        "TITLE1 TITLE2 OBJECTNAMES EMPLOYEES DEPATMENT USER VEHICLE LOCATION CONTRACT INVENTORYCAT TITLE3 "
+        "SUB_COMPANY SHOP SHIFT STOCK STOCK2 STOCKNAME STOCKNAME2 ACCOUNT INVENTORY UNIT CURRENCY SIG ACCOUTAN "
+        "CHIEFACC DIRECTOR SIGMASK SHIPPER STOREKEEPER TREASURER ACCOUTANNAME CHIEFACCNAME DIRECTORNAME "
+        "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4")
+                                       .split(u' ');
+    return names;
+}
+
+} // namespace
+
+TEST_F(EveryBandTest, EveryTemplateFileRunsOnEmptyDataAndOnARowOfNulls)
+{
+    const QDir folder(QStringLiteral(QOR_REPORT_TEMPLATES));
+    const QStringList files = folder.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+
+    std::vector<std::unique_ptr<dac::DataSet>> sets;
+    std::vector<std::unique_ptr<rpt::ReportDataSet>> bindings;
+    for (const DataSetShape &shape : Shapes()) {
+        auto ds = std::make_unique<dac::DataSet>();
+        for (const QString &column : shape.columns)
+            ds->AddField(column, dac::FieldType::String);
+        auto slot = std::make_unique<rpt::ReportDataSet>();
+        slot->UserName = QString::fromLatin1(shape.userName);
+        slot->DataSet = ds.get();
+        mod->rpt.AddDataSet(slot.get());
+        sets.push_back(std::move(ds));
+        bindings.push_back(std::move(slot));
+    }
+    mod->frxDBDataset.DataSet = nullptr;
+
+    for (const QString &file : files) {
+        for (bool withRow : {false, true}) {
+            for (auto &ds : sets) {
+                ds->ClearRows();
+                if (withRow)
+                    ds->Append();
+            }
+            try {
+                mod->rpt.LoadFromFile(folder.filePath(file));
+                for (const QString &name : ReportVariables())
+                    mod->rpt.SetVariable(name, QStringLiteral("''"));
+                for (const char *name : {"COST_BALANCE", "QTY_BALANCE", "AMOUNT_BALANCE"})
+                    mod->rpt.SetVariableValue(QString::fromLatin1(name), 0.0);
+                mod->rpt.PrepareReport();
+                EXPECT_EQ(mod->rpt.Prepared().pages.size(), 1) << file.toStdString();
+            } catch (const qor::Error &e) {
+                ADD_FAILURE() << file.toStdString() << ": " << e.text().toStdString();
+            }
+        }
+    }
+    for (auto &slot : bindings)
+        mod->rpt.RemoveDataSet(slot.get());
+}
+
+// The stock card and the stock totals over a few rows, as pictures of their first pages, to be
+// looked at.
+TEST_F(EveryBandTest, StockTemplatesOverSampleRowsArePictured)
+{
+    const QDir folder(QStringLiteral(QOR_REPORT_TEMPLATES));
+    auto shaped = [](const DataSetShape &shape) {
+        auto ds = std::make_unique<dac::DataSet>();
+        for (const QString &column : shape.columns)
+            ds->AddField(column, dac::FieldType::String);
+        return ds;
+    };
+    auto card = shaped(Shapes()[0]);
+    auto opening = shaped(Shapes()[1]);
+    auto totals = shaped(Shapes()[2]);
+    opening->Append();
+    opening->FieldByName(QStringLiteral("QTY_TD")).SetValue(10.0);
+    opening->FieldByName(QStringLiteral("TD")).SetValue(1000000.0);
+    const QVariantList lines[] = {
+        {1, QStringLiteral("PN0001"), QDate(2026, 3, 2), QStringLiteral("Nhập hàng đầu tháng"),
+         QStringLiteral("Công ty Đại Phát"), 5.0, 500000.0, 0.0, 0.0, 15.0, 1500000.0},
+        {2, QStringLiteral("PX0001"), QDate(2026, 3, 5), QStringLiteral("Xuất bán lẻ"),
+         QStringLiteral("Khách lẻ"), 0.0, 0.0, 3.0, 300000.0, 12.0, 1200000.0},
+        {3, QStringLiteral("PX0002"), QDate(2026, 3, 9), QStringLiteral("Xuất cho cửa hàng Ưng Bình"),
+         QStringLiteral("Cửa hàng Ưng Bình"), 0.0, 0.0, 2.0, 200000.0, 10.0, 1000000.0},
+    };
+    for (const QVariantList &l : lines) {
+        card->Append();
+        const char *names[] = {"STT", "CODE", "BILLDATE", "NAME", "OBJECTNAME", "QTY_N", "N", "QTY_X", "X",
+                               "QTY_T", "T"};
+        for (int i = 0; i < 11; ++i)
+            card->FieldByName(QString::fromLatin1(names[i])).SetValue(l[i]);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        totals->Append();
+        totals->FieldByName(QStringLiteral("STT")).SetValue(i);
+        totals->FieldByName(QStringLiteral("IVCAT")).SetValue(i <= 3 ? QStringLiteral("Vật liệu xây dựng")
+                                                                      : QStringLiteral("Điện nước"));
+        totals->FieldByName(QStringLiteral("CODE")).SetValue(QStringLiteral("HH%1").arg(i, 3, 10, QLatin1Char('0')));
+        totals->FieldByName(QStringLiteral("NAME")).SetValue(QStringLiteral("Ống nhựa Tiền Phong phi %1").arg(20 + i));
+        totals->FieldByName(QStringLiteral("NUNIT")).SetValue(QStringLiteral("Cây"));
+        for (const char *f : {"QTY_TD", "QTY_N", "QTY_X", "QTY_TC"})
+            totals->FieldByName(QString::fromLatin1(f)).SetValue(double(i * 2));
+        for (const char *f : {"TD", "N", "X", "TC", "DT", "CL"})
+            totals->FieldByName(QString::fromLatin1(f)).SetValue(double(i * 125000));
+    }
+    rpt::ReportDataSet cardSlot{QStringLiteral("frxStock"), card.get()};
+    rpt::ReportDataSet openingSlot{QStringLiteral("frxTD"), opening.get()};
+    rpt::ReportDataSet totalsSlot{QStringLiteral("NXT"), totals.get()};
+    for (rpt::ReportDataSet *slot : {&cardSlot, &openingSlot, &totalsSlot})
+        mod->rpt.AddDataSet(slot);
+
+    for (const char *file : {"QorTHEKHO.fr3", "QorTHEKHO-TT2.fr3", "BCTHN-X-T.fr3"}) {
+        mod->rpt.LoadFromFile(folder.filePath(QString::fromLatin1(file)));
+        for (const QString &name : ReportVariables())
+            if (name != QLatin1String("TITLE1"))   // the template's own title stays
+                mod->rpt.SetVariable(name, QStringLiteral("''"));
+        mod->rpt.SetVariable(QStringLiteral("TITLE2"), QStringLiteral("'Từ ngày 01/03/2026 đến ngày 31/03/2026'"));
+        mod->rpt.SetVariable(QStringLiteral("STOCK"), QStringLiteral("'Tại kho: Kho Tổng Hà Đông'"));
+        mod->rpt.SetVariable(QStringLiteral("INVENTORY"), QStringLiteral("'Mã hàng: HH001 (Ống nhựa phi 21)'"));
+        mod->rpt.SetVariable(QStringLiteral("INVENTORYCAT"), QStringLiteral("'<<TẤT CẢ>>'"));
+        mod->rpt.SetVariable(QStringLiteral("STOREKEEPER"), QStringLiteral("'Thủ kho'"));
+        mod->rpt.SetVariable(QStringLiteral("ACCOUTAN"), QStringLiteral("'Kế toán'"));
+        mod->rpt.SetVariable(QStringLiteral("DIRECTOR"), QStringLiteral("'Giám đốc'"));
+        mod->rpt.SetVariable(QStringLiteral("SIG"), QStringLiteral("'(Ký, họ tên)'"));
+        mod->rpt.SetVariableValue(QStringLiteral("QTY_BALANCE"), 10.0);
+        mod->rpt.SetVariableValue(QStringLiteral("AMOUNT_BALANCE"), 1000000.0);
+        mod->rpt.SetVariableValue(QStringLiteral("COST_BALANCE"), 100000.0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        mod->ExportPdf(pdf);
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                           QStringLiteral("-singlefile"), pdf,
+                           ScreenshotPath(QStringLiteral("report-template-") + QString::fromLatin1(file).section(u'.', 0, 0))});
+    }
+    for (rpt::ReportDataSet *slot : {&cardSlot, &openingSlot, &totalsSlot})
+        mod->rpt.RemoveDataSet(slot);
+}
