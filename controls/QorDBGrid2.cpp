@@ -1,0 +1,214 @@
+#include "controls/QorDBGrid2.h"
+
+#include "platform/dac/DataSet.h"
+#include "util/QorFormat.h"
+#include "util/QorMoneyFormat.h"
+#include "util/SqlGuards.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+bool isFloatType(dac::FieldType type)
+{
+    return type == dac::FieldType::Float || type == dac::FieldType::Decimal;
+}
+
+bool isNumericType(dac::FieldType type)
+{
+    return type == dac::FieldType::Integer || isFloatType(type);
+}
+
+} // namespace
+
+double ReadGridNumber(const QString &AText, bool *AOk)
+{
+    const TQorFormatSettings &fs = FormatSettings();
+    QString t = AText.trimmed();
+    if (!fs.ThousandSeparator.isNull())
+        t.remove(fs.ThousandSeparator);
+    if (fs.DecimalSeparator != u'.')
+        t.replace(fs.DecimalSeparator, u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (AOk)
+        *AOk = ok;
+    return ok ? v : 0.0;
+}
+
+TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
+    : TQorDBGrid(AParent)
+{
+    FloatFormatter = [](const QString &AFormat, double AValue) { return Format(AFormat, {AValue}); };
+}
+
+void TQorDBGrid2::Loaded()
+{
+    FloatFormat = CurrencyFormatStr(false);
+    auto previous = OnGetFloatFormat;
+    OnGetFloatFormat = [this, previous](int ACol, int ARow, bool &IsFloat, QString &AFloatFormat) {
+        if (ARow >= FixedRows() && ACol >= FixedCols() && IsFloatField(RealColIndex(ACol)) &&
+            !IsCheckBoxColumn(ACol)) {
+            IsFloat = true;
+            AFloatFormat = FloatFormat;
+        }
+        if (previous)
+            previous(ACol, ARow, IsFloat, AFloatFormat);
+    };
+}
+
+bool TQorDBGrid2::IsFloatField(int ARealCol) const
+{
+    const dac::FieldDef *field = FieldOfCol(ARealCol);
+    return field && isFloatType(field->type);
+}
+
+void TQorDBGrid2::DoUpdateFooter(TQorDBGrid *Sender)
+{
+    if (OnUpdateFooter)
+        OnUpdateFooter(Sender);
+}
+
+void TQorDBGrid2::DoFooterCalculated(int col)
+{
+    if (col == -1)
+        DoUpdateFooter(this);
+}
+
+void TQorDBGrid2::DoClickSort(int col)
+{
+    SortFieldIndex = col - 1;
+}
+
+QString TQorDBGrid2::AdjustCellText(int col, int row, const QString &text)
+{
+    if (!IsDataRow(row))
+        return text;
+    bool ok = false;
+    const double number = ReadGridNumber(text, &ok);
+    if (text == QStringLiteral(" 0") || (ok && number == 0.0)) {
+        if (IsFloatField(GetRealCol(col)) && !IsCheckBoxColumn(col))
+            return QStringLiteral(" - ");
+        return text;
+    }
+    const int decimals = FormatSettings().CurrencyDecimals;
+    if (decimals > 2 && IsFloatField(RealColIndex(col)) && !IsCheckBoxColumn(col)) {
+        const QVariant value = CellValue(col, row);
+        if (!value.isNull())
+            return Format(FloatFormatStr(decimals, true), {value.toDouble()});
+    }
+    return text;
+}
+
+// The values of a column's drop-down in the order of their values: numbers by number, dates and
+// times by date; a text that does not convert counts as zero (or as the earliest date).
+void TQorDBGrid2::DoFilterDropDown(int col, QStringList &values)
+{
+    const dac::FieldDef *field = FieldOfDisplayCol(col);
+    if (!field)
+        return;
+    std::function<double(const QString &)> key;
+    if (isNumericType(field->type)) {
+        key = [](const QString &t) {
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            return ok ? v : 0.0;
+        };
+    } else if (field->type == dac::FieldType::Date) {
+        key = [](const QString &t) {
+            const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+            return d.isValid() ? double(d.toJulianDay()) : 0.0;
+        };
+    } else if (field->type == dac::FieldType::DateTime || field->type == dac::FieldType::Time) {
+        key = [type = field->type](const QString &entry) {
+            const QString t = entry.section(u'=', 0, 0);
+            if (type == dac::FieldType::Time) {
+                const QTime tm = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+                return tm.isValid() ? double(tm.msecsSinceStartOfDay()) : 0.0;
+            }
+            const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return dt.isValid() ? double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay()
+                                : 0.0;
+        };
+    } else {
+        return;
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [&key](const QString &a, const QString &b) { return key(a) < key(b); });
+}
+
+int TQorDBGrid2::DoEnumGridRowsRef(TCheckStyle ACheckStyle, const TEnumDBGridRowProcRef &EnumGridRowProc,
+                                   int AColumnKey_Test)
+{
+    int count = 0;
+    bool isFirst = true;
+    const int last = RowCount() - FixedFooters() - 1;
+    for (int row = qMax(SaveStartRow(), FixedRows()); row <= last; ++row) {
+        if (!IsBaseCell(AColumnKey_Test, row) || Cells(AColumnKey_Test, row).isEmpty())
+            continue;
+        if (ACheckStyle == csHasCheckBox && !GetCheckBoxState(0, RealRowIndex(row)))
+            continue;
+        if (ACheckStyle == csIsSelected && !RowSelect(row))
+            continue;
+        if (EnumGridRowProc)
+            EnumGridRowProc(this, row, isFirst);
+        ++count;
+        isFirst = false;
+    }
+    return count;
+}
+
+int TQorDBGrid2::GetRealCol(int ACol) const
+{
+    if (PageMode())
+        return ACol;
+    if (GroupColumn() != -1 && ACol >= GroupColumn() && ACol < ColumnItemCount())
+        return ACol + 1;
+    return ACol;
+}
+
+QString TQorDBGrid2::GetFieldNameInTable(int ACol) const
+{
+    return ACol >= 0 && size_t(ACol) < FieldNameInTable.size() ? FieldNameInTable[size_t(ACol)] : QString();
+}
+
+void TQorDBGrid2::SetFieldNameInTable(int ACol, const QString &Value)
+{
+    if (ACol >= 0 && size_t(ACol) < FieldNameInTable.size())
+        FieldNameInTable[size_t(ACol)] = Value;
+}
+
+// A field name (table.column allowed) as it may stand in SQL, with the direction.
+QString TQorDBGrid2::OrderByText(const QString &AField) const
+{
+    QStringList parts = AField.split(u'.');
+    for (QString &part : parts)
+        part = SqlIdent(part.trimmed());
+    return parts.join(u'.') + (SortAscending() ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
+QString TQorDBGrid2::SetSortParams() const
+{
+    if (SortColumn() <= 0 || !ShowSortIndicator())
+        return QString();
+    QString name = GetFieldNameInTable(SortColumn());
+    if (name.isEmpty()) {
+        const dac::FieldDef *field = FieldOfCol(SortColumn());
+        if (!field)
+            return QString();
+        name = field->name;
+    }
+    return OrderByText(name);
+}
+
+QString TQorDBGrid2::GetOrderByStr(bool CheckShowState) const
+{
+    if (SortColumn() <= 0 || (CheckShowState && !ShowSortIndicator()))
+        return QString();
+    const dac::FieldDef *field = DataSet() && SortColumn() - 1 < DataSet()->FieldCount()
+                                     ? &DataSet()->FieldDefs()[size_t(SortColumn() - 1)]
+                                     : nullptr;
+    return field ? OrderByText(field->name) : QString();
+}

@@ -1,0 +1,200 @@
+// The program's data grid over an in-memory data set: number texts, the dash for zero amounts,
+// grouped columns, ordered drop-downs, ORDER BY texts, sorting in Vietnamese order, filters and
+// the walk over checked rows.
+#include "controls/QorDBGrid2.h"
+
+#include "platform/core/QorError.h"
+#include "platform/dac/DataSet.h"
+#include "util/QorFormat.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+dac::FieldDef field(const char *name, dac::FieldType type)
+{
+    dac::FieldDef f;
+    f.name = f.origName = QString::fromLatin1(name);
+    f.type = type;
+    return f;
+}
+
+// ID, NAME, AMOUNT (double), QTY (integer), PRICE (decimal text), D (date)
+std::unique_ptr<dac::DataSet> goods()
+{
+    auto ds = std::make_unique<dac::DataSet>();
+    ds->AddField(field("ID", dac::FieldType::Integer));
+    ds->AddField(field("NAME", dac::FieldType::String));
+    ds->AddField(field("AMOUNT", dac::FieldType::Float));
+    ds->AddField(field("QTY", dac::FieldType::Integer));
+    ds->AddField(field("PRICE", dac::FieldType::Decimal));
+    ds->AddField(field("D", dac::FieldType::Date));
+    auto row = [&](int id, const char *name, double amount, int qty, const char *price, QDate d) {
+        ds->AppendRow({qlonglong(id), QString::fromUtf8(name), amount, qlonglong(qty), QString::fromLatin1(price), d});
+    };
+    row(1, "Đèn bàn", 0.0, 0, "0.0000", QDate(2026, 3, 1));
+    row(2, "Dao rọc giấy", 0.5, 100, "12.5000", QDate(2025, 12, 31));
+    row(3, "Ê ke nhựa", 1234.5, 2, "1500.5000", QDate(2026, 1, 15));
+    row(4, "Bút bi xanh", -12.3, 10, "3.0000", QDate(2026, 2, 1));
+    row(5, "bàn phím", 7.0, 10, "0.0000", QDate(2026, 1, 15));
+    ds->SetActive(true);
+    return ds;
+}
+
+class QorDBGrid2Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = FormatSettings();
+        ds = goods();
+        grid.SetDataSet(ds.get());
+        grid.Loaded();
+    }
+    void TearDown() override { FormatSettings() = saved; }
+
+    int row(int dataRow) const { return grid.FixedRows() + dataRow - 1; }
+    QStringList column(int col) const
+    {
+        QStringList texts;
+        for (int r = grid.FixedRows(); r < grid.FixedRows() + grid.DataRowCount(); ++r)
+            texts.append(grid.Cells(col, r));
+        return texts;
+    }
+
+    TQorFormatSettings saved;
+    std::unique_ptr<dac::DataSet> ds;
+    TQorDBGrid2 grid;
+};
+
+TEST_F(QorDBGrid2Test, NumberCellsShowTheMoneyFormatAndADashForZero)
+{
+    const int amount = 3, qty = 4, price = 5;
+    EXPECT_EQ(grid.Cells(amount, row(1)), QStringLiteral(" - "));
+    EXPECT_EQ(grid.Cells(amount, row(2)), QStringLiteral("0.50"));
+    EXPECT_EQ(grid.Cells(amount, row(3)), QStringLiteral("1,234.50"));
+    EXPECT_EQ(grid.Cells(amount, row(4)), QStringLiteral("-12.30"));
+    EXPECT_EQ(grid.Cells(qty, row(1)), QStringLiteral("0"));      // integers never show the dash
+    EXPECT_EQ(grid.Cells(price, row(1)), QStringLiteral(" - "));  // a decimal zero does
+    EXPECT_EQ(grid.Cells(price, row(3)), QStringLiteral("1,500.50"));
+    EXPECT_EQ(grid.Cells(6, row(1)), QStringLiteral("01/03/2026"));
+}
+
+TEST_F(QorDBGrid2Test, FourCurrencyDecimalsShowTheMoneyFormatWithTheSymbol)
+{
+    FormatSettings().CurrencyDecimals = 4;
+    TQorDBGrid2 wide;
+    wide.SetDataSet(ds.get());
+    wide.Loaded();
+    EXPECT_EQ(wide.Cells(3, row(3)), QStringLiteral("$1,234.5000"));
+    EXPECT_EQ(wide.Cells(3, row(1)), QStringLiteral(" - "));
+    EXPECT_EQ(wide.Cells(4, row(3)), QStringLiteral("2"));
+}
+
+TEST_F(QorDBGrid2Test, RealColumnsOfAGroupedGrid)
+{
+    grid.Group(2);
+    EXPECT_FALSE(grid.PageMode());
+    EXPECT_EQ(grid.GetRealCol(1), 1);
+    EXPECT_EQ(grid.GetRealCol(2), 3);
+    // the grouped column left the display: column 2 now shows AMOUNT, rows in NAME order
+    EXPECT_EQ(grid.Cells(2, 0), QStringLiteral("AMOUNT"));
+    EXPECT_EQ(grid.Cells(2, row(1)), QStringLiteral("7.00"));   // "bàn phím" comes first
+    grid.SetPageMode(true);
+    EXPECT_EQ(grid.GetRealCol(1), 1);
+    EXPECT_EQ(grid.GetRealCol(2), 2);
+}
+
+TEST_F(QorDBGrid2Test, SortsTextsInVietnameseOrderAndKeepsTheIndicator)
+{
+    grid.SortByColumn(2, true);
+    EXPECT_EQ(column(2), (QStringList{QStringLiteral("bàn phím"), QStringLiteral("Bút bi xanh"),
+                                      QStringLiteral("Dao rọc giấy"), QStringLiteral("Đèn bàn"),
+                                      QStringLiteral("Ê ke nhựa")}));
+    grid.SortByColumn(4, false);
+    EXPECT_EQ(column(4), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("10"),
+                                      QStringLiteral("2"), QStringLiteral("0")}));
+    // equal quantities keep the data set's order (a stable sort)
+    EXPECT_EQ(grid.Cells(2, row(2)), QStringLiteral("Bút bi xanh"));
+    EXPECT_EQ(grid.Cells(2, row(3)), QStringLiteral("bàn phím"));
+}
+
+TEST_F(QorDBGrid2Test, DropDownsListValuesInTheirOrder)
+{
+    EXPECT_EQ(grid.FilterDropDownValues(4),
+              (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("100")}));
+    EXPECT_EQ(grid.FilterDropDownValues(6),
+              (QStringList{QStringLiteral("2025-12-31"), QStringLiteral("2026-01-15"), QStringLiteral("2026-02-01"),
+                           QStringLiteral("2026-03-01")}));
+}
+
+TEST_F(QorDBGrid2Test, OrderByTexts)
+{
+    grid.SortByColumn(2, false);
+    grid.SetShowSortIndicator(false);
+    EXPECT_EQ(grid.GetOrderByStr(true), QString());
+    EXPECT_EQ(grid.GetOrderByStr(false), QStringLiteral("NAME DESC"));
+    EXPECT_EQ(grid.SetSortParams(), QString());
+    grid.SetShowSortIndicator(true);
+    EXPECT_EQ(grid.SetSortParams(), QStringLiteral("NAME DESC"));
+    grid.SetFieldNameInTable(2, QStringLiteral("tblinventory.NAME"));
+    EXPECT_EQ(grid.SetSortParams(), QStringLiteral("tblinventory.NAME DESC"));
+    // a name that would change the statement is refused, not pasted
+    grid.SetFieldNameInTable(2, QStringLiteral("NAME; DROP TABLE tblinventory"));
+    EXPECT_THROW(grid.SetSortParams(), qor::Error);
+}
+
+TEST_F(QorDBGrid2Test, FiltersMapDisplayRowsToRealRowsAndTheWalkTakesTickedVisibleRows)
+{
+    grid.SortByColumn(1, true);
+    for (int r = 1; r <= 5; ++r)
+        grid.SetCheckBoxState(0, grid.RealRowIndex(row(r)), r != 3);   // all but ID 3 ticked
+    grid.SetFilterActive(true);
+    grid.AddFilterCondition(4, QStringLiteral(">5"));                    // QTY above 5: IDs 2, 4, 5
+    ASSERT_EQ(grid.DataRowCount(), 3);
+    EXPECT_EQ(grid.CellValue(1, row(2)).toInt(), 4);
+    EXPECT_EQ(grid.RealRowIndex(row(2)), row(4));
+    EXPECT_EQ(grid.DisplRowIndex(row(3)), -1);
+    QList<int> ids;
+    const int taken = grid.DoEnumGridRowsRef(csHasCheckBox, [&](TQorDBGrid *g, int r, bool first) {
+        ids.append(g->CellValue(1, r).toInt());
+        EXPECT_EQ(first, ids.size() == 1);
+    }, 1);
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(ids, (QList<int>{2, 4, 5}));
+    grid.SetCheckBoxState(0, grid.RealRowIndex(row(2)), false);
+    EXPECT_EQ(grid.DoEnumGridRowsRef(csHasCheckBox, nullptr, 1), 2);
+    EXPECT_EQ(grid.DoEnumGridRowsRef(csNoCheck, nullptr, 1), 3);
+    grid.RemoveFilterCondition(4);
+    EXPECT_EQ(grid.DataRowCount(), 5);
+    EXPECT_FALSE(grid.GetCheckBoxState(0, grid.RealRowIndex(row(4))));  // the box stayed with its record
+}
+
+TEST_F(QorDBGrid2Test, FilterEditRowAndWholeRowConditions)
+{
+    grid.SetFilterEditRow(true);
+    grid.SetFilterEditText(2, QStringLiteral("bàn"));                        // contains, any letter case
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+    grid.SetFilterEditKind(2, grid::FilterEditKind::StartsWith);
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("5")}));
+    grid.SetFilterEditText(2, QString());
+    EXPECT_EQ(grid.DataRowCount(), 5);
+    grid.AddFilterCondition(-1, QStringLiteral("*1500*"));                   // any column of the row
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("3")}));
+    grid.ClearFilterConditions();
+    EXPECT_EQ(grid.DataRowCount(), 5);
+}
+
+TEST_F(QorDBGrid2Test, FindsForwardAndBackward)
+{
+    grid::FindParams p;
+    EXPECT_EQ(grid.Find(QStringLiteral("bàn"), p), QPoint(2, row(1)));
+    EXPECT_EQ(grid.FindNext(), QPoint(2, row(5)));
+    EXPECT_EQ(grid.FindNext(), QPoint(-1, -1));
+    EXPECT_EQ(grid.FindPrevious(), QPoint(2, row(5)));
+    EXPECT_EQ(grid.FindPrevious(), QPoint(2, row(1)));
+    EXPECT_EQ(grid.Row(), row(1));
+}
+
+} // namespace
