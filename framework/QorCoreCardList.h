@@ -1,0 +1,270 @@
+#pragma once
+// The base of every list form: the catalog lists and pick lists, the voucher lists, the user and
+// group lists and the grid reports. A list shows the rows of one SQL text (CardDetails().SQL) in
+// the data grid, lays its columns out from the card details (captions, widths, alignments, check
+// boxes for flag columns), formats money and quantity columns, totals the money columns in the
+// footer, keeps a check column for choosing several rows, exports its rows to a workbook and
+// keeps its settings in its own section of the settings file.
+//
+// It is used as a tab of the main window or as a modal chooser (opened by a lookup or a list
+// launcher), which reads the chosen card or cards back from CardDetails() after Execute.
+//
+// Construction is that of every form: create, then construct(owner, card details, connection),
+// which loads the whole list. Derived lists override the virtual steps (DoGetCardDetails for the
+// SQL of the current filter, DoSetupGrid for their own layout, ...).
+#include "controls/QorDBGrid2.h"
+#include "framework/QorForm.h"
+
+#include <QPointer>
+
+#include <bitset>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class TIniFile;
+class TQorCardButtons;
+class TQorCardRecord;
+class TQorQuery;
+class TQorTransCard;
+class TfrmCoreCardList;
+
+// A set of grid column indexes (0..255).
+using TCols = std::bitset<MaxListColumns>;
+
+enum TQorCalcType { calcCustom, calcSUM, calcCOUNT, calcAVG, calcMIN, calcMAX };
+struct TQorFieldCalc
+{
+    int ColIndex = 0;
+    TQorCalcType CalcType = calcSUM;
+    double Val = 0.0;
+};
+// One entry per money column, in ascending column order.
+using TQorListFieldCalcs = QList<TQorFieldCalc>;
+
+enum TQorCallerBy { cbyUnknown, cbyUser };
+
+// The row procedure and the row condition of the row walks.
+using TGetCheckRowProc = std::function<void(QObject *Sender, TQorDBGrid *grid, int Row, bool IsFirst)>;
+using TCondFunc = std::function<bool(QObject *Sender, TQorDBGrid *grid, int Row, bool IsFirst)>;
+using TOnAfterSelect = std::function<void(QObject *Sender, const TQorCardDetails &cd)>;
+
+// The class a launcher creates: TfrmCoreCardList or a class derived from it.
+using TQorCoreCardListClass = const QMetaObject *;
+
+// The grid of the list (the list's keys go through OnKeyDown).
+class TQorListGrid : public TQorDBGrid2
+{
+    Q_OBJECT
+public:
+    using TQorDBGrid2::TQorDBGrid2;
+};
+
+class TfrmCoreCardList : public TfrmQorForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmCoreCardList(QWidget *AParent = nullptr);
+    ~TfrmCoreCardList() override;
+
+    // --- components -----------------------------------------------------------------------------
+    TQorListGrid *grd = nullptr;
+    QWidget *pnTop = nullptr;       // hidden; the filter lists put their filter bar there
+    QWidget *pnClient1 = nullptr;
+    QWidget *pnStatus = nullptr;
+    QLabel *lblCount = nullptr;
+    QLabel *lblTotal = nullptr;
+    QProgressBar *Progress = nullptr;
+    QWidget *pnBott = nullptr;
+    TQorCardButtons *QorCardButtons1 = nullptr;
+    TQorCardRecord *QorCardRecord1 = nullptr;
+    TQorTransCard *TransCard = nullptr;
+    QMenu *mpExport = nullptr;
+    QAction *mnExportXls = nullptr, *mnCheck = nullptr, *mnUncheck = nullptr, *mnCopytoclipboard = nullptr,
+            *mnGoto = nullptr;
+    QMenu *mnOptions = nullptr;
+    QAction *mnViewSearch = nullptr, *mnSelectColumn = nullptr, *mnRowSelect = nullptr;
+
+    // --- the list's data ------------------------------------------------------------------------
+    dac::DataSet *ClientDataSet1() const;
+    TQorColCaptions ColCaptions;
+    TQorColWidths ColWidths{};
+    TQorColAlignments ColAlignments{};
+    TCols CurrCols, QtyCols, VisibleCols, InvisibleCols;
+    int ColIndexID = -1, ColIndexText = -1, ColIndexCode = -1, ColIndexName = -1;
+    int FindCol = 2;
+    QString Section;
+    std::unique_ptr<TIniFile> Inifile;
+    QString TextDelimiter = QStringLiteral(",");
+    bool ShowCheckCol() const { return FShowCheckCol; }
+    bool IsCheckAll = false;
+    quint32 CountChecked = 0, CountRows = 0;
+    bool SelectChecked() const { return FSelectChecked; }
+    QString SearchText;
+    bool GetByCheckBox = true;
+    bool CancelLoop = false;
+    TCondFunc OnValidateRow;
+    quint32 RowCount() const { return FRowCount; }
+    bool HasInitControls() const { return FHasInitControls; }
+    int ColIndexOrder = -1;
+    TQorCallerBy CallerBy() const { return FCallerBy; }
+    bool AllowResize = false;
+    bool AutoCalculate = true;
+    TProcBeforeShowForm OnBeforeShowForm;
+    TOnAfterSelect OnAfterSelect;
+    bool ExecByConnecion = false;
+    TOnGetColumnCaptions OnGetColumnCaptions;
+    TOnGetColumnAlignments OnGetColumnAlignments;
+    TOnGetColumnWidths OnGetColumnWidths;
+    TOnGetCardDetails OnGetCardDetails;
+    TOnSetupGrid OnSetupGrid;
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle AValue) { FFormStyle = AValue; }
+    // The last range list typed into the check-rows box.
+    const QString &PrevSelectionText() const { return FPrevSelection; }
+    void SetPrevSelectionText(const QString &AValue) { FPrevSelection = AValue; }
+
+    // --- form -----------------------------------------------------------------------------------
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    bool CloseQuery() override;
+    void DoDirty(QObject *ASender, bool AIsDirty) override;
+    void DoUpdateThread(bool ARunning) override;
+    using TfrmQorForm::Execute;
+    // The modal chooser; false without showing when the list could not be loaded.
+    bool Execute(QWidget *AParent, const QString &ASearchText) override;
+    // A tab (fsMDIChild: the form is shown and embedded by its host) or a modal list.
+    bool Execute(QWidget *AParent, TFormStyle AFormStyle, const QString &ASearchText) override;
+
+    // --- grid handlers --------------------------------------------------------------------------
+    virtual void grdGetDisplText(int ACol, int ARow, QString &Value);
+    virtual void grdGetFloatFormat(int ACol, int ARow, bool &IsFloat, QString &FloatFormat);
+    virtual void grdResize();
+    virtual void grdColumnSize(int ACol, bool &Allow);
+    virtual void grdGetAlignment(int ARow, int ACol, Qt::Alignment &HAlign);
+    virtual void grdDblClickCell(int ARow, int ACol);
+    virtual void grdClickCell(int ARow, int ACol);
+    virtual void grdSearchFooterClose();
+    virtual void grdFixedCellClick(int ACol, int ARow);
+    virtual void grdCheckBoxClick(int ACol, int ARow, bool State);
+    virtual void grdMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
+    virtual void grdRowDisjunctSelected(int ARow);
+    virtual void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont);
+    virtual void RowChanged(int OldRow, int NewRow);
+
+    // --- virtual steps --------------------------------------------------------------------------
+    virtual void DoUpdateSortText() {}
+    virtual void SetShowCheckCol(bool Value);
+    virtual void SetSelectChecked(bool Value);
+    virtual void DoSetupPopupMenu() {}
+    virtual QString GetSearchText() { return QString(); }
+    virtual void SetSearchText(const QString &Value);
+    virtual void SetRowCount(quint32 Value);
+    virtual void DoUpdateEvents();
+    virtual void DoRowChanged(int ARow);
+    // Exports the grid's rows as they show into a workbook (a new one; SheetName: the sheet).
+    virtual void SaveXLS(const QString &FileName, const QString &SheetName, bool CreateNewSheet);
+    virtual void DoShowRowInfo(quint32 ARowCount, quint32 ASelectedCount);
+    virtual void DoAfterSelect();
+    virtual void DoAfterFormShow() {}
+    virtual QString GetKeyFieldName();
+    virtual void DoUpdateStatus(bool CountRecords);
+    virtual bool DoSetConnectionToCtrls();
+    virtual int GetCurrentID();
+    virtual void DoSetupDataSource();
+    virtual bool DoQuery();
+    virtual void DoDataSetOpen(dac::DataSet *ADataSet);
+    virtual bool DoRecreateGrid();
+    virtual int DoSetupGrid();
+    // Collects the chosen row or rows into CardDetails() (ID, CODE, NAME, TextDisplay, ListIDs,
+    // ListNames, ListCODEs, HasList, CountChecked, IsCheckAll).
+    virtual void UpdateCardDetailsInfo();
+    virtual void DoFreeSearchFields() {}
+    virtual void DoLoadSearchFields() { DoFreeSearchFields(); }
+    virtual void DoUpdateSearchValue(const QString &) {}
+    virtual void DoGetCardDetails(TQorCardDetails &ACardDetails);
+    virtual void DoUpdateFooter(TQorDBGrid *Sender);
+    virtual void DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs);
+    virtual void DoUpdateFooterCalc(TQorDBGrid *Sender, bool AIsInThread);
+    virtual void GetColumnInfo();
+    virtual void DoSaveInfoToIni();
+    virtual void DoLoadInfoToIni();
+    // Refresh: rebuilds an empty list; otherwise reads the rows again and goes back to the row
+    // (or, ForNewRecord, to the new last row).
+    virtual void DoCustomRefresh(QObject *ASender, bool ForNewRecord);
+    virtual void TextToCheck();
+    virtual int GetStrings(bool AChecked, int ACol, QString &AListStr, bool AAppend);
+    virtual double ColumnCalc(TQorListFieldCalcs &Res, int ACol, int FromRow, int ToRow);
+    virtual void RefreshQuery();
+
+    // --- public operations -----------------------------------------------------------------------
+    bool FindRecord(const TQorCardDetails &ACardDetails);
+    bool FindRecord(int AID);
+    int GetGridWidthByCol();
+    void AutoSizeColumns(bool, int) {}
+    void SetCurrCols(const TCols &AValue) { CurrCols = AValue; }
+    void SetQtyCols(const TCols &AValue) { QtyCols = AValue; }
+    // Checks (AState 1), unchecks (0) or flips (-1: every row takes the opposite of the first
+    // row's state) the rows from AFromRow (fixed rows when negative) to the last.
+    void DoCheckAll(int AColumn, int AState, int AFromRow);
+    int DoEnumGridRows(bool AChecked, const TGetCheckRowProc &GetCheckRowProc, const TCondFunc &ACondFunc);
+    int DoEnumGridRows(const TGetCheckRowProc &GetCheckRowProc);
+    int DoEnumGridRowsEx(bool AChecked, const TGetCheckRowProc &GetCheckRowProc, bool ProcChangeDisplay);
+    // Checks (or, without the check column, selects) the rows of a range list ("1-100,200-",
+    // "*"); answers the number of rows handled. Raises qor::Error for a piece that is no range.
+    int CheckRanges(const QString &ARanges);
+
+    // --- menu commands ---------------------------------------------------------------------------
+    void mnCheckClick();
+    void mnUncheckClick();
+    void mnViewSearchClick();
+    void mnSelectColumnClick();
+    void mnRowSelectClick();
+    void mnGotoClick();
+    void mnExportXlsClick();
+    void mpExportPopup();
+
+    // The list's own Select and Refresh commands (what the bars and the shortcuts run).
+    void DoSelectCommand(QObject *ASender, bool &ADefault);
+    void DoRefreshCommand(QObject *ASender, bool &ADefault);
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+    // The handlers the command component had before the list put its own in place.
+    TOnClickButton FPrevSelect, FPrevRefresh;
+    std::function<void(int, int, QString &)> FPrevGetDisplText;
+    std::function<void(int, int, bool &, QString &)> FPrevGetFloatFormat;
+    std::function<void(int, int, Qt::Alignment &)> FPrevGetAlignment;
+    std::function<void(int, int, bool, QColor &, QColor &)> FPrevGetCellColor;
+    std::function<void(int, int)> FPrevClickCell, FPrevDblClickCell, FPrevFixedCellClick;
+    std::function<void(int, int)> FPrevRowChanged;
+    std::function<void(int)> FPrevRowDisjunctSelected;
+    std::function<void(int, bool &)> FPrevColumnSize;
+    std::function<void()> FPrevSearchFooterClose;
+
+private:
+    void BuildForm();
+    void BuildMenus();
+    void ShowCheckColumnOn();
+    void ShowCheckColumnOff();
+    bool RangeRows(const QString &APiece, int &AFirst, int &ALast) const;
+    bool RowPassesKey(int ARow, int AKeyCol) const;
+    void CollectRow(TQorCardDetails &AInto, int ARow, bool AIsFirst);
+    bool SelectButtonEnabled() const;
+    void SetSelectButtonEnabled(bool AEnabled);
+
+    std::unique_ptr<TQorQuery> FDataSet;
+    TFormStyle FFormStyle = fsNormal;
+    bool FShowCheckCol = false;
+    bool FSelectChecked = true;
+    bool FHasInitControls = false;
+    quint32 FRowCount = 0;
+    TQorCallerBy FCallerBy = cbyUnknown;
+    int FPrevGridWidth = 0;
+    bool FRefitted = false;
+    QString FPrevSelection;
+    TQorCardDetails FTempCardDetails;
+};
