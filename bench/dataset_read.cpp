@@ -3,12 +3,11 @@
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "platform/dac/Connection.h"
 #include "platform/core/ProcessSetup.h"
+#include "support/BatchClient.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <sys/resource.h>
@@ -28,27 +27,6 @@ double readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
         checksum += qint64(ds->Fields(3).AsFloat());
         checksum += ds->Fields(5).AsDateTime().date().day();
     }
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double readThroughClient(const QString &database)
-{
-    // The password goes in a private options file, never on the command line.
-    QTemporaryFile options;
-    options.open();
-    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable("QOR_APP_USER")
-                          << "\"\npassword=\"" << qEnvironmentVariable("QOR_APP_PASSWORD") << "\"\n";
-    options.close();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--defaults-extra-file=") + options.fileName(), QStringLiteral("--batch"),
-             QStringLiteral("--protocol=tcp"), QStringLiteral("-h"), qEnvironmentVariable("QOR_DB_HOST"),
-             QStringLiteral("-P"), qEnvironmentVariable("QOR_DB_PORT"), QStringLiteral("-D"), database,
-             QStringLiteral("-e"), QString::fromLatin1(kQuery)});
-    p.waitForFinished(-1);
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -77,7 +55,7 @@ int main(int argc, char **argv)
     double ours = 1e18, client = 1e18;
     for (int i = 0; i < 3; ++i) {
         ours = std::min(ours, readThroughDataSet(cnn, checksum));
-        client = std::min(client, readThroughClient(db));
+        client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery)));
     }
     cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(db));
 

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -111,23 +112,41 @@ void TfrmCoreCardList::BuildForm()
     client->addWidget(pnStatus);
 
     pnBott = new QWidget(this);
-    auto *bottom = new QHBoxLayout(pnBott);
-    bottom->setContentsMargins(0, 0, 0, 0);
     TransCard = new TQorTransCard(this);
     QorCardButtons1 = new TQorCardButtons(pnBott);
     QorCardButtons1->SetTransCard(TransCard);
     QorCardButtons1->SetVisibleButtons({cbtNew, cbtEdit, cbtRefresh, cbtOptions, cbtHelp});
+    // Buttons wide enough for their captions (and the arrow of a split button).
+    QorCardButtons1->resize(5 * (86 - 1) + 1, 40);
     QorCardRecord1 = new TQorCardRecord(pnBott);
     QorCardRecord1->SetTransCard(TransCard);
     QorCardRecord1->SetOrientation(blHorizontal);
-    bottom->addWidget(QorCardButtons1);
-    bottom->addStretch();
-    bottom->addWidget(QorCardRecord1);
+    // The bars size themselves to their buttons; the strip follows them.
+    for (QWidget *w : {pnBott, static_cast<QWidget *>(QorCardButtons1), static_cast<QWidget *>(QorCardRecord1)})
+        w->installEventFilter(this);
+    PlaceBars();
     SetCancelButton(QorCardRecord1->CloseButton());
 
     layout->addWidget(pnTop);
     layout->addWidget(pnClient1, 1);
     layout->addWidget(pnBott);
+}
+
+void TfrmCoreCardList::PlaceBars()
+{
+    const int height = qMax(QorCardButtons1->height(), QorCardRecord1->height()) + 6;
+    if (pnBott->height() != height)
+        pnBott->setFixedHeight(height);
+    QorCardButtons1->move(0, 3);
+    QorCardRecord1->move(pnBott->width() - QorCardRecord1->width(), 3);
+}
+
+bool TfrmCoreCardList::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::Resize &&
+        (AWatched == pnBott || AWatched == QorCardButtons1 || AWatched == QorCardRecord1))
+        PlaceBars();
+    return TfrmQorForm::eventFilter(AWatched, AEvent);
 }
 
 dac::DataSet *TfrmCoreCardList::ClientDataSet1() const
@@ -245,8 +264,8 @@ bool TfrmCoreCardList::DoRecreateGrid()
         ColWidths[0] = 18;
     for (int i = qMin(int(MaxListColumns), grd->ColCount()) - 1; i >= 0; --i)
         grd->SetColWidth(i, ColWidths[size_t(i)]);
-    if (!isMaximized() && width() < GetGridWidthByCol())
-        resize(qMin(GetGridWidthByCol(), 1200), height());
+    if (!isMaximized() && width() < FormWidthForColumns())
+        resize(FormWidthForColumns(), height());
     FPrevGridWidth = -1;
     DoLoadSearchFields();
     grdResize();
@@ -484,6 +503,13 @@ void TfrmCoreCardList::grdResize()
                 grd->SetColWidth(i, 0);
         }
     }
+}
+
+// The form's width that shows the grid's columns whole: the grid's width by its columns plus what
+// lies around the grid (margins, frames).
+int TfrmCoreCardList::FormWidthForColumns()
+{
+    return GetGridWidthByCol() + qMax(0, width() - grd->width());
 }
 
 int TfrmCoreCardList::GetGridWidthByCol()

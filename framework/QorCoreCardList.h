@@ -232,6 +232,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
     // The handlers the command component had before the list put its own in place.
     TOnClickButton FPrevSelect, FPrevRefresh;
@@ -247,6 +248,8 @@ protected:
 
 private:
     void BuildForm();
+    void PlaceBars();
+    int FormWidthForColumns();
     void BuildMenus();
     void ShowCheckColumnOn();
     void ShowCheckColumnOff();

@@ -47,7 +47,7 @@ void TfrmCoreCardList::SetShowCheckCol(bool Value)
         else
             ShowCheckColumnOff();
         if (!isMaximized())
-            resize(qMin(GetGridWidthByCol(), qMax(width(), 400)), height());
+            resize(FormWidthForColumns(), height());
         FPrevGridWidth = -1;
         AllowResize = true;
         grd->SetColWidth(0, ColWidths[0]);

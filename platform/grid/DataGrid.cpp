@@ -24,6 +24,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view = view;
     m_header = new DataGridHeader(this);
     m_view->setHorizontalHeader(m_header);
+    m_header->setMinimumSectionSize(0);   // the check column is narrower than a caption
     m_model = new DataGridModel(this);
     m_view->setModel(m_model);
     m_view->verticalHeader()->hide();

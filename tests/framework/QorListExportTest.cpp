@@ -1,0 +1,136 @@
+// The list's export to a workbook, read back: the rows as the list shows them, Vietnamese text
+// whole, numbers as numbers; the export right; the block plan of large exports.
+#include "ListDatabase.h"
+
+#include "db/QorTypes.h"
+#include "framework/QorCoreCardList.h"
+#include "framework/QorListExport.h"
+#include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/xlsx/XlsxReader.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+using frameworktest::ListDatabase;
+
+namespace {
+
+enum : int { cID = 1, cCODE, cNAME, cBALANCE, cAMOUNT, cTAX, cQTY, cD, cINACTIVE };
+
+TEST(QorListExportPlan, ColumnLettersAndBlocks)
+{
+    const QList<QPair<int, QString>> letters{{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}};
+    for (const auto &[n, text] : letters)
+        EXPECT_EQ(ExportColumnLetters(n), text) << n;
+    const QList<TQorExportBlock> blocks = ExportBlocks(120000, 27);
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[0].range, QStringLiteral("A1:AA50000"));
+    EXPECT_EQ(blocks[1].range, QStringLiteral("A50001:AA100000"));
+    EXPECT_EQ(blocks[2].range, QStringLiteral("A100001:AA120000"));
+    EXPECT_EQ(ExportBlocks(0, 3).size(), 0);
+}
+
+class QorListExportTest : public ListDatabase
+{
+protected:
+    std::unique_ptr<TfrmCoreCardList> Open(bool footer = false)
+    {
+        TQorCardDetails cd;
+        cd.TABLENAME = QStringLiteral("tbllisttest");
+        cd.SQL = ListSql();
+        auto list = std::make_unique<TfrmCoreCardList>();
+        if (footer) {
+            list->grd->SetFloatingFooterVisible(true);
+            TCols money;
+            money.set(cBALANCE).set(cTAX);
+            list->SetCurrCols(money);
+        }
+        list->construct(nullptr, cd, &Cnn());
+        QApplication::processEvents();
+        return list;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
+{
+    auto l = Open(true);
+    l->grd->SetFilterActive(true);
+    l->grd->AddFilterCondition(cQTY, QStringLiteral("<6"));   // rows 1 to 5
+    const QString file = dir.filePath(QStringLiteral("hàng hóa.xlsx"));
+    l->SaveXLS(file, QString(), true);
+
+    const xlsx::XlsxWorkbook book = xlsx::XlsxWorkbook::Read(file);
+    ASSERT_EQ(book.Sheets().size(), 1u);
+    const xlsx::XlsxSheet &sheet = book.Sheets()[0];
+    ASSERT_EQ(sheet.RowCount(), 1 + 5 + 1);   // captions, five rows, the footer
+    EXPECT_EQ(sheet.Cell(0, cNAME), QVariant(QStringLiteral("TÊN")));
+    EXPECT_EQ(sheet.Cell(0, cBALANCE), QVariant(QStringLiteral("SỐ DƯ")));
+    EXPECT_EQ(sheet.Cell(1, cNAME), QVariant(QStringLiteral("Bút bi xanh")));
+    EXPECT_EQ(sheet.Cell(2, cNAME), QVariant(QStringLiteral("Bút chì \"2B\"")));
+    EXPECT_EQ(sheet.Cell(3, cNAME), QVariant(QStringLiteral("Đèn bàn")));
+    EXPECT_EQ(sheet.Cell(5, cNAME), QVariant(QStringLiteral("Hàng số 5")));
+    EXPECT_EQ(sheet.Cell(1, cID).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, cID).toDouble(), 1.0);
+    EXPECT_EQ(sheet.Cell(1, cBALANCE).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, cBALANCE).toDouble(), 1000.5);
+    EXPECT_DOUBLE_EQ(sheet.Cell(3, cAMOUNT).toDouble(), 0.0);    // shown as " - ", still the number 0
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, cTAX).toDouble(), -150.25);
+    EXPECT_DOUBLE_EQ(sheet.Cell(2, cQTY).toDouble(), 5.0);
+    EXPECT_EQ(sheet.Cell(1, cD), QVariant(QStringLiteral("05/01/2026")));
+    EXPECT_EQ(sheet.Cell(2, cINACTIVE), QVariant(QStringLiteral("1")));
+    // footer: the totals of the five rows
+    EXPECT_DOUBLE_EQ(sheet.Cell(6, cBALANCE).toDouble(), 1000.5 + 2000 - 500 + 400 + 500);
+    EXPECT_DOUBLE_EQ(sheet.Cell(6, cTAX).toDouble(), -150.25 + 0 + 10 + 4 + 5);
+}
+
+TEST_F(QorListExportTest, AddingASheetToAnExistingWorkbookIsRefused)
+{
+    auto l = Open();
+    const QString file = dir.filePath(QStringLiteral("a.xlsx"));
+    l->SaveXLS(file, QString(), true);
+    EXPECT_THROW(l->SaveXLS(file, QStringLiteral("Trang 2"), false), qor::Error);
+    EXPECT_EQ(xlsx::XlsxWorkbook::Read(file).Sheets()[0].RowCount(), 13);   // left as it was
+}
+
+TEST_F(QorListExportTest, TheExportNeedsTheViewRightOnItsCommand)
+{
+    const TQorUserDetails saved = UserDetails;
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope(sink);
+    auto l = Open();
+
+    UserDetails = TQorUserDetails();
+    UserDetails.UserID = 999;                       // no group, no rights
+    ui::ScriptedModalRunner refused;
+    {
+        ui::ScopedModalRunner scope(refused);
+        l->mnExportXlsClick();
+    }
+    EXPECT_EQ(refused.opened(), 0);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().flags & 0xF0u, 16u);
+
+    UserDetails.IsAdmin = true;                     // every right
+    const QString file = dir.filePath(QStringLiteral("xuất"));
+    ui::ScriptedModalRunner allowed;
+    allowed.then([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        dialog.selectFile(file);
+        static_cast<QDialog &>(dialog).accept();
+    });
+    {
+        ui::ScopedModalRunner scope(allowed);
+        l->mnExportXlsClick();
+    }
+    UserDetails = saved;
+    EXPECT_EQ(allowed.opened(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Đã xuất dữ liệu ra tập tin Excel thành công."));
+    EXPECT_EQ(sink.last().flags & 0xF0u, 64u);
+    EXPECT_EQ(xlsx::XlsxWorkbook::Read(file + QStringLiteral(".xlsx")).Sheets()[0].RowCount(), 13);
+}
+
+} // namespace
