@@ -38,9 +38,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
-    const QString db = QStringLiteral("qor_bench_list");
-    qortest::DatabaseFixture::DropProgramDatabase(db);
-    qortest::DatabaseFixture::CreateProgramDatabase(db);
+    // A database of its own on the private server, dropped at the end.
+    qortest::DatabaseFixture::SetUpTestSuite();
+    const QString db = qortest::DatabaseFixture::DatabaseName();
     auto cnn = qortest::OpenQorConnection(qortest::AppParams(db));
     qortest::BuildCompanyTemplate(*cnn);
     cnn->ExecuteDirect(QStringLiteral(
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
 
         client = std::min(client, qortest::TimeBatchClient(db, goods.SQL));
     }
-    qortest::DatabaseFixture::DropProgramDatabase(db);
+    qortest::DatabaseFixture::TearDownTestSuite();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
