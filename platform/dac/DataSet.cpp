@@ -57,7 +57,11 @@ bool Field::IsNull() const { return Value().isNull(); }
 
 QString Field::AsString() const
 {
-    const QVariant &v = Value();
+    return ValueText(Value());
+}
+
+QString ValueText(const QVariant &v)
+{
     if (v.isNull())
         return QString();
     switch (v.typeId()) {

@@ -855,8 +855,8 @@ QPoint DataGrid::Find(const QString &text, const FindParams &params)
     m_findParams = params;
     m_findPoint = QPoint(-1, -1);
     if (params.fromCurrent) {
-        // Start just before (or after) the current row, so that the current row is searched too.
-        m_findPoint = QPoint(params.forward ? ColCount() : -1, Row() + (params.forward ? -1 : 1));
+        // Start just before (or after) the current row's cells, so that they are searched too.
+        m_findPoint = QPoint(params.forward ? 0 : ColCount(), Row());
     }
     return params.forward ? FindNext() : FindPrevious();
 }
@@ -871,51 +871,29 @@ bool cellMatches(const QString &cell, const QString &text, const FindParams &p)
 
 QPoint DataGrid::FindNext()
 {
-    if (m_findText.isEmpty() || DataRowCount() == 0)
-        return QPoint(-1, -1);
-    const int first = FixedRows(), last = FixedRows() + DataRowCount() - 1;
-    int row = m_findPoint.y() < first - 1 ? first - 1 : m_findPoint.y();
-    int col = m_findPoint.y() < first - 1 ? ColCount() : m_findPoint.x();
-    for (;;) {
-        ++col;
-        if (col >= ColCount()) {
-            col = 1;
-            ++row;
-        }
-        if (row > last)
-            break;
-        if (m_findParams.column > 0 && col != m_findParams.column)
-            continue;
-        if (m_view->isColumnHidden(col))
-            continue;
-        if (cellMatches(Cells(col, row), m_findText, m_findParams)) {
-            m_findPoint = QPoint(col, row);
-            SetRow(row);
-            return m_findPoint;
-        }
-    }
-    m_findPoint = QPoint(-1, -1);
-    return m_findPoint;
+    return FindStep(true);
 }
 
 QPoint DataGrid::FindPrevious()
 {
+    return FindStep(false);
+}
+
+// Walks the cells of the data rows from the last match (or from the start or end), row by row,
+// one cell at a time in the direction asked, and stops at the next cell that matches.
+QPoint DataGrid::FindStep(bool forward)
+{
     if (m_findText.isEmpty() || DataRowCount() == 0)
         return QPoint(-1, -1);
+    const int cols = ColCount();
     const int first = FixedRows(), last = FixedRows() + DataRowCount() - 1;
-    int row = m_findPoint.y() < 0 || m_findPoint.y() > last + 1 ? last + 1 : m_findPoint.y();
-    int col = m_findPoint.y() < 0 || m_findPoint.y() > last + 1 ? 0 : m_findPoint.x();
-    for (;;) {
-        --col;
-        if (col < 1) {
-            col = ColCount() - 1;
-            --row;
-        }
-        if (row < first)
-            break;
-        if (m_findParams.column > 0 && col != m_findParams.column)
-            continue;
-        if (m_view->isColumnHidden(col))
+    const qint64 end = qint64(last - first + 1) * cols;
+    qint64 pos = forward ? -1 : end;
+    if (m_findPoint.y() >= first && m_findPoint.y() <= last && m_findPoint.x() >= 0)
+        pos = qint64(m_findPoint.y() - first) * cols + m_findPoint.x();
+    for (pos += forward ? 1 : -1; pos >= 0 && pos < end; pos += forward ? 1 : -1) {
+        const int row = first + int(pos / cols), col = int(pos % cols);
+        if (col < 1 || (m_findParams.column > 0 && col != m_findParams.column) || m_view->isColumnHidden(col))
             continue;
         if (cellMatches(Cells(col, row), m_findText, m_findParams)) {
             m_findPoint = QPoint(col, row);

@@ -295,6 +295,7 @@ private:
     void PlaceStrips();
     void ApplyFilterEdit(int col);
     std::vector<int> LeftOut() const;
+    QPoint FindStep(bool forward);
     void RememberCurrent();
     void RestoreCurrent();
 
