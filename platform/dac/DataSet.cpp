@@ -1,4 +1,5 @@
 #include "platform/dac/DataSet.h"
+#include "platform/dac/ValueText.h"
 
 #include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"

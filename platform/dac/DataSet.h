@@ -44,10 +44,6 @@ struct FieldDef
 
 class DataSet;
 
-// A value as text, as Field::AsString gives it: numbers with '.', dates as yyyy-MM-dd, times as
-// HH:mm:ss, date-times as yyyy-MM-dd HH:mm:ss, bytes as UTF-8; empty for NULL.
-QString ValueText(const QVariant &value);
-
 // A field of the current row. A light handle: it reads and writes its data set's current row.
 class Field
 {

@@ -1,6 +1,7 @@
 #include "platform/grid/DataGridRows.h"
 
 #include "platform/dac/DataSet.h"
+#include "platform/dac/ValueText.h"
 
 #include <QCollator>
 #include <QDateTime>
