@@ -10,49 +10,35 @@ TQorComboBoxEditLink::TQorComboBoxEditLink(QObject *AOwner)
 {
 }
 
-TQorComboBoxEditLink::~TQorComboBoxEditLink()
-{
-    if (FSelfCreate)
-        delete FComboBox;
-}
+TQorComboBoxEditLink::~TQorComboBoxEditLink() = default;
 
 void TQorComboBoxEditLink::SetComboBox(TQorComboBox *ACombo)
 {
-    if (FSelfCreate)
-        delete FComboBox;
-    FComboBox = ACombo;
-    FSelfCreate = false;
-    if (FComboBox) {
-        FComboBox->SQLLookup()->IsEditLink = true;
-        FComboBox->hide();
-    }
+    if (FComboBox.Adopt(ACombo))
+        ACombo->SQLLookup()->IsEditLink = true;
 }
 
 TQorSQLLookup *TQorComboBoxEditLink::EditLookup() const
 {
-    return FComboBox ? FComboBox->SQLLookup() : nullptr;
+    return ComboBox() ? ComboBox()->SQLLookup() : nullptr;
 }
 
 QWidget *TQorComboBoxEditLink::GetEditControl() const
 {
-    return FComboBox;
+    return ComboBox();
 }
 
 QWidget *TQorComboBoxEditLink::CreateEditor(QWidget *AParent)
 {
-    if (!FComboBox) {
-        FComboBox = new TQorComboBox(AParent);
-        FComboBox->hide();
-        FComboBox->SQLLookup()->IsEditLink = true;
-        FSelfCreate = true;
-    } else if (FComboBox->parentWidget() != AParent) {
-        FComboBox->setParent(AParent);
-    }
-    FComboBox->setFrame(false);
+    bool made = false;
+    TQorComboBox *combo = FComboBox.Place(AParent, made);
+    if (made)
+        combo->SQLLookup()->IsEditLink = true;
+    combo->setFrame(false);
     DoUpdateSQLLookupInControl();
     if (CardDetails)
-        FComboBox->SQLLookup()->CardDetails = *CardDetails;
-    return FComboBox;
+        ComboBox()->SQLLookup()->CardDetails = *CardDetails;
+    return ComboBox();
 }
 
 void TQorComboBoxEditLink::DoUpdateSQLLookupInControl()
@@ -78,14 +64,14 @@ void TQorComboBoxEditLink::TakeCellCard(const TQorCardDetails &ACard)
 
 void TQorComboBoxEditLink::SetEditorValue(const QString &AText)
 {
-    if (!FComboBox)
+    if (!ComboBox())
         return;
-    FComboBox->show();
-    TQorSQLLookup *combo = FComboBox->SQLLookup();
+    ComboBox()->show();
+    TQorSQLLookup *combo = ComboBox()->SQLLookup();
     TQorStringGrid *grid = LineGrid();
     if (const TQorCardDetails *card = grid ? grid->GetCellCardDetails(EditCol(), EditRow()) : nullptr) {
         SQLLookup()->CardDetails = CopyCardDetails(*card, true);
-        FComboBox->SetCardDetails(*card);
+        ComboBox()->SetCardDetails(*card);
         if (combo->CardType() != card->CardType)
             combo->SetCardType(card->CardType);
         combo->UpdateCardType(card->CardType);
@@ -104,16 +90,16 @@ void TQorComboBoxEditLink::SetEditorValue(const QString &AText)
         combo->SetCODE(AText);
         break;
     default:
-        FComboBox->SetLookupText(AText);
+        ComboBox()->SetLookupText(AText);
         break;
     }
 }
 
 QString TQorComboBoxEditLink::GetEditorValue()
 {
-    if (!FComboBox)
+    if (!ComboBox())
         return {};
-    const TQorCardDetails &chosen = FComboBox->SQLLookup()->CardDetails;
+    const TQorCardDetails &chosen = ComboBox()->SQLLookup()->CardDetails;
     QString result;
     switch (ResultType) {
     case ccID:
@@ -123,7 +109,7 @@ QString TQorComboBoxEditLink::GetEditorValue()
         result = chosen.CODE;
         break;
     default:
-        result = FComboBox->Text();
+        result = ComboBox()->Text();
         break;
     }
     TQorStringGrid *grid = LineGrid();

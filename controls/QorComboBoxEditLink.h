@@ -2,12 +2,11 @@
 // The cell editor of a column chosen from a drop-down list of cards: the lookup combo in the
 // cell. The cell shows the chosen card's name, ID or code (ResultType) and keeps the whole card
 // in its object.
+#include "controls/QorCellEditorControl.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorGridLookupLink.h"
 
 #include <QObject>
-#include <QPointer>
-
 
 class TQorComboBoxEditLink : public QObject, public TQorGridLookupLink
 {
@@ -16,7 +15,7 @@ public:
     explicit TQorComboBoxEditLink(QObject *AOwner = nullptr);
     ~TQorComboBoxEditLink() override;
 
-    TQorComboBox *ComboBox() const { return FComboBox; }
+    TQorComboBox *ComboBox() const { return FComboBox.Get(); }
     // A combo of the form's own, used instead of making one.
     void SetComboBox(TQorComboBox *ACombo);
     TQorCardColumn ResultType = ccName;
@@ -32,6 +31,5 @@ public:
     void DoUpdateSQLLookupInControl();
 
 private:
-    QPointer<TQorComboBox> FComboBox;
-    bool FSelfCreate = false;
+    TQorCellEditorControl<TQorComboBox> FComboBox;
 };

@@ -13,62 +13,51 @@ TQorDateEditLink::TQorDateEditLink(QObject *AOwner)
 
 TQorDateEditLink::~TQorDateEditLink()
 {
-    if (FSelfCreate)
-        delete FDateEdit;
     delete FCalendar;
 }
 
 void TQorDateEditLink::SetDateEdit(TQorDateEdit *AEdit)
 {
-    if (FSelfCreate)
-        delete FDateEdit;
-    FDateEdit = AEdit;
-    FSelfCreate = false;
-    if (FDateEdit) {
-        FDateEdit->hide();
+    if (FDateEdit.Adopt(AEdit))
         InitEditControl();
-    }
 }
 
 void TQorDateEditLink::InitEditControl()
 {
-    FDateEdit->setFrame(false);
-    FDateEdit->SetAllowDirtyForm(false);
-    connect(FDateEdit.data(), &QLineEdit::textEdited, this, &TQorDateEditLink::TextEdited, Qt::UniqueConnection);
+    TQorDateEdit *edit = DateEdit();
+    edit->setFrame(false);
+    edit->SetAllowDirtyForm(false);
+    connect(edit, &QLineEdit::textEdited, this, &TQorDateEditLink::TextEdited, Qt::UniqueConnection);
 }
 
 QWidget *TQorDateEditLink::CreateEditor(QWidget *AParent)
 {
-    if (!FDateEdit) {
-        FDateEdit = new TQorDateEdit(AParent);
-        FDateEdit->hide();
-        FSelfCreate = true;
+    bool made = false;
+    FDateEdit.Place(AParent, made);
+    if (made)
         InitEditControl();
-    } else if (FDateEdit->parentWidget() != AParent) {
-        FDateEdit->setParent(AParent);
-    }
-    return FDateEdit;
+    return DateEdit();
 }
 
 QWidget *TQorDateEditLink::GetEditControl() const
 {
-    return FDateEdit;
+    return DateEdit();
 }
 
 void TQorDateEditLink::SetEditorValue(const QString &AText)
 {
-    if (!FDateEdit)
+    if (!DateEdit())
         return;
-    FDateEdit->show();
+    DateEdit()->show();
     // SetText shows a text that is no date as the empty edit.
-    FDateEdit->SetText(AText.trimmed());
+    DateEdit()->SetText(AText.trimmed());
 }
 
 QString TQorDateEditLink::GetEditorValue()
 {
-    if (!FDateEdit || FDateEdit->IsEmpty())
+    if (!DateEdit() || DateEdit()->IsEmpty())
         return {};
-    return FDateEdit->text();
+    return DateEdit()->text();
 }
 
 bool TQorDateEditLink::EditableCellToTheRight() const
@@ -84,11 +73,11 @@ bool TQorDateEditLink::EditableCellToTheRight() const
 
 void TQorDateEditLink::TextEdited()
 {
-    if (!FDateEdit || FDateEdit->IsEmpty() || !EditableCellToTheRight())
+    if (!DateEdit() || DateEdit()->IsEmpty() || !EditableCellToTheRight())
         return;
     // Whole means every place of the mask is typed: two digits of day and month, four of year.
     int digits = 0;
-    for (const QChar c : FDateEdit->text())
+    for (const QChar c : DateEdit()->text())
         digits += c.isDigit() ? 1 : 0;
     if (digits < 8)
         return;
@@ -110,20 +99,20 @@ void TQorDateEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
 
 void TQorDateEditLink::ShowCalendar()
 {
-    if (!FDateEdit)
+    if (!DateEdit())
         return;
     if (!FCalendar) {
         FCalendar = new QCalendarWidget;
         FCalendar->setWindowFlags(Qt::Popup);
         connect(FCalendar.data(), &QCalendarWidget::activated, this, [this](QDate ADate) {
-            if (FDateEdit)
-                FDateEdit->SetValue(ADate);
+            if (DateEdit())
+                DateEdit()->SetValue(ADate);
             FCalendar->close();
         });
         connect(FCalendar.data(), &QCalendarWidget::clicked, FCalendar.data(), &QCalendarWidget::activated);
     }
-    QDate date = FDateEdit->IsEmpty() ? QDate::currentDate() : FDateEdit->Value();
+    QDate date = DateEdit()->IsEmpty() ? QDate::currentDate() : DateEdit()->Value();
     FCalendar->setSelectedDate(date);
-    FCalendar->move(FDateEdit->mapToGlobal(QPoint(0, FDateEdit->height())));
+    FCalendar->move(DateEdit()->mapToGlobal(QPoint(0, DateEdit()->height())));
     FCalendar->show();
 }

@@ -3,6 +3,7 @@
 // date format, or nothing: an empty cell opens an empty edit and an edit left empty gives an
 // empty cell (never the null date). Typing a whole date moves on to the next editable cell of the
 // row; Alt+Down opens a calendar.
+#include "controls/QorCellEditorControl.h"
 #include "controls/QorDateEdit.h"
 #include "platform/grid/EditLink.h"
 
@@ -18,7 +19,7 @@ public:
     ~TQorDateEditLink() override;
 
     // The date edit; made on first use unless the form gave one.
-    TQorDateEdit *DateEdit() const { return FDateEdit; }
+    TQorDateEdit *DateEdit() const { return FDateEdit.Get(); }
     void SetDateEdit(TQorDateEdit *AEdit);
 
     QWidget *CreateEditor(QWidget *AParent) override;
@@ -36,7 +37,6 @@ private:
     void TextEdited();
     bool EditableCellToTheRight() const;
 
-    QPointer<TQorDateEdit> FDateEdit;
+    TQorCellEditorControl<TQorDateEdit> FDateEdit;
     QPointer<QCalendarWidget> FCalendar;
-    bool FSelfCreate = false;
 };
