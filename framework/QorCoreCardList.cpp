@@ -5,6 +5,7 @@
 #include "db/QorCostItems.h"
 #include "db/QorDatabase.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorFormRegistry.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorTransCard.h"
 #include "platform/core/QorError.h"
@@ -274,15 +275,30 @@ bool TfrmCoreCardList::DoRecreateGrid()
     return true;
 }
 
+void TfrmCoreCardList::SetListEvents(const TQorCardListEvents &AEvents)
+{
+    OnGetCardDetails = AEvents.OnGetCardDetails;
+    OnGetColumnCaptions = AEvents.OnGetColumnCaptions;
+    OnGetColumnAlignments = AEvents.OnGetColumnAlignments;
+    OnGetColumnWidths = AEvents.OnGetColumnWidths;
+    OnSetupGrid = AEvents.OnSetupGrid;
+    CardDetailsForm = AEvents.CardDetailsForm;
+}
+
 bool TfrmCoreCardList::DoQuery()
 {
     IsError = false;
-    if (!Connection() || !Connection()->Connected())
+    if (!FProvideListData && (!Connection() || !Connection()->Connected()))
         return true;
     try {
         grd->SetDataSet(nullptr);
         FDataSet->Close();
-        if (Connection()->ConnectionType() == cntREST) {
+        FListDataProvided = FProvideListData && FProvideListData(*FDataSet);
+        if (FListDataProvided) {
+            // The lookup's own rows (a list of items, or the rows it has read): nothing to run.
+        } else if (!Connection() || !Connection()->Connected()) {
+            return true;
+        } else if (Connection()->ConnectionType() == cntREST) {
             std::unique_ptr<TQorQuery> result;
             Connection()->Execute(CardDetails().SQL, nullptr, &result);
             if (!result)
@@ -318,7 +334,8 @@ void TfrmCoreCardList::DoSetupDataSource()
 
 void TfrmCoreCardList::DoDataSetOpen(dac::DataSet *)
 {
-    if (FDataSet && !CardDetails().SQL.isEmpty() && Connection() && Connection()->ConnectionType() == cntSQL)
+    if (FDataSet && !FListDataProvided && !CardDetails().SQL.isEmpty() && Connection()
+        && Connection()->ConnectionType() == cntSQL)
         FDataSet->Open();
 }
 
@@ -833,4 +850,10 @@ void TfrmCoreCardList::SetSearchText(const QString &Value)
 {
     SearchText = Value;
     DoUpdateSearchValue(Value);
+}
+
+void RegisterCoreCardList()
+{
+    RegisterFormClass(&TfrmCoreCardList::staticMetaObject);
+    InstallDefaultCardListLauncher();
 }

@@ -13,6 +13,7 @@
 // which loads the whole list. Derived lists override the virtual steps (DoGetCardDetails for the
 // SQL of the current filter, DoSetupGrid for their own layout, ...).
 #include "controls/QorDBGrid2.h"
+#include "framework/QorCustomCardListForm.h"
 #include "framework/QorForm.h"
 
 #include <QPointer>
@@ -62,7 +63,7 @@ public:
     using TQorDBGrid2::TQorDBGrid2;
 };
 
-class TfrmCoreCardList : public TfrmQorForm
+class TfrmCoreCardList : public TfrmQorForm, public TQorCardListForm
 {
     Q_OBJECT
 public:
@@ -107,7 +108,7 @@ public:
     bool CancelLoop = false;
     TCondFunc OnValidateRow;
     quint32 RowCount() const { return FRowCount; }
-    bool HasInitControls() const { return FHasInitControls; }
+    bool HasInitControls() const override { return FHasInitControls; }
     int ColIndexOrder = -1;
     TQorCallerBy CallerBy() const { return FCallerBy; }
     bool AllowResize = false;
@@ -120,8 +121,16 @@ public:
     TOnGetColumnWidths OnGetColumnWidths;
     TOnGetCardDetails OnGetCardDetails;
     TOnSetupGrid OnSetupGrid;
-    TFormStyle FormStyle() const { return FFormStyle; }
-    void SetFormStyle(TFormStyle AValue) { FFormStyle = AValue; }
+    // The card form that opens the list's records (set by the launcher that made the list).
+    TQorCustomCardDetailsForm *CardDetailsForm = nullptr;
+    TFormStyle FormStyle() const override { return FFormStyle; }
+    void SetFormStyle(TFormStyle AValue) override { FFormStyle = AValue; }
+
+    // --- what a launcher sets ---------------------------------------------------------------------
+    void SetListEvents(const TQorCardListEvents &AEvents) override;
+    // Rows handed over by a lookup: shown instead of running the list's SQL when the provider
+    // answers true.
+    void SetProvideListData(const TProvideListData &AProvide) override { FProvideListData = AProvide; }
     // The last range list typed into the check-rows box.
     const QString &PrevSelectionText() const { return FPrevSelection; }
     void SetPrevSelectionText(const QString &AValue) { FPrevSelection = AValue; }
@@ -155,7 +164,7 @@ public:
 
     // --- virtual steps --------------------------------------------------------------------------
     virtual void DoUpdateSortText() {}
-    virtual void SetShowCheckCol(bool Value);
+    void SetShowCheckCol(bool Value) override;
     virtual void SetSelectChecked(bool Value);
     virtual void DoSetupPopupMenu() {}
     virtual QString GetSearchText() { return QString(); }
@@ -189,10 +198,10 @@ public:
     virtual void DoUpdateFooterCalc(TQorDBGrid *Sender, bool AIsInThread);
     virtual void GetColumnInfo();
     virtual void DoSaveInfoToIni();
-    virtual void DoLoadInfoToIni();
+    void DoLoadInfoToIni() override;
     // Refresh: rebuilds an empty list; otherwise reads the rows again and goes back to the row
     // (or, ForNewRecord, to the new last row).
-    virtual void DoCustomRefresh(QObject *ASender, bool ForNewRecord);
+    void DoCustomRefresh(QObject *ASender, bool ForNewRecord) override;
     virtual void TextToCheck();
     virtual int GetStrings(bool AChecked, int ACol, QString &AListStr, bool AAppend);
     virtual double ColumnCalc(TQorListFieldCalcs &Res, int ACol, int FromRow, int ToRow);
@@ -260,6 +269,8 @@ private:
     void SetSelectButtonEnabled(bool AEnabled);
 
     std::unique_ptr<TQorQuery> FDataSet;
+    TProvideListData FProvideListData;
+    bool FListDataProvided = false;
     TFormStyle FFormStyle = fsNormal;
     bool FShowCheckCol = false;
     bool FSelectChecked = true;
@@ -271,3 +282,7 @@ private:
     QString FPrevSelection;
     TQorCardDetails FTempCardDetails;
 };
+
+// Registers the core list form under "TfrmCoreCardList" and makes it the list the lookups open
+// to choose cards. Run once at start.
+void RegisterCoreCardList();

@@ -3,6 +3,7 @@
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
+#include "framework/QorCoreCardList.h"
 #include "shell/QorDBManagerForm.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
@@ -55,6 +56,7 @@ int RunQorvelmar(const TQorStartupOptions &AOptions)
         PrepareCloudFolder(places.RoamingFolder);
         ApplyAppIdentity();
         RegisterDatabaseManager();
+        RegisterCoreCardList();
         if (!LocateSysInfoFile(places))
             return 1;
         CreateDataMod();

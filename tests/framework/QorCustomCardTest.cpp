@@ -5,8 +5,11 @@
 #include "db/QorBuiltinAccounts.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorCoreCardList.h"
 #include "framework/QorTransCard.h"
+#include "platform/dac/DataSet.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
 #include "support/TemplateDatabase.h"
 
 #include <QCoreApplication>
@@ -523,6 +526,61 @@ TEST_F(CustomCardTest, ModelessListReusesItsOpenCardOfTheClass)
     EXPECT_EQ(list.listCardID, second);
     EXPECT_EQ(list.refreshedTo, second);
     delete form;
+}
+
+// A lookup opens the registered catalog list to choose from and takes the card chosen there. A lookup over a connection lets the list read the catalog; one holding only its own rows
+// hands them to the list.
+TEST_F(CustomCardTest, ALookupChoosesItsCardFromTheCatalogList)
+{
+    const qint64 id = insert(QStringLiteral("INSERT INTO tblprovince SET CODE='LK1', NAME='Lai Châu'"));
+    RegisterCoreCardList();
+    ASSERT_NE(DefaultCardListLauncher(), nullptr);
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner scopedRunner(runner);
+    int rowsShown = -1;
+    auto choose = [&](qint64 wanted) {
+        runner.then([&rowsShown, wanted](QDialog &dialog) {
+            auto &list = dynamic_cast<TfrmCoreCardList &>(dialog);
+            rowsShown = list.grd->DataRowCount();
+            ASSERT_TRUE(list.FindRecord(int(wanted)));
+            bool useDefault = true;
+            list.DoSelectCommand(nullptr, useDefault);
+        });
+    };
+
+    TQorEdit edit;
+    TQorSQLLookup &lookup = *edit.SQLLookup();
+    lookup.SetConnection(&cnn());
+    lookup.SetCardType(ctProvince);
+    lookup.SetEnableSQLLookup(true);
+    choose(id);
+    EXPECT_TRUE(lookup.Execute(nullptr, QString(), false));
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_GT(rowsShown, 0); // read from the catalog; the province is among them (found above)
+    EXPECT_EQ(edit.CardDetails().ID, id);
+    EXPECT_EQ(lookup.CardDetails.NAME, QStringLiteral("Lai Châu"));
+
+    // Rows of its own, no connection: the list shows exactly those.
+    dac::DataSet rows;
+    rows.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+    rows.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+    rows.AppendRow({7, QStringLiteral("Kho chính")});
+    rows.AppendRow({9, QStringLiteral("Kho phụ")});
+    rows.SetActive(true);
+    TQorEdit own;
+    TQorSQLLookup &ownLookup = *own.SQLLookup();
+    ownLookup.UpdateCardType(ctStock);
+    ownLookup.CardDetails.TABLENAME = QStringLiteral("tblstock");
+    ownLookup.SetLinkQuery(&rows);
+    ownLookup.SetSQL(QStringLiteral("select ID, NAME from the rows"));
+    ownLookup.SetEnableSQLLookup(true);
+    choose(9);
+    EXPECT_TRUE(ownLookup.Execute(nullptr, QString(), false));
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_EQ(rowsShown, 2);
+    EXPECT_EQ(own.CardDetails().ID, 9);
+    EXPECT_EQ(ownLookup.CardDetails.NAME, QStringLiteral("Kho phụ"));
 }
 
 } // namespace
