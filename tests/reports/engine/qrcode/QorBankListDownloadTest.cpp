@@ -2,44 +2,14 @@
 // Internet.
 #include "platform/core/QorError.h"
 #include "reports/engine/qrcode/QorBankListDownload.h"
+#include "support/StubHttpServer.h"
+
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Answers every request with one fixed HTTP answer, or never, and keeps the request lines.
-class StubHttpServer
-{
-public:
-    explicit StubHttpServer(QByteArray answer) : answer(std::move(answer))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    request += socket->readAll();
-                    if (!request.contains("\r\n\r\n") || this->answer.isEmpty())
-                        return;
-                    socket->write(this->answer);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-
-    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
-
-    static QByteArray json(const QByteArray &body, const QByteArray &status = "200 OK")
-    {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
-               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-    QTcpServer server;
-    QByteArray answer;   // empty: never answer
-    QByteArray request;
-};
+using qortest::StubHttpServer;
 
 const TQorBankList storedList = {{"ICB", "VietinBank", "970415", "Công thương", "ICBVVNVX", "logo"}};
 
