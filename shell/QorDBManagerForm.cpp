@@ -12,6 +12,7 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
+#include "framework/QorPlaceControl.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/FolderPicker.h"
@@ -47,18 +48,10 @@ constexpr ModeLook kModes[] = {
     {u"XÓA CSDL", u"&Xóa CSDL"},
 };
 
-// Places a control at x, y with the size w x h inside its page, as the form's design gives it.
-template <typename Control>
-Control *place(Control *AControl, const char *AName, int x, int y, int w, int h)
-{
-    AControl->setObjectName(QString::fromLatin1(AName));
-    AControl->setGeometry(x, y, w, h);
-    return AControl;
-}
 
 TQorEdit *labelledEdit(QWidget *APage, const char *AName, const QString &ALabel, int y, int w)
 {
-    auto *edit = place(new TQorEdit(APage), AName, 150, y, w, 24);
+    auto *edit = PlaceControl(new TQorEdit(APage), AName, 150, y, w, 24);
     edit->SetLabelCaption(ALabel);
     return edit;
 }
@@ -84,20 +77,20 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
     tabBackup = new QWidget(pclDetails);
     tabBackup->setObjectName(QStringLiteral("tabBackup"));
     pclDetails->addTab(tabBackup, QStringLiteral("SAO LƯU DỮ LIỆU"));
-    cbbDB = place(new TQorComboBox(tabBackup), "cbbDB", 150, 15, 260, 24);
+    cbbDB = PlaceControl(new TQorComboBox(tabBackup), "cbbDB", 150, 15, 260, 24);
     cbbDB->SetLabelCaption(QStringLiteral("Cơ sở dữ liệu:"));
     cbbDB->setEnabled(false);
-    cmdDelete = place(new QPushButton(QStringLiteral("Xóa CSDL"), tabBackup), "cmdDelete", 420, 15, 90, 24);
+    cmdDelete = PlaceControl(new QPushButton(QStringLiteral("Xóa CSDL"), tabBackup), "cmdDelete", 420, 15, 90, 24);
     cmdDelete->hide();
-    pnFile = place(new QWidget(tabBackup), "pnFile", 0, 45, 570, 110);
+    pnFile = PlaceControl(new QWidget(tabBackup), "pnFile", 0, 45, 570, 110);
     edtPath = labelledEdit(pnFile, "edtPath", QStringLiteral("Đường dẫn:"), 5, 340);
     edtPath->AutoComplete()->SetSource(acsShell);
     edtPath->AutoComplete()->SetEnabled(true);
-    cmdBrowse = place(new QPushButton(QStringLiteral("..."), pnFile), "cmdBrowse", 495, 5, 30, 24);
+    cmdBrowse = PlaceControl(new QPushButton(QStringLiteral("..."), pnFile), "cmdBrowse", 495, 5, 30, 24);
     cmdBrowse->setToolTip(QStringLiteral("Chọn địa chỉ thư mục để lưu tệp dữ liệu"));
     edtFileName = labelledEdit(pnFile, "edtFileName", QStringLiteral("Tên tệp:"), 40, 180);
-    lblName2 = place(new QLabel(pnFile), "lblName2", 336, 40, 200, 24);
-    chkIncTime = place(new TQorCheckBox(QStringLiteral("Tên tệp gồm thời gian"), pnFile), "chkIncTime", 150, 75, 260, 24);
+    lblName2 = PlaceControl(new QLabel(pnFile), "lblName2", 336, 40, 200, 24);
+    chkIncTime = PlaceControl(new TQorCheckBox(QStringLiteral("Tên tệp gồm thời gian"), pnFile), "chkIncTime", 150, 75, 260, 24);
     chkIncTime->setChecked(true);
 
     tabRestore = new QWidget(pclDetails);
@@ -106,7 +99,7 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
     edtFileRestore = labelledEdit(tabRestore, "edtFileRestore", QStringLiteral("Tệp tin khôi phục:"), 15, 340);
     edtFileRestore->AutoComplete()->SetSource(acsShell);
     edtFileRestore->AutoComplete()->SetEnabled(true);
-    cmdOpen = place(new QPushButton(QStringLiteral("..."), tabRestore), "cmdOpen", 495, 15, 30, 24);
+    cmdOpen = PlaceControl(new QPushButton(QStringLiteral("..."), tabRestore), "cmdOpen", 495, 15, 30, 24);
     cmdOpen->setToolTip(QStringLiteral("Mở tệp dữ liệu nguồn"));
     edtDB2 = labelledEdit(tabRestore, "edtDB2", QStringLiteral("Tên cơ sở dữ liệu:"), 50, 260);
     edtDB2->setEnabled(false);

@@ -2,11 +2,12 @@
 
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
-#include "shell/QorAppIdentity.h"
 #include "framework/QorCoreCardList.h"
+#include "shell/QorAppIdentity.h"
 #include "shell/QorDBManagerForm.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
+#include "shell/QorSettingForm.h"
 #include "shell/QorSysInfo.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int RunQorvelmar(const TQorStartupOptions &AOptions)
         ApplyAppIdentity();
         RegisterDatabaseManager();
         RegisterCoreCardList();
+        RegisterSettingForm();
         if (!LocateSysInfoFile(places))
             return 1;
         CreateDataMod();

@@ -1,0 +1,293 @@
+#include "shell/QorSettingForm.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorSpinEdit.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "db/QorRepairInventoryUnits.h"
+#include "db/QorSystemSettings.h"
+#include "framework/QorFormRegistry.h"
+#include "framework/QorPlaceControl.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSysInfo.h"
+#include "shell/QorSysSettings.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormat = QStringLiteral("FORMAT");
+const QString kSystem = QStringLiteral("SYSTEM");
+constexpr int kDefaultTimeDelay = 800;
+
+struct OptionLook
+{
+    const char *name;
+    const char16_t *caption;
+    const char *code;
+    const char *defaultValue;
+    const char16_t *hint;
+};
+
+// The business options in the order the card shows and saves them.
+constexpr OptionLook kOptions[] = {
+    {"chkPackage", u"Quản lý theo lô, hạn sử dụng:", "PACKAGEMETHOD", "0", nullptr},
+    {"chkPetrol", u"Quản lý hàng xăng dầu:", "PETROL", "0", nullptr},
+    {"chkMedicines", u"Quản lý hàng thuốc, thực phẩm:", "MEDICINES", "0", nullptr},
+    {"chkRequestJob", u"Yêu cầu nhập mã vụ việc trong các phiếu:", "REQUESTJOB", "0", nullptr},
+    {"chkAllowNagative", u"Cho phép xuất âm: ", "ALLOWNAGATIVE", "0",
+     u"Hệ thống không cập nhật số tồn kho của mặt hàng khi xuất"},
+    {"chkUnitCalc", u"Đa đơn vị tính (quy đổi đvt):", "ALLOWUNITCALC", "1", nullptr},
+    {"chkITEMNAMEANDSPEC", u"Diễn giải hàng hóa gồm tên và quy cách:  ", "ITEMNAMEANDSPEC", "0",
+     u"Khi nhập mã hàng trên các phiếu, tên mặt hàng hiển thị bao gồm quy cách"},
+    {"chkShift", u"Theo dõi ca làm việc:", "ALLOWSHIFT", "0",
+     u"Thường dùng trong hệ thống quản lý bán hàng, nhà hàng, thu ngân."},
+    {"chkLocation", u"Quản lý theo vị trí đặt hàng:", "ALLOWLOCATION", "0", nullptr},
+    {"chkBarcodeIsItemCode", u"Mã vạch theo mã hàng:", "BARCODEISCODE", "1", nullptr},
+    {"chkApprove", u"Thực hiện quy trình phê duyệt chứng từ:", "APPROVETRANS", "0",
+     u"Thường dùng trong hệ thống quản lý bán hàng, nhà hàng, thu ngân."},
+    {"chkCreateImportIssueAuto", u"Tạo phiếu nhập, xuất tự động từ hóa đơn mua, bán:", "IMPORTISSUEAUTO", "1",
+     u"Hệ thống không tạo phiếu nhập, xuất khi tạo hóa đơn mua, bán hàng"},
+    {"chkQtyOnly", u"Chỉ quản lý số lượng:", "QTYONLY", "0", u"Hệ thống sẽ không tính giá vốn lúc xuất kho"},
+};
+
+// The order of the saved values: the costing method goes between the first option and the rest.
+constexpr const char *kCostMethod = "COSTMETHOD";
+
+const QString kFixDataBatch = QStringLiteral(
+    "UPDATE tblstockreceive SET EXPIREDDATE = NULL WHERE EXPIREDDATE='1899/12/30';\r\n"
+    "UPDATE tblstockreceive SET PACKAGE = NULL WHERE TRIM(PACKAGE) = '';\r\n"
+    "UPDATE tblstockreceive sr\r\nINNER JOIN tblinvoiceheader hd\r\nON sr.INVOICEHEADER_ID = hd.ID\r\nSET\r\n"
+    "  sr.FLAT = 2\r\nWHERE\r\n  hd.TRANSTYPE_ID <> 9\r\n  AND (sr.DEBITACCOUNT_ID IS NULL\r\n"
+    "  OR sr.CREDITACCOUNT_ID IS NULL);\r\n"
+    "UPDATE tblstockreceive sr\r\nINNER JOIN tblinvoiceheader hd\r\nON sr.INVOICEHEADER_ID = hd.ID\r\nSET\r\n"
+    "sr.FLAT = NULL\r\nWHERE\r\nhd.TRANSTYPE_ID <> 9\r\nAND (sr.DEBITACCOUNT_ID IS NOT NULL\r\n"
+    "AND sr.CREDITACCOUNT_ID IS NOT NULL);");
+
+TQorEdit *labelledEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
+{
+    auto *edit = PlaceControl(new TQorEdit(APage), AName, 300, y, w, 24);
+    edit->SetLabelCaption(ACaption);
+    return edit;
+}
+
+TQorComboBox *itemsCombo(QWidget *APage, const char *AName, const QString &ACaption, int y,
+                         const QStringList &AItems)
+{
+    auto *combo = PlaceControl(new TQorComboBox(APage), AName, 300, y, 200, 24);
+    combo->SetLabelCaption(ACaption);
+    combo->addItems(AItems);
+    return combo;
+}
+
+TQorCheckBox *checkBox(QWidget *APage, const char *AName, const QString &ACaption, int x, int y)
+{
+    return PlaceControl(new TQorCheckBox(ACaption, APage), AName, x, y, 330, 24);
+}
+
+QWidget *page(QTabWidget *ATabs, const char *AName, const QString &ACaption)
+{
+    auto *tab = new QWidget(ATabs);
+    tab->setObjectName(QString::fromLatin1(AName));
+    ATabs->addTab(tab, ACaption);
+    return tab;
+}
+
+QString flag(const TQorCheckBox *ABox)
+{
+    return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+TfrmSetting::TfrmSetting(QWidget *AParent)
+    : TfrmCustomCard(AParent)
+{
+    setObjectName(QStringLiteral("frmSetting"));
+    resize(720, 520);
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(8, 8, 8, 0);
+    pclSetting = new QTabWidget(ClientArea());
+    pclSetting->setObjectName(QStringLiteral("pclSetting"));
+    layout->addWidget(pclSetting);
+
+    QWidget *general = page(pclSetting, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
+    edtDateFmt = labelledEdit(general, "edtDateFmt", QStringLiteral("Định dạng ngày:"), 15, 150);
+    cbbLang = itemsCombo(general, "cbbLang", QStringLiteral("Ngôn ngữ:"), 45,
+                         {QStringLiteral("Tiếng Anh"), QStringLiteral("Tiếng Việt")});
+    speQtyDec = PlaceControl(new TQorSpinEdit(general), "speQtyDec", 300, 75, 70, 24);
+    speQtyDec->SetLabelCaption(QStringLiteral("Số đơn vị thập phân số lượng hàng:"));
+    speQtyDec->setRange(0, 10);
+    connect(speQtyDec, &QSpinBox::valueChanged, this, [this] { DoDirty(speQtyDec, true); });
+    chkShowCurr = checkBox(general, "chkShowCurr", QStringLiteral("Hiển thị ký hiệu tiền tệ:"), 300, 105);
+    edtSymThousan = labelledEdit(general, "edtSymThousan", QStringLiteral("Tiền tệ: ký tự hàng ngàn:"), 135, 40);
+    edtSymDec = labelledEdit(general, "edtSymDec", QStringLiteral("Tiền tệ: ký tự thập phân:"), 165, 40);
+    ebtCurrID = labelledEdit(general, "ebtCurrID", QStringLiteral("Loại tiền tệ:"), 195, 250);
+    chkSelectAllNull =
+        checkBox(general, "chkSelectAllNull", QStringLiteral("Chọn tất cả sẽ gồm cả giá trị trống (NULL):"), 300, 225);
+    chkSelectAllNull->setGeometry(300, 225, 380, 24);
+
+    QWidget *business = page(pclSetting, "tabBusiness", QStringLiteral("NGHIỆP VỤ"));
+    ebtCOS_ID = labelledEdit(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
+    chkAutoRecalc = checkBox(business, "chkAutoRecalc",
+                             QStringLiteral("Tự động tính lại giá vốn khi sửa chứng từ:"), 20, 45);
+    int row = 0;
+    for (const OptionLook &look : kOptions) {
+        // Two columns of boxes under the costing method.
+        QWidget *parent = look.code == QByteArrayView("BARCODEISCODE") ? general : business;
+        TQorCheckBox *box = nullptr;
+        if (parent == general) {
+            box = checkBox(general, look.name, QString::fromUtf16(look.caption), 300, 255);
+        } else {
+            box = checkBox(business, look.name, QString::fromUtf16(look.caption), row % 2 == 0 ? 20 : 360,
+                           75 + (row / 2) * 30);
+            ++row;
+        }
+        if (look.hint)
+            box->setToolTip(QString::fromUtf16(look.hint));
+        SystemOptions.append({look.code, look.defaultValue, box});
+    }
+    const int buttonsY = 75 + ((row + 1) / 2) * 30 + 10;
+    cmdFixData = PlaceControl(new QPushButton(QStringLiteral("Kiểm tra, sửa dữ liệu"), business), "cmdFixData", 20,
+                              buttonsY, 200, 28);
+    cmdFixUnitCalc = PlaceControl(new QPushButton(QStringLiteral("Sửa đơn vị tính hàng hóa"), business),
+                                  "cmdFixUnitCalc", 240, buttonsY, 200, 28);
+    connect(cmdFixData, &QPushButton::clicked, this, &TfrmSetting::cmdFixDataClick);
+    connect(cmdFixUnitCalc, &QPushButton::clicked, this, &TfrmSetting::cmdFixUnitCalcClick);
+
+    QWidget *system = page(pclSetting, "tabSystem", QStringLiteral("SYSTEM"));
+    edtTimeDelayKey =
+        labelledEdit(system, "edtTimeDelayKey", QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự:"), 15, 100);
+    edtTimeDelayKey->setToolTip(QStringLiteral("Đơn vị thời gian mili giây"));
+    cboItemSearchType = itemsCombo(system, "cboItemSearchType", QStringLiteral("Kiểu tìm kiếm hàng hóa:"), 45,
+                                   {QStringLiteral("Từ trái sang phải"), QStringLiteral("Chứa trong"),
+                                    QStringLiteral("Từ phải sang trái")});
+
+    pclSetting->setCurrentWidget(business);
+}
+
+TfrmSetting::~TfrmSetting() = default;
+
+TQorCheckBox *TfrmSetting::SystemOptionBox(const QString &ACode) const
+{
+    for (const SystemOption &option : SystemOptions)
+        if (QLatin1String(option.code) == ACode)
+            return option.box;
+    return nullptr;
+}
+
+bool TfrmSetting::DoSetConnectionToCtrls()
+{
+    TfrmCustomCard::DoSetConnectionToCtrls();
+    TQorSQLLookup &currency = *ebtCurrID->SQLLookup();
+    currency.SetConnection(Connection());
+    currency.SetSQL(QStringLiteral("select ID,NAME,CODE, `RATE`, 0 AS `BALANCE` from `tblcurrency` order by 2"));
+    currency.EnableCheck = true;
+    currency.SetEnableSQLLookup(true);
+    currency.SetID(SessionInfo[lrCurrencyID].toLongLong());
+    TQorSQLLookup &costing = *ebtCOS_ID->SQLLookup();
+    costing.SetConnection(Connection());
+    costing.SetCardType(ctCOS);
+    costing.EnableCheck = true;
+    costing.SetEnableSQLLookup(true);
+    return true;
+}
+
+bool TfrmSetting::DoLoadData()
+{
+    const TIniFile ini = SysInfoIni();
+    edtDateFmt->setText(ini.ReadString(kFormat, QStringLiteral("SHORTDATEFORMAT"), QStringLiteral("dd/MM/yyyy")));
+    speQtyDec->setValue(ini.ReadInteger(kFormat, QStringLiteral("QUANTITYDECIMALS"), QuantityDecimals));
+    chkShowCurr->setChecked(ini.ReadInteger(kFormat, QStringLiteral("SHOWCURRENCYSTRING"), 0) != 0);
+    chkAutoRecalc->setChecked(ini.ReadInteger(QStringLiteral("TRANSACTION"), QStringLiteral("AUTORECALC"), 1) != 0);
+    edtSymThousan->setText(ini.ReadString(kFormat, QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(",")).left(1));
+    edtSymDec->setText(ini.ReadString(kFormat, QStringLiteral("DECIMALSEPARATOR"), QStringLiteral(".")).left(1));
+    chkSelectAllNull->setChecked(ini.ReadInteger(QStringLiteral("FILTER"), QStringLiteral("SELECTALLNULL"), 0) != 0);
+    try {
+        cbbLang->SetItemIndex(ini.ReadInteger(kFormat, QStringLiteral("LANGUAGE"), SettingsLanguage));
+    } catch (...) {
+        // A language the list does not hold leaves the choice as it is.
+    }
+    edtTimeDelayKey->setText(QString::number(ini.ReadInteger(kSystem, QStringLiteral("TIMEDELAYFORKEY"), kDefaultTimeDelay)));
+    cboItemSearchType->SetItemIndex(ini.ReadInteger(kSystem, QStringLiteral("ITEMSEARCHTYPE"), 0));
+
+    for (const SystemOption &option : SystemOptions)
+        option.box->setChecked(GetSystemValue(*Connection(), QLatin1String(option.code),
+                                              QLatin1String(option.defaultValue)) == QStringLiteral("1"));
+    ebtCOS_ID->SQLLookup()->SetID(SessionInfo[lrCostMethod].toLongLong());
+    return true;
+}
+
+bool TfrmSetting::DoRecordData()
+{
+    TIniFile ini = SysInfoIni();
+    ini.WriteString(kFormat, QStringLiteral("SHORTDATEFORMAT"), edtDateFmt->text());
+    ini.WriteInteger(kFormat, QStringLiteral("QUANTITYDECIMALS"), speQtyDec->value());
+    ini.WriteString(kFormat, QStringLiteral("SHOWCURRENCYSTRING"), flag(chkShowCurr));
+    ini.WriteString(QStringLiteral("TRANSACTION"), QStringLiteral("AUTORECALC"), flag(chkAutoRecalc));
+    ini.WriteInteger(kFormat, QStringLiteral("LANGUAGE"), cbbLang->ItemIndex());
+    ini.WriteString(kFormat, QStringLiteral("THOUSANDSEPARATOR"), edtSymThousan->text());
+    ini.WriteString(kFormat, QStringLiteral("DECIMALSEPARATOR"), edtSymDec->text());
+    ini.WriteString(QStringLiteral("FILTER"), QStringLiteral("SELECTALLNULL"), flag(chkSelectAllNull));
+    bool isNumber = false;
+    const int delay = edtTimeDelayKey->text().trimmed().toInt(&isNumber);
+    ini.WriteInteger(kSystem, QStringLiteral("TIMEDELAYFORKEY"), isNumber ? delay : kDefaultTimeDelay);
+    ini.WriteInteger(kSystem, QStringLiteral("ITEMSEARCHTYPE"), cboItemSearchType->ItemIndex());
+
+    TQorConnection &cnn = *Connection();
+    for (int i = 0; i < SystemOptions.size(); ++i) {
+        SetSystemValue(cnn, QLatin1String(SystemOptions[i].code), flag(SystemOptions[i].box));
+        if (i == 0)
+            SetSystemValue(cnn, QLatin1String(kCostMethod), QString::number(ebtCOS_ID->SQLLookup()->ID()));
+    }
+    LoadCompanyInfo(&cnn);
+    return true;
+}
+
+bool TfrmSetting::ConfirmRepair()
+{
+    // Yes and No, the warning icon, No the default button.
+    return MsgBox(QStringLiteral("Chức năng này sẽ làm thay đổi trạng thái dữ liệu gốc. Bạn nên sao lưu CSDL trước khi "
+                                 "thực hiện chức năng này.\r\nBạn có muốn tiếp tực sửa không?"),
+                  4 | 48 | 256)
+           == 6;
+}
+
+void TfrmSetting::cmdFixDataClick()
+{
+    if (!ConfirmRepair())
+        return;
+    TQorConnection &cnn = *Connection();
+    if (IsPeriodLocked(cnn, CurrentPeriodID)) {
+        MsgBox(QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với người "
+                              "quản trị hệ thống để mở khóa cho kỳ này.")
+                   .arg(SessionInfo[lrPeriodName].toString()),
+               16);
+        return;
+    }
+    const int changed = cnn.ExecuteDirect(kFixDataBatch);
+    MsgBox(QStringLiteral("Đã xử lý lại dữ liệu: 30/12/1899=>NULL và các vấn đề khác. Số bản ghi được sửa là: %1")
+               .arg(changed),
+           64);
+}
+
+void TfrmSetting::cmdFixUnitCalcClick()
+{
+    if (!ConfirmRepair())
+        return;
+    if (RepairInventoryUnits(*Connection()))
+        MsgBox(QStringLiteral("Đã xử lý lại đơn vị tính thành công!"), 64);
+}
+
+void RegisterSettingForm()
+{
+    RegisterFormClass(&TfrmSetting::staticMetaObject);
+}

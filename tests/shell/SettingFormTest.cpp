@@ -1,0 +1,174 @@
+// The system settings card over the template database and a settings file of the test: what it
+// reads, what one save writes to the file and to the system table (once, also when saved twice),
+// the fallbacks, and the data check with its lock refusal and its changes counted by hand.
+#include "LoginFixture.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorSpinEdit.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorCardRecord.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSettingForm.h"
+#include "shell/QorSysSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace shelltest;
+
+namespace {
+
+const char *const kCodes[] = {"PACKAGEMETHOD", "COSTMETHOD", "PETROL", "MEDICINES", "REQUESTJOB",
+                              "ALLOWNAGATIVE", "ALLOWUNITCALC", "ITEMNAMEANDSPEC", "ALLOWSHIFT", "ALLOWLOCATION",
+                              "BARCODEISCODE", "APPROVETRANS", "IMPORTISSUEAUTO", "QTYONLY"};
+
+class SettingFormTest : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        workInCompanyOne();
+        startDataMod();
+        cnn = OpenConnection();
+        UserDetails.UserName = QStringLiteral("admin");
+        UserDetails.UserID = 1;
+        UserDetails.IsAdmin = true;
+        UserDetails.GroupIDs = {28};
+        LoadCompanyInfo(cnn.get());
+    }
+    void TearDown() override
+    {
+        card.reset();
+        cnn.reset();
+        LoginFixture::TearDown();
+    }
+
+    TfrmSetting &open()
+    {
+        TQorCardDetails details;
+        details.Tag = 155;
+        details.CommandInfo.COMMAND_ID = 155;
+        details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
+        details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
+        card = std::make_unique<TfrmSetting>();
+        card->construct(nullptr, cnn.get(), nullptr, details, false, 0);
+        return *card;
+    }
+    void save() { card->CardRecord()->RecordButton()->click(); }
+    QString setting(const char *section, const char *key) const
+    {
+        return TIniFile(settingsPath).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+    static QString systemRows(const char *code)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', IFNULL(GROUP_CONCAT(VALUE), '')) FROM tblsystem WHERE CODE = '%1'")
+                          .arg(QLatin1String(code)))
+            .toString();
+    }
+
+    std::unique_ptr<TQorConnection> cnn;
+    std::unique_ptr<TfrmSetting> card;
+};
+
+TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeated)
+{
+    Exec(QStringLiteral("DELETE FROM tblsystem WHERE CODE = 'ITEMNAMEANDSPEC'"));
+    TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(".x"));
+    TfrmSetting &form = open();
+    EXPECT_EQ(form.pclSetting->tabText(form.pclSetting->currentIndex()), QStringLiteral("NGHIỆP VỤ"));
+    EXPECT_EQ(form.edtDateFmt->text(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(form.edtSymThousan->text(), QStringLiteral("."));   // the first character shown
+    EXPECT_EQ(form.edtTimeDelayKey->text(), QStringLiteral("800"));
+    EXPECT_TRUE(form.chkAutoRecalc->isChecked());
+    EXPECT_FALSE(form.SystemOptionBox(QStringLiteral("ITEMNAMEANDSPEC"))->isChecked()); // the card's own default
+    EXPECT_TRUE(form.SystemOptionBox(QStringLiteral("ALLOWUNITCALC"))->isChecked());
+
+    form.edtTimeDelayKey->setText(QStringLiteral("abc"));
+    form.chkAutoRecalc->setChecked(false);
+    form.cboItemSearchType->SetItemIndex(2);
+    form.SystemOptionBox(QStringLiteral("APPROVETRANS"))->setChecked(true);
+    const QVariant currencyBefore = Scalar(QStringLiteral("SELECT CURRENCY_ID FROM tblcompany WHERE ID = 1"));
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+
+    EXPECT_EQ(setting("SYSTEM", "TIMEDELAYFORKEY"), QStringLiteral("800"));
+    EXPECT_EQ(setting("TRANSACTION", "AUTORECALC"), QStringLiteral("0"));
+    EXPECT_EQ(setting("SYSTEM", "ITEMSEARCHTYPE"), QStringLiteral("2"));
+    EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), QStringLiteral("."));
+    EXPECT_EQ(setting("FORMAT", "SHORTDATEFORMAT"), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(systemRows("ITEMNAMEANDSPEC"), QStringLiteral("1:0"));
+    EXPECT_EQ(systemRows("APPROVETRANS"), QStringLiteral("1:1"));
+    EXPECT_TRUE(UseTransApproval); // the company was loaded again
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CURRENCY_ID FROM tblcompany WHERE ID = 1")), currencyBefore);
+
+    // Saved again unchanged: still one row a code.
+    form.DoDirty(&form, true);
+    save();
+    for (const char *code : kCodes)
+        EXPECT_TRUE(systemRows(code).startsWith(QStringLiteral("1:"))) << code << " " << systemRows(code).toStdString();
+    EXPECT_EQ(TimeDelayForKey, 800);
+}
+
+TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChanged)
+{
+    const int account = Scalar(QStringLiteral("SELECT MIN(ID) FROM tblaccount")).toInt();
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, TRANSTYPE_ID, CODE, COMPANY_ID) VALUES"
+                        " (9001, 2, 'NK-FIX', 1), (9002, 9, 'TD-FIX', 1)"));
+    // a: no accounts; b: taken out earlier, now complete; c: the empty date; d: a blank batch;
+    // e: an opening line without accounts, left alone.
+    Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, FLAT,"
+                        " EXPIREDDATE, PACKAGE) VALUES"
+                        " (9101, 9001, NULL, NULL, NULL, NULL, 'L1'),"
+                        " (9102, 9001, %1, %1, 2, NULL, 'L2'),"
+                        " (9103, 9001, %1, %1, NULL, '1899-12-30', 'L3'),"
+                        " (9104, 9001, %1, %1, NULL, NULL, '   '),"
+                        " (9105, 9002, NULL, NULL, NULL, NULL, 'L5')")
+             .arg(account));
+    TfrmSetting &form = open();
+
+    sink.answer(7); // No
+    form.cmdFixData->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE ID BETWEEN 9101 AND 9105 AND FLAT = 2")).toInt(), 1);
+
+    Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
+    sink.answer(6);
+    form.cmdFixData->click();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần "
+                                               "liên hệ với người quản trị hệ thống để mở khóa cho kỳ này.")
+                                    .arg(SessionInfo[lrPeriodName].toString()));
+    Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = %1").arg(CurrentPeriodID));
+
+    sink.answer(6);
+    form.cmdFixData->click();
+    EXPECT_EQ(sink.last().text,
+              QStringLiteral("Đã xử lý lại dữ liệu: 30/12/1899=>NULL và các vấn đề khác. Số bản ghi được sửa là: 4"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', IFNULL(FLAT, '-'), '/', IFNULL(EXPIREDDATE, '-'),"
+                                    " '/', IFNULL(PACKAGE, '-')) ORDER BY ID) FROM tblstockreceive WHERE ID BETWEEN 9101 AND 9105"))
+                  .toString(),
+              QStringLiteral("9101=2/-/L1,9102=-/-/L2,9103=-/-/L3,9104=-/-/-,9105=-/-/L5"));
+    EXPECT_EQ(sink.shown().size(), 5);
+    EXPECT_EQ(sink.shown().first().text.left(40), QStringLiteral("Chức năng này sẽ làm thay đổi trạng thái"));
+}
+
+TEST_F(SettingFormTest, Screenshot)
+{
+    TfrmSetting &form = open();
+    form.show();
+    QCoreApplication::processEvents();
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    folder.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(form.grab().save(folder.filePath(QStringLiteral("settings-business.png"))));
+    form.pclSetting->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(folder.filePath(QStringLiteral("settings-general.png"))));
+}
+
+} // namespace
