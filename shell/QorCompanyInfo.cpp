@@ -161,6 +161,13 @@ bool IsPeriodLocked(TQorConnection &AConnection, int APeriodID)
     return !query->Eof() && query->Fields(0).AsInteger() == 1;
 }
 
+QString LockedPeriodText(const QString &APeriodName)
+{
+    return QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với người quản "
+                          "trị hệ thống để mở khóa cho kỳ này.")
+        .arg(APeriodName);
+}
+
 int GetCurrentShift(TQorConnection &AConnection)
 {
     auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID,NAME FROM tblshift WHERE DATE_FORMAT(current_timestamp(), "

@@ -38,6 +38,8 @@ bool CheckCompany(TQorConnection &AConnection);
 
 // Whether the period is locked.
 bool IsPeriodLocked(TQorConnection &AConnection, int APeriodID);
+// The refusal of work in the locked period named so.
+QString LockedPeriodText(const QString &APeriodName);
 
 // Puts the shift of the current time (else the first shift) into lrShiftID and lrShiftName and
 // answers its ID; 0 when there is no shift, the slots then keep their values.

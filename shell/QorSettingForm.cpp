@@ -10,7 +10,6 @@
 #include "db/QorDBUtils.h"
 #include "db/QorRepairInventoryUnits.h"
 #include "db/QorSystemSettings.h"
-#include "framework/QorFormRegistry.h"
 #include "framework/QorPlaceControl.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorCompanyInfo.h"
@@ -267,10 +266,7 @@ void TfrmSetting::cmdFixDataClick()
         return;
     TQorConnection &cnn = *Connection();
     if (IsPeriodLocked(cnn, CurrentPeriodID)) {
-        MsgBox(QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với người "
-                              "quản trị hệ thống để mở khóa cho kỳ này.")
-                   .arg(SessionInfo[lrPeriodName].toString()),
-               16);
+        MsgBox(LockedPeriodText(SessionInfo[lrPeriodName].toString()), 16);
         return;
     }
     const int changed = cnn.ExecuteDirect(kFixDataBatch);
@@ -285,9 +281,4 @@ void TfrmSetting::cmdFixUnitCalcClick()
         return;
     if (RepairInventoryUnits(*Connection()))
         MsgBox(QStringLiteral("Đã xử lý lại đơn vị tính thành công!"), 64);
-}
-
-void RegisterSettingForm()
-{
-    RegisterFormClass(&TfrmSetting::staticMetaObject);
 }

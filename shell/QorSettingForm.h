@@ -64,6 +64,3 @@ private:
     // Asks the repair question; true on Yes.
     bool ConfirmRepair();
 };
-
-// Makes the settings card known by its class name, for the command that opens it.
-void RegisterSettingForm();

@@ -7,7 +7,7 @@
 #include "shell/QorDBManagerForm.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
-#include "shell/QorSettingForm.h"
+#include "shell/QorShellCards.h"
 #include "shell/QorSysInfo.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ int RunQorvelmar(const TQorStartupOptions &AOptions)
         ApplyAppIdentity();
         RegisterDatabaseManager();
         RegisterCoreCardList();
-        RegisterSettingForm();
+        RegisterShellCards();
         if (!LocateSysInfoFile(places))
             return 1;
         CreateDataMod();

@@ -1,7 +1,7 @@
 // The system settings card over the template database and a settings file of the test: what it
 // reads, what one save writes to the file and to the system table (once, also when saved twice),
 // the fallbacks, and the data check with its lock refusal and its changes counted by hand.
-#include "LoginFixture.h"
+#include "ShellCardFixture.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -9,9 +9,7 @@
 #include "controls/QorSpinEdit.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
-#include "framework/QorCardRecord.h"
 #include "platform/ini/IniFile.h"
-#include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSettingForm.h"
 #include "shell/QorSysSettings.h"
@@ -29,40 +27,10 @@ const char *const kCodes[] = {"PACKAGEMETHOD", "COSTMETHOD", "PETROL", "MEDICINE
                               "ALLOWNAGATIVE", "ALLOWUNITCALC", "ITEMNAMEANDSPEC", "ALLOWSHIFT", "ALLOWLOCATION",
                               "BARCODEISCODE", "APPROVETRANS", "IMPORTISSUEAUTO", "QTYONLY"};
 
-class SettingFormTest : public LoginFixture
+class SettingFormTest : public ShellCardFixture
 {
 protected:
-    void SetUp() override
-    {
-        LoginFixture::SetUp();
-        workInCompanyOne();
-        startDataMod();
-        cnn = OpenConnection();
-        UserDetails.UserName = QStringLiteral("admin");
-        UserDetails.UserID = 1;
-        UserDetails.IsAdmin = true;
-        UserDetails.GroupIDs = {28};
-        LoadCompanyInfo(cnn.get());
-    }
-    void TearDown() override
-    {
-        card.reset();
-        cnn.reset();
-        LoginFixture::TearDown();
-    }
-
-    TfrmSetting &open()
-    {
-        TQorCardDetails details;
-        details.Tag = 155;
-        details.CommandInfo.COMMAND_ID = 155;
-        details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
-        details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
-        card = std::make_unique<TfrmSetting>();
-        card->construct(nullptr, cnn.get(), nullptr, details, false, 0);
-        return *card;
-    }
-    void save() { card->CardRecord()->RecordButton()->click(); }
+    TfrmSetting &open() { return ShellCardFixture::open<TfrmSetting>(155); }
     QString setting(const char *section, const char *key) const
     {
         return TIniFile(settingsPath).ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
@@ -73,9 +41,6 @@ protected:
                           .arg(QLatin1String(code)))
             .toString();
     }
-
-    std::unique_ptr<TQorConnection> cnn;
-    std::unique_ptr<TfrmSetting> card;
 };
 
 TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeated)

@@ -1,0 +1,257 @@
+#include "shell/QorPeriodDetails.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "db/QorDBUtils.h"
+#include "db/QorOwnTransaction.h"
+#include "db/QorRecordGuards.h"
+#include "db/QorRights.h"
+#include "framework/QorPlaceControl.h"
+#include "platform/dac/DataSet.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorMainForm.h"
+#include "shell/QorSessionInfo.h"
+#include "util/QorFormat.h"
+#include "util/SqlGuards.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPeriodCommand = 121;
+constexpr int kOpeningStock = 9;
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kInformation = 64;
+constexpr std::uint32_t kYesNoWarning = 4 | 48;
+constexpr int kYes = 6;
+
+QString flag(const TQorCheckBox *ABox)
+{
+    return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QWidget *page(QTabWidget *ATabs, const char *AName, const QString &ACaption)
+{
+    auto *tab = new QWidget(ATabs);
+    tab->setObjectName(QString::fromLatin1(AName));
+    ATabs->addTab(tab, ACaption);
+    return tab;
+}
+
+} // namespace
+
+TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
+    : TfrmCustomCard(AParent)
+{
+    setObjectName(QStringLiteral("frmPeriodDetails"));
+    resize(560, 330);
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(8, 8, 8, 0);
+    pclPeriod = new QTabWidget(ClientArea());
+    pclPeriod->setObjectName(QStringLiteral("pclPeriod"));
+    layout->addWidget(pclPeriod);
+
+    QWidget *general = page(pclPeriod, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
+    edtNAME = PlaceControl(new TQorEdit(general), "edtNAME", 110, 15, 400, 24);
+    edtNAME->SetLabelCaption(QStringLiteral("Tên kỳ (*):"));
+    edtNAME->SetAllowEmpty(false);
+    dedDATE = PlaceControl(new TQorDateEdit(general), "dedDATE", 110, 45, 120, 24);
+    dedDATE->SetLabelCaption(QStringLiteral("Từ ngày:"));
+    edtMonths = PlaceControl(new TQorEdit(general), "edtMonths", 330, 45, 60, 24);
+    edtMonths->SetLabelCaption(QStringLiteral("Số tháng:"));
+    edtMonths->setText(QStringLiteral("12"));
+    memNOTE = PlaceControl(new TQorMemo(general), "memNOTE", 110, 75, 400, 60);
+    memNOTE->SetLabelCaption(QStringLiteral("Ghi chú:"));
+    chbINACTIVE = PlaceControl(new TQorCheckBox(QStringLiteral("K. hoạt động:"), general), "chbINACTIVE", 110, 145, 160, 24);
+    chkLocked = PlaceControl(new TQorCheckBox(QStringLiteral("Khóa sổ:"), general), "chkLocked", 290, 145, 160, 24);
+    chkLocked->setToolTip(QStringLiteral("Các chứng từ trong kỳ này sẽ không sửa, xóa, tạo được."));
+
+    QWidget *deleting = page(pclPeriod, "tabDelete", QStringLiteral("XÓA DỮ LIỆU"));
+    AdvGroupBox1 = PlaceControl(new QGroupBox(QStringLiteral("Xóa chứng từ"), deleting), "AdvGroupBox1", 10, 10, 500, 130);
+    chkOpen = PlaceControl(new TQorCheckBox(QStringLiteral("Xóa các chứng từ tồn đầu kỳ"), AdvGroupBox1), "chkOpen", 15, 30,
+                           300, 24);
+    chkAllInvoices = PlaceControl(new TQorCheckBox(QStringLiteral("Xóa các chứng từ phát sinh"), AdvGroupBox1),
+                                  "chkAllInvoices", 15, 60, 300, 24);
+    cmdDelete = PlaceControl(new QPushButton(QStringLiteral("Xóa"), AdvGroupBox1), "cmdDelete", 15, 92, 90, 28);
+    connect(cmdDelete, &QPushButton::clicked, this, &TfrmPeriodDetails::cmdDeleteClick);
+
+    QWidget *moving = page(pclPeriod, "tabMove", QStringLiteral("CHUYỂN CHỨNG TỪ"));
+    grChangePeriod = PlaceControl(new QGroupBox(QStringLiteral("Chuyển toàn bộ chứng từ sang kỳ khác"), moving),
+                                  "grChangePeriod", 10, 10, 500, 140);
+    auto *warning = PlaceControl(
+        new QLabel(QStringLiteral("Đây là việc làm ảnh hưởng đến hệ thống. Hãy cân nhắc trước khi thực hiện!"), grChangePeriod),
+        "lblWarning", 15, 28, 470, 24);
+    warning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    ebtPeriod_ID = PlaceControl(new TQorEdit(grChangePeriod), "ebtPeriod_ID", 110, 62, 300, 24);
+    ebtPeriod_ID->SetLabelCaption(QStringLiteral("Sang kỳ:"));
+    cmdChangePeriod = PlaceControl(new QPushButton(QStringLiteral("Thay thế"), grChangePeriod), "cmdChangePeriod", 110,
+                                   98, 90, 28);
+    connect(cmdChangePeriod, &QPushButton::clicked, this, &TfrmPeriodDetails::cmdChangePeriodClick);
+}
+
+TfrmPeriodDetails::~TfrmPeriodDetails() = default;
+
+void TfrmPeriodDetails::DoClear()
+{
+    edtNAME->clear();
+    dedDATE->SetText(QString());
+    memNOTE->clear();
+    chbINACTIVE->setChecked(false);
+}
+
+bool TfrmPeriodDetails::DoSetConnectionToCtrls()
+{
+    TfrmCustomCard::DoSetConnectionToCtrls();
+    TQorSQLLookup &periods = *ebtPeriod_ID->SQLLookup();
+    periods.SetConnection(Connection());
+    periods.SetCardType(ctUnknown);
+    periods.SetTableName(QStringLiteral("tblperiod"));
+    periods.SetSQL(QStringLiteral("select ID, NAME, DATE from tblperiod"));
+    periods.EnableCheck = true;
+    periods.SetEnableSQLLookup(true);
+    TQorRightDetails rights;
+    const bool mayView = GetCommandRights(Connection(), UserDetails.UserID, kPeriodCommand, rights) && rights.VIEW;
+    ebtPeriod_ID->setEnabled(mayView);
+    chkLocked->setChecked(false);
+    // The tools work on the vouchers of a period that exists.
+    AdvGroupBox1->setEnabled(IsEdit());
+    AdvGroupBox1->setVisible(IsEdit());
+    grChangePeriod->setVisible(IsEdit());
+    return true;
+}
+
+bool TfrmPeriodDetails::DoLoadData()
+{
+    if (!IsEdit())
+        return false;
+    dac::DataSet *row = RowData();
+    edtNAME->setText(row->FieldByName(QStringLiteral("NAME")).AsString());
+    dedDATE->SetValue(row->FieldByName(QStringLiteral("DATE")).AsDate());
+    edtMonths->setText(row->FieldByName(QStringLiteral("MONTHS")).AsString());
+    memNOTE->setPlainText(row->FieldByName(QStringLiteral("NOTE")).AsString());
+    chbINACTIVE->setChecked(row->FieldByName(QStringLiteral("INACTIVE")).AsInteger() != 0);
+    chkLocked->setChecked(row->FieldByName(QStringLiteral("ISLOCKED")).AsInteger() != 0);
+    return true;
+}
+
+bool TfrmPeriodDetails::DoCheckData()
+{
+    if (!TfrmCustomCard::DoCheckData())
+        return false;
+    // The months go into the statement as a number: anything else is refused here.
+    bool isNumber = false;
+    const int months = edtMonths->text().trimmed().toInt(&isNumber);
+    if (!isNumber || months < 1) {
+        MsgBox(QStringLiteral("Số tháng của kỳ phải là một số nguyên lớn hơn 0."), kError);
+        edtMonths->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmPeriodDetails::DoRecordData()
+{
+    const QString table = SqlIdent(CardDetails().TABLENAME.isEmpty() ? QStringLiteral("tblperiod") : CardDetails().TABLENAME);
+    const bool editing = IsEdit();
+    const qint64 id = editing ? GetCardID() : 0;
+    bool userMissing = false;
+    if (editing) {
+        dac::DataSet *row = RowData();
+        userMissing = row && !row->IsEmpty() && row->HasField(QStringLiteral("USER_ID"))
+                      && row->FieldByName(QStringLiteral("USER_ID")).IsNull();
+    }
+    const QString set =
+        QStringLiteral(" SET NAME = '%1',DATE = %2,MONTHS = %3,NOTE = '%4',ISLOCKED = %5,INACTIVE = %6")
+            .arg(SqlEscape(edtNAME->text()),
+                 dedDATE->IsEmpty() ? QStringLiteral("NULL") : DateToSqlStr(QDateTime(dedDATE->Value(), QTime()), false),
+                 QString::number(edtMonths->text().trimmed().toInt()), SqlEscape(memNOTE->toPlainText()), flag(chkLocked),
+                 flag(chbINACTIVE))
+        + GetAuditSetClause(editing, false, userMissing, -1, -1);
+    const QString sql = editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(id)
+                                : QStringLiteral("INSERT INTO `%1`%2").arg(table, set);
+    const int changed = Connection()->ExecuteDirect(sql);
+    if (changed > 0 && editing && id == CurrentPeriodID) {
+        SessionInfo[lrPeriodInactive] = chbINACTIVE->isChecked();
+        SessionInfo[lrPeriodLocked] = chkLocked->isChecked();
+        LoadCompanyInfo(Connection());
+        if (frmMain)
+            frmMain->UpdateStatusInfo();
+    }
+    return true;
+}
+
+QString TfrmPeriodDetails::PeriodText() const
+{
+    return QStringLiteral("%1 (từ ngày %2)").arg(edtNAME->text(), dedDATE->text());
+}
+
+bool TfrmPeriodDetails::RefusedAsLocked(qint64 APeriodID)
+{
+    if (!IsPeriodLocked(*Connection(), int(APeriodID)))
+        return false;
+    const auto name =
+        ExecuteOrRaise(*Connection(), QStringLiteral("SELECT NAME FROM tblperiod WHERE ID = %1").arg(APeriodID));
+    MsgBox(LockedPeriodText(name->Eof() ? QString() : name->Fields(0).AsString()), kError);
+    return true;
+}
+
+void TfrmPeriodDetails::cmdChangePeriodClick()
+{
+    const TQorCardDetails &target = ebtPeriod_ID->SQLLookup()->CardDetails;
+    if (!target.Found || target.ID <= 0) {
+        MsgBox(QStringLiteral("Kỳ thay thế chưa chọn."), kError);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn ĐỔI KỲ các chứng từ trong kỳ hiện tại - \"%1\" không?").arg(PeriodText()),
+               kYesNoWarning)
+        != kYes)
+        return;
+    const qint64 from = GetCardID();
+    if (RefusedAsLocked(from) || RefusedAsLocked(target.ID))
+        return;
+    const int moved = Connection()->ExecuteDirect(
+        QStringLiteral("UPDATE tblinvoiceheader SET PERIOD_ID = %1 WHERE PERIOD_ID=%2;").arg(target.ID).arg(from));
+    MsgBox(QStringLiteral("Đã thay đổi %1 chứng từ.").arg(moved), kInformation);
+}
+
+void TfrmPeriodDetails::cmdDeleteClick()
+{
+    if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn xóa các chứng từ trong kỳ \"%1\" không?").arg(PeriodText()), kYesNoWarning)
+        != kYes)
+        return;
+    if (!chkAllInvoices->isChecked() && !chkOpen->isChecked())
+        return;
+    const qint64 period = GetCardID();
+    if (RefusedAsLocked(period))
+        return;
+    const QString scope = QStringLiteral("%1 AND COMPANY_ID=%2").arg(period).arg(CurrentCompanyID);
+    const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStock);
+    TQorConnection &cnn = *Connection();
+    int count = 0;
+    // All or nothing: a delete the server refuses half way leaves every voucher where it was.
+    TQorOwnTransaction transaction(cnn, true);
+    if (chkAllInvoices->isChecked()) {
+        cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderheader SET ORDERHEADER_ID=NULL WHERE PERIOD_ID=") + scope + notOpening);
+        cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderdetails od INNER JOIN tblorderheader oh ON od.ORDERHEADER_ID=oh.ID SET "
+                                         "od.ORDERHEADER_ID=NULL WHERE oh.PERIOD_ID=%1 AND oh.COMPANY_ID=%2 AND oh.TRANSTYPE_ID <> %3")
+                              .arg(period)
+                              .arg(CurrentCompanyID)
+                              .arg(kOpeningStock));
+        cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE PERIOD_ID=") + scope + notOpening);
+        count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope + notOpening);
+    }
+    if (chkOpen->isChecked())
+        count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope
+                                   + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStock));
+    transaction.Commit();
+    if (count > 0)
+        MsgBox(QStringLiteral("Đã xóa được %1 chứng từ.").arg(count), kInformation);
+}

@@ -1,0 +1,11 @@
+#include "shell/QorShellCards.h"
+
+#include "framework/QorFormRegistry.h"
+#include "shell/QorPeriodDetails.h"
+#include "shell/QorSettingForm.h"
+
+void RegisterShellCards()
+{
+    RegisterFormClass(&TfrmSetting::staticMetaObject);
+    RegisterFormClass(&TfrmPeriodDetails::staticMetaObject);
+}
