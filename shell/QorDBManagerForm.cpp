@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -68,15 +67,8 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
 {
     setObjectName(QStringLiteral("frmDBManager"));
     resize(600, 330);
-    auto *layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(8, 8, 8, 0);
-    pclDetails = new QTabWidget(ClientArea());
-    pclDetails->setObjectName(QStringLiteral("pclDetails"));
-    layout->addWidget(pclDetails);
-
-    tabBackup = new QWidget(pclDetails);
-    tabBackup->setObjectName(QStringLiteral("tabBackup"));
-    pclDetails->addTab(tabBackup, QStringLiteral("SAO LƯU DỮ LIỆU"));
+    pclDetails = AddCardTabs(ClientArea(), "pclDetails");
+    tabBackup = AddTabPage(pclDetails, "tabBackup", QStringLiteral("SAO LƯU DỮ LIỆU"));
     cbbDB = PlaceControl(new TQorComboBox(tabBackup), "cbbDB", 150, 15, 260, 24);
     cbbDB->SetLabelCaption(QStringLiteral("Cơ sở dữ liệu:"));
     cbbDB->setEnabled(false);
@@ -93,9 +85,7 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
     chkIncTime = PlaceControl(new TQorCheckBox(QStringLiteral("Tên tệp gồm thời gian"), pnFile), "chkIncTime", 150, 75, 260, 24);
     chkIncTime->setChecked(true);
 
-    tabRestore = new QWidget(pclDetails);
-    tabRestore->setObjectName(QStringLiteral("tabRestore"));
-    pclDetails->addTab(tabRestore, QStringLiteral("KHÔI PHỤC DỮ LIỆU"));
+    tabRestore = AddTabPage(pclDetails, "tabRestore", QStringLiteral("KHÔI PHỤC DỮ LIỆU"));
     edtFileRestore = labelledEdit(tabRestore, "edtFileRestore", QStringLiteral("Tệp tin khôi phục:"), 15, 340);
     edtFileRestore->AutoComplete()->SetSource(acsShell);
     edtFileRestore->AutoComplete()->SetEnabled(true);
@@ -104,9 +94,7 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
     edtDB2 = labelledEdit(tabRestore, "edtDB2", QStringLiteral("Tên cơ sở dữ liệu:"), 50, 260);
     edtDB2->setEnabled(false);
 
-    tabCreateDB = new QWidget(pclDetails);
-    tabCreateDB->setObjectName(QStringLiteral("tabCreateDB"));
-    pclDetails->addTab(tabCreateDB, QStringLiteral("TẠO CƠ SỞ DỮ LIỆU"));
+    tabCreateDB = AddTabPage(pclDetails, "tabCreateDB", QStringLiteral("TẠO CƠ SỞ DỮ LIỆU"));
     edtDBCreate = labelledEdit(tabCreateDB, "edtDBCreate", QStringLiteral("Tên cơ sở dữ liệu:"), 15, 260);
 
     connect(cbbDB, &QComboBox::currentTextChanged, this, [this] { cbbDBChange(); });

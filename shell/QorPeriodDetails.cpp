@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,14 +37,6 @@ QString flag(const TQorCheckBox *ABox)
     return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QWidget *page(QTabWidget *ATabs, const char *AName, const QString &ACaption)
-{
-    auto *tab = new QWidget(ATabs);
-    tab->setObjectName(QString::fromLatin1(AName));
-    ATabs->addTab(tab, ACaption);
-    return tab;
-}
-
 } // namespace
 
 TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
@@ -53,13 +44,9 @@ TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
 {
     setObjectName(QStringLiteral("frmPeriodDetails"));
     resize(560, 330);
-    auto *layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(8, 8, 8, 0);
-    pclPeriod = new QTabWidget(ClientArea());
-    pclPeriod->setObjectName(QStringLiteral("pclPeriod"));
-    layout->addWidget(pclPeriod);
+    pclPeriod = AddCardTabs(ClientArea(), "pclPeriod");
 
-    QWidget *general = page(pclPeriod, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
+    QWidget *general = AddTabPage(pclPeriod, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
     edtNAME = PlaceControl(new TQorEdit(general), "edtNAME", 110, 15, 400, 24);
     edtNAME->SetLabelCaption(QStringLiteral("Tên kỳ (*):"));
     edtNAME->SetAllowEmpty(false);
@@ -74,7 +61,7 @@ TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
     chkLocked = PlaceControl(new TQorCheckBox(QStringLiteral("Khóa sổ:"), general), "chkLocked", 290, 145, 160, 24);
     chkLocked->setToolTip(QStringLiteral("Các chứng từ trong kỳ này sẽ không sửa, xóa, tạo được."));
 
-    QWidget *deleting = page(pclPeriod, "tabDelete", QStringLiteral("XÓA DỮ LIỆU"));
+    QWidget *deleting = AddTabPage(pclPeriod, "tabDelete", QStringLiteral("XÓA DỮ LIỆU"));
     AdvGroupBox1 = PlaceControl(new QGroupBox(QStringLiteral("Xóa chứng từ"), deleting), "AdvGroupBox1", 10, 10, 500, 130);
     chkOpen = PlaceControl(new TQorCheckBox(QStringLiteral("Xóa các chứng từ tồn đầu kỳ"), AdvGroupBox1), "chkOpen", 15, 30,
                            300, 24);
@@ -83,7 +70,7 @@ TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
     cmdDelete = PlaceControl(new QPushButton(QStringLiteral("Xóa"), AdvGroupBox1), "cmdDelete", 15, 92, 90, 28);
     connect(cmdDelete, &QPushButton::clicked, this, &TfrmPeriodDetails::cmdDeleteClick);
 
-    QWidget *moving = page(pclPeriod, "tabMove", QStringLiteral("CHUYỂN CHỨNG TỪ"));
+    QWidget *moving = AddTabPage(pclPeriod, "tabMove", QStringLiteral("CHUYỂN CHỨNG TỪ"));
     grChangePeriod = PlaceControl(new QGroupBox(QStringLiteral("Chuyển toàn bộ chứng từ sang kỳ khác"), moving),
                                   "grChangePeriod", 10, 10, 500, 140);
     auto *warning = PlaceControl(

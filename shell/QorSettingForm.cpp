@@ -19,7 +19,6 @@
 
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -92,14 +91,6 @@ TQorCheckBox *checkBox(QWidget *APage, const char *AName, const QString &ACaptio
     return PlaceControl(new TQorCheckBox(ACaption, APage), AName, x, y, 330, 24);
 }
 
-QWidget *page(QTabWidget *ATabs, const char *AName, const QString &ACaption)
-{
-    auto *tab = new QWidget(ATabs);
-    tab->setObjectName(QString::fromLatin1(AName));
-    ATabs->addTab(tab, ACaption);
-    return tab;
-}
-
 QString flag(const TQorCheckBox *ABox)
 {
     return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -112,13 +103,9 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
 {
     setObjectName(QStringLiteral("frmSetting"));
     resize(720, 520);
-    auto *layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(8, 8, 8, 0);
-    pclSetting = new QTabWidget(ClientArea());
-    pclSetting->setObjectName(QStringLiteral("pclSetting"));
-    layout->addWidget(pclSetting);
+    pclSetting = AddCardTabs(ClientArea(), "pclSetting");
 
-    QWidget *general = page(pclSetting, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
+    QWidget *general = AddTabPage(pclSetting, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
     edtDateFmt = labelledEdit(general, "edtDateFmt", QStringLiteral("Định dạng ngày:"), 15, 150);
     cbbLang = itemsCombo(general, "cbbLang", QStringLiteral("Ngôn ngữ:"), 45,
                          {QStringLiteral("Tiếng Anh"), QStringLiteral("Tiếng Việt")});
@@ -134,7 +121,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
         checkBox(general, "chkSelectAllNull", QStringLiteral("Chọn tất cả sẽ gồm cả giá trị trống (NULL):"), 300, 225);
     chkSelectAllNull->setGeometry(300, 225, 380, 24);
 
-    QWidget *business = page(pclSetting, "tabBusiness", QStringLiteral("NGHIỆP VỤ"));
+    QWidget *business = AddTabPage(pclSetting, "tabBusiness", QStringLiteral("NGHIỆP VỤ"));
     ebtCOS_ID = labelledEdit(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
     chkAutoRecalc = checkBox(business, "chkAutoRecalc",
                              QStringLiteral("Tự động tính lại giá vốn khi sửa chứng từ:"), 20, 45);
@@ -162,7 +149,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     connect(cmdFixData, &QPushButton::clicked, this, &TfrmSetting::cmdFixDataClick);
     connect(cmdFixUnitCalc, &QPushButton::clicked, this, &TfrmSetting::cmdFixUnitCalcClick);
 
-    QWidget *system = page(pclSetting, "tabSystem", QStringLiteral("SYSTEM"));
+    QWidget *system = AddTabPage(pclSetting, "tabSystem", QStringLiteral("SYSTEM"));
     edtTimeDelayKey =
         labelledEdit(system, "edtTimeDelayKey", QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự:"), 15, 100);
     edtTimeDelayKey->setToolTip(QStringLiteral("Đơn vị thời gian mili giây"));
