@@ -1,6 +1,7 @@
 #include "shell/QorShellCards.h"
 
 #include "framework/QorFormRegistry.h"
+#include "shell/QorChangePass.h"
 #include "shell/QorPeriodDetails.h"
 #include "shell/QorSettingForm.h"
 
@@ -8,4 +9,5 @@ void RegisterShellCards()
 {
     RegisterFormClass(&TfrmSetting::staticMetaObject);
     RegisterFormClass(&TfrmPeriodDetails::staticMetaObject);
+    RegisterFormClass(&TfrmChangePass::staticMetaObject);
 }
