@@ -1,3 +1,4 @@
+#include "catalogs/QorCatalogCards.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorStartup.h"
@@ -17,5 +18,7 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
+    // The catalog cards are built after the start-up's own folder: the program registers them.
+    RegisterCatalogCards();
     return RunQorvelmar();
 }

@@ -1,0 +1,50 @@
+#include "catalogs/QorBuiltInTables.h"
+
+// Kept apart from the catalog types: the tables' column names share their spelling.
+#include "reports/engine/qrcode/QorBankTables.h"
+
+namespace {
+
+TQorBankInfo BankAt(int ARow)
+{
+    return TQorBankInfo{BankInfoCell(ARow, bcCode), BankInfoCell(ARow, bcShortName), BankInfoCell(ARow, bcBin),
+                        BankInfoCell(ARow, bcName), BankInfoCell(ARow, bcSwiftCode), QString()};
+}
+
+} // namespace
+
+TQorBankList BuiltInBanks()
+{
+    TQorBankList banks;
+    for (int row = 0; row < BankInfoRowCount; ++row)
+        banks.append(BankAt(row));
+    return banks;
+}
+
+int FindBuiltInBank(const QString &AShortName, TQorBankInfo &ABank)
+{
+    QString found;
+    const int row = FindBankInfo(AShortName, {bcShortName}, found, bcShortName);
+    if (row >= 0)
+        ABank = BankAt(row);
+    return row;
+}
+
+QStringList BuiltInCurrencyCodes()
+{
+    QStringList codes;
+    for (int row = 0; row < CurrencyInfoRowCount; ++row)
+        codes << CurrencyInfoCell(row, ccCode);
+    return codes;
+}
+
+bool FindBuiltInCurrency(const QString &ACode, QString &ANumber, QString &AName)
+{
+    QString number;
+    const int row = FindCurrencyInfo(ACode, ccCode, ccNumber, number);
+    if (row < 0)
+        return false;
+    ANumber = number;
+    AName = CurrencyInfoCell(row, ccName);
+    return true;
+}

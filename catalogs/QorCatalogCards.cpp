@@ -1,0 +1,33 @@
+#include "catalogs/QorCatalogCards.h"
+
+#include "catalogs/QorBankAccountDetails.h"
+#include "catalogs/QorBankDetails.h"
+#include "catalogs/QorCurrency.h"
+#include "catalogs/QorStockDetails.h"
+#include "catalogs/QorVehicle.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditLabel.h"
+#include "framework/QorFormRegistry.h"
+
+bool TfrmTaxCatDetails::DoSetConnectionToCtrls()
+{
+    TfrmSpecCard::DoSetConnectionToCtrls();
+    if (CardDetails().CardType == ctPaymentKind) {
+        ControlAs<TQorEdit>(QStringLiteral("ebtPURCHASEACCOUNT_ID"))->SetLabelCaption(QStringLiteral("TK thanh toán mua:"));
+        ControlAs<TQorEdit>(QStringLiteral("ebtSALEACCOUNT_ID"))->SetLabelCaption(QStringLiteral("TK thanh toán bán:"));
+    }
+    return true;
+}
+
+void RegisterCatalogCards()
+{
+    for (TQorFormClass cls :
+         {&TfrmCusCatNoCode::staticMetaObject, &TfrmCusCatWithCode::staticMetaObject, &TfrmCustomCat::staticMetaObject,
+          &TfrmKindOfInv::staticMetaObject, &TfrmServiceCatDetails::staticMetaObject,
+          &TfrmServiceDetails::staticMetaObject, &TfrmAccounts::staticMetaObject, &TfrmAccCat::staticMetaObject,
+          &TfrmTaxDetails::staticMetaObject, &TfrmTaxCatDetails::staticMetaObject, &TfrmCountry::staticMetaObject,
+          &TfrmProvinceDetails::staticMetaObject, &TfrmExpenseDetails::staticMetaObject,
+          &TfrmQorShift::staticMetaObject, &TfrmStockDetails::staticMetaObject, &TfrmCurrency::staticMetaObject,
+          &TfrmBankAccountDetails::staticMetaObject, &TfrmBankDetails::staticMetaObject, &TfrmVehicle::staticMetaObject})
+        RegisterFormClass(cls);
+}

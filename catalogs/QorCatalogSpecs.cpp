@@ -1,0 +1,410 @@
+#include "catalogs/QorCatalogSpecs.h"
+
+namespace {
+
+using F = TQorValueForm;
+
+TQorCardField Keep(TQorCardField AField)
+{
+    AField.KeepOnClear = true;
+    return AField;
+}
+
+TQorCardField Required(TQorCardField AField)
+{
+    AField.Required = true;
+    return AField;
+}
+
+TQorCardField Hidden(TQorCardField AField)
+{
+    AField.Hidden = true;
+    return AField;
+}
+
+TQorCardField Preset(TQorCardField AField, qint64 AID)
+{
+    AField.Preset = AID;
+    return AField;
+}
+
+TQorCardField WithSQL(TQorCardField AField, const QString &ASQL, const QString &ATable)
+{
+    AField.LookupSQL = ASQL;
+    AField.LookupTable = ATable;
+    return AField;
+}
+
+TQorCardField Field(const QString &AColumn, const QString &AName, const QString &ALabel,
+                    TQorFieldKind AKind = TQorFieldKind::Edit, TQorValueForm AForm = F::Text)
+{
+    TQorCardField f;
+    f.Column = AColumn;
+    f.Name = AName;
+    f.Label = ALabel;
+    f.Kind = AKind;
+    f.Form = AForm;
+    return f;
+}
+
+TQorCardField Account(const QString &AColumn, const QString &AName, const QString &ALabel, F AForm = F::Id)
+{
+    return LookupField(AColumn, AName, ALabel, ctAccount, AForm);
+}
+
+const QString kAccountListSQL = QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblaccount` order by 2");
+
+} // namespace
+
+TQorCardSpec CusCatNoCodeSpec()
+{
+    TQorCardSpec s;
+    s.Fields = {NameField(), NoteField(), InactiveField()};
+    return s;
+}
+
+TQorCardSpec CusCatWithCodeSpec()
+{
+    TQorCardSpec s;
+    s.Fields = {NameField(), CodeField(), NoteField(), InactiveField()};
+    s.Code = TQorCodeRule::OnNameExit;
+    return s;
+}
+
+TQorCardSpec CustomCatSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("LOẠI");
+    TQorCardField code = CodeField(QStringLiteral("Mã:"), false);
+    code.OnlyWithCodeColumn = true;
+    s.Fields = {NameField(), code, NoteField(true, QStringLiteral("memGHICHU")), InactiveField()};
+    s.BaseSetup = false;
+    s.Copy = TQorCopyRule::None;
+    return s;
+}
+
+TQorCardSpec KindOfInvSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("CHI TIẾT CHỦNG LOẠI");
+    s.Fields = {NameField(QStringLiteral("Tên loại:")),
+                Keep(Required(Preset(Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"),
+                                             QStringLiteral("TK mua hàng:")), 6))),
+                Keep(Required(Preset(Account(QStringLiteral("COSACCOUNNT_ID"), QStringLiteral("ebtCOSACCOUNNT_ID"),
+                                             QStringLiteral("TK giá vốn:")), 10))),
+                Keep(Required(Preset(Account(QStringLiteral("INCOMEACCOUNT_ID"), QStringLiteral("ebtINCOMEACCOUNT_ID"),
+                                             QStringLiteral("TK doanh thu:")), 9))),
+                Keep(Required(Preset(Account(QStringLiteral("SALERETURNACCOUNT_ID"),
+                                             QStringLiteral("ebtSALERETURNACCOUNT_ID"), QStringLiteral("TK hàng bán bị TL:")),
+                                     11))),
+                NoteField(), InactiveField()};
+    s.Stamp = TQorStampRule::None;
+    return s;
+}
+
+TQorCardSpec ServiceCatSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("CHI TIẾT NHÓM DỊCH VỤ");
+    s.Fields = {NameField(QStringLiteral("Tên:"), false),
+                Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"), QStringLiteral("TK chi phí:")),
+                Account(QStringLiteral("SALEACCOUNT_ID"), QStringLiteral("ebtSALEACCOUNT_ID"), QStringLiteral("TK doanh thu:")),
+                NoteField(false, QStringLiteral("edtNOTE")), InactiveField()};
+    s.Stamp = TQorStampRule::Always;
+    return s;
+}
+
+TQorCardSpec ServiceSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("CHI TIẾT DỊCH VỤ");
+    s.Table = QStringLiteral("tblservice");
+    TQorCardField unit = Keep(LookupField(QStringLiteral("UNIT_ID"), QStringLiteral("ebtUnit"), QStringLiteral("ĐVT:"), ctUnit));
+    unit.LookupCommand = 31;
+    TQorCardField tax = Keep(LookupField(QStringLiteral("TAX_ID"), QStringLiteral("ebtTAX_ID"), QStringLiteral("Thuế:"), ctTax));
+    tax.LookupCommand = 10;
+    TQorCardField price = Keep(Field(QStringLiteral("PRICE"), QStringLiteral("edtSALEPRICE"), QStringLiteral("Giá bán:"),
+                                     TQorFieldKind::Number, F::Number));
+    TQorCardField group = Keep(WithSQL(LookupField(QStringLiteral("SERVICECAT_ID"), QStringLiteral("ebtTAXCAT_ID"),
+                                                   QStringLiteral("&Nhóm dịch vụ:"), ctUnknown),
+                                       QStringLiteral("select sv.ID, sv.NAME, sv.PURCHASEACCOUNT_ID, sv.SALEACCOUNT_ID "
+                                                      "FROM tblservicecat sv"),
+                                       QStringLiteral("tblservicecat")));
+    group.LookupCommand = 145;
+    group.CopyOnFound = {QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("SALEACCOUNT_ID")};
+    s.Fields = {NameField(QStringLiteral("Tên:"), false),
+                CodeField(QStringLiteral("Mã:"), false),
+                unit,
+                tax,
+                price,
+                Keep(Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("edtPURCHASEACCOUNT_ID"), QStringLiteral("TK chi phí:"))),
+                Keep(Account(QStringLiteral("SALEACCOUNT_ID"), QStringLiteral("edtSALEACCOUNT_ID"), QStringLiteral("TK doanh thu:"))),
+                group,
+                NoteField(true, QStringLiteral("edtGHICHU")),
+                InactiveField(QStringLiteral("Không hoạt động:"))};
+    s.Stamp = TQorStampRule::Always;
+    s.Code = TQorCodeRule::OnClear;
+    return s;
+}
+
+TQorCardSpec AccountSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("DANH MỤC TÀI KHOẢN");
+    s.Table = QStringLiteral("tblaccount");
+    s.Fields = {CodeField(),
+                NameField(),
+                Required(WithSQL(LookupField(QStringLiteral("ACCOUNTCAT_ID"), QStringLiteral("ebtACCOUNTCAT_ID"),
+                                             QStringLiteral("Loại TK:"), ctAccountCat, F::PlainId),
+                                 QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE`  from tblACCOUNTCAT order by 2"),
+                                 QStringLiteral("tblACCOUNTCAT"))),
+                Field(QStringLiteral("ISHEADER"), QStringLiteral("chbISHEADER"), QStringLiteral("Tài khoản nhóm:"),
+                      TQorFieldKind::Check, F::Flag),
+                NoteField(true, QStringLiteral("edtGHICHU")),
+                InactiveField(QStringLiteral("K. hoạt động"))};
+    s.Copy = TQorCopyRule::UniqueSuffix;
+    s.ActiveControl = QStringLiteral("edtCODE");
+    return s;
+}
+
+TQorCardSpec AccountCatSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("LOẠI TÀI KHOẢN");
+    // The server folds table names, so the mixed-case name reaches the same table.
+    s.Table = QStringLiteral("tblACCOUNTCAT");
+    s.Fields = {NameField(QStringLiteral("Tên:"), false),
+                WithSQL(LookupField(QStringLiteral("ACCOUNTRULE_ID"), QStringLiteral("ebtRule"), QStringLiteral("Tính chất:"),
+                                    ctAccountRule, F::PlainId),
+                        QStringLiteral("select ID, NAME from `tblAccountRule` order by 1"), QStringLiteral("tblAccountRule")),
+                WithSQL(LookupField(QStringLiteral("ACCOUNTCAT_QD_ID"), QStringLiteral("ebtACCOUNTCAT_QD_ID"),
+                                    QStringLiteral("Loại TK QĐ:"), ctAccountCatQD, F::PlainId),
+                        QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE`  from `tblaccountcat_qd` order by 2"),
+                        QStringLiteral("tblaccountcat_qd")),
+                NoteField(false, QStringLiteral("edtGHICHU")),
+                InactiveField()};
+    s.BaseSetup = false;
+    s.Copy = TQorCopyRule::None;
+    return s;
+}
+
+TQorCardSpec TaxSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("CHI TIẾT THUẾ");
+    TQorCardField rate = Field(QStringLiteral("RATE"), QStringLiteral("ebtTYLE"), QStringLiteral("Thuế suất (%):"),
+                               TQorFieldKind::Number, F::Number);
+    TQorCardField taxCat = Keep(LookupField(QStringLiteral("TAXCAT_ID"), QStringLiteral("ebtTAXCAT_ID"),
+                                            QStringLiteral("&Loại Thuế:"), ctTaxCat));
+    taxCat.LookupCommand = 37;
+    taxCat.CopyOnFound = {QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("SALEACCOUNT_ID")};
+    s.Fields = {NameField(QStringLiteral("Tên:"), false),
+                CodeField(QStringLiteral("Mã:"), false),
+                rate,
+                Keep(Preset(WithSQL(Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("edtPURCHASEACCOUNT_ID"),
+                                            QStringLiteral("TK thuế đầu vào (mua):")),
+                                    kAccountListSQL, QStringLiteral("tblaccount")),
+                            16)),
+                Keep(Preset(WithSQL(Account(QStringLiteral("SALEACCOUNT_ID"), QStringLiteral("edtSALEACCOUNT_ID"),
+                                            QStringLiteral("TK thuế đầu ra (bán):")),
+                                    kAccountListSQL, QStringLiteral("tblaccount")),
+                            24)),
+                taxCat,
+                NoteField(true, QStringLiteral("edtGHICHU")),
+                InactiveField(QStringLiteral("Không hoạt động:"))};
+    s.Code = TQorCodeRule::Control;
+    s.ActiveControl = QStringLiteral("edtCODE");
+    return s;
+}
+
+TQorCardSpec TaxCatSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("CHI TIẾT LOẠI THUẾ");
+    s.Fields = {NameField(QStringLiteral("Tên:"), false),
+                Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"),
+                        QStringLiteral("TK thuế đầu vào (mua):")),
+                Account(QStringLiteral("SALEACCOUNT_ID"), QStringLiteral("ebtSALEACCOUNT_ID"),
+                        QStringLiteral("TK thuế đầu ra (bán):")),
+                NoteField(false, QStringLiteral("edtNOTE")),
+                InactiveField()};
+    // Payment kinds are kept in a table without the stamp columns: only tables that have them
+    // are stamped.
+    s.Stamp = TQorStampRule::ByTable;
+    return s;
+}
+
+TQorCardSpec CountrySpec()
+{
+    TQorCardSpec s;
+    s.Table = QStringLiteral("tblCOUNTRY");
+    TQorCardField code = Keep(CodeField());
+    code.Placeholder = QStringLiteral("VN");
+    TQorCardField name = NameField();
+    name.Placeholder = QStringLiteral("Việt Nam");
+    s.Fields = {code, name, NoteField(false, QStringLiteral("edtGHICHU")), InactiveField(QStringLiteral("K. hoạt động"))};
+    s.BaseSetup = false;
+    s.Copy = TQorCopyRule::None;
+    s.NeedsRow = true;
+    s.ActiveControl = QStringLiteral("edtCODE");
+    return s;
+}
+
+TQorCardSpec ProvinceSpec()
+{
+    TQorCardSpec s;
+    s.Fields = {NameField(),
+                Keep(Required(Preset(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"),
+                                                 QStringLiteral("Nước:"), ctCountry),
+                                     PresetCompanyCountry))),
+                NoteField(), InactiveField(QStringLiteral("K. hoạt động"))};
+    s.NeedsRow = true;
+    return s;
+}
+
+TQorCardSpec ExpenseSpec()
+{
+    TQorCardSpec s;
+    s.Fields = {CodeField(QStringLiteral("Mã:"), false),
+                NameField(),
+                LookupField(QStringLiteral("EXPENSECAT_ID"), QStringLiteral("ebtEXPENSECAT_ID"), QStringLiteral("Loại chi phí:"),
+                            ctExpenseCat, F::PlainId),
+                Account(QStringLiteral("ACCOUNT_ID"), QStringLiteral("ebtACCOUNT_ID"), QStringLiteral("Tài khoản:"), F::PlainId),
+                NoteField(), InactiveField()};
+    s.Code = TQorCodeRule::OnClear;
+    return s;
+}
+
+TQorCardSpec StockSpec()
+{
+    TQorCardSpec s;
+    TQorCardField account = Keep(Preset(Account(QStringLiteral("ACCOUNT_ID"), QStringLiteral("ebtACCOUNT_ID"),
+                                                QStringLiteral("Tài khoản kho:")),
+                                        6));
+    account.Hidden = true;
+    s.Fields = {CodeField(),
+                NameField(),
+                LookupField(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("ebtEMPLOYEE_ID"), QStringLiteral("Thủ kho:"), ctEmployee),
+                account,
+                Field(QStringLiteral("ADDRESS"), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), TQorFieldKind::Memo),
+                NoteField(), InactiveField(QStringLiteral("K. hoạt động"))};
+    s.Code = TQorCodeRule::OnClear;
+    return s;
+}
+
+TQorCardSpec ShiftSpec()
+{
+    TQorCardSpec s;
+    s.Fields = {NameField(QStringLiteral("Tên ca làm việc:"), false),
+                Keep(Field(QStringLiteral("STARTHOUR"), QStringLiteral("edtSTARTHOUR"), QStringLiteral("Giờ bắt đầu:"),
+                           TQorFieldKind::Time, F::Time)),
+                Keep(Field(QStringLiteral("ENDHOUR"), QStringLiteral("edtENDHOUR"), QStringLiteral("Giờ kết thúc:"),
+                           TQorFieldKind::Time, F::Time)),
+                NoteField(), InactiveField()};
+    s.Stamp = TQorStampRule::None;
+    return s;
+}
+
+TQorCardSpec CurrencySpec()
+{
+    TQorCardSpec s;
+    s.Table = QStringLiteral("tblCURRENCY");
+    TQorCardField name = NameField(QStringLiteral("Tên (đọc số chẵn):"));
+    name.Placeholder = QStringLiteral("Đồng");
+    TQorCardField name2 = Field(QStringLiteral("NAME2"), QStringLiteral("edtNAME2"), QStringLiteral("Đọc số lẻ:"));
+    name2.Placeholder = QStringLiteral("Xu");
+    TQorCardField number = Keep(Field(QStringLiteral("CODENUMBER"), QStringLiteral("edtCODENUMBER"), QStringLiteral("Mã số:"),
+                                      TQorFieldKind::Edit, F::NullableText));
+    number.Placeholder = QStringLiteral("704");
+    TQorCardField rate = Field(QStringLiteral("RATE"), QStringLiteral("ebtTYLE"), QStringLiteral("Tỷ giá:"),
+                               TQorFieldKind::Number, F::Number);
+    s.Fields = {Field(QStringLiteral("CODE"), QStringLiteral("cbCode"), QStringLiteral("Mã tiền tệ:"), TQorFieldKind::Combo,
+                      F::UpperText),
+                name,
+                name2,
+                number,
+                Keep(Required(Preset(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"),
+                                                 QStringLiteral("Nước:"), ctCountry),
+                                     1))),
+                Field(QStringLiteral("DEC"), QStringLiteral("chbDEC"), QStringLiteral("Số lẻ:"), TQorFieldKind::Spin, F::Integer),
+                rate,
+                InactiveField(QStringLiteral("K. hoạt động"))};
+    s.NeedsRow = true;
+    return s;
+}
+
+TQorCardSpec BankAccountSpec()
+{
+    TQorCardSpec s;
+    TQorCardField bank = Required(WithSQL(LookupField(QStringLiteral("BANK_ID"), QStringLiteral("ebtBANK_ID"),
+                                                      QStringLiteral("Ngân hàng:"), ctBank, F::PlainId),
+                                          QStringLiteral("SELECT ID, SHORTNAME AS `TÊN NGẮN`, CODE, NAME FROM tblbank "
+                                                         "ORDER BY SHORTNAME;"),
+                                          QStringLiteral("tblbank")));
+    s.Fields = {CodeField(QStringLiteral("Mã tài khoản:")),
+                Keep(NameField(QStringLiteral("Tên tài khoản:"), false)),
+                NoteField(),
+                bank,
+                Keep(Field(QStringLiteral("BRANCH"), QStringLiteral("edtBranch"), QStringLiteral("Chi nhánh:"))),
+                Keep(LookupField(QStringLiteral("OBJECTTYPE_ID"), QStringLiteral("cboObjectType_ID"),
+                                 QStringLiteral("Loại chủ tài khoản:"), ctObjectType, F::PlainId)),
+                Keep(LookupField(QStringLiteral("OBJECT_ID"), QStringLiteral("ebtObject_ID"), QStringLiteral("Chủ tài khoản:"),
+                                 ctSupplier, F::PlainId)),
+                Keep(Required(Preset(LookupField(QStringLiteral("CURRENCY_ID"), QStringLiteral("ebtCURRENCY_ID"),
+                                                 QStringLiteral("Tiền tệ:"), ctCurrency),
+                                     1))),
+                InactiveField(),
+                Hidden(Account(QStringLiteral("ACCOUNT_ID"), QStringLiteral("ebtACCOUNT_ID"), QStringLiteral("TK. Kế toán:")))};
+    s.Code = TQorCodeRule::Control;
+    s.ActiveControl = QStringLiteral("edtCODE");
+    return s;
+}
+
+TQorCardSpec BankSpec()
+{
+    TQorCardSpec s;
+    TQorCardField country = Required(Preset(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"),
+                                                        QStringLiteral("Nước:"), ctCountry),
+                                            1));
+    s.Fields = {Field(QStringLiteral("CODE"), QStringLiteral("cbCode"), QStringLiteral("Mã:"), TQorFieldKind::Combo,
+                      F::NullableUpper),
+                Required(Field(QStringLiteral("NAME"), QStringLiteral("edtNAME"), QStringLiteral("Tên đầy đủ:"),
+                               TQorFieldKind::Memo, F::NullableText)),
+                Required(Field(QStringLiteral("SHORTNAME"), QStringLiteral("edtSHORTNAME"), QStringLiteral("Tên ngắn gọn:"),
+                               TQorFieldKind::Edit, F::NullableText)),
+                Field(QStringLiteral("BIN"), QStringLiteral("edtBIN"), QStringLiteral("BIN:"), TQorFieldKind::Edit, F::NullableText),
+                Field(QStringLiteral("SWIFTCODE"), QStringLiteral("edtSWIFTCODE"), QStringLiteral("SWIFT CODE:"),
+                      TQorFieldKind::Edit, F::NullableText),
+                country,
+                Field(QStringLiteral("URLLOGO"), QStringLiteral("memURLLOGO"), QStringLiteral("URL Logo:"), TQorFieldKind::Memo,
+                      F::NullableText),
+                Field(QStringLiteral("NOTE"), QStringLiteral("memNOTE"), QStringLiteral("Ghi chú:"), TQorFieldKind::Memo,
+                      F::NullableText),
+                InactiveField()};
+    s.Stamp = TQorStampRule::None;
+    s.Copy = TQorCopyRule::None;
+    s.NeedsRow = true;
+    s.ActiveControl = QStringLiteral("cbCode");
+    return s;
+}
+
+TQorCardSpec VehicleSpec()
+{
+    TQorCardSpec s;
+    s.Caption = QStringLiteral("PHƯƠNG TIỆN VẬN CHUYỂN");
+    TQorCardField capacity = Keep(Field(QStringLiteral("CAPACITY"), QStringLiteral("edtCapacity"),
+                                        QStringLiteral("Dung tích/Trọng tải:"), TQorFieldKind::Number, F::Number));
+    s.Fields = {CodeField(),
+                NameField(),
+                capacity,
+                Keep(Required(LookupField(QStringLiteral("UNIT_ID"), QStringLiteral("ebtUnit_ID"), QStringLiteral("Đơn vị:"),
+                                          ctUnit))),
+                LookupField(QStringLiteral("EMPLOYEE_ID"), QStringLiteral("ebtEMPLOYEE_ID"), QStringLiteral("Nhân viên:"),
+                            ctEmployee),
+                Keep(NoteField()),
+                InactiveField()};
+    s.Stamp = TQorStampRule::Always;
+    s.Code = TQorCodeRule::Control;
+    s.ActiveControl = QStringLiteral("edtCODE");
+    return s;
+}

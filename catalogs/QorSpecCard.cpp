@@ -1,0 +1,425 @@
+#include "catalogs/QorSpecCard.h"
+
+#include "catalogs/QorRowStamp.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorGuard.h"
+#include "controls/QorMemo.h"
+#include "controls/QorSpinEdit.h"
+#include "db/QorCodes.h"
+#include "db/QorCopies.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
+#include "platform/dac/DataSet.h"
+#include "shell/QorSessionInfo.h"
+#include "util/SqlGuards.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kControlLeft = 170;
+constexpr int kControlWidth = 380;
+constexpr int kRowHeight = 30;
+constexpr int kMemoHeight = 58;
+
+} // namespace
+
+QString SqlNumberText(const QString &AText, const QString &ALabel)
+{
+    QString text = AText.trimmed();
+    text.remove(u',');
+    text.remove(u' ');
+    if (text.isEmpty())
+        return QStringLiteral("0");
+    bool ok = false;
+    text.toDouble(&ok);
+    if (!ok)
+        throw qor::Error(QStringLiteral("Giá trị \"%1\" của \"%2\" không phải là số.").arg(AText, ALabel));
+    return text;
+}
+
+namespace {
+
+// DEC and RATE are words of the server's own: the statement quotes them.
+QString ColumnInStatement(const QString &AColumn)
+{
+    if (AColumn == QLatin1String("DEC") || AColumn == QLatin1String("RATE"))
+        return u'`' + AColumn + u'`';
+    return AColumn;
+}
+
+TQorEdit *LookupEdit(QWidget *AControl) { return qobject_cast<TQorEdit *>(AControl); }
+
+} // namespace
+
+TfrmSpecCard::TfrmSpecCard(QWidget *AParent, const TQorCardSpec &ASpec)
+    : TfrmCustomCard(AParent)
+    , FSpec(ASpec)
+{
+    // A card without a designed caption carries the form's own name as its caption, which the
+    // base replaces by the list caption of the card details.
+    if (FSpec.Caption.isEmpty()) {
+        setObjectName(QStringLiteral("frmSpecCard"));
+        setWindowTitle(objectName());
+    } else {
+        setWindowTitle(FSpec.Caption);
+    }
+    FPages = new QTabWidget(ClientArea());
+    FPages->setObjectName(QStringLiteral("pclDetails"));
+    FProfilePage = new QWidget;
+    FProfilePage->setObjectName(QStringLiteral("tstProfile"));
+    FPages->addTab(FProfilePage, QStringLiteral("THÔNG TIN CHUNG"));
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(FPages);
+    for (const TQorCardField &field : FSpec.Fields)
+        FControls.insert(field.Name, BuildControl(field));
+    resize(kControlLeft + kControlWidth + 50, FNextTop + 150);
+}
+
+QWidget *TfrmSpecCard::BuildControl(const TQorCardField &AField)
+{
+    QWidget *control = nullptr;
+    int height = 24;
+    switch (AField.Kind) {
+    case TQorFieldKind::Edit:
+    case TQorFieldKind::Lookup:
+    case TQorFieldKind::Number: {
+        auto *edit = new TQorEdit(FProfilePage);
+        edit->SetLabelCaption(AField.Label);
+        edit->SetAllowEmpty(!AField.Required);
+        edit->setPlaceholderText(AField.Placeholder);
+        if (AField.Kind == TQorFieldKind::Number)
+            edit->setAlignment(Qt::AlignRight);
+        if (AField.Kind == TQorFieldKind::Lookup)
+            edit->OnFound = [this, AField](QObject *, bool AFound) {
+                if (AFound && !IsLoading && !AField.CopyOnFound.isEmpty())
+                    CopyFromFound(AField);
+            };
+        control = edit;
+        break;
+    }
+    case TQorFieldKind::Memo: {
+        auto *memo = new TQorMemo(FProfilePage);
+        memo->SetLabelCaption(AField.Label);
+        memo->SetAllowEmpty(!AField.Required);
+        height = kMemoHeight;
+        control = memo;
+        break;
+    }
+    case TQorFieldKind::Check:
+        control = new TQorCheckBox(AField.Label, FProfilePage);
+        break;
+    case TQorFieldKind::Combo: {
+        auto *combo = new TQorComboBox(FProfilePage);
+        combo->setEditable(true);
+        combo->SetLabelCaption(AField.Label);
+        combo->SetAllowEmpty(!AField.Required);
+        control = combo;
+        break;
+    }
+    case TQorFieldKind::Spin: {
+        auto *spin = new TQorSpinEdit(FProfilePage);
+        spin->SetLabelCaption(AField.Label);
+        control = spin;
+        break;
+    }
+    case TQorFieldKind::Time: {
+        auto *time = new QTimeEdit(FProfilePage);
+        time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        auto *label = new QLabel(AField.Label, FProfilePage);
+        label->setGeometry(12, FNextTop + 4, kControlLeft - 20, 18);
+        // A time picker has no change flag of its own: a change by the user makes the card dirty.
+        connect(time, &QTimeEdit::timeChanged, this, [this] {
+            if (!IsLoading && !NotDirty())
+                SetIsDirty(true);
+        });
+        control = time;
+        break;
+    }
+    }
+    control->setObjectName(AField.Name);
+    const bool wide = AField.Kind == TQorFieldKind::Memo || AField.Kind == TQorFieldKind::Lookup ||
+                      AField.Column == QLatin1String("NAME");
+    control->setGeometry(kControlLeft, FNextTop, wide ? kControlWidth : kControlWidth / 2, height);
+    FNextTop += height + (kRowHeight - 24);
+    return control;
+}
+
+bool TfrmSpecCard::FieldUsed(const TQorCardField &AField) const
+{
+    return !AField.OnlyWithCodeColumn || CardDetails().CardColumns.contains(ccCode);
+}
+
+QString TfrmSpecCard::StatementTable() const
+{
+    return FSpec.Table.isEmpty() ? CardDetails().TABLENAME : FSpec.Table;
+}
+
+bool TfrmSpecCard::DoSetConnectionToCtrls()
+{
+    if (FSpec.BaseSetup)
+        TfrmCustomCard::DoSetConnectionToCtrls();
+    for (const TQorCardField &field : FSpec.Fields) {
+        QWidget *control = Control(field.Name);
+        control->setVisible(FieldUsed(field) && !field.Hidden);
+        if (field.Kind != TQorFieldKind::Lookup)
+            continue;
+        TQorSQLLookup *lookup = LookupEdit(control)->SQLLookup();
+        lookup->SetConnection(Connection());
+        lookup->SetCardType(field.LookupType);
+        if (!field.LookupTable.isEmpty())
+            lookup->SetTableName(field.LookupTable);
+        if (!field.LookupSQL.isEmpty())
+            lookup->SetSQL(field.LookupSQL);
+        if (field.LookupCommand)
+            lookup->CardDetails.CommandInfo.COMMAND_ID = field.LookupCommand;
+        lookup->SetEnableSQLLookup(true);
+        lookup->EnableCheck = true;
+    }
+    // The card with the code rule names the code control.
+    if (FSpec.Code != TQorCodeRule::None)
+        SetCodeControl(Control(QStringLiteral("edtCODE")));
+    if (FSpec.Code == TQorCodeRule::OnNameExit)
+        Control(QStringLiteral("edtNAME"))->installEventFilter(this);
+    PresetLookups();
+    if (QWidget *active = Control(FSpec.ActiveControl))
+        active->setFocus();
+    return true;
+}
+
+void TfrmSpecCard::PresetLookups()
+{
+    for (const TQorCardField &field : FSpec.Fields) {
+        if (field.Kind != TQorFieldKind::Lookup || field.Preset == 0)
+            continue;
+        const qint64 id = field.Preset == PresetCompanyCountry ? SessionInfo[lrCountryID].toLongLong() : field.Preset;
+        if (id > 0)
+            LookupEdit(Control(field.Name))->SQLLookup()->SetID(id);
+    }
+}
+
+bool TfrmSpecCard::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::FocusOut && AWatched == Control(QStringLiteral("edtNAME")) &&
+        (!IsEdit() || CodeText().isEmpty()))
+        Guarded([this] { ProposeCode(); });
+    return TfrmCustomCard::eventFilter(AWatched, AEvent);
+}
+
+void TfrmSpecCard::ProposeCode()
+{
+    if (!Connection())
+        return;
+    QString table = CardTableNames[CardDetails().CardType].toString();
+    if (table.isEmpty())
+        table = CardDetails().TABLENAME;
+    SetCodeText(GetNewCardCode(*Connection(), table, QStringLiteral("CODE"), QString(), QString(), 8, -1));
+}
+
+void TfrmSpecCard::CopyFromFound(const TQorCardField &AField)
+{
+    const qint64 id = LookupEdit(Control(AField.Name))->SQLLookup()->ID();
+    if (id <= 0 || !Connection())
+        return;
+    const QString table = LookupEdit(Control(AField.Name))->SQLLookup()->TableName();
+    QStringList columns;
+    for (const QString &column : AField.CopyOnFound)
+        columns << SqlIdent(column);
+    auto row = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1 FROM `%2` WHERE ID=%3")
+                                                 .arg(columns.join(u','), SqlIdent(table))
+                                                 .arg(id));
+    if (row->IsEmpty())
+        return;
+    for (const TQorCardField &target : FSpec.Fields)
+        if (target.Kind == TQorFieldKind::Lookup && AField.CopyOnFound.contains(target.Column))
+            LookupEdit(Control(target.Name))->SQLLookup()->SetID(row->FieldByName(target.Column).AsLargeInt());
+}
+
+void TfrmSpecCard::ClearField(const TQorCardField &AField)
+{
+    QWidget *control = Control(AField.Name);
+    switch (AField.Kind) {
+    case TQorFieldKind::Edit:
+    case TQorFieldKind::Number:
+        static_cast<TQorEdit *>(control)->clear();
+        break;
+    case TQorFieldKind::Lookup:
+        LookupEdit(control)->SQLLookup()->SetID(0);
+        LookupEdit(control)->clear();
+        break;
+    case TQorFieldKind::Memo:
+        static_cast<TQorMemo *>(control)->clear();
+        break;
+    case TQorFieldKind::Check:
+        static_cast<TQorCheckBox *>(control)->setChecked(false);
+        break;
+    case TQorFieldKind::Spin:
+        static_cast<TQorSpinEdit *>(control)->setValue(0);
+        break;
+    case TQorFieldKind::Combo:
+        static_cast<QComboBox *>(control)->setCurrentIndex(-1);
+        static_cast<QComboBox *>(control)->setEditText(QString());
+        break;
+    case TQorFieldKind::Time:
+        break;
+    }
+}
+
+void TfrmSpecCard::DoClear()
+{
+    for (const TQorCardField &field : FSpec.Fields)
+        if (!field.KeepOnClear)
+            ClearField(field);
+    if (FSpec.Code == TQorCodeRule::OnClear && !IsEdit())
+        ProposeCode();
+}
+
+void TfrmSpecCard::LoadField(const TQorCardField &AField)
+{
+    const dac::Field &value = RowData()->FieldByName(AField.Column);
+    QWidget *control = Control(AField.Name);
+    switch (AField.Kind) {
+    case TQorFieldKind::Edit:
+        static_cast<TQorEdit *>(control)->setText(value.AsString());
+        break;
+    case TQorFieldKind::Number:
+        static_cast<TQorEdit *>(control)->setText(
+            value.IsNull() ? QString() : QString::number(value.AsFloat(), 'f', AField.Decimals));
+        break;
+    case TQorFieldKind::Lookup:
+        LookupEdit(control)->SQLLookup()->SetID(value.AsLargeInt());
+        if (value.AsLargeInt() <= 0)
+            LookupEdit(control)->clear();
+        break;
+    case TQorFieldKind::Memo:
+        static_cast<TQorMemo *>(control)->setPlainText(value.AsString());
+        break;
+    case TQorFieldKind::Check:
+        static_cast<TQorCheckBox *>(control)->setChecked(value.AsInteger() == 1);
+        break;
+    case TQorFieldKind::Spin:
+        static_cast<TQorSpinEdit *>(control)->setValue(value.AsInteger());
+        break;
+    case TQorFieldKind::Combo: {
+        auto *combo = static_cast<QComboBox *>(control);
+        combo->setCurrentIndex(combo->findText(value.AsString(), Qt::MatchFixedString));
+        combo->setEditText(value.AsString());
+        break;
+    }
+    case TQorFieldKind::Time:
+        // A TIME column comes as its text "hh:mm:ss".
+        static_cast<QTimeEdit *>(control)->setTime(
+            value.IsNull() ? QTime(0, 0) : QTime::fromString(value.AsString().left(8), QStringLiteral("HH:mm:ss")));
+        break;
+    }
+}
+
+bool TfrmSpecCard::DoLoadData()
+{
+    if (!IsEdit())
+        return false;
+    for (const TQorCardField &field : FSpec.Fields)
+        if (FieldUsed(field))
+            LoadField(field);
+    return true;
+}
+
+QString TfrmSpecCard::SqlValue(const TQorCardField &AField) const
+{
+    QWidget *control = Control(AField.Name);
+    QString text;
+    if (auto *edit = qobject_cast<TQorEdit *>(control))
+        text = edit->text();
+    else if (auto *memo = qobject_cast<TQorMemo *>(control))
+        text = memo->toPlainText();
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        text = combo->currentText();
+    switch (AField.Form) {
+    case TQorValueForm::Text:
+        return u'\'' + SqlEscape(text) + u'\'';
+    case TQorValueForm::NullableText:
+        return StrToSqlStr(text, true);
+    case TQorValueForm::UpperText:
+        return u'\'' + SqlEscape(text.toUpper()) + u'\'';
+    case TQorValueForm::NullableUpper:
+        return StrToSqlStr(text.toUpper(), true);
+    case TQorValueForm::Id:
+        return IntToSqlStr(quint32(LookupEdit(control)->SQLLookup()->ID()), false);
+    case TQorValueForm::PlainId:
+        return QString::number(qMax<qint64>(0, LookupEdit(control)->SQLLookup()->ID()));
+    case TQorValueForm::Number:
+        return SqlNumberText(text, AField.Label);
+    case TQorValueForm::Integer:
+        return QString::number(static_cast<TQorSpinEdit *>(control)->value());
+    case TQorValueForm::Flag:
+        return static_cast<TQorCheckBox *>(control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case TQorValueForm::Time:
+        return TimeToSqlStr(static_cast<QTimeEdit *>(control)->time());
+    }
+    return QString();
+}
+
+QString TfrmSpecCard::StampClause() const
+{
+    const bool stamped = FSpec.Stamp == TQorStampRule::Always ||
+                         (FSpec.Stamp == TQorStampRule::ByTable && HasRowStamp(StatementTable()));
+    return stamped ? CardRowStamp(IsEdit(), RowData()) : QString();
+}
+
+QString TfrmSpecCard::BuildStatement() const
+{
+    QStringList assignments;
+    for (const TQorCardField &field : FSpec.Fields)
+        if (!field.Column.isEmpty() && FieldUsed(field))
+            assignments << ColumnInStatement(field.Column) + QStringLiteral(" = ") + SqlValue(field);
+    QString sql = (IsEdit() ? QStringLiteral("UPDATE ") : QStringLiteral("INSERT INTO ")) + u'`' +
+                  SqlIdent(StatementTable()) + QStringLiteral("` SET ") + assignments.join(u',') + StampClause();
+    if (IsEdit())
+        sql += QStringLiteral(" WHERE ID=") + QString::number(const_cast<TfrmSpecCard *>(this)->GetCardID());
+    else
+        sql += u' ';
+    return sql;
+}
+
+bool TfrmSpecCard::RunStatement(const QString &ASQL)
+{
+    TQorConnection *cnn = Connection();
+    const int changed = cnn->ExecuteDirect(ASQL);
+    if (!FSpec.NeedsRow)
+        return true;
+    // A stored row saved again unchanged within the same second is still found: the check counts
+    // the rows the statement reached, not only those it changed.
+    return IsEdit() ? cnn->RowsMatched() > 0 : changed > 0;
+}
+
+bool TfrmSpecCard::DoRecordData()
+{
+    return RunStatement(BuildStatement());
+}
+
+void TfrmSpecCard::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
+{
+    TfrmCustomCard::DoTranCardDetailsCopy(ASender, ADefault);
+    if (FSpec.Copy == TQorCopyRule::None)
+        return;
+    auto *name = ControlAs<TQorEdit>(QStringLiteral("edtNAME"));
+    if (!name)
+        return;
+    QString copied = name->text() + QStringLiteral(" - Copy");
+    if (FSpec.Copy == TQorCopyRule::UniqueSuffix && Connection()) {
+        QString table = CardTableNames[CardDetails().CardType].toString();
+        if (table.isEmpty())
+            table = CardDetails().TABLENAME;
+        copied = GetUniqueName(*Connection(), copied, table);
+    }
+    name->setText(copied);
+    name->setFocus();
+    ADefault = false;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// A company database made from the template, signed in as the administrator of company 1, with
+// the message boxes recorded; cards are opened by their registered class name.
+#include "catalogs/QorCatalogCards.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorCardRecord.h"
+#include "framework/QorFormRegistry.h"
+#include "platform/ui/MessageSink.h"
+#include "shell/QorSessionInfo.h"
+#include "support/TemplateDatabase.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace catalogtest {
+
+class CatalogFixture : public qortest::DatabaseFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        DatabaseFixture::SetUpTestSuite();
+        Cnn() = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*Cnn());
+        RegisterCatalogCards();
+    }
+    static void TearDownTestSuite()
+    {
+        Cnn().reset();
+        DatabaseFixture::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        savedUser = UserDetails;
+        savedCompany = CurrentCompanyID;
+        savedPeriod = CurrentPeriodID;
+        savedSession = SessionInfo;
+        UserDetails = TQorUserDetails();
+        UserDetails.UserName = QStringLiteral("admin");
+        UserDetails.UserID = 1;
+        UserDetails.IsAdmin = true;
+        UserDetails.GroupID = Scalar(QStringLiteral("SELECT MIN(ID) FROM tblgroup")).toInt();
+        CurrentCompanyID = 1;
+        CurrentPeriodID = 1;
+    }
+    void TearDown() override
+    {
+        if (cnn().InTransaction())
+            cnn().Rollback();
+        UserDetails = savedUser;
+        CurrentCompanyID = savedCompany;
+        CurrentPeriodID = savedPeriod;
+        SessionInfo = savedSession;
+    }
+
+    static std::unique_ptr<TQorConnection> &Cnn()
+    {
+        static std::unique_ptr<TQorConnection> connection;
+        return connection;
+    }
+    static TQorConnection &cnn() { return *Cnn(); }
+
+    static TQorCardDetails details(TQorCardType AKind, const QString &ATable = QString())
+    {
+        TQorCardDetails d;
+        d.CardType = AKind;
+        d.TABLENAME = ATable;
+        d.RightDetails.VIEW = d.RightDetails.INSERT = d.RightDetails.EDIT = d.RightDetails.DELETE = true;
+        d.RightDetails.HasQuery = d.RightDetails.HasQueryCmdRights = true;
+        return d;
+    }
+
+    // The card of the registered class, on the row AID (0: a new card).
+    template <class T = TfrmSpecCard>
+    std::unique_ptr<T> open(const char *AClass, const TQorCardDetails &ADetails, qint64 AID = 0)
+    {
+        TQorFormClass cls = FindFormClass(QString::fromLatin1(AClass));
+        EXPECT_NE(cls, nullptr) << AClass;
+        if (!cls)
+            return nullptr;
+        auto *form = qobject_cast<T *>(CreateForm(cls));
+        EXPECT_NE(form, nullptr) << AClass;
+        if (!form)
+            return nullptr;
+        form->construct(nullptr, &cnn(), nullptr, ADetails, AID > 0, AID);
+        return std::unique_ptr<T>(form);
+    }
+
+    static qint64 insert(const QString &ASQL)
+    {
+        cnn().ExecuteDirect(ASQL);
+        return cnn().LastInsertID();
+    }
+    // The stored value as text, "\N" for NULL.
+    static QString stored(const QString &ATable, const QString &AColumn, qint64 AID)
+    {
+        return Scalar(QStringLiteral("SELECT IFNULL(CAST(`%1` AS CHAR), '\\\\N') FROM %2 WHERE ID = %3")
+                          .arg(AColumn, ATable)
+                          .arg(AID))
+            .toString();
+    }
+    static int count(const QString &ATable, const QString &AWhere)
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ATable, AWhere)).toInt();
+    }
+    static void save(TfrmCustomCard &ACard) { ACard.CardRecord()->RecordButton()->click(); }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const ui::MessageRequest &m : sink.shown())
+            out << m.text;
+        return out;
+    }
+
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scoped{sink};
+    TQorUserDetails savedUser;
+    int savedCompany = 0;
+    int savedPeriod = 0;
+    TLoginRecord savedSession;
+};
+
+} // namespace catalogtest
