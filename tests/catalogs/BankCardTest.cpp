@@ -6,46 +6,15 @@
 #include "catalogs/QorBankDetails.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
+#include "support/StubHttpServer.h"
 
 #include <QComboBox>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QToolButton>
 
 namespace catalogtest {
 namespace {
 
-// Answers every request with one fixed HTTP answer.
-class StubHttpServer
-{
-public:
-    explicit StubHttpServer(QByteArray AAnswer)
-        : answer(std::move(AAnswer))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    request += socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    socket->write(answer);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
-    static QByteArray json(const QByteArray &ABody)
-    {
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(ABody.size()) +
-               "\r\nConnection: close\r\n\r\n" + ABody;
-    }
-
-    QTcpServer server;
-    QByteArray answer;
-    QByteArray request;
-};
+using qortest::StubHttpServer;
 
 class BankCardTest : public CatalogFixture
 {
