@@ -44,6 +44,8 @@ struct TQorCardField
     int LookupCommand = 0;       // the command number the lookup's card details carry
     qint64 Preset = 0;           // the ID a lookup shows when the card is set up (0: none)
     QString Placeholder;
+    QString Hint;                // the control's tool tip
+    QString Suffix;              // a label right of the control ("%")
     int Decimals = 2;            // of a number
     QStringList CopyOnFound;     // columns of the chosen row copied into this card's lookups
     bool OnlyWithCodeColumn = false; // shown and written only when the kind's columns hold a code

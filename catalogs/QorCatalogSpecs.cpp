@@ -192,8 +192,9 @@ TQorCardSpec TaxSpec()
 {
     TQorCardSpec s;
     s.Caption = QStringLiteral("CHI TIẾT THUẾ");
-    TQorCardField rate = Field(QStringLiteral("RATE"), QStringLiteral("ebtTYLE"), QStringLiteral("Thuế suất (%):"),
+    TQorCardField rate = Field(QStringLiteral("RATE"), QStringLiteral("ebtTYLE"), QStringLiteral("Thuế suất:"),
                                TQorFieldKind::Number, F::Number);
+    rate.Suffix = QStringLiteral("%");
     TQorCardField taxCat = Keep(LookupField(QStringLiteral("TAXCAT_ID"), QStringLiteral("ebtTAXCAT_ID"),
                                             QStringLiteral("&Loại Thuế:"), ctTaxCat));
     taxCat.LookupCommand = 37;
@@ -394,6 +395,7 @@ TQorCardSpec VehicleSpec()
     s.Caption = QStringLiteral("PHƯƠNG TIỆN VẬN CHUYỂN");
     TQorCardField capacity = Keep(Field(QStringLiteral("CAPACITY"), QStringLiteral("edtCapacity"),
                                         QStringLiteral("Dung tích/Trọng tải:"), TQorFieldKind::Number, F::Number));
+    capacity.Hint = QStringLiteral("Khả năng chưa đựng hàng");
     s.Fields = {CodeField(),
                 NameField(),
                 capacity,

@@ -145,9 +145,14 @@ QWidget *TfrmSpecCard::BuildControl(const TQorCardField &AField)
     }
     }
     control->setObjectName(AField.Name);
+    control->setToolTip(AField.Hint);
     const bool wide = AField.Kind == TQorFieldKind::Memo || AField.Kind == TQorFieldKind::Lookup ||
                       AField.Column == QLatin1String("NAME");
     control->setGeometry(kControlLeft, FNextTop, wide ? kControlWidth : kControlWidth / 2, height);
+    if (!AField.Suffix.isEmpty()) {
+        auto *suffix = new QLabel(AField.Suffix, FProfilePage);
+        suffix->setGeometry(control->geometry().right() + 6, FNextTop + 3, 40, 18);
+    }
     FNextTop += height + (kRowHeight - 24);
     return control;
 }
