@@ -10,6 +10,7 @@
 #include "db/QorCodes.h"
 #include "db/QorCopies.h"
 #include "db/QorDBUtils.h"
+#include "framework/QorPlaceControl.h"
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorSessionInfo.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -70,14 +70,8 @@ TfrmSpecCard::TfrmSpecCard(QWidget *AParent, const TQorCardSpec &ASpec)
     } else {
         setWindowTitle(FSpec.Caption);
     }
-    FPages = new QTabWidget(ClientArea());
-    FPages->setObjectName(QStringLiteral("pclDetails"));
-    FProfilePage = new QWidget;
-    FProfilePage->setObjectName(QStringLiteral("tstProfile"));
-    FPages->addTab(FProfilePage, QStringLiteral("THÔNG TIN CHUNG"));
-    auto *layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(FPages);
+    FPages = AddCardTabs(ClientArea(), "pclDetails");
+    FProfilePage = AddTabPage(FPages, "tstProfile", QStringLiteral("THÔNG TIN CHUNG"));
     for (const TQorCardField &field : FSpec.Fields)
         FControls.insert(field.Name, BuildControl(field));
     resize(kControlLeft + kControlWidth + 50, FNextTop + 150);
