@@ -13,6 +13,7 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardListHost.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorRecordFrame.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
 #include "platform/core/QorError.h"
@@ -22,11 +23,9 @@
 #include "util/SqlGuards.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -37,7 +36,6 @@ namespace {
 
 constexpr std::uint32_t kErrorWithHelp = 0x4010;
 constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
 constexpr std::uint32_t kInformation = 64;
 constexpr std::uint32_t kYesNoWarning = 52;
 constexpr std::uint32_t kYesNoWarningNoFirst = 308;
@@ -45,7 +43,6 @@ constexpr std::uint32_t kYesNoCancelQuestion = 35;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 
-const QString kAutoCode = QStringLiteral("#AutoCode");
 const QString kBusyTransaction =
     QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
 const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or update a parent row:");
@@ -53,36 +50,6 @@ const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or updat
 QString errorText(const std::exception &AError)
 {
     return TfrmCustomCard::MaskPasswords(ExceptionText(AError));
-}
-
-// Runs with the display separators ',' and '.', as every save writes numbers; puts the
-// program's separators back afterwards.
-class SaveFormatScope
-{
-public:
-    explicit SaveFormatScope(bool AActive) : FActive(AActive), FSaved(FormatSettings())
-    {
-        if (FActive) {
-            FormatSettings().ThousandSeparator = u',';
-            FormatSettings().DecimalSeparator = u'.';
-        }
-    }
-    ~SaveFormatScope()
-    {
-        if (FActive) {
-            FormatSettings().ThousandSeparator = FSaved.ThousandSeparator;
-            FormatSettings().DecimalSeparator = FSaved.DecimalSeparator;
-        }
-    }
-
-private:
-    bool FActive;
-    TQorFormatSettings FSaved;
-};
-
-bool hasNonNull(dac::DataSet *ARow, const QString &AField)
-{
-    return ARow && ARow->HasField(AField) && !ARow->FieldByName(AField).IsNull();
 }
 
 } // namespace
@@ -235,19 +202,12 @@ void TfrmCustomCard::SetCodeControl(QWidget *AControl)
 
 QString TfrmCustomCard::CodeText() const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
-        return combo->currentText();
-    return QString();
+    return ControlText(FCodeControl.data());
 }
 
 void TfrmCustomCard::SetCodeText(const QString &AText)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
-        edit->setText(AText);
-    else if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
-        combo->setEditText(AText);
+    SetControlText(FCodeControl.data(), AText);
 }
 
 bool TfrmCustomCard::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -352,7 +312,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
                     FCardRecord->RecordButton()->setEnabled(false);
                     throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
                 }
-                if (hasNonNull(query, QStringLiteral("NAME"))) {
+                if (HasNonNullField(query, QStringLiteral("NAME"))) {
                     const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
                     if (!name.isEmpty())
                         setWindowTitle(FFirstCaption + QStringLiteral(" [") + name + QLatin1Char(']'));
@@ -406,43 +366,17 @@ void TfrmCustomCard::DoUpdateStatusBar()
                 FStatusBar->hide();
                 return;
             }
-            if (cnn && hasNonNull(row, QStringLiteral("USER_ID"))) {
-                const QVariant name = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tbluser WHERE ID=%1")
-                                                            .arg(row->FieldByName(QStringLiteral("USER_ID")).AsLargeInt()));
-                if (name.isValid() && !name.isNull())
-                    creator = QStringLiteral("User tạo: ") + name.toString();
-            }
-            const bool hasCreated = hasNonNull(row, QStringLiteral("CREATEDTIME"));
-            const bool hasModified = hasNonNull(row, QStringLiteral("MODIFYTIME"));
-            const QDateTime created = hasCreated ? row->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime() : QDateTime();
-            const QDateTime modified = hasModified ? row->FieldByName(QStringLiteral("MODIFYTIME")).AsDateTime() : QDateTime();
-            if (hasCreated && hasModified && created == modified) {
-                times = QStringLiteral("Tạo/Sửa: ") + DateTimeText(created);
-            } else {
-                if (hasCreated)
-                    times = QStringLiteral("Tạo: ") + DateTimeText(created);
-                if (hasModified) {
-                    if (!times.isEmpty())
-                        times += QStringLiteral(" - ");
-                    times += QStringLiteral("Sửa: ") + DateTimeText(modified);
-                }
-            }
-            if (cd.RecordWithCompany && cnn && hasNonNull(row, QStringLiteral("COMPANY_ID"))) {
-                const QVariant company = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tblcompany WHERE ID=%1")
-                                                               .arg(row->FieldByName(QStringLiteral("COMPANY_ID")).AsLargeInt()));
-                if (company.isValid() && !company.isNull())
-                    times += QStringLiteral(" [") + company.toString() + QLatin1Char(']');
-            }
+            const TQorRecordStatus status = StoredRecordStatus(cnn, row, cd.RecordWithCompany);
+            creator = status.Creator;
+            times = status.Times;
             FStatusPanels[0]->setText(creator);
             FStatusPanels[1]->setText(times);
             FStatusBar->setVisible(!creator.isEmpty() || !times.isEmpty());
             return;
         }
-        FStatusPanels[0]->setText(QStringLiteral("User tạo: ") + UserDetails.UserName);
-        times = QStringLiteral("Thời gian tạo: ") + DateTimeText(QDateTime::currentDateTime());
-        if (cd.RecordWithCompany)
-            times += QStringLiteral(" [") + CurrentCompanyName + QLatin1Char(']');
-        FStatusPanels[1]->setText(times);
+        const TQorRecordStatus status = NewRecordStatus(cd.RecordWithCompany);
+        FStatusPanels[0]->setText(status.Creator);
+        FStatusPanels[1]->setText(status.Times);
         FStatusBar->show();
     });
 }
@@ -460,27 +394,18 @@ void TfrmCustomCard::DoGetNewCode(const QString &AFieldName, QString &ACode)
 
 bool TfrmCustomCard::DoCheckCode(const QString &AFieldName)
 {
-    if (!FCodeControl || !(!IsEdit() || CodeText() != OldCODE) ||
-        CodeText().compare(kAutoCode, Qt::CaseInsensitive) == 0)
-        return true;
-    const QString typed = CodeText();
-    QString free = typed;
-    DoGetNewCode(AFieldName, free);
-    if (free == typed)
-        return true;
-    if (IsEdit() && !OldCODE.isEmpty()) {
-        free = OldCODE;
-        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình sử dụng lại mã cũ là \"%2\"").arg(typed, OldCODE),
-               kWarning);
-    } else if (ConfirmCheckCode) {
-        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình tạo mã mới là \"%2\"").arg(typed, free), kWarning);
-    }
-    SetCodeText(free);
-    if (ConfirmCheckCode) {
-        FCodeControl->setFocus();
-        return false;
-    }
-    return true;
+    TQorCodeCheck check;
+    check.Control = FCodeControl;
+    check.IsEdit = IsEdit();
+    check.OldCode = OldCODE;
+    check.Confirm = ConfirmCheckCode;
+    check.ReuseText = QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình sử dụng lại mã cũ là \"%2\"");
+    check.NewText = QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình tạo mã mới là \"%2\"");
+    return CheckTypedCode(check, [&](const QString &typed) {
+        QString free = typed;
+        DoGetNewCode(AFieldName, free);
+        return free;
+    });
 }
 
 bool TfrmCustomCard::DoCheckData()
@@ -498,13 +423,7 @@ void TfrmCustomCard::ShowError(const std::exception &AError)
 
 void TfrmCustomCard::StopTransaction()
 {
-    TQorConnection *cnn = Connection();
-    try {
-        if (cnn && cnn->Connected() && cnn->InTransaction())
-            cnn->Rollback();
-    } catch (const std::exception &) {
-        // Nothing more can be done for a transaction the server already ended.
-    }
+    RollbackOpenTransaction(Connection());
 }
 
 bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
@@ -533,7 +452,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
                 HasID = true;
                 cnn->StartTransaction();
-                SaveFormatScope saveFormat(BackupFormatSetting);
+                TQorSaveFormatScope saveFormat(BackupFormatSetting);
                 if (ARecordProc()) {
                     // The new row's ID is read before anything else is inserted.
                     const qint64 id = GetCardID();
@@ -672,7 +591,7 @@ bool TfrmCustomCard::WritePendingWithoutClosing()
         MsgBox(kBusyTransaction, kError);
         return false;
     }
-    SaveFormatScope format(BackupFormatSetting);
+    TQorSaveFormatScope format(BackupFormatSetting);
     HasID = true;
     cnn->StartTransaction();
     try {
@@ -818,17 +737,8 @@ void TfrmCustomCard::DoTranCardDetailsCopy(QObject *, bool &ADefault)
             return;
         SetIsEdit(false);
         SetCardID(0);
-        if (FCodeControl && Connection()) {
-            try {
-                QString table = CardTableNames[CardDetails().CardType].toString();
-                if (table.isEmpty())
-                    table = CardDetails().TABLENAME;
-                const QString code = GetNewCardCode(*Connection(), table, QStringLiteral("CODE"), CodeText(), QString(), 8, -1);
-                SetCodeText(GetUniqueName(*Connection(), code, table));
-            } catch (const std::exception &) {
-                // The copy keeps the code on screen; the save's code check still guards it.
-            }
-        }
+        if (FCodeControl && Connection())
+            SetCodeText(CopiedRecordCode(*Connection(), CardDetails(), CodeText()));
     });
     ADefault = false;
 }
