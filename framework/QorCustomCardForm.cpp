@@ -55,7 +55,7 @@ QString errorText(const std::exception &AError)
 } // namespace
 
 TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
-    : TfrmQorForm(AParent)
+    : TfrmRecordForm(AParent)
 {
     setWindowTitle(QStringLiteral("frmCustomCard"));
     auto *layout = new QVBoxLayout(this);
@@ -83,31 +83,11 @@ TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
     bars->addWidget(FCardRecord, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(FPanel1);
 
-    FStatusBar = new QStatusBar(this);
-    FStatusBar->setObjectName(QStringLiteral("StatusBar1"));
-    FStatusBar->setSizeGripEnabled(false);
-    const int widths[2] = {150, 300};
-    for (int i = 0; i < 2; ++i) {
-        FStatusPanels[i] = new QLabel(FStatusBar);
-        FStatusPanels[i]->setMinimumWidth(widths[i]);
-        FStatusBar->addWidget(FStatusPanels[i], i == 1 ? 1 : 0);
-    }
+    CreateStatusBar();
     layout->addWidget(FStatusBar);
 }
 
-TfrmCustomCard::~TfrmCustomCard()
-{
-    // The card's own query goes with the card, also where it served as the form's data set.
-    if (SQL() == FQry.get()) {
-        MustFreeSQLParam = false;
-        SetSQL(nullptr);
-    }
-}
-
-QString TfrmCustomCard::StatusText(int APanel) const
-{
-    return APanel >= 0 && APanel < 2 ? FStatusPanels[APanel]->text() : QString();
-}
+TfrmCustomCard::~TfrmCustomCard() = default;
 
 // ------------------------------------------------------------------------------------------------
 // Construction
@@ -191,53 +171,12 @@ bool TfrmCustomCard::DoSetConnectionToCtrls()
     return true;
 }
 
-void TfrmCustomCard::SetCodeControl(QWidget *AControl)
-{
-    if (FCodeControl)
-        FCodeControl->removeEventFilter(this);
-    FCodeControl = AControl;
-    if (FCodeControl)
-        FCodeControl->installEventFilter(this);
-}
-
-QString TfrmCustomCard::CodeText() const
-{
-    return ControlText(FCodeControl.data());
-}
-
-void TfrmCustomCard::SetCodeText(const QString &AText)
-{
-    SetControlText(FCodeControl.data(), AText);
-}
-
-bool TfrmCustomCard::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FCodeControl && AEvent->type() == QEvent::FocusOut)
-        Guarded([this] { DoCodeControlExit(); });
-    return TfrmQorForm::eventFilter(AWatched, AEvent);
-}
-
-void TfrmCustomCard::DoCodeControlExit()
-{
-    if (!IsEdit() || GetCardID() <= 0 || OldCODE.isEmpty() || CodeText() == OldCODE)
-        return;
-    if (MsgBox(QStringLiteral("Bạn thực sự muốn thay đổi mã?"), kYesNoWarningNoFirst) != kYes)
-        SetCodeText(OldCODE);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Loading
 
 TQorCardListHost *TfrmCustomCard::ListHost() const
 {
     return FindCardListHost(ParentForm());
-}
-
-dac::DataSet *TfrmCustomCard::RowData() const
-{
-    if (auto *query = dynamic_cast<TQorQuery *>(SQL()))
-        return query;
-    return SQL() ? SQL() : FQry.get();
 }
 
 QString TfrmCustomCard::AskToSaveText() const
@@ -348,11 +287,6 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
     ClearDirtyAll();
 }
 
-void TfrmCustomCard::DoUpdateCodeControl()
-{
-    OldCODE = CodeText();
-}
-
 void TfrmCustomCard::DoUpdateStatusBar()
 {
     RunBracketed([&] {
@@ -369,14 +303,12 @@ void TfrmCustomCard::DoUpdateStatusBar()
             const TQorRecordStatus status = StoredRecordStatus(cnn, row, cd.RecordWithCompany);
             creator = status.Creator;
             times = status.Times;
-            FStatusPanels[0]->setText(creator);
-            FStatusPanels[1]->setText(times);
+            SetStatusTexts(creator, times);
             FStatusBar->setVisible(!creator.isEmpty() || !times.isEmpty());
             return;
         }
         const TQorRecordStatus status = NewRecordStatus(cd.RecordWithCompany);
-        FStatusPanels[0]->setText(status.Creator);
-        FStatusPanels[1]->setText(status.Times);
+        SetStatusTexts(status.Creator, status.Times);
         FStatusBar->show();
     });
 }
@@ -415,11 +347,6 @@ bool TfrmCustomCard::DoCheckData()
 
 // ------------------------------------------------------------------------------------------------
 // Saving
-
-void TfrmCustomCard::ShowError(const std::exception &AError)
-{
-    MsgBox(errorText(AError), kErrorWithHelp);
-}
 
 void TfrmCustomCard::StopTransaction()
 {
@@ -521,61 +448,13 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
 
 void TfrmCustomCard::DoReadCardDetails()
 {
-    try {
-        RunBracketed([&] {
-            TQorCardDetails cd = CardDetails();
-            const QString table = cd.TABLENAME.isEmpty() ? CardTableNames[cd.CardType].toString() : cd.TABLENAME;
-            FQry->Close();
-            FQry->SQL = QStringLiteral("SELECT * FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(GetCardID());
-            FQry->Open();
-            cd.Found = !FQry->IsEmpty();
-            if (cd.Found) {
-                const bool allColumns = cd.CardColumns.isEmpty();
-                cd.ID = FQry->FieldByName(QStringLiteral("ID")).AsInteger();
-                if ((allColumns || cd.CardColumns.contains(ccCode)) && FQry->HasField(QStringLiteral("CODE")))
-                    cd.CODE = FQry->FieldByName(QStringLiteral("CODE")).AsString();
-                if (FQry->HasField(QStringLiteral("NAME")))
-                    cd.NAME = FQry->FieldByName(QStringLiteral("NAME")).AsString();
-                if ((allColumns || cd.CardColumns.contains(ccBalance)) && FQry->HasField(QStringLiteral("BALANCE")))
-                    cd.BALANCE = FQry->FieldByName(QStringLiteral("BALANCE")).AsFloat();
-                cd.TextDisplay = cd.NAME;
-            }
-            SetCardDetails(cd);
-        });
-    } catch (const std::exception &error) {
-        ShowError(error);
-    }
-}
-
-void TfrmCustomCard::DoAfterRecord(QObject *, const TQorCardDetails &)
-{
-    if (OnAfterRecord)
-        OnAfterRecord(this, CardDetails());
+    const TQorCardDetails &cd = CardDetails();
+    ReadCardDetailsFrom(cd.TABLENAME.isEmpty() ? CardTableNames[cd.CardType].toString() : cd.TABLENAME, true);
 }
 
 void TfrmCustomCard::DotrcarddetailsSelect(QObject *, bool &)
 {
     DoRecordProc([this] { return DoRecordData(); }, true);
-}
-
-bool TfrmCustomCard::DoApply()
-{
-    const bool saved = RecordAndClose;
-    RecordAndClose = false;
-    bool result = false;
-    try {
-        result = DoRecordProc([this] { return DoRecordData(); }, false);
-    } catch (...) {
-        RecordAndClose = saved;
-        SetIsEdit(true);
-        throw;
-    }
-    DoUpdateCodeControl();
-    RecordAndClose = saved;
-    ClearDirtyAll();
-    SetIsEdit(true);
-    SetModalResult(mrNone);
-    return result;
 }
 
 // Writes the pending changes before the New command clears the form, in one transaction of
@@ -633,15 +512,6 @@ void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
 
 // ------------------------------------------------------------------------------------------------
 // Deleting
-
-QString TfrmCustomCard::MaskPasswords(const QString &AText)
-{
-    QString text = AText;
-    const QString programPassword = ProgramAccount().Password;
-    if (!programPassword.isEmpty())
-        text.replace(programPassword, QStringLiteral("***"));
-    return qor::Secrets::mask(text);
-}
 
 QString TfrmCustomCard::DeleteErrorText(const QString &AError)
 {
@@ -730,44 +600,6 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
 // ------------------------------------------------------------------------------------------------
 // Copy, close, help
 
-void TfrmCustomCard::DoTranCardDetailsCopy(QObject *, bool &ADefault)
-{
-    RunBracketed([&] {
-        if (!IsEdit() || GetCardID() <= 0)
-            return;
-        SetIsEdit(false);
-        SetCardID(0);
-        if (FCodeControl && Connection())
-            SetCodeText(CopiedRecordCode(*Connection(), CardDetails(), CodeText()));
-    });
-    ADefault = false;
-}
-
-void TfrmCustomCard::DotrcarddetailsCancel(QObject *, bool &)
-{
-    NotCloseQuery = true;
-    close();
-}
-
-QString TfrmCustomCard::HelpText()
-{
-    return QStringList{
-        QStringLiteral("+ Thao tác xóa trong danh sách (lưới), nhấn phím DELETE để xóa một ô chọn; nhấn CTRL + DELETE để "
-                       "xóa cả dòng."),
-        QStringLiteral("+ CTRL+F3 : (Active Grid) Đặt cont rỏ vào danh sách nhập (grid)."),
-        QStringLiteral("+ CTRL+J, CTRL+F2, ALT + DOWN : (Open) Ở các điều khiển tìm và nhập sẽ mở màn hình tìm và lọc. "
-                       "Màn hình này sẽ tự động mở khi không tìm thấy dữ liệu."),
-        QStringLiteral("+ ALT + UP, ESC : (Close)  Ở các điều khiển nếu danh sách đang mở sẽ đòng lại."),
-        QStringLiteral("+ CTRL+F2 : (Edit/View) Ở các điều khiển hoặc danh sách tìm và lọc, nếu đã tìm được đối tượng sẽ "
-                       "mở màn hình thông tin chi tiết của đối tượng này."),
-        QStringLiteral("+ CTRL+F3 : (Add New) Ở các điều khiển hoặc danh sách tìm và lọc, tạo mở đối tượng."),
-        QStringLiteral("+ F5 : (Refresh) Khi danh sách tìm và lọc đang mở sẽ cập nhật lại dữ liệu."),
-        QStringLiteral("+ F4 : Ở các điều khiển mở màn hình quản trị danh sách đối tượng để thực hiện nhiều chức năng "
-                       "hơn."),
-    }
-        .join(QStringLiteral("\r\n"));
-}
-
 void TfrmCustomCard::DotrcarddetailsHelp(QObject *, bool &)
 {
     MsgBox(HelpText(), kInformation);
@@ -788,15 +620,6 @@ void TfrmCustomCard::actDeleteExecute()
 void TfrmCustomCard::actRecordExecute()
 {
     FTranCard->DoSelect();
-}
-
-void TfrmCustomCard::actCloseExecute()
-{
-    if (PreventESC) {
-        PreventESC = false;
-        return;
-    }
-    close();
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "db/QorDatabase.h"
 #include "db/QorRecordGuards.h"
 #include "framework/QorCardListHost.h"
-#include "framework/QorCustomCardForm.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorInvoiceRecord.h"
 #include "framework/QorRecordFrame.h"
@@ -58,7 +57,7 @@ QString groupList(const TQorUserDetails &AUser)
 } // namespace
 
 TfrmCustomInvoice::TfrmCustomInvoice(QWidget *AParent)
-    : TfrmQorForm(AParent)
+    : TfrmRecordForm(AParent)
 {
     setWindowTitle(QStringLiteral("Custom Invoice"));
     auto *layout = new QVBoxLayout(this);
@@ -84,30 +83,11 @@ TfrmCustomInvoice::TfrmCustomInvoice(QWidget *AParent)
     bars->addWidget(FInvoiceRecord, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(FPanel1);
 
-    FStatusBar = new QStatusBar(this);
-    FStatusBar->setObjectName(QStringLiteral("StatusBar1"));
-    FStatusBar->setSizeGripEnabled(false);
-    const int widths[2] = {150, 300};
-    for (int i = 0; i < 2; ++i) {
-        FStatusPanels[i] = new QLabel(FStatusBar);
-        FStatusPanels[i]->setMinimumWidth(widths[i]);
-        FStatusBar->addWidget(FStatusPanels[i], i == 1 ? 1 : 0);
-    }
+    CreateStatusBar();
     layout->addWidget(FStatusBar);
 }
 
-TfrmCustomInvoice::~TfrmCustomInvoice()
-{
-    if (SQL() == FQry.get()) {
-        MustFreeSQLParam = false;
-        SetSQL(nullptr);
-    }
-}
-
-QString TfrmCustomInvoice::StatusText(int APanel) const
-{
-    return APanel >= 0 && APanel < 2 ? FStatusPanels[APanel]->text() : QString();
-}
+TfrmCustomInvoice::~TfrmCustomInvoice() = default;
 
 QString TfrmCustomInvoice::LockedPeriodSuffix()
 {
@@ -187,51 +167,12 @@ bool TfrmCustomInvoice::DoSetConnectionToCtrls()
     return true;
 }
 
-void TfrmCustomInvoice::SetCodeControl(QWidget *AControl)
-{
-    if (FCodeControl)
-        FCodeControl->removeEventFilter(this);
-    FCodeControl = AControl;
-    if (FCodeControl)
-        FCodeControl->installEventFilter(this);
-}
-
-QString TfrmCustomInvoice::CodeText() const
-{
-    return ControlText(FCodeControl.data());
-}
-
-void TfrmCustomInvoice::SetCodeText(const QString &AText)
-{
-    SetControlText(FCodeControl.data(), AText);
-}
-
-bool TfrmCustomInvoice::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FCodeControl && AEvent->type() == QEvent::FocusOut)
-        Guarded([this] { DoCodeControlExit(); });
-    return TfrmQorForm::eventFilter(AWatched, AEvent);
-}
-
-void TfrmCustomInvoice::DoCodeControlExit()
-{
-    if (!IsEdit() || GetCardID() <= 0 || OldCODE.isEmpty() || CodeText() == OldCODE)
-        return;
-    if (MsgBox(QStringLiteral("Bạn thực sự muốn thay đổi mã?"), kYesNoWarningNoFirst) != kYes)
-        SetCodeText(OldCODE);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Loading
 
 TQorCardListHost *TfrmCustomInvoice::ListHost() const
 {
     return FindCardListHost(ParentForm());
-}
-
-dac::DataSet *TfrmCustomInvoice::RowData() const
-{
-    return SQL() ? SQL() : FQry.get();
 }
 
 void TfrmCustomInvoice::GetRecordSQL(QString &ASQL)
@@ -322,11 +263,6 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
     ClearDirtyAll();
 }
 
-void TfrmCustomInvoice::DoUpdateCodeControl()
-{
-    OldCODE = CodeText();
-}
-
 // Whether the voucher may not be written: a stored voucher by its own lock or its period's; a
 // new one by the lock of the working period it goes into.
 static bool voucherPeriodLocked(TQorConnection &cnn, qint64 id, const QString &table)
@@ -345,8 +281,7 @@ void TfrmCustomInvoice::DoUpdateStatusBar()
         // The company is shown whenever the row names one, for vouchers of every kind.
         const TQorRecordStatus status = IsEdit() && GetCardID() > 0 ? StoredRecordStatus(cnn, RowData(), true)
                                                                     : NewRecordStatus(true);
-        FStatusPanels[0]->setText(status.Creator);
-        FStatusPanels[1]->setText(status.Times);
+        SetStatusTexts(status.Creator, status.Times);
         FStatusBar->setVisible(!status.Creator.isEmpty() || !status.Times.isEmpty());
         if (cnn && cnn->Connected() && voucherPeriodLocked(*cnn, IsEdit() ? GetCardID() : 0, CardDetails().TABLENAME))
             setWindowTitle(windowTitle() + LockedPeriodSuffix());
@@ -379,11 +314,6 @@ bool TfrmCustomInvoice::DoCheckData()
         DoGetNewCode(QStringLiteral("CODE"), free);
         return free;
     });
-}
-
-void TfrmCustomInvoice::ShowError(const std::exception &AError)
-{
-    MsgBox(TfrmCustomCard::MaskPasswords(ExceptionText(AError)), kErrorWithHelp);
 }
 
 // The guards before the transaction, each with its message: the period lock, another
@@ -515,57 +445,9 @@ void TfrmCustomInvoice::DotrcarddetailsSelect(QObject *, bool &)
     DoRecordProc([this] { return DoRecordData(); }, true);
 }
 
-bool TfrmCustomInvoice::DoApply()
-{
-    const bool saved = RecordAndClose;
-    RecordAndClose = false;
-    bool result = false;
-    try {
-        result = DoRecordProc([this] { return DoRecordData(); }, false);
-    } catch (...) {
-        RecordAndClose = saved;
-        SetIsEdit(true);
-        throw;
-    }
-    DoUpdateCodeControl();
-    RecordAndClose = saved;
-    ClearDirtyAll();
-    SetIsEdit(true);
-    SetModalResult(mrNone);
-    return result;
-}
-
 void TfrmCustomInvoice::DoReadCardDetails()
 {
-    try {
-        RunBracketed([&] {
-            TQorCardDetails cd = CardDetails();
-            FQry->Close();
-            FQry->SQL = QStringLiteral("SELECT * FROM `%1` WHERE ID=%2").arg(SqlIdent(cd.TABLENAME)).arg(GetCardID());
-            FQry->Open();
-            cd.Found = !FQry->IsEmpty();
-            if (cd.Found) {
-                const bool allColumns = cd.CardColumns.isEmpty();
-                cd.ID = FQry->FieldByName(QStringLiteral("ID")).AsInteger();
-                if ((allColumns || cd.CardColumns.contains(ccCode)) && FQry->HasField(QStringLiteral("CODE")))
-                    cd.CODE = FQry->FieldByName(QStringLiteral("CODE")).AsString();
-                if ((allColumns || cd.CardColumns.contains(ccBalance)) && FQry->HasField(QStringLiteral("BALANCE")))
-                    cd.BALANCE = FQry->FieldByName(QStringLiteral("BALANCE")).AsFloat();
-                if ((allColumns || cd.CardColumns.contains(ccName)) && FQry->HasField(QStringLiteral("NAME")))
-                    cd.NAME = FQry->FieldByName(QStringLiteral("NAME")).AsString();
-                cd.TextDisplay = cd.NAME;
-            }
-            SetCardDetails(cd);
-        });
-    } catch (const std::exception &error) {
-        ShowError(error);
-    }
-}
-
-void TfrmCustomInvoice::DoAfterRecord(QObject *, const TQorCardDetails &)
-{
-    if (OnAfterRecord)
-        OnAfterRecord(this, CardDetails());
+    ReadCardDetailsFrom(CardDetails().TABLENAME, false);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -717,37 +599,9 @@ void TfrmCustomInvoice::DotrcarddetailsDelete(QObject *, bool &, bool &ADeleted)
     }
 }
 
-void TfrmCustomInvoice::DoTranCardDetailsCopy(QObject *, bool &ADefault)
-{
-    RunBracketed([&] {
-        if (!IsEdit() || GetCardID() <= 0)
-            return;
-        SetIsEdit(false);
-        SetCardID(0);
-        if (FCodeControl && Connection())
-            SetCodeText(CopiedRecordCode(*Connection(), CardDetails(), CodeText()));
-    });
-    ADefault = false;
-}
-
-void TfrmCustomInvoice::DotrcarddetailsCancel(QObject *, bool &)
-{
-    NotCloseQuery = true;
-    close();
-}
-
 void TfrmCustomInvoice::DotrcarddetailsHelp(QObject *, bool &)
 {
-    MsgBox(TfrmCustomCard::HelpText(), kInformation);
-}
-
-void TfrmCustomInvoice::actCloseExecute()
-{
-    if (PreventESC) {
-        PreventESC = false;
-        return;
-    }
-    close();
+    MsgBox(HelpText(), kInformation);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 // The form: the voucher's controls in ClientArea(); below them Panel1 with the voucher command
 // bar (left) and the record bar (right); then a status bar with two panels (creator; times and
 // company).
-#include "framework/QorForm.h"
+#include "framework/QorRecordForm.h"
 
 #include <QPointer>
 
@@ -33,7 +33,7 @@ class TQorCardListHost;
 // Per grid column ID: read-only by the column settings.
 using TQorDisableColumns = std::array<bool, 256>;
 
-class TfrmCustomInvoice : public TfrmQorForm
+class TfrmCustomInvoice : public TfrmRecordForm
 {
     Q_OBJECT
 public:
@@ -45,10 +45,7 @@ public:
     QWidget *Panel1() const { return FPanel1; }
     TQorInvoiceButtons *InvoiceButtons() const { return FInvoiceButtons; }
     TQorInvoiceRecord *InvoiceRecord() const { return FInvoiceRecord; }
-    QStatusBar *StatusBar1() const { return FStatusBar; }
-    QString StatusText(int APanel) const;
     TQorTransaction *Transaction() const { return FTransaction; }
-    TQorQuery *Fqry() const { return FQry.get(); }
 
     // --- steps a voucher form fills ---------------------------------------------------------------
     // Sets FormTypeID and DefaultColumnIDs; runs once, before DoSetConnectionToCtrls.
@@ -58,17 +55,13 @@ public:
     // Fills header and lines from the open header row (SQL()), or the defaults of a new voucher;
     // true when an existing voucher was loaded.
     virtual bool DoLoadData() = 0;
-    // Writes header and lines inside the save's transaction; true when written. An exception
-    // rolls everything back.
-    virtual bool DoRecordData() = 0;
     // Binds the controls to the connection and sets CodeControl; the base starts with no
     // read-only columns and shows the copy button on an existing voucher.
     virtual bool DoSetConnectionToCtrls();
     // Checks before the save's transaction; the base checks the voucher number.
     virtual bool DoCheckData();
-    virtual void DoReadCardDetails();
     virtual void GetRecordSQL(QString &ASQL);
-    virtual void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails);
+    void DoReadCardDetails() override;
     virtual void DoCreateActions();
     // The free voucher number of the working period for the number typed (answered unchanged
     // when free).
@@ -85,20 +78,16 @@ public:
     // A voucher form clears AllowEdit (with its own message) to refuse the save.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
     // The save frame: ARecordProc writes the voucher inside the transaction.
-    virtual bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm);
+    bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
     // Right after a successful commit; the base renumbers a new voucher whose number another
     // voucher of the period took meanwhile.
     virtual void DoAfterCommit(QObject *ASender, const TQorCardDetails &ACardDetails);
     // Applies the column settings of the user's groups for the layout kind to the grid.
     virtual void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType);
-    // The copy command: an existing voucher becomes a new one with a fresh number.
-    virtual void DoTranCardDetailsCopy(QObject *ASender, bool &ADefault);
-    virtual void DoUpdateCodeControl();
 
     // --- overrides of the base form ---------------------------------------------------------------
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     void DoUpdateData(qint64 ACardID, bool AIsEdit) override;
-    bool DoApply() override;
     void DoDirty(QObject *ASender, bool AIsDirty) override;
     bool CloseQuery() override;
 
@@ -106,40 +95,22 @@ public:
     void DotrcarddetailsNew(QObject *ASender, bool &ADefault);
     void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted);
     void DotrcarddetailsSelect(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void DotrcarddetailsHelp(QObject *ASender, bool &ADefault);
-    void actCloseExecute();
 
-    // The voucher-number control; null when the form has none.
-    QWidget *CodeControl() const { return FCodeControl; }
-    void SetCodeControl(QWidget *AControl);
-    QString CodeText() const;
-    void SetCodeText(const QString &AText);
-
-    QString OldCODE;
     QString InvoiceCODE;                 // the number as saved; corrected by DoAfterCommit
-    bool RecordAndClose = false;
-    bool JustInserted = false;
-    bool NotCloseQuery = false;
     int TransTypeID = 0;
     int FormTypeID = 0;
     QString DefaultColumnIDs;            // "1,2,3,4,5,6,7,8" when empty
     TQorDisableColumns DisableColumns{};
     std::unique_ptr<TIniFile> INI;       // a settings file a voucher form may open
-    TOnAfterRecord OnAfterRecord;
-    QString FirstCaption() const { return FFirstCaption; }
 
     // The caption suffix of a voucher of a locked period.
     static QString LockedPeriodSuffix();
 
 protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     TQorCardListHost *ListHost() const;
-    dac::DataSet *RowData() const;
 
 private:
-    void DoCodeControlExit();
-    void ShowError(const std::exception &AError);
     bool RefusedBeforeTransaction();
     void RefreshListAfterSave();
     void SetRecordEnabled(bool AEnabled);
@@ -148,12 +119,7 @@ private:
     QWidget *FPanel1 = nullptr;
     TQorInvoiceButtons *FInvoiceButtons = nullptr;
     TQorInvoiceRecord *FInvoiceRecord = nullptr;
-    QStatusBar *FStatusBar = nullptr;
-    QLabel *FStatusPanels[2] = {nullptr, nullptr};
     TQorTransaction *FTransaction = nullptr;
-    std::unique_ptr<TQorQuery> FQry;
-    QPointer<QWidget> FCodeControl;
-    QString FFirstCaption;
     std::array<bool, 256> FOwnReadOnly{};
     bool FOwnReadOnlyTaken = false;
     bool FActionsCreated = false;

@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::uint32_t kErrorWithHelp = 0x4010;
 
-TfrmQorForm *formOf(QWidget *widget)
-{
-    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto *form = qobject_cast<TfrmQorForm *>(w))
-            return form;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TQorInvoiceRecord::TQorInvoiceRecord(QWidget *AParent)
@@ -53,7 +44,7 @@ void TQorInvoiceRecord::Dispatch(TQorRecordButtonType AButton)
     // The record button carries the modal result OK, set before its handlers run (the save
     // takes it back until it has written the voucher).
     if (AButton == btRecord) {
-        if (TfrmQorForm *form = formOf(this))
+        if (TfrmQorForm *form = EnclosingForm(this))
             form->SetModalResult(mrOk);
     }
     const int tag = button->property("tag").toInt();
