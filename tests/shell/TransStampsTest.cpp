@@ -21,7 +21,7 @@ public:
         gCnn = qortest::OpenQorConnection(Params());
         qortest::BuildCompanyTemplate(*gCnn);
         Exec(QString::fromUtf8(StockSeedSql()));
-        Exec(QStringLiteral("INSERT INTO tblshift (ID, NAME) VALUES (4, 'Ca chiều')"));
+        Exec(QStringLiteral("INSERT INTO tblshift (ID, NAME) VALUES (4, 'Ca đêm thử')"));
     }
     static void TearDownTestSuite()
     {
