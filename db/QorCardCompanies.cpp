@@ -128,3 +128,12 @@ bool FillCardDetailsCompanyCards(TQorConnection &AConnection, TQorCardDetails &A
     cd.ListIDs = ids;
     return true;
 }
+
+QString GetUserStockIDs(TQorConnection &AConnection)
+{
+    TQorCardDetails stocks;
+    stocks.CardType = ctStock;
+    FillCardDetailsInfo(AConnection, stocks);
+    FillCardDetailsCompanyCards(AConnection, stocks, 1, true, UserStockIDList);
+    return SqlIdList(stocks.ListIDs);
+}

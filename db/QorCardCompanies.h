@@ -33,3 +33,8 @@ void FillCardDetailsInfo(TQorConnection &AConnection, TQorCardDetails &ACardDeta
 // AWithStocks. Answers whether ListIDs was set.
 bool FillCardDetailsCompanyCards(TQorConnection &AConnection, TQorCardDetails &ACardDetails, int ALinkKind,
                                  bool AWithStocks, const QString &AIDList = QString());
+
+// The stocks the signed-in user works in: the stocks linked to the user's groups when the stock
+// catalog is bound to companies ("0" when the user has none), else every stock (an empty list).
+// Always a checked ID list.
+QString GetUserStockIDs(TQorConnection &AConnection);

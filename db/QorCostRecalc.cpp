@@ -12,13 +12,7 @@ namespace {
 // use (nothing when the stock catalog is not bound to companies: every stock).
 QString recalcStocks(TQorConnection &cnn, const QString &given)
 {
-    if (!given.trimmed().isEmpty())
-        return SqlIdList(given);
-    TQorCardDetails stocks;
-    stocks.CardType = ctStock;
-    FillCardDetailsInfo(cnn, stocks);
-    FillCardDetailsCompanyCards(cnn, stocks, 1, true, UserStockIDList);
-    return SqlIdList(stocks.ListIDs);
+    return given.trimmed().isEmpty() ? GetUserStockIDs(cnn) : SqlIdList(given);
 }
 
 // The items of a card list's choice. A choice with no list of IDs leaves every item in: a

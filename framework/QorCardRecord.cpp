@@ -22,15 +22,6 @@ constexpr std::array<RecordButtonRow, 2> kRecordButtons{{
     {u"Đóng", u"ALT+F4 - Đóng", cbtCancel, mrCancel},
 }};
 
-TfrmQorForm *formOf(QWidget *widget)
-{
-    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto *form = qobject_cast<TfrmQorForm *>(w))
-            return form;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TQorCardRecord::TQorCardRecord(QWidget *AParent)
@@ -46,7 +37,7 @@ TQorCardRecord::TQorCardRecord(QWidget *AParent)
         FButtons[i] = button;
     }
     FButtons[cbtSelect]->setDefault(true);
-    if (TfrmQorForm *form = formOf(this))
+    if (TfrmQorForm *form = EnclosingForm(this))
         form->SetCancelButton(FButtons[cbtCancel]);
     resize(90, 60);
     PlaceButtons();
@@ -64,7 +55,7 @@ void TQorCardRecord::Dispatch(TButton AButton)
         return;
     // As with any button that carries a modal result, the form's result is set before the
     // handler runs, so that the handler can still take it back.
-    if (TfrmQorForm *form = formOf(this))
+    if (TfrmQorForm *form = EnclosingForm(this))
         form->SetModalResult(kRecordButtons[AButton].modalResult);
     bool isDefault = true;
     if (OnClickButton)

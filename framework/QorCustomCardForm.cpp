@@ -13,6 +13,7 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardListHost.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorRecordFrame.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
 #include "platform/core/QorError.h"
@@ -22,11 +23,9 @@
 #include "util/SqlGuards.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -37,7 +36,6 @@ namespace {
 
 constexpr std::uint32_t kErrorWithHelp = 0x4010;
 constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
 constexpr std::uint32_t kInformation = 64;
 constexpr std::uint32_t kYesNoWarning = 52;
 constexpr std::uint32_t kYesNoWarningNoFirst = 308;
@@ -45,7 +43,6 @@ constexpr std::uint32_t kYesNoCancelQuestion = 35;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 
-const QString kAutoCode = QStringLiteral("#AutoCode");
 const QString kBusyTransaction =
     QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
 const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or update a parent row:");
@@ -55,40 +52,10 @@ QString errorText(const std::exception &AError)
     return TfrmCustomCard::MaskPasswords(ExceptionText(AError));
 }
 
-// Runs with the display separators ',' and '.', as every save writes numbers; puts the
-// program's separators back afterwards.
-class SaveFormatScope
-{
-public:
-    explicit SaveFormatScope(bool AActive) : FActive(AActive), FSaved(FormatSettings())
-    {
-        if (FActive) {
-            FormatSettings().ThousandSeparator = u',';
-            FormatSettings().DecimalSeparator = u'.';
-        }
-    }
-    ~SaveFormatScope()
-    {
-        if (FActive) {
-            FormatSettings().ThousandSeparator = FSaved.ThousandSeparator;
-            FormatSettings().DecimalSeparator = FSaved.DecimalSeparator;
-        }
-    }
-
-private:
-    bool FActive;
-    TQorFormatSettings FSaved;
-};
-
-bool hasNonNull(dac::DataSet *ARow, const QString &AField)
-{
-    return ARow && ARow->HasField(AField) && !ARow->FieldByName(AField).IsNull();
-}
-
 } // namespace
 
 TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
-    : TfrmQorForm(AParent)
+    : TfrmRecordForm(AParent)
 {
     setWindowTitle(QStringLiteral("frmCustomCard"));
     auto *layout = new QVBoxLayout(this);
@@ -116,31 +83,11 @@ TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
     bars->addWidget(FCardRecord, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(FPanel1);
 
-    FStatusBar = new QStatusBar(this);
-    FStatusBar->setObjectName(QStringLiteral("StatusBar1"));
-    FStatusBar->setSizeGripEnabled(false);
-    const int widths[2] = {150, 300};
-    for (int i = 0; i < 2; ++i) {
-        FStatusPanels[i] = new QLabel(FStatusBar);
-        FStatusPanels[i]->setMinimumWidth(widths[i]);
-        FStatusBar->addWidget(FStatusPanels[i], i == 1 ? 1 : 0);
-    }
+    CreateStatusBar();
     layout->addWidget(FStatusBar);
 }
 
-TfrmCustomCard::~TfrmCustomCard()
-{
-    // The card's own query goes with the card, also where it served as the form's data set.
-    if (SQL() == FQry.get()) {
-        MustFreeSQLParam = false;
-        SetSQL(nullptr);
-    }
-}
-
-QString TfrmCustomCard::StatusText(int APanel) const
-{
-    return APanel >= 0 && APanel < 2 ? FStatusPanels[APanel]->text() : QString();
-}
+TfrmCustomCard::~TfrmCustomCard() = default;
 
 // ------------------------------------------------------------------------------------------------
 // Construction
@@ -224,60 +171,12 @@ bool TfrmCustomCard::DoSetConnectionToCtrls()
     return true;
 }
 
-void TfrmCustomCard::SetCodeControl(QWidget *AControl)
-{
-    if (FCodeControl)
-        FCodeControl->removeEventFilter(this);
-    FCodeControl = AControl;
-    if (FCodeControl)
-        FCodeControl->installEventFilter(this);
-}
-
-QString TfrmCustomCard::CodeText() const
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
-        return combo->currentText();
-    return QString();
-}
-
-void TfrmCustomCard::SetCodeText(const QString &AText)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(FCodeControl.data()))
-        edit->setText(AText);
-    else if (auto *combo = qobject_cast<QComboBox *>(FCodeControl.data()))
-        combo->setEditText(AText);
-}
-
-bool TfrmCustomCard::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FCodeControl && AEvent->type() == QEvent::FocusOut)
-        Guarded([this] { DoCodeControlExit(); });
-    return TfrmQorForm::eventFilter(AWatched, AEvent);
-}
-
-void TfrmCustomCard::DoCodeControlExit()
-{
-    if (!IsEdit() || GetCardID() <= 0 || OldCODE.isEmpty() || CodeText() == OldCODE)
-        return;
-    if (MsgBox(QStringLiteral("Bạn thực sự muốn thay đổi mã?"), kYesNoWarningNoFirst) != kYes)
-        SetCodeText(OldCODE);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Loading
 
 TQorCardListHost *TfrmCustomCard::ListHost() const
 {
     return FindCardListHost(ParentForm());
-}
-
-dac::DataSet *TfrmCustomCard::RowData() const
-{
-    if (auto *query = dynamic_cast<TQorQuery *>(SQL()))
-        return query;
-    return SQL() ? SQL() : FQry.get();
 }
 
 QString TfrmCustomCard::AskToSaveText() const
@@ -352,7 +251,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
                     FCardRecord->RecordButton()->setEnabled(false);
                     throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
                 }
-                if (hasNonNull(query, QStringLiteral("NAME"))) {
+                if (HasNonNullField(query, QStringLiteral("NAME"))) {
                     const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
                     if (!name.isEmpty())
                         setWindowTitle(FFirstCaption + QStringLiteral(" [") + name + QLatin1Char(']'));
@@ -388,11 +287,6 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
     ClearDirtyAll();
 }
 
-void TfrmCustomCard::DoUpdateCodeControl()
-{
-    OldCODE = CodeText();
-}
-
 void TfrmCustomCard::DoUpdateStatusBar()
 {
     RunBracketed([&] {
@@ -406,43 +300,15 @@ void TfrmCustomCard::DoUpdateStatusBar()
                 FStatusBar->hide();
                 return;
             }
-            if (cnn && hasNonNull(row, QStringLiteral("USER_ID"))) {
-                const QVariant name = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tbluser WHERE ID=%1")
-                                                            .arg(row->FieldByName(QStringLiteral("USER_ID")).AsLargeInt()));
-                if (name.isValid() && !name.isNull())
-                    creator = QStringLiteral("User tạo: ") + name.toString();
-            }
-            const bool hasCreated = hasNonNull(row, QStringLiteral("CREATEDTIME"));
-            const bool hasModified = hasNonNull(row, QStringLiteral("MODIFYTIME"));
-            const QDateTime created = hasCreated ? row->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime() : QDateTime();
-            const QDateTime modified = hasModified ? row->FieldByName(QStringLiteral("MODIFYTIME")).AsDateTime() : QDateTime();
-            if (hasCreated && hasModified && created == modified) {
-                times = QStringLiteral("Tạo/Sửa: ") + DateTimeText(created);
-            } else {
-                if (hasCreated)
-                    times = QStringLiteral("Tạo: ") + DateTimeText(created);
-                if (hasModified) {
-                    if (!times.isEmpty())
-                        times += QStringLiteral(" - ");
-                    times += QStringLiteral("Sửa: ") + DateTimeText(modified);
-                }
-            }
-            if (cd.RecordWithCompany && cnn && hasNonNull(row, QStringLiteral("COMPANY_ID"))) {
-                const QVariant company = GetSqlValue(*cnn, QStringLiteral("SELECT NAME FROM tblcompany WHERE ID=%1")
-                                                               .arg(row->FieldByName(QStringLiteral("COMPANY_ID")).AsLargeInt()));
-                if (company.isValid() && !company.isNull())
-                    times += QStringLiteral(" [") + company.toString() + QLatin1Char(']');
-            }
-            FStatusPanels[0]->setText(creator);
-            FStatusPanels[1]->setText(times);
+            const TQorRecordStatus status = StoredRecordStatus(cnn, row, cd.RecordWithCompany);
+            creator = status.Creator;
+            times = status.Times;
+            SetStatusTexts(creator, times);
             FStatusBar->setVisible(!creator.isEmpty() || !times.isEmpty());
             return;
         }
-        FStatusPanels[0]->setText(QStringLiteral("User tạo: ") + UserDetails.UserName);
-        times = QStringLiteral("Thời gian tạo: ") + DateTimeText(QDateTime::currentDateTime());
-        if (cd.RecordWithCompany)
-            times += QStringLiteral(" [") + CurrentCompanyName + QLatin1Char(']');
-        FStatusPanels[1]->setText(times);
+        const TQorRecordStatus status = NewRecordStatus(cd.RecordWithCompany);
+        SetStatusTexts(status.Creator, status.Times);
         FStatusBar->show();
     });
 }
@@ -460,27 +326,18 @@ void TfrmCustomCard::DoGetNewCode(const QString &AFieldName, QString &ACode)
 
 bool TfrmCustomCard::DoCheckCode(const QString &AFieldName)
 {
-    if (!FCodeControl || !(!IsEdit() || CodeText() != OldCODE) ||
-        CodeText().compare(kAutoCode, Qt::CaseInsensitive) == 0)
-        return true;
-    const QString typed = CodeText();
-    QString free = typed;
-    DoGetNewCode(AFieldName, free);
-    if (free == typed)
-        return true;
-    if (IsEdit() && !OldCODE.isEmpty()) {
-        free = OldCODE;
-        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình sử dụng lại mã cũ là \"%2\"").arg(typed, OldCODE),
-               kWarning);
-    } else if (ConfirmCheckCode) {
-        MsgBox(QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình tạo mã mới là \"%2\"").arg(typed, free), kWarning);
-    }
-    SetCodeText(free);
-    if (ConfirmCheckCode) {
-        FCodeControl->setFocus();
-        return false;
-    }
-    return true;
+    TQorCodeCheck check;
+    check.Control = FCodeControl;
+    check.IsEdit = IsEdit();
+    check.OldCode = OldCODE;
+    check.Confirm = ConfirmCheckCode;
+    check.ReuseText = QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình sử dụng lại mã cũ là \"%2\"");
+    check.NewText = QStringLiteral("Mã \"%1\" đã có trong CSDL, chương trình tạo mã mới là \"%2\"");
+    return CheckTypedCode(check, [&](const QString &typed) {
+        QString free = typed;
+        DoGetNewCode(AFieldName, free);
+        return free;
+    });
 }
 
 bool TfrmCustomCard::DoCheckData()
@@ -491,20 +348,9 @@ bool TfrmCustomCard::DoCheckData()
 // ------------------------------------------------------------------------------------------------
 // Saving
 
-void TfrmCustomCard::ShowError(const std::exception &AError)
-{
-    MsgBox(errorText(AError), kErrorWithHelp);
-}
-
 void TfrmCustomCard::StopTransaction()
 {
-    TQorConnection *cnn = Connection();
-    try {
-        if (cnn && cnn->Connected() && cnn->InTransaction())
-            cnn->Rollback();
-    } catch (const std::exception &) {
-        // Nothing more can be done for a transaction the server already ended.
-    }
+    RollbackOpenTransaction(Connection());
 }
 
 bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
@@ -533,7 +379,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
                 HasID = true;
                 cnn->StartTransaction();
-                SaveFormatScope saveFormat(BackupFormatSetting);
+                TQorSaveFormatScope saveFormat(BackupFormatSetting);
                 if (ARecordProc()) {
                     // The new row's ID is read before anything else is inserted.
                     const qint64 id = GetCardID();
@@ -602,61 +448,13 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
 
 void TfrmCustomCard::DoReadCardDetails()
 {
-    try {
-        RunBracketed([&] {
-            TQorCardDetails cd = CardDetails();
-            const QString table = cd.TABLENAME.isEmpty() ? CardTableNames[cd.CardType].toString() : cd.TABLENAME;
-            FQry->Close();
-            FQry->SQL = QStringLiteral("SELECT * FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(GetCardID());
-            FQry->Open();
-            cd.Found = !FQry->IsEmpty();
-            if (cd.Found) {
-                const bool allColumns = cd.CardColumns.isEmpty();
-                cd.ID = FQry->FieldByName(QStringLiteral("ID")).AsInteger();
-                if ((allColumns || cd.CardColumns.contains(ccCode)) && FQry->HasField(QStringLiteral("CODE")))
-                    cd.CODE = FQry->FieldByName(QStringLiteral("CODE")).AsString();
-                if (FQry->HasField(QStringLiteral("NAME")))
-                    cd.NAME = FQry->FieldByName(QStringLiteral("NAME")).AsString();
-                if ((allColumns || cd.CardColumns.contains(ccBalance)) && FQry->HasField(QStringLiteral("BALANCE")))
-                    cd.BALANCE = FQry->FieldByName(QStringLiteral("BALANCE")).AsFloat();
-                cd.TextDisplay = cd.NAME;
-            }
-            SetCardDetails(cd);
-        });
-    } catch (const std::exception &error) {
-        ShowError(error);
-    }
-}
-
-void TfrmCustomCard::DoAfterRecord(QObject *, const TQorCardDetails &)
-{
-    if (OnAfterRecord)
-        OnAfterRecord(this, CardDetails());
+    const TQorCardDetails &cd = CardDetails();
+    ReadCardDetailsFrom(cd.TABLENAME.isEmpty() ? CardTableNames[cd.CardType].toString() : cd.TABLENAME, true);
 }
 
 void TfrmCustomCard::DotrcarddetailsSelect(QObject *, bool &)
 {
     DoRecordProc([this] { return DoRecordData(); }, true);
-}
-
-bool TfrmCustomCard::DoApply()
-{
-    const bool saved = RecordAndClose;
-    RecordAndClose = false;
-    bool result = false;
-    try {
-        result = DoRecordProc([this] { return DoRecordData(); }, false);
-    } catch (...) {
-        RecordAndClose = saved;
-        SetIsEdit(true);
-        throw;
-    }
-    DoUpdateCodeControl();
-    RecordAndClose = saved;
-    ClearDirtyAll();
-    SetIsEdit(true);
-    SetModalResult(mrNone);
-    return result;
 }
 
 // Writes the pending changes before the New command clears the form, in one transaction of
@@ -672,7 +470,7 @@ bool TfrmCustomCard::WritePendingWithoutClosing()
         MsgBox(kBusyTransaction, kError);
         return false;
     }
-    SaveFormatScope format(BackupFormatSetting);
+    TQorSaveFormatScope format(BackupFormatSetting);
     HasID = true;
     cnn->StartTransaction();
     try {
@@ -714,15 +512,6 @@ void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
 
 // ------------------------------------------------------------------------------------------------
 // Deleting
-
-QString TfrmCustomCard::MaskPasswords(const QString &AText)
-{
-    QString text = AText;
-    const QString programPassword = ProgramAccount().Password;
-    if (!programPassword.isEmpty())
-        text.replace(programPassword, QStringLiteral("***"));
-    return qor::Secrets::mask(text);
-}
 
 QString TfrmCustomCard::DeleteErrorText(const QString &AError)
 {
@@ -811,53 +600,6 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
 // ------------------------------------------------------------------------------------------------
 // Copy, close, help
 
-void TfrmCustomCard::DoTranCardDetailsCopy(QObject *, bool &ADefault)
-{
-    RunBracketed([&] {
-        if (!IsEdit() || GetCardID() <= 0)
-            return;
-        SetIsEdit(false);
-        SetCardID(0);
-        if (FCodeControl && Connection()) {
-            try {
-                QString table = CardTableNames[CardDetails().CardType].toString();
-                if (table.isEmpty())
-                    table = CardDetails().TABLENAME;
-                const QString code = GetNewCardCode(*Connection(), table, QStringLiteral("CODE"), CodeText(), QString(), 8, -1);
-                SetCodeText(GetUniqueName(*Connection(), code, table));
-            } catch (const std::exception &) {
-                // The copy keeps the code on screen; the save's code check still guards it.
-            }
-        }
-    });
-    ADefault = false;
-}
-
-void TfrmCustomCard::DotrcarddetailsCancel(QObject *, bool &)
-{
-    NotCloseQuery = true;
-    close();
-}
-
-QString TfrmCustomCard::HelpText()
-{
-    return QStringList{
-        QStringLiteral("+ Thao tác xóa trong danh sách (lưới), nhấn phím DELETE để xóa một ô chọn; nhấn CTRL + DELETE để "
-                       "xóa cả dòng."),
-        QStringLiteral("+ CTRL+F3 : (Active Grid) Đặt cont rỏ vào danh sách nhập (grid)."),
-        QStringLiteral("+ CTRL+J, CTRL+F2, ALT + DOWN : (Open) Ở các điều khiển tìm và nhập sẽ mở màn hình tìm và lọc. "
-                       "Màn hình này sẽ tự động mở khi không tìm thấy dữ liệu."),
-        QStringLiteral("+ ALT + UP, ESC : (Close)  Ở các điều khiển nếu danh sách đang mở sẽ đòng lại."),
-        QStringLiteral("+ CTRL+F2 : (Edit/View) Ở các điều khiển hoặc danh sách tìm và lọc, nếu đã tìm được đối tượng sẽ "
-                       "mở màn hình thông tin chi tiết của đối tượng này."),
-        QStringLiteral("+ CTRL+F3 : (Add New) Ở các điều khiển hoặc danh sách tìm và lọc, tạo mở đối tượng."),
-        QStringLiteral("+ F5 : (Refresh) Khi danh sách tìm và lọc đang mở sẽ cập nhật lại dữ liệu."),
-        QStringLiteral("+ F4 : Ở các điều khiển mở màn hình quản trị danh sách đối tượng để thực hiện nhiều chức năng "
-                       "hơn."),
-    }
-        .join(QStringLiteral("\r\n"));
-}
-
 void TfrmCustomCard::DotrcarddetailsHelp(QObject *, bool &)
 {
     MsgBox(HelpText(), kInformation);
@@ -878,15 +620,6 @@ void TfrmCustomCard::actDeleteExecute()
 void TfrmCustomCard::actRecordExecute()
 {
     FTranCard->DoSelect();
-}
-
-void TfrmCustomCard::actCloseExecute()
-{
-    if (PreventESC) {
-        PreventESC = false;
-        return;
-    }
-    close();
 }
 
 // ------------------------------------------------------------------------------------------------

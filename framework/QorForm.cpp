@@ -483,3 +483,12 @@ const TQorUserDetails &TfrmQorForm::FormUserDetails() const
 {
     return FCardDetails.UserDetails.UserID != 0 ? FCardDetails.UserDetails : UserDetails;
 }
+
+TfrmQorForm *EnclosingForm(const QWidget *AWidget)
+{
+    for (QWidget *w = AWidget ? AWidget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *form = qobject_cast<TfrmQorForm *>(w))
+            return form;
+    }
+    return nullptr;
+}

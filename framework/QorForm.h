@@ -208,3 +208,6 @@ private:
     bool FModalRunning = false;
     int FModalResult = mrNone;
 };
+
+// The nearest form around the widget (not the widget itself); null when there is none.
+TfrmQorForm *EnclosingForm(const QWidget *AWidget);

@@ -1,0 +1,218 @@
+#include "framework/QorRecordForm.h"
+
+#include "controls/QorGuard.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorBuiltinAccounts.h"
+#include "db/QorDatabase.h"
+#include "framework/QorRecordFrame.h"
+#include "platform/core/Secrets.h"
+#include "util/SqlGuards.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+constexpr std::uint32_t kErrorWithHelp = 0x4010;
+constexpr std::uint32_t kYesNoWarningNoFirst = 308;
+constexpr int kYes = 6;
+
+} // namespace
+
+TfrmRecordForm::TfrmRecordForm(QWidget *AParent)
+    : TfrmQorForm(AParent)
+{
+}
+
+TfrmRecordForm::~TfrmRecordForm()
+{
+    // The form's own query goes with the form, also where it served as the form's data set.
+    if (SQL() == FQry.get()) {
+        MustFreeSQLParam = false;
+        SetSQL(nullptr);
+    }
+}
+
+QStatusBar *TfrmRecordForm::CreateStatusBar()
+{
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName(QStringLiteral("StatusBar1"));
+    FStatusBar->setSizeGripEnabled(false);
+    const int widths[2] = {150, 300};
+    for (int i = 0; i < 2; ++i) {
+        FStatusPanels[i] = new QLabel(FStatusBar);
+        FStatusPanels[i]->setMinimumWidth(widths[i]);
+        FStatusBar->addWidget(FStatusPanels[i], i == 1 ? 1 : 0);
+    }
+    return FStatusBar;
+}
+
+QString TfrmRecordForm::StatusText(int APanel) const
+{
+    return APanel >= 0 && APanel < 2 && FStatusPanels[APanel] ? FStatusPanels[APanel]->text() : QString();
+}
+
+void TfrmRecordForm::SetStatusTexts(const QString &ACreator, const QString &ATimes)
+{
+    FStatusPanels[0]->setText(ACreator);
+    FStatusPanels[1]->setText(ATimes);
+}
+
+void TfrmRecordForm::SetCodeControl(QWidget *AControl)
+{
+    if (FCodeControl)
+        FCodeControl->removeEventFilter(this);
+    FCodeControl = AControl;
+    if (FCodeControl)
+        FCodeControl->installEventFilter(this);
+}
+
+QString TfrmRecordForm::CodeText() const
+{
+    return ControlText(FCodeControl.data());
+}
+
+void TfrmRecordForm::SetCodeText(const QString &AText)
+{
+    SetControlText(FCodeControl.data(), AText);
+}
+
+bool TfrmRecordForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == FCodeControl && AEvent->type() == QEvent::FocusOut)
+        Guarded([this] { DoCodeControlExit(); });
+    return TfrmQorForm::eventFilter(AWatched, AEvent);
+}
+
+void TfrmRecordForm::DoCodeControlExit()
+{
+    if (!IsEdit() || GetCardID() <= 0 || OldCODE.isEmpty() || CodeText() == OldCODE)
+        return;
+    if (MsgBox(QStringLiteral("Bạn thực sự muốn thay đổi mã?"), kYesNoWarningNoFirst) != kYes)
+        SetCodeText(OldCODE);
+}
+
+dac::DataSet *TfrmRecordForm::RowData() const
+{
+    return SQL() ? SQL() : FQry.get();
+}
+
+void TfrmRecordForm::DoUpdateCodeControl()
+{
+    OldCODE = CodeText();
+}
+
+void TfrmRecordForm::ShowError(const std::exception &AError)
+{
+    MsgBox(MaskPasswords(ExceptionText(AError)), kErrorWithHelp);
+}
+
+void TfrmRecordForm::ReadCardDetailsFrom(const QString &ATable, bool ANameAlways)
+{
+    try {
+        RunBracketed([&] {
+            TQorCardDetails cd = CardDetails();
+            FQry->Close();
+            FQry->SQL = QStringLiteral("SELECT * FROM `%1` WHERE ID=%2").arg(SqlIdent(ATable)).arg(GetCardID());
+            FQry->Open();
+            cd.Found = !FQry->IsEmpty();
+            if (cd.Found) {
+                const bool allColumns = cd.CardColumns.isEmpty();
+                cd.ID = FQry->FieldByName(QStringLiteral("ID")).AsInteger();
+                if ((allColumns || cd.CardColumns.contains(ccCode)) && FQry->HasField(QStringLiteral("CODE")))
+                    cd.CODE = FQry->FieldByName(QStringLiteral("CODE")).AsString();
+                if ((ANameAlways || allColumns || cd.CardColumns.contains(ccName)) && FQry->HasField(QStringLiteral("NAME")))
+                    cd.NAME = FQry->FieldByName(QStringLiteral("NAME")).AsString();
+                if ((allColumns || cd.CardColumns.contains(ccBalance)) && FQry->HasField(QStringLiteral("BALANCE")))
+                    cd.BALANCE = FQry->FieldByName(QStringLiteral("BALANCE")).AsFloat();
+                cd.TextDisplay = cd.NAME;
+            }
+            SetCardDetails(cd);
+        });
+    } catch (const std::exception &error) {
+        ShowError(error);
+    }
+}
+
+void TfrmRecordForm::DoAfterRecord(QObject *, const TQorCardDetails &)
+{
+    if (OnAfterRecord)
+        OnAfterRecord(this, CardDetails());
+}
+
+bool TfrmRecordForm::DoApply()
+{
+    const bool saved = RecordAndClose;
+    RecordAndClose = false;
+    bool result = false;
+    try {
+        result = DoRecordProc([this] { return DoRecordData(); }, false);
+    } catch (...) {
+        RecordAndClose = saved;
+        SetIsEdit(true);
+        throw;
+    }
+    DoUpdateCodeControl();
+    RecordAndClose = saved;
+    ClearDirtyAll();
+    SetIsEdit(true);
+    SetModalResult(mrNone);
+    return result;
+}
+
+void TfrmRecordForm::DoTranCardDetailsCopy(QObject *, bool &ADefault)
+{
+    RunBracketed([&] {
+        if (!IsEdit() || GetCardID() <= 0)
+            return;
+        SetIsEdit(false);
+        SetCardID(0);
+        if (FCodeControl && Connection())
+            SetCodeText(CopiedRecordCode(*Connection(), CardDetails(), CodeText()));
+    });
+    ADefault = false;
+}
+
+void TfrmRecordForm::DotrcarddetailsCancel(QObject *, bool &)
+{
+    NotCloseQuery = true;
+    close();
+}
+
+void TfrmRecordForm::actCloseExecute()
+{
+    if (PreventESC) {
+        PreventESC = false;
+        return;
+    }
+    close();
+}
+
+QString TfrmRecordForm::MaskPasswords(const QString &AText)
+{
+    QString text = AText;
+    const QString programPassword = ProgramAccount().Password;
+    if (!programPassword.isEmpty())
+        text.replace(programPassword, QStringLiteral("***"));
+    return qor::Secrets::mask(text);
+}
+
+QString TfrmRecordForm::HelpText()
+{
+    return QStringList{
+        QStringLiteral("+ Thao tác xóa trong danh sách (lưới), nhấn phím DELETE để xóa một ô chọn; nhấn CTRL + DELETE để "
+                       "xóa cả dòng."),
+        QStringLiteral("+ CTRL+F3 : (Active Grid) Đặt cont rỏ vào danh sách nhập (grid)."),
+        QStringLiteral("+ CTRL+J, CTRL+F2, ALT + DOWN : (Open) Ở các điều khiển tìm và nhập sẽ mở màn hình tìm và lọc. "
+                       "Màn hình này sẽ tự động mở khi không tìm thấy dữ liệu."),
+        QStringLiteral("+ ALT + UP, ESC : (Close)  Ở các điều khiển nếu danh sách đang mở sẽ đòng lại."),
+        QStringLiteral("+ CTRL+F2 : (Edit/View) Ở các điều khiển hoặc danh sách tìm và lọc, nếu đã tìm được đối tượng sẽ "
+                       "mở màn hình thông tin chi tiết của đối tượng này."),
+        QStringLiteral("+ CTRL+F3 : (Add New) Ở các điều khiển hoặc danh sách tìm và lọc, tạo mở đối tượng."),
+        QStringLiteral("+ F5 : (Refresh) Khi danh sách tìm và lọc đang mở sẽ cập nhật lại dữ liệu."),
+        QStringLiteral("+ F4 : Ở các điều khiển mở màn hình quản trị danh sách đối tượng để thực hiện nhiều chức năng "
+                       "hơn."),
+    }
+        .join(QStringLiteral("\r\n"));
+}

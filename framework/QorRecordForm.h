@@ -1,0 +1,79 @@
+#pragma once
+// What catalog cards and vouchers share as forms of one stored record: the record's own query,
+// the code control and the code as loaded, the status bar of who made and changed the record,
+// reading the saved record back for the opener, apply, copy, close and the error message.
+#include "framework/QorForm.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QStatusBar;
+
+class TfrmRecordForm : public TfrmQorForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmRecordForm(QWidget *AParent = nullptr);
+    ~TfrmRecordForm() override;
+
+    QStatusBar *StatusBar1() const { return FStatusBar; }
+    QString StatusText(int APanel) const;
+    TQorQuery *Fqry() const { return FQry.get(); }
+
+    // The control that holds the record's code (a line edit or an editable combo box); set in
+    // DoSetConnectionToCtrls, null when the record has no code.
+    QWidget *CodeControl() const { return FCodeControl; }
+    void SetCodeControl(QWidget *AControl);
+    QString CodeText() const;
+    void SetCodeText(const QString &AText);
+
+    // Writes the record inside the save's transaction; the save frame around it.
+    virtual bool DoRecordData() = 0;
+    virtual bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) = 0;
+    virtual void DoReadCardDetails() = 0;
+    virtual void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails);
+    virtual void DoUpdateCodeControl();
+    // The copy command: a stored record becomes a new one with a fresh code.
+    virtual void DoTranCardDetailsCopy(QObject *ASender, bool &ADefault);
+    // Saves and stays open on the saved record.
+    bool DoApply() override;
+
+    void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
+    void actCloseExecute();
+
+    QString OldCODE;
+    bool RecordAndClose = false;
+    bool JustInserted = false;
+    bool NotCloseQuery = false;
+    TOnAfterRecord OnAfterRecord;
+    QString FirstCaption() const { return FFirstCaption; }
+
+    // The keyboard help of cards and vouchers (F1).
+    static QString HelpText();
+    // An error text as the user may see it: every database password replaced by "***".
+    static QString MaskPasswords(const QString &AText);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // The status bar with its two panels (creator; times and company), for the form's layout.
+    QStatusBar *CreateStatusBar();
+    void SetStatusTexts(const QString &ACreator, const QString &ATimes);
+    // The data set that holds the loaded record: the opener's, else the form's own query.
+    dac::DataSet *RowData() const;
+    // Reads the saved record of ATable back into the card details; NAME only where the card
+    // details ask for it unless ANameAlways.
+    void ReadCardDetailsFrom(const QString &ATable, bool ANameAlways);
+    void ShowError(const std::exception &AError);
+
+    std::unique_ptr<TQorQuery> FQry;
+    QPointer<QWidget> FCodeControl;
+    QString FFirstCaption;
+    QStatusBar *FStatusBar = nullptr;
+
+private:
+    void DoCodeControlExit();
+
+    QLabel *FStatusPanels[2] = {nullptr, nullptr};
+};

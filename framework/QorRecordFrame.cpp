@@ -1,0 +1,146 @@
+#include "framework/QorRecordFrame.h"
+
+#include "controls/QorMsgBox.h"
+#include "db/QorCodes.h"
+#include "db/QorCopies.h"
+#include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
+#include "util/QorUtilsDates.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+constexpr std::uint32_t kWarning = 48;
+
+} // namespace
+
+TQorSaveFormatScope::TQorSaveFormatScope(bool AActive)
+    : FActive(AActive), FSaved(FormatSettings())
+{
+    if (FActive) {
+        FormatSettings().ThousandSeparator = u',';
+        FormatSettings().DecimalSeparator = u'.';
+    }
+}
+
+TQorSaveFormatScope::~TQorSaveFormatScope()
+{
+    if (FActive) {
+        FormatSettings().ThousandSeparator = FSaved.ThousandSeparator;
+        FormatSettings().DecimalSeparator = FSaved.DecimalSeparator;
+    }
+}
+
+void RollbackOpenTransaction(TQorConnection *AConnection)
+{
+    try {
+        if (AConnection && AConnection->Connected() && AConnection->InTransaction())
+            AConnection->Rollback();
+    } catch (const std::exception &) {
+    }
+}
+
+QString ControlText(const QWidget *AControl)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(AControl))
+        return edit->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(AControl))
+        return combo->currentText();
+    return QString();
+}
+
+void SetControlText(QWidget *AControl, const QString &AText)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(AControl))
+        edit->setText(AText);
+    else if (auto *combo = qobject_cast<QComboBox *>(AControl))
+        combo->setEditText(AText);
+}
+
+QString CopiedRecordCode(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, const QString &ACurrentCode)
+{
+    try {
+        QString table = CardTableNames[ACardDetails.CardType].toString();
+        if (table.isEmpty())
+            table = ACardDetails.TABLENAME;
+        const QString code = GetNewCardCode(AConnection, table, QStringLiteral("CODE"), ACurrentCode, QString(), 8, -1);
+        return GetUniqueName(AConnection, code, table);
+    } catch (const std::exception &) {
+        // The copy keeps the code on screen; the save's code check still guards it.
+        return ACurrentCode;
+    }
+}
+
+bool HasNonNullField(dac::DataSet *ARow, const QString &AField)
+{
+    return ARow && ARow->HasField(AField) && !ARow->FieldByName(AField).IsNull();
+}
+
+TQorRecordStatus StoredRecordStatus(TQorConnection *AConnection, dac::DataSet *ARow, bool AWithCompany)
+{
+    TQorRecordStatus status;
+    if (AConnection && HasNonNullField(ARow, QStringLiteral("USER_ID"))) {
+        const QVariant name = GetSqlValue(*AConnection, QStringLiteral("SELECT NAME FROM tbluser WHERE ID=%1")
+                                                            .arg(ARow->FieldByName(QStringLiteral("USER_ID")).AsLargeInt()));
+        if (name.isValid() && !name.isNull())
+            status.Creator = QStringLiteral("User tạo: ") + name.toString();
+    }
+    const bool hasCreated = HasNonNullField(ARow, QStringLiteral("CREATEDTIME"));
+    const bool hasModified = HasNonNullField(ARow, QStringLiteral("MODIFYTIME"));
+    const QDateTime created = hasCreated ? ARow->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime() : QDateTime();
+    const QDateTime modified = hasModified ? ARow->FieldByName(QStringLiteral("MODIFYTIME")).AsDateTime() : QDateTime();
+    QString &times = status.Times;
+    if (hasCreated && hasModified && created == modified) {
+        times = QStringLiteral("Tạo/Sửa: ") + DateTimeText(created);
+    } else {
+        if (hasCreated)
+            times = QStringLiteral("Tạo: ") + DateTimeText(created);
+        if (hasModified) {
+            if (!times.isEmpty())
+                times += QStringLiteral(" - ");
+            times += QStringLiteral("Sửa: ") + DateTimeText(modified);
+        }
+    }
+    if (AWithCompany && AConnection && HasNonNullField(ARow, QStringLiteral("COMPANY_ID"))) {
+        const QVariant company = GetSqlValue(*AConnection, QStringLiteral("SELECT NAME FROM tblcompany WHERE ID=%1")
+                                                               .arg(ARow->FieldByName(QStringLiteral("COMPANY_ID")).AsLargeInt()));
+        if (company.isValid() && !company.isNull())
+            times += QStringLiteral(" [") + company.toString() + QLatin1Char(']');
+    }
+    return status;
+}
+
+TQorRecordStatus NewRecordStatus(bool AWithCompany)
+{
+    TQorRecordStatus status;
+    status.Creator = QStringLiteral("User tạo: ") + UserDetails.UserName;
+    status.Times = QStringLiteral("Thời gian tạo: ") + DateTimeText(QDateTime::currentDateTime());
+    if (AWithCompany)
+        status.Times += QStringLiteral(" [") + CurrentCompanyName + QLatin1Char(']');
+    return status;
+}
+
+bool CheckTypedCode(const TQorCodeCheck &ACheck, const std::function<QString(const QString &)> &AFreeCode)
+{
+    const QString typed = ControlText(ACheck.Control);
+    if (!ACheck.Control || (ACheck.IsEdit && typed == ACheck.OldCode) ||
+        typed.compare(QStringLiteral("#AutoCode"), Qt::CaseInsensitive) == 0)
+        return true;
+    QString free = AFreeCode(typed);
+    if (free == typed)
+        return true;
+    if (ACheck.IsEdit && !ACheck.OldCode.isEmpty()) {
+        free = ACheck.OldCode;
+        MsgBox(ACheck.ReuseText.arg(typed, ACheck.OldCode), kWarning);
+    } else if (ACheck.Confirm) {
+        MsgBox(ACheck.NewText.arg(typed, free), kWarning);
+    }
+    SetControlText(ACheck.Control, free);
+    if (ACheck.Confirm) {
+        ACheck.Control->setFocus();
+        return false;
+    }
+    return true;
+}
