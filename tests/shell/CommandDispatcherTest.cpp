@@ -9,7 +9,9 @@
 #include "framework/QorCustomCardForm.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "platform/ui/ModalRunner.h"
+#include "db/QorDBUtils.h"
 #include "shell/QorCommandDispatcher.h"
+#include "shell/QorCardFormClasses.h"
 #include "shell/QorCommandTables.h"
 #include "shell/QorCommandTreeView.h"
 #include "shell/QorStartup.h"
@@ -164,9 +166,16 @@ protected:
         }
         if (TransListOfCommand(ACommandID, CurrentPeriodID, trans))
             return D.TABLENAME == trans.TableName ? QStringLiteral("list") : QStringLiteral("voucher list of ") + D.TABLENAME;
-        return D.TABLENAME == QStringLiteral("tblpanel")
-                       && D.SQL.endsWith(QStringLiteral("COMMAND_ID = ") + QString::number(ACommandID))
-                   ? QStringLiteral("panel")
+        if (D.TABLENAME == QStringLiteral("tblpanel"))
+            return D.SQL.endsWith(QStringLiteral("COMMAND_ID = ") + QString::number(ACommandID))
+                       ? QStringLiteral("panel")
+                       : QStringLiteral("panel list of another command");
+        // A command with a list of its own (the services, say) lists its table instead.
+        TQorCommandInfo command;
+        command.ID = command.COMMAND_ID = ACommandID;
+        TQorCardDetails own = CommandCardDetails(command);
+        return SetupCardListDetails(nullptr, own, false) && own.TABLENAME == D.TABLENAME
+                   ? QStringLiteral("list")
                    : QStringLiteral("list of ") + D.TABLENAME;
     }
 
@@ -196,7 +205,11 @@ TEST_F(CommandDispatcherTest, EveryMenuCommandOpensOrSaysWhyNotForTheAdministrat
     signInAdministrator();
     const auto counts = walk("administrator");
     EXPECT_EQ(counts.count(QStringLiteral("no rights")), 0u) << "the administrator holds every right";
-    EXPECT_GT(counts.count(QStringLiteral("list")) + counts.count(QStringLiteral("panel")), 0u);
+    // With a stand-in for the filter list most lists are made from, each list of the menus runs
+    // its text on the template and shows the command's kind of rows.
+    ScopedStandIn listForm(QStringLiteral("TfrmCustomCardList"), &TfrmCoreCardList::staticMetaObject);
+    const auto lists = walk("administrator, the filter list standing in");
+    EXPECT_GT(lists.count(QStringLiteral("list")) ? lists.at(QStringLiteral("list")) : 0, 20);
 }
 
 TEST_F(CommandDispatcherTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
@@ -228,6 +241,7 @@ TEST_F(CommandDispatcherTest, OnlyTheCommandCentresOpenWithoutAskingForRights)
     report.COMMANDTYPE_ID = 5000;
     EXPECT_EQ(openCommand(report), QStringLiteral("no rights"));
     // Command 0 is nothing.
+    sink.clear();
     QWidget *form = nullptr;
     EXPECT_FALSE(DoCmd(main.get(), cnn.get(), TQorCommandInfo(), {}, form));
     EXPECT_TRUE(sink.shown().isEmpty());
@@ -245,6 +259,7 @@ TEST_F(CommandDispatcherTest, TheCustomerListOpensFromTheNavigationAsATabAndACar
     main->show();
     QApplication::setActiveWindow(main.get());
     main->DoLoadPanels();
+    main->UpdateStatusInfo();
     QCoreApplication::processEvents();
 
     // The customers' node, on its module's page.
