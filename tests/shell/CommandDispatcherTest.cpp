@@ -85,11 +85,6 @@ protected:
         MainWindowFixture::SetUp();
         InstallCommandDispatcher();
     }
-    void TearDown() override
-    {
-        SetCommandAvailable({});
-        MainWindowFixture::TearDown();
-    }
 
     void signInClerk()
     {
