@@ -244,40 +244,48 @@ void setupByCardType(TQorCardDetails &D, bool AForLookup)
     }
 }
 
+// Catalogs of no kind of their own, listed by their command from their own table. A null code
+// field keeps the one there is.
+struct TCommandCatalog
+{
+    int Command;
+    const char *Table;
+    const char *SQL;
+    const char16_t *Caption;
+    const char *IDField;
+    const char *CodeField;
+};
+
+const TCommandCatalog kCommandCatalogs[] = {
+    {37, "tbltaxcat", "select sv.ID, sv.NAME, sv.PURCHASEACCOUNT_ID, sv.SALEACCOUNT_ID FROM tbltaxcat sv",
+     u"DANH MỤC NHÓM THUẾ", "sv.ID", nullptr},
+    {116, "tblmaker", "select ID,'' AS CODE,NAME,0 AS BALANCE from tblmaker", u"DANH MỤC NHÀ SẢN XUẤT", "ID", ""},
+    {145, "tblservicecat", "select sv.ID, sv.NAME, sv.PURCHASEACCOUNT_ID, sv.SALEACCOUNT_ID FROM tblservicecat sv",
+     u"DANH MỤC NHÓM DỊCH VỤ, CHI PHÍ", "sv.ID", ""},
+    {146, "tblservice",
+     "select sv.ID,sv.CODE AS CODE,sv.NAME,sc.NAME AS CAT from tblservice sv LEFT JOIN tblservicecat sc ON "
+     "sv.SERVICECAT_ID=sc.ID",
+     u"DANH MỤC DỊCH VỤ, CHI PHÍ", "sv.ID", "sv.CODE"},
+};
+
 bool setupByCommand(TQorCardDetails &D)
 {
     const TQorCardType kind = D.CardType;
+    for (const TCommandCatalog &c : kCommandCatalogs) {
+        if (c.Command != D.CommandInfo.COMMAND_ID)
+            continue;
+        setOwnList(D, QString::fromLatin1(c.Table), QString::fromLatin1(c.SQL), QString::fromUtf16(c.Caption),
+                   QString::fromLatin1(c.IDField), c.CodeField ? QString::fromLatin1(c.CodeField) : D.FIELD_CODE_NAME,
+                   false);
+        D.CardType = ctUnknown;
+        return true;
+    }
     switch (D.CommandInfo.COMMAND_ID) {
     case 6:
     case 215:
         setOwnList(D, {}, contractListSQL(D.CommandInfo.COMMAND_ID == 6 ? 1 : 2), {}, QStringLiteral("c.ID"),
                    QStringLiteral("c.CODE"));
         return false;
-    case 37:
-        setOwnList(D, QStringLiteral("tbltaxcat"),
-                   QStringLiteral("select sv.ID, sv.NAME, sv.PURCHASEACCOUNT_ID, sv.SALEACCOUNT_ID FROM tbltaxcat sv"),
-                   QStringLiteral("DANH MỤC NHÓM THUẾ"), QStringLiteral("sv.ID"), D.FIELD_CODE_NAME, false);
-        D.CardType = ctUnknown;
-        return true;
-    case 116:
-        setOwnList(D, QStringLiteral("tblmaker"), QStringLiteral("select ID,'' AS CODE,NAME,0 AS BALANCE from tblmaker"),
-                   QStringLiteral("DANH MỤC NHÀ SẢN XUẤT"), QStringLiteral("ID"), QString(), false);
-        D.CardType = ctUnknown;
-        return true;
-    case 145:
-        setOwnList(D, QStringLiteral("tblservicecat"),
-                   QStringLiteral("select sv.ID, sv.NAME, sv.PURCHASEACCOUNT_ID, sv.SALEACCOUNT_ID FROM tblservicecat sv"),
-                   QStringLiteral("DANH MỤC NHÓM DỊCH VỤ, CHI PHÍ"), QStringLiteral("sv.ID"), QString(), false);
-        D.CardType = ctUnknown;
-        return true;
-    case 146:
-        setOwnList(D, QStringLiteral("tblservice"),
-                   QStringLiteral("select sv.ID,sv.CODE AS CODE,sv.NAME,sc.NAME AS CAT from tblservice sv LEFT JOIN "
-                                  "tblservicecat sc ON sv.SERVICECAT_ID=sc.ID"),
-                   QStringLiteral("DANH MỤC DỊCH VỤ, CHI PHÍ"), QStringLiteral("sv.ID"), QStringLiteral("sv.CODE"),
-                   false);
-        D.CardType = ctUnknown;
-        return true;
     case 10:
         setOwnList(D, QStringLiteral("tbltax"),
                    QStringLiteral("SELECT t.ID, t.NAME, t.CODE, tc.NAME AS CAT, t.PURCHASEACCOUNT_ID, t.SALEACCOUNT_ID "

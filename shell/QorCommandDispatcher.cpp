@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <tuple>
 #include <utility>
 
@@ -66,6 +68,20 @@ bool openList(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListF
         return true;
     }
     return result;
+}
+
+// A stage that opens a list: the command's rights first (a refusal handles the command), then
+// AList sets the list up, or answers false for a command that is not the stage's.
+bool listStage(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListForm &ALauncher,
+               const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &ABeforeShow,
+               const std::function<bool(TQorCardDetails &D)> &AList)
+{
+    TQorCardDetails D = CommandCardDetails(ACommandInfo);
+    if (!mayView(AConnection, D))
+        return true;
+    if (!AList(D))
+        return false;
+    return openList(AHandle, AConnection, ALauncher, D, ABeforeShow);
 }
 
 // The card launcher of a list the main window opens: the card of a record by its kind, else by
@@ -137,43 +153,33 @@ bool DoCmdForms(QWidget *, TQorConnection *AConnection, const TQorCommandInfo &A
 bool DoCmdCards(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListForm &ACustomCardListForm,
                 const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &AProcBeforeShowForm)
 {
-    TQorCardDetails D = CommandCardDetails(ACommandInfo);
-    if (!mayView(AConnection, D))
-        return true;
-    if (!CardTypeOfCommand(ACommandInfo.COMMAND_ID, D.CardType))
-        return false;
-    return openList(AHandle, AConnection, ACustomCardListForm, D, AProcBeforeShowForm);
+    return listStage(AHandle, AConnection, ACustomCardListForm, ACommandInfo, AProcBeforeShowForm,
+                     [](TQorCardDetails &D) { return CardTypeOfCommand(D.CommandInfo.COMMAND_ID, D.CardType); });
 }
 
 bool DoCmdTrans(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListForm &ACustomCardListForm,
                 const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &AProcBeforeShowForm)
 {
-    TQorCardDetails D = CommandCardDetails(ACommandInfo);
-    if (!mayView(AConnection, D))
+    return listStage(AHandle, AConnection, ACustomCardListForm, ACommandInfo, AProcBeforeShowForm, [](TQorCardDetails &D) {
+        TQorTransList list;
+        if (!TransListOfCommand(D.CommandInfo.COMMAND_ID, CurrentPeriodID, list))
+            return false;
+        D.SQL = list.SQL;
+        D.TABLENAME = list.TableName;
+        D.CardListCaption = list.Caption;
         return true;
-    TQorTransList list;
-    if (!TransListOfCommand(ACommandInfo.COMMAND_ID, CurrentPeriodID, list))
-        return false;
-    D.CardType = ctUnknown;
-    D.CardColumns = {};
-    D.SQL = list.SQL;
-    D.TABLENAME = list.TableName;
-    D.CardListCaption = list.Caption;
-    return openList(AHandle, AConnection, ACustomCardListForm, D, AProcBeforeShowForm);
+    });
 }
 
 bool DoCmdPanels(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListForm &ACustomCardListForm,
                  const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &AProcBeforeShowForm)
 {
-    TQorCardDetails D = CommandCardDetails(ACommandInfo);
-    if (!mayView(AConnection, D))
+    return listStage(AHandle, AConnection, ACustomCardListForm, ACommandInfo, AProcBeforeShowForm, [](TQorCardDetails &D) {
+        D.TABLENAME = QStringLiteral("tblpanel");
+        D.SQL = QStringLiteral("SELECT ID,NAME, TITLE, FILE, OPTION_ID FROM tblpanel WHERE tblpanel.COMMAND_ID = ")
+                + QString::number(D.CommandInfo.COMMAND_ID);
         return true;
-    D.CardType = ctUnknown;
-    D.CardColumns = {};
-    D.TABLENAME = QStringLiteral("tblpanel");
-    D.SQL = QStringLiteral("SELECT ID,NAME, TITLE, FILE, OPTION_ID FROM tblpanel WHERE tblpanel.COMMAND_ID = ")
-            + QString::number(ACommandInfo.COMMAND_ID);
-    return openList(AHandle, AConnection, ACustomCardListForm, D, AProcBeforeShowForm);
+    });
 }
 
 void SetupMainListLauncher(TQorCustomCardListForm &ALauncher, TQorConnection *AConnection)
