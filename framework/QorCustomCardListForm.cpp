@@ -165,6 +165,14 @@ void TQorCustomCardListForm::DoFreeForm()
     FMustFree = false;
 }
 
+TfrmQorForm *TQorCustomCardListForm::ReleaseForm()
+{
+    TfrmQorForm *form = FForm;
+    FForm = nullptr;
+    FMustFree = false;
+    return form;
+}
+
 bool InstallDefaultCardListLauncher()
 {
     if (!TQorCustomCardListForm::DefaultListClass())

@@ -75,6 +75,9 @@ public:
     // Shows the list to choose from; the list is freed afterwards unless OnBeforeFreeForm keeps it.
     bool Execute(QWidget *AParent, const QString &ASearchText, bool AMultiSelect, const TProcBeforeShowForm &AProc = {});
     void DoFreeForm();
+    // Hands the form the launcher holds (a list shown as a tab) to the caller, who owns it from
+    // now on; the launcher forgets it and makes a new one at its next Execute.
+    TfrmQorForm *ReleaseForm();
 
     // The lookup's side.
     void GetParams(TQorSQLLookup *ALookup, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;

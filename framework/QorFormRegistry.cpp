@@ -21,6 +21,17 @@ void RegisterFormClass(TQorFormClass AClass)
         registry().insert(QString::fromLatin1(AClass->className()).toLower(), AClass);
 }
 
+TQorFormClass RegisterFormClassAs(const QString &AClassName, TQorFormClass AClass)
+{
+    const QString key = AClassName.toLower();
+    const TQorFormClass previous = registry().value(key, nullptr);
+    if (AClass)
+        registry().insert(key, AClass);
+    else
+        registry().remove(key);
+    return previous;
+}
+
 TQorFormClass FindFormClass(const QString &AClassName)
 {
     return registry().value(AClassName.toLower(), nullptr);

@@ -14,7 +14,24 @@ TQorCommandDispatcher &dispatcher()
     return current;
 }
 
+TQorCommandAvailable &available()
+{
+    static TQorCommandAvailable current;
+    return current;
+}
+
 } // namespace
+
+void SetCommandAvailable(TQorCommandAvailable AAvailable)
+{
+    available() = std::move(AAvailable);
+}
+
+bool CommandAvailable(int ACommandID)
+{
+    const TQorCommandAvailable current = available();
+    return !current || current(ACommandID);
+}
 
 QString NotAvailableMessage()
 {

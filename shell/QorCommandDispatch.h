@@ -26,5 +26,12 @@ bool CommandDispatcherInPlace();
 bool DispatchCommand(QWidget *AMainWindow, const TQorCommandInfo &ACommandInfo, const TProcBeforeShowForm &ABeforeShow,
                      QWidget *&AForm);
 
+// Whether a command's form can open, asked before the main window opens commands of its own
+// accord (the command centres at sign-in), so that it opens none that would only say that it is
+// not available. Every command can until an answer is put in place; an empty one puts that back.
+using TQorCommandAvailable = std::function<bool(int ACommandID)>;
+void SetCommandAvailable(TQorCommandAvailable AAvailable);
+bool CommandAvailable(int ACommandID);
+
 // The message of a command or function whose form this version does not have yet.
 QString NotAvailableMessage();

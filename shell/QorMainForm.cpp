@@ -226,10 +226,10 @@ void TfrmMain::DoCreateMenus()
         LoadBackgroundPicture();
         for (QAction *item : {mnProject, mnSales, mnkovap})
             item->setVisible(true);
-        // Until the program can open the centres, signing in opens none rather than greeting the
-        // user with a message per centre; asking for one still says that it is not available.
+        // Signing in opens only the centres the program can open, rather than greeting the user
+        // with a message per centre; asking for one still says that it is not available.
         if (CommandDispatcherInPlace())
-            DoShowCenterCommands();
+            DoShowCenterCommands(true);
     });
 }
 

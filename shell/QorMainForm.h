@@ -113,8 +113,9 @@ public:
     bool CloseTabForms(bool ASpareCentres);
     // Asks the tab's form to close (the command centres cannot be closed this way).
     void CloseTab(int AIdxTab);
-    // Opens or closes the three command centres as their items of the view menu say.
-    void DoShowCenterCommands();
+    // Opens or closes the three command centres as their items of the view menu say; with
+    // AOnlyAvailable, opens none whose form cannot open (CommandAvailable).
+    void DoShowCenterCommands(bool AOnlyAvailable = false);
 
     // --- the screen behind the tabs -----------------------------------------------------------------
     // Shows the picture of DISPLAY/BackgoundPicture (relative to the program folder, or absolute)

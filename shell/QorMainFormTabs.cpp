@@ -311,11 +311,11 @@ int TfrmMain::CloseChildForms()
     return before;
 }
 
-void TfrmMain::DoShowCenterCommands()
+void TfrmMain::DoShowCenterCommands(bool AOnlyAvailable)
 {
     const std::pair<QAction *, int> centres[] = {{mnProject, 5001}, {mnSales, 5002}, {mnkovap, 5003}};
     for (const auto &[item, command] : centres)
-        if (item->isVisible())
+        if (item->isVisible() && (!AOnlyAvailable || CommandAvailable(command)))
             CenterItemToggled(item, command);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
+#include "shell/QorCommandDispatcher.h"
 #include "framework/QorCoreCardList.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorDBManagerForm.h"
@@ -49,6 +50,13 @@ void runUntilClosed(TfrmMain &AMainWindow)
 
 } // namespace
 
+void RegisterProgramForms()
+{
+    RegisterDatabaseManager();
+    RegisterCoreCardList();
+    RegisterShellCards();
+}
+
 int RunQorvelmar(const TQorStartupOptions &AOptions)
 {
     TStartedParts parts;
@@ -56,9 +64,8 @@ int RunQorvelmar(const TQorStartupOptions &AOptions)
         const TSysInfoPlaces places = placesOf(AOptions);
         PrepareCloudFolder(places.RoamingFolder);
         ApplyAppIdentity();
-        RegisterDatabaseManager();
-        RegisterCoreCardList();
-        RegisterShellCards();
+        RegisterProgramForms();
+        InstallCommandDispatcher();
         if (!LocateSysInfoFile(places))
             return 1;
         CreateDataMod();

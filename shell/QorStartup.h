@@ -29,3 +29,7 @@ struct TQorStartupOptions
 // answers the exit status: 0 after the main window closed or the login was given up, 1 when no
 // settings file could be had or an error ended the program.
 int RunQorvelmar(const TQorStartupOptions &AOptions = {});
+
+// Registers the form classes of every part of the program by their names, so that the command
+// and card tables find them; the start runs it first. Safe to run again.
+void RegisterProgramForms();

@@ -28,6 +28,9 @@ void MainWindowFixture::SetUp()
         form = f;
         return true;
     });
+    // Every command of the test dispatcher can open, whatever a program start run earlier in
+    // this process put in place.
+    SetCommandAvailable({});
     main = std::make_unique<TfrmMain>();
     main->SetConnection(cnn.get());
 }
