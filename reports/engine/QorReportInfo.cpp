@@ -40,11 +40,6 @@ QString ObjectTypeCaption(TQorCardType type)
     return QStringLiteral("Đối tượng");
 }
 
-std::unique_ptr<dac::DataSet> Select(TQorConnection &cnn, const QString &sql)
-{
-    return OpenReportQuery(cnn, sql);
-}
-
 QString Text(dac::DataSet &query, const char *field)
 {
     return query.FieldByName(QLatin1String(field)).AsString();
@@ -67,7 +62,7 @@ void SetHeaderLines(TRptMod &module, const TQorReportVars &AVars)
         : QStringLiteral("SELECT * FROM tblpanel rv LEFT JOIN tblreportinfo ri on rv.REPORTINFO_ID= ri.ID "
                          "WHERE rv.COMMAND_ID= %1 AND ri.INACTIVE<>1;")
               .arg(AVars.CardDetails.CommandInfo.COMMAND_ID);
-    std::unique_ptr<dac::DataSet> rows = Select(*module.Connection(), sql);
+    std::unique_ptr<dac::DataSet> rows = OpenReportQuery(*module.Connection(), sql);
     rows->First();
     for (int i = 0; i < 4; ++i) {
         const QString value = rows->Eof() ? QString()
@@ -101,7 +96,7 @@ bool LoadReportInfo(TQorConnection &AConnection, TQorReportVars &AVars)
 {
     if (AVars.ID <= 0)
         return false;
-    std::unique_ptr<dac::DataSet> variant = Select(AConnection, QStringLiteral("SELECT * FROM tblreport WHERE ID = %1").arg(AVars.ID));
+    std::unique_ptr<dac::DataSet> variant = OpenReportQuery(AConnection, QStringLiteral("SELECT * FROM tblreport WHERE ID = %1").arg(AVars.ID));
     variant->First();
     if (!variant->Eof()) {
         AVars.Title = Text(*variant, "TITLE");
@@ -109,7 +104,7 @@ bool LoadReportInfo(TQorConnection &AConnection, TQorReportVars &AVars)
         AVars.REPORTINFO_ID = variant->FieldByName(QStringLiteral("REPORTINFO_ID")).AsInteger();
     }
     AVars.ReportFile = GetReportFilePath(AVars.ReportFile);
-    std::unique_ptr<dac::DataSet> options = Select(AConnection, QStringLiteral("SELECT * from tblreportoptions WHERE ID = 1"));
+    std::unique_ptr<dac::DataSet> options = OpenReportQuery(AConnection, QStringLiteral("SELECT * from tblreportoptions WHERE ID = 1"));
     options->First();
     if (!options->Eof()) {
         AVars.HideInfo = options->FieldByName(QStringLiteral("HIDEINFO")).AsInteger() == 1;

@@ -5,6 +5,8 @@
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "shell/QorSessionInfo.h"
 
+#include <QSet>
+
 using rptsql::CrLf;
 
 namespace {
@@ -208,6 +210,8 @@ QString GetUnitIndexPivotSQL(TQorConnection &AConnection, const QString &AAlias,
     };
     QString inner, outer;
     int n = 0;
+    bool first = false;
+    QSet<int> rates;
     std::unique_ptr<TQorQuery> orders;
     AConnection.Execute(QStringLiteral("SELECT DISTINCT ROUND(`INDEX`,0) AS `INDEX` FROM tblunitcalc order by `INDEX`"),
                         nullptr, &orders);
@@ -220,16 +224,24 @@ QString GetUnitIndexPivotSQL(TQorConnection &AConnection, const QString &AAlias,
                     + sumOf(i, QStringLiteral("UC.UNIT_ID"), QStringLiteral("UNITBASE_ID"))
                     + sumOf(i, QStringLiteral("UC.RATE"), QStringLiteral("DV1"));
                 outer += rateOf(1, QStringLiteral("DV1"));
+                first = true;
             } else if (k > 1) {
                 inner += sumOf(QString::number(k), QStringLiteral("UC.RATE"), QStringLiteral("DV") + QString::number(k));
                 outer += rateOf(k, QStringLiteral("DV") + QString::number(k - 1) + u'/' + QStringLiteral("DV") + QString::number(k));
             } else {
                 continue;
             }
+            rates.insert(k);
             ++n;
         }
     }
+    // Without conversion orders the unit columns still exist, as zeros, so that the query runs.
+    if (!first)
+        inner += sumOf(QStringLiteral("1"), QStringLiteral("UC.UNIT2_ID"), QStringLiteral("UNIT_ACT_ID"))
+            + sumOf(QStringLiteral("1"), QStringLiteral("UC.UNIT_ID"), QStringLiteral("UNITBASE_ID"));
     for (int i = n + 1; i <= 3; ++i) {
+        if (rates.contains(i))
+            continue;
         inner += sumOf(QString::number(i), QStringLiteral("UC.RATE"), QStringLiteral("DV") + QString::number(i));
         outer += rateOf(i, QStringLiteral("DV") + QString::number(i));
     }

@@ -52,7 +52,9 @@ QString GetLineJoinsSQL(const TQorReportVars &Vars, const QString &HeaderTable, 
               << GetAccountJoinSql(QStringLiteral("%3:s.CREDITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("cr"),
                                    QStringLiteral("catcr"));
     }
-    if (IsCardFilterSet(Vars.Inventory)) {
+    // A goods group or goods kind is a condition on the goods joined here, so either needs them
+    // as a goods filter does.
+    if (IsCardFilterSet(Vars.Inventory) || IsCardFilterSet(Vars.InventoryCat) || IsCardFilterSet(Vars.KINDINV_ID)) {
         joins << QStringLiteral("   LEFT JOIN tblinventory IV") << QStringLiteral("   ON %3:s.ITEM_ID = IV.ID")
               << QStringLiteral("   LEFT JOIN tblinventorycat IVC") << QStringLiteral("   ON IV.INVENTORYCAT_ID = IVC.ID")
               << QStringLiteral("   LEFT JOIN tblunit UN2") << QStringLiteral("   ON IV.UNIT2_ID = UN2.ID")

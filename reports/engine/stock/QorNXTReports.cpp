@@ -170,7 +170,8 @@ QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
     const QString issueValue = QStringLiteral("ROUND(PD.QTY * PD.UNITCOST, ") + a.money + u')';
     const QString decimalMoney = QStringLiteral(" AS DECIMAL(30,") + a.money + QStringLiteral("))");
     const QString issued = a.qty + QStringLiteral("-PD.QTY_LOSS");
-    const QString lossType = QStringLiteral("HD.TRANSTYPE_ID = 27");
+    // A voucher without a type is no loss voucher.
+    const QString lossType = QStringLiteral("(HD.TRANSTYPE_ID <=> 27)");
     const QString d = rptsql::Lines({
         QStringLiteral("  SELECT IV.CODE"), QStringLiteral("       , PD.ITEM_ID AS ITEM_ID"), QStringLiteral("       , IV.NAME"),
         QStringLiteral("       , IVC.NAME AS IVCAT"), QStringLiteral("       , UN.NAME AS NUNIT"), QStringLiteral("       ,IV.MIN_IN_STOCK"),
