@@ -16,17 +16,6 @@ namespace {
 
 class ReportDispatcher : public ReportDatabase
 {
-protected:
-    TQorReportVars Command(int command, int variant)
-    {
-        TQorReportVars v;
-        v.ReportID = command;
-        v.ID = variant;
-        v.Date1 = Day(QStringLiteral("2025-02-01"));
-        v.Date2 = Day(QStringLiteral("2025-02-28"));
-        v.InventoryName = QStringLiteral(" ()");
-        return v;
-    }
 };
 
 TEST_F(ReportDispatcher, DatesAreKeptInsideTheWorkingPeriod)
@@ -75,18 +64,18 @@ TEST_F(ReportDispatcher, MessagesOfCommandsThatPrintNothing)
     ui::ScriptedModalRunner runner;
     ui::ScopedModalRunner runnerScope(runner);
     // A command without a runner, with a template that exists: nothing at all.
-    RunReport(nullptr, Command(83, 41));
+    RunReport(nullptr, February(83, 41));
     EXPECT_TRUE(sink.shown().isEmpty());
     // A template that is not there.
     Exec(QStringLiteral("INSERT INTO tblreport (ID, ACTIVE, NAME, COMMAND_ID, TITLE, FILE, ISSYS, INACTIVE) VALUES "
                         "(9001, 0, 'Thiếu mẫu', 102, 'THẺ KHO', 'reports\\\\none.fr3', 0, 0)"));
-    RunReport(nullptr, Command(102, 9001));
+    RunReport(nullptr, February(102, 9001));
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(sink.last().text, QStringLiteral("Chương trình không tìm được tệp mẫu in \"%1reports\\none.fr3\".")
                                     .arg(SessionInfo[ProgramFolder].toString()));
     EXPECT_EQ(sink.last().flags & 0xF0, 0x10u);
     // A report whose runner is not built yet says so.
-    RunReport(nullptr, Command(81, 41));
+    RunReport(nullptr, February(81, 41));
     ASSERT_EQ(sink.shown().size(), 2);
     EXPECT_EQ(sink.last().text, ReportNotBuiltText);
     EXPECT_EQ(runner.opened(), 0);
@@ -177,10 +166,7 @@ TEST_F(ReportDispatcher, CommonVariables)
     Exec(QStringLiteral("UPDATE tblpanel SET REPORTINFO_ID = 77 WHERE COMMAND_ID = 102"));
     Exec(QStringLiteral("INSERT INTO tblpanel (COMMAND_ID, REPORTINFO_ID) SELECT 102, 77 FROM DUAL "
                         "WHERE NOT EXISTS (SELECT 1 FROM tblpanel WHERE COMMAND_ID = 102)"));
-    TQorReportVars v;
-    v.Date1 = Day(QStringLiteral("2025-02-01"));
-    v.Date2 = Day(QStringLiteral("2025-02-28"));
-    v.InventoryName = QStringLiteral(" ()");
+    TQorReportVars v = February(0, 0);
     v.CardDetails.CommandInfo.COMMAND_ID = 102;
     v.Objects.CardType = ctSupplier;
     SetReportVariables(*module, v);

@@ -5,6 +5,7 @@
 #include "support/TemplateDatabase.h"
 
 #include "db/QorDatabase.h"
+#include "reports/engine/QorTypesApp.h"
 #include "reports/engine/QorReportMod.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorFormat.h"
@@ -27,6 +28,17 @@ protected:
 
     static TQorConnection &Cnn() { return *s_cnn; }
     static QDateTime Day(const QString &isoDate) { return QDateTime(QDate::fromString(isoDate, Qt::ISODate), QTime(0, 0)); }
+    // The record of a report of February 2025 for the command and report variant, no goods chosen.
+    static TQorReportVars February(int command, int variant)
+    {
+        TQorReportVars v;
+        v.ReportID = command;
+        v.ID = variant;
+        v.Date1 = Day(QStringLiteral("2025-02-01"));
+        v.Date2 = Day(QStringLiteral("2025-02-28"));
+        v.InventoryName = QStringLiteral(" ()");
+        return v;
+    }
 
     std::unique_ptr<TRptMod> module;
 

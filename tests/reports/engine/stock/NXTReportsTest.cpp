@@ -62,14 +62,9 @@ public:
     }
 
 protected:
-    TQorReportVars February(int command, int variant, int item = 0)
+    static TQorReportVars February(int command, int variant, int item = 0)
     {
-        TQorReportVars v;
-        v.ReportID = command;
-        v.ID = variant;
-        v.Date1 = Day(QStringLiteral("2025-02-01"));
-        v.Date2 = Day(QStringLiteral("2025-02-28"));
-        v.InventoryName = QStringLiteral(" ()");
+        TQorReportVars v = ReportDatabase::February(command, variant);
         if (item) {
             v.Inventory.ListIDs = QString::number(item);
             v.Inventory.ID = item;
