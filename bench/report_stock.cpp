@@ -56,19 +56,27 @@ int main(int argc, char **argv)
     fill.start();
     // 1,000 goods; vouchers over the year; ten lines a voucher, two receipts to one issue, lines
     // stored in an order unrelated to posting order.
-    cnn->ExecuteDirect(QStringLiteral(
+    qortest::DatabaseFixture::Exec(QStringLiteral(
         "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, CONCAT('HH', LPAD(seq, 4, '0')), "
-        "CONCAT('Hàng ', seq), 1 FROM seq_1_to_1000;"
+        "CONCAT('Hàng ', seq), 1 FROM seq_1_to_1000"));
+    qortest::DatabaseFixture::Exec(QStringLiteral(
         "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
         "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 1 + seq % 3, "
-        "CONCAT('CT', seq) FROM seq_1_to_%1;"
-        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
-        "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 1000, 1, 1 + seq % 7, "
-        "100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), IF(seq % 3 = 0, 6, 4) "
-        "FROM seq_1_to_%2;")
-                           .arg(vouchers)
-                           .arg(lines));
+        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
+    // In parts of 100,000 lines, so that no one statement runs for minutes.
+    for (int first = 1; first <= lines; first += 100000)
+        qortest::DatabaseFixture::Exec(
+            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 1000, 1, "
+                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
+                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
+                .arg(vouchers)
+                .arg(first)
+                .arg(std::min(lines, first + 99999)));
     const double fillMs = msSince(fill);
+    // A fresh connection for the reports: the server may have closed the one left idle while
+    // the lines were written.
+    cnn = qortest::OpenQorConnection(qortest::AppParams(db));
 
     SessionInfo[lrCompanyID] = 1;
     SessionInfo[lrCurrencyDecimals] = 0;
@@ -81,10 +89,10 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
     SessionInfo[ProgramFolder] = folder.path() + u'/';
-    TRptMod module(cnn.get());
-    RptMod = &module;
     ui::RecordingMessageSink sink;   // answers the totals' order question with its default
     ui::ScopedMessageSink sinkScope(sink);
+    TRptMod module(cnn.get());
+    RptMod = &module;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
@@ -141,5 +149,8 @@ int main(int argc, char **argv)
     out << "  mariadb --batch, same query:           " << QString::number(totalClient, 'f', 1) << " ms\n";
     out << "  whole report (query, PDF):             " << QString::number(totalReport, 'f', 1) << " ms\n";
     out << "messages shown: " << sink.shown().size() << " (the order question, once a run)\n";
+    for (const ui::MessageRequest &m : sink.shown())
+        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
+            out << "  " << m.text << "\n";
     return 0;
 }
