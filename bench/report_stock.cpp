@@ -1,0 +1,156 @@
+// The stock card of one item and the receipts-issues-balance totals over a company database made
+// from the template with 1,000,000 stock lines (or the number given as the first argument) on
+// 1,000 goods, and the times beside the time the command-line client (mariadb --batch) takes to
+// run the report's own query. The report times count the queries, the running balances and the
+// report laid out and printed to PDF. Needs the server of scripts/db-server (source DIR/env first).
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "db/QorTypes.h"
+#include "platform/core/ProcessSetup.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/stock/QorNXTReports.h"
+#include "shell/QorSessionInfo.h"
+#include "support/BatchClient.h"
+#include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double timeQuery(TQorConnection &cnn, const QString &sql, int &rows)
+{
+    QElapsedTimer t;
+    t.start();
+    rows = OpenReportQuery(cnn, sql)->RecordCount();
+    return msSince(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    const int vouchers = std::max(1, lines / 10);
+    qortest::DatabaseFixture::SetUpTestSuite();
+    const QString db = qortest::DatabaseFixture::DatabaseName();
+    auto cnn = qortest::OpenQorConnection(qortest::AppParams(db));
+    qortest::BuildCompanyTemplate(*cnn);
+    QElapsedTimer fill;
+    fill.start();
+    // 1,000 goods; vouchers over the year; ten lines a voucher, two receipts to one issue, lines
+    // stored in an order unrelated to posting order.
+    qortest::DatabaseFixture::Exec(QStringLiteral(
+        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, CONCAT('HH', LPAD(seq, 4, '0')), "
+        "CONCAT('Hàng ', seq), 1 FROM seq_1_to_1000"));
+    qortest::DatabaseFixture::Exec(QStringLiteral(
+        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
+        "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 1 + seq % 3, "
+        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
+    // In parts of 100,000 lines, so that no one statement runs for minutes.
+    for (int first = 1; first <= lines; first += 100000)
+        qortest::DatabaseFixture::Exec(
+            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 1000, 1, "
+                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
+                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
+                .arg(vouchers)
+                .arg(first)
+                .arg(std::min(lines, first + 99999)));
+    const double fillMs = msSince(fill);
+    // A fresh connection for the reports: the server may have closed the one left idle while
+    // the lines were written.
+    cnn = qortest::OpenQorConnection(qortest::AppParams(db));
+
+    SessionInfo[lrCompanyID] = 1;
+    SessionInfo[lrCurrencyDecimals] = 0;
+    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
+    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
+    SessionInfo[lrAllowUnitCalc] = true;
+    CurrentCompanyID = 1;
+    CurrentPeriodID = 1;
+    UserDetails.IsAdmin = true;
+    QTemporaryDir folder;
+    QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
+    SessionInfo[ProgramFolder] = folder.path() + u'/';
+    ui::RecordingMessageSink sink;   // answers the totals' order question with its default
+    ui::ScopedMessageSink sinkScope(sink);
+    TRptMod module(cnn.get());
+    RptMod = &module;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
+    SetReportPrintTarget(&printer);
+
+    TQorReportVars card;
+    card.ReportID = 102;
+    card.ID = 41;
+    card.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
+    card.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    card.InventoryName = QStringLiteral(" ()");
+    card.Inventory.ListIDs = QStringLiteral("500");
+    card.ActionPrint = {apPrint};
+    TQorReportVars totals = card;
+    totals.ReportID = 106;
+    totals.ID = 45;
+    totals.Inventory = TQorCardDetails();
+
+    const QString openingSql = GetNXTDetailsSQL(card, true);
+    const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
+    const QString totalSql = GetNXTTotalSQL(totals, false);
+    qortest::TimeBatchClient(db, totalSql);   // warm the server's cache
+
+    double cardQuery = 1e18, cardReport = 1e18, cardClient = 1e18, totalQuery = 1e18, totalReport = 1e18,
+           totalClient = 1e18;
+    int cardRows = 0, totalRows = 0, openingRows = 0;
+    for (int i = 0; i < 3; ++i) {
+        cardQuery = std::min(cardQuery, timeQuery(*cnn, openingSql, openingRows) + timeQuery(*cnn, detailSql, cardRows));
+        cardClient = std::min(cardClient, qortest::TimeBatchClient(db, openingSql) + qortest::TimeBatchClient(db, detailSql));
+        QElapsedTimer t;
+        t.start();
+        RunReport(nullptr, card);
+        cardReport = std::min(cardReport, msSince(t));
+
+        totalQuery = std::min(totalQuery, timeQuery(*cnn, totalSql, totalRows));
+        totalClient = std::min(totalClient, qortest::TimeBatchClient(db, totalSql));
+        t.restart();
+        RunReport(nullptr, totals);
+        totalReport = std::min(totalReport, msSince(t));
+    }
+    SetReportPrintTarget(nullptr);
+    RptMod = nullptr;
+    qortest::DatabaseFixture::TearDownTestSuite();
+
+    QTextStream out(stdout);
+    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
+        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock card of one item (" << cardRows << " lines, July to December):\n";
+    out << "  program, opening + lines queries:      " << QString::number(cardQuery, 'f', 1) << " ms\n";
+    out << "  mariadb --batch, same two queries:     " << QString::number(cardClient, 'f', 1) << " ms\n";
+    out << "  whole report (queries, balances, PDF): " << QString::number(cardReport, 'f', 1) << " ms\n";
+    out << "totals report (" << totalRows << " goods):\n";
+    out << "  program, query:                        " << QString::number(totalQuery, 'f', 1) << " ms\n";
+    out << "  mariadb --batch, same query:           " << QString::number(totalClient, 'f', 1) << " ms\n";
+    out << "  whole report (query, PDF):             " << QString::number(totalReport, 'f', 1) << " ms\n";
+    out << "messages shown: " << sink.shown().size() << " (the order question, once a run)\n";
+    for (const ui::MessageRequest &m : sink.shown())
+        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
+            out << "  " << m.text << "\n";
+    return 0;
+}

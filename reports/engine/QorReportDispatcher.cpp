@@ -1,0 +1,230 @@
+#include "reports/engine/QorReportDispatcher.h"
+
+#include "controls/QorMsgBox.h"
+#include "platform/core/QorError.h"
+#include "platform/win/NativePath.h"
+#include "reports/engine/QorReportInfo.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/stock/QorNXTReports.h"
+#include "shell/QorSessionInfo.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+
+const QString ReportNotBuiltText = QStringLiteral("Chức năng này chưa có trong phiên bản này.");
+
+namespace {
+
+// The runners built so far; the others register when their reports are built.
+QHash<QString, TReportRunner> BuiltRunners()
+{
+    QHash<QString, TReportRunner> runners;
+    runners.insert(QStringLiteral("RunNXTDetailsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTDetailsReport(v); });
+    runners.insert(QStringLiteral("RunNXTTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTTotalReport(v); });
+    return runners;
+}
+
+QHash<QString, TReportRunner> &Runners()
+{
+    static QHash<QString, TReportRunner> runners = BuiltRunners();
+    return runners;
+}
+
+QPrinter *PrintTarget = nullptr;
+
+std::vector<TReportCommand> MakeCommands()
+{
+    std::vector<TReportCommand> table;
+    auto add = [&](std::initializer_list<int> commands, const char *runner, int mode1 = 0, int mode2 = 0,
+                   bool owner = false) {
+        for (int c : commands)
+            table.push_back({c, runner, mode1, mode2, owner});
+    };
+    add({81}, "RunLedgerReport");
+    add({82}, "RunTrialBalanceReport");
+    add({84}, "RunCashBookReport");
+    add({102, 150}, "RunNXTDetailsReport");
+    add({103}, "RunJobTotalReport");
+    add({104}, "RunItemJobCrossReport", 0, 0, true);
+    add({105, 156}, "RunImportAndExportDetailsReport", 0);
+    add({159}, "RunImportAndExportDetailsReport", 1);
+    add({161}, "RunImportAndExportDetailsReport", 2);
+    add({163}, "RunImportAndExportDetailsReport", 3);
+    add({106, 151}, "RunNXTTotalReport");
+    add({107}, "RunItemsByMonthReport", 1);
+    add({108}, "RunItemsByMonthReport", 0);
+    add({111}, "RunJobsByMonthReport", 1);
+    add({112}, "RunJobsByMonthReport", 0);
+    add({118}, "RunVouchersByObjectReport", 1);
+    add({139}, "RunVouchersByObjectReport", 2);
+    add({119}, "RunItemsByObjectReport", 1);
+    add({140}, "RunItemsByObjectReport", 2);
+    add({128}, "RunOrderedItemsReport", 0);
+    add({130}, "RunOrderedItemsReport", 1);
+    add({136}, "RunItemsByDepartmentReport");
+    add({137}, "RunJobWithInventoryTotalReport");
+    add({138}, "RunAccountJournalReport");
+    add({143, 202}, "RunStockCountReport");
+    add({144}, "RunStockByLocationReport", 0);
+    add({227}, "RunStockByLocationReport", 1);
+    add({228}, "RunStockByLocationReport", 2);
+    add({229}, "RunStockByLocationReport", 3);
+    add({147}, "RunGoodsDetailsAccountingReport");
+    add({148, 149, 183, 184, 185, 191}, "RunDetailsLiabilitiesReport");
+    add({160}, "RunItemsByVehicleReport", 1);
+    add({162}, "RunItemsByVehicleReport", 2);
+    add({164}, "RunItemsByVehicleReport", 3);
+    add({165}, "RunSaleDetailReport", 1);
+    add({166}, "RunSaleTotalReport", 1);
+    add({170}, "RunDeliveryListReport");
+    add({171}, "RunTransportLossReport");
+    add({174, 175, 176, 181, 182}, "RunTotalObjectsReport");
+    add({192}, "RunBarcodeListReport");
+    add({195}, "RunNXTMarginReport");
+    add({196}, "RunSalesProfitReport", 0);
+    add({197}, "RunSalesProfitByDateReport", 0);
+    add({198}, "RunReorderReport");
+    add({199}, "RunNearExpiryReport");
+    add({200}, "RunNegativeStockReport");
+    add({203}, "RunSpendingReport");
+    add({204}, "RunCollectionReport");
+    add({207}, "RunRegisterProductReport", 25);
+    add({208}, "RunTotalExportProductReport", 25);
+    add({209}, "RunKeProductReport", 25);
+    add({210}, "RunTHNXTxangReport", 25);
+    add({211}, "RunExportForCustomerReport", 25);
+    add({212}, "RunNXTTaiKhoReport", 25);
+    add({213}, "RunTheVatTutDetailsReport");
+    add({214}, "RunDetailImportInvReport", 2);
+    add({219}, "RunJobNXTMarginReport", 1, 1);
+    add({220}, "RunJobNXTMarginReport", 2, 3);
+    add({223, 224}, "RunOrderDetailsReport", 0);
+    add({225}, "RunOrderSummaryReport", 2);
+    add({226}, "RunOrderSummaryReport", 1);
+    add({250, 251, 252, 253}, "RunSalesGroupTotalReport");
+    add({254, 255, 256, 257}, "RunSalesGroupDetailsReport", 1);
+    std::sort(table.begin(), table.end(), [](const TReportCommand &a, const TReportCommand &b) { return a.Command < b.Command; });
+    return table;
+}
+
+} // namespace
+
+const std::vector<TReportCommand> &ReportCommands()
+{
+    static const std::vector<TReportCommand> table = MakeCommands();
+    return table;
+}
+
+const TReportCommand *FindReportCommand(int ACommand)
+{
+    const auto &table = ReportCommands();
+    const auto it = std::lower_bound(table.begin(), table.end(), ACommand,
+                                     [](const TReportCommand &c, int n) { return c.Command < n; });
+    return it != table.end() && it->Command == ACommand ? &*it : nullptr;
+}
+
+void RegisterReportRunner(const char *AName, TReportRunner ARunner)
+{
+    Runners().insert(QString::fromLatin1(AName), std::move(ARunner));
+}
+
+bool IsReportRunnerRegistered(const char *AName)
+{
+    return Runners().contains(QString::fromLatin1(AName));
+}
+
+void SetReportPrintTarget(QPrinter *APrinter)
+{
+    PrintTarget = APrinter;
+}
+
+void ClampReportDates(TQorReportVars &AVars)
+{
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    const QDate end = SessionInfo[lrPeriodEnd].toDate();
+    if (!start.isValid() || !end.isValid())
+        return;
+    if (!AVars.Date1.isValid() || AVars.Date1.date() < start || AVars.Date1.date() > end)
+        AVars.Date1 = QDateTime(start, QTime(0, 0));
+    if (!AVars.Date2.isValid() || AVars.Date2.date() < start)
+        AVars.Date2 = QDateTime(end, QTime(0, 0));
+}
+
+void RunReport(TfrmQorForm *AOwner, const TQorReportVars &AVars)
+{
+    TQorReportVars vars = AVars;
+    try {
+        if (!RptMod || !RptMod->Connection())
+            throw qor::Error(QStringLiteral("Chưa có kết nối đến cơ sở dữ liệu để in báo cáo."));
+        LoadReportInfo(*RptMod->Connection(), vars);
+        const QString native = win::NativePath(vars.ReportFile);
+        if (vars.ReportFile.isEmpty() || !QFileInfo(native).isFile()) {
+            MsgBox(QStringLiteral("Chương trình không tìm được tệp mẫu in \"%1\".").arg(vars.ReportFile), 16);
+            return;
+        }
+        ClampReportDates(vars);
+        const TReportCommand *command = FindReportCommand(vars.ReportID);
+        if (!command)
+            return;
+        const auto runner = Runners().constFind(QString::fromLatin1(command->Runner));
+        if (runner == Runners().constEnd()) {
+            MsgBox(ReportNotBuiltText, 64);
+            return;
+        }
+        (*runner)(command->PassOwner ? AOwner : nullptr, vars, command->Mode1, command->Mode2);
+    } catch (const std::exception &e) {
+        ShowReportError(e);
+    }
+}
+
+bool DoReportAction(TRptMod &AModule, const TQorReportVars &AVars, bool AShowDialog, QPrinter *target)
+{
+    if (AVars.ActionPrint.Contains(apDesign)) {
+        if (!AVars.CardDetails.RightDetails.EDIT) {
+            MsgUserNotExists();
+            return false;
+        }
+        // The program has no template designer: templates are edited as files.
+        MsgBox(ReportNotBuiltText, 64);
+        return false;
+    }
+    if (AVars.ActionPrint.Contains(apPrint)) {
+        AModule.PrintReport(AVars.Copies, AShowDialog, target ? target : PrintTarget);
+        return true;
+    }
+    AModule.ShowPreview(AVars.Title);
+    return true;
+}
+
+TReportRun::TReportRun(TRptMod &AModule) : FModule(AModule) {}
+
+TReportRun::~TReportRun()
+{
+    FModule.rpt.SetBeforePrint(nullptr);
+    for (auto &[slot, data] : FData)
+        slot->DataSet = nullptr;
+}
+
+dac::DataSet &TReportRun::Bind(rpt::ReportDataSet &ASlot, std::unique_ptr<dac::DataSet> AData, const QString &AUserName)
+{
+    ASlot.DataSet = AData.get();
+    ASlot.UserName = AUserName;
+    FData.emplace_back(&ASlot, std::move(AData));
+    return *FData.back().second;
+}
+
+void TReportRun::LoadTemplate(const TQorReportVars &AVars)
+{
+    FModule.rpt.LoadFromFile(AVars.ReportFile);
+    SetReportVariables(FModule, AVars);
+    FModule.rpt.SetBeforePrint([this](rpt::ReportObject &o) { FModule.rptFormatMoneyBeforePrint(o); });
+}
+
+bool TReportRun::Action(const TQorReportVars &AVars)
+{
+    return DoReportAction(FModule, AVars, false);
+}

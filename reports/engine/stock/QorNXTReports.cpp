@@ -1,0 +1,277 @@
+#include "reports/engine/stock/QorNXTReports.h"
+
+#include "controls/QorHookedMsgBox.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/sql/QorReportSql.h"
+#include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorStockLinesSql.h"
+#include "shell/QorSessionInfo.h"
+#include "util/QorDecimal.h"
+
+#include <algorithm>
+
+using rptsql::CrLf;
+
+namespace {
+
+// The values every text of the two reports is filled with.
+struct NXTArgs
+{
+    QString receipt;   // %0: a line that receives into stock
+    QString issue;     // %1: a line that issues from stock
+    QString money;     // %2: money decimals
+    QString qtyDec;    // quantity decimals
+    QString qty;       // the quantity column
+    QString from;      // FROM part over the stock lines
+    QString journalFrom;
+};
+
+NXTArgs MakeArgs(const TQorReportVars &v)
+{
+    NXTArgs a;
+    a.receipt = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
+    a.issue = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    a.money = QString::number(std::max(2, SessionInfo[lrCurrencyDecimals].toInt()));
+    a.qtyDec = QString::number(QuantityDecimals);
+    a.qty = v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
+                                                                        : QStringLiteral("PD.QTY");
+    const QString lines = v.UnitType == utBaseUnit
+        ? GetReportStockLinesSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), 0, false,
+                                 QString(), QStringLiteral("HD"))
+        : GetUnitStockLinesSQL(v, v.Unit2_ID.ID, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"),
+                               QString(), 0);
+    a.from = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), lines, QStringLiteral("HD"), QStringLiteral("PD"),
+                              false, true);
+    a.journalFrom = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tbljournaldetails"),
+                                     QStringLiteral("HD"), QStringLiteral("PD"), false, true);
+    return a;
+}
+
+// sum(CASE WHEN <when> THEN <value> ELSE 0 END)
+QString SumWhen(const QString &when, const QString &value)
+{
+    return QStringLiteral("sum(CASE WHEN ") + when + QStringLiteral(" THEN ") + value + QStringLiteral(" ELSE 0 END)");
+}
+
+QString Where(const TQorReportVars &v, bool withDate1)
+{
+    return GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), withDate1, true, true, true);
+}
+
+// An exact decimal text for the SQL text: a value that is no number raises.
+QString DecimalText(const QString &text)
+{
+    return TQorDecimal::Parse(text.isEmpty() ? QStringLiteral("0") : text).ToString();
+}
+
+// Each item's last running cost up to the report's end, in the working period. The text needs
+// no connection.
+QString LastCostBalance(const TQorReportVars &v)
+{
+    TQorConnection unused;
+    return GetLastCostBalance(unused, CurrentPeriodID, v.Date2, 0);
+}
+
+TQorDecimal DecimalAt(dac::DataSet &rows, int row, int col)
+{
+    return TQorDecimal::FromVariant(rows.Cell(row, col));
+}
+
+// Rounded half away from zero to the places.
+TQorDecimal RoundTo(TQorDecimal v, int places)
+{
+    qint64 step = 1;
+    for (int i = places; i < TQorDecimal::Places; ++i)
+        step *= 10;
+    const auto raw = v.RawValue();
+    const auto half = step / 2;
+    const auto rounded = (raw >= 0 ? (raw + half) / step : -((-raw + half) / step)) * step;
+    return TQorDecimal::FromRaw(rounded);
+}
+
+} // namespace
+
+QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QString &AQtyTD, const QString &ATD)
+{
+    const NXTArgs a = MakeArgs(AVars);
+    if (AOpening) {
+        const QString before = QStringLiteral("HD.POSTEDDATE < ") + DateToSqlStr(AVars.Date1, true) + QStringLiteral(" AND ");
+        return rptsql::Lines({
+            QStringLiteral("SELECT ROUND(") + SumWhen(before + a.receipt, a.qty) + QStringLiteral(" - ")
+                + SumWhen(before + a.issue, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_TD"),
+            QStringLiteral("   ,ROUND(") + SumWhen(before + a.receipt, QStringLiteral("PD.QTY * PD.UNITCOST")) + QStringLiteral(" - ")
+                + SumWhen(before + a.issue, QStringLiteral("PD.QTY * PD.UNITCOST")) + u',' + a.money + QStringLiteral(") AS TD"),
+            QStringLiteral("FROM"), a.from, QStringLiteral("  WHERE"), Where(AVars, false),
+        });
+    }
+    // One row per stock line of the period, in posting order.
+    const QString lines = rptsql::Lines({
+        QStringLiteral("       (SELECT HD.ID"), QStringLiteral("        , HD.TRANSTYPE_ID"), QStringLiteral("        , HD.CODE"),
+        QStringLiteral("        , HD.BILLDATE"), QStringLiteral("        , HD.NAME"), QStringLiteral("        , HD.OBJECTNAME"),
+        QStringLiteral("        , HD.POSTEDDATE"), QStringLiteral("        , HD.SCREENTYPE_ID"),
+        QStringLiteral("       , PD.ID AS STOCKRECEIVE_ID"), QStringLiteral("       , PD.PACKAGE"),
+        QStringLiteral("       , IFNULL(PD.EXPIREDDATE, 0) AS EXPIREDDATE"), QStringLiteral("       , LC.NAME AS LOCATION"),
+        QStringLiteral("       , VH.NAME AS VEHICLE"), QStringLiteral("       , JOB.NAME AS JOB"),
+        QStringLiteral("       , IV.MIN_IN_STOCK"), QStringLiteral("       , PD.NOTEITEM AS NOTEITEM"),
+        QStringLiteral("       , ROUND(") + SumWhen(a.receipt, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_N"),
+        QStringLiteral("       , ROUND(") + SumWhen(a.receipt, QStringLiteral("PD.QTY * PD.UNITCOST")) + u',' + a.money
+            + QStringLiteral(") AS N"),
+        QStringLiteral("       , ROUND(CASE WHEN ") + a.receipt + QStringLiteral(" THEN PD.UNITCOST ELSE 0 END,") + a.money
+            + QStringLiteral(") AS UNITCOST_N"),
+        QStringLiteral("       , ROUND(") + SumWhen(a.issue, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_X"),
+        QStringLiteral("       , ROUND(") + SumWhen(a.issue, QStringLiteral("PD.QTY * PD.UNITCOST")) + u',' + a.money
+            + QStringLiteral(") AS X"),
+        QStringLiteral("       , ROUND(CASE WHEN ") + a.issue + QStringLiteral(" THEN PD.UNITCOST ELSE 0 END,") + a.money
+            + QStringLiteral(") AS UNITCOST_X"),
+        QStringLiteral("     ,PD.QTY_BALANCE"), QStringLiteral("     ,PD.COST_BALANCE"), QStringLiteral("   FROM"), a.from,
+        QStringLiteral("LEFT JOIN tbllocation LC ON PD.LOCATION_ID=LC.ID"), QStringLiteral("  WHERE"), Where(AVars, true),
+        QStringLiteral("   GROUP BY"), QStringLiteral("     PD.ID"), QStringLiteral("   , HD.CODE"),
+        QStringLiteral("   , HD.BILLDATE"), QStringLiteral("   , HD.NAME) d"),
+    });
+    // The running balances start at the opening values and follow posting order; the line ID
+    // settles lines of one voucher.
+    const QString order = QStringLiteral("ORDER BY d.POSTEDDATE, d.SCREENTYPE_ID, d.ID, d.STOCKRECEIVE_ID");
+    const QString running = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)");
+    return rptsql::Lines({
+        QStringLiteral("SELECT a.ID\r\n,a.STT\r\n,a.CODE\r\n,a.BILLDATE\r\n,a.NAME\r\n,a.OBJECTNAME\r\n,a.PACKAGE\r\n"
+                       ",a.EXPIREDDATE\r\n,a.LOCATION\r\n,a.VEHICLE\r\n,a.JOB\r\n,a.MIN_IN_STOCK\r\n,a.QTY_N\r\n"
+                       ",a.UNITCOST_N\r\n,a.N\r\n,a.QTY_X\r\n,a.UNITCOST_X\r\n,a.X\r\n,a.QTY_T\r\n"
+                       ",if(a.QTY_T <> 0, a.T/a.QTY_T, a.COST_BALANCE) AS COST_BALANCE\r\n,a.T\r\n,ROUND(j.DT,")
+            + a.money + QStringLiteral(") as DT\r\n,ROUND(j.DT - a.X,") + a.money
+            + QStringLiteral(") AS CL\r\n,a.NOTEITEM AS NOTE\r\n,a.QTY_BALANCE\r\n,a.TRANSTYPE_ID\r\n,a.STOCKRECEIVE_ID"),
+        QStringLiteral("FROM "), QStringLiteral("     (SELECT d.*"),
+        QStringLiteral("     , ROW_NUMBER() OVER (") + order + QStringLiteral(") AS STT"),
+        QStringLiteral("     , ROUND(CAST(") + DecimalText(AQtyTD) + QStringLiteral(" AS DECIMAL(30, 4)) + SUM(d.QTY_N - d.QTY_X) OVER (")
+            + order + running + u',' + a.qtyDec + QStringLiteral(") AS QTY_T "),
+        QStringLiteral("     , ROUND(CAST(") + DecimalText(ATD) + QStringLiteral(" AS DECIMAL(30, 9)) + SUM(d.N - d.X) OVER (")
+            + order + running + u',' + a.money + QStringLiteral(") AS T "),
+        QStringLiteral("     FROM"), lines, QStringLiteral(") a"),
+        QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
+        QStringLiteral("     , PD.STOCKRECEIVE_ID"), QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"),
+        Where(AVars, true), QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"),
+        QStringLiteral("  PD.ITEM_ID"), QStringLiteral(", PD.STOCKRECEIVE_ID) j"),
+        QStringLiteral("ON j.STOCKRECEIVE_ID = a.STOCKRECEIVE_ID"), QStringLiteral("ORDER BY a.STT"),
+    });
+}
+
+QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
+{
+    Q_UNUSED(AUnused);
+    const NXTArgs a = MakeArgs(AVars);
+    const QString before = QStringLiteral("HD.POSTEDDATE < ") + DateToSqlStr(AVars.Date1, true) + QStringLiteral(" AND ");
+    const QString period = QStringLiteral("HD.POSTEDDATE >= ") + DateToSqlStr(AVars.Date1, true)
+        + QStringLiteral(" AND HD.POSTEDDATE <= ") + DateToSqlStr(AVars.Date2, true) + QStringLiteral(" AND ");
+    // A receipt without a quantity counts with its amount.
+    const QString receiptValue = QStringLiteral("ROUND(if(PD.QTY=0,PD.AMOUNT, PD.QTY * PD.UNITCOST), ") + a.money + u')';
+    const QString issueValue = QStringLiteral("ROUND(PD.QTY * PD.UNITCOST, ") + a.money + u')';
+    const QString decimalMoney = QStringLiteral(" AS DECIMAL(30,") + a.money + QStringLiteral("))");
+    const QString issued = a.qty + QStringLiteral("-PD.QTY_LOSS");
+    // A voucher without a type is no loss voucher.
+    const QString lossType = QStringLiteral("(HD.TRANSTYPE_ID <=> 27)");
+    const QString d = rptsql::Lines({
+        QStringLiteral("  SELECT IV.CODE"), QStringLiteral("       , PD.ITEM_ID AS ITEM_ID"), QStringLiteral("       , IV.NAME"),
+        QStringLiteral("       , IVC.NAME AS IVCAT"), QStringLiteral("       , UN.NAME AS NUNIT"), QStringLiteral("       ,IV.MIN_IN_STOCK"),
+        QStringLiteral("       , ROUND(") + SumWhen(before + a.receipt, a.qty) + QStringLiteral(" - ")
+            + SumWhen(before + a.issue, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_TD"),
+        QStringLiteral("       , CAST(") + SumWhen(before + a.receipt, receiptValue) + QStringLiteral(" - ")
+            + SumWhen(before + a.issue, issueValue) + decimalMoney + QStringLiteral(" AS TD"),
+        QStringLiteral("       , ROUND(") + SumWhen(period + a.receipt, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_N"),
+        QStringLiteral("       , CAST(") + SumWhen(period + a.receipt, receiptValue) + decimalMoney + QStringLiteral(" AS N"),
+        QStringLiteral("       , ROUND(") + SumWhen(period + a.issue, issued) + u',' + a.qtyDec + QStringLiteral(") AS QTY_X"),
+        QStringLiteral("       , ROUND(") + SumWhen(period + a.issue, QStringLiteral("PD.QTY_LOSS")) + u',' + a.qtyDec
+            + QStringLiteral(") AS QTY_LOSS"),
+        QStringLiteral("       , CAST(") + SumWhen(period + a.issue, issueValue) + decimalMoney + QStringLiteral(" AS X"),
+        QStringLiteral("       , ROUND(") + SumWhen(period + a.issue + QStringLiteral(" AND NOT ") + lossType, issued) + u','
+            + a.qtyDec + QStringLiteral(") AS QTY_X_K_HH"),
+        QStringLiteral("       , ") + SumWhen(period + a.issue + QStringLiteral(" AND ") + lossType, a.qty)
+            + QStringLiteral(" AS QTY_X_HH"),
+        QStringLiteral("  FROM"), a.from, QStringLiteral("  WHERE"), Where(AVars, false), QStringLiteral("  GROUP BY"),
+        QStringLiteral("    IV.CODE"), QStringLiteral("  , IVC.NAME"), QStringLiteral("  ) d"),
+    });
+    const QString s = rptsql::Lines({
+        QStringLiteral("SELECT d.*"),
+        QStringLiteral("     , CAST(d.QTY_TD + ifnull(d.QTY_N,0) - ifnull(d.QTY_X,0)-d.QTY_LOSS AS DECIMAL(18,4)) AS QTY_TC"),
+        QStringLiteral("     , CAST(ROUND(d.TD + d.N - d.X,") + a.money + QStringLiteral(") AS DECIMAL(18,") + a.money
+            + QStringLiteral(")) AS TC"),
+        QStringLiteral("FROM"), QStringLiteral("  ("), d, QStringLiteral(") s"),
+    });
+    // Rows are numbered in the order they are listed; the item settles equal names or codes.
+    const QString order = QStringLiteral("s.IVCAT, ") + (AByName ? QStringLiteral("s.NAME") : QStringLiteral("s.CODE"))
+        + QStringLiteral(", s.ITEM_ID");
+    return rptsql::Lines({
+        QStringLiteral("SELECT \r\ns.ITEM_ID\r\n,ROW_NUMBER() OVER (ORDER BY ") + order
+            + QStringLiteral(") AS STT\r\n,s.IVCAT\r\n,s.NAME\r\n,s.CODE"),
+        QStringLiteral(",s.NUNIT"), QStringLiteral(",ROUND(b.COST_BALANCE) AS UNITCOST"),
+        QStringLiteral(",s.QTY_TD,s.TD,s.QTY_N,s.N,s.QTY_X,s.X,s.QTY_TC,s.TC"),
+        QStringLiteral("   , ROUND(j.DT,") + a.money + QStringLiteral(") AS DT"),
+        QStringLiteral("   , ROUND(j.DT - s.X,") + a.money + QStringLiteral(") AS CL"), QStringLiteral("   , s.MIN_IN_STOCK"),
+        QStringLiteral(",s.QTY_LOSS,s.QTY_X_K_HH,s.QTY_X_HH+s.QTY_LOSS AS QTY_X_HH"), QStringLiteral("FROM"), QStringLiteral("("), s,
+        QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
+        QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"), Where(AVars, true),
+        QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"), QStringLiteral("  PD.ITEM_ID) j"),
+        QStringLiteral("ON j.ITEM_ID = s.ITEM_ID"), QStringLiteral("LEFT JOIN ("),
+        LastCostBalance(AVars), QStringLiteral(") b"),
+        QStringLiteral("ON b.ITEM_ID = s.ITEM_ID"), QStringLiteral("ORDER BY ") + order,
+    });
+}
+
+void RunNXTDetailsReport(const TQorReportVars &AVars)
+{
+    TRptMod &module = *RptMod;
+    TQorConnection &cnn = *module.Connection();
+    TReportRun run(module);
+    dac::DataSet &opening =
+        run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetNXTDetailsSQL(AVars, true)), QStringLiteral("frxTD"));
+    opening.First();
+    // No row, or no line before the start: the card opens at zero.
+    const QString qtyTD = opening.Eof() ? QString() : opening.FieldByName(QStringLiteral("QTY_TD")).AsString();
+    const QString td = opening.Eof() ? QString() : opening.FieldByName(QStringLiteral("TD")).AsString();
+    dac::DataSet &lines = run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetNXTDetailsSQL(AVars, false, qtyTD, td)),
+                                   QStringLiteral("frxStock"));
+    const int cQty = lines.FindFieldIndex(QStringLiteral("QTY_T"));
+    const int cAmount = lines.FindFieldIndex(QStringLiteral("T"));
+    const int cCost = lines.FindFieldIndex(QStringLiteral("COST_BALANCE"));
+    // Where the running quantity is not 0 the unit cost is the running value over the quantity
+    // rounded to four places; elsewhere it keeps the value the query gave.
+    TQorDecimal qty = TQorDecimal::FromVariant(qtyTD), amount = TQorDecimal::FromVariant(td);
+    TQorDecimal cost = qty.IsZero() ? TQorDecimal() : TQorDecimal::Div(amount, qty);
+    for (int r = 0; r < lines.RecordCount(); ++r) {
+        qty = RoundTo(DecimalAt(lines, r, cQty), 4);
+        amount = DecimalAt(lines, r, cAmount);
+        if (!qty.IsZero())
+            lines.SetCell(r, cCost, TQorDecimal::Div(amount, qty).ToString());
+        cost = DecimalAt(lines, r, cCost);
+    }
+    lines.First();
+    run.LoadTemplate(AVars);
+    module.rpt.SetVariableValue(QStringLiteral("COST_BALANCE"), cost.ToDouble());
+    module.rpt.SetVariableValue(QStringLiteral("QTY_BALANCE"), qty.ToDouble());
+    module.rpt.SetVariableValue(QStringLiteral("AMOUNT_BALANCE"), amount.ToDouble());
+    run.Action(AVars);
+}
+
+void RunNXTTotalReport(const TQorReportVars &AVars)
+{
+    TRptMod &module = *RptMod;
+    QorUIUtils::SaveMsgButtons();
+    QorUIUtils::DefButton(true);
+    QorUIUtils::ButtonCaptions().Captions[5] = QStringLiteral("Tên đối tượng");
+    QorUIUtils::ButtonCaptions().Captions[6] = QStringLiteral("Mã đối tượng");
+    int answer = 0;
+    try {
+        answer = MsgBox(QStringLiteral("Lựa chọn cách sắp xếp:"), 36);
+    } catch (...) {
+        QorUIUtils::RestoreMsgButtons();
+        throw;
+    }
+    QorUIUtils::RestoreMsgButtons();
+    TReportRun run(module);
+    run.Bind(module.frxDBDataset, OpenReportQuery(*module.Connection(), GetNXTTotalSQL(AVars, answer == 6)),
+             QStringLiteral("NXT"));
+    run.LoadTemplate(AVars);
+    run.Action(AVars);
+}
