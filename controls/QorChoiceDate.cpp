@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int PageTop = 44;
+constexpr int PageTop = 44;   // the radio group's height, unless its captions need more
 constexpr int PageHeight = 36;
 constexpr int FieldTop = 8;
 constexpr int FieldHeight = 21;
@@ -22,15 +22,16 @@ constexpr int FieldHeight = 21;
 TQorChoiceDate::TQorChoiceDate(QWidget *AParent)
     : TQorCustomChoiceDate(AParent, [](QWidget *APage) { return new QComboBox(APage); })
 {
-    resize(385, 82);
     FrgChoices = new TQorRadioGroup(this);
     FrgChoices->SetItems({QStringLiteral("Ngày"), QStringLiteral("Tháng"), QStringLiteral("Quý"), QStringLiteral("Năm")});
     FrgChoices->SetColumns(4);
     FrgChoices->SetAllowDirtyForm(false);
-    FrgChoices->setGeometry(0, 0, 385, PageTop);
     SetCaption(QStringLiteral("Chọn ngày"));
+    const int groupHeight = qMax(PageTop, FrgChoices->sizeHint().height());
+    FrgChoices->setGeometry(0, 0, 385, groupHeight);
     for (QWidget *page : FpnChoices)
-        page->setGeometry(0, PageTop, 385, PageHeight + 2);
+        page->setGeometry(0, groupHeight, 385, PageHeight + 2);
+    resize(385, groupHeight + PageHeight + 2);
 
     auto place = [](QWidget *AControl, int ALeft, int AWidth) {
         AControl->setGeometry(ALeft, FieldTop, AWidth, FieldHeight);
@@ -113,7 +114,7 @@ void TQorChoiceDate::DoChange()
 void TQorChoiceDate::CheckChange()
 {
     TQorDirtyForm *form = FindDirtyForm(this);
-    if (FDisableEvents || (form && form->IsReading()))
+    if (FDisableEvents || FComputing || (form && form->IsReading()))
         return;
     const QDate begin = BeginDate();
     const QDate end = EndDate();
@@ -136,13 +137,16 @@ void TQorChoiceDate::Assign(QObject *ASource)
         ~Enable() { f = false; }
     } enable{FDisableEvents};
     SetChoiceDateType(source->ChoiceDateType());
-    edtDate1->SetValue(source->edtDate1->Value());
-    edtDate2->SetValue(source->edtDate2->Value());
+    // The source's period as it reads now (its month, quarter or year may have been typed since).
+    const QDate begin = source->BeginDate();
+    const QDate end = source->EndDate();
+    edtDate1->SetValue(begin);
+    edtDate2->SetValue(end);
     edtM_Year->setText(source->edtM_Year->text());
     edtQ_Year->setText(source->edtQ_Year->text());
     edtYear->setText(source->edtYear->text());
     cbbMonth->setCurrentIndex(source->cbbMonth->currentIndex());
     cbbQuarter->setCurrentIndex(source->cbbQuarter->currentIndex());
-    FPrevDate1 = source->edtDate1->Value();
-    FPrevDate2 = source->edtDate2->Value();
+    FPrevDate1 = begin;
+    FPrevDate2 = end;
 }

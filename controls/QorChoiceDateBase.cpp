@@ -138,6 +138,15 @@ int TQorCustomChoiceDate::YearOf(const TQorEdit *AEdit) const
 
 void TQorCustomChoiceDate::ComputeDates()
 {
+    // Reading the dates is no change of them.
+    const bool wasComputing = FComputing;
+    FComputing = true;
+    struct Restore
+    {
+        bool &f;
+        bool v;
+        ~Restore() { f = v; }
+    } restore{FComputing, wasComputing};
     switch (FChoiceDateType) {
     case cdtDate:
         return;

@@ -91,8 +91,9 @@ protected:
     // Puts the dates of the chosen type into the date edits (a free range stays as typed).
     void ComputeDates();
     QLabel *AddLabel(QWidget *APage, const QString &AText, int ARight, int AHeight);
-    // True while the program fills the selector.
+    // True while the program fills the selector, and while the dates are being recomputed.
     bool FShowingType = false;
+    bool FComputing = false;
 
 private:
     int YearOf(const TQorEdit *AEdit) const;

@@ -2,6 +2,7 @@
 
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditLabel.h"
 #include "controls/QorGuard.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "platform/core/QorError.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -236,10 +238,12 @@ void TQorFilterBar::SetShowChoiceDate(bool AValue)
         return;
     FShowChoiceDate = AValue;
     FChoiceDate->setVisible(AValue);
-    if (AValue)
+    if (AValue) {
         FChoiceDate->SetShowChoiceDateType(FShowChoiceDateType);
-    else
+        FChoiceDate->AdjustWidth();
+    } else {
         FChoiceDate->resize(0, FChoiceDate->height());
+    }
     LayoutBar();
 }
 
@@ -307,7 +311,11 @@ void TQorFilterBar::LayoutBar()
     if (!FFilterCheck)
         return;
     auto centre = [this](QWidget *w, int ALeft) { w->move(ALeft, (height() - w->height()) / 2); };
-    centre(FSearchField, FLeftMargin);
+    // The chooser's caption stands left of it and is never cut.
+    int left = FLeftMargin;
+    if (QLabel *label = FSearchField->EditLabel()->Label(); label && !FCaption.isEmpty())
+        left = qMax(left, label->sizeHint().width() + FSearchField->EditLabel()->Margin() + 2);
+    centre(FSearchField, left);
     centre(FFilterCheck, width() - FRightMargin - FFilterCheck->width());
     centre(FFilterButton, FFilterCheck->x() - 3 - FFilterButton->width());
     centre(FClearButton, FFilterButton->x() - 2 - FClearButton->width());

@@ -34,7 +34,7 @@ TQorSmallChoiceDate::TQorSmallChoiceDate(QWidget *AParent)
     FCBChoiceDateType->addItems(
         {QStringLiteral("Từ ngày:"), QStringLiteral("Tháng:"), QStringLiteral("Quý:"), QStringLiteral("Năm:")});
     FCBChoiceDateType->SetAllowDirtyForm(false);
-    FCBChoiceDateType->setGeometry(0, 0, scaled(TypeComboWidth), height);
+    FCBChoiceDateType->setGeometry(0, 0, TypeComboShownWidth(), height);
 
     auto place = [height](QWidget *AControl, int ALeft, int AWidth) {
         AControl->setGeometry(scaled(ALeft), 0, scaled(AWidth), height);
@@ -60,6 +60,12 @@ TQorSmallChoiceDate::TQorSmallChoiceDate(QWidget *AParent)
         if (!FShowingType)
             Guarded([&] { TypeChosen(AIndex); });
     });
+}
+
+// 68 pixels, or what the longest type caption needs in the font in use.
+int TQorSmallChoiceDate::TypeComboShownWidth() const
+{
+    return qMax(scaled(TypeComboWidth), FCBChoiceDateType->sizeHint().width());
 }
 
 QDate TQorSmallChoiceDate::DefaultBeginDate() const
@@ -128,7 +134,7 @@ void TQorSmallChoiceDate::SetShowChoiceDateType(bool AValue)
         return;
     FShowChoiceDateType = AValue;
     FCBChoiceDateType->setVisible(AValue);
-    FCBChoiceDateType->resize(AValue ? scaled(TypeComboWidth) : 0, FCBChoiceDateType->height());
+    FCBChoiceDateType->resize(AValue ? TypeComboShownWidth() : 0, FCBChoiceDateType->height());
     PlacePages(scaled(4));
     AdjustWidth();
 }

@@ -16,6 +16,8 @@ public:
     bool ShowChoiceDateType() const { return FShowChoiceDateType; }
     void SetShowChoiceDateType(bool AValue);
     TQorComboBox *TypeCombo() const { return FCBChoiceDateType; }
+    // Makes the chooser as wide as the fields of the shown type.
+    void AdjustWidth();
 
     TOnClickItem OnChoiceDateType;
     std::function<void(QObject *ASender)> OnResize;
@@ -32,7 +34,7 @@ protected:
 private:
     void TypeChosen(int AIndex);
     void PlacePages(int AGap);
-    void AdjustWidth();
+    int TypeComboShownWidth() const;
     QWidget *LastControl() const;
 
     TQorComboBox *FCBChoiceDateType = nullptr;

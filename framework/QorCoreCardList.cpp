@@ -7,6 +7,7 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorCustomCardList.h"
 #include "framework/QorListForms.h"
 #include "framework/QorTransCard.h"
 #include "platform/core/QorError.h"
@@ -882,5 +883,6 @@ void TfrmCoreCardList::SetSearchText(const QString &Value)
 void RegisterCoreCardList()
 {
     RegisterFormClass(&TfrmCoreCardList::staticMetaObject);
+    RegisterFormClass(&TfrmCustomCardList::staticMetaObject);
     InstallDefaultCardListLauncher();
 }

@@ -342,6 +342,7 @@ private:
     bool FHandlersInstalled = false;
 };
 
-// Registers the core list form under "TfrmCoreCardList" and makes it the list the lookups open
-// to choose cards. Run once at start.
+// Registers the core list form under "TfrmCoreCardList" (and the filter list under
+// "TfrmCustomCardList") and makes the core list the list the lookups open to choose cards. Run
+// once at start.
 void RegisterCoreCardList();

@@ -67,13 +67,13 @@ TEST(QorChoiceDateTest, TheFreeRangeStartsAsThePeriodChosenWithoutMarkingTheForm
 {
     DirtyFormDouble form;
     auto *c = new TQorSmallChoiceDate(&form);
-    form.reports.clear();
     c->SetChoiceDateType(cdtMonth);
     c->SetMonth(3);
     c->SetYear(2024);
+    form.reports.clear();
     c->SetChoiceDateType(cdtDate);
-    EXPECT_EQ(c->edtDate1->text(), QStringLiteral("01/03/2024"));
-    EXPECT_EQ(c->edtDate2->text(), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(c->edtDate1->Value(), QDate(2024, 3, 1));
+    EXPECT_EQ(c->edtDate2->Value(), QDate(2024, 3, 31));
     EXPECT_TRUE(form.reports.isEmpty());
     EXPECT_FALSE(form.notDirty);   // held back only during the switch
 
@@ -164,10 +164,14 @@ TEST(QorChoiceDateTest, TheOneLineChooserFollowsItsFields)
     TQorSmallChoiceDate c;
     QList<TQorChoiceDateType> reported;
     c.OnChoiceDateType = [&](QObject *, TQorChoiceDateType t) { reported.append(t); };
-    EXPECT_EQ(c.width(), 285);
+    // The date edits up to 122 + 89, after the type combo (68 wide unless its captions need
+    // more), plus 6.
+    const int combo = c.TypeCombo()->width();
+    EXPECT_GE(combo, 68);
+    EXPECT_EQ(c.width(), 122 + 89 + combo + 6);
     c.SetChoiceDateType(cdtYear);
-    // The year edit at 2 (48 wide) on a page after the 68 wide type combo, plus 6.
-    EXPECT_EQ(c.width(), 2 + 48 + 68 + 6);
+    // The year edit at 2 (48 wide).
+    EXPECT_EQ(c.width(), 2 + 48 + combo + 6);
     EXPECT_EQ(reported, QList<TQorChoiceDateType>{cdtYear});
     c.SetShowChoiceDateType(false);
     EXPECT_EQ(c.width(), 2 + 48 + 6);

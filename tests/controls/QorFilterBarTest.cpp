@@ -199,18 +199,18 @@ TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
     b.SearchEdit()->SetKeyUpDelay(300);
     QApplication::processEvents();
 
-    QTest::keyClicks(b.SearchEdit(), QStringLiteral("mẫu"));
+    QTest::keyClicks(b.SearchEdit(), QStringLiteral("khu"));
     EXPECT_EQ(grid.Row(), Row(1));
     clock.advance(300);
     QApplication::processEvents();
-    EXPECT_EQ(grid.Row(), Row(6));
+    EXPECT_EQ(grid.Row(), Row(4));
 
     // Only on Enter: the pause alone does nothing.
     b.MenuItem(1)->trigger();
     ASSERT_TRUE(b.MenuItem(1)->isChecked());
     b.SearchEdit()->clear();
     grid.SetRow(Row(1));
-    QTest::keyClicks(b.SearchEdit(), QStringLiteral("giấy"));
+    QTest::keyClicks(b.SearchEdit(), QStringLiteral("in"));
     clock.advance(1000);
     QApplication::processEvents();
     EXPECT_EQ(grid.Row(), Row(1));

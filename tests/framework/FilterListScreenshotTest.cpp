@@ -44,9 +44,9 @@ TEST_F(FilterListScreenshotTest, ListWithItsCommands)
 {
     TfrmCoreCardList list;
     list.construct(nullptr, Goods(), &Cnn());
-    list.QorCardButtons1->SetVisibleButtons({cbtNew, cbtNewEasy, cbtEdit, cbtDelete, cbtRefresh, cbtOptions, cbtHelp});
     list.resize(900, 400);
-    list.show();
+    // As a tab: Delete and Refresh show, the Select button goes.
+    ASSERT_TRUE(list.Execute(nullptr, fsMDIChild, QString()));
     list.grd->SetRow(list.grd->FixedRows() + 2);
     QApplication::processEvents();
     EXPECT_TRUE(list.grab().save(Shot(QStringLiteral("list-commands.png"))));
@@ -74,9 +74,9 @@ TEST_F(FilterListScreenshotTest, FilterListFilteringByName)
 TEST_F(FilterListScreenshotTest, FilterBarAndPeriodChoosers)
 {
     QWidget host;
-    host.resize(640, 140);
+    host.resize(800, 160);
     auto *bar = new TQorFilterBar(&host);
-    bar->setGeometry(0, 0, 640, 41);
+    bar->setGeometry(0, 0, 800, 41);
     bar->SetShowChoiceDate(true);
     auto *full = new TQorChoiceDate(&host);
     full->move(8, 50);

@@ -4,6 +4,8 @@
 #include "ListDatabase.h"
 #include "TestCardForm.h"
 
+#include "controls/QorMsgBox.h"
+#include "db/QorDbMessages.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
@@ -45,6 +47,14 @@ protected:
             "FOREIGN KEY (PARENT_ID) REFERENCES tbldel (ID)) ENGINE=InnoDB;"
             "INSERT INTO tbldelchild VALUES (1, 3)"));
         launcher.OnGetFormCardClass = [](QObject *, TQorFormClass &cls) { cls = &TestCardForm::staticMetaObject; };
+        // The program shows the database layer's messages in its message box.
+        previousHandler = SetDbMessageHandler(
+            [](const QString &text, int flags, const QString &title) { return MsgBox(text, flags, title); });
+    }
+    void TearDown() override
+    {
+        SetDbMessageHandler(previousHandler);
+        ListDatabase::TearDown();
     }
 
     template <typename List = TfrmCoreCardList>
@@ -83,6 +93,7 @@ protected:
 
     TQorCustomCardDetailsForm launcher;
     ui::RecordingMessageSink sink;
+    TQorMessageHandler previousHandler;
 };
 
 TEST_F(QorListCommandsTest, NewEditAndHelpRunFromTheirKeys)
@@ -115,6 +126,7 @@ TEST_F(QorListCommandsTest, NewEditAndHelpRunFromTheirKeys)
     EXPECT_TRUE(l->CardDetails().Found);
 
     l->grd->SetRow(Row(*l, 5));
+    Activate(*l);
     QTest::keyClick(l->grd->View(), Qt::Key_F2);
     EXPECT_TRUE(editedIsEdit);
     EXPECT_EQ(editedID, 5);
@@ -122,6 +134,7 @@ TEST_F(QorListCommandsTest, NewEditAndHelpRunFromTheirKeys)
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
     EXPECT_EQ(runner.stepsLeft(), 0);
 
+    Activate(*l);
     QTest::keyClick(l->grd->View(), Qt::Key_F1);
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(sink.last().title, QStringLiteral("TRỢ GIÚP"));
@@ -177,11 +190,14 @@ TEST_F(QorListCommandsTest, DeletingRowsThatWentMeanwhileReportsWhatWasNotDelete
     EXPECT_EQ(l->ModalResult(), mrAll);
     EXPECT_EQ(l->CountSaved, 1);
 
-    // Nothing to delete any more: the error icon and the same count of the rest.
+    // The deleted rows left the list; the one left goes meanwhile too: nothing is deleted.
+    ASSERT_EQ(l->grd->DataRowCount(), 1);
+    EXPECT_EQ(l->grd->Cells(3, Row(*l, 1)), QStringLiteral("Cửa hàng Hoa Mai"));
+    Exec(QStringLiteral("DELETE FROM tbldelchild; DELETE FROM tbldel"));
     sink.clear();
     sink.answer(6).answer(1);
     EXPECT_FALSE(l->TransCard->DoDelete());
-    EXPECT_EQ(sink.last().text, QStringLiteral("Không đối tượng nào được xóa khỏi CSDL.\r\n5 đối tượng không xóa được "
+    EXPECT_EQ(sink.last().text, QStringLiteral("Không đối tượng nào được xóa khỏi CSDL.\r\n1 đối tượng không xóa được "
                                                "nguyên nhân có thể nhóm của user đăng nhập bị giới hạn quyền."));
     EXPECT_EQ(sink.last().flags & 0xF0u, 16u);
 }
