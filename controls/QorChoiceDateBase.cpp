@@ -1,6 +1,7 @@
 #include "controls/QorChoiceDateBase.h"
 
 #include "controls/QorDateEdit.h"
+#include "controls/QorGuard.h"
 #include "controls/QorDatePeriods.h"
 #include "controls/QorEdit.h"
 #include "platform/core/QorError.h"
@@ -47,17 +48,6 @@ double dayNumber(const QDate &ADate)
 QDate dateOfDayNumber(double ADays)
 {
     return TIniFile::DayNumberToDateTime(ADays).date();
-}
-
-// Runs a settings step; its error comes back as a plain error with the same text.
-template <typename F>
-void rethrowPlain(F &&AStep)
-{
-    try {
-        AStep();
-    } catch (const std::exception &e) {
-        throw qor::Error(QString::fromUtf8(e.what()));
-    }
 }
 
 } // namespace
@@ -250,7 +240,7 @@ void TQorCustomChoiceDate::DoLoadInfoToIni(TIniFile *AIniFile)
 {
     if (!AIniFile)
         return;
-    rethrowPlain([&] {
+    RethrowPlain([&] {
         const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
         const int type = AIniFile->ReadInteger(FSection, kType, 0);
         SetChoiceDateType(type >= cdtDate && type <= cdtYear ? TQorChoiceDateType(type) : cdtDate);
@@ -268,7 +258,7 @@ void TQorCustomChoiceDate::DoSaveInfoToIni(TIniFile *AIniFile)
 {
     if (!AIniFile)
         return;
-    rethrowPlain([&] {
+    RethrowPlain([&] {
         AIniFile->WriteInteger(FSection, kType, FChoiceDateType);
         AIniFile->WriteFloat(FSection, kDate1, dayNumber(edtDate1->Value()));
         AIniFile->WriteFloat(FSection, kDate2, dayNumber(edtDate2->Value()));

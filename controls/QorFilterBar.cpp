@@ -41,16 +41,6 @@ bool isIntegerKey(const dac::FieldDef &AField)
     return keyName && AField.type == dac::FieldType::Integer;
 }
 
-template <typename F>
-void rethrowPlain(F &&AStep)
-{
-    try {
-        AStep();
-    } catch (const std::exception &e) {
-        throw qor::Error(QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 TQorFilterBar::TQorFilterBar(QWidget *AParent)
@@ -597,7 +587,7 @@ void TQorFilterBar::DoLoadInfoToIni(TIniFile *AIniFile, bool AActiveFilter)
 {
     if (!AIniFile)
         return;
-    rethrowPlain([&] {
+    RethrowPlain([&] {
         if (FormIsTab && FormIsTab() && AActiveFilter)
             SetActiveFilter(AIniFile->ReadBool(FSection, kActiveFilter, false));
         MenuItem(tagContains)->setChecked(AIniFile->ReadBool(FSection, kFilterContains, true));
@@ -619,7 +609,7 @@ void TQorFilterBar::DoSaveInfoToIni(TIniFile *AIniFile)
 {
     if (!AIniFile)
         return;
-    rethrowPlain([&] {
+    RethrowPlain([&] {
         AIniFile->WriteInteger(FSection, kSearchFieldIndex, FSearchField->currentIndex());
         if (FormIsTab && FormIsTab())
             AIniFile->WriteBool(FSection, kActiveFilter, ActiveFilter());

@@ -78,6 +78,10 @@ TfrmCoreCardList::~TfrmCoreCardList()
         // a settings file that cannot be written must not stop the form from closing
     }
     DoFreeSearchFields();
+    // The grid asks the list for its texts while it goes: it goes while the list is whole.
+    hide();
+    delete grd;
+    grd = nullptr;
 }
 
 void TfrmCoreCardList::BuildForm()

@@ -319,12 +319,15 @@ private:
     bool SelectButtonEnabled() const;
     void SetSelectButtonEnabled(bool AEnabled);
     void InstallCommandHandlers();
+    // Answers whether the list's own work ran (the previous handler let it).
+    bool RunNewCommand(const TOnClickButton &APrevious, QObject *ASender, bool AIsEasyNew, bool &ADefault);
+    void DeleteChosen(QObject *ASender, bool &ADefault, bool &ADeleted, int ARememberedRow);
     void SetupApproveStatus();
     // The details launcher of the list, else of the lookup that owns it.
     TQorCustomCardDetailsForm *DetailsLauncher() const;
     void FocusSelectButton();
     int DeleteRows(const QString &AIDs, bool &ADefault);
-    void RemoveDeletedRows(int ARememberedRow);
+    void RemoveDeletedRows();
 
     std::unique_ptr<TQorQuery> FDataSet;
     TProvideListData FProvideListData;

@@ -17,6 +17,7 @@
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
 #include "platform/dac/DataSet.h"
+#include "platform/win/WinMessages.h"
 #include "util/SqlGuards.h"
 
 #include <QAction>
@@ -29,12 +30,9 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kYesNoWarning = 52;
-constexpr std::uint32_t kErrorWithHelp = 0x4010;
-constexpr int kYes = 6;
+constexpr std::uint32_t kError = win::MB_ICONERROR;
+constexpr std::uint32_t kWarning = win::MB_ICONWARNING;
+constexpr std::uint32_t kInformation = win::MB_ICONINFORMATION;
 
 const QString kNoTable = QStringLiteral("CardDetails.TABLENAME is empty.");
 const QString kNotFound = QStringLiteral("Chương trình không tìm được đối tượng.");
@@ -125,37 +123,32 @@ TQorCustomCardDetailsForm *TfrmCoreCardList::DetailsLauncher() const
 
 void TfrmCoreCardList::DoNewCommand(QObject *ASender, bool &ADefault)
 {
-    if (FPrevNew)
-        FPrevNew(ASender, ADefault);
+    RunNewCommand(FPrevNew, ASender, false, ADefault);
+}
+
+void TfrmCoreCardList::DoNewEasyCommand(QObject *ASender, bool &ADefault)
+{
+    // The card just made is the choice.
+    if (RunNewCommand(FPrevNewEasy, ASender, true, ADefault) && CardDetails().Found)
+        SetModalResult(mrOk);
+}
+
+bool TfrmCoreCardList::RunNewCommand(const TOnClickButton &APrevious, QObject *ASender, bool AIsEasyNew,
+                                     bool &ADefault)
+{
+    if (APrevious)
+        APrevious(ASender, ADefault);
     if (!ADefault)
-        return;
+        return false;
     IsLoading = true;
     struct Off
     {
         bool &f;
         ~Off() { f = false; }
     } off{IsLoading};
-    DoTransCardNew(ASender, false, ADefault);
-}
-
-void TfrmCoreCardList::DoNewEasyCommand(QObject *ASender, bool &ADefault)
-{
-    if (FPrevNewEasy)
-        FPrevNewEasy(ASender, ADefault);
-    if (!ADefault)
-        return;
-    IsLoading = true;
-    {
-        struct Off
-        {
-            bool &f;
-            ~Off() { f = false; }
-        } off{IsLoading};
-        DoTransCardNew(ASender, true, ADefault);
-    }
-    // The card just made is the choice.
-    if (CardDetails().Found)
-        SetModalResult(mrOk);
+    CardDetails().Found = false;
+    DoTransCardNew(ASender, AIsEasyNew, ADefault);
+    return true;
 }
 
 void TfrmCoreCardList::DoTransCardNew(QObject *ASender, bool AIsEasyNew, bool &ADefault)
@@ -252,16 +245,12 @@ void TfrmCoreCardList::DoEditCommand(QObject *ASender, bool &ADefault)
 
 void TfrmCoreCardList::DoDeleteCommand(QObject *ASender, bool &ADefault, bool &ADeleted)
 {
-    const QString keyField = GetKeyFieldName();
     const int rememberedRow = grd->Row();
-    QVariantList prev;
-    DoBeginExecute(prev);
-    struct End
-    {
-        TfrmCoreCardList *f;
-        QVariantList &p;
-        ~End() { f->DoEndExecute(p); }
-    } end{this, prev};
+    RunBracketed([&] { DeleteChosen(ASender, ADefault, ADeleted, rememberedRow); });
+}
+
+void TfrmCoreCardList::DeleteChosen(QObject *ASender, bool &ADefault, bool &ADeleted, int ARememberedRow)
+{
     try {
         if (FPrevDelete)
             FPrevDelete(ASender, ADefault, ADeleted);
@@ -299,7 +288,7 @@ void TfrmCoreCardList::DoDeleteCommand(QObject *ASender, bool &ADefault, bool &A
             ids = CardDetails().ListIDs;
             question = QStringLiteral("Bạn có muốn xóa %1 đối tượng đang chọn không?").arg(CountChecked);
         }
-        if (MsgBox(question, kYesNoWarning) != kYes)
+        if (MsgBox(question, win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES)
             return;
 
         const int asked = countIds(ids);
@@ -327,16 +316,16 @@ void TfrmCoreCardList::DoDeleteCommand(QObject *ASender, bool &ADefault, bool &A
             ~Off() { f = false; }
         } off{IsLoading};
         if (!grd->PageMode()) {
-            RemoveDeletedRows(rememberedRow);
+            RemoveDeletedRows();
         } else if (FormStyle() == fsMDIChild) {
             bool d = true;
             DoRefreshCommand(ASender, d);
         }
         if (grd->DataRowCount() > 0)
-            grd->SetRow(qBound(grd->FixedRows(), rememberedRow, grd->FixedRows() + grd->DataRowCount() - 1));
+            grd->SetRow(qBound(grd->FixedRows(), ARememberedRow, grd->FixedRows() + grd->DataRowCount() - 1));
     } catch (const std::exception &e) {
         MsgBox(TfrmCustomCard::DeleteErrorText(TfrmCustomCard::MaskPasswords(QString::fromUtf8(e.what()))),
-               kErrorWithHelp);
+               win::MB_HELP | win::MB_ICONERROR);
     }
 }
 
@@ -354,9 +343,8 @@ int TfrmCoreCardList::DeleteRows(const QString &AIds, bool &ADefault)
                          where);
 }
 
-void TfrmCoreCardList::RemoveDeletedRows(int ARememberedRow)
+void TfrmCoreCardList::RemoveDeletedRows()
 {
-    Q_UNUSED(ARememberedRow);
     // The rows that were deleted leave the list without reading it again.
     QSet<int> gone;
     const QStringList ids = CardDetails().ListIDs.split(TextDelimiter, Qt::SkipEmptyParts);

@@ -52,6 +52,19 @@ TfrmCustomCardList::TfrmCustomCardList(QWidget *AParent)
     BuildFilterActions();
 }
 
+TfrmCustomCardList::~TfrmCustomCardList()
+{
+    // The bar's settings are kept when the list closes, as the list's own are.
+    try {
+        if (Inifile)
+            FilterBar->DoSaveInfoToIni(Inifile.get());
+    } catch (...) {
+        // a settings file that cannot be written must not stop the form from closing
+    }
+    // The grid goes before the bar.
+    FilterBar->SetGrid(nullptr);
+}
+
 void TfrmCustomCardList::BuildFilterActions()
 {
     acChoiceColFind = AddShortcutAction(this, QStringLiteral("F4"), [this] {

@@ -34,6 +34,7 @@ class TfrmCustomCardList : public TfrmCoreCardList
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCustomCardList(QWidget *AParent = nullptr);
+    ~TfrmCustomCardList() override;
 
     TQorFilterBar *FilterBar = nullptr;
     QAction *acChoiceColFind = nullptr, *acShowCheckRow = nullptr, *acShowUnCheckRow = nullptr,

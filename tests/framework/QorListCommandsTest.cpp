@@ -6,6 +6,7 @@
 
 #include "controls/QorMsgBox.h"
 #include "db/QorDbMessages.h"
+#include "controls/QorSQLLookup.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
@@ -262,6 +263,30 @@ TEST_F(QorListCommandsTest, AnInactiveCardIsNeitherDeletedNorChosen)
     l->TransCard->DoSelect();
     EXPECT_EQ(sink.shown().size(), 2);
     EXPECT_EQ(l->ModalResult(), mrNone);
+}
+
+TEST_F(QorListCommandsTest, AChoiceForALookupShowsItsDisplayField)
+{
+    TQorEdit edit;
+    TQorSQLLookup *lookup = edit.SQLLookup();
+    lookup->DisplayFieldIndex = 1;   // CODE
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tbldel");
+    cd.SQL = QStringLiteral("SELECT ID, CODE, NAME, INACTIVE FROM tbldel ORDER BY ID");
+    cd.RightDetails.NotCheckRights = true;
+    TfrmCoreCardList l;
+    l.construct(lookup, cd, &Cnn());
+    QApplication::processEvents();
+    l.grd->SetRow(Row(l, 2));
+    l.TransCard->DoSelect();
+    EXPECT_EQ(l.ModalResult(), mrOk);
+    const TQorCardDetails &chosen = l.CardDetails();
+    EXPECT_EQ(chosen.ID, 2);
+    EXPECT_EQ(chosen.TextDisplay, QStringLiteral("K02"));
+    EXPECT_EQ(chosen.NAME, QStringLiteral("Công ty An Bình"));
+    EXPECT_EQ(chosen.ListIDs, QStringLiteral("2"));
+    EXPECT_EQ(chosen.CountChecked, 1);
+    EXPECT_FALSE(chosen.HasList);
 }
 
 TEST_F(QorListCommandsTest, TheListKeepsOneCardFormPerClassWhileItIsShownModeless)
