@@ -16,6 +16,8 @@ public:
     virtual void DoDirty(QObject *ASender, bool AIsDirty) = 0;
     // True while changes of the controls must not reach DoDirty.
     virtual bool NotDirty() const = 0;
+    // Holds change reports back (a control switching its own page sets it for the switch).
+    virtual void SetNotDirty(bool) {}
     // True while the form is still creating its controls.
     virtual bool IsReading() const = 0;
 

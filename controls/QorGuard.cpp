@@ -37,3 +37,12 @@ bool Guarded(const std::function<void()> &AHandler)
         return false;
     }
 }
+
+void RethrowPlain(const std::function<void()> &AStep)
+{
+    try {
+        AStep();
+    } catch (const std::exception &e) {
+        throw qor::Error(QString::fromUtf8(e.what()));
+    }
+}

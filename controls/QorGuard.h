@@ -18,3 +18,6 @@ QString ExceptionText(const std::exception &AError);
 
 // Shows the exception that is being handled (call from inside a catch block).
 void ShowCurrentException();
+
+// Runs a step; an error it throws goes on as a plain qor::Error with the same text.
+void RethrowPlain(const std::function<void()> &AStep);

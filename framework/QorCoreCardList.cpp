@@ -7,6 +7,8 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorCustomCardList.h"
+#include "framework/QorListForms.h"
 #include "framework/QorTransCard.h"
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
@@ -55,6 +57,7 @@ TfrmCoreCardList::TfrmCoreCardList(QWidget *AParent)
 {
     BuildForm();
     BuildMenus();
+    Forms = new TQorListForm(this);
     ColIndexOrder = -1;
     GetByCheckBox = true;
     FindCol = 2;
@@ -66,12 +69,19 @@ TfrmCoreCardList::TfrmCoreCardList(QWidget *AParent)
 
 TfrmCoreCardList::~TfrmCoreCardList()
 {
+    // The card forms go while the list is still whole: they hand their saves to it.
+    delete Forms;
+    Forms = nullptr;
     try {
         DoSaveInfoToIni();
     } catch (...) {
         // a settings file that cannot be written must not stop the form from closing
     }
     DoFreeSearchFields();
+    // The grid asks the list for its texts while it goes: it goes while the list is whole.
+    hide();
+    delete grd;
+    grd = nullptr;
 }
 
 void TfrmCoreCardList::BuildForm()
@@ -184,10 +194,8 @@ void TfrmCoreCardList::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDet
     TransCard->Connection = Connection();
     TransCard->CardType = CardDetails().CardType;
     TransCard->SQL = FDataSet.get();
-    FPrevSelect = TransCard->OnSelect;
-    FPrevRefresh = TransCard->OnRefresh;
-    TransCard->OnSelect = [this](QObject *ASender, bool &ADefault) { DoSelectCommand(ASender, ADefault); };
-    TransCard->OnRefresh = [this](QObject *ASender, bool &ADefault) { DoRefreshCommand(ASender, ADefault); };
+    InstallCommandHandlers();
+    DoCreateActions();
     FPrevGridWidth = grd->width();
     DoUpdateEvents();
     if (!CardDetails().CardListCaption.isEmpty())
@@ -215,7 +223,7 @@ bool TfrmCoreCardList::DoSetConnectionToCtrls()
     if (FHasInitControls)
         return true;
     FHasInitControls = true;
-    RunBracketed([] {});
+    RunBracketed([this] { SetupApproveStatus(); });
     return true;
 }
 
@@ -565,6 +573,7 @@ void TfrmCoreCardList::DoUpdateEvents()
     grd->OnRowChanged = [this](int o, int n) { RowChanged(o, n); };
     grd->OnCheckBoxClick = [this](int c, int r, bool s) { grdCheckBoxClick(c, r, s); };
     grd->OnUpdateFooter = [this](TQorDBGrid *g) { DoUpdateFooter(g); };
+    grd->OnKeyDown = [this](QKeyEvent *e, bool &handled) { grdKeyDown(e, handled); };
     grd->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { grdMouseUp(b, m, p); };
     FPrevFixedCellClick = grd->OnFixedCellClick;
     grd->OnFixedCellClick = [this](int c, int r) { grdFixedCellClick(c, r); };
@@ -601,10 +610,22 @@ void TfrmCoreCardList::grdClickCell(int ARow, int ACol)
 
 void TfrmCoreCardList::grdDblClickCell(int ARow, int ACol)
 {
-    if (FPrevDblClickCell)
-        FPrevDblClickCell(ARow, ACol);
-    if (!EnableEvents() || !grd->IsDataRow(ARow))
+    if (!EnableEvents())
         return;
+    if (FPrevDblClickCell) {
+        InheriteParent = true;
+        FPrevDblClickCell(ARow, ACol);
+        if (!InheriteParent)
+            return;
+    }
+    if (!grd->IsDataRow(ARow))
+        return;
+    // In a tab (no Select button) a double click opens the card.
+    if (!QorCardRecord1->VisibleButtons().contains(TQorCardRecord::cbtSelect) &&
+        QorCardButtons1->EnabledButtons().contains(cbtEdit)) {
+        QorCardButtons1->ClickButton(cbtEdit);
+        return;
+    }
     if (FShowCheckCol)
         grd->SetCheckBoxState(0, grd->RealRowIndex(ARow), true);
     if (SelectButtonEnabled())
@@ -643,7 +664,9 @@ void TfrmCoreCardList::DoUpdateThread(bool) {}
 
 bool TfrmCoreCardList::CloseQuery()
 {
-    return TfrmQorForm::CloseQuery();
+    if (PreventESC)
+        return false;
+    return !Forms || !Forms->IsPreventESC();
 }
 
 bool TfrmCoreCardList::SelectButtonEnabled() const
@@ -679,12 +702,21 @@ void TfrmCoreCardList::showEvent(QShowEvent *AEvent)
 
 void TfrmCoreCardList::DoRefreshCommand(QObject *ASender, bool &ADefault)
 {
+    if (!grd->PageMode()) {
+        const int keyCol = grd->ColOfField(GetKeyFieldName());
+        SetCardID(keyCol >= 0 ? grd->CellValue(keyCol, grd->Row()).toInt() : 0);
+    }
+    IsLoading = true;
     FCallerBy = cbyUser;
     struct Reset
     {
-        TQorCallerBy &c;
-        ~Reset() { c = cbyUnknown; }
-    } reset{FCallerBy};
+        TfrmCoreCardList *f;
+        ~Reset()
+        {
+            f->FCallerBy = cbyUnknown;
+            f->IsLoading = false;
+        }
+    } reset{this};
     ADefault = false;
     DoCustomRefresh(ASender, false);
 }
@@ -855,5 +887,6 @@ void TfrmCoreCardList::SetSearchText(const QString &Value)
 void RegisterCoreCardList()
 {
     RegisterFormClass(&TfrmCoreCardList::staticMetaObject);
+    RegisterFormClass(&TfrmCustomCardList::staticMetaObject);
     InstallDefaultCardListLauncher();
 }

@@ -13,6 +13,7 @@
 // which loads the whole list. Derived lists override the virtual steps (DoGetCardDetails for the
 // SQL of the current filter, DoSetupGrid for their own layout, ...).
 #include "controls/QorDBGrid2.h"
+#include "framework/QorCardListHost.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorForm.h"
 
@@ -30,6 +31,8 @@ class TQorCardButtons;
 class TQorCardRecord;
 class TQorQuery;
 class TQorTransCard;
+class TQorListForm;
+class TQorCustomCardDetailsForm;
 class TfrmCoreCardList;
 
 // A set of grid column indexes (0..255).
@@ -63,7 +66,7 @@ public:
     using TQorDBGrid2::TQorDBGrid2;
 };
 
-class TfrmCoreCardList : public TfrmQorForm, public TQorCardListForm
+class TfrmCoreCardList : public TfrmQorForm, public TQorCardListForm, public TQorCardListHost
 {
     Q_OBJECT
 public:
@@ -234,17 +237,65 @@ public:
     void mnExportXlsClick();
     void mpExportPopup();
 
-    // The list's own Select and Refresh commands (what the bars and the shortcuts run).
+    // The list's own commands (what the bars and the shortcuts run); each runs the handler the
+    // command component had before the list first, which may clear ADefault to stop the list's
+    // own work.
     void DoSelectCommand(QObject *ASender, bool &ADefault);
     void DoRefreshCommand(QObject *ASender, bool &ADefault);
+    void DoNewCommand(QObject *ASender, bool &ADefault);
+    void DoNewEasyCommand(QObject *ASender, bool &ADefault);
+    void DoEditCommand(QObject *ASender, bool &ADefault);
+    void DoDeleteCommand(QObject *ASender, bool &ADefault, bool &ADeleted);
+    void DoCancelCommand(QObject *ASender, bool &ADefault);
+    void DoHelpCommand(QObject *ASender, bool &ADefault);
+    // The help text on searching, filtering and the list's keys.
+    static QString HelpText();
+
+    // --- new, edit, delete ------------------------------------------------------------------------
+    // Opens the card form of a new card through the details launcher (AIsEasyNew: the quick
+    // form); the new card's ID and whether one was saved go into CardDetails (ID, Found).
+    virtual void DoTransCardNew(QObject *ASender, bool AIsEasyNew, bool &ADefault);
+    virtual void DoBeforeNew(bool &) {}
+    // AQuery holds the row to edit (null when it could not be read).
+    virtual void DoBeforeEdit(QObject *, TQorQuery *, bool &, TQorCardDetails &) {}
+    // A derived list deletes the rows itself here (clearing ADefault); answers the rows deleted.
+    virtual int DoDeleteRecords(const QString &, bool &) { return 0; }
+
+    // --- approval status of voucher lists ----------------------------------------------------------
+    // True puts the statuses into the grid's pop-up menu.
+    virtual bool DoSetupApproveStatus() { return false; }
+    virtual void DoApproveStatus(QAction *ASender);
+    // Sets the status of the vouchers AIDs; answers the rows changed.
+    virtual int DoRecordStatus(int AStatusID, const QString &AIDs);
+    QString StatusTable, StatusField, StatusSQL;
+
+    // --- shortcuts and the card forms opened from the list ----------------------------------------
+    // One action per command with a key (Tag: the command); each clicks its button of the bar.
+    virtual void DoCreateActions();
+    virtual void DoActionExecute(QAction *ASender);
+    QList<QAction *> Actions;
+    TQorListForm *Forms = nullptr;
+    void DoEscape() override;
+    virtual void DoActivate();
+    virtual void grdKeyDown(QKeyEvent *AEvent, bool &AHandled);
+
+    // --- what the card forms opened from the list ask of it ---------------------------------------
+    void SetListCardID(qint64 AID) override;
+    void RefreshToCard(qint64 AID, bool AForNewRecord) override;
+    void RefreshAfterDelete() override;
+    bool ListNotShowModal() const override;
+    TfrmQorForm *GetChildForm(TQorFormClass AClass) override;
+    void AddChildForm(TfrmQorForm *AForm) override;
 
 protected:
+    bool event(QEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
     // The handlers the command component had before the list put its own in place.
-    TOnClickButton FPrevSelect, FPrevRefresh;
+    TOnClickButton FPrevSelect, FPrevRefresh, FPrevNew, FPrevNewEasy, FPrevEdit, FPrevCancel, FPrevHelp;
+    TOnClickButtonDel FPrevDelete;
     std::function<void(int, int, QString &)> FPrevGetDisplText;
     std::function<void(int, int, bool &, QString &)> FPrevGetFloatFormat;
     std::function<void(int, int, Qt::Alignment &)> FPrevGetAlignment;
@@ -267,6 +318,16 @@ private:
     void CollectRow(TQorCardDetails &AInto, int ARow, bool AIsFirst);
     bool SelectButtonEnabled() const;
     void SetSelectButtonEnabled(bool AEnabled);
+    void InstallCommandHandlers();
+    // Answers whether the list's own work ran (the previous handler let it).
+    bool RunNewCommand(const TOnClickButton &APrevious, QObject *ASender, bool AIsEasyNew, bool &ADefault);
+    void DeleteChosen(QObject *ASender, bool &ADefault, bool &ADeleted, int ARememberedRow);
+    void SetupApproveStatus();
+    // The details launcher of the list, else of the lookup that owns it.
+    TQorCustomCardDetailsForm *DetailsLauncher() const;
+    void FocusSelectButton();
+    int DeleteRows(const QString &AIDs, bool &ADefault);
+    void RemoveDeletedRows();
 
     std::unique_ptr<TQorQuery> FDataSet;
     TProvideListData FProvideListData;
@@ -281,8 +342,10 @@ private:
     bool FRefitted = false;
     QString FPrevSelection;
     TQorCardDetails FTempCardDetails;
+    bool FHandlersInstalled = false;
 };
 
-// Registers the core list form under "TfrmCoreCardList" and makes it the list the lookups open
-// to choose cards. Run once at start.
+// Registers the core list form under "TfrmCoreCardList" (and the filter list under
+// "TfrmCustomCardList") and makes the core list the list the lookups open to choose cards. Run
+// once at start.
 void RegisterCoreCardList();

@@ -123,7 +123,7 @@ public:
     virtual void SetIsDirty(bool AValue);
     void DoDirty(QObject *ASender, bool AIsDirty) override;
     bool NotDirty() const override { return FNotDirty; }
-    void SetNotDirty(bool AValue) { FNotDirty = AValue; }
+    void SetNotDirty(bool AValue) override { FNotDirty = AValue; }
     bool IsReading() const override { return FReading; }
     // Clears the flag of every data-entry control without reporting it, then the form's own.
     // Answers the number of controls cleared.

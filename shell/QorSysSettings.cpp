@@ -11,7 +11,6 @@
 #include <cmath>
 
 int LoginPort = 3306;
-int TimeDelayForKey = 800;
 int SettingsLanguage = 1;
 quint8 ShowCurrencyString = 0;
 quint8 CurrencyFormatCopy = 0;

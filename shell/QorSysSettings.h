@@ -6,12 +6,14 @@
 //
 // The passwords the file holds (LOGIN/PWD, LOGIN/PASSWORDROOT and the accounts of the SECURITY
 // section) are registered as secrets on every run, so no shown or logged text carries them.
+#include "controls/QorKeyDelay.h"
+
 #include <QtGlobal>
 
 // The MySQL port in use (LOGIN/PORT); 3306 at start.
 extern int LoginPort;
-// Milliseconds of typing pause before a search edit searches (SYSTEM/TIMEDELAYFORKEY); 800 at start.
-extern int TimeDelayForKey;
+// TimeDelayForKey (SYSTEM/TIMEDELAYFORKEY) is the search edits' global, declared in
+// controls/QorKeyDelay.h.
 // The language choice (FORMAT/LANGUAGE): 1 Vietnamese; 1 at start.
 extern int SettingsLanguage;
 // Whether amounts show the currency string (FORMAT/SHOWCURRENCYSTRING).

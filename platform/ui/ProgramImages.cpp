@@ -54,6 +54,8 @@ constexpr std::pair<int, const char *> IconNames[] = {
     {imgRecord, "document-save"},
     {imgCenters, "view-list-icons"},
     {imgCancel, "dialog-cancel"},
+    {imgClearFilter, "edit-clear"},
+    {imgFilter, "view-filter"},
 };
 
 // The bars' resource names. "CHOOSE_32" serves both the select and the refresh button.
@@ -70,6 +72,8 @@ constexpr std::pair<const char16_t *, int> BarPictures[] = {
     {u"REGISTER2_32", imgRegister},
     {u"REGISTER_32", imgRecord},
     {u"CANCEL_32", imgCancel},
+    {u"CLEARFILTER_16", imgClearFilter},
+    {u"FILTER_16", imgFilter},
 };
 
 } // namespace

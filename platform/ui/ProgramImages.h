@@ -62,6 +62,8 @@ enum ProgramImageIndex : int {
     imgRecord = 38,         // save a voucher
     imgCenters = 39,
     imgCancel = 40,
+    imgClearFilter = 41,    // the filter bar's clear button
+    imgFilter = 42,         // the filter bar's options button
 };
 
 // The theme's icon name for image index; empty when the index has no entry.

@@ -12,6 +12,7 @@ class DirtyFormDouble : public QWidget, public TQorDirtyForm
 public:
     void DoDirty(QObject *ASender, bool AIsDirty) override { reports.append({ASender, AIsDirty}); }
     bool NotDirty() const override { return notDirty; }
+    void SetNotDirty(bool AValue) override { notDirty = AValue; }
     bool IsReading() const override { return reading; }
 
     bool notDirty = false;

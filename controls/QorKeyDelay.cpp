@@ -1,0 +1,3 @@
+#include "controls/QorKeyDelay.h"
+
+int TimeDelayForKey = 800;
