@@ -31,12 +31,15 @@ public:
         DatabaseFixture::SetUpTestSuite();
         gCnn = qortest::OpenQorConnection(Params());
         qortest::BuildCompanyTemplate(*gCnn);
-        Exec(QStringLiteral("INSERT INTO tblgroup (ID, NAME) VALUES (41, 'Thu ngân')"));
-        Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME) VALUES (41, 'thu.ngan')"));
+        Exec(QStringLiteral("INSERT INTO tblgroup (ID, NAME, TIMETOLOCKTRANS) VALUES (41, 'Thu ngân', -1)"));
+        Exec(QStringLiteral("INSERT INTO tblemployee (ID, NAME) VALUES (41, 'Lan')"));
+        Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, EMPLOYEE_ID) VALUES (41, 'thu.ngan', 41)"));
         Exec(QStringLiteral("INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (41, 41)"));
         Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, VIEW, `INSERT`, EDIT) "
                             "VALUES (41, 18, 1, 0, 1)"));
-        Exec(QStringLiteral("INSERT INTO tblprovince (CODE, NAME) VALUES ('HGX', 'Hà Giang')"));
+        // The cashier made this card himself: the card base lets a user change only his own.
+        Exec(QStringLiteral("INSERT INTO tblprovince (CODE, NAME, USER_ID, CREATEDTIME, ACCESSTIME) "
+                            "VALUES ('HGX', 'Hà Giang', 41, NOW(), NOW())"));
     }
     static void TearDownTestSuite()
     {
