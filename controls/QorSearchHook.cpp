@@ -378,6 +378,7 @@ bool TQorSearchHook::EditEvent(QEvent *AEvent)
             FEdit->window()->activateWindow();
             return false;
         }
+        FlushKeyUps();
         if (FListBoxSeach) {
             if (InputIfFound && !FListBoxSeach->Found() && FIsDirty)
                 RestoreTextBeforeInput();
@@ -408,6 +409,9 @@ bool TQorSearchHook::EditEvent(QEvent *AEvent)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab)
+            FlushKeyUps();
         if (key->modifiers() & Qt::AltModifier)
             return EditAltKeyDown(key);
         return FListBoxSeach ? EditKeyDown(key) : false;
@@ -668,6 +672,17 @@ void TQorSearchHook::ActionLaterTimer()
     const KeyUpAction action = FListActions.back();
     FListActions.clear();
     RunAction(action);
+}
+
+void TQorSearchHook::FlushKeyUps()
+{
+    // Keys typed just before Enter, Tab or leaving reach the edit now, so that what was typed is
+    // resolved before the edit is confirmed or left; no list opens for them any more.
+    if (FListActions.empty())
+        return;
+    const KeyUpAction action = FListActions.back();
+    FListActions.clear();
+    PassKeyUp(action);
 }
 
 void TQorSearchHook::PassKeyUp(const KeyUpAction &AAction)

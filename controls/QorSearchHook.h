@@ -93,6 +93,7 @@ private:
     void ActionLaterTimer();
     void RunAction(const KeyUpAction &AAction);
     void PassKeyUp(const KeyUpAction &AAction);
+    void FlushKeyUps();
     void SetAppHookActive(bool AValue);
     void DoSetListBounds();
     void SetDirty(bool AValue);
