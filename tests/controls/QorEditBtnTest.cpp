@@ -5,6 +5,7 @@
 // its list open leaves nothing behind. Then what leaving the edit resolves, multi-select texts and
 // the key-up delay. Time runs on a hand-moved clock.
 #include "CatalogDatabase.h"
+#include "ListScreenshot.h"
 #include "LookupItems.h"
 #include "UserScope.h"
 
@@ -20,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -424,19 +424,9 @@ TEST_F(EditBtnTest, ScreenshotOfTheListOpenUnderTheEdit)
     QTest::keyClicks(edit, QStringLiteral("QV"));
     Settle();
     ASSERT_TRUE(Showing());
-    TfrmQorListBoxSeach &l = *list();
-    // The list is a window of its own: it is drawn onto the picture where it stands.
-    const QPoint listAt = l.pos() - form.mapToGlobal(QPoint(0, 0));
-    QImage shot(std::max(form.width(), listAt.x() + l.width()) + 10, std::max(form.height(), listAt.y() + l.height()) + 10,
-                QImage::Format_RGB32);
-    shot.fill(form.palette().color(QPalette::Window));
-    QPainter painter(&shot);
-    painter.drawPixmap(0, 0, form.grab());
-    painter.drawPixmap(listAt, l.grab());
-    painter.end();
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-    QDir().mkpath(folder.path());
-    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("edit-button-list.png"))));
+    bool saved = false;
+    const QPoint listAt = SaveFormWithList(form, *list(), QStringLiteral("edit-button-list.png"), saved);
+    EXPECT_TRUE(saved);
     EXPECT_GE(listAt.y(), 20 + 24); // under the edit
 }
 
