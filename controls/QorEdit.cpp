@@ -80,7 +80,7 @@ bool TQorEdit::event(QEvent *AEvent)
 void TQorEdit::keyPressEvent(QKeyEvent *AEvent)
 {
     if (AEvent->key() == Qt::Key_Escape)
-        EscPressed();
+        EscapeKey();
     if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
         Guarded([this] { KeyEnter(this); });
     TQorAdvEdit::keyPressEvent(AEvent);
@@ -96,7 +96,7 @@ void TQorEdit::keyReleaseEvent(QKeyEvent *AEvent)
     // after it.
     std::exception_ptr failure;
     try {
-        AfterKeyUp(VirtualKeyOf(AEvent));
+        AfterKeyUp(VirtualKeyOf(AEvent), AEvent->modifiers());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -110,10 +110,10 @@ void TQorEdit::inputMethodEvent(QInputMethodEvent *AEvent)
     TQorAdvEdit::inputMethodEvent(AEvent);
     // Composed letters arrive here without key events: they search as typed keys do.
     if (!AEvent->commitString().isEmpty())
-        Guarded([this] { AfterKeyUp(0); });
+        Guarded([this] { AfterKeyUp(0, Qt::NoModifier); });
 }
 
-void TQorEdit::AfterKeyUp(int AKey)
+void TQorEdit::AfterKeyUp(int AKey, Qt::KeyboardModifiers)
 {
     TQorSQLLookup &lookup = *FSQLLookup;
     if (lookup.SearchType != stContains && (lookup.EnableSQLLookup() || lookup.UpdateItemsLater)) {
@@ -145,6 +145,7 @@ void TQorEdit::RestartKeyUpDelay()
         return;
     if (FTimerID)
         ui::clock().stopTimer(FTimerID);
+    FTimeCountDown = KeyUpDelayIntervals() - 1;
     QPointer<TQorEdit> self(this);
     FTimerID = ui::clock().startTimer(FKeyUpDelay, [self] {
         if (self)
@@ -154,6 +155,8 @@ void TQorEdit::RestartKeyUpDelay()
 
 void TQorEdit::KeyUpDelayElapsed()
 {
+    if (FTimeCountDown-- > 0)
+        return;
     ui::clock().stopTimer(FTimerID);
     FTimerID = 0;
     if (text() == FTest)

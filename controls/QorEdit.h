@@ -57,15 +57,24 @@ protected:
     void focusInEvent(QFocusEvent *AEvent) override;
     void focusOutEvent(QFocusEvent *AEvent) override;
 
-private:
-    void AfterKeyUp(int AKey);
+    // After a key release (its virtual-key code, 0 for an input-method commit): the typing
+    // search and the key-up delay.
+    virtual void AfterKeyUp(int AKey, Qt::KeyboardModifiers AShift);
+    // Esc pressed: the card of entry comes back.
+    virtual void EscapeKey() { EscPressed(); }
+    // Leaving the edit: the typed text is resolved to a card.
+    virtual void ResolveOnExit();
+    // Timer intervals from the last key-up to OnKeyUpDelay.
+    virtual int KeyUpDelayIntervals() const { return 1; }
     void RestartKeyUpDelay();
+
+private:
     void KeyUpDelayElapsed();
-    void ResolveOnExit();
     void ResolveEmptyText();
 
     TQorAutoComplete *FAutoComplete = nullptr;
     int FKeyUpDelay = 0;
     int FTimerID = 0;
+    int FTimeCountDown = 0;
     QString FTest;
 };

@@ -63,7 +63,7 @@ QWidget *TQorEditBtnEditLink::GetEditControl() const
 void TQorEditBtnEditLink::CreateEditLink(QWidget *AParent)
 {
     try {
-        FEditor = EditorFactory ? EditorFactory(AParent) : MakeLookupEditCellEditor(AParent);
+        FEditor = EditorFactory ? EditorFactory(AParent) : MakeEditBtnCellEditor(AParent);
         FEditor->Widget()->hide();
         FEditor->Lookup()->IsEditLink = true;
         FEditor->Lookup()->SearchType = SQLLookup()->SearchType;

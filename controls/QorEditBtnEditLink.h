@@ -7,7 +7,7 @@
 // the cell's card survives the edit.
 //
 // The link's own lookup holds the column's catalog settings; the control's lookup takes them
-// whenever they differ. The control is made on first use (the lookup edit, or what
+// whenever they differ. The control is made on first use (the lookup edit with button, or what
 // EditorFactory makes) or given by the form, and kept for the next cells.
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorLookupCellEditor.h"

@@ -23,3 +23,5 @@ using TQorLookupCellEditorFactory = std::function<std::unique_ptr<TQorLookupCell
 
 // The lookup edit as a cell editor (frameless).
 std::unique_ptr<TQorLookupCellEditor> MakeLookupEditCellEditor(QWidget *AParent);
+// The lookup edit with button as a cell editor (frameless): typing drops the search list down.
+std::unique_ptr<TQorLookupCellEditor> MakeEditBtnCellEditor(QWidget *AParent);

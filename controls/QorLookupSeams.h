@@ -67,6 +67,12 @@ class TQorCardDetailsLauncher
 public:
     virtual ~TQorCardDetailsLauncher() = default;
     virtual void SetOwningLookup(TQorSQLLookup *ALookup) = 0;
+    // Opens one card modally over AParent for the lookup: the card of ACardDetails.ID, whose row
+    // ARow holds, to view or edit (AIsEdit), or a new card. Answers whether the card was saved or
+    // accepted; SavedCardDetails then describes it.
+    virtual bool OpenCard(TQorSQLLookup *ALookup, TQorConnection *AConnection, dac::DataSet *ARow,
+                          const TQorCardDetails &ACardDetails, bool AIsEdit, QWidget *AParent) = 0;
+    virtual const TQorCardDetails &SavedCardDetails() const = 0;
 };
 
 // The list a lookup uses when none was given to it: none until the list forms register theirs.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QHash>
+
 namespace {
 
 struct RightColumn
@@ -110,6 +112,22 @@ bool GetCommandRightsAs(TQorConnection *AConnection, int AUserID, int ACommandID
 bool GetCommandRights(TQorConnection *AConnection, int AUserID, int ACommandID, TQorRightDetails &ARights)
 {
     return GetCommandRightsAs(AConnection, AUserID, ACommandID, ARights, UserDetails);
+}
+
+int GetCardTypeCommandID(TQorCardDetails &ACardDetails)
+{
+    // Kind ordinal -> guarding command.
+    static const QHash<int, int> commands{
+        {1, 22},  {2, 22},  {3, 4},   {4, 4},   {5, 27},  {6, 27},  {7, 12},   {8, 12},   {9, 10},  {10, 17},
+        {11, 18}, {12, 29}, {13, 29}, {14, 9},  {15, 9},  {16, 14}, {17, 15},  {24, 15},  {18, 26}, {19, 24},
+        {20, 25}, {57, 25}, {21, 16}, {25, 36}, {26, 20}, {27, 5},  {28, 3},   {29, 1},   {30, 1},  {31, 2},
+        {32, 2},  {36, 216}, {42, 31}, {43, 37}, {44, 19}, {46, 32}, {52, 7},  {63, 157}, {64, 158}, {65, 121},
+        {66, 194},
+    };
+    const int command = commands.value(int(ACardDetails.CardType), ACardDetails.CommandInfo.COMMAND_ID);
+    ACardDetails.CommandInfo.ID = command;
+    ACardDetails.CommandInfo.COMMAND_ID = command;
+    return command;
 }
 
 bool UserInGroup(int AGroupID, const TQorUserDetails &AUserDetails)

@@ -22,6 +22,10 @@ bool GetCommandRights(TQorConnection *AConnection, int AUserID, int ACommandID, 
 bool GetCommandRightsAs(TQorConnection *AConnection, int AUserID, int ACommandID, TQorRightDetails &ARights,
                         const TQorUserDetails &ASignedIn);
 
+// The command whose rights guard the catalog of the card's kind; a kind with no command of its
+// own keeps the card details' command. Written into both CommandInfo.ID and COMMAND_ID.
+int GetCardTypeCommandID(TQorCardDetails &ACardDetails);
+
 // Whether AGroupID is one of the user's groups.
 bool UserInGroup(int AGroupID, const TQorUserDetails &AUserDetails);
 

@@ -52,6 +52,13 @@ void TQorCustomCardDetailsForm::SetOwningLookup(TQorSQLLookup *ALookup)
     FOwner = ALookup;
 }
 
+bool TQorCustomCardDetailsForm::OpenCard(TQorSQLLookup *ALookup, TQorConnection *AConnection, dac::DataSet *ARow,
+                                         const TQorCardDetails &ACardDetails, bool AIsEdit, QWidget *AParent)
+{
+    GetParams(nullptr, ALookup, AConnection, ARow, ACardDetails, AIsEdit, ACardDetails.ID, false);
+    return Execute(AParent, false, false, false);
+}
+
 TQorFormClass TQorCustomCardDetailsForm::ChooseClass(TQorFormClass AClassType) const
 {
     if (AClassType)

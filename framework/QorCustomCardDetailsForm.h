@@ -48,6 +48,9 @@ public:
 
     // A lookup opens cards through this launcher: it becomes the owner.
     void SetOwningLookup(TQorSQLLookup *ALookup) override;
+    bool OpenCard(TQorSQLLookup *ALookup, TQorConnection *AConnection, dac::DataSet *ARow,
+                  const TQorCardDetails &ACardDetails, bool AIsEdit, QWidget *AParent) override;
+    const TQorCardDetails &SavedCardDetails() const override { return CardDetails; }
 
     bool IsEdit = false;
     dac::DataSet *SQL = nullptr;

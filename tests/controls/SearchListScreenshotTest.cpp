@@ -1,16 +1,15 @@
 // The drop-down search list open under its edit on a sales form, written as a picture under the
 // build folder (screenshots/search-list.png) to be looked at.
+#include "ListScreenshot.h"
 #include "SearchReference.h"
 #include "VietnameseFormats.h"
 
 #include "controls/QorSearchWindow.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -70,18 +69,9 @@ TEST(SearchListScreenshot, AnOpenListUnderItsEdit)
     ASSERT_EQ(list.CountLabel()->text(), QStringLiteral("8"));
     QTest::qWait(20);
 
-    // The list is a window of its own: it is drawn onto the picture where it stands.
-    const QPoint listAt = list.pos() - form.mapToGlobal(QPoint(0, 0));
-    QImage shot(std::max(form.width(), listAt.x() + list.width()) + 10, listAt.y() + list.height() + 10,
-                QImage::Format_RGB32);
-    shot.fill(form.palette().color(QPalette::Window));
-    QPainter painter(&shot);
-    painter.drawPixmap(0, 0, form.grab());
-    painter.drawPixmap(listAt, list.grab());
-    painter.end();
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-    QDir().mkpath(folder.path());
-    EXPECT_TRUE(shot.save(folder.filePath(QStringLiteral("search-list.png"))));
+    bool saved = false;
+    const QPoint listAt = SaveFormWithList(form, list, QStringLiteral("search-list.png"), saved);
+    EXPECT_TRUE(saved);
     EXPECT_EQ(listAt.y(), 20 + 1 + 2 + 24);   // just under the edit
 }
 

@@ -1,0 +1,434 @@
+// The lookup edit with button on a form over a live goods catalog made from the template: typing
+// drops the search list down (once per burst of keys), barcode mode never does, Esc and leaving put
+// back input that found nothing, Enter passes only on a match, the arrow keys work the list while
+// the caret stays in the edit, input-method commits search as keys do, and an edit destroyed with
+// its list open leaves nothing behind. Then what leaving the edit resolves, multi-select texts and
+// the key-up delay. Time runs on a hand-moved clock.
+#include "CatalogDatabase.h"
+#include "ListScreenshot.h"
+#include "LookupItems.h"
+#include "UserScope.h"
+
+#include "controls/QorEditBtn.h"
+#include "controls/QorListBoxSeach.h"
+#include "controls/QorSearchHook.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/MessageSink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace controlstest {
+namespace {
+
+class EditBtnTest : public CatalogDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        CatalogDatabase::SetUpTestSuite();
+        Exec(QStringLiteral("INSERT INTO tblinventory (CODE, NAME, INACTIVE) VALUES "
+                            "('HQV101', 'Bánh mì Sài Gòn', 0), ('HQV102', 'Bánh chưng', 0), ('HQV201', 'Cà phê sữa', 0), "
+                            "('HQV202', 'Trà đá', 0), ('HQV301', 'Nước cam', 1)"));
+    }
+    static qint64 IdOf(const QString &ACode)
+    {
+        return Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE CODE = '%1'").arg(ACode)).toLongLong();
+    }
+
+protected:
+    void SetUp() override
+    {
+        UserScope::User(tvtAll, false);
+        form.resize(460, 110);
+        auto *label = new QLabel(QStringLiteral("Hàng hóa:"), &form);
+        label->setGeometry(16, 20, 80, 24);
+        edit = new TQorEditBtn(&form);
+        edit->setGeometry(100, 20, 300, 24);
+        other = new QLineEdit(&form);
+        other->setGeometry(100, 60, 300, 24);
+        TQorSQLLookup &lookup = *edit->SQLLookup();
+        lookup.SetConnection(&Cnn());
+        lookup.SetCardType(ctInventory);
+        lookup.SetEnableSQLLookup(true);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        Enter(QString());
+    }
+
+    // Gives the edit the focus with AText in it.
+    void Enter(const QString &AText)
+    {
+        other->setFocus();
+        QCoreApplication::processEvents();
+        edit->setText(AText);
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        edit->selectAll();
+    }
+    void Leave()
+    {
+        other->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void Advance(int AMs)
+    {
+        for (int i = 0; i < AMs; ++i) {
+            clock.advance(1);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The typing pause, the search and its last refresh.
+    void Settle()
+    {
+        Advance(700);
+        TfrmQorListBoxSeach *l = list();
+        QElapsedTimer waited;
+        waited.start();
+        while (l && waited.elapsed() < 20000) {
+            Advance(2);
+            if (l->Data().Engine().Complete() && l->Model()->rowCount() == l->Data().ListRows().Count())
+                break;
+        }
+        Advance(5);
+    }
+    TfrmQorListBoxSeach *list() const { return edit->SearchWindow()->ListBoxSeach(); }
+    bool Showing() const { return edit->SearchWindow()->Showing(); }
+    QStringList ShownCodes() const
+    {
+        QStringList codes;
+        for (int node = 0; node < list()->Model()->rowCount(); ++node)
+            codes.append(list()->Model()->NodeText(node, 1));
+        return codes;
+    }
+    // Types the first key, then counts what the list does for the rest of the keys.
+    void TypeCounting(const QString &AKeys)
+    {
+        QTest::keyClicks(edit, AKeys.left(1));
+        ASSERT_NE(list(), nullptr);
+        list()->OnListShow = [this] { ++shows; };
+        list()->OnKeyUpDelay = [this] { ++searches; };
+        QTest::keyClicks(edit, AKeys.mid(1));
+    }
+
+    UserScope user;
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scopedSink{sink};
+    QWidget form;
+    TQorEditBtn *edit = nullptr;
+    QLineEdit *other = nullptr;
+    int shows = 0;
+    int searches = 0;
+};
+
+TEST_F(EditBtnTest, ThreeQuickKeysOpenTheListOnceAndSearchOnce)
+{
+    TypeCounting(QStringLiteral("QV1"));
+    EXPECT_FALSE(Showing()); // nothing before the next tick of the typing pause
+    Settle();
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("QV1"));
+    EXPECT_EQ(ShownCodes(), QStringList({"HQV101", "HQV102"}));
+    EXPECT_TRUE(edit->SearchWindow()->AppHookActive());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST_F(EditBtnTest, BarcodeModeNeverOpensTheListButTheEditSeesTheKeys)
+{
+    edit->SetUsedBarCode(true);
+    edit->SetKeyUpDelay(100);
+    int delays = 0;
+    edit->OnKeyUpDelay = [&](QObject *) { ++delays; };
+    QTest::keyClicks(edit, QStringLiteral("HQV101"));
+    Advance(1000);
+    EXPECT_FALSE(Showing());
+    EXPECT_EQ(edit->text(), QStringLiteral("HQV101"));
+    EXPECT_EQ(delays, 1); // the held-back key-up reached the edit
+}
+
+struct InputCase
+{
+    const char *name;
+    const char16_t *typed;
+    bool esc;          // else the edit is left for another control
+    const char16_t *expected;
+};
+
+class EditBtnInputTest : public EditBtnTest, public ::testing::WithParamInterface<InputCase>
+{
+};
+
+TEST_P(EditBtnInputTest, InputThatFoundNothingIsPutBack)
+{
+    const InputCase &c = GetParam();
+    Enter(QStringLiteral("Bánh"));
+    QTest::keyClicks(edit, QString::fromUtf16(c.typed));
+    Settle();
+    ASSERT_TRUE(Showing());
+    if (c.esc)
+        QTest::keyClick(edit, Qt::Key_Escape);
+    else
+        Leave();
+    Advance(60);
+    EXPECT_EQ(edit->text(), QString::fromUtf16(c.expected)) << c.name;
+    EXPECT_FALSE(Showing()) << c.name;
+    EXPECT_FALSE(edit->SearchWindow()->AppHookActive()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditBtn, EditBtnInputTest,
+    ::testing::Values(InputCase{"esc after a match", u"QV1", true, u"Bánh"},
+                      InputCase{"esc without a match", u"zzz", true, u"Bánh"},
+                      InputCase{"leaving without a match", u"zzz", false, u"Bánh"},
+                      InputCase{"leaving after a match", u"QV1", false, u"QV1"}),
+    [](const auto &AInfo) {
+        QString name = QString::fromLatin1(AInfo.param.name);
+        return name.replace(u' ', u'_').toStdString();
+    });
+
+TEST_F(EditBtnTest, EnterReachesTheEditOnlyWithAMatch)
+{
+    int enters = 0;
+    edit->OnKeyEnter = [&](QObject *) { ++enters; };
+    QTest::keyClicks(edit, QStringLiteral("zzz"));
+    Settle();
+    ASSERT_TRUE(Showing());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(enters, 0);
+    EXPECT_FALSE(Showing());
+    EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, 0);
+
+    Enter(QString());
+    QTest::keyClicks(edit, QStringLiteral("QV2"));
+    Settle();
+    ASSERT_EQ(ShownCodes(), QStringList({"HQV201", "HQV202"}));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+    EXPECT_FALSE(Showing());
+    const TQorCardDetails &card = edit->SQLLookup()->CardDetails;
+    EXPECT_EQ(card.ID, IdOf(QStringLiteral("HQV201")));
+    EXPECT_EQ(card.CODE, QStringLiteral("HQV201"));
+    EXPECT_EQ(edit->text(), card.TextDisplay);
+    EXPECT_FALSE(edit->text().isEmpty());
+}
+
+TEST_F(EditBtnTest, ArrowKeysMoveInTheListWhileTheCaretStaysInTheEdit)
+{
+    QTest::keyClicks(edit, QStringLiteral("QV"));
+    Settle();
+    ASSERT_EQ(ShownCodes(), QStringList({"HQV101", "HQV102", "HQV201", "HQV202", "HQV301"}));
+    const auto current = [this] { return list()->Tree()->currentIndex().row(); };
+    EXPECT_EQ(current(), 0);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current(), 2);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("QV"));
+    // Enter takes the row the arrows reached.
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, IdOf(QStringLiteral("HQV102")));
+}
+
+TEST_F(EditBtnTest, AnInputMethodCommitSearchesAsTypedKeys)
+{
+    QTest::keyClicks(edit, QStringLiteral("Q"));
+    list()->OnKeyUpDelay = [this] { ++searches; };
+    // A Telex engine commits the letters it composed; no key reaches the edit for them.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("V2"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), QStringLiteral("QV2"));
+    Settle();
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(ShownCodes(), QStringList({"HQV201", "HQV202"}));
+}
+
+TEST_F(EditBtnTest, AfterAFoundCardOnlyDeletingReopensTheList)
+{
+    edit->SQLLookup()->SetID(IdOf(QStringLiteral("HQV102")));
+    Enter(edit->text());
+    // A letter that completes to a card keeps the list shut; Backspace opens it.
+    QTest::keyClicks(edit, QStringLiteral("H"));
+    Advance(100);
+    EXPECT_TRUE(edit->SQLLookup()->CardDetails.Found);
+    EXPECT_EQ(edit->text(), QStringLiteral("HQV101"));
+    EXPECT_FALSE(Showing());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    Advance(100);
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(edit->text(), QStringLiteral("H"));
+}
+
+std::size_t ThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+TEST_F(EditBtnTest, DestroyingTheEditWithItsListOpenLeavesNothingBehind)
+{
+    // A first open and close, so that whatever Qt starts once is running already.
+    QTest::keyClicks(edit, QStringLiteral("QV"));
+    Settle();
+    Leave();
+    Advance(10);
+    const std::size_t threadsBefore = ThreadCount();
+
+    Enter(QString());
+    QTest::keyClicks(edit, QStringLiteral("QV1"));
+    Advance(60);
+    ASSERT_TRUE(Showing());
+    QPointer<TfrmQorListBoxSeach> open(list());
+    delete edit;
+    edit = nullptr;
+    EXPECT_TRUE(open.isNull());
+    Advance(50);
+    EXPECT_LE(ThreadCount(), threadsBefore);
+    // Esc reaches the form's shortcut again: no filter of the dead edit is left to take it.
+    int closes = 0;
+    QAction close(&form);
+    close.setShortcut(Qt::Key_Escape);
+    close.setShortcutContext(Qt::WindowShortcut);
+    form.addAction(&close);
+    QObject::connect(&close, &QAction::triggered, [&] { ++closes; });
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Leaving the edit, multi-select and the key-up delay
+
+TEST_F(EditBtnTest, LeavingResolvesTheTypedText)
+{
+    RecordingCardList catalog;
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    lookup.CardListForm = &catalog;
+    lookup.EnableCheck = true;
+    edit->SearchWindow()->DisplayForSearch = true; // the list stays shut: this is about leaving
+    std::vector<bool> founds;
+    edit->OnFound = [&](QObject *, bool AFound) { founds.push_back(AFound); };
+
+    // The chosen card's own name in any case: nothing opens, the card stays.
+    lookup.SetID(IdOf(QStringLiteral("HQV102")));
+    const QString name = lookup.CardDetails.TextDisplay;
+    Enter(name);
+    edit->setText(name.toUpper());
+    Leave();
+    EXPECT_TRUE(catalog.searches.isEmpty());
+    EXPECT_EQ(lookup.CardDetails.ID, IdOf(QStringLiteral("HQV102")));
+    EXPECT_TRUE(lookup.CardDetails.Found);
+
+    // Another text goes to the catalog list; cancelling it puts the focus back.
+    Enter(name);
+    edit->setText(QStringLiteral("bánh xèo"));
+    Leave();
+    EXPECT_EQ(catalog.searches, QStringList({"bánh xèo"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    // Emptied: no card, and OnFound says so.
+    founds.clear();
+    edit->clear();
+    Leave();
+    EXPECT_EQ(lookup.CardDetails.ID, 0);
+    ASSERT_FALSE(founds.empty());
+    EXPECT_FALSE(founds.back());
+}
+
+TEST_F(EditBtnTest, AnInactiveCardTypedByNameIsRefusedAndEmptied)
+{
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    lookup.EnableCheck = true;
+    lookup.SetID(IdOf(QStringLiteral("HQV301")));
+    ASSERT_EQ(lookup.CardDetails.ID, IdOf(QStringLiteral("HQV301")));
+    Enter(lookup.CardDetails.TextDisplay);
+    edit->setText(lookup.CardDetails.TextDisplay);
+    Leave();
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(lookup.CardDetails.ID, 0);
+}
+
+TEST_F(EditBtnTest, MultiSelectTexts)
+{
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    edit->TextStartChar = QStringLiteral("[");
+    edit->TextEndChar = QStringLiteral("]");
+    edit->SetAllowMultiSelect(true);
+    EXPECT_EQ(edit->text(), QStringLiteral("<<TẤT CẢ>>"));
+
+    // Two chosen in the catalog list: their names in brackets.
+    RecordingCardList catalog;
+    catalog.choose = true;
+    catalog.chosen.CardType = ctInventory;
+    catalog.chosen.Found = true;
+    catalog.chosen.ListIDs = QStringLiteral("%1,%2").arg(IdOf(QStringLiteral("HQV101"))).arg(IdOf(QStringLiteral("HQV202")));
+    catalog.chosen.HasList = true;
+    catalog.chosen.TextDisplay = QStringLiteral("Bánh mì Sài Gòn, Trà đá"); // as the list joins them
+    lookup.CardListForm = &catalog;
+    edit->Button()->click();
+    EXPECT_TRUE(catalog.multiSelect);
+    EXPECT_EQ(edit->text(), QStringLiteral("[Bánh mì Sài Gòn, Trà đá]"));
+
+    // A letter typed opens the list instead of editing the names.
+    Enter(edit->text());
+    catalog.choose = false;
+    QTest::keyClick(edit, Qt::Key_B);
+    EXPECT_EQ(catalog.searches.size(), 2);
+    EXPECT_EQ(edit->text(), QStringLiteral("[Bánh mì Sài Gòn, Trà đá]"));
+
+    // Emptied and left: every card.
+    edit->setText(QString());
+    Leave();
+    EXPECT_TRUE(lookup.CardDetails.IsCheckAll);
+    EXPECT_TRUE(lookup.CardDetails.ListIDs.isEmpty());
+    EXPECT_EQ(edit->text(), QStringLiteral("<<TẤT CẢ>>"));
+}
+
+TEST_F(EditBtnTest, KeyUpDelayFiresTwoIntervalsAfterTheLastKeyOncePerText)
+{
+    edit->SearchWindow()->DisplayForSearch = true;
+    edit->SetKeyUpDelay(400);
+    std::vector<qint64> firings;
+    edit->OnKeyUpDelay = [&](QObject *) { firings.push_back(clock.nowMs()); };
+    const qint64 start = clock.nowMs();
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    Advance(1000);
+    QTest::keyClick(edit, Qt::Key_C);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    Advance(1000);
+    EXPECT_EQ(firings, std::vector<qint64>({start + 800}));
+}
+
+TEST_F(EditBtnTest, ScreenshotOfTheListOpenUnderTheEdit)
+{
+    QTest::keyClicks(edit, QStringLiteral("QV"));
+    Settle();
+    ASSERT_TRUE(Showing());
+    bool saved = false;
+    const QPoint listAt = SaveFormWithList(form, *list(), QStringLiteral("edit-button-list.png"), saved);
+    EXPECT_TRUE(saved);
+    EXPECT_GE(listAt.y(), 20 + 24); // under the edit
+}
+
+} // namespace
+} // namespace controlstest
