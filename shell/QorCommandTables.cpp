@@ -292,18 +292,3 @@ TQorFormClass GetTransFormClass(int ATransTypeID)
     return name.isEmpty() ? nullptr : FindFormClass(name);
 }
 
-int GetCardTypeCommandID(TQorCardDetails &ACardDetails)
-{
-    const int *guard = findInRanges<int>({{1, 2, 22},   {3, 4, 4},     {5, 6, 27},    {7, 8, 12},   {9, 9, 10},
-                                          {10, 10, 17}, {11, 11, 18},  {12, 13, 29},  {14, 15, 9},  {16, 16, 14},
-                                          {17, 17, 15}, {24, 24, 15},  {18, 18, 26},  {19, 19, 24}, {20, 20, 25},
-                                          {57, 57, 25}, {21, 21, 16},  {25, 25, 36},  {26, 26, 20}, {27, 27, 5},
-                                          {28, 28, 3},  {29, 30, 1},   {31, 32, 2},   {36, 36, 216}, {42, 42, 31},
-                                          {43, 43, 37}, {44, 44, 19},  {46, 46, 32},  {52, 52, 7},  {63, 63, 157},
-                                          {64, 64, 158}, {65, 65, 121}, {66, 66, 194}},
-                                         int(ACardDetails.CardType));
-    const int command = guard ? *guard : ACardDetails.CommandInfo.COMMAND_ID;
-    ACardDetails.CommandInfo.ID = command;
-    ACardDetails.CommandInfo.COMMAND_ID = command;
-    return command;
-}

@@ -4,6 +4,7 @@
 // the voucher form of each kind, and which command guards each catalog. The tables name form
 // classes; a class is found through the form registry, so a table may name a form that is not
 // built yet (QorFormRegistry.h).
+#include "db/QorRights.h"
 #include "db/QorTypes.h"
 #include "framework/QorFormRegistry.h"
 
@@ -35,6 +36,4 @@ bool GetTransTypeOfCommand(int ACommandID, int &ATransTypeID, QString &ACaption)
 QString TransFormClassName(int ATransTypeID);
 TQorFormClass GetTransFormClass(int ATransTypeID);
 
-// The command whose rights guard the catalog of ACardDetails; written into both ID and COMMAND_ID
-// of its CommandInfo and answered. A kind without a guard of its own keeps its COMMAND_ID.
-int GetCardTypeCommandID(TQorCardDetails &ACardDetails);
+// GetCardTypeCommandID, the command guarding each catalog, is the rights' own (db/QorRights.h).
