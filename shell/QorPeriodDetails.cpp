@@ -3,6 +3,7 @@
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
@@ -77,7 +78,7 @@ TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
         new QLabel(QStringLiteral("Đây là việc làm ảnh hưởng đến hệ thống. Hãy cân nhắc trước khi thực hiện!"), grChangePeriod),
         "lblWarning", 15, 28, 470, 24);
     warning->setStyleSheet(QStringLiteral("color: #b00000;"));
-    ebtPeriod_ID = PlaceControl(new TQorEdit(grChangePeriod), "ebtPeriod_ID", 110, 62, 300, 24);
+    ebtPeriod_ID = PlaceControl(new TQorEditBtn(grChangePeriod), "ebtPeriod_ID", 110, 62, 300, 24);
     ebtPeriod_ID->SetLabelCaption(QStringLiteral("Sang kỳ:"));
     cmdChangePeriod = PlaceControl(new QPushButton(QStringLiteral("Thay thế"), grChangePeriod), "cmdChangePeriod", 110,
                                    98, 90, 28);

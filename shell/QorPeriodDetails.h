@@ -11,6 +11,7 @@ class QTabWidget;
 class TQorCheckBox;
 class TQorDateEdit;
 class TQorEdit;
+class TQorEditBtn;
 class TQorMemo;
 
 class TfrmPeriodDetails : public TfrmCustomCard
@@ -41,7 +42,7 @@ public:
     TQorCheckBox *chkAllInvoices = nullptr;
     QPushButton *cmdDelete = nullptr;
     QGroupBox *grChangePeriod = nullptr;
-    TQorEdit *ebtPeriod_ID = nullptr;
+    TQorEditBtn *ebtPeriod_ID = nullptr;
     QPushButton *cmdChangePeriod = nullptr;
 
 private:

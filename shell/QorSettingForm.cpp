@@ -3,6 +3,7 @@
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSpinEdit.h"
@@ -70,9 +71,10 @@ const QString kFixDataBatch = QStringLiteral(
     "sr.FLAT = NULL\r\nWHERE\r\nhd.TRANSTYPE_ID <> 9\r\nAND (sr.DEBITACCOUNT_ID IS NOT NULL\r\n"
     "AND sr.CREDITACCOUNT_ID IS NOT NULL);");
 
-TQorEdit *labelledEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
+template <typename Edit = TQorEdit>
+Edit *labelledEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
 {
-    auto *edit = PlaceControl(new TQorEdit(APage), AName, 300, y, w, 24);
+    auto *edit = PlaceControl(new Edit(APage), AName, 300, y, w, 24);
     edit->SetLabelCaption(ACaption);
     return edit;
 }
@@ -116,13 +118,13 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     chkShowCurr = checkBox(general, "chkShowCurr", QStringLiteral("Hiển thị ký hiệu tiền tệ:"), 300, 105);
     edtSymThousan = labelledEdit(general, "edtSymThousan", QStringLiteral("Tiền tệ: ký tự hàng ngàn:"), 135, 40);
     edtSymDec = labelledEdit(general, "edtSymDec", QStringLiteral("Tiền tệ: ký tự thập phân:"), 165, 40);
-    ebtCurrID = labelledEdit(general, "ebtCurrID", QStringLiteral("Loại tiền tệ:"), 195, 250);
+    ebtCurrID = labelledEdit<TQorEditBtn>(general, "ebtCurrID", QStringLiteral("Loại tiền tệ:"), 195, 250);
     chkSelectAllNull =
         checkBox(general, "chkSelectAllNull", QStringLiteral("Chọn tất cả sẽ gồm cả giá trị trống (NULL):"), 300, 225);
     chkSelectAllNull->setGeometry(300, 225, 380, 24);
 
     QWidget *business = AddTabPage(pclSetting, "tabBusiness", QStringLiteral("NGHIỆP VỤ"));
-    ebtCOS_ID = labelledEdit(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
+    ebtCOS_ID = labelledEdit<TQorEditBtn>(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
     chkAutoRecalc = checkBox(business, "chkAutoRecalc",
                              QStringLiteral("Tự động tính lại giá vốn khi sửa chứng từ:"), 20, 45);
     int row = 0;

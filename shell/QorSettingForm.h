@@ -11,6 +11,7 @@ class QTabWidget;
 class TQorCheckBox;
 class TQorComboBox;
 class TQorEdit;
+class TQorEditBtn;
 class TQorSpinEdit;
 
 class TfrmSetting : public TfrmCustomCard
@@ -39,10 +40,10 @@ public:
     TQorCheckBox *chkShowCurr = nullptr;
     TQorEdit *edtSymThousan = nullptr;
     TQorEdit *edtSymDec = nullptr;
-    TQorEdit *ebtCurrID = nullptr;
+    TQorEditBtn *ebtCurrID = nullptr;
     TQorCheckBox *chkSelectAllNull = nullptr;
     // NGHIỆP VỤ
-    TQorEdit *ebtCOS_ID = nullptr;
+    TQorEditBtn *ebtCOS_ID = nullptr;
     TQorCheckBox *chkAutoRecalc = nullptr;
     QPushButton *cmdFixData = nullptr;
     QPushButton *cmdFixUnitCalc = nullptr;

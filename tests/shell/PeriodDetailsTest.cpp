@@ -7,6 +7,7 @@
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
 #include "controls/QorSQLLookup.h"
 #include "shell/QorCompanyInfo.h"

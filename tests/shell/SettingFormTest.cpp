@@ -6,6 +6,7 @@
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorSpinEdit.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
