@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/stock/QorNXTReports.h"
+#include "shell/QorStockBalances.h"
 #include "util/QorDecimal.h"
 
 #include <QDialog>
@@ -222,6 +223,22 @@ TEST_F(NXTReportsTest, TotalsGiveOpeningMovementsClosingAndLossesPerItem)
         EXPECT_EQ(Cell(byCode.rows, 1, "CODE"), "C-02");
         EXPECT_EQ(Cell(byCode.rows, 2, "CODE"), "C-03");
         EXPECT_EQ(Cell(byCode.rows, 2, "STT"), "3");
+    }
+}
+
+// The closing quantity of the totals is the item's stock balance at the end of the report's
+// period, as the stock balance function of the vouchers computes it.
+TEST_F(NXTReportsTest, ClosingQuantitiesAreTheItemsStockBalances)
+{
+    Shown totals = Preview(February(106, 45), 6);
+    ASSERT_EQ(totals.rows.RecordCount(), 3);
+    const QDateTime endOfFebruary(QDate(2025, 2, 28), QTime(23, 59, 59));
+    for (int r = 0; r < totals.rows.RecordCount(); ++r) {
+        const QString code = Cell(totals.rows, r, "CODE");
+        SCOPED_TRACE(code.toStdString());
+        const int item = Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE CODE = '%1'").arg(code)).toInt();
+        const double balance = GetItemBalanceQty(Cnn(), 1, item, &endOfFebruary, 0, QString(), QStringLiteral("6"));
+        EXPECT_EQ(TQorDecimal::FromVariant(balance).ToString(), Cell(totals.rows, r, "QTY_TC"));
     }
 }
 
