@@ -1,6 +1,6 @@
 #include "catalogs/QorBankAccountDetails.h"
 
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "db/QorDBUtils.h"
 #include "platform/dac/DataSet.h"
@@ -16,7 +16,7 @@ constexpr qint64 kCompanyOwnerKind = 5;
 } // namespace
 
 TfrmBankAccountDetails::TfrmBankAccountDetails(QWidget *AParent)
-    : TfrmSpecCard(AParent, BankAccountSpec())
+    : TfrmDescribedCard(AParent, BankAccountDescription())
 {
     QWidget *bank = Control(QStringLiteral("ebtBANK_ID"));
     lbBankFullName = new QLabel(ProfilePage());
@@ -67,7 +67,7 @@ void TfrmBankAccountDetails::ShowBankName()
 
 bool TfrmBankAccountDetails::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     if (!IsEdit()) {
         ControlAs<TQorEdit>(QStringLiteral("cboObjectType_ID"))->SQLLookup()->SetID(kCompanyOwnerKind);
         ApplyOwnerKind();
@@ -79,7 +79,7 @@ bool TfrmBankAccountDetails::DoSetConnectionToCtrls()
 
 void TfrmBankAccountDetails::DoClear()
 {
-    TfrmSpecCard::DoClear();
+    TfrmDescribedCard::DoClear();
     edtBALANCE->clear();
     lbBankFullName->clear();
 }
@@ -93,7 +93,7 @@ bool TfrmBankAccountDetails::DoLoadData()
         ->SQLLookup()
         ->SetID(RowData()->FieldByName(QStringLiteral("OBJECTTYPE_ID")).AsLargeInt());
     ApplyOwnerKind();
-    TfrmSpecCard::DoLoadData();
+    TfrmDescribedCard::DoLoadData();
     ShowBankName();
     auto balance = ExecuteOrRaise(*Connection(), QStringLiteral("select * FROM `tblbankaccountbalance` WHERE "
                                                                 "BANKACCOUNT_ID = %1 AND YEAR(BILLDATE) = %2")

@@ -2,12 +2,12 @@
 // The card of a bank account: the bank, the owner of a chosen kind (customer, supplier, employee,
 // person or company), the currency, and the account's balance for the working year, kept as one
 // row a year.
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 
 class QLabel;
 class TQorEdit;
 
-class TfrmBankAccountDetails : public TfrmSpecCard
+class TfrmBankAccountDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "catalogs/QorBankDetails.h"
 
 #include "catalogs/QorBuiltInTables.h"
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMemo.h"
@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 TfrmBankDetails::TfrmBankDetails(QWidget *AParent)
-    : TfrmSpecCard(AParent, BankSpec())
+    : TfrmDescribedCard(AParent, BankDescription())
     , BankListHost(BankListServiceHost)
     , BankListTimeoutMs(::BankListTimeoutMs)
     , InternetConnected(&IsInternetConnected)
@@ -39,12 +39,12 @@ bool TfrmBankDetails::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == cbCode() && AEvent->type() == QEvent::FocusOut)
         Guarded([this] { edtCODEExit(); });
-    return TfrmSpecCard::eventFilter(AWatched, AEvent);
+    return TfrmDescribedCard::eventFilter(AWatched, AEvent);
 }
 
 bool TfrmBankDetails::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     FBankList = BuiltInBanks();
     RefreshBankCombo();
     return true;
@@ -68,7 +68,7 @@ void TfrmBankDetails::RefreshBankCombo()
 void TfrmBankDetails::DoClear()
 {
     FPrevIndex = -1;
-    TfrmSpecCard::DoClear();
+    TfrmDescribedCard::DoClear();
 }
 
 void TfrmBankDetails::edtCODEExit()

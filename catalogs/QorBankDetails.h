@@ -2,7 +2,7 @@
 // The card of a bank: code, full and short name, BIN, SWIFT code, country and logo address.
 // Choosing a short name from the list fills the bank's data from the built-in bank table; the
 // list itself can be replaced by the one the public bank-list service answers.
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 #include "reports/engine/qrcode/QorNapasTypes.h"
 
 #include <functional>
@@ -10,7 +10,7 @@
 class QComboBox;
 class QToolButton;
 
-class TfrmBankDetails : public TfrmSpecCard
+class TfrmBankDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 
 bool TfrmTaxCatDetails::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     if (CardDetails().CardType == ctPaymentKind) {
         ControlAs<TQorEdit>(QStringLiteral("ebtPURCHASEACCOUNT_ID"))->SetLabelCaption(QStringLiteral("TK thanh toán mua:"));
         ControlAs<TQorEdit>(QStringLiteral("ebtSALEACCOUNT_ID"))->SetLabelCaption(QStringLiteral("TK thanh toán bán:"));

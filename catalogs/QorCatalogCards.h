@@ -1,160 +1,160 @@
 #pragma once
 // The catalog cards that are only their description: each class is the card of its catalogs,
 // found by its name in the form registry.
-#include "catalogs/QorCatalogSpecs.h"
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorCatalogDescriptions.h"
+#include "catalogs/QorDescribedCard.h"
 
 // The card of the small catalogs without codes.
-class TfrmCusCatNoCode : public TfrmSpecCard
+class TfrmCusCatNoCode : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCusCatNoCode(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, CusCatNoCodeSpec())
+        : TfrmDescribedCard(AParent, CusCatNoCodeDescription())
     {
     }
 };
 
 // The card of the small catalogs with codes; leaving the name proposes the next code.
-class TfrmCusCatWithCode : public TfrmSpecCard
+class TfrmCusCatWithCode : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCusCatWithCode(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, CusCatWithCodeSpec())
+        : TfrmDescribedCard(AParent, CusCatWithCodeDescription())
     {
     }
 };
 
 // The card of the kinds of assets, policies, terms, salaries, reports and transactions.
-class TfrmCustomCat : public TfrmSpecCard
+class TfrmCustomCat : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCustomCat(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, CustomCatSpec())
+        : TfrmDescribedCard(AParent, CustomCatDescription())
     {
     }
 };
 
 // The card of a kind of goods with the accounts its goods take.
-class TfrmKindOfInv : public TfrmSpecCard
+class TfrmKindOfInv : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmKindOfInv(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, KindOfInvSpec())
+        : TfrmDescribedCard(AParent, KindOfInvDescription())
     {
     }
 };
 
 // The card of a group of services and expenses.
-class TfrmServiceCatDetails : public TfrmSpecCard
+class TfrmServiceCatDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmServiceCatDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, ServiceCatSpec())
+        : TfrmDescribedCard(AParent, ServiceCatDescription())
     {
     }
 };
 
 // The card of a service or expense; choosing its group takes the group's accounts.
-class TfrmServiceDetails : public TfrmSpecCard
+class TfrmServiceDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmServiceDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, ServiceSpec())
+        : TfrmDescribedCard(AParent, ServiceDescription())
     {
     }
 };
 
 // The card of a ledger account.
-class TfrmAccounts : public TfrmSpecCard
+class TfrmAccounts : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmAccounts(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, AccountSpec())
+        : TfrmDescribedCard(AParent, AccountDescription())
     {
     }
 };
 
 // The card of a category of ledger accounts.
-class TfrmAccCat : public TfrmSpecCard
+class TfrmAccCat : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmAccCat(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, AccountCatSpec())
+        : TfrmDescribedCard(AParent, AccountCatDescription())
     {
     }
 };
 
 // The card of a tax; choosing its category takes the category's accounts.
-class TfrmTaxDetails : public TfrmSpecCard
+class TfrmTaxDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmTaxDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, TaxSpec())
+        : TfrmDescribedCard(AParent, TaxDescription())
     {
     }
 };
 
 // The card of a country.
-class TfrmCountry : public TfrmSpecCard
+class TfrmCountry : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCountry(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, CountrySpec())
+        : TfrmDescribedCard(AParent, CountryDescription())
     {
     }
 };
 
 // The card of a province.
-class TfrmProvinceDetails : public TfrmSpecCard
+class TfrmProvinceDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmProvinceDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, ProvinceSpec())
+        : TfrmDescribedCard(AParent, ProvinceDescription())
     {
     }
 };
 
 // The card of an expense.
-class TfrmExpenseDetails : public TfrmSpecCard
+class TfrmExpenseDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmExpenseDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, ExpenseSpec())
+        : TfrmDescribedCard(AParent, ExpenseDescription())
     {
     }
 };
 
 // The card of a work shift.
-class TfrmQorShift : public TfrmSpecCard
+class TfrmQorShift : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmQorShift(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, ShiftSpec())
+        : TfrmDescribedCard(AParent, ShiftDescription())
     {
     }
 };
 
 // Tax categories and payment kinds share the card; payment kinds name their accounts as payment
 // accounts.
-class TfrmTaxCatDetails : public TfrmSpecCard
+class TfrmTaxCatDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmTaxCatDetails(QWidget *AParent = nullptr)
-        : TfrmSpecCard(AParent, TaxCatSpec())
+        : TfrmDescribedCard(AParent, TaxCatDescription())
     {
     }
     bool DoSetConnectionToCtrls() override;

@@ -1,7 +1,7 @@
 #include "catalogs/QorCurrency.h"
 
 #include "catalogs/QorBuiltInTables.h"
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
 
@@ -10,7 +10,7 @@
 #include <QLabel>
 
 TfrmCurrency::TfrmCurrency(QWidget *AParent)
-    : TfrmSpecCard(AParent, CurrencySpec())
+    : TfrmDescribedCard(AParent, CurrencyDescription())
 {
     QWidget *number = Control(QStringLiteral("edtCODENUMBER"));
     auto *hint = new QLabel(QStringLiteral("(Cần có nếu tạo QRCode cho Napas247)"), ProfilePage());
@@ -25,12 +25,12 @@ bool TfrmCurrency::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == cbCode() && AEvent->type() == QEvent::FocusOut)
         Guarded([this] { edtCODEExit(); });
-    return TfrmSpecCard::eventFilter(AWatched, AEvent);
+    return TfrmDescribedCard::eventFilter(AWatched, AEvent);
 }
 
 bool TfrmCurrency::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     QStringList codes = BuiltInCurrencyCodes();
     codes.sort();
     cbCode()->clear();
@@ -42,7 +42,7 @@ bool TfrmCurrency::DoSetConnectionToCtrls()
 void TfrmCurrency::DoClear()
 {
     FPrevIndex = -1;
-    TfrmSpecCard::DoClear();
+    TfrmDescribedCard::DoClear();
     ControlAs<TQorEdit>(QStringLiteral("ebtTYLE"))->setText(QStringLiteral("1.00"));
 }
 

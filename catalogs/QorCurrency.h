@@ -2,11 +2,11 @@
 // The card of a currency: its code, the words that read amounts aloud, the number of decimals,
 // the rate and the numeric code payment QR codes need. Choosing a code of the built-in table
 // fills its numeric code and shows its name.
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 
 class QComboBox;
 
-class TfrmCurrency : public TfrmSpecCard
+class TfrmCurrency : public TfrmDescribedCard
 {
     Q_OBJECT
 public:

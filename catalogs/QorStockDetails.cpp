@@ -1,6 +1,6 @@
 #include "catalogs/QorStockDetails.h"
 
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorCheckListEdit.h"
 #include "db/QorDBUtils.h"
 #include "platform/dac/DataSet.h"
@@ -14,7 +14,7 @@ const QString kOwnerTable = QStringLiteral("tblstock");
 } // namespace
 
 TfrmStockDetails::TfrmStockDetails(QWidget *AParent)
-    : TfrmSpecCard(AParent, StockSpec())
+    : TfrmDescribedCard(AParent, StockDescription())
 {
     QWidget *name = Control(QStringLiteral("edtNAME"));
     chlGroup = new TQorCheckListEdit(ProfilePage());
@@ -28,7 +28,7 @@ TfrmStockDetails::TfrmStockDetails(QWidget *AParent)
 
 bool TfrmStockDetails::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     TQorSQLLookup *lookup = chlGroup->SQLLookup();
     lookup->SetConnection(Connection());
     lookup->SetSQL(QStringLiteral("SELECT ID,NAME FROM tblgroup ORDER BY NAME"));
@@ -43,7 +43,7 @@ bool TfrmStockDetails::DoSetConnectionToCtrls()
 
 bool TfrmStockDetails::DoLoadData()
 {
-    if (!TfrmSpecCard::DoLoadData())
+    if (!TfrmDescribedCard::DoLoadData())
         return false;
     auto groups = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT DISTINCT GROUP_ID FROM `%1` WHERE CARD_ID = %2 AND "
                                                                "TABLENAME='%3' AND GROUP_ID IS NOT NULL ORDER BY GROUP_ID")

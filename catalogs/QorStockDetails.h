@@ -1,11 +1,11 @@
 #pragma once
 // The card of a store: code, name, storekeeper, address, and the user groups that may use it
 // (links in tblcardcard, rewritten only when the list of groups was changed).
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 
 class TQorCheckListEdit;
 
-class TfrmStockDetails : public TfrmSpecCard
+class TfrmStockDetails : public TfrmDescribedCard
 {
     Q_OBJECT
 public:

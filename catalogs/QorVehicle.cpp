@@ -1,6 +1,6 @@
 #include "catalogs/QorVehicle.h"
 
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "controls/QorItemsGrid.h"
 #include "db/QorDBUtils.h"
@@ -19,7 +19,7 @@ QString CompartmentName(int ARow) { return QStringLiteral("Khoang ") + QString::
 } // namespace
 
 TfrmVehicle::TfrmVehicle(QWidget *AParent)
-    : TfrmSpecCard(AParent, VehicleSpec())
+    : TfrmDescribedCard(AParent, VehicleDescription())
 {
     const int top = NextTop() + 4;
     grdCapacity = new TQorItemsGrid(ProfilePage());
@@ -85,7 +85,7 @@ void TfrmVehicle::FirstCompartment()
 
 bool TfrmVehicle::DoSetConnectionToCtrls()
 {
-    TfrmSpecCard::DoSetConnectionToCtrls();
+    TfrmDescribedCard::DoSetConnectionToCtrls();
     FirstCompartment();
     return true;
 }
@@ -119,7 +119,7 @@ void TfrmVehicle::UpdateTotal()
 
 bool TfrmVehicle::DoLoadData()
 {
-    if (!TfrmSpecCard::DoLoadData())
+    if (!TfrmDescribedCard::DoLoadData())
         return false;
     grdCapacity->ClearNormalCells();
     grdCapacity->ClearRect(0, 1, kCapacity, grdCapacity->LastDataRow());

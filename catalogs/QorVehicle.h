@@ -2,12 +2,12 @@
 // The card of a vehicle: its code, name, unit and capacity, its driver, and the compartments
 // (tanks, holds or places) with the capacity of each. The compartments are replaced as a whole
 // on every save; their sum is shown, and the vehicle's capacity is raised to it when smaller.
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 
 class TQorEdit;
 class TQorItemsGrid;
 
-class TfrmVehicle : public TfrmSpecCard
+class TfrmVehicle : public TfrmDescribedCard
 {
     Q_OBJECT
 public:

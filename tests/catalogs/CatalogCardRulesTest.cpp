@@ -23,11 +23,11 @@ namespace {
 class CatalogCardRulesTest : public CatalogFixture
 {
 protected:
-    static TQorEdit *edit(TfrmSpecCard &ACard, const char *AName)
+    static TQorEdit *edit(TfrmDescribedCard &ACard, const char *AName)
     {
         return ACard.ControlAs<TQorEdit>(QString::fromLatin1(AName));
     }
-    static qint64 lookupID(TfrmSpecCard &ACard, const char *AName) { return edit(ACard, AName)->SQLLookup()->ID(); }
+    static qint64 lookupID(TfrmDescribedCard &ACard, const char *AName) { return edit(ACard, AName)->SQLLookup()->ID(); }
     static void leave(QWidget *AWidget)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);

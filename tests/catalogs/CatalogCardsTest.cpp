@@ -47,7 +47,7 @@ struct CardCase
     QString nameControl = QStringLiteral("edtNAME");
 };
 
-void put(TfrmSpecCard &ACard, const Input &AInput)
+void put(TfrmDescribedCard &ACard, const Input &AInput)
 {
     QWidget *w = ACard.Control(AInput.control);
     ASSERT_NE(w, nullptr) << AInput.control.toStdString();
@@ -69,7 +69,7 @@ void put(TfrmSpecCard &ACard, const Input &AInput)
     }
 }
 
-QVariant shown(const TfrmSpecCard &ACard, const Input &AInput)
+QVariant shown(const TfrmDescribedCard &ACard, const Input &AInput)
 {
     QWidget *w = ACard.Control(AInput.control);
     if (auto *edit = qobject_cast<TQorEdit *>(w))
@@ -87,7 +87,7 @@ QVariant shown(const TfrmSpecCard &ACard, const Input &AInput)
     return {};
 }
 
-QString nameOf(const TfrmSpecCard &ACard, const QString &AControl)
+QString nameOf(const TfrmDescribedCard &ACard, const QString &AControl)
 {
     QWidget *w = ACard.Control(AControl);
     if (auto *memo = qobject_cast<TQorMemo *>(w))
@@ -280,7 +280,7 @@ TEST_F(CatalogCardsTest, EveryCardSavesReloadsCopiesAndDeletesItsColumns)
         const QString before = stored(table, "NAME", id);
         bool useDefault = true;
         loaded->DoTranCardDetailsCopy(nullptr, useDefault);
-        const bool suffixed = loaded->Spec().Copy != TQorCopyRule::None;
+        const bool suffixed = loaded->Description().Copy != TQorCopyRule::None;
         if (suffixed)
             EXPECT_EQ(nameOf(*loaded, c.nameControl), before + QStringLiteral(" - Copy"));
         if (loaded->CodeControl())

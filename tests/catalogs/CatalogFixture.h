@@ -73,7 +73,7 @@ protected:
     }
 
     // The card of the registered class, on the row AID (0: a new card).
-    template <class T = TfrmSpecCard>
+    template <class T = TfrmDescribedCard>
     std::unique_ptr<T> open(const char *AClass, const TQorCardDetails &ADetails, qint64 AID = 0)
     {
         TQorFormClass cls = FindFormClass(QString::fromLatin1(AClass));

@@ -25,7 +25,7 @@ public:
     }
 
 protected:
-    static TQorEdit *edit(TfrmSpecCard &ACard, const char *AName)
+    static TQorEdit *edit(TfrmDescribedCard &ACard, const char *AName)
     {
         return ACard.ControlAs<TQorEdit>(QString::fromLatin1(AName));
     }

@@ -67,7 +67,7 @@ int CostFixture::AddVoucher(int id, const QString &postedDate, int screenType, i
     return id;
 }
 
-int CostFixture::AddLine(const LineSpec &l)
+int CostFixture::AddLine(const CostLine &l)
 {
     int debit = 6, credit = 4;
     switch (l.Kind) {

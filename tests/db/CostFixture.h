@@ -14,7 +14,7 @@ namespace qortest {
 // goods into Stock from StockIssue.
 enum class LineKind { Receipt, Issue, Transfer, Other };
 
-struct LineSpec
+struct CostLine
 {
     int ID = 0;              // 0: the next free ID
     int Voucher = 0;
@@ -45,7 +45,7 @@ protected:
     static void EmptyVouchersAndGoods();
     // A voucher of the working company; the date as 'yyyy-mm-dd[ hh:mm:ss]'.
     static int AddVoucher(int id, const QString &postedDate, int screenType = 2, int status = 3, int period = 1);
-    static int AddLine(const LineSpec &line);
+    static int AddLine(const CostLine &line);
     static void AddItem(int id, int cosID, const QString &name = QString());
     // A unit of the item worth `rate` base units.
     static void AddUnit(int item, int unit, const QString &rate);

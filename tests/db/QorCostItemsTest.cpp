@@ -6,7 +6,7 @@
 
 using qortest::CostFixture;
 using qortest::LineKind;
-using qortest::LineSpec;
+using qortest::CostLine;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 using qortest::CostFixture;
 using qortest::LineKind;
-using qortest::LineSpec;
+using qortest::CostLine;
 
 namespace {
 

@@ -64,10 +64,10 @@ struct PivotValues
     bool difference = false;
 };
 
-bool parseSubt(const QString &fieldSpec, PivotValues &out)
+bool parseSubt(const QString &fieldExpr, PivotValues &out)
 {
     FuncParams p;
-    if (GetFuncFromStr(QStringLiteral("SUBT"), fieldSpec, p) < 0)
+    if (GetFuncFromStr(QStringLiteral("SUBT"), fieldExpr, p) < 0)
         return false;
     if (p.Params.size() < 3)
         throw qor::Error(QStringLiteral("Error in function SUBT() with parmameters."));
@@ -85,14 +85,14 @@ QVariantList firstFieldValues(ado::Recordset &rs)
     return values;
 }
 
-bool parseInList(const QString &fieldSpec, const AdoConnection &connection, PivotValues &out)
+bool parseInList(const QString &fieldExpr, const AdoConnection &connection, PivotValues &out)
 {
     FuncParams p;
-    if (GetFuncFromStr(QStringLiteral("IN"), fieldSpec, p) < 0)
+    if (GetFuncFromStr(QStringLiteral("IN"), fieldExpr, p) < 0)
         return false;
     if (p.Params.isEmpty() || (p.Params.size() == 1 && p.Params[0].isEmpty()))
         throw qor::Error(QStringLiteral("Error in function IN() with parmameters."));
-    out.field = fieldSpec.left(p.Pos - 1).trimmed();
+    out.field = fieldExpr.left(p.Pos - 1).trimmed();
     const QString upper = p.Params[0].toUpper();
     if (p.Params.size() == 1 && upper.startsWith(QLatin1String("SELECT")) && upper.contains(QLatin1String("FROM"))) {
         AdoRecordset rs = GetRS(p.Params[0], connection);
@@ -206,17 +206,17 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
 {
     QString rest = result;
     rest.remove(p.FullName, Qt::CaseInsensitive);
-    const QString fieldSpec = p.Params[0];
+    const QString fieldExpr = p.Params[0];
     const QString from = GetFromClause(rest);
     QString where = GetWhereClause(rest);
     if (!where.isEmpty())
         where = QStringLiteral(" WHERE ") + where;
-    QString query = QStringLiteral("SELECT DISTINCT ") + fieldSpec + QStringLiteral(" FROM ") + from + where;
+    QString query = QStringLiteral("SELECT DISTINCT ") + fieldExpr + QStringLiteral(" FROM ") + from + where;
     if (p.Params.size() >= 5 && !p.Params[4].isEmpty()) {
         QString sort = p.Params[4];
         const QString upper = sort.toUpper();
         if (upper == QLatin1String("FALSE") || upper == QLatin1String("NO")) {
-            query += QStringLiteral(" ORDER BY ") + fieldSpec + QStringLiteral(" DESC");
+            query += QStringLiteral(" ORDER BY ") + fieldExpr + QStringLiteral(" DESC");
         } else if (upper != QLatin1String("TRUE") && upper != QLatin1String("YES")) {
             QString direction;
             if (upper.endsWith(QLatin1String(" DESC"))) {
@@ -226,8 +226,8 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
                 sort.chop(4);
                 direction = QStringLiteral(" ASC");
             }
-            query = QStringLiteral("SELECT ") + fieldSpec + QStringLiteral(" FROM ") + from + where + QStringLiteral(" GROUP BY ")
-                    + fieldSpec + u',' + sort + QStringLiteral(" ORDER BY ") + sort + direction;
+            query = QStringLiteral("SELECT ") + fieldExpr + QStringLiteral(" FROM ") + from + where + QStringLiteral(" GROUP BY ")
+                    + fieldExpr + u',' + sort + QStringLiteral(" ORDER BY ") + sort + direction;
         }
     }
     PivotValues pv;
@@ -235,13 +235,13 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
     call.aggregate = p.Params[1];
     call.valueExpr = p.Params[2];
     call.dateFormat = p.FormatDate;
-    if (parseSubt(fieldSpec, pv)) {
+    if (parseSubt(fieldExpr, pv)) {
         call.elseText = QStringLiteral("0");
-    } else if (!parseInList(fieldSpec, connection, pv)) {
+    } else if (!parseInList(fieldExpr, connection, pv)) {
         AdoRecordset rs = GetRS(query, connection);
         pv.fieldType = rs->fieldCount() ? rs->fields()[0].type : 0;
         pv.values = firstFieldValues(*rs);
-        pv.field = fieldSpec;
+        pv.field = fieldExpr;
         rs->Close();
     }
     if (p.Params.size() >= 6)

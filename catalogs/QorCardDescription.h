@@ -2,7 +2,7 @@
 // What a catalog card that only fills controls and writes one row is made of: its controls, the
 // column each writes and in which form, and the card's rules for the table name, the row stamp,
 // the code, the copy and the success of its statement. The cards that differ only in these are
-// one card class over such a description (QorSpecCard.h).
+// one card class over such a description (QorDescribedCard.h).
 #include "db/QorTypes.h"
 
 #include <QString>
@@ -61,7 +61,7 @@ enum class TQorCodeRule {
 };
 enum class TQorCopyRule { None, Suffix, UniqueSuffix };
 
-struct TQorCardSpec
+struct TQorCardDescription
 {
     QString Caption;           // the designed caption (a card opened for a kind shows the kind's)
     QString Table;             // the table named in the statement; the card details' when empty

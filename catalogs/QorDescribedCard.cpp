@@ -1,4 +1,4 @@
-#include "catalogs/QorSpecCard.h"
+#include "catalogs/QorDescribedCard.h"
 
 #include "catalogs/QorRowStamp.h"
 #include "controls/QorCheckBox.h"
@@ -58,26 +58,26 @@ TQorEdit *LookupEdit(QWidget *AControl) { return qobject_cast<TQorEdit *>(AContr
 
 } // namespace
 
-TfrmSpecCard::TfrmSpecCard(QWidget *AParent, const TQorCardSpec &ASpec)
+TfrmDescribedCard::TfrmDescribedCard(QWidget *AParent, const TQorCardDescription &ADescription)
     : TfrmCustomCard(AParent)
-    , FSpec(ASpec)
+    , FDescription(ADescription)
 {
     // A card without a designed caption carries the form's own name as its caption, which the
     // base replaces by the list caption of the card details.
-    if (FSpec.Caption.isEmpty()) {
-        setObjectName(QStringLiteral("frmSpecCard"));
+    if (FDescription.Caption.isEmpty()) {
+        setObjectName(QStringLiteral("frmDescribedCard"));
         setWindowTitle(objectName());
     } else {
-        setWindowTitle(FSpec.Caption);
+        setWindowTitle(FDescription.Caption);
     }
     FPages = AddCardTabs(ClientArea(), "pclDetails");
     FProfilePage = AddTabPage(FPages, "tstProfile", QStringLiteral("THÔNG TIN CHUNG"));
-    for (const TQorCardField &field : FSpec.Fields)
+    for (const TQorCardField &field : FDescription.Fields)
         FControls.insert(field.Name, BuildControl(field));
     resize(kControlLeft + kControlWidth + 50, FNextTop + 150);
 }
 
-QWidget *TfrmSpecCard::BuildControl(const TQorCardField &AField)
+QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
 {
     QWidget *control = nullptr;
     int height = 24;
@@ -151,21 +151,21 @@ QWidget *TfrmSpecCard::BuildControl(const TQorCardField &AField)
     return control;
 }
 
-bool TfrmSpecCard::FieldUsed(const TQorCardField &AField) const
+bool TfrmDescribedCard::FieldUsed(const TQorCardField &AField) const
 {
     return !AField.OnlyWithCodeColumn || CardDetails().CardColumns.contains(ccCode);
 }
 
-QString TfrmSpecCard::StatementTable() const
+QString TfrmDescribedCard::StatementTable() const
 {
-    return FSpec.Table.isEmpty() ? CardDetails().TABLENAME : FSpec.Table;
+    return FDescription.Table.isEmpty() ? CardDetails().TABLENAME : FDescription.Table;
 }
 
-bool TfrmSpecCard::DoSetConnectionToCtrls()
+bool TfrmDescribedCard::DoSetConnectionToCtrls()
 {
-    if (FSpec.BaseSetup)
+    if (FDescription.BaseSetup)
         TfrmCustomCard::DoSetConnectionToCtrls();
-    for (const TQorCardField &field : FSpec.Fields) {
+    for (const TQorCardField &field : FDescription.Fields) {
         QWidget *control = Control(field.Name);
         control->setVisible(FieldUsed(field) && !field.Hidden);
         if (field.Kind != TQorFieldKind::Lookup)
@@ -183,19 +183,19 @@ bool TfrmSpecCard::DoSetConnectionToCtrls()
         lookup->EnableCheck = true;
     }
     // The card with the code rule names the code control.
-    if (FSpec.Code != TQorCodeRule::None)
+    if (FDescription.Code != TQorCodeRule::None)
         SetCodeControl(Control(QStringLiteral("edtCODE")));
-    if (FSpec.Code == TQorCodeRule::OnNameExit)
+    if (FDescription.Code == TQorCodeRule::OnNameExit)
         Control(QStringLiteral("edtNAME"))->installEventFilter(this);
     PresetLookups();
-    if (QWidget *active = Control(FSpec.ActiveControl))
+    if (QWidget *active = Control(FDescription.ActiveControl))
         active->setFocus();
     return true;
 }
 
-void TfrmSpecCard::PresetLookups()
+void TfrmDescribedCard::PresetLookups()
 {
-    for (const TQorCardField &field : FSpec.Fields) {
+    for (const TQorCardField &field : FDescription.Fields) {
         if (field.Kind != TQorFieldKind::Lookup || field.Preset == 0)
             continue;
         const qint64 id = field.Preset == PresetCompanyCountry ? SessionInfo[lrCountryID].toLongLong() : field.Preset;
@@ -204,7 +204,7 @@ void TfrmSpecCard::PresetLookups()
     }
 }
 
-bool TfrmSpecCard::eventFilter(QObject *AWatched, QEvent *AEvent)
+bool TfrmDescribedCard::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AEvent->type() == QEvent::FocusOut && AWatched == Control(QStringLiteral("edtNAME")) &&
         (!IsEdit() || CodeText().isEmpty()))
@@ -212,7 +212,7 @@ bool TfrmSpecCard::eventFilter(QObject *AWatched, QEvent *AEvent)
     return TfrmCustomCard::eventFilter(AWatched, AEvent);
 }
 
-void TfrmSpecCard::ProposeCode()
+void TfrmDescribedCard::ProposeCode()
 {
     if (!Connection())
         return;
@@ -222,7 +222,7 @@ void TfrmSpecCard::ProposeCode()
     SetCodeText(GetNewCardCode(*Connection(), table, QStringLiteral("CODE"), QString(), QString(), 8, -1));
 }
 
-void TfrmSpecCard::CopyFromFound(const TQorCardField &AField)
+void TfrmDescribedCard::CopyFromFound(const TQorCardField &AField)
 {
     const qint64 id = LookupEdit(Control(AField.Name))->SQLLookup()->ID();
     if (id <= 0 || !Connection())
@@ -236,12 +236,12 @@ void TfrmSpecCard::CopyFromFound(const TQorCardField &AField)
                                                  .arg(id));
     if (row->IsEmpty())
         return;
-    for (const TQorCardField &target : FSpec.Fields)
+    for (const TQorCardField &target : FDescription.Fields)
         if (target.Kind == TQorFieldKind::Lookup && AField.CopyOnFound.contains(target.Column))
             LookupEdit(Control(target.Name))->SQLLookup()->SetID(row->FieldByName(target.Column).AsLargeInt());
 }
 
-void TfrmSpecCard::ClearField(const TQorCardField &AField)
+void TfrmDescribedCard::ClearField(const TQorCardField &AField)
 {
     QWidget *control = Control(AField.Name);
     switch (AField.Kind) {
@@ -271,16 +271,16 @@ void TfrmSpecCard::ClearField(const TQorCardField &AField)
     }
 }
 
-void TfrmSpecCard::DoClear()
+void TfrmDescribedCard::DoClear()
 {
-    for (const TQorCardField &field : FSpec.Fields)
+    for (const TQorCardField &field : FDescription.Fields)
         if (!field.KeepOnClear)
             ClearField(field);
-    if (FSpec.Code == TQorCodeRule::OnClear && !IsEdit())
+    if (FDescription.Code == TQorCodeRule::OnClear && !IsEdit())
         ProposeCode();
 }
 
-void TfrmSpecCard::LoadField(const TQorCardField &AField)
+void TfrmDescribedCard::LoadField(const TQorCardField &AField)
 {
     const dac::Field &value = RowData()->FieldByName(AField.Column);
     QWidget *control = Control(AField.Name);
@@ -320,17 +320,17 @@ void TfrmSpecCard::LoadField(const TQorCardField &AField)
     }
 }
 
-bool TfrmSpecCard::DoLoadData()
+bool TfrmDescribedCard::DoLoadData()
 {
     if (!IsEdit())
         return false;
-    for (const TQorCardField &field : FSpec.Fields)
+    for (const TQorCardField &field : FDescription.Fields)
         if (FieldUsed(field))
             LoadField(field);
     return true;
 }
 
-QString TfrmSpecCard::SqlValue(const TQorCardField &AField) const
+QString TfrmDescribedCard::SqlValue(const TQorCardField &AField) const
 {
     QWidget *control = Control(AField.Name);
     QString text;
@@ -365,54 +365,54 @@ QString TfrmSpecCard::SqlValue(const TQorCardField &AField) const
     return QString();
 }
 
-QString TfrmSpecCard::StampClause() const
+QString TfrmDescribedCard::StampClause() const
 {
-    const bool stamped = FSpec.Stamp == TQorStampRule::Always ||
-                         (FSpec.Stamp == TQorStampRule::ByTable && HasRowStamp(StatementTable()));
+    const bool stamped = FDescription.Stamp == TQorStampRule::Always ||
+                         (FDescription.Stamp == TQorStampRule::ByTable && HasRowStamp(StatementTable()));
     return stamped ? CardRowStamp(IsEdit(), RowData()) : QString();
 }
 
-QString TfrmSpecCard::BuildStatement() const
+QString TfrmDescribedCard::BuildStatement() const
 {
     QStringList assignments;
-    for (const TQorCardField &field : FSpec.Fields)
+    for (const TQorCardField &field : FDescription.Fields)
         if (!field.Column.isEmpty() && FieldUsed(field))
             assignments << ColumnInStatement(field.Column) + QStringLiteral(" = ") + SqlValue(field);
     QString sql = (IsEdit() ? QStringLiteral("UPDATE ") : QStringLiteral("INSERT INTO ")) + u'`' +
                   SqlIdent(StatementTable()) + QStringLiteral("` SET ") + assignments.join(u',') + StampClause();
     if (IsEdit())
-        sql += QStringLiteral(" WHERE ID=") + QString::number(const_cast<TfrmSpecCard *>(this)->GetCardID());
+        sql += QStringLiteral(" WHERE ID=") + QString::number(const_cast<TfrmDescribedCard *>(this)->GetCardID());
     else
         sql += u' ';
     return sql;
 }
 
-bool TfrmSpecCard::RunStatement(const QString &ASQL)
+bool TfrmDescribedCard::RunStatement(const QString &ASQL)
 {
     TQorConnection *cnn = Connection();
     const int changed = cnn->ExecuteDirect(ASQL);
-    if (!FSpec.NeedsRow)
+    if (!FDescription.NeedsRow)
         return true;
     // A stored row saved again unchanged within the same second is still found: the check counts
     // the rows the statement reached, not only those it changed.
     return IsEdit() ? cnn->RowsMatched() > 0 : changed > 0;
 }
 
-bool TfrmSpecCard::DoRecordData()
+bool TfrmDescribedCard::DoRecordData()
 {
     return RunStatement(BuildStatement());
 }
 
-void TfrmSpecCard::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
+void TfrmDescribedCard::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
 {
     TfrmCustomCard::DoTranCardDetailsCopy(ASender, ADefault);
-    if (FSpec.Copy == TQorCopyRule::None)
+    if (FDescription.Copy == TQorCopyRule::None)
         return;
     auto *name = ControlAs<TQorEdit>(QStringLiteral("edtNAME"));
     if (!name)
         return;
     QString copied = name->text() + QStringLiteral(" - Copy");
-    if (FSpec.Copy == TQorCopyRule::UniqueSuffix && Connection()) {
+    if (FDescription.Copy == TQorCopyRule::UniqueSuffix && Connection()) {
         QString table = CardTableNames[CardDetails().CardType].toString();
         if (table.isEmpty())
             table = CardDetails().TABLENAME;

@@ -1,4 +1,4 @@
-#include "catalogs/QorCardSpec.h"
+#include "catalogs/QorCardDescription.h"
 
 TQorCardField NameField(const QString &ALabel, bool ARequired)
 {

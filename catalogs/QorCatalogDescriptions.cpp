@@ -1,4 +1,4 @@
-#include "catalogs/QorCatalogSpecs.h"
+#include "catalogs/QorCatalogDescriptions.h"
 
 namespace {
 
@@ -56,24 +56,24 @@ const QString kAccountListSQL = QStringLiteral("select ID,CODE, NAME, 0 AS `BALA
 
 } // namespace
 
-TQorCardSpec CusCatNoCodeSpec()
+TQorCardDescription CusCatNoCodeDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Fields = {NameField(), NoteField(), InactiveField()};
     return s;
 }
 
-TQorCardSpec CusCatWithCodeSpec()
+TQorCardDescription CusCatWithCodeDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Fields = {NameField(), CodeField(), NoteField(), InactiveField()};
     s.Code = TQorCodeRule::OnNameExit;
     return s;
 }
 
-TQorCardSpec CustomCatSpec()
+TQorCardDescription CustomCatDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("LOẠI");
     TQorCardField code = CodeField(QStringLiteral("Mã:"), false);
     code.OnlyWithCodeColumn = true;
@@ -83,9 +83,9 @@ TQorCardSpec CustomCatSpec()
     return s;
 }
 
-TQorCardSpec KindOfInvSpec()
+TQorCardDescription KindOfInvDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT CHỦNG LOẠI");
     s.Fields = {NameField(QStringLiteral("Tên loại:")),
                 Keep(Required(Preset(Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"),
@@ -102,9 +102,9 @@ TQorCardSpec KindOfInvSpec()
     return s;
 }
 
-TQorCardSpec ServiceCatSpec()
+TQorCardDescription ServiceCatDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT NHÓM DỊCH VỤ");
     s.Fields = {NameField(QStringLiteral("Tên:"), false),
                 Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"), QStringLiteral("TK chi phí:")),
@@ -114,9 +114,9 @@ TQorCardSpec ServiceCatSpec()
     return s;
 }
 
-TQorCardSpec ServiceSpec()
+TQorCardDescription ServiceDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT DỊCH VỤ");
     s.Table = QStringLiteral("tblservice");
     TQorCardField unit = Keep(LookupField(QStringLiteral("UNIT_ID"), QStringLiteral("ebtUnit"), QStringLiteral("ĐVT:"), ctUnit));
@@ -147,9 +147,9 @@ TQorCardSpec ServiceSpec()
     return s;
 }
 
-TQorCardSpec AccountSpec()
+TQorCardDescription AccountDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("DANH MỤC TÀI KHOẢN");
     s.Table = QStringLiteral("tblaccount");
     s.Fields = {CodeField(),
@@ -167,9 +167,9 @@ TQorCardSpec AccountSpec()
     return s;
 }
 
-TQorCardSpec AccountCatSpec()
+TQorCardDescription AccountCatDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("LOẠI TÀI KHOẢN");
     // The server folds table names, so the mixed-case name reaches the same table.
     s.Table = QStringLiteral("tblACCOUNTCAT");
@@ -188,9 +188,9 @@ TQorCardSpec AccountCatSpec()
     return s;
 }
 
-TQorCardSpec TaxSpec()
+TQorCardDescription TaxDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT THUẾ");
     TQorCardField rate = Field(QStringLiteral("RATE"), QStringLiteral("ebtTYLE"), QStringLiteral("Thuế suất:"),
                                TQorFieldKind::Number, F::Number);
@@ -218,9 +218,9 @@ TQorCardSpec TaxSpec()
     return s;
 }
 
-TQorCardSpec TaxCatSpec()
+TQorCardDescription TaxCatDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT LOẠI THUẾ");
     s.Fields = {NameField(QStringLiteral("Tên:"), false),
                 Account(QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("ebtPURCHASEACCOUNT_ID"),
@@ -235,9 +235,9 @@ TQorCardSpec TaxCatSpec()
     return s;
 }
 
-TQorCardSpec CountrySpec()
+TQorCardDescription CountryDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Table = QStringLiteral("tblCOUNTRY");
     TQorCardField code = Keep(CodeField());
     code.Placeholder = QStringLiteral("VN");
@@ -251,9 +251,9 @@ TQorCardSpec CountrySpec()
     return s;
 }
 
-TQorCardSpec ProvinceSpec()
+TQorCardDescription ProvinceDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Fields = {NameField(),
                 Keep(Required(Preset(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"),
                                                  QStringLiteral("Nước:"), ctCountry),
@@ -263,9 +263,9 @@ TQorCardSpec ProvinceSpec()
     return s;
 }
 
-TQorCardSpec ExpenseSpec()
+TQorCardDescription ExpenseDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Fields = {CodeField(QStringLiteral("Mã:"), false),
                 NameField(),
                 LookupField(QStringLiteral("EXPENSECAT_ID"), QStringLiteral("ebtEXPENSECAT_ID"), QStringLiteral("Loại chi phí:"),
@@ -276,9 +276,9 @@ TQorCardSpec ExpenseSpec()
     return s;
 }
 
-TQorCardSpec StockSpec()
+TQorCardDescription StockDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     TQorCardField account = Keep(Preset(Account(QStringLiteral("ACCOUNT_ID"), QStringLiteral("ebtACCOUNT_ID"),
                                                 QStringLiteral("Tài khoản kho:")),
                                         6));
@@ -293,9 +293,9 @@ TQorCardSpec StockSpec()
     return s;
 }
 
-TQorCardSpec ShiftSpec()
+TQorCardDescription ShiftDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Fields = {NameField(QStringLiteral("Tên ca làm việc:"), false),
                 Keep(Field(QStringLiteral("STARTHOUR"), QStringLiteral("edtSTARTHOUR"), QStringLiteral("Giờ bắt đầu:"),
                            TQorFieldKind::Time, F::Time)),
@@ -306,9 +306,9 @@ TQorCardSpec ShiftSpec()
     return s;
 }
 
-TQorCardSpec CurrencySpec()
+TQorCardDescription CurrencyDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Table = QStringLiteral("tblCURRENCY");
     TQorCardField name = NameField(QStringLiteral("Tên (đọc số chẵn):"));
     name.Placeholder = QStringLiteral("Đồng");
@@ -334,9 +334,9 @@ TQorCardSpec CurrencySpec()
     return s;
 }
 
-TQorCardSpec BankAccountSpec()
+TQorCardDescription BankAccountDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     TQorCardField bank = Required(WithSQL(LookupField(QStringLiteral("BANK_ID"), QStringLiteral("ebtBANK_ID"),
                                                       QStringLiteral("Ngân hàng:"), ctBank, F::PlainId),
                                           QStringLiteral("SELECT ID, SHORTNAME AS `TÊN NGẮN`, CODE, NAME FROM tblbank "
@@ -361,9 +361,9 @@ TQorCardSpec BankAccountSpec()
     return s;
 }
 
-TQorCardSpec BankSpec()
+TQorCardDescription BankDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     TQorCardField country = Required(Preset(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"),
                                                         QStringLiteral("Nước:"), ctCountry),
                                             1));
@@ -389,9 +389,9 @@ TQorCardSpec BankSpec()
     return s;
 }
 
-TQorCardSpec VehicleSpec()
+TQorCardDescription VehicleDescription()
 {
-    TQorCardSpec s;
+    TQorCardDescription s;
     s.Caption = QStringLiteral("PHƯƠNG TIỆN VẬN CHUYỂN");
     TQorCardField capacity = Keep(Field(QStringLiteral("CAPACITY"), QStringLiteral("edtCapacity"),
                                         QStringLiteral("Dung tích/Trọng tải:"), TQorFieldKind::Number, F::Number));

@@ -1,10 +1,10 @@
 #pragma once
-// The catalog card that a description (QorCardSpec.h) makes: it lays out the described controls on
+// The catalog card that a description (QorCardDescription.h) makes: it lays out the described controls on
 // the page "THÔNG TIN CHUNG", binds the lookups, clears, loads and writes the row with one INSERT
 // or UPDATE whose values take the form each column needs, stamps it by the card's rule, and copies
 // a card with " - Copy" after its name. Cards with behaviour of their own derive from it and add
 // their controls below the described ones.
-#include "catalogs/QorCardSpec.h"
+#include "catalogs/QorCardDescription.h"
 #include "framework/QorCustomCardForm.h"
 
 #include <QHash>
@@ -16,13 +16,13 @@ class TQorEdit;
 // for an empty text; a text that is no number raises with the label named.
 QString SqlNumberText(const QString &AText, const QString &ALabel);
 
-class TfrmSpecCard : public TfrmCustomCard
+class TfrmDescribedCard : public TfrmCustomCard
 {
     Q_OBJECT
 public:
-    TfrmSpecCard(QWidget *AParent, const TQorCardSpec &ASpec);
+    TfrmDescribedCard(QWidget *AParent, const TQorCardDescription &ADescription);
 
-    const TQorCardSpec &Spec() const { return FSpec; }
+    const TQorCardDescription &Description() const { return FDescription; }
     // The control of a described field by its object name, or null.
     QWidget *Control(const QString &AName) const { return FControls.value(AName); }
     template <class T> T *ControlAs(const QString &AName) const { return qobject_cast<T *>(Control(AName)); }
@@ -63,7 +63,7 @@ private:
     void ProposeCode();
     void CopyFromFound(const TQorCardField &AField);
 
-    TQorCardSpec FSpec;
+    TQorCardDescription FDescription;
     QHash<QString, QWidget *> FControls;
     QTabWidget *FPages = nullptr;
     QWidget *FProfilePage = nullptr;

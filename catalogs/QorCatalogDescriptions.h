@@ -1,0 +1,30 @@
+#pragma once
+// The descriptions of the catalog cards that differ only in their table, controls and rules.
+#include "catalogs/QorCardDescription.h"
+
+// The generic cards of the small catalogs: a name (and a code) with a note.
+TQorCardDescription CusCatNoCodeDescription();
+TQorCardDescription CusCatWithCodeDescription();
+TQorCardDescription CustomCatDescription();
+// Goods kinds, service groups and services with their default accounts.
+TQorCardDescription KindOfInvDescription();
+TQorCardDescription ServiceCatDescription();
+TQorCardDescription ServiceDescription();
+// The ledger catalogs.
+TQorCardDescription AccountDescription();
+TQorCardDescription AccountCatDescription();
+TQorCardDescription TaxDescription();
+TQorCardDescription TaxCatDescription();
+// Places and costs.
+TQorCardDescription CountryDescription();
+TQorCardDescription ProvinceDescription();
+TQorCardDescription ExpenseDescription();
+TQorCardDescription StockDescription();
+// Work shifts.
+TQorCardDescription ShiftDescription();
+// Money: currencies, bank accounts and banks.
+TQorCardDescription CurrencyDescription();
+TQorCardDescription BankAccountDescription();
+TQorCardDescription BankDescription();
+// Vehicles (the compartments are the vehicle card's own).
+TQorCardDescription VehicleDescription();
