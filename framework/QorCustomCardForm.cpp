@@ -137,18 +137,10 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
     FCardButtons->SetTransCard(FTranCard);
     FCardRecord->SetTransCard(FTranCard);
 
-    SetNotDirty(true);
-    IsLoading = true;
-    try {
+    RunLoading([this] {
         FFirstCaption = windowTitle();
         DoSetConnectionToCtrls();
-    } catch (...) {
-        SetNotDirty(false);
-        IsLoading = false;
-        throw;
-    }
-    SetNotDirty(false);
-    IsLoading = false;
+    });
     DoUpdateData(GetCardID(), IsEdit());
     DoCreateActions();
 }
@@ -218,13 +210,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
         visible.remove(cbtDelete);
     FCardButtons->SetVisibleButtons(visible);
 
-    SetNotDirty(true);
-    IsLoading = true;
-    const auto done = [this] {
-        SetNotDirty(false);
-        IsLoading = false;
-    };
-    try {
+    RunLoading([&] {
         RunBracketed([&] {
             DoClear();
             if (!FQry) {
@@ -236,21 +222,9 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
             LastCardID = GetCardID();
 
             if (GetCardID() > 0 && SQL() && AIsEdit) {
-                auto *query = dynamic_cast<TQorQuery *>(SQL());
-                if (!query) {
-                    // A data set that cannot run the record's statement gives way to the card's query.
-                    query = FQry.get();
-                    SetSQL(query);
-                }
                 QString text;
                 GetRecordSQL(text);
-                query->Close();
-                query->SQL = text;
-                query->Open();
-                if (query->IsEmpty()) {
-                    FCardRecord->RecordButton()->setEnabled(false);
-                    throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
-                }
+                TQorQuery *query = OpenRecordQuery(text, FCardRecord->RecordButton());
                 if (HasNonNullField(query, QStringLiteral("NAME"))) {
                     const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
                     if (!name.isEmpty())
@@ -277,11 +251,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
                 DoUpdateCodeControl();
             }
         });
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
+    });
     DoUpdateStatusBar();
     SetIsDirty(false);
     ClearDirtyAll();

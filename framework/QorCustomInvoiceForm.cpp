@@ -119,19 +119,11 @@ void TfrmCustomInvoice::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDe
     FInvoiceButtons->SetTransaction(FTransaction);
     FInvoiceRecord->SetTransaction(FTransaction);
 
-    SetNotDirty(true);
-    IsLoading = true;
-    try {
+    RunLoading([this] {
         FFirstCaption = windowTitle();
         DoGetFormInfo();
         DoSetConnectionToCtrls();
-    } catch (...) {
-        SetNotDirty(false);
-        IsLoading = false;
-        throw;
-    }
-    SetNotDirty(false);
-    IsLoading = false;
+    });
     DoUpdateData(GetCardID(), IsEdit());
     DoCreateActions();
 }
@@ -220,30 +212,13 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
     if (GetCardID() > 0 && !SQL())
         SetSQL(FQry.get());
 
-    SetNotDirty(true);
-    IsLoading = true;
-    const auto done = [this] {
-        SetNotDirty(false);
-        IsLoading = false;
-    };
-    try {
+    RunLoading([&] {
         RunBracketed([&] {
             LastCardID = GetCardID();
             if (GetCardID() > 0 && SQL() && AIsEdit) {
-                auto *query = dynamic_cast<TQorQuery *>(SQL());
-                if (!query) {
-                    query = FQry.get();
-                    SetSQL(query);
-                }
                 QString text;
                 GetRecordSQL(text);
-                query->Close();
-                query->SQL = text;
-                query->Open();
-                if (query->IsEmpty()) {
-                    SetRecordEnabled(false);
-                    throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
-                }
+                OpenRecordQuery(text, FInvoiceRecord->RecordButton());
             }
             DoClear();
             if (!AIsEdit) {
@@ -253,11 +228,7 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
                 DoUpdateCodeControl();
             }
         });
-    } catch (...) {
-        done();
-        throw;
-    }
-    done();
+    });
     DoUpdateStatusBar();
     SetIsDirty(false);
     ClearDirtyAll();

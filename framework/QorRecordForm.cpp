@@ -5,6 +5,7 @@
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorDatabase.h"
 #include "framework/QorRecordFrame.h"
+#include "platform/core/QorError.h"
 #include "platform/core/Secrets.h"
 #include "util/SqlGuards.h"
 
@@ -215,4 +216,40 @@ QString TfrmRecordForm::HelpText()
                        "hơn."),
     }
         .join(QStringLiteral("\r\n"));
+}
+
+void TfrmRecordForm::RunLoading(const std::function<void()> &AWork)
+{
+    SetNotDirty(true);
+    IsLoading = true;
+    const auto done = [this] {
+        SetNotDirty(false);
+        IsLoading = false;
+    };
+    try {
+        AWork();
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+}
+
+TQorQuery *TfrmRecordForm::OpenRecordQuery(const QString &ASQL, QWidget *ARecordButton)
+{
+    auto *query = dynamic_cast<TQorQuery *>(SQL());
+    if (!query) {
+        // A data set that cannot run the record's statement gives way to the form's own query.
+        query = FQry.get();
+        SetSQL(query);
+    }
+    query->Close();
+    query->SQL = ASQL;
+    query->Open();
+    if (query->IsEmpty()) {
+        if (ARecordButton)
+            ARecordButton->setEnabled(false);
+        throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
+    }
+    return query;
 }

@@ -66,6 +66,13 @@ protected:
     // details ask for it unless ANameAlways.
     void ReadCardDetailsFrom(const QString &ATable, bool ANameAlways);
     void ShowError(const std::exception &AError);
+    // Runs AWork with the controls' change reports held back and IsLoading set; both are put back
+    // also when AWork raises.
+    void RunLoading(const std::function<void()> &AWork);
+    // Runs the record's statement ASQL in the record's data set (the opener's when it is a query,
+    // else the form's own) and answers that query. A record that no longer exists disables
+    // ARecordButton and raises "ID: <id> not exist.".
+    TQorQuery *OpenRecordQuery(const QString &ASQL, QWidget *ARecordButton);
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;
