@@ -1,4 +1,4 @@
-#include "catalogs/QorCatalogCards.h"
+#include "app/qorvelmar/QorModuleForms.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorStartup.h"
@@ -18,7 +18,6 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-    // The catalog cards are built after the start-up's own folder: the program registers them.
-    RegisterCatalogCards();
+    RegisterModuleForms();
     return RunQorvelmar();
 }

@@ -1,0 +1,8 @@
+#include "app/qorvelmar/QorModuleForms.h"
+
+#include "catalogs/QorCatalogCards.h"
+
+void RegisterModuleForms()
+{
+    RegisterCatalogCards();
+}

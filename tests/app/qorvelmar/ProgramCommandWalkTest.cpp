@@ -1,0 +1,54 @@
+// The whole program's forms registered as the program registers them, and a walk over every
+// command of the template's menus as the administrator and as a clerk with few rights: each
+// command opens its list, its form or its panel, or says in one message why not; a list whose
+// card is built opens a new card from it.
+#include "shell/CommandWalkFixture.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "shell/QorStartup.h"
+
+using namespace shelltest;
+
+namespace {
+
+class ProgramCommandWalkTest : public CommandWalkFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramForms();
+        RegisterModuleForms();
+        CommandWalkFixture::SetUpTestSuite();
+    }
+};
+
+TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForTheAdministrator)
+{
+    signInAdministrator();
+    const auto counts = walk("administrator");
+    EXPECT_EQ(countOf(counts, "no rights"), 0) << "the administrator holds every right";
+    // With a stand-in for the filter list most lists are made from, each list of the menus runs
+    // its text on the template and shows the command's kind of rows, and the catalog cards built
+    // open from their lists.
+    ScopedStandIn listForm(QStringLiteral("TfrmCustomCardList"), &TfrmCoreCardList::staticMetaObject);
+    const auto lists = walk("administrator, the filter list standing in");
+    EXPECT_GT(countOf(lists, "list") + countOf(lists, "list and card") + countOf(lists, "list, card not built"), 20);
+    // The generic, account, tax, country, province, store, expense, currency, bank, shift and
+    // vehicle cards at least.
+    EXPECT_GE(countOf(lists, "list and card"), 11);
+}
+
+TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
+{
+    signInClerk();
+    const auto counts = walk("clerk");
+    // Of the menu commands the clerk may view only the customers, the stock receipts and a report:
+    // every other one is refused, with one message each.
+    int allowed = 0;
+    for (const TQorCommandInfo &info : menuCommands())
+        allowed += QList<int>{22, 48, 141}.contains(info.COMMAND_ID) ? 1 : 0;
+    EXPECT_GE(allowed, 2);
+    EXPECT_EQ(countOf(counts, "no rights"), int(menuCommands().size()) - allowed);
+}
+
+} // namespace
