@@ -1,4 +1,5 @@
 #include "shell/QorCommandDispatcher.h"
+#include "shell/QorListLaunchers.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
@@ -185,25 +186,7 @@ bool DoCmdPanels(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardLi
 void SetupMainListLauncher(TQorCustomCardListForm &ALauncher, TQorConnection *AConnection)
 {
     ALauncher.Connection = AConnection;
-    ALauncher.OnGetFormClass = [&ALauncher](QObject *ASender, TQorFormClass &AClass) {
-        GetCardListFormClass(ASender, ALauncher.CardDetails(), AClass);
-    };
-    ALauncher.OnGetCardDetails = [AConnection](QObject *, TQorCardDetails &D) {
-        SetupCardListDetails(AConnection, D, false);
-    };
-    ALauncher.OnGetColumnCaptions = [](QObject *, const TQorCardDetails &D, TQorColCaptions &ACaptions) {
-        GetCardListColCaptions(D, ACaptions);
-    };
-    ALauncher.OnGetColumnAlignments = [](QObject *, const TQorCardDetails &D, TQorColAlignments &AAlignments) {
-        GetCardListColAlignments(D, AAlignments);
-    };
-    ALauncher.OnGetColumnWidths = [](QObject *, const TQorCardDetails &D, TQorColWidths &AWidths) {
-        GetCardListColWidths(D, AWidths);
-    };
-    ALauncher.OnSetupGrid = [](QObject *, TQorDBGrid *AGrid, const TQorCardDetails &D, TQorColCaptions &ACaptions,
-                               TQorColAlignments &AAlignments, TQorColWidths &AWidths) {
-        SetupCardListGrid(AGrid, D, ACaptions, AAlignments, AWidths);
-    };
+    SetupListLauncher(ALauncher, false);
 }
 
 bool DoCmd(QWidget *AHandle, TQorConnection *AConnection, const TQorCommandInfo &ACommandInfo,

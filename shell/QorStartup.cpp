@@ -1,4 +1,5 @@
 #include "shell/QorStartup.h"
+#include "shell/QorListLaunchers.h"
 
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
@@ -54,6 +55,7 @@ void RegisterProgramForms()
 {
     RegisterDatabaseManager();
     RegisterCoreCardList();
+    InstallLookupListLauncher();
     RegisterShellCards();
 }
 
