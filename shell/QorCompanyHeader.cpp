@@ -4,6 +4,22 @@
 #include "shell/QorAppIdentity.h"
 #include "util/QorVietnamese.h"
 
+#include <QLabel>
+#include <QLayout>
+
+QLabel *AddHeaderLabel(QWidget *AParent, QLayout *ALayout, const char *AName, int APointSize, bool ABold)
+{
+    auto *label = new QLabel(AParent);
+    label->setObjectName(QString::fromLatin1(AName));
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSize(APointSize);
+    font.setBold(ABold);
+    label->setFont(font);
+    ALayout->addWidget(label);
+    return label;
+}
+
 TQorCompanyHeader TQorCompanyHeader::FromRow(dac::DataSet &ACompany)
 {
     auto text = [&ACompany](const char *field) {

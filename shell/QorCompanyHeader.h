@@ -4,9 +4,16 @@
 // window can refresh them when the user changes company.
 #include <QString>
 
+class QLabel;
+class QLayout;
+class QWidget;
+
 namespace dac {
 class DataSet;
 }
+
+// A centred label of the header, added to ALayout.
+QLabel *AddHeaderLabel(QWidget *AParent, QLayout *ALayout, const char *AName, int APointSize, bool ABold);
 
 // The header texts of the current row of a tblcompany data set (empty texts when it has none).
 struct TQorCompanyHeader

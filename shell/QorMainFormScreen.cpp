@@ -30,19 +30,6 @@ const QString kPictureKey = QStringLiteral("BackgoundPicture");
 // The largest the picture shows in the picture panel.
 const QSize kPanelPicture(480, 320);
 
-QLabel *addLabel(QWidget *AParent, QLayout *ALayout, const char *AName, int APointSize, bool ABold)
-{
-    auto *label = new QLabel(AParent);
-    label->setObjectName(QString::fromLatin1(AName));
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSize(APointSize);
-    font.setBold(ABold);
-    label->setFont(font);
-    ALayout->addWidget(label);
-    return label;
-}
-
 // The settings file can be written only once it has been located.
 bool settingsFileKnown()
 {
@@ -65,11 +52,11 @@ void TfrmMain::CreateScreen(QWidget *AParent)
     pnCustInfo = new QWidget(pnPic);
     pnCustInfo->setObjectName(QStringLiteral("pnCustInfo"));
     auto *infoLayout = new QVBoxLayout(pnCustInfo);
-    QLabel *app = addLabel(pnCustInfo, infoLayout, "lblApp", 18, true);
+    QLabel *app = AddHeaderLabel(pnCustInfo, infoLayout, "lblApp", 18, true);
     app->setText(AppIdentity().AppFullName);
     for (const auto &[name, size, bold] : {std::tuple{"lblCty", 14, true}, std::tuple{"lblDiaChi", 10, false},
                                            std::tuple{"lblLienLac", 10, false}, std::tuple{"lblLienlac2", 10, false}}) {
-        QLabel *label = addLabel(pnCustInfo, infoLayout, name, size, bold);
+        QLabel *label = AddHeaderLabel(pnCustInfo, infoLayout, name, size, bold);
         label->setVisible(false);
         // A click on the company's header chooses another company.
         label->setCursor(Qt::PointingHandCursor);

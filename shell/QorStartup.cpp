@@ -1,5 +1,6 @@
 #include "shell/QorStartup.h"
 #include "shell/QorListLaunchers.h"
+#include "shell/QorCommandCentres.h"
 
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
@@ -57,6 +58,7 @@ void RegisterProgramForms()
     RegisterCoreCardList();
     InstallLookupListLauncher();
     RegisterShellCards();
+    RegisterCommandCentres();
 }
 
 int RunQorvelmar(const TQorStartupOptions &AOptions)

@@ -1,0 +1,231 @@
+// The command centres on the main window over a company database: the header of the working
+// company, the buttons and menu items that open their commands (by record or by number), the
+// centres outliving "close all", and the contract centre's reports from a management workbook.
+#include "MainWindowFixture.h"
+
+#include "db/QorDBUtils.h"
+#include "framework/QorFormRegistry.h"
+#include "platform/ini/IniFile.h"
+#include "platform/office/Workbook.h"
+#include "shell/QorCommandCentres.h"
+#include "shell/QorReportWorkbook.h"
+#include "shell/QorSessionInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace shelltest;
+
+namespace {
+
+class CommandCentresTest : public MainWindowFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        MainWindowFixture::SetUpTestSuite();
+        RegisterCommandCentres();
+        Exec(QStringLiteral(
+            "UPDATE tblcompany SET NAME = 'Công ty TNHH Hòa Bình', ADDRESS = '12 Lê Lợi, Quận 1, TP. Hồ Chí Minh',"
+            " WEB = 'hoabinh.vn', EMAIL = 'lienhe@hoabinh.vn', TEL1 = '028 3822 1234', FAX = '028 3822 5678'"
+            " WHERE ID = 1"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+        SessionInfo[ProgramFolder] = folder.path() + QStringLiteral("/");
+        CurrentCompanyID = 1;
+        // The centres are made as the program makes them; every other command is recorded.
+        SetCommandDispatcher([this](QWidget *, const TQorCommandInfo &AInfo, const TProcBeforeShowForm &,
+                                    QWidget *&AForm) {
+            opened << AInfo;
+            static const QHash<int, QString> centres{{5001, QStringLiteral("TfrmCenter")},
+                                                     {5002, QStringLiteral("TfrmCenterSales")},
+                                                     {5003, QStringLiteral("TfrmCenterDAXD")}};
+            if (!centres.contains(AInfo.COMMAND_ID))
+                return false;
+            TfrmQorForm *form = CreateForm(FindFormClass(centres[AInfo.COMMAND_ID]), main.get());
+            TQorCardDetails details;
+            details.CommandInfo = AInfo;
+            form->construct(main.get(), details, cnn.get());
+            AForm = form;
+            return true;
+        });
+        previousOpener = TQorReportWorkbook::SetDocumentOpener([this](const QString &APath) {
+            documents << APath;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        TQorReportWorkbook::SetDocumentOpener(previousOpener);
+        CurrentCompanyID = 0;
+        MainWindowFixture::TearDown();
+    }
+
+    template <class T>
+    T *openCentre(int ACommandID)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommandID;
+        info.COMMANDTYPE_ID = TfrmCommandCentre::kCentreCommandType;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        opened.clear();
+        return qobject_cast<T *>(form);
+    }
+
+    QTemporaryDir folder;
+    QList<TQorCommandInfo> opened;
+    QStringList documents;
+    TQorReportWorkbook::TDocumentOpener previousOpener;
+};
+
+TEST_F(CommandCentresTest, TheSalesCentreShowsTheCompanyAndOutlivesCloseAll)
+{
+    signInAdministrator();
+    main->resize(1200, 760);
+    main->show();
+    auto *sales = openCentre<TfrmCenterSales>(5002);
+    ASSERT_TRUE(sales);
+    EXPECT_EQ(sales->windowTitle(), QStringLiteral("NGHIỆP VỤ BÁN HÀNG"));
+    EXPECT_TRUE(sales->IsCenterForm);
+    EXPECT_EQ(sales->lblCty->text(), QStringLiteral("Công ty TNHH Hòa Bình"));
+    EXPECT_EQ(sales->lblDiaChi->text(), QStringLiteral("12 Lê Lợi, Quận 1, TP. Hồ Chí Minh"));
+    EXPECT_EQ(sales->lblLienLac->text(), QStringLiteral("Website: hoabinh.vn        Email: lienhe@hoabinh.vn"));
+    EXPECT_EQ(sales->lblLienlac2->text(),
+              QStringLiteral("Phone: 028 3822 1234                  Fax: 028 3822 5678"));
+    auto *project = openCentre<TfrmCenter>(5001);
+    ASSERT_TRUE(project);
+    EXPECT_FALSE(project->CloseQuery()) << "the project centre stays for the session";
+    EXPECT_FALSE(sales->CloseQuery());
+
+    main->CloseChildForms();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->FindTabForm(5002)) << "close all spares the centres";
+
+    // The picture panel is centred, 50 and 100 pixels further up and left for the sales centre.
+    main->TabSet()->setCurrentIndex(main->FindTabIndex(5002));
+    QApplication::processEvents();
+    EXPECT_EQ(sales->pnPic->x(), (sales->width() - sales->pnPic->width() - 50) / 2);
+    EXPECT_EQ(sales->pnPic->y(), (sales->height() - sales->pnPic->height() - 100) / 2);
+    const QDir shots(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(main->grab().save(shots.filePath(QStringLiteral("command-centre-sales.png"))));
+    main->CloseTabForms(false);
+}
+
+TEST_F(CommandCentresTest, AnUnknownCompanyShowsTheFirstCompanyToAnAdministratorOnly)
+{
+    signInAdministrator();
+    TfrmCenterSales admin;
+    ASSERT_TRUE(admin.ChangeCompany(cnn.get(), 999));
+    EXPECT_FALSE(admin.lblCty->text().isEmpty());
+
+    UserDetails.IsAdmin = false;
+    TfrmCenterSales clerk;
+    clerk.ChangeCompany(cnn.get(), 999);
+    EXPECT_TRUE(clerk.lblCty->text().isEmpty());
+}
+
+TEST_F(CommandCentresTest, ButtonsAndMenuItemsOpenTheirCommands)
+{
+    signInAdministrator();
+    auto *sales = openCentre<TfrmCenterSales>(5002);
+    ASSERT_TRUE(sales);
+    // By record: the number, image 4, and the centres' type only where the command opens without a
+    // rights check (the charts and sales analyses).
+    const struct
+    {
+        const char *item;
+        int command;
+        int type;
+    } records[] = {{"cmdItems", 12, 0},           {"cmdWholeSale", 45, 0},          {"cmdPayment", 58, 0},
+                   {"cmdReportSumPayable", 175, 0}, {"mnSalesItemsChart", 249, 5000}, {"mnSalesTotalByJobs", 253, 5000},
+                   {"mnLedger", 81, 0},           {"mnProfit", 89, 0}};
+    for (const auto &r : records) {
+        opened.clear();
+        sales->RunItem(QString::fromLatin1(r.item));
+        ASSERT_EQ(opened.size(), 1) << r.item;
+        EXPECT_EQ(opened[0].COMMAND_ID, r.command) << r.item;
+        EXPECT_EQ(opened[0].COMMANDTYPE_ID, r.type) << r.item;
+        EXPECT_EQ(opened[0].IMAGELIST_INDEX, 4) << r.item;
+    }
+    // By number: through the panel rows of the user's groups.
+    opened.clear();
+    sales->RunItem(QStringLiteral("mnNXTDetails"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].COMMAND_ID, 102);
+
+    // A user whose groups have no panel row of the command: nothing, and no message.
+    UserDetails.GroupIDs = {987654};
+    opened.clear();
+    sink.clear();
+    sales->RunItem(QStringLiteral("mnNXTTotal"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(sink.shown().isEmpty());
+    main->CloseTabForms(false);
+}
+
+TEST_F(CommandCentresTest, TheContractCentreListsTheWorkbooksReportSheetsOnce)
+{
+    signInAdministrator();
+    office::Workbook book;
+    book.addSheet(QStringLiteral("BC_A"))->setValue(6, 2, QStringLiteral("Báo cáo thu chi theo dự án"));
+    book.addSheet(QStringLiteral("Data"))->setValue(1, 1, QStringLiteral("số liệu"));
+    book.addSheet(QStringLiteral("bc_b"))->setValue(1, 1, QStringLiteral("không có tiêu đề"));
+    book.addSheet(QStringLiteral("XBC_C"))->setValue(6, 2, QStringLiteral("không phải báo cáo"));
+    const QString path = folder.filePath(QStringLiteral("Quản trị.xlsm"));
+    book.Save(path);
+    TIniFile(SessionInfo[SettingsFilePath].toString())
+        .WriteString(QStringLiteral("EXCEPREPORT"), QStringLiteral("Kovap"), QStringLiteral("Quản trị.xlsm"));
+
+    auto *contract = openCentre<TfrmCenterDAXD>(5003);
+    ASSERT_TRUE(contract);
+    emit contract->PopupMenu1->aboutToShow();
+    QStringList captions;
+    for (QAction *a : contract->PopupMenu1->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Hướng dẫn hiển thị menu"), QString(),
+                                     QStringLiteral("Báo cáo thu chi theo dự án"), QStringLiteral("bc_b")}));
+    emit contract->PopupMenu1->aboutToShow();
+    EXPECT_EQ(contract->PopupMenu1->actions().size(), 4) << "built once";
+
+    contract->PopupMenu1->actions().at(3)->trigger();
+    contract->RunItem(QStringLiteral("cmdBC_TIEN"));
+    EXPECT_EQ(documents, (QStringList{path, path}));
+
+    // The catalogs of the module go by number.
+    opened.clear();
+    contract->RunItem(QStringLiteral("btnDMHD"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].COMMAND_ID, 239);
+    EXPECT_TRUE(contract->CloseQuery()) << "the contract centre may be closed";
+    main->CloseTabForms(false);
+}
+
+TEST_F(CommandCentresTest, AMissingWorkbookIsNamedWithItsPath)
+{
+    signInAdministrator();
+    auto *contract = openCentre<TfrmCenterDAXD>(5003);
+    ASSERT_TRUE(contract);
+    sink.clear();
+    contract->RunItem(QStringLiteral("cmdBC_HDGK"));
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Không tìm thấy file Excel báo cáo \"%1\".")
+                                    .arg(QDir::toNativeSeparators(folder.filePath(TQorReportWorkbook::DefaultFileName()))));
+    EXPECT_TRUE(documents.isEmpty());
+    main->CloseTabForms(false);
+}
+
+} // namespace
