@@ -1,6 +1,7 @@
 #include "shell/QorStartup.h"
 #include "shell/QorListLaunchers.h"
 #include "shell/QorCommandCentres.h"
+#include "shell/QorMenuDesigner.h"
 
 #include "controls/QorMsgBox.h"
 #include "platform/win/WinMessages.h"
@@ -59,6 +60,7 @@ void RegisterProgramForms()
     InstallLookupListLauncher();
     RegisterShellCards();
     RegisterCommandCentres();
+    RegisterMenuDesigner();
 }
 
 int RunQorvelmar(const TQorStartupOptions &AOptions)

@@ -1,0 +1,192 @@
+// The menu designer and the command editor over a company database made from the template:
+// moving rows renumbers their level, new rows take their parent and the next index, edits are
+// written at once (a refused one shows the stored value again), the main window's menus show the
+// change after the next rebuild, only an administrator opens the designer, and the developers'
+// texts list the commands.
+#include "MainWindowFixture.h"
+
+#include "platform/grid/StringGrid.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorCommandTreeView.h"
+#include "shell/QorMenuDesigner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace shelltest;
+
+namespace {
+
+class MenuDesignerTest : public MainWindowFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        MainWindowFixture::SetUpTestSuite();
+        RegisterMenuDesigner();
+    }
+
+protected:
+    // A panel category of module 1 whose four panels' indexes go against their IDs.
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        Exec(QStringLiteral(
+            "DELETE FROM tblpanel WHERE PANELCAT_ID = 9900; DELETE FROM tblpanelcat WHERE ID = 9900;"
+            "INSERT INTO tblpanelcat (ID, NAME, MODULE_ID, `INDEX`, INACTIVE) VALUES (9900, 'Thử nghiệm', 1, 99, 0);"
+            "INSERT INTO tblpanel (ID, PARENT_ID, NAME, PANELCAT_ID, `INDEX`, COMMAND_ID, INACTIVE) VALUES"
+            " (9904, 0, 'Một', 9900, 1, 22, 0), (9903, 0, 'Hai', 9900, 2, 22, 0),"
+            " (9902, 0, 'Ba', 9900, 3, 22, 0), (9901, 0, 'Bốn', 9900, 4, 22, 0)"));
+    }
+
+    static QList<std::pair<int, int>> panelIndexes()
+    {
+        QList<std::pair<int, int>> rows;
+        for (const TQorMenuRow &row :
+             ReadMenuRows(*OpenConnection(), MenuLevel(mlPanels), 9900))
+            rows << std::pair{row.ID, row.Values[MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("INDEX"))].toInt()};
+        return rows;
+    }
+};
+
+TEST_F(MenuDesignerTest, MovingARowRenumbersItsLevel)
+{
+    const QList<int> order{9904, 9903, 9902, 9901};
+    const struct
+    {
+        int from, to;
+        QList<std::pair<int, int>> indexes; // (ID, INDEX) in the new order
+    } cases[] = {
+        // The third to the first: it takes 1, the rows after it 2, 3, 4.
+        {3, 1, {{9902, 1}, {9904, 2}, {9903, 3}, {9901, 4}}},
+        // The first to the third: it takes 3, the rows before it 2 and 1; the last keeps 4.
+        {1, 3, {{9903, 1}, {9902, 2}, {9904, 3}, {9901, 4}}},
+        // The last to the second.
+        {4, 2, {{9904, 1}, {9901, 2}, {9903, 3}, {9902, 4}}},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        const QList<int> moved = MoveMenuRow(*cnn, MenuLevel(mlPanels), order, c.from, c.to);
+        QList<int> expectedOrder;
+        for (const auto &[id, index] : c.indexes)
+            expectedOrder << id;
+        EXPECT_EQ(moved, expectedOrder) << c.from << "->" << c.to;
+        EXPECT_EQ(panelIndexes(), c.indexes) << c.from << "->" << c.to;
+    }
+}
+
+TEST_F(MenuDesignerTest, OnlyAnAdministratorOpensTheDesigner)
+{
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    UserDetails.IsAdmin = false;
+    OpenMenuDesigner(*main);
+    EXPECT_EQ(runner.opened(), 0);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Quyền của bạn không được thực hiện chức năng này.")));
+
+    signInAdministrator();
+    sink.clear();
+    QString opened;
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    });
+    OpenMenuDesigner(*main);
+    EXPECT_EQ(opened, QStringLiteral("TfrmMenuDesigner"));
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+TEST_F(MenuDesignerTest, TheDesignerAddsEditsAndMovesRowsAndTheMenusFollow)
+{
+    signInAdministrator();
+    TfrmMenuDesigner designer(main.get());
+    designer.construct(main.get(), TQorCardDetails(), cnn.get());
+    auto positionOf = [&designer](TQorMenuLevelKind AKind, int AID) {
+        for (int i = 0; i < designer.Rows(AKind).size(); ++i)
+            if (designer.Rows(AKind)[i].ID == AID)
+                return i + 1;
+        return 0;
+    };
+    const int module = 1;
+    ASSERT_GT(positionOf(mlModules, module), 0);
+    designer.SelectRow(mlModules, positionOf(mlModules, module));
+    QList<int> before;
+    for (const TQorMenuRow &row : designer.Rows(mlPanelCats))
+        before << row.ID;
+    const int categories = int(before.size());
+
+    // A category added under the module takes the module and the next index.
+    designer.AddRow(mlPanelCats);
+    ASSERT_EQ(designer.Rows(mlPanelCats).size(), categories + 1);
+    int added = 0;
+    for (const TQorMenuRow &row : designer.Rows(mlPanelCats))
+        if (!before.contains(row.ID))
+            added = row.ID;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MODULE_ID FROM tblpanelcat WHERE ID = %1").arg(added)).toInt(), module);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT `INDEX` FROM tblpanelcat WHERE ID = %1").arg(added)).toInt(),
+              categories + 1);
+    Exec(QStringLiteral("DELETE FROM tblpanelcat WHERE ID = %1").arg(added));
+
+    // The test category: its panels, renamed through the grid.
+    designer.LoadLevel(mlPanelCats);
+    const int position = positionOf(mlPanelCats, 9900);
+    ASSERT_GT(position, 0);
+    designer.SelectRow(mlPanelCats, position);
+    ASSERT_EQ(designer.Rows(mlPanels).size(), 4);
+    const int name = MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("NAME")) + 1;
+    designer.Grids[mlPanels]->SetCells(name, 2, QStringLiteral("Phiếu nhập O'Brien \\ kho"));
+    designer.CellEdited(mlPanels, name, 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblpanel WHERE ID = 9903")).toString(),
+              QStringLiteral("Phiếu nhập O'Brien \\ kho"));
+
+    // A number column refuses text: the stored value comes back.
+    const int index = MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("INDEX")) + 1;
+    sink.clear();
+    designer.Grids[mlPanels]->SetCells(index, 2, QStringLiteral("hai"));
+    designer.CellEdited(mlPanels, index, 2);
+    EXPECT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(designer.Grids[mlPanels]->Cells(index, 2), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT `INDEX` FROM tblpanel WHERE ID = 9903")).toInt(), 2);
+
+    // Moved up from the third place to the first; the designer stays on it.
+    designer.MoveRow(mlPanels, 3, 1);
+    EXPECT_EQ(designer.Rows(mlPanels).first().ID, 9902);
+    EXPECT_EQ(designer.Grids[mlPanels]->Row(), 1);
+
+    designer.resize(1000, 680);
+    designer.show();
+    QApplication::processEvents();
+    const QDir shots(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(designer.grab().save(shots.filePath(QStringLiteral("menu-designer.png"))));
+
+    // After the next rebuild the navigation shows the renamed panel.
+    main->DoLoadPanels();
+    bool found = false;
+    for (QTreeWidget *tree : main->findChildren<QTreeWidget *>())
+        if (TQorCommandNode *node = FindNodeByID(tree, 9903))
+            found = node->text(0) == QStringLiteral("Phiếu nhập O'Brien \\ kho");
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MenuDesignerTest, TheCommandEditorWritesTheCommandsForTheDevelopers)
+{
+    signInAdministrator();
+    TfrmCommandEditor editor;
+    editor.construct(main.get(), TQorCardDetails(), cnn.get());
+    editor.GenerateConst();
+    const QStringList lines = editor.Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QString goods = Scalar(QStringLiteral("SELECT TRIM(NAME) FROM tblcommands WHERE ID = 12")).toString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\t%1 = 12;").arg(goods))) << goods.toStdString();
+    EXPECT_EQ(lines.size(), Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcommands")).toInt() + 1);
+
+    editor.GenerateProcedure();
+    EXPECT_TRUE(editor.Memo1->toPlainText().contains(QStringLiteral("function DoCmd")));
+    EXPECT_TRUE(editor.Memo1->toPlainText().contains(QStringLiteral("MsgUserNotExists;")));
+}
+
+} // namespace
