@@ -125,6 +125,17 @@ TEST_F(CommandCentresTest, TheSalesCentreShowsTheCompanyAndOutlivesCloseAll)
     main->CloseTabForms(false);
 }
 
+TEST_F(CommandCentresTest, SigningInOpensTheCentresCheckedInTheViewMenu)
+{
+    signInAdministrator();
+    main->DoCreateMenus();
+    // The sales and contract centres are checked by default, the project centre is not.
+    EXPECT_TRUE(qobject_cast<TfrmCenterSales *>(main->FindTabForm(5002)));
+    EXPECT_TRUE(qobject_cast<TfrmCenterDAXD *>(main->FindTabForm(5003)));
+    EXPECT_FALSE(main->FindTabForm(5001));
+    main->CloseTabForms(false);
+}
+
 TEST_F(CommandCentresTest, AnUnknownCompanyShowsTheFirstCompanyToAnAdministratorOnly)
 {
     signInAdministrator();
