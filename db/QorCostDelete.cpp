@@ -3,7 +3,7 @@
 #include "db/QorCostRecalc.h"
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
-#include "db/QorOwnTransaction.h"
+#include "db/QorRetriedTransaction.h"
 
 #include <QStringList>
 
@@ -54,32 +54,34 @@ bool DeleteVoucherAndRecalc(TQorConnection &AConnection, int APeriodID, int AInv
             return false;
         date = qorcost::DateTimeAt(*rows, 0, 0);
     }
-    TQorOwnTransaction transaction(AConnection, AOwnTransaction);
-    const QDateTime from = earlier(date, dropCostItems(AConnection, QString::number(AInvoiceID)));
-    if (AConnection.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(kHeaders).arg(AInvoiceID)) <= 0)
-        return false;
-    recalcFrom(AConnection, APeriodID, from);
-    transaction.Commit();
-    return true;
+    return RunInOwnTransaction(AConnection, AOwnTransaction, [&] {
+        const QDateTime from = earlier(date, dropCostItems(AConnection, QString::number(AInvoiceID)));
+        if (AConnection.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(kHeaders).arg(AInvoiceID)) <= 0)
+            return false;
+        recalcFrom(AConnection, APeriodID, from);
+        return true;
+    });
 }
 
 int DeleteVouchers(TQorConnection &AConnection, const QString &ACondition, bool AOwnTransaction)
 {
-    TQorOwnTransaction transaction(AConnection, AOwnTransaction);
-    const std::unique_ptr<dac::DataSet> chosen =
-        AConnection.Native().Query(QStringLiteral("SELECT ID, POSTEDDATE FROM `%1` %2").arg(kHeaders, ACondition));
-    QStringList ids;
-    QDateTime from;
-    for (int r = 0; r < chosen->RecordCount(); ++r) {
-        ids << QString::number(qorcost::IntAt(*chosen, r, 0));
-        from = earlier(from, qorcost::DateTimeAt(*chosen, r, 1));
-    }
-    if (!ids.isEmpty())
-        from = earlier(from, dropCostItems(AConnection, ids.join(u',')));
-    const int deleted = AConnection.ExecuteDirect(QStringLiteral("DELETE FROM `%1` %2").arg(kHeaders, ACondition));
-    if (deleted > 0) {
+    int deleted = 0;
+    RunInOwnTransaction(AConnection, AOwnTransaction, [&] {
+        const std::unique_ptr<dac::DataSet> chosen =
+            AConnection.Native().Query(QStringLiteral("SELECT ID, POSTEDDATE FROM `%1` %2").arg(kHeaders, ACondition));
+        QStringList ids;
+        QDateTime from;
+        for (int r = 0; r < chosen->RecordCount(); ++r) {
+            ids << QString::number(qorcost::IntAt(*chosen, r, 0));
+            from = earlier(from, qorcost::DateTimeAt(*chosen, r, 1));
+        }
+        if (!ids.isEmpty())
+            from = earlier(from, dropCostItems(AConnection, ids.join(u',')));
+        deleted = AConnection.ExecuteDirect(QStringLiteral("DELETE FROM `%1` %2").arg(kHeaders, ACondition));
+        if (deleted <= 0)
+            return false;
         recalcFrom(AConnection, CurrentPeriodID, from);
-        transaction.Commit();
-    }
+        return true;
+    });
     return deleted;
 }

@@ -1,5 +1,6 @@
 #include "db/QorDatabase.h"
 
+#include "db/QorRetriedTransaction.h"
 #include "db/QorRESTConnection.h"
 #include "platform/core/QorError.h"
 
@@ -88,6 +89,11 @@ int TQorConnection::Execute(const QString &SQL, TQorParams *AParams,
         if (ResultSet)
             *ResultSet = std::move(query);
     } catch (const std::exception &e) {
+        // A transaction the server gave up (a deadlock, a lock wait timed out) is not the
+        // caller's to go on with: what it ran next would be kept without the rest. The save's
+        // retried transaction hears of it and runs the whole save again.
+        if (IsRetryableTransactionError(e) && FNative.InTransaction())
+            throw;
         // Callers treat the missing query as the failure; the text is kept for diagnosis only.
         FLastError = QString::fromUtf8(e.what());
         FLastException = std::current_exception();

@@ -1,7 +1,7 @@
 #include "db/QorSystemSettings.h"
 
 #include "db/QorDBUtils.h"
-#include "db/QorOwnTransaction.h"
+#include "db/QorRetriedTransaction.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
@@ -38,13 +38,14 @@ void SetSystemValue(TQorConnection &AConnection, const QString &ACode, const QSt
     const QString value = SqlEscape(AValue);
     // A value the server cuts fails the write (the connection reads its warning); the
     // transaction makes sure nothing cut stays stored.
-    TQorOwnTransaction transaction(AConnection, true);
-    const int changed =
-        AConnection.ExecuteDirect(FormatSql(QStringLiteral("UPDATE tblsystem SET VALUE = '%s' WHERE CODE = '%s'"), {value, code}));
-    // The server counts changed rows: an update that stores the value already there changes
-    // none, and the code still has its row.
-    if (changed == 0 && readValue(AConnection, ACode)->IsEmpty())
-        AConnection.ExecuteDirect(
-            FormatSql(QStringLiteral("INSERT INTO tblsystem SET CODE='%s',NAME='%s',VALUE = '%s'"), {code, code, value}));
-    transaction.Commit();
+    RunInOwnTransaction(AConnection, true, [&] {
+        const int changed = AConnection.ExecuteDirect(
+            FormatSql(QStringLiteral("UPDATE tblsystem SET VALUE = '%s' WHERE CODE = '%s'"), {value, code}));
+        // The server counts changed rows: an update that stores the value already there changes
+        // none, and the code still has its row.
+        if (changed == 0 && readValue(AConnection, ACode)->IsEmpty())
+            AConnection.ExecuteDirect(
+                FormatSql(QStringLiteral("INSERT INTO tblsystem SET CODE='%s',NAME='%s',VALUE = '%s'"), {code, code, value}));
+        return true;
+    });
 }

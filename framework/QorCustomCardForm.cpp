@@ -52,6 +52,19 @@ QString errorText(const std::exception &AError)
     return TfrmCustomCard::MaskPasswords(ExceptionText(AError));
 }
 
+// The card and, where the card keeps them, its companies: one run of the save's transaction.
+bool writeWithCompanies(TfrmCustomCard &ACard, const TReferProc &ARecordProc, qint64 &AID)
+{
+    if (!ARecordProc())
+        return false;
+    // The new row's ID is read before anything else is inserted.
+    AID = ACard.GetCardID();
+    if (UseCardCompanyLinks && ACard.AllowRecordCardCard && ACard.CardDetails().RecordWithCompany)
+        SaveCardCompanies(*ACard.Connection(), ACard.CardDetails(), int(AID), QString::number(CurrentCompanyID),
+                          ACard.IsEdit());
+    return true;
+}
+
 } // namespace
 
 TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
@@ -347,15 +360,9 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
             try {
                 if (!cnn)
                     throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
-                HasID = true;
-                cnn->StartTransaction();
                 TQorSaveFormatScope saveFormat(BackupFormatSetting);
-                if (ARecordProc()) {
-                    // The new row's ID is read before anything else is inserted.
-                    const qint64 id = GetCardID();
-                    if (UseCardCompanyLinks && AllowRecordCardCard && CardDetails().RecordWithCompany)
-                        SaveCardCompanies(*cnn, CardDetails(), int(id), QString::number(CurrentCompanyID), IsEdit());
-                    cnn->Commit();
+                qint64 id = 0;
+                if (RunSaveTransaction(*this, [&] { return writeWithCompanies(*this, ARecordProc, id); })) {
                     result = true;
                     SetIsDirty(false);
                     ++CountSaved;
@@ -392,7 +399,6 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                         DoClear();
                     SetIsDirty(false);
                 } else {
-                    StopTransaction();
                     HasID = false;
                 }
                 FCardRecord->RecordButton()->setEnabled(IsDirty());
@@ -441,20 +447,13 @@ bool TfrmCustomCard::WritePendingWithoutClosing()
         return false;
     }
     TQorSaveFormatScope format(BackupFormatSetting);
-    HasID = true;
-    cnn->StartTransaction();
     try {
-        if (!DoRecordData()) {
-            StopTransaction();
+        qint64 id = 0;
+        if (!RunSaveTransaction(*this, [&] { return writeWithCompanies(*this, [this] { return DoRecordData(); }, id); })) {
             HasID = false;
             return false;
         }
-        const qint64 id = GetCardID();
-        if (AllowRecordCardCard && CardDetails().RecordWithCompany)
-            SaveCardCompanies(*cnn, CardDetails(), int(id), QString::number(CurrentCompanyID), IsEdit());
-        cnn->Commit();
     } catch (...) {
-        StopTransaction();
         HasID = false;
         throw;
     }

@@ -54,6 +54,15 @@ QString groupList(const TQorUserDetails &AUser)
     return ids.join(u',');
 }
 
+// Before a save runs again: a new voucher whose run the server gave up took no number.
+std::function<void()> putBackNumber(TfrmCustomInvoice &AForm, const QString &ACode)
+{
+    return [&AForm, ACode] {
+        if (!AForm.IsEdit())
+            AForm.InvoiceCODE = ACode;
+    };
+}
+
 } // namespace
 
 TfrmCustomInvoice::TfrmCustomInvoice(QWidget *AParent)
@@ -335,15 +344,16 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             DoEndExecute(prev);
             return false;
         }
-        HasID = true;
-        cnn->StartTransaction();
-        if (ARecordProc()) {
+        qint64 id = 0;
+        const auto write = [&] {
+            if (!ARecordProc())
+                return false;
+            id = GetCardID();
+            return true;
+        };
+        if (RunSaveTransaction(*this, write, putBackNumber(*this, codeBefore))) {
             result = true;
-            const qint64 id = GetCardID();
-            if (cnn->InTransaction()) {
-                cnn->Commit();
-                DoAfterCommit(this, CardDetails());
-            }
+            DoAfterCommit(this, CardDetails());
             SetIsDirty(false);
             ++CountSaved;
 
@@ -379,7 +389,6 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             }
             SetIsDirty(false);
         } else {
-            RollbackOpenTransaction(cnn);
             HasID = false;
         }
         SetRecordEnabled(IsDirty());
@@ -504,17 +513,12 @@ void TfrmCustomInvoice::DotrcarddetailsNew(QObject *, bool &)
                     return;
                 }
                 TQorSaveFormatScope format(true);
-                HasID = true;
-                cnn->StartTransaction();
                 try {
-                    if (!DoRecordData()) {
-                        RollbackOpenTransaction(cnn);
+                    if (!RunSaveTransaction(*this, [this] { return DoRecordData(); }, putBackNumber(*this, InvoiceCODE))) {
                         HasID = false;
                         return;
                     }
-                    cnn->Commit();
                 } catch (...) {
-                    RollbackOpenTransaction(cnn);
                     HasID = false;
                     throw;
                 }

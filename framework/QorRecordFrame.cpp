@@ -5,6 +5,9 @@
 #include "db/QorCopies.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "db/QorRetriedTransaction.h"
+#include "framework/QorForm.h"
+#include "platform/core/QorError.h"
 #include "util/QorUtilsDates.h"
 
 #include <QComboBox>
@@ -40,6 +43,22 @@ void RollbackOpenTransaction(TQorConnection *AConnection)
             AConnection->Rollback();
     } catch (const std::exception &) {
     }
+}
+
+bool RunSaveTransaction(TfrmQorForm &AForm, const std::function<bool()> &AWrite, const std::function<void()> &APutBack)
+{
+    TQorConnection *cnn = AForm.Connection();
+    if (!cnn)
+        throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
+    const qint64 idBefore = AForm.GetCardID();
+    AForm.HasID = true;
+    return RunRetriedTransaction(*cnn, AWrite, [&] {
+        if (!AForm.IsEdit())
+            AForm.SetCardID(idBefore);
+        if (APutBack)
+            APutBack();
+        AForm.HasID = true;
+    });
 }
 
 QString ControlText(const QWidget *AControl)

@@ -11,6 +11,7 @@
 
 class QWidget;
 class TQorConnection;
+class TfrmQorForm;
 namespace dac {
 class DataSet;
 }
@@ -33,6 +34,12 @@ private:
 // Rolls back the connection's open transaction, if any; an error of the rollback is dropped
 // (nothing more can be done for a transaction the server already ended).
 void RollbackOpenTransaction(TQorConnection *AConnection);
+
+// Runs AWrite as the save's whole transaction on the form's connection, again from the start
+// when the server gives a run up because it crossed another save; before a new run a new record
+// is new again (its ID, and whatever APutBack puts back). False when AWrite found nothing to save.
+bool RunSaveTransaction(TfrmQorForm &AForm, const std::function<bool()> &AWrite,
+                        const std::function<void()> &APutBack = {});
 
 // The text of a code control (a line edit or an editable combo box); empty for any other.
 QString ControlText(const QWidget *AControl);

@@ -5,6 +5,9 @@
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 namespace {
 
 // The turn among the clients of one database; the server frees it with the session, should the
@@ -41,14 +44,25 @@ QString RenumberTakenVoucherCode(TQorConnection &AConnection, int APeriodID, con
 {
     if (ACode.isEmpty())
         return ACode;
-    TVoucherNumberTurn turn(AConnection);
-    if (CountCodeInPeriod(AConnection, APeriodID, ATable, ACode, QStringLiteral("CODE")) <= 1)
-        return ACode;
-    const QString next = GetNewVoucherCode(AConnection, APeriodID, ATransTypeID, ATable, QString(),
-                                           QStringLiteral("CODE"), QString(), 8);
-    if (next.compare(ACode, Qt::CaseInsensitive) == 0)
-        return ACode;
-    AConnection.ExecuteDirect(
-        QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next)).arg(AID));
-    return next;
+    // The turn is the server's own: on a cluster two nodes may hand out the same new number at
+    // once. A node's change is committed only after every change the cluster ordered before it,
+    // so the later of two such clients always finds the other's number when it looks again; the
+    // look is repeated until the number is this voucher's alone.
+    constexpr int kRounds = 20;
+    QString code = ACode;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round > 1)
+            QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 20 * round)));
+        TVoucherNumberTurn turn(AConnection);
+        if (CountCodeInPeriod(AConnection, APeriodID, ATable, code, QStringLiteral("CODE")) <= 1)
+            return code;
+        const QString next = GetNewVoucherCode(AConnection, APeriodID, ATransTypeID, ATable, QString(),
+                                               QStringLiteral("CODE"), QString(), 8);
+        if (next.compare(code, Qt::CaseInsensitive) == 0)
+            return code;
+        AConnection.ExecuteDirect(
+            QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next)).arg(AID));
+        code = next;
+    }
+    return code;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using qortest::QorConnectionFixture;
 
 namespace {
@@ -106,14 +108,22 @@ TEST(PadCodeNumber, PrefixFillAndDigitsNeverCut)
 
 TEST_F(CodesTest, CardCodesFollowTheTablesNumberingRow)
 {
-    Exec(QStringLiteral("INSERT INTO tblcustomer (CODE) VALUES ('KH001'), ('KH002'), ('KH003'), ('KH004'), ('KH005');"
-                        "DELETE FROM tblcustomer WHERE ID IN (2, 5)"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE) VALUES (1, 'KH001'), (2, 'KH002'), (3, 'KH003'), (4, 'KH004'), "
+                        "(5, 'KH005'); DELETE FROM tblcustomer WHERE ID IN (2, 5)"));
     const auto cardCode = [this](const QString &table, const QString &current, const QString &prefix, int width,
                                  qint64 start) {
         return GetNewCardCode(cnn, table, QStringLiteral("CODE"), current, prefix, width, start);
     };
-    // The next AUTO_INCREMENT is 6: deleted cards leave their gaps. Width 5 and KH from the row.
-    EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QString(), QString(), 8, -1), QStringLiteral("KH006"));
+    // The table's next ID as the server announces it: 6 on a server numbering one by one, a
+    // later number on one numbering by steps (a cluster). Deleted cards leave their gaps.
+    const auto nextId = [] {
+        return Scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND TABLE_NAME = 'tblcustomer'"))
+            .toLongLong();
+    };
+    const auto kh = [](qint64 n) { return QStringLiteral("KH%1").arg(n, 3, 10, QLatin1Char('0')); };
+    // Width 5 and KH from the row.
+    EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QString(), QString(), 8, -1), kh(nextId()));
     // A code typed by hand is skipped when the search reaches it.
     Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE) VALUES (100, 'KH101'), (101, 'KH102')"));
     EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QString(), QString(), 8, 101), QStringLiteral("KH103"));
@@ -125,7 +135,9 @@ TEST_F(CodesTest, CardCodesFollowTheTablesNumberingRow)
     // A current code no card uses comes back as it is; one in use gets a new code.
     EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QStringLiteral("Mới'1\\"), QString(), 8, -1),
               QStringLiteral("Mới'1\\"));
-    EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QStringLiteral("kh001"), QString(), 8, -1), QStringLiteral("KH103"));
+    // From the next ID (102 one by one) on, past KH102, which a card holds.
+    EXPECT_EQ(cardCode(QStringLiteral("tblcustomer"), QStringLiteral("kh001"), QString(), 8, -1),
+              kh(std::max<qint64>(nextId(), 103)));
 
     // CODE_COUNTCHARS 0: the width argument itself, not replaced by 8.
     EXPECT_EQ(cardCode(QStringLiteral("tblsupplier"), QString(), QString(), 8, -1), QStringLiteral("NB000001"));
@@ -138,7 +150,7 @@ TEST_F(CodesTest, CardCodesCountInThisCompanyDatabaseOnly)
     const qortest::SideDatabase other(QStringLiteral(
         "CREATE TABLE `%1`.tblcustomer (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(20), NAME VARCHAR(100))"
         " AUTO_INCREMENT = 500"));
-    Exec(QStringLiteral("INSERT INTO tblcustomer (CODE) VALUES ('KH001'), ('KH002')"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE) VALUES (1, 'KH001'), (2, 'KH002')"));
     EXPECT_EQ(GetNewCardCode(cnn, QStringLiteral("tblcustomer"), QStringLiteral("CODE"), QString(), QString(), 8, -1),
               QStringLiteral("KH003"));
 }

@@ -202,15 +202,20 @@ TEST_F(DBUtilsTest, RecordCountAutoIncrementAndLastInsertID)
 {
     EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 0);
     EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 1);
+    // IDs are read back, never assumed: a server may number by steps (a cluster does).
+    const auto idOf = [this](const char *code) {
+        return Scalar(QStringLiteral("SELECT ID FROM tblitem WHERE CODE = '%1'").arg(QLatin1String(code))).toLongLong();
+    };
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblitem (CODE, NAME) VALUES ('A1', '100% bông'), ('B2', 'x')"));
-    EXPECT_EQ(GetLastInsertID(cnn), 1);   // the first row of a multi-row insert
+    EXPECT_EQ(GetLastInsertID(cnn), idOf("A1"));   // the first row of a multi-row insert
+    EXPECT_LT(idOf("A1"), idOf("B2"));
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('C3')"));
-    EXPECT_EQ(GetLastInsertID(cnn), 3);
-    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 4);
+    EXPECT_EQ(GetLastInsertID(cnn), idOf("C3"));
+    EXPECT_GT(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), idOf("C3"));
     EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("no_such_table")), 0);
 
     EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem")), 3);
-    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE ID=1")), 1);
+    EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE ID=%1").arg(idOf("A1"))), 1);
     EXPECT_EQ(GetRecordCount(cnn, QStringLiteral("tblitem"), QStringLiteral("WHERE NAME LIKE '100%'")), 1);
     EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("tbl`item")), qor::Error);
     EXPECT_THROW(GetRecordCount(cnn, QStringLiteral("no_such_table")), dac::DbError);
@@ -236,7 +241,9 @@ TEST_F(DBUtilsTest, AutoIncrementOfThisCompanyDatabaseOnly)
         "CREATE TABLE `%1`.tblitem (ID INT AUTO_INCREMENT PRIMARY KEY, CODE VARCHAR(20)) AUTO_INCREMENT = 500;"
         "CREATE TABLE `%1`.tblonlythere (ID INT AUTO_INCREMENT PRIMARY KEY) AUTO_INCREMENT = 700"));
     Exec(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('A'), ('B')"));
-    EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblitem")), 3);
+    const qint64 next = GetNextAutoIncrement(cnn, QStringLiteral("tblitem"));
+    EXPECT_GT(next, Scalar(QStringLiteral("SELECT MAX(ID) FROM tblitem")).toLongLong());
+    EXPECT_LT(next, 500);
     EXPECT_EQ(GetNextAutoIncrement(cnn, QStringLiteral("tblonlythere")), 0);
 }
 
@@ -261,7 +268,7 @@ TEST_F(DBUtilsTest, ANullFieldIsNotAMissingRow)
 
 TEST_F(DBUtilsTest, OneRowLookups)
 {
-    Exec(QStringLiteral("INSERT INTO tblitem (CODE, NAME, PRICE) VALUES ('A1', 'Áo', 1234.5), ('B2', 'Bút', 2)"));
+    Exec(QStringLiteral("INSERT INTO tblitem (ID, CODE, NAME, PRICE) VALUES (1, 'A1', 'Áo', 1234.5), (2, 'B2', 'Bút', 2)"));
 
     TQorArrayVariant values{QStringLiteral("kept")};
     EXPECT_FALSE(GetFieldValues(cnn, QStringLiteral("tblitem"), QStringLiteral("CODE, NAME"), QStringLiteral("ID=99"),
@@ -342,7 +349,7 @@ TEST_F(DBUtilsTest, AwkwardTextIsStoredAndReadBackUnchanged)
 
 TEST_F(DBUtilsTest, AnIdListThatIsNotOneRunsNothing)
 {
-    Exec(QStringLiteral("INSERT INTO tblitem (CODE) VALUES ('A'), ('B'), ('C')"));
+    Exec(QStringLiteral("INSERT INTO tblitem (ID, CODE) VALUES (1, 'A'), (2, 'B'), (3, 'C')"));
     const auto deleteByIds = [this](const QString &ids) {
         if (IsEmptyIdList(ids))
             return 0;

@@ -109,7 +109,7 @@ TEST_F(QorDatabaseTest, ValuesOfEveryKindOfColumn)
 
 TEST_F(QorDatabaseTest, RowsChangedAndRowsMatched)
 {
-    Exec(QStringLiteral("INSERT INTO t (NAME) VALUES ('a'), ('a'), ('b')"));
+    Exec(QStringLiteral("INSERT INTO t (ID, NAME) VALUES (1, 'a'), (2, 'a'), (3, 'b')"));
     TQorQuery q;
     q.SetSQLConnection(&cnn);
     q.SQL = QStringLiteral("UPDATE t SET NAME='a'");

@@ -55,7 +55,7 @@ TEST_F(QorLostValuesTest, WritesThatLoseNothingGoThrough)
     // A decimal rounded to its column's scale is a note, not a lost value; the warnings read
     // after it keep the new row's ID.
     EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblprice (PRICE) VALUES (1234.5678)")), 1);
-    EXPECT_EQ(cnn.LastInsertID(), 1);
+    EXPECT_EQ(cnn.LastInsertID(), Scalar(QStringLiteral("SELECT ID FROM tblprice")).toLongLong());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PRICE FROM tblprice")).toString(), QStringLiteral("1234.57"));
     // A text as wide as its column fits.
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblcustomer SET CODE = '%1', NAME = 'Bà Nguyễn Thị Ánh'")

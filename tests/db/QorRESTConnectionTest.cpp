@@ -232,10 +232,10 @@ protected:
         direct.Open();
         Exec(QStringLiteral("DROP TABLE IF EXISTS r; CREATE TABLE r (ID INT AUTO_INCREMENT PRIMARY KEY, "
                             "NAME VARCHAR(100), AMOUNT DECIMAL(20,4), D DATE, DT DATETIME, PIC BLOB) ENGINE=InnoDB; "
-                            "INSERT INTO r (NAME, AMOUNT, D, DT, PIC) VALUES "
-                            "('Hà Nội', 12.5, '2024-02-29', '2024-03-01 08:30:15', 'AB'), "
-                            "(NULL, -3.25, NULL, '1999-12-31 23:59:59', NULL), "
-                            "('Đà Nẵng', 0, '1900-01-01', NULL, 'C')"));
+                            "INSERT INTO r (ID, NAME, AMOUNT, D, DT, PIC) VALUES "
+                            "(1, 'Hà Nội', 12.5, '2024-02-29', '2024-03-01 08:30:15', 'AB'), "
+                            "(2, NULL, -3.25, NULL, '1999-12-31 23:59:59', NULL), "
+                            "(3, 'Đà Nẵng', 0, '1900-01-01', NULL, 'C')"));
         peer = std::make_unique<LineProtocolPeer>(qortest::LiveServerHandler(Params()));
         client.Port = peer->Port();
         client.ReadTimeout = 10000;

@@ -5,6 +5,7 @@
 #include "TestVoucherForm.h"
 
 #include "db/QorCodes.h"
+#include "db/QorRetriedTransaction.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorInvoiceRecord.h"
 #include "framework/QorTransaction.h"
@@ -194,6 +195,64 @@ TEST_F(CustomInvoiceTest, FailureInTheMiddleOfTheLinesLeavesNothingAndKeepsWhatW
     EXPECT_EQ(count(QStringLiteral("tblstockreceive"), QStringLiteral("1")), linesBefore + 3);
 }
 
+// Another clerk's open transaction holds the goods row that the voucher's save updates after
+// its header: the update waits past the lock wait (1 second here). The save runs again from
+// nothing; with the row freed by then it stores the voucher once and says nothing, and while the
+// row stays held the clerk hears that the data are busy and keeps what was typed.
+TEST_F(CustomInvoiceTest, ASaveThatWaitedTooLongRunsAgainWholeAndTellsOnlyWhenItNeverGetsThrough)
+{
+    auto holder = qortest::OpenQorConnection(Params());
+    const auto holdGoods = [&] {
+        holder->StartTransaction();
+        holder->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET NAME = NAME WHERE ID = 3"));
+    };
+    const auto touchGoods = [] { cnn().ExecuteDirect(QStringLiteral("UPDATE tblinventory SET NAME = NAME WHERE ID = 3")); };
+    cnn().ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    const int headersBefore = count(QStringLiteral("tblinvoiceheader"), QStringLiteral("1"));
+
+    auto form = open(0);
+    form->edtNAME->setText(QStringLiteral("Chờ khóa"));
+    form->setLine(1, 3, QStringLiteral("2"));
+    int runs = 0;
+    form->BeforeLines = [&] {
+        // The second run finds the goods free.
+        if (++runs == 2)
+            holder->Rollback();
+        touchGoods();
+    };
+    holdGoods();
+    save(*form);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(runs, 2);
+    const qint64 id = Scalar(QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE NAME = 'Chờ khóa'")).toLongLong();
+    EXPECT_EQ(count(QStringLiteral("tblinvoiceheader"), QStringLiteral("NAME = 'Chờ khóa'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tblstockreceive"), QStringLiteral("INVOICEHEADER_ID = %1").arg(id)), 1);
+    EXPECT_EQ(form->CardDetails().ID, id);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID = %1").arg(id)).toString(), form->InvoiceCODE);
+
+    // Held through every run: nothing stored, the form still new and holding what was typed.
+    auto second = open(0);
+    second->edtCODE->setText(QStringLiteral("PN-KHOA-1"));
+    second->edtNAME->setText(QStringLiteral("Không qua được"));
+    second->setLine(1, 3, QStringLiteral("4"));
+    second->BeforeLines = touchGoods;
+    holdGoods();
+    sink.clear();
+    save(*second);
+    holder->Rollback();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, RetriesExhaustedText(TQorRetryPolicy().Attempts));
+    EXPECT_EQ(count(QStringLiteral("tblinvoiceheader"), QStringLiteral("1")), headersBefore + 1);
+    EXPECT_FALSE(cnn().InTransaction());
+    EXPECT_FALSE(second->IsEdit());
+    EXPECT_EQ(second->GetCardID(), 0);
+    EXPECT_TRUE(second->IsDirty());
+    EXPECT_EQ(second->edtCODE->text(), QStringLiteral("PN-KHOA-1"));
+    EXPECT_EQ(second->edtNAME->text(), QStringLiteral("Không qua được"));
+    EXPECT_EQ(second->grdLines->Cells(2, 1), QStringLiteral("4"));
+    cnn().ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+}
+
 TEST_F(CustomInvoiceTest, ExistingVoucherLoadsSavesAndClosesWithOk)
 {
     const qint64 id = storedVoucher(QStringLiteral("PN-SUA-1"), QStringLiteral("Cũ"));
@@ -310,16 +369,18 @@ TEST_F(CustomInvoiceTest, TwoConnectionsSaving200VouchersEachEndWithUniqueNumber
             for (int i = 0; i < kEach; ++i) {
                 const QString code = GetNewVoucherCode(*own, 1, TestVoucherForm::kTransType, QString(), QString(),
                                                        QStringLiteral("CODE"), QString(), 8);
-                own->StartTransaction();
-                own->ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader SET CODE='%1', NAME='%2 %3', "
-                                                  "TRANSTYPE_ID=1, COMPANY_ID=1, PERIOD_ID=1")
-                                       .arg(code, tag)
-                                       .arg(which));
-                const qint64 id = own->LastInsertID();
-                own->ExecuteDirect(QStringLiteral("INSERT INTO tblstockreceive SET INVOICEHEADER_ID=%1, ITEM_ID=1, QTY=1, "
-                                                  "UNIT_ID=1, STOCK_ID=1, DEBITACCOUNT_ID=6, CREDITACCOUNT_ID=4")
-                                       .arg(id));
-                own->Commit();
+                qint64 id = 0;
+                RunRetriedTransaction(*own, [&] {
+                    own->ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader SET CODE='%1', NAME='%2 %3', "
+                                                      "TRANSTYPE_ID=1, COMPANY_ID=1, PERIOD_ID=1")
+                                           .arg(code, tag)
+                                           .arg(which));
+                    id = own->LastInsertID();
+                    own->ExecuteDirect(QStringLiteral("INSERT INTO tblstockreceive SET INVOICEHEADER_ID=%1, ITEM_ID=1, "
+                                                      "QTY=1, UNIT_ID=1, STOCK_ID=1, DEBITACCOUNT_ID=6, CREDITACCOUNT_ID=4")
+                                           .arg(id));
+                    return true;
+                });
                 RenumberTakenVoucherCode(*own, 1, QStringLiteral("tblinvoiceheader"), TestVoucherForm::kTransType, id,
                                          code);
             }

@@ -2,7 +2,8 @@
 // A stock receipt built on the voucher base as the voucher forms of the program are: a number,
 // a description and a line grid (item in column 1, quantity in column 2), written as one header
 // row and one stock line per filled grid row. It can be told to send a statement the server
-// refuses at one line, and to run something of the test's own just before it writes.
+// refuses at one line, and to run something of the test's own just before it writes and between
+// the header and the lines.
 #include "controls/QorEdit.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorCodes.h"
@@ -48,6 +49,7 @@ public:
     TQorStringGrid *grdLines = nullptr;
     int FailAtLine = -1;                 // the grid row whose statement the server refuses
     std::function<void()> BeforeWrite;   // runs inside the transaction, before the header
+    std::function<void()> BeforeLines;   // runs inside the transaction, after the header
     int Loads = 0;
 
     void setLine(int row, int item, const QString &qty)
@@ -123,6 +125,8 @@ public:
         const qint64 id = GetCardID();
         if (!IsEdit())
             InvoiceCODE = code;
+        if (BeforeLines)
+            BeforeLines();
         Connection()->ExecuteDirect(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(id));
         for (int r = 1; r < grdLines->RowCount(); ++r) {
             if (grdLines->Cells(1, r).isEmpty())

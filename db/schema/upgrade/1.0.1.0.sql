@@ -43,8 +43,13 @@ CHARACTER SET utf8
 COLLATE utf8_unicode_ci;
 
 -- @if-empty tblreport
-INSERT INTO tblreport (`NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE)
-SELECT DISTINCT `NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE FROM tblpanel WHERE COMMAND_ID IS NOT NULL;
+-- The rows are numbered from 1 here, in the order of the panels they come from: a server that
+-- numbers by steps (a cluster, a replicating server) would otherwise give them IDs that the
+-- written reports below take.
+INSERT INTO tblreport (ID, `NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE)
+SELECT ROW_NUMBER() OVER (ORDER BY MIN(ID)), `NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE
+FROM tblpanel WHERE COMMAND_ID IS NOT NULL
+GROUP BY `NAME`, COMMAND_ID, REPORTINFO_ID, OPTION_ID, TITLE, FILE;
 
 INSERT IGNORE INTO tblreport (`ID`, `ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `NOTE`, `INACTIVE`) VALUES
   (128, 0, 'Thẻ kho theo số lượng', 102, NULL, 1, 1, 'THẺ KHO', 'reports\\QorTHEKHO.fr3', NULL, 1, NULL, 0),

@@ -1,0 +1,40 @@
+#pragma once
+// One road for every whole save (a card, a voucher, a delete, a batch): start the transaction,
+// write, commit. When the server gives the transaction up because it crossed another one — a
+// deadlock (1213, also how a cluster reports a write another node certified first) or a lock
+// wait that timed out (1205) — nothing of it is kept, so the whole write is run again from the
+// start after a short random wait, a few times at most. Then the user hears that the data are
+// busy and the form keeps what was typed. The write must therefore be able to run again from
+// the start: it reads what it needs inside the transaction and puts back, in ABeforeRetry, any
+// state of its own that the failed attempt changed (a new row's ID, a number taken).
+#include <functional>
+#include <exception>
+
+class TQorConnection;
+
+// Whether the error is one after which the whole transaction may simply run again.
+bool IsRetryableTransactionError(const std::exception &AError);
+
+struct TQorRetryPolicy
+{
+    int Attempts = 5;           // runs of the whole transaction, the first one included
+    int MinWaitMs = 20;         // the random wait before a new run grows from [Min, Max] ...
+    int MaxWaitMs = 120;        // ... doubling with every run
+};
+
+// Runs AWrite inside a transaction of its own on a connection that has none open, in which every
+// statement reads what is committed when it runs (READ COMMITTED). AWrite's
+// false means "nothing to save": the transaction is rolled back and the answer is false. True
+// commits (unless AWrite ended the transaction itself) and answers true. Any other error rolls
+// back and is raised as it came; a crossing that outlasts the policy raises the busy message.
+bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool()> &AWrite,
+                           const std::function<void()> &ABeforeRetry = {},
+                           const TQorRetryPolicy &APolicy = TQorRetryPolicy());
+
+// The same for a call that may run inside its caller's transaction: with AOwn and no transaction
+// open on the connection, AWrite runs through RunRetriedTransaction; otherwise it runs as part of
+// the caller's transaction, which the caller commits, rolls back or runs again.
+bool RunInOwnTransaction(TQorConnection &AConnection, bool AOwn, const std::function<bool()> &AWrite);
+
+// The busy message after the last run, with the number of runs.
+QString RetriesExhaustedText(int AAttempts);
