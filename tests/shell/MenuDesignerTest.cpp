@@ -33,6 +33,11 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        resetPanels();
+    }
+
+    static void resetPanels()
+    {
         Exec(QStringLiteral(
             "DELETE FROM tblpanel WHERE PANELCAT_ID = 9900; DELETE FROM tblpanelcat WHERE ID = 9900;"
             "INSERT INTO tblpanelcat (ID, NAME, MODULE_ID, `INDEX`, INACTIVE) VALUES (9900, 'Thử nghiệm', 1, 99, 0);"
@@ -67,7 +72,7 @@ TEST_F(MenuDesignerTest, MovingARowRenumbersItsLevel)
         {4, 2, {{9904, 1}, {9901, 2}, {9903, 3}, {9902, 4}}},
     };
     for (const auto &c : cases) {
-        SetUp();
+        resetPanels();
         const QList<int> moved = MoveMenuRow(*cnn, MenuLevel(mlPanels), order, c.from, c.to);
         QList<int> expectedOrder;
         for (const auto &[id, index] : c.indexes)
