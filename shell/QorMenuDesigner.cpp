@@ -1,11 +1,15 @@
 #include "shell/QorMenuDesigner.h"
 
+#include "controls/QorComboBoxEditLink.h"
+#include "controls/QorComboBoxImageLink.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/core/QorError.h"
 #include "platform/grid/StringGrid.h"
+#include "platform/ui/ProgramImages.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorMainForm.h"
 
@@ -53,6 +57,9 @@ TfrmMenuDesigner::TfrmMenuDesigner(QWidget *AParent) : TfrmQorForm(AParent)
 {
     setWindowTitle(QStringLiteral("MENU DESIGNER"));
     resize(1000, 680);
+    FQorComboBoxImageLink = new TQorComboBoxImageLink(this);
+    FQorComboBoxLink = new TQorComboBoxEditLink(this);
+    FQorComboBoxLink->ResultType = ccID;
     auto *layout = new QVBoxLayout(this);
     const char *titles[] = {"Phân hệ", "Nhóm chức năng của phân hệ", "Chức năng của nhóm"};
     for (int k = 0; k < 3; ++k) {
@@ -85,6 +92,18 @@ TfrmMenuDesigner::TfrmMenuDesigner(QWidget *AParent) : TfrmQorForm(AParent)
             bar->addWidget(Button1);
         }
         layout->addLayout(bar);
+        g->SetGridImages(&ui::ProgramImages());
+        const QStringList columns = MenuLevel(kind).Columns;
+        g->OnGetEditorType = [this, g, columns](int ACol, int, grid::EditorType &AEditor) {
+            const QString column = columns.value(ACol - 1);
+            if (column == QStringLiteral("IMAGELIST_INDEX")) {
+                AEditor = grid::EditorType::Custom;
+                g->SetEditLink(FQorComboBoxImageLink);
+            } else if (column == QStringLiteral("COMMAND_ID")) {
+                AEditor = grid::EditorType::Custom;
+                g->SetEditLink(FQorComboBoxLink);
+            }
+        };
         g->OnEditCellDone = [this, kind](int ACol, int ARow) { CellEdited(kind, ACol, ARow); };
         g->OnSelectCell = [this, kind](int, int ARow, bool &) {
             if (FLoading || kind == mlPanels)
@@ -103,6 +122,18 @@ void TfrmMenuDesigner::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDet
     TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
     if (!AConnection || !AConnection->Connected())
         throw qor::Error(kNotConnected);
+    // The commands by name; the cell keeps the command's ID.
+    TQorSQLLookup *commands = FQorComboBoxLink->SQLLookup();
+    commands->SetConnection(AConnection);
+    commands->SetCardType(ctUnknown);
+    commands->SetTableName(QStringLiteral("tblcommands"));
+    commands->SetSQL(QStringLiteral("select * from tblcommands order by NAME"));
+    commands->IdFieldIndex = 0;
+    commands->DisplayFieldIndex = 1;
+    commands->CodeFieldIndex = 1;
+    commands->EnableCheck = true;
+    commands->SetEnableSQLLookup(true);
+    commands->MustUpdate = true;
     LoadLevel(mlModules);
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 
 class QPlainTextEdit;
+class TQorComboBoxEditLink;
+class TQorComboBoxImageLink;
 class QPushButton;
 class TfrmMain;
 
@@ -26,6 +28,9 @@ public:
     // The grids of the modules, categories and panels (DBAdvGrid1..3).
     std::array<grid::StringGrid *, 3> Grids{};
     QPushButton *Button1 = nullptr; // "Command Editor"
+    // The picture of a row is chosen among the program's pictures; a panel's command by its name.
+    TQorComboBoxImageLink *FQorComboBoxImageLink = nullptr;
+    TQorComboBoxEditLink *FQorComboBoxLink = nullptr;
 
     // The rows each grid shows.
     const QList<TQorMenuRow> &Rows(TQorMenuLevelKind AKind) const { return FRows[AKind]; }

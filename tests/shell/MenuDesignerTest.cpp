@@ -5,6 +5,7 @@
 // texts list the commands.
 #include "MainWindowFixture.h"
 
+#include "controls/QorComboBoxEditLink.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorCommandTreeView.h"
@@ -161,6 +162,20 @@ TEST_F(MenuDesignerTest, TheDesignerAddsEditsAndMovesRowsAndTheMenusFollow)
     designer.MoveRow(mlPanels, 3, 1);
     EXPECT_EQ(designer.Rows(mlPanels).first().ID, 9902);
     EXPECT_EQ(designer.Grids[mlPanels]->Row(), 1);
+
+    // A panel's command is chosen by its name; the cell and the row keep its number.
+    const int command = MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("COMMAND_ID")) + 1;
+    grid::StringGrid *panels = designer.Grids[mlPanels];
+    designer.show();
+    panels->EditCell(command, 1);
+    TQorComboBox *commands = designer.FQorComboBoxLink->ComboBox();
+    ASSERT_TRUE(commands);
+    const QString receipts = Scalar(QStringLiteral("SELECT NAME FROM tblcommands WHERE ID = 48")).toString();
+    ASSERT_GE(commands->findText(receipts), 0) << receipts.toStdString();
+    commands->SetItemIndex(commands->findText(receipts));
+    panels->HideInplaceEdit();
+    EXPECT_EQ(panels->Cells(command, 1), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COMMAND_ID FROM tblpanel WHERE ID = 9902")).toInt(), 48);
 
     designer.resize(1000, 680);
     designer.show();
