@@ -1,6 +1,7 @@
 #include "shell/QorMenuDesign.h"
 
 #include "db/QorDatabase.h"
+#include "db/QorRetriedTransaction.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
@@ -23,19 +24,6 @@ QString quotedValue(const TQorMenuLevel &ALevel, const QString &AColumn, const Q
     if (!ok)
         throw qor::Error(QStringLiteral("Cột %1 chỉ nhận số nguyên: \"%2\".").arg(AColumn, AValue));
     return QString::number(number);
-}
-
-void runInTransaction(TQorConnection &AConnection, const std::function<void()> &AWork)
-{
-    AConnection.StartTransaction();
-    try {
-        AWork();
-        AConnection.Commit();
-    } catch (...) {
-        if (AConnection.InTransaction())
-            AConnection.Rollback();
-        throw;
-    }
 }
 
 std::unique_ptr<TQorQuery> openRows(TQorConnection &AConnection, const QString &ASql)
@@ -135,10 +123,11 @@ QList<int> MoveMenuRow(TQorConnection &AConnection, const TQorMenuLevel &ALevel,
         for (int pos = ATo - 1, next = ATo - 1; pos >= 1; --pos)
             indexes << std::pair{order[pos - 1], next--};
     }
-    runInTransaction(AConnection, [&] {
+    RunRetriedTransaction(AConnection, [&] {
         for (const auto &[id, index] : indexes)
             AConnection.ExecuteDirect(
                 QStringLiteral("UPDATE %1 SET `INDEX` = %2 WHERE ID = %3").arg(SqlIdent(ALevel.Table)).arg(index).arg(id));
+        return true;
     });
     return order;
 }
