@@ -27,7 +27,7 @@
 namespace stocktest {
 
 enum : int {
-    kStore = 501, kPiece = 501, kBox = 502, kAverage = 501, kFifo = 502, kFifo2 = 503, kFifo3 = 504,
+    kStore = 501, kPiece = 501, kBox = 502, kAverage = 501, kFifo = 502, kFifo2 = 503, kFifo3 = 504, kNoStock = 505,
     kSupplier = 501, kCustomer = 501, kStockAccount = 6, kCostAccount = 10
 };
 
@@ -49,10 +49,11 @@ public:
             " (501, 'BB01', 'Bánh bông lan', 1, 1, 501, 502, 501, 6, 10, 4800, 600),"
             " (502, 'SM01', 'Sữa Mộc Châu', 1, 2, 501, 501, 501, 6, 10, 100000, 150000),"
             " (503, 'TR01', 'Trà Thái Nguyên', 1, 2, 501, 501, 501, 6, 10, 1000, 1500),"
-            " (504, 'CF01', 'Cà phê Buôn Ma Thuột', 1, 2, 501, 501, 501, 6, 10, 2000, 2500);"
+            " (504, 'CF01', 'Cà phê Buôn Ma Thuột', 1, 2, 501, 501, 501, 6, 10, 2000, 2500),"
+            " (505, 'NM01', 'Nước mắm Phú Quốc', 1, 2, 501, 501, 501, 6, 10, 3000, 3500);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
             " (501, 501, 501, 1, 1), (501, 501, 502, 12, 2), (502, 501, 501, 1, 1), (503, 501, 501, 1, 1),"
-            " (504, 501, 501, 1, 1);"
+            " (504, 501, 501, 1, 1), (505, 501, 501, 1, 1);"
             "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
             " (501, 'NCC01', 'Công ty Hòa Phát', 0, '12 Lê Lợi, Quận 1', '0301234567');"
             "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES"

@@ -189,6 +189,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
     item(*issue, 1, kFifo);
     EXPECT_EQ(issue->CellComment(scItem, 1), QStringLiteral("Tồn kho là: 10"));
     sink.answer(2); // Cancel
+    issue->grdTK->HideInplaceEdit();
     issue->grdTK->SetCells(scQty, 1, QStringLiteral("12"));
     EXPECT_FALSE(issue->EditCellDone(issue->grdTK, scQty, 1, false, true));
     ASSERT_EQ(texts(), QStringList{kOverIssue});
@@ -373,4 +374,54 @@ TEST(StockVoucherDescription, FollowsTheNumberWithoutGrowing)
         EXPECT_EQ(VoucherDescription(QStringLiteral("Phiếu nhập"), QString::fromUtf8(c.current), QString::fromUtf8(c.number), c.isNew),
                   QString::fromUtf8(c.expected))
             << c.current << " / " << c.number;
+}
+
+TEST_F(StockVoucherTest, AnOverIssuedLineIsAskedAgainOnSavingAndNothingIsWritten)
+{
+    const qint64 before = lastVoucher();
+    auto issue = open(49);
+    header(*issue, 4, kCustomer);
+    item(*issue, 1, kNoStock);
+    EXPECT_EQ(issue->CellComment(scItem, 1),
+              QStringLiteral("Tồn kho là: 0\r\nSố lượng Tồn kho phụ thuộc vào việc chọn Kho và Ngày CT."));
+    // Leaving the quantity cell with its first 1 already over-issues.
+    sink.answer(2); // Cancel
+    issue->grdTK->HideInplaceEdit();
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Bạn đã xuất vượt số tồn kho là: 1 Cái")));
+    sink.clear();
+    sink.answer(2); // Cancel: the quantity stays as typed
+    issue->grdTK->SetCells(scQty, 1, QStringLiteral("3"));
+    EXPECT_FALSE(issue->EditCellDone(issue->grdTK, scQty, 1, false, true));
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Bạn đã xuất vượt số tồn kho là: 3 Cái")));
+    sink.clear();
+    sink.answer(2);
+    save(*issue);
+    ASSERT_EQ(sink.shown().size(), 1) << texts().join(u'|').toStdString();
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Bạn đã xuất vượt số tồn kho là: 3 Cái")));
+    EXPECT_EQ(lastVoucher(), before);
+}
+
+TEST_F(StockVoucherTest, TheVoucherTypeDecidesWhichHeaderBoxesAreAskedFor)
+{
+    struct Case
+    {
+        int command;
+        int type;
+        bool objectShown;
+        bool secondStore;
+    };
+    const Case cases[] = {{49, 4, true, false}, {49, 10, false, true}, {48, 15, false, true},
+                          {48, 2, false, false}, {48, 6, true, false}, {49, 3, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        auto form = open(c.command);
+        form->cbbInvoiceType->SQLLookup()->SetID(c.type);
+        EXPECT_EQ(form->TransTypeID, c.type);
+        EXPECT_EQ(form->pnlObject->isHidden(), !c.objectShown);
+        EXPECT_EQ(form->ebtStockIssue->isHidden(), !c.secondStore);
+        EXPECT_EQ(form->ebtStockIssue->AllowEmpty(), !c.secondStore);
+        EXPECT_EQ(form->ebtOBJECT_ID->AllowEmpty(), !c.objectShown);
+        // Purchases and their returns name a supplier; every other voucher a customer.
+        EXPECT_EQ(form->ebtOBJECT_ID->SQLLookup()->CardType(), c.type == 1 || c.type == 3 ? ctSupplier : ctCustomer);
+    }
 }
