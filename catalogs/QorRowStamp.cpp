@@ -1,16 +1,7 @@
 #include "catalogs/QorRowStamp.h"
 
-#include "db/QorAuditColumns.h"
 #include "db/QorRecordGuards.h"
 #include "platform/dac/DataSet.h"
-
-bool HasRowStamp(const QString &ATableName)
-{
-    const QString table = ATableName.toLower();
-    // The approval history and the capital payments carry the stamp without the lock column.
-    return AuditColumnTables().contains(table) || table == QLatin1String("tblinvoicestatus") ||
-           table == QLatin1String("tblcapitalpayment");
-}
 
 QString CardRowStamp(bool AIsEdit, dac::DataSet *AStoredRow)
 {

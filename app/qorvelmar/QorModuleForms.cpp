@@ -2,9 +2,11 @@
 
 #include "catalogs/QorCatalogCards.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
 {
     RegisterCatalogCards();
     RegisterCardListObjects();
+    RegisterStockForms();
 }

@@ -1,0 +1,245 @@
+#pragma once
+// The stock voucher: one form for goods that move into or out of a store (purchase and internal
+// receipts, returns, sale and internal issues, transfers between stores, losses). The command
+// that opens it, or the type of the stored voucher, decides whether the screen receives or
+// issues goods; the header names the object, the stores, the person and the order, and the line
+// grid holds the goods, their units and conversions, prices, costs, accounts and batches.
+//
+// Each edited cell runs the line rules (EditCellDone): an item entered loads its defaults, units
+// convert, issues read the stock on hand and take their cost from the cost engine, and the line
+// amount and the totals follow. Saving writes the header, the lines as a difference against the
+// stored ones, the issue costs of a new voucher and its approval status, all in the voucher base's
+// one transaction; a stored voucher saved again has the costs from its date recalculated.
+#include "framework/QorCustomInvoiceForm.h"
+#include "reports/engine/QorTypesApp.h"
+#include "shell/QorItemInfo.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class TQorCheckBox;
+class TQorComboBox;
+class TQorDateEdit;
+class TQorDateEditLink;
+class TQorEdit;
+class TQorEditBtn;
+class TQorEditBtnEditLink;
+class TQorGridLookupLink;
+class TQorItemsGrid;
+class TQorMemo;
+class TQorQuery;
+
+// The line grid's columns.
+enum TStockColumn : int {
+    scLine = 0, scItem = 1, scName = 2, scUnit = 3, scQty = 4, scUnitCost = 5, scPrice = 6, scSalePrice = 7,
+    scUnit2 = 8, scRateQty = 9, scActQty = 10, scPrice2 = 11, scDiscountPercent = 12, scDiscount = 13, scTax = 14,
+    scImportTax = 15, scDebit = 16, scCredit = 17, scAmount = 18, scImportTaxAmount = 19, scTaxAmount = 20,
+    scStock = 21, scStockIssue = 22, scVehicle = 23, scJob = 24, scOtherCost = 25, scExpenseObject = 26,
+    scQtyLoss = 27, scBillDate = 28, scPackage = 29, scExpiredDate = 30, scLocation = 31, scObject = 32,
+    scOrder = 33, scNote = 34, scColumnCount = 35
+};
+
+class TfrmStockReceive : public TfrmCustomInvoice
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmStockReceive(QWidget *AParent = nullptr);
+    ~TfrmStockReceive() override;
+
+    // --- header ------------------------------------------------------------------------------------
+    QLabel *lbInvoice = nullptr;
+    TQorEdit *edtCODE = nullptr;
+    TQorDateEdit *dedBILLDATE = nullptr;
+    TQorDateEdit *dedPOSTEDDATE = nullptr;
+    TQorEdit *edtCODEDOC = nullptr;
+    TQorEdit *edtSYMBOL = nullptr;
+    TQorEdit *edtREF_BILL_TEXT = nullptr;
+    TQorMemo *memNAME = nullptr;
+    QWidget *pnlObject = nullptr;
+    QLabel *lblObject = nullptr;
+    TQorCheckBox *chbSearchInCard = nullptr;
+    TQorEditBtn *ebtOBJECT_ID = nullptr;
+    TQorMemo *memOBJECTNAME = nullptr;
+    TQorMemo *memADDRESS = nullptr;
+    TQorEdit *edtTAXCODE = nullptr;
+    QWidget *pnlStock = nullptr;
+    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
+    TQorEdit *edtS_P_PERSON = nullptr;
+    TQorEditBtn *ebtStock = nullptr;
+    QLabel *lblStock = nullptr;
+    TQorEditBtn *ebtStockIssue = nullptr;
+    QLabel *lblStockIssue = nullptr;
+    TQorEditBtn *ebtDepartment = nullptr;
+    TQorEditBtn *ebtOrderID = nullptr;
+    TQorComboBox *cbbInvoiceType = nullptr;
+    TQorComboBox *cbInvoiceStatus = nullptr;
+    TQorEdit *edtTotal = nullptr;
+    TQorEdit *edtTotalQty = nullptr;
+    TQorItemsGrid *grdTK = nullptr;
+    QPushButton *AddRow = nullptr;
+    QPushButton *RemoveRow = nullptr;
+    QMenu *mnOptions = nullptr;
+    QMenu *mnPrints = nullptr;
+    QAction *mnSearch = nullptr;
+
+    // --- in-cell editors ---------------------------------------------------------------------------
+    TQorEditBtnEditLink *edlInventory = nullptr;
+    TQorEditBtnEditLink *edlUnit = nullptr;
+    TQorEditBtnEditLink *edlDebit = nullptr;
+    TQorEditBtnEditLink *edlCreat = nullptr;
+    TQorEditBtnEditLink *edlStock = nullptr;
+    TQorEditBtnEditLink *edlJob = nullptr;
+    TQorEditBtnEditLink *edlExpenseObject = nullptr;
+    TQorEditBtnEditLink *edlTax = nullptr;
+    TQorEditBtnEditLink *edlImportTax = nullptr;
+    TQorEditBtnEditLink *edlVehicle = nullptr;
+    TQorEditBtnEditLink *edlLocation = nullptr;
+    TQorEditBtnEditLink *edlOBJECT = nullptr;
+    TQorEditBtnEditLink *edlOrderID = nullptr;
+    TQorDateEditLink *edlExpireDate = nullptr;
+
+    // --- modes -------------------------------------------------------------------------------------
+    bool IsStockRecevie() const { return FStockRecevie; }
+    bool IsInternal() const { return FIsInternal; }
+    int ScreenType() const { return FStockRecevie ? 2 : 6; }
+    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
+    QString DefaultName() const { return FsName; }
+    // Applies the mode of TransTypeID (receipt or issue, internal, captions, the type box).
+    void DoSetupScreenByTransTypeID();
+    // The type box found (or lost) its type: the layout, colours and object kind of that type.
+    void cbbInvoiceTypeFound(bool AFound);
+    void ApplyOptionColumns();
+
+    // --- lines -------------------------------------------------------------------------------------
+    // The line rules of column ACol for row ARow; false only when the user cancels an over-issue.
+    bool EditCellDone(QObject *ASender, int ACol, int ARow, bool ADisableEvent, bool AUpdateTotal);
+    void RecalcLineAmount(int ARow, bool AUpdateTotal, bool AKeepAmount);
+    void UpdateCodeCountCaption();
+    // The first line that issues more than the stock holds (-1: none); with ARecheck its
+    // quantity rules run again, which brings the message up.
+    int FindOverloadRow(bool ARecheck);
+    // Fills lines from the stock lines (or an order's lines, "tblorderdetails") matching the
+    // WHERE text; appended after the last line or replacing them.
+    bool LoadGridData(const QString &AWhere, const QString &ATable, bool AAppend);
+    bool LoadVoucherLines();
+    TQorItemInfo *LineInfo(int ARow) const;
+    // The comment shown on a cell (the stock on hand, an over-issue); empty for none.
+    QString CellComment(int ACol, int ARow) const { return FComments.value({ACol, ARow}); }
+    void SetCellComment(int ACol, int ARow, const QString &AText);
+
+    // --- header lookups ----------------------------------------------------------------------------
+    void ebtOBJECT_IDFound(bool AFound);
+    void ebtStockFound(bool AFound);
+    void ebtStockIssueFound(bool AFound);
+    void ebtDepartmentFound(bool AFound);
+    void ebtS_P_PERSON_IDFound(bool AFound);
+    void ebtOrderIDFound(bool AFound);
+    void chbSearchInCardClick();
+    void edtCODEExit();
+    void dedBILLDATEExit();
+    void SetLineStocks();
+    void SetLineStocksOf(int ARow);
+
+    // --- printing ----------------------------------------------------------------------------------
+    void DoPrintInvoiceCustom(bool AWithDialog, TQorActionPrints AAction);
+    void PrintStockVoucher(TQorReportVars ARptVars);
+    void PrintFromMenu(TQorActionPrint AAction);
+
+    // --- voucher steps -----------------------------------------------------------------------------
+    void DoGetFormInfo() override;
+    bool DoSetConnectionToCtrls() override;
+    void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
+    void DoClear() override;
+    bool DoLoadData() override;
+    bool DoCheckEmpty() override;
+    bool DoCheckData() override;
+    bool DoRecordData() override;
+    void CheckCanEdit(bool &AllowEdit) override;
+    void DoCreateActions() override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    void DoLoadInvoiceInfo();
+    void DoSaveInvoiceInfo();
+    void FormResize();
+
+    int LinkID() const { return int(FLinkID); }
+    bool DisplayAlert = true;            // stock messages as message boxes, else as cell comments
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void BuildHeader();
+    void BuildGrid();
+    void BuildMenus();
+    void SetupLookups();
+    void SetupGridEditors();
+    void LayoutPanels(bool AObjectShown);
+
+    // Line rules by column (EditCellDone's steps).
+    bool ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
+    bool QuantityChanged(int ARow, TQorItemInfo *AInfo);
+    void LoadLineItemInfo(int ARow, bool ANewInfo, TQorItemInfo *AInfo, TQorQuery &AQuery);
+    void LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool APicked, TQorItemInfo *AInfo);
+    void RefreshLineStock(int ARow, TQorItemInfo *AInfo);
+    double CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, bool AUpdateTotal);
+    double SplitLineByBatches(int ARow, const std::vector<struct TCostItemInfo> &ALayers, bool AUpdateTotal);
+    void ShowStockComment(int ARow, double AQty, const QString &AText = QString());
+    double ItemBalance(TQorItemInfo *AInfo, const QString &APackage, bool AByPackage);
+
+    // Helpers of the grid.
+    bool HasCard(int ACol, int ARow) const;
+    int CardID(int ACol, int ARow) const;
+    void PutCard(int ACol, int ARow, TQorGridLookupLink *ALink, qint64 AID);
+    void PutCard(int ACol, int ARow, const TQorCardDetails &ACard, const QString &AText);
+    void SetNumber(int ACol, int ARow, double AValue);
+    double Number(int ACol, int ARow) const;
+    QDateTime VoucherDate() const;
+    QString HeaderStockIDs() const;
+    bool LineFilled(int ARow) const;
+    QString LineText(int ARow) const;
+
+    // Saving.
+    bool WriteLines(qint64 AID, bool ANew);
+    void RecalcStoredVoucher(qint64 AID);
+    bool ObjectRequiredMissing() const;
+
+    bool FStockRecevie = true;
+    bool FIsInternal = false;
+    bool FIsInactive = false;
+    bool FIsLoadData = false;
+    bool FSelectInForm = false;
+    bool FEnableEvent = true;
+    QString FsName;
+    int FColPriceToCalc = 6;
+    QString FoldItemIDs;
+    QString tblDetail = QStringLiteral("tblstockreceive");
+    QString ssThisInvoice = QStringLiteral("STOCKRECEIVE");
+    qint64 FLinkID = 0;
+    TQorInvoiceKind FInvoiceKind = ikInvoiceItem;
+    std::unique_ptr<TIniFile> InfoFile;
+    QDateTime FStoredDate;               // the posting date as loaded (a stored voucher)
+    QHash<QPair<int, int>, QString> FComments;
+    QColor FPanelColor;
+    int FPrintAfterCommit = 0;          // copies to print once the save is committed
+    bool FStatusOnlyShown = false;      // only the approval status was saved
+};
+
+// The printer of stock vouchers: the report engine's voucher printing when it is in place; the
+// form hands it the report variables of the voucher. Answers the previous printer.
+using TStockVoucherPrinter = std::function<void(const TQorReportVars &)>;
+TStockVoucherPrinter SetStockVoucherPrinter(TStockVoucherPrinter APrinter);
+
+// Whether vouchers of the type print as soon as they are saved (the company's voucher category,
+// else the category's default), and how many copies.
+bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies);
+
+// Registers the stock voucher form, which the commands of stock receipts and issues open.
+void RegisterStockForms();

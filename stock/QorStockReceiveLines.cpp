@@ -1,0 +1,628 @@
+// The line rules of the stock voucher: what follows the edit of a line's cell, and the item,
+// stock, batch and cost lookups they run.
+#include "stock/QorStockReceive.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStockBalances.h"
+#include "shell/QorUnitRateGrid.h"
+#include "stock/QorVoucherHandlers.h"
+#include "util/SqlGuards.h"
+
+namespace {
+
+constexpr std::uint32_t kRetryCancelError = 16 | 5;
+constexpr std::uint32_t kWarning = 48;
+constexpr int kCancel = 2;
+
+bool option(int ASlot)
+{
+    return SessionInfo[ASlot].toInt() != 0;
+}
+
+QString numberText(double AValue)
+{
+    return QString::number(AValue, 'g', 15);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Grid helpers
+
+TQorItemInfo *TfrmStockReceive::LineInfo(int ARow) const
+{
+    return grdTK->CellData<TQorItemInfo>(scItem, ARow);
+}
+
+bool TfrmStockReceive::HasCard(int ACol, int ARow) const
+{
+    const TQorCardDetails *card = grdTK->GetCellCardDetails(ACol, ARow);
+    return card && card->ID > 0;
+}
+
+int TfrmStockReceive::CardID(int ACol, int ARow) const
+{
+    const TQorCardDetails *card = grdTK->GetCellCardDetails(ACol, ARow);
+    return card ? card->ID : 0;
+}
+
+void TfrmStockReceive::PutCard(int ACol, int ARow, TQorGridLookupLink *ALink, qint64 AID)
+{
+    grdTK->SetCellCardDetailsID(ACol, ARow, ALink, AID);
+}
+
+void TfrmStockReceive::PutCard(int ACol, int ARow, const TQorCardDetails &ACard, const QString &AText)
+{
+    grdTK->SetCellCardDetails(ACol, ARow, ACard);
+    grdTK->SetCells(ACol, ARow, AText);
+}
+
+double TfrmStockReceive::Number(int ACol, int ARow) const
+{
+    try {
+        return grdTK->Floats(ACol, ARow);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TfrmStockReceive::SetNumber(int ACol, int ARow, double AValue)
+{
+    grdTK->SetDecimals(ACol, ARow, TQorDecimal::FromDouble(AValue));
+}
+
+QDateTime TfrmStockReceive::VoucherDate() const
+{
+    const QDate date = dedBILLDATE->Value();
+    return date.isValid() && date != TQorDateEdit::NullDate() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
+QString TfrmStockReceive::HeaderStockIDs() const
+{
+    const qint64 id = ebtStock->SQLLookup()->ID();
+    return id > 0 ? QString::number(id) : QString();
+}
+
+bool TfrmStockReceive::LineFilled(int ARow) const
+{
+    return !grdTK->Cells(scItem, ARow).trimmed().isEmpty() && grdTK->GetCellCardDetails(scItem, ARow);
+}
+
+QString TfrmStockReceive::LineText(int ARow) const
+{
+    return grdTK->Cells(scItem, ARow).trimmed();
+}
+
+double TfrmStockReceive::ItemBalance(TQorItemInfo *AInfo, const QString &APackage, bool AByPackage)
+{
+    const QDateTime date = VoucherDate();
+    return GetItemBalanceQty(*Connection(), CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr,
+                             AInfo->UnitCalc.Unit2_ID, AByPackage ? APackage : QString(), HeaderStockIDs());
+}
+
+void TfrmStockReceive::UpdateCodeCountCaption()
+{
+    grdTK->SetCells(grdTK->KeyColumn(), 0, QStringLiteral("MÃ HÀNG[%1]").arg(grdTK->CountValues()));
+}
+
+// ------------------------------------------------------------------------------------------------
+// The line rules
+
+bool TfrmStockReceive::EditCellDone(QObject *, int ACol, int ARow, bool ADisableEvent, bool AUpdateTotal)
+{
+    bool result = true;
+    if (IsLoading || IsDestroying() || !FEnableEvent || !grdTK->IsDataRow(ARow) ||
+        !grdTK->GetCellCardDetails(scItem, ARow))
+        return result;
+    TQorItemInfo *info = LineInfo(ARow);
+    if (!info && ACol != scItem)
+        return result;
+    grdTK->SetIsDirty(true);
+    try {
+        switch (ACol) {
+        case scItem:
+            if (!LineText(ARow).isEmpty()) {
+                const bool isNew = info == nullptr;
+                if (isNew)
+                    info = grdTK->SetCellData<TQorItemInfo>(scItem, ARow);
+                result = ItemEntered(ARow, isNew, ADisableEvent, info);
+            }
+            break;
+        case scUnit:
+        case scUnit2:
+            if (option(lrAllowUnitCalc))
+                UpdateGridUnitRate(*Connection(), grdTK, info, scUnit, scUnit2, scQty, scRateQty, scActQty, ARow, true);
+            RefreshLineStock(ARow, info);
+            break;
+        case scQty:
+            if (!QuantityChanged(ARow, info))
+                return false;
+            break;
+        case scPrice:
+            if (ARow != grdTK->FixedRows()) {
+                if (Number(scPrice, ARow) != 1)
+                    SetNumber(scPrice2, ARow, 0);
+                if (grdTK->Row() == grdTK->LastDataRow())
+                    grdTK->AddRow();
+            }
+            break;
+        case scRateQty:
+            SetNumber(scActQty, ARow, Number(scQty, ARow) * Number(scRateQty, ARow));
+            break;
+        case scAmount: {
+            TQorEventsOff off(FEnableEvent);
+            RecalcLineAmount(ARow, AUpdateTotal, AUpdateTotal);
+            break;
+        }
+        case scVehicle:
+            if (Number(scQty, ARow) == 0 && CardID(scVehicle, ARow) > 0) {
+                const QVariant capacity = GetSqlValue(*Connection(),
+                    QStringLiteral("SELECT EMPLOYEE_ID, CAPACITY FROM tblvehicle WHERE ID=%1").arg(CardID(scVehicle, ARow)),
+                    QStringLiteral("CAPACITY"));
+                if (capacity.isValid() && !capacity.isNull()) {
+                    SetNumber(scQty, ARow, capacity.toDouble());
+                    SetNumber(scActQty, ARow, capacity.toDouble());
+                }
+            }
+            break;
+        case scPackage:
+        case scLocation:
+            if (!FStockRecevie) {
+                LoadLineBatchInfo(ARow, grdTK->Cells(scPackage, ARow).trimmed(), false, false, info);
+                RefreshLineStock(ARow, info);
+            }
+            if (ACol == scPackage && grdTK->Cells(scPackage, ARow).trimmed().isEmpty() && !ADisableEvent)
+                grdTK->GotoCell(scLocation, ARow);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &error) {
+        // A rule that fails leaves the line as far as it got; the save checks the line again.
+        qWarning("Stock voucher line %d, column %d: %s", ARow, ACol, error.what());
+        FEnableEvent = true;
+        return result;
+    }
+    static const QList<int> amountColumns{1, 3, 4, 5, 6, 9, 10, 11, 13, 14, 15, 19, 20, 25, 29, 31};
+    if (amountColumns.contains(ACol) && !LineText(ARow).isEmpty()) {
+        TQorEventsOff off(FEnableEvent);
+        RecalcLineAmount(ARow, AUpdateTotal, false);
+    }
+    if (ACol == grdTK->KeyColumn() && AUpdateTotal)
+        UpdateCodeCountCaption();
+    return result;
+}
+
+bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo)
+{
+    TQorConnection &cnn = *Connection();
+    TQorCardDetails *card = grdTK->GetCellCardDetails(scItem, ARow);
+    const int itemID = card->ID;
+    const bool sameItem = !ANewInfo && AInfo->PrevItem == itemID;
+    TQorQuery query;
+    query.SetSQLConnection(&cnn);
+    AInfo->ItemID = itemID;
+    LoadLineItemInfo(ARow, ANewInfo, AInfo, query);
+    if (!HasCard(scUnit, ARow) && AInfo->UnitCalc.Unit2_ID > 0)
+        PutCard(scUnit, ARow, edlUnit, AInfo->UnitCalc.Unit2_ID);
+
+    // Values the goods list handed back with the item (a batch picked on an issue).
+    const bool picked = card->HasArrayResult && !card->ArrayResult.isEmpty();
+    if (picked && !FStockRecevie) {
+        QHash<QString, QString> values;
+        for (const QString &pair : card->ArrayResult)
+            values.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        const auto value = [&values](const char *name) { return values.value(QString::fromLatin1(name)); };
+        if (AInfo->COS_ID == 4) {
+            AInfo->UnitCalc.RATE = 1;
+            AInfo->UnitCost = value("UNITCOST").toDouble();
+            SetNumber(scUnitCost, ARow, ConvertByUnitRateChecked(cnn, itemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
+        }
+        const double sale = value("SALEPRICE").toDouble();
+        SetNumber(scPrice, ARow, sale);
+        AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID, sale, true);
+        if (option(lrPackageMethod)) {
+            grdTK->SetCells(scPackage, ARow, value("PACKAGE"));
+            grdTK->SetCells(scExpiredDate, ARow, value("EXPIREDDATE"));
+        }
+        if (option(lrAllowLocation) && value("LOCATION_ID").toInt() > 0)
+            PutCard(scLocation, ARow, edlLocation, value("LOCATION_ID").toInt());
+        AInfo->QTY_ONHAND = value("BALANCE").toDouble();
+        ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    }
+    card->ArrayResult.clear();
+    card->HasArrayResult = false;
+
+    if (!FStockRecevie && (grdTK->Cells(scPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0 || !picked))
+        LoadLineBatchInfo(ARow, grdTK->Cells(scPackage, ARow).trimmed(), ANewInfo, picked, AInfo);
+    if (!(HasCard(scUnit, ARow) && sameItem) && AInfo->UnitCalc.Unit2_ID > 0)
+        PutCard(scUnit, ARow, edlUnit, AInfo->UnitCalc.Unit2_ID);
+    if (!FStockRecevie && (Number(scQty, ARow) != 0 || AInfo->COS_ID != 4))
+        RefreshLineStock(ARow, AInfo);
+    if (IsEdit())
+        AInfo->DetailID = AInfo->OldItemID == itemID ? AInfo->OldDetailID : 0;
+
+    QString name = query.FieldByName(QStringLiteral("NAME")).AsString();
+    const QString spec = query.FieldByName(QStringLiteral("SPECIFICATION")).AsString();
+    if (option(lrItemNameAndSpec) && !spec.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
+    grdTK->SetCells(scName, ARow, name);
+    if (Number(scPrice, ARow) == 0 || itemID != AInfo->OldItemID) {
+        if (FStockRecevie)
+            SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("PURCHASEPRICE")).AsFloat());
+        else if (!FIsInternal)
+            SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat());
+    }
+    if (!(HasCard(scUnit2, ARow) && sameItem) && AInfo->UNIT2_ID > 0)
+        PutCard(scUnit2, ARow, edlUnit, AInfo->UNIT2_ID);
+    if (option(lrAllowUnitCalc))
+        UpdateGridUnitRate(cnn, grdTK, AInfo, scUnit, scUnit2, scQty, scRateQty, scActQty, ARow, true);
+    if (!HasCard(scDebit, ARow))
+        PutCard(scDebit, ARow, edlDebit, query.FieldByName(QStringLiteral("IDEBIT")).AsInteger());
+    if (!HasCard(scCredit, ARow))
+        PutCard(scCredit, ARow, edlCreat, query.FieldByName(QStringLiteral("ICREDIT")).AsInteger());
+    if (!HasCard(scLocation, ARow) && query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
+        PutCard(scLocation, ARow, edlLocation, query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
+
+    if (grdTK->Cells(scQty, ARow).trimmed().isEmpty())
+        SetNumber(scQty, ARow, 1);
+    const int above = ARow - 1;
+    if (ARow > grdTK->FixedRows()) {
+        for (int col : {int(scPackage), int(scExpiredDate)})
+            if (grdTK->Cells(col, ARow).trimmed().isEmpty())
+                grdTK->SetCells(col, ARow, grdTK->Cells(col, above));
+    }
+    SetLineStocksOf(ARow);
+    // The line's object follows the header's unless the line names its own.
+    if (!HasCard(scObject, ARow) && ebtOBJECT_ID->SQLLookup()->ID() > 0 && chbSearchInCard->isChecked()) {
+        edlOBJECT->SQLLookup()->SetCardType(ebtOBJECT_ID->SQLLookup()->CardType());
+        edlOBJECT->SQLLookup()->CardDetails.CardType = ebtOBJECT_ID->SQLLookup()->CardType();
+        edlOBJECT->SQLLookup()->SetSQL(ebtOBJECT_ID->SQLLookup()->SQL());
+        PutCard(scObject, ARow, edlOBJECT, ebtOBJECT_ID->SQLLookup()->ID());
+    }
+    if (!HasCard(scOrder, ARow) && ebtOrderID->SQLLookup()->ID() > 0)
+        PutCard(scOrder, ARow, edlOrderID, ebtOrderID->SQLLookup()->ID());
+    if (ARow > grdTK->FixedRows()) {
+        const std::pair<int, TQorEditBtnEditLink *> copied[] = {
+            {scJob, edlJob}, {scExpenseObject, edlExpenseObject}, {scObject, edlOBJECT}, {scOrder, edlOrderID}};
+        for (const auto &[col, link] : copied)
+            if (!HasCard(col, ARow) && CardID(col, above) > 0)
+                PutCard(col, ARow, *grdTK->GetCellCardDetails(col, above), grdTK->Cells(col, above));
+        if (CardID(scVehicle, above) > 0 && !HasCard(scVehicle, ARow)) {
+            PutCard(scVehicle, ARow, *grdTK->GetCellCardDetails(scVehicle, above), grdTK->Cells(scVehicle, above));
+            SetNumber(scQty, ARow, Number(scQty, above));
+        }
+    }
+
+    if ((!FStockRecevie || AInfo->COS_ID == 1 || AInfo->UnitCost == 0) && AInfo->COS_ID != 4 && !option(lrQtyOnly))
+        CalcLineIssueCost(ARow, AInfo->COS_ID, AInfo, false);
+    if (!FStockRecevie && !option(lrAllowNegative)) {
+        AInfo->QTY_ONHAND = ItemBalance(AInfo, grdTK->Cells(scPackage, ARow).trimmed(), option(lrPackageMethod));
+        AInfo->QTY_ONHANDTOTAL = ItemBalance(AInfo, QString(), false);
+        ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    }
+    if (!FSelectInForm && ANewInfo && !ADisableEvent)
+        grdTK->GotoCell(scQty, ARow);
+    AInfo->PrevItem = itemID;
+    return true;
+}
+
+void TfrmStockReceive::SetLineStocksOf(int ARow)
+{
+    // A voucher without a second store (no transfer) keeps its one store on both sides of its
+    // lines, as the header does.
+    const qint64 store = ebtStock->SQLLookup()->ID();
+    const qint64 second = ebtStockIssue->isHidden() ? store : ebtStockIssue->SQLLookup()->ID();
+    PutCard(scStock, ARow, edlStock, FStockRecevie ? store : second);
+    PutCard(scStockIssue, ARow, edlStock, FStockRecevie ? second : store);
+}
+
+bool TfrmStockReceive::QuantityChanged(int ARow, TQorItemInfo *AInfo)
+{
+    TQorConnection &cnn = *Connection();
+    const double qty = Number(scQty, ARow);
+    const QString unitName = grdTK->Cells(scUnit, ARow);
+    if (!FStockRecevie && AInfo) {
+        const double old = ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->QTY_OLD, false);
+        const double minimum =
+            ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->MIN_IN_STOCK, false);
+        const double over = qty - (AInfo->QTY_ONHAND + old);
+        AInfo->OverloadQTY = over;
+        const bool negativeAllowed = option(lrAllowNegative);
+        if (over > 0 && !negativeAllowed) {
+            if (DisplayAlert) {
+                int answer = 0;
+                {
+                    TQorEventsOff off(FEnableEvent);
+                    answer = MsgBox(QStringLiteral("Bạn đã xuất vượt số tồn kho là: ") + numberText(over) + u' ' + unitName +
+                                        QStringLiteral("\r\nNếu bạn vẫn muốn thực hiện, giá vốn của bạn có thể bị sai và "
+                                                       "bạn cần làm phiếu nhập kho bổ sung với ngày nhập phải <= ngày xuất "
+                                                       "kho của chứng từ này.\r\n(*) Bạn phải nhập số lượng <= số tồn."),
+                                    kRetryCancelError);
+                }
+                if (answer == kCancel)
+                    return false;
+                grdTK->EditCell(scQty, ARow);
+                return true;
+            }
+            SetCellComment(scQty, ARow, QStringLiteral("Vượt tồn kho là: ") + numberText(over) + u' ' + unitName +
+                                            QStringLiteral("\r\nXuất âm sẽ làm giá vốn tính sai."));
+        }
+        if (over <= 0)
+            SetCellComment(scQty, ARow, QString());
+        if (!negativeAllowed && qty - (AInfo->QTY_ONHANDTOTAL + old) <= 0 &&
+            qty > AInfo->QTY_ONHANDTOTAL - minimum + old && DisplayAlert) {
+            TQorEventsOff off(FEnableEvent);
+            const double shortBy = qty - (AInfo->QTY_ONHANDTOTAL - minimum + old);
+            const QString text = QStringLiteral("Số lượng tồn kho thấp hơn quy định là: ") + numberText(shortBy) + u' ' + unitName;
+            MsgBox(text + QStringLiteral("\r\nBạn nên đặt hàng thêm để đảm bảo số lượng cho lần xuất tiếp theo."), kWarning);
+            SetCellComment(scQty, ARow, text);
+        }
+    }
+    if (AInfo && AInfo->COS_ID != 1 && !option(lrQtyOnly))
+        CalcLineIssueCost(ARow, AInfo->COS_ID, AInfo, true);
+    if (Number(scRateQty, ARow) == 0)
+        SetNumber(scRateQty, ARow, 1);
+    SetNumber(scActQty, ARow, Number(scQty, ARow) * Number(scRateQty, ARow));
+    return true;
+}
+
+void TfrmStockReceive::RecalcLineAmount(int ARow, bool AUpdateTotal, bool AKeepAmount)
+{
+    if (FIsLoadData || (ARow > 0 && !grdTK->GetCellCardDetails(scItem, ARow)))
+        return;
+    try {
+        if (!AKeepAmount && ARow > 0 && !LineText(ARow).isEmpty()) {
+            const double loss = Number(scQtyLoss, ARow);
+            const double price2 = Number(scPrice2, ARow);
+            const double amount = price2 != 0 ? price2 * (Number(scActQty, ARow) - loss)
+                                              : Number(FStockRecevie ? scPrice : scUnitCost, ARow) *
+                                                    (Number(scQty, ARow) - loss);
+            SetNumber(scAmount, ARow, amount);
+        }
+        if (AUpdateTotal) {
+            TQorDecimal total;
+            TQorDecimal qty;
+            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+                if (!LineFilled(row))
+                    continue;
+                total += grdTK->Decimals(scAmount, row);
+                qty += grdTK->Decimals(scQty, row);
+            }
+            edtTotal->SetFloatValue(total.ToDouble());
+            edtTotalQty->SetFloatValue(qty.ToDouble());
+        }
+    } catch (...) {
+        // A cell that holds no number leaves the totals as they were.
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Item, stock, batch and cost lookups
+
+void TfrmStockReceive::LoadLineItemInfo(int, bool ANewInfo, TQorItemInfo *AInfo, TQorQuery &AQuery)
+{
+    const QString receipt = QStringLiteral(
+        "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
+        "COS_ID, MIN_IN_STOCK, MAXRECEIVE, TAX_ID, tblinventory.PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, "
+        "INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, IMPORTTAX_ID, EXCISETAX_ID, tblaccount_1.ID AS ICREDIT, tblaccount.ID AS "
+        "IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, tblinventory.UNIT2_ID, "
+        "tblinventory.PURCHASEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM tblinventory LEFT OUTER "
+        "JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID LEFT OUTER JOIN tblaccount ON "
+        "tblinventory.PURCHASEACCOUNT_ID = tblaccount.ID LEFT OUTER JOIN tblaccount tblaccount_1 ON "
+        "tblinventory.COSACCOUNNT_ID = tblaccount_1.ID  LEFT OUTER JOIN tblunitcalc uc  ON tblinventory.ID = uc.ITEM_ID AND "
+        "tblinventory.UNIT_ID = uc.UNIT_ID AND tblinventory.PURCHASEUNIT_ID = uc.UNIT2_ID  LEFT OUTER JOIN tblunitcalc uc2  "
+        "ON tblinventory.ID = uc2.ITEM_ID AND tblinventory.UNIT_ID = uc2.UNIT_ID AND tblinventory.UNIT2_ID = uc2.UNIT2_ID "
+        "WHERE tblinventory.ID = ");
+    const QString issue = QStringLiteral(
+        "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
+        "COS_ID, TAX_ID, IMPORTTAX_ID, EXCISETAX_ID, MIN_IN_STOCK, MAXRECEIVE, tblinventory.PURCHASEPRICE, SALEPRICE, "
+        "PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
+        "tblaccount.ID AS IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, "
+        "tblinventory.UNIT2_ID, tblinventory.SALEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM "
+        "tblinventory LEFT OUTER JOIN tblunit ON tblinventory.UNIT_ID = tblunit.ID LEFT OUTER JOIN tblunit tblunit_1 ON "
+        "tblinventory.SALEUNIT_ID = tblunit_1.ID LEFT OUTER JOIN tblaccount ON tblinventory.COSACCOUNNT_ID = tblaccount.ID "
+        "LEFT OUTER JOIN tblaccount tblaccount_1 ON tblinventory.PURCHASEACCOUNT_ID = tblaccount_1.ID  LEFT OUTER JOIN "
+        "tblaccount tblaccount_2 ON tblinventory.INCOMEACCOUNT_ID = tblaccount_2.ID LEFT OUTER JOIN tblunitcalc uc  ON "
+        "tblinventory.ID = uc.ITEM_ID AND tblinventory.UNIT_ID = uc.UNIT_ID AND tblinventory.SALEUNIT_ID = uc.UNIT2_ID  LEFT "
+        "OUTER JOIN tblunitcalc uc2  ON tblinventory.ID = uc2.ITEM_ID AND tblinventory.UNIT_ID = uc2.UNIT_ID AND "
+        "tblinventory.UNIT2_ID = uc2.UNIT2_ID WHERE tblinventory.ID = ");
+    AQuery.SQL = ((FStockRecevie ? receipt : issue) + IntToSqlStr(quint32(AInfo->ItemID), false));
+    AQuery.Open();
+    if (!ANewInfo && AInfo->ItemID == AInfo->PrevItem)
+        return;
+    const auto integer = [&AQuery](const char *name) { return AQuery.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+    AInfo->CostAccountID = integer("COSACCOUNNT_ID");
+    AInfo->SalesAccountID = integer("INCOMEACCOUNT_ID");
+    AInfo->PurchaseAccountID = integer("PURCHASEACCOUNT_ID");
+    AInfo->SalesReturnAccountID = integer("SALERETURNACCOUNT_ID");
+    AInfo->UNIT_ID = integer("UNIT_ID");
+    AInfo->UNIT2_ID = integer("UNIT2_ID");
+    AInfo->COS_ID = integer("COS_ID");
+    AInfo->MIN_IN_STOCK = AQuery.FieldByName(QStringLiteral("MIN_IN_STOCK")).AsFloat();
+    AInfo->MAX_IN_STOCK = AQuery.FieldByName(QStringLiteral("MAXRECEIVE")).AsFloat();
+    AInfo->Tax = TQorTaxInfo();
+    AInfo->Tax.TaxID = integer("TAX_ID");
+    AInfo->ImportTax = TQorTaxInfo();
+    AInfo->ImportTax.TaxID = integer("IMPORTTAX_ID");
+    AInfo->ExciseTax = TQorTaxInfo();
+    AInfo->ExciseTax.TaxID = integer("EXCISETAX_ID");
+    for (TQorTaxInfo *tax : {&AInfo->Tax, &AInfo->ImportTax, &AInfo->ExciseTax})
+        if (tax->TaxID > 0)
+            GetTaxInfo(*Connection(), *tax);
+    AInfo->UnitCalc.Item_ID = AInfo->ItemID;
+    AInfo->UnitCalc.RATE = AQuery.FieldByName(QStringLiteral("RATE")).AsFloat();
+    AInfo->UnitCalc.Unit_ID = AInfo->UNIT_ID;
+    AInfo->UnitCalc.Unit2_ID = integer(FStockRecevie ? "PURCHASEUNIT_ID" : "SALEUNIT_ID");
+    AInfo->UnitCost = 0;
+    AInfo->TotalCost = 0;
+    AInfo->QTY_OLD = 0;
+}
+
+void TfrmStockReceive::LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool, TQorItemInfo *AInfo)
+{
+    TQorConnection &cnn = *Connection();
+    std::unique_ptr<TQorQuery> rows;
+    const bool run = !option(lrAllowNegative);
+    if (run) {
+        const QDateTime date = VoucherDate();
+        const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
+        QString sql = QStringLiteral(
+            "SELECT tblinventory.ID\r\n     , tblinventory.CODE\r\n     , tblinventory.NAME\r\n     , u.NAME AS UNITNAME\r\n"
+            "     , tblinventorycat.NAME AS CAT\r\n     , tbllocation.NAME\r\n     , IB.PACKAGE AS PACKAGE\r\n"
+            "     , IB.EXPIREDDATE\r\n     , IB.LOCATION_ID\r\n     , IB.LOCATION\r\n"
+            "     , round(ifnull(IB.QTY_BALANCE,0),%1) AS BALANCE\r\n     , MIN_IN_STOCK AS `TỒN AN TOÀN`\r\n"
+            "     , tblinventory.MAXRECEIVE\r\n     , datediff(adddate(IB.EXPIREDDATE,tblinventory.DAYBEFOREXPIRED),now())\r\n"
+            "     , IB.SALEPRICE\r\n     , IB.UNITCOST\r\n FROM\r\n  tblinventory\r\n"
+            "LEFT JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID\r\n"
+            "LEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID = tblinventorycat.ID\r\n"
+            "LEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n")
+                          .arg(decimals);
+        const QString package = option(lrPackageMethod) ? APackage : QString();
+        sql += QStringLiteral("RIGHT JOIN (") +
+               GetStockBalanceSQL(cnn, CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, HeaderStockIDs(),
+                                  package) +
+               QStringLiteral(") AS IB\r\n");
+        sql += QStringLiteral("ON tblinventory.ID = IB.ITEM_ID\r\nLEFT OUTER JOIN tblunit u ON IB.UNIT_ID = u.ID\r\nWHERE "
+                              "IB.ITEM_ID = %1\r\n")
+                   .arg(AInfo->ItemID);
+        sql += QStringLiteral("\r\n") +
+               (package.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(package))) +
+               QStringLiteral("\r\nORDER BY tblinventory.NAME,IB.EXPIREDDATE,IB.PACKAGE");
+        rows = ExecuteOrRaise(cnn, sql);
+    }
+    const bool hasRow = rows && !rows->Eof();
+    if (!hasRow && run)
+        return;
+    if (AInfo->COS_ID == 4) {
+        AInfo->UnitCalc.RATE = 1;
+        if (hasRow)
+            AInfo->UnitCost = rows->FieldByName(QStringLiteral("UNITCOST")).AsFloat();
+        SetNumber(scUnitCost, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
+    }
+    if (hasRow)
+        AInfo->UnitPrice = rows->FieldByName(QStringLiteral("SALEPRICE")).AsFloat();
+    if (AInfo->UnitPrice != 0)
+        SetNumber(scPrice, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
+    if (ANewInfo && !FSelectInForm && hasRow) {
+        if (option(lrPackageMethod)) {
+            grdTK->SetCells(scPackage, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
+            const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
+            grdTK->SetCells(scExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        }
+        if (option(lrAllowLocation) && rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
+            PutCard(scLocation, ARow, edlLocation, rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
+    }
+    if (hasRow)
+        AInfo->QTY_ONHAND = rows->FieldByName(QStringLiteral("BALANCE")).AsFloat();
+    ShowStockComment(ARow, AInfo->QTY_ONHAND);
+}
+
+void TfrmStockReceive::RefreshLineStock(int ARow, TQorItemInfo *AInfo)
+{
+    if (!AInfo)
+        return;
+    const QString package = option(lrPackageMethod) ? grdTK->Cells(scPackage, ARow).trimmed() : QString();
+    if (HasCard(scUnit, ARow))
+        AInfo->UnitCalc.Unit2_ID = CardID(scUnit, ARow);
+    if (!FStockRecevie && !option(lrAllowNegative)) {
+        AInfo->QTY_ONHAND = ItemBalance(AInfo, package, true);
+        ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    }
+    if (AInfo->COS_ID == 4)
+        SetNumber(scUnitCost, ARow,
+                  ConvertByUnitRateChecked(*Connection(), AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
+    else if (!option(lrQtyOnly))
+        CalcLineIssueCost(ARow, AInfo->COS_ID, AInfo, false);
+}
+
+double TfrmStockReceive::CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, bool AUpdateTotal)
+{
+    TQorConnection &cnn = *Connection();
+    const double qty = Number(scQty, ARow);
+    GetUnitCalcInfo(cnn, AInfo->ItemID, CardID(scUnit, ARow), qty, AInfo->UnitCalc);
+    const int location = CardID(scLocation, ARow);
+    if (!(!FStockRecevie || AMethod == 1))
+        return 0;
+    if (AMethod == 4 && AInfo->UnitCalc.QTY <= AInfo->QTY_ONHAND)
+        return 0;
+    const QDateTime date = VoucherDate();
+    TQorDecimal total;
+    int count = 0;
+    TCostItemInfoArray layers;
+    GetCostItems(cnn, CurrentPeriodID, IsEdit() ? int(GetCardID()) : 0, date, AMethod, AInfo->ItemID,
+                 TQorDecimal::FromDouble(AInfo->UnitCalc.QTY), total, count, int(ebtStock->SQLLookup()->ID()), location,
+                 QString(), layers);
+    if (count <= 0)
+        return 0;
+    if (AMethod == 4 && AInfo->UnitCalc.QTY > AInfo->QTY_ONHAND)
+        return SplitLineByBatches(ARow, layers, AUpdateTotal);
+    if (AMethod == 1) {
+        AInfo->UnitCost = layers.front().COST.ToDouble() * AInfo->UnitCalc.RATE;
+        AInfo->QTY_BALANCE = layers.front().QTY.ToDouble();
+        SetNumber(scUnitCost, ARow, AInfo->UnitCost);
+    } else if (AInfo->UnitCost == 0 || !IsEdit()) {
+        AInfo->UnitCost = qty != 0 ? total.ToDouble() / qty : total.ToDouble();
+        AInfo->TotalCost = total.ToDouble();
+        SetNumber(scUnitCost, ARow, AInfo->UnitCost);
+    }
+    return AInfo->UnitCalc.QTY;
+}
+
+double TfrmStockReceive::SplitLineByBatches(int ARow, const std::vector<TCostItemInfo> &ALayers, bool AUpdateTotal)
+{
+    const bool loading = IsLoading;
+    IsLoading = true;
+    double sum = 0;
+    for (std::size_t n = 0; n < ALayers.size(); ++n) {
+        const int target = ARow + int(n);
+        if (n > 0)
+            grdTK->CopyRow(ARow, target, true);
+        TQorItemInfo *info = LineInfo(target);
+        if (!info)
+            continue;
+        const TCostItemInfo &layer = ALayers[n];
+        const double rate = info->UnitCalc.RATE;
+        info->UnitCost = layer.COST.ToDouble() * rate;
+        info->QTY_BALANCE = layer.QTY.ToDouble();
+        info->QTY_ONHAND = layer.ONHAND.ToDouble();
+        if (option(lrPackageMethod) && rate != 0)
+            SetNumber(scQty, target, layer.QTY.ToDouble() / rate);
+        if (layer.SALEPRICE.ToDouble() != 0)
+            SetNumber(scSalePrice, target, layer.SALEPRICE.ToDouble() * rate);
+        SetNumber(scUnitCost, target, layer.COST.ToDouble() * rate);
+        grdTK->SetCells(scPackage, target, layer.PACKAGE);
+        grdTK->SetCells(scExpiredDate, target,
+                        layer.EXPIREDATE.isValid() ? layer.EXPIREDATE.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        if (layer.LOCATION_ID > 0)
+            PutCard(scLocation, target, edlLocation, layer.LOCATION_ID);
+        SetCellComment(scItem, target, QStringLiteral("Tồn kho là: ") + numberText(info->QTY_ONHAND));
+        sum += Number(scQty, target);
+    }
+    IsLoading = loading;
+    if (AUpdateTotal)
+        grdTK->ReOrderValue(-1);
+    return sum;
+}
+
+void TfrmStockReceive::ShowStockComment(int ARow, double AQty, const QString &AText)
+{
+    if (!AText.isEmpty()) {
+        SetCellComment(scItem, ARow, AText);
+        return;
+    }
+    QString text = QStringLiteral("Tồn kho là: ") + numberText(AQty);
+    if (AQty == 0)
+        text += QStringLiteral("\r\nSố lượng Tồn kho phụ thuộc vào việc chọn Kho và Ngày CT.");
+    SetCellComment(scItem, ARow, text);
+}

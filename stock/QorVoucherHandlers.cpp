@@ -1,0 +1,172 @@
+#include "stock/QorVoucherHandlers.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorStringGrid.h"
+#include "framework/QorFormRegistry.h"
+#include "framework/QorInvoiceButtons.h"
+#include "framework/QorShortcutActions.h"
+#include "framework/QorTransaction.h"
+#include "shell/QorCommandDispatch.h"
+
+#include <QHeaderView>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr std::uint32_t kYesNoQuestion = 36;
+constexpr std::uint32_t kInformation = 64;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+constexpr int kDeleteKey = Qt::Key_Delete;
+
+} // namespace
+
+void VoucherAddRow(TQorStringGrid *AGrid, int ACol)
+{
+    const int last = AGrid->GetLastRow(ACol);
+    AGrid->SetRowCount(AGrid->RowCount() + 1);
+    AGrid->EditCell(ACol, last + 1);
+}
+
+bool VoucherRemoveRow(TQorStringGrid *AGrid, bool AIsEdit, const QString &AQuestion, bool &AEnableEvents)
+{
+    TQorEventsOff off(AEnableEvents);
+    if (AIsEdit && MsgBox(AQuestion, kYesNoQuestion) == kNo)
+        return false;
+    const int row = AGrid->Row();
+    if (row < AGrid->FixedRows() || !AGrid->IsDataRow(row))
+        return false;
+    AGrid->RemoveRows(row, 1);
+    if (!AIsEdit)
+        AGrid->ReOrderValue(-1);
+    return true;
+}
+
+void VoucherValidRow(TQorStringGrid *AGrid, int ARow, bool &AValid, bool &AEnableEvents)
+{
+    if (!AGrid->Cells(AGrid->KeyColumn(), ARow).trimmed().isEmpty()) {
+        AValid = true;
+        return;
+    }
+    if (ARow >= AGrid->FixedRows() && !AValid && AEnableEvents) {
+        TQorEventsOff off(AEnableEvents);
+        AGrid->GotoCell(AGrid->KeyColumn(), ARow);
+    }
+}
+
+void VoucherDeleteKey(TQorStringGrid *AGrid, int &AKey, const std::function<void()> &ATotals)
+{
+    if (AKey != kDeleteKey || AGrid->EditMode())
+        return;
+    try {
+        if (ATotals)
+            ATotals();
+        if (AGrid->Navigation.AllowDeleteRow)
+            AKey = 0;
+    } catch (...) {
+        // The totals follow at the next change; the key stays as it was.
+    }
+}
+
+bool IsAutoCode(const QString &ANumber)
+{
+    return ANumber.trimmed().compare(QStringLiteral("#AutoCode"), Qt::CaseInsensitive) == 0;
+}
+
+QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew)
+{
+    if (IsAutoCode(ANumber))
+        return AIsNew || ACurrent.isEmpty() ? AKindText : ACurrent;
+    const QString part = QStringLiteral(" Số: [") + ANumber + u']';
+    if (AIsNew || ACurrent.isEmpty())
+        return AKindText + part;
+    // Each exit would otherwise add another number behind the last one.
+    static const QRegularExpression trailing(QStringLiteral(" Số: \\[[^\\]]*\\]$"));
+    QString text = ACurrent;
+    text.remove(trailing);
+    return text + part;
+}
+
+void ApproverMayEdit(bool &AllowEdit, bool AIsEdit, const TQorComboBox *AStatus, const TQorRightDetails &ARights)
+{
+    if (AllowEdit || !AIsEdit)
+        return;
+    AllowEdit = AStatus && AStatus->isEnabled() && !AStatus->isHidden() && ARights.APPROVAL;
+}
+
+void VoucherButtonClick(TfrmCustomInvoice *AForm, int AButton, bool &ADefault, const QString &AHelp,
+                        const std::function<void()> &APrint)
+{
+    if (AButton == ibtPrint && AForm->IsEdit()) {
+        ADefault = false;
+        if (AForm->IsDirty() &&
+            MsgBox(QStringLiteral("Bạn có muốn lưu những thay đổi không?"), kYesNoQuestion) == kYes)
+            AForm->DoApply();
+        if (APrint)
+            APrint();
+        return;
+    }
+    if (AButton == ibtHelp && !AHelp.isEmpty())
+        MsgBox(AHelp, kInformation);
+}
+
+void AddActivateGridAction(QWidget *AForm, TQorStringGrid *AGrid)
+{
+    AddShortcutAction(AForm, QStringLiteral("Ctrl+F3"), [AGrid] {
+        if (!AGrid->isEnabled() || !AGrid->isVisible())
+            return;
+        AGrid->setFocus();
+        AGrid->EditCell(AGrid->Col(), AGrid->Row());
+    });
+}
+
+void VoucherColumnOptions(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType)
+{
+    TQorCardDetails cd;
+    cd.CardType = ctUnknown;
+    cd.TABLENAME = QStringLiteral("tbltranstype");
+    cd.CommandInfo.COMMAND_ID = 135;
+    cd.UserDetails = UserDetails;
+    if (!AForm->GetRights(UserDetails.UserID, 135, cd.RightDetails)) {
+        MsgUserNotExists();
+        return;
+    }
+    cd.RightDetails = AForm->CardDetails().RightDetails;
+    cd.RightDetails.DELETE = false;
+    const TQorFormClass cls = FindFormClass(QStringLiteral("TfrmInvoiceColumnOption"));
+    if (!cls) {
+        MsgBox(NotAvailableMessage(), kInformation);
+    } else if (std::unique_ptr<TfrmQorForm> dialog{CreateForm(cls)}) {
+        cd.ID = AForm->TransTypeID;
+        dialog->setProperty("FormTypeID", AFormType);
+        dialog->construct(nullptr, AForm->Connection(), nullptr, cd, true, AForm->TransTypeID);
+        dialog->Execute(AForm);
+    }
+    AForm->DoGetWidthColumns(AGrid, AFormType);
+}
+
+void LayoutVoucherTotals(TQorStringGrid *AGrid, int AFormWidth, QWidget *ATotal, QWidget *AQty, int AAmountCol,
+                         int AQtyCol)
+{
+    const auto width = [AGrid](int col) { return AGrid->isColumnHidden(col) ? 0 : AGrid->columnWidth(col); };
+    const auto clamped = [AFormWidth](QWidget *edit, int left) {
+        if (AFormWidth - edit->width() < left)
+            left = AFormWidth - edit->width();
+        edit->move(left, edit->y());
+    };
+    const int left = AGrid->x();
+    ATotal->setVisible(width(AAmountCol) > 0);
+    AQty->resize(width(AQtyCol), AQty->height());
+    int sum = 0;
+    for (int c = 0; c <= AAmountCol; ++c)
+        sum += width(c);
+    AGrid->horizontalHeader()->setStretchLastSection(false);
+    clamped(ATotal, left + sum - ATotal->width());
+    int qtyEnd = 0;
+    for (int c = 0; c <= AQtyCol; ++c)
+        qtyEnd += width(c);
+    clamped(AQty, left + qtyEnd - AQty->width());
+    if (AQty->x() == ATotal->x())
+        AQty->setVisible(false);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What every voucher form does the same way around its line grid and its header: adding and
+// removing lines, the Delete key, a line without a key, the description built from the voucher
+// number, the approver who may save a stored voucher without the right to change it, the print
+// and help buttons of the command bar, the action that puts the caret into the grid, the column
+// options and the totals laid out under their columns.
+#include "framework/QorCustomInvoiceForm.h"
+
+#include <functional>
+
+class QWidget;
+class TQorComboBox;
+class TQorStringGrid;
+
+// Switches a form's event flag off for a scope and back on at its end, also when an exception
+// passes.
+class TQorEventsOff
+{
+public:
+    explicit TQorEventsOff(bool &AFlag) : FFlag(AFlag), FPrevious(AFlag) { FFlag = false; }
+    ~TQorEventsOff() { FFlag = FPrevious; }
+    TQorEventsOff(const TQorEventsOff &) = delete;
+    TQorEventsOff &operator=(const TQorEventsOff &) = delete;
+
+private:
+    bool &FFlag;
+    bool FPrevious;
+};
+
+// "+": one empty line at the bottom; the editor opens in column ACol below the last line that has
+// text there.
+void VoucherAddRow(TQorStringGrid *AGrid, int ACol);
+// "-": a stored voucher asks AQuestion first; the current line goes (never the header row); a new
+// voucher's lines are numbered again. Answers whether a line was removed.
+bool VoucherRemoveRow(TQorStringGrid *AGrid, bool AIsEdit, const QString &AQuestion, bool &AEnableEvents);
+// A line whose key cell is empty is no valid line: the caret goes back to its key cell.
+void VoucherValidRow(TQorStringGrid *AGrid, int ARow, bool &AValid, bool &AEnableEvents);
+// The Delete key outside a cell editor: after the grid removed the line, ATotals runs; the key is
+// used up when the grid removes lines. Errors of ATotals are not shown.
+void VoucherDeleteKey(TQorStringGrid *AGrid, int &AKey, const std::function<void()> &ATotals);
+
+// The description of a voucher after its number field is left: the voucher kind's text alone
+// while the number is "#AutoCode", else that text with " Số: [number]". A description that already
+// ends with a number part gets the new number in its place.
+QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew);
+// Whether the form's number box still asks for a number to be drawn.
+bool IsAutoCode(const QString &ANumber);
+
+// An approver may save a stored voucher without the right to change it while the status box is
+// shown and enabled: only the status is then written.
+void ApproverMayEdit(bool &AllowEdit, bool AIsEdit, const TQorComboBox *AStatus, const TQorRightDetails &ARights);
+
+// The command bar's print button on a stored voucher asks to save pending changes first, then
+// APrint prints; help shows the form's key hint before the base's key list. Other buttons pass.
+void VoucherButtonClick(TfrmCustomInvoice *AForm, int AButton, bool &ADefault, const QString &AHelp,
+                        const std::function<void()> &APrint);
+
+// Ctrl+F3: the caret goes into the grid, its cell's text selected.
+void AddActivateGridAction(QWidget *AForm, TQorStringGrid *AGrid);
+
+// The column options of the voucher's kind for the user's groups (the registered options
+// dialog); the settings are applied to the grid again whatever the dialog's outcome.
+void VoucherColumnOptions(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType);
+
+// The two totals under their columns: ATotal ends where column AAmountCol ends and is shown only
+// while that column is; AQty as wide as column AQtyCol and ending with it, hidden for good when
+// it would cover the total. The grid stretches while its columns are narrower than the form.
+void LayoutVoucherTotals(TQorStringGrid *AGrid, int AFormWidth, QWidget *ATotal, QWidget *AQty, int AAmountCol,
+                         int AQtyCol);
