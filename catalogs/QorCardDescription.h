@@ -10,7 +10,7 @@
 
 #include <vector>
 
-enum class TQorFieldKind { Edit, Memo, Check, Lookup, Number, Spin, Time, Combo };
+enum class TQorFieldKind { Edit, Memo, Check, Lookup, Number, Spin, Time, Combo, Date };
 
 // How a control's value is written into the statement.
 enum class TQorValueForm {
@@ -24,6 +24,7 @@ enum class TQorValueForm {
     Integer,       // the spin value
     Flag,          // 1 or 0
     Time,          // 'hh:mm:ss', NULL for 00:00:00
+    DateTime,      // 'yyyy/mm/dd hh:mm:ss', NULL for an empty date
 };
 
 // A preset that stands for the working company's country rather than a fixed ID.
@@ -50,6 +51,14 @@ struct TQorCardField
     QStringList CopyOnFound;     // columns of the chosen row copied into this card's lookups
     bool OnlyWithCodeColumn = false; // shown and written only when the kind's columns hold a code
     bool Hidden = false;         // written and loaded, never shown
+    QString Page;                // the object name of the page the control is on; the first page when empty
+};
+
+// A page after the first ("THÔNG TIN CHUNG") that described controls go on.
+struct TQorCardPage
+{
+    QString Name;
+    QString Caption;
 };
 
 enum class TQorStampRule { None, ByTable, Always };
@@ -66,6 +75,7 @@ struct TQorCardDescription
     QString Caption;           // the designed caption (a card opened for a kind shows the kind's)
     QString Table;             // the table named in the statement; the card details' when empty
     std::vector<TQorCardField> Fields;
+    std::vector<TQorCardPage> Pages;
     TQorStampRule Stamp = TQorStampRule::ByTable;
     bool BaseSetup = true;     // the base's set-up: the copy button on a stored row
     TQorCodeRule Code = TQorCodeRule::None;

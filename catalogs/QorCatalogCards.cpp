@@ -2,7 +2,10 @@
 
 #include "catalogs/QorBankAccountDetails.h"
 #include "catalogs/QorBankDetails.h"
+#include "catalogs/QorCompany.h"
 #include "catalogs/QorCurrency.h"
+#include "catalogs/QorCusDetails.h"
+#include "catalogs/QorProjectDetails.h"
 #include "catalogs/QorStockDetails.h"
 #include "catalogs/QorVehicle.h"
 #include "controls/QorEdit.h"
@@ -29,5 +32,8 @@ void RegisterCatalogCards()
           &TfrmProvinceDetails::staticMetaObject, &TfrmExpenseDetails::staticMetaObject,
           &TfrmQorShift::staticMetaObject, &TfrmStockDetails::staticMetaObject, &TfrmCurrency::staticMetaObject,
           &TfrmBankAccountDetails::staticMetaObject, &TfrmBankDetails::staticMetaObject, &TfrmVehicle::staticMetaObject})
+        RegisterFormClass(cls);
+    for (TQorFormClass cls : {&TfrmCusDetails::staticMetaObject, &TfrmCompany::staticMetaObject,
+                              &TfrmProjectDetails::staticMetaObject})
         RegisterFormClass(cls);
 }

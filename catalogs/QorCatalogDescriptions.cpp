@@ -410,3 +410,167 @@ TQorCardDescription VehicleDescription()
     s.ActiveControl = QStringLiteral("edtCODE");
     return s;
 }
+
+TQorCardDescription PartnerDescription()
+{
+    const QString sales = QStringLiteral("tbtChitietBanHang");
+    const QString staff = QStringLiteral("tbtChiTietNhanVien");
+    auto on = [](const QString &APage, TQorCardField AField) {
+        AField.Page = APage;
+        return AField;
+    };
+    auto listed = [](TQorCardField AField, const QString &ATable) {
+        AField.LookupSQL = QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from %1 order by 2").arg(ATable);
+        AField.LookupTable = ATable;
+        return AField;
+    };
+    TQorCardDescription s;
+    s.Pages = {{sales, QStringLiteral("CHI TIẾT BÁN HÀNG")}, {staff, QStringLiteral("CHI TIẾT NHÂN VIÊN")}};
+    s.Fields = {
+        Keep(Field(QStringLiteral("INDIVIDUAL"), QStringLiteral("cbINDIVIDUAL"), QStringLiteral("Cá nhân:"),
+                   TQorFieldKind::Check, F::Flag)),
+        Field(QStringLiteral("LASTNAME"), QStringLiteral("edtLASTNAME"), QStringLiteral("Họ (*):")),
+        Field(QStringLiteral("NAME"), QStringLiteral("edtName"), QStringLiteral("Tên (*):")),
+        Required(Field(QStringLiteral("CODE"), QStringLiteral("edtCardID"), QStringLiteral("Mã Khách hàng(*):"))),
+        // The category column follows the partner's group: the card writes it itself.
+        Keep(LookupField(QString(), QStringLiteral("ebtCat"), QStringLiteral("Loại Khách hàng(*):"), ctCustomerCat)),
+        Field(QStringLiteral("ADDRESS"), QStringLiteral("memAddress"), QStringLiteral("Địa chỉ:"), TQorFieldKind::Memo),
+        Field(QStringLiteral("STATE"), QStringLiteral("edtDistrict"), QStringLiteral("Quận/Huyện:")),
+        Keep(listed(LookupField(QStringLiteral("PROVINCE_ID"), QStringLiteral("ebtCity"), QStringLiteral("Tỉnh/TP:"), ctProvince),
+                    QStringLiteral("tblprovince"))),
+        Keep(listed(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCountry"), QStringLiteral("Nước:"), ctCountry),
+                    QStringLiteral("tblcountry"))),
+        Field(QStringLiteral("TAXCODE"), QStringLiteral("edtABN"), QStringLiteral("Mã số thuế:")),
+        Field(QStringLiteral("TEL1"), QStringLiteral("edtPhone1"), QStringLiteral("Tel 1:")),
+        Field(QStringLiteral("TEL2"), QStringLiteral("edtPhone2"), QStringLiteral("Tel 2:")),
+        Field(QStringLiteral("FAX1"), QStringLiteral("edtFax1"), QStringLiteral("Fax:")),
+        Field(QStringLiteral("EMAIL"), QStringLiteral("edtEmail"), QStringLiteral("Email:")),
+        Field(QStringLiteral("WEB"), QStringLiteral("edtWebsite"), QStringLiteral("Website:")),
+        Keep(NoteField(true, QStringLiteral("memNote"))),
+        Field(QStringLiteral("INACTIVE"), QStringLiteral("cbInactive"), QStringLiteral("K. hoạt động:"), TQorFieldKind::Check,
+              F::Flag),
+        Keep(Field(QStringLiteral("ISLEADER"), QStringLiteral("chkISLEADER"), QStringLiteral("Trưởng bộ phận:"),
+                   TQorFieldKind::Check, F::Flag)),
+        Keep(Hidden(Field(QStringLiteral("ALLOWAPPROVE"), QStringLiteral("chkALLOWAPPROVE"),
+                          QStringLiteral("Cho phép phê duyệt:"), TQorFieldKind::Check, F::Flag))),
+        Keep(WithSQL(LookupField(QStringLiteral("JOB_ID"), QStringLiteral("ebtJob"), QStringLiteral("Vụ việc đang làm:"), ctJob),
+                     QString(), QStringLiteral("tbljob"))),
+        Keep(WithSQL(LookupField(QStringLiteral("LOCATION_ID"), QStringLiteral("ebtLocation"),
+                                 QStringLiteral("Khu vực giao nhận:"), ctLocation),
+                     QString(), QStringLiteral("tbllocation"))),
+        // A company's name and representative take the rows of the two names (the card places them).
+        Field(QStringLiteral("NAME"), QStringLiteral("edtCompany"), QStringLiteral("Tên công ty (*):")),
+        Field(QStringLiteral("REP_PERSON"), QStringLiteral("edtREP_PERSON"), QStringLiteral("Người đại diện:")),
+        // What customers and suppliers are sold and paid with.
+        on(sales, listed(LookupField(QStringLiteral("DELIVERYMETHOD_ID"), QStringLiteral("ebtShippingMethod"),
+                                     QStringLiteral("PT. Vận chuyển:"), ctDeliveryMethod),
+                         QStringLiteral("tbldeliverymethod"))),
+        on(sales, Keep(WithSQL(LookupField(QStringLiteral("BILLLAYOUT_ID"), QStringLiteral("ebtlayout"),
+                                           QStringLiteral("Loại hóa đơn:"), ctBillLayout),
+                               QStringLiteral("select ID,NAME,'' as CODE,0 AS `BALANCE` from tblbilllayout order by 2"),
+                               QStringLiteral("tblbilllayout")))),
+        on(sales, Keep(WithSQL(LookupField(QStringLiteral("CURRENCY_ID"), QStringLiteral("ebtCurrency"),
+                                           QStringLiteral("Loại tiền tệ:"), ctCurrency),
+                               QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from tblcurrency order by 2"),
+                               QStringLiteral("tblcurrency")))),
+        on(sales, WithSQL(Account(QStringLiteral("INCOMEACCOUNT_ID"), QStringLiteral("ebtIncome"), QStringLiteral("TK. Doanh thu:")),
+                          QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from tblaccount order by 2"),
+                          QStringLiteral("tblaccount"))),
+        on(sales, Field(QStringLiteral("BANKACCOUNT"), QStringLiteral("edtBANKACCOUNT"), QStringLiteral("Tài khoản NH:"))),
+        on(sales, Field(QStringLiteral("BANKNAME"), QStringLiteral("edtBANKNAME"), QStringLiteral("Tên tài khoản:"))),
+        on(sales, Field(QStringLiteral("BANKBRANCH"), QStringLiteral("edtBANKBRANCH"), QStringLiteral("Chi nhánh:"))),
+        // The personnel data of employees.
+        on(staff, Field(QStringLiteral("TAXCODE"), QStringLiteral("edtTAXCODE"), QStringLiteral("Mã số thuế :"))),
+        on(staff, Field(QStringLiteral("DOB"), QStringLiteral("edtBOD"), QStringLiteral("Ngày sinh:"), TQorFieldKind::Date,
+                        F::DateTime)),
+        on(staff, Field(QStringLiteral("DOC"), QStringLiteral("edtDOC"), QStringLiteral("Ngày ký HĐ:"), TQorFieldKind::Date,
+                        F::DateTime)),
+        on(staff, Field(QStringLiteral("MARRIED"), QStringLiteral("cbMARRIED"), QStringLiteral("Có gia đình:"),
+                        TQorFieldKind::Check, F::Flag)),
+        on(staff, Field(QStringLiteral("CHILDREN"), QStringLiteral("edtCHILDREN"), QStringLiteral("Số con:"), TQorFieldKind::Spin,
+                        F::Integer)),
+        on(staff, Field(QStringLiteral("BANKACCOUNT"), QStringLiteral("edtBANKACCOUNT2"), QStringLiteral("Tài khoản NH:"))),
+        on(staff, Field(QStringLiteral("BANKNAME"), QStringLiteral("edtBANKNAME2"), QStringLiteral("Tên tài khoản:"))),
+        on(staff, Field(QStringLiteral("BANKBRANCH"), QStringLiteral("edtBANKBRANCH2"), QStringLiteral("Chi nhánh:"))),
+    };
+    s.Stamp = TQorStampRule::None; // the card stamps its rows itself, keeping their company and period
+    s.Code = TQorCodeRule::None;   // the code control is named by the card
+    s.Copy = TQorCopyRule::None;
+    s.ActiveControl = QString();
+    return s;
+}
+
+TQorCardDescription CompanyDescription()
+{
+    auto text = [](const char *AColumn, const char *AName, const QString &ALabel) {
+        return Field(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel);
+    };
+    auto number = [](const char *AColumn, const char *AName, const QString &ALabel) {
+        TQorCardField f = Field(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, TQorFieldKind::Number, F::Number);
+        f.Placeholder = QStringLiteral("0");
+        return f;
+    };
+    TQorCardField tax = number("INCOMETAX", "ebtINCOMETAX", QStringLiteral("Thuế TNDN:"));
+    tax.Suffix = QStringLiteral("%");
+    TQorCardField amount = Keep(number("AMOUNT", "edtAMOUNT", QStringLiteral("Số cổ phần:")));
+    TQorCardField period = Required(WithSQL(LookupField(QStringLiteral("PERIOD_ID"), QStringLiteral("ebtPeriod_ID"),
+                                                        QStringLiteral("Kỳ làm việc:"), ctUnknown),
+                                            QStringLiteral("SELECT ID, NAME, DATE, ISLOCKED from tblperiod"),
+                                            QStringLiteral("tblperiod")));
+    period.LookupCommand = 121;
+    TQorCardDescription s;
+    s.Fields = {
+        Required(text("NAME", "memNAME", QStringLiteral("Tên:"))),
+        text("NAME_TRADE", "memNAME_TRADE", QStringLiteral("Tên giao dịch:")),
+        text("TAXCODE", "edtTAXCODE", QStringLiteral("Mã số thuế:")),
+        Required(Field(QStringLiteral("ADDRESS"), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), TQorFieldKind::Memo)),
+        text("TEL1", "edtTEL1", QStringLiteral("Tel1:")),
+        text("TEL2", "edtTEL2", QStringLiteral("Tel2:")),
+        text("FAX", "edtFAX", QStringLiteral("Fax:")),
+        text("WEB", "edtWEB", QStringLiteral("Website:")),
+        text("EMAIL", "edtEMAIL", QStringLiteral("Email:")),
+        Required(LookupField(QStringLiteral("PROVINCE_ID"), QStringLiteral("ebtPROVINCE_ID"), QStringLiteral("Tỉnh/TP:"), ctProvince)),
+        text("STATE", "edtSTATE", QStringLiteral("Quận/Huyện:")),
+        Required(LookupField(QStringLiteral("COUNTRY_ID"), QStringLiteral("ebtCOUNTRY_ID"), QStringLiteral("Nước:"), ctCountry)),
+        Required(LookupField(QStringLiteral("CURRENCY_ID"), QStringLiteral("ebtCURRENCY_ID"), QStringLiteral("Tiền tệ:"), ctCurrency)),
+        text("REP_PERSON", "edtREP_PERSON", QStringLiteral("Người ĐD:")),
+        text("TITLE", "edtTITLE", QStringLiteral("Chức danh:")),
+        tax,
+        Required(LookupField(QStringLiteral("BOOKTYPE_ID"), QStringLiteral("ebtBOOKTYPE_ID"), QStringLiteral("HTGS:"), ctBookType)),
+        LookupField(QStringLiteral("COMPANY_ID"), QStringLiteral("ebtCOMPANY_ID"), QStringLiteral("Công ty mẹ:"), ctCompany),
+        Hidden(Field(QStringLiteral("BRANCH"), QStringLiteral("chbBRANCH"), QStringLiteral("Chi nhánh:"), TQorFieldKind::Check, F::Flag)),
+        period,
+        WithSQL(LookupField(QStringLiteral("BANKACCOUNT_ID"), QStringLiteral("ebtBankAccount"), QStringLiteral("Tài khoản NH:"),
+                            ctBankAccount),
+                QString(), QStringLiteral("tblbankaccount")),
+        amount,
+        InactiveField(),
+    };
+    s.Stamp = TQorStampRule::None;
+    s.Copy = TQorCopyRule::None; // the company card names its copy itself
+    s.ActiveControl = QStringLiteral("memNAME");
+    return s;
+}
+
+TQorCardDescription ProjectDescription()
+{
+    TQorCardDescription s;
+    s.Fields = {NameField(),
+                CodeField(),
+                Required(LookupField(QStringLiteral("PROJECTCAT_ID"), QStringLiteral("ebtPROJECTCAT_ID"), QStringLiteral("Loại dự án:"),
+                                     ctProjectCat, F::PlainId)),
+                Field(QStringLiteral("DATE_BEGIN"), QStringLiteral("dedDATE_BEGIN"), QStringLiteral("Ngày bắt đầu:"),
+                      TQorFieldKind::Date, F::DateTime),
+                Field(QStringLiteral("DATE_END"), QStringLiteral("dedDATE_END"), QStringLiteral("Ngày kết thúc:"),
+                      TQorFieldKind::Date, F::DateTime),
+                LookupField(QStringLiteral("SUPERVISER_ID"), QStringLiteral("ebtSUPERVISER_ID"), QStringLiteral("Người giám sát:"),
+                            ctEmployee, F::PlainId),
+                LookupField(QStringLiteral("MANAGER_ID"), QStringLiteral("ebtMANAGER_ID"), QStringLiteral("Người quản lý:"),
+                            ctEmployee, F::PlainId),
+                Field(QStringLiteral("CONTACT"), QStringLiteral("memCONTACT"), QStringLiteral("Liên hệ:"), TQorFieldKind::Memo),
+                NoteField(),
+                InactiveField()};
+    s.Stamp = TQorStampRule::Always;
+    s.Code = TQorCodeRule::Control; // leaving the name fills only an empty code (the project card's)
+    return s;
+}

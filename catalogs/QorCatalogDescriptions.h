@@ -28,3 +28,9 @@ TQorCardDescription BankAccountDescription();
 TQorCardDescription BankDescription();
 // Vehicles (the compartments are the vehicle card's own).
 TQorCardDescription VehicleDescription();
+// Partners: customers, suppliers and employees (the group's rules are the partner card's own).
+TQorCardDescription PartnerDescription();
+// The company's own row (its logo, group link and numbering are the company card's).
+TQorCardDescription CompanyDescription();
+// Projects (their bank accounts are the project card's).
+TQorCardDescription ProjectDescription();

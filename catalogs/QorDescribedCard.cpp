@@ -3,6 +3,7 @@
 #include "catalogs/QorRowStamp.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMemo.h"
@@ -72,20 +73,42 @@ TfrmDescribedCard::TfrmDescribedCard(QWidget *AParent, const TQorCardDescription
     }
     FPages = AddCardTabs(ClientArea(), "pclDetails");
     FProfilePage = AddTabPage(FPages, "tstProfile", QStringLiteral("THÔNG TIN CHUNG"));
+    for (const TQorCardPage &page : FDescription.Pages) {
+        AddTabPage(FPages, page.Name.toLatin1().constData(), page.Caption);
+        FPageTops.insert(page.Name, 12);
+    }
     for (const TQorCardField &field : FDescription.Fields)
         FControls.insert(field.Name, BuildControl(field));
-    resize(kControlLeft + kControlWidth + 50, FNextTop + 150);
+    int tallest = FNextTop;
+    for (int top : std::as_const(FPageTops))
+        tallest = qMax(tallest, top);
+    resize(kControlLeft + kControlWidth + 50, tallest + 150);
+}
+
+QWidget *TfrmDescribedCard::Page(const QString &AName) const
+{
+    return AName.isEmpty() ? FProfilePage : FPages->findChild<QWidget *>(AName);
+}
+
+const TQorCardField *TfrmDescribedCard::Field(const QString &AName) const
+{
+    for (const TQorCardField &field : FDescription.Fields)
+        if (field.Name == AName)
+            return &field;
+    return nullptr;
 }
 
 QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
 {
     QWidget *control = nullptr;
     int height = 24;
+    QWidget *const page = Page(AField.Page);
+    int &top = AField.Page.isEmpty() ? FNextTop : FPageTops[AField.Page];
     switch (AField.Kind) {
     case TQorFieldKind::Edit:
     case TQorFieldKind::Lookup:
     case TQorFieldKind::Number: {
-        auto *edit = new TQorEdit(FProfilePage);
+        auto *edit = new TQorEdit(page);
         edit->SetLabelCaption(AField.Label);
         edit->SetAllowEmpty(!AField.Required);
         edit->setPlaceholderText(AField.Placeholder);
@@ -100,7 +123,7 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
         break;
     }
     case TQorFieldKind::Memo: {
-        auto *memo = new TQorMemo(FProfilePage);
+        auto *memo = new TQorMemo(page);
         memo->SetLabelCaption(AField.Label);
         memo->SetAllowEmpty(!AField.Required);
         height = kMemoHeight;
@@ -108,10 +131,10 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
         break;
     }
     case TQorFieldKind::Check:
-        control = new TQorCheckBox(AField.Label, FProfilePage);
+        control = new TQorCheckBox(AField.Label, page);
         break;
     case TQorFieldKind::Combo: {
-        auto *combo = new TQorComboBox(FProfilePage);
+        auto *combo = new TQorComboBox(page);
         combo->setEditable(true);
         combo->SetLabelCaption(AField.Label);
         combo->SetAllowEmpty(!AField.Required);
@@ -119,16 +142,22 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
         break;
     }
     case TQorFieldKind::Spin: {
-        auto *spin = new TQorSpinEdit(FProfilePage);
+        auto *spin = new TQorSpinEdit(page);
         spin->SetLabelCaption(AField.Label);
         control = spin;
         break;
     }
+    case TQorFieldKind::Date: {
+        auto *date = new TQorDateEdit(page);
+        date->SetLabelCaption(AField.Label);
+        control = date;
+        break;
+    }
     case TQorFieldKind::Time: {
-        auto *time = new QTimeEdit(FProfilePage);
+        auto *time = new QTimeEdit(page);
         time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        auto *label = new QLabel(AField.Label, FProfilePage);
-        label->setGeometry(12, FNextTop + 4, kControlLeft - 20, 18);
+        auto *label = new QLabel(AField.Label, page);
+        label->setGeometry(12, top + 4, kControlLeft - 20, 18);
         // A time picker has no change flag of its own: a change by the user makes the card dirty.
         connect(time, &QTimeEdit::timeChanged, this, [this] {
             if (!IsLoading && !NotDirty())
@@ -142,12 +171,12 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
     control->setToolTip(AField.Hint);
     const bool wide = AField.Kind == TQorFieldKind::Memo || AField.Kind == TQorFieldKind::Lookup ||
                       AField.Column == QLatin1String("NAME");
-    control->setGeometry(kControlLeft, FNextTop, wide ? kControlWidth : kControlWidth / 2, height);
+    control->setGeometry(kControlLeft, top, wide ? kControlWidth : kControlWidth / 2, height);
     if (!AField.Suffix.isEmpty()) {
-        auto *suffix = new QLabel(AField.Suffix, FProfilePage);
-        suffix->setGeometry(control->geometry().right() + 6, FNextTop + 3, 40, 18);
+        auto *suffix = new QLabel(AField.Suffix, page);
+        suffix->setGeometry(control->geometry().right() + 6, top + 3, 40, 18);
     }
-    FNextTop += height + (kRowHeight - 24);
+    top += height + (kRowHeight - 24);
     return control;
 }
 
@@ -266,6 +295,9 @@ void TfrmDescribedCard::ClearField(const TQorCardField &AField)
         static_cast<QComboBox *>(control)->setCurrentIndex(-1);
         static_cast<QComboBox *>(control)->setEditText(QString());
         break;
+    case TQorFieldKind::Date:
+        static_cast<TQorDateEdit *>(control)->SetText(QString());
+        break;
     case TQorFieldKind::Time:
         break;
     }
@@ -312,6 +344,12 @@ void TfrmDescribedCard::LoadField(const TQorCardField &AField)
         combo->setEditText(value.AsString());
         break;
     }
+    case TQorFieldKind::Date:
+        if (value.IsNull())
+            static_cast<TQorDateEdit *>(control)->SetText(QString());
+        else
+            static_cast<TQorDateEdit *>(control)->SetValue(value.AsDateTime().date());
+        break;
     case TQorFieldKind::Time:
         // A TIME column comes as its text "hh:mm:ss".
         static_cast<QTimeEdit *>(control)->setTime(
@@ -361,6 +399,8 @@ QString TfrmDescribedCard::SqlValue(const TQorCardField &AField) const
         return static_cast<TQorCheckBox *>(control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     case TQorValueForm::Time:
         return TimeToSqlStr(static_cast<QTimeEdit *>(control)->time());
+    case TQorValueForm::DateTime:
+        return StrDateToSqlStr(static_cast<TQorDateEdit *>(control)->text(), true);
     }
     return QString();
 }
@@ -379,7 +419,8 @@ QString TfrmDescribedCard::BuildStatement() const
         if (!field.Column.isEmpty() && FieldUsed(field))
             assignments << ColumnInStatement(field.Column) + QStringLiteral(" = ") + SqlValue(field);
     QString sql = (IsEdit() ? QStringLiteral("UPDATE ") : QStringLiteral("INSERT INTO ")) + u'`' +
-                  SqlIdent(StatementTable()) + QStringLiteral("` SET ") + assignments.join(u',') + StampClause();
+                  SqlIdent(StatementTable()) + QStringLiteral("` SET ") + assignments.join(u',') + StampClause() +
+                  ExtraAssignments();
     if (IsEdit())
         sql += QStringLiteral(" WHERE ID=") + QString::number(const_cast<TfrmDescribedCard *>(this)->GetCardID());
     else

@@ -28,6 +28,10 @@ public:
     template <class T> T *ControlAs(const QString &AName) const { return qobject_cast<T *>(Control(AName)); }
     QTabWidget *Pages() const { return FPages; }
     QWidget *ProfilePage() const { return FProfilePage; }
+    // A described page by its object name; the first page for an empty name.
+    QWidget *Page(const QString &AName) const;
+    // The described field of a control, or null.
+    const TQorCardField *Field(const QString &AName) const;
 
     bool DoSetConnectionToCtrls() override;
     void DoClear() override;
@@ -51,15 +55,18 @@ protected:
     bool RunStatement(const QString &ASQL);
     // The row stamp tail by the card's rule.
     QString StampClause() const;
+    // Assignments a card writes besides its described columns (",PIC = ..."), after the stamp.
+    virtual QString ExtraAssignments() const { return QString(); }
     // Whether a described field takes part on this card (a code column only when the kind has one).
     bool FieldUsed(const TQorCardField &AField) const;
     void PresetLookups();
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // Fills the field's control from the stored row's column, or empties it.
+    void LoadField(const TQorCardField &AField);
+    void ClearField(const TQorCardField &AField);
 
 private:
     QWidget *BuildControl(const TQorCardField &AField);
-    void LoadField(const TQorCardField &AField);
-    void ClearField(const TQorCardField &AField);
     void ProposeCode();
     void CopyFromFound(const TQorCardField &AField);
 
@@ -68,4 +75,5 @@ private:
     QTabWidget *FPages = nullptr;
     QWidget *FProfilePage = nullptr;
     int FNextTop = 12;
+    QHash<QString, int> FPageTops; // the next free row of the pages after the first
 };

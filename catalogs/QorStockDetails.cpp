@@ -1,8 +1,10 @@
 #include "catalogs/QorStockDetails.h"
 
+#include "catalogs/QorCardDetailsRights.h"
 #include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorCheckListEdit.h"
 #include "db/QorDBUtils.h"
+#include "framework/QorPlaceControl.h"
 #include "platform/dac/DataSet.h"
 #include "util/SqlGuards.h"
 
@@ -24,11 +26,15 @@ TfrmStockDetails::TfrmStockDetails(QWidget *AParent)
     chlGroup->setGeometry(name->x(), NextTop(), name->width(), 24);
     AdvanceTop(30);
     resize(width(), height() + 30);
+    CardRights = new TfrmCardDetailsRights;
+    CardRights->SetHost(this);
+    CardRights->SetPatent(AddTabPage(Pages(), "tabCardRights", QStringLiteral("THIẾT LẬP KHÔNG TRUY CẬP ")), true);
 }
 
 bool TfrmStockDetails::DoSetConnectionToCtrls()
 {
     TfrmDescribedCard::DoSetConnectionToCtrls();
+    CardRights->construct(nullptr, CardDetails(), Connection());
     TQorSQLLookup *lookup = chlGroup->SQLLookup();
     lookup->SetConnection(Connection());
     lookup->SetSQL(QStringLiteral("SELECT ID,NAME FROM tblgroup ORDER BY NAME"));
@@ -45,6 +51,10 @@ bool TfrmStockDetails::DoLoadData()
 {
     if (!TfrmDescribedCard::DoLoadData())
         return false;
+    CardRights->SetCardDetails(CardDetails());
+    CardRights->SetCardID(GetCardID());
+    CardRights->SetIsEdit(true);
+    CardRights->DoLoadData();
     auto groups = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT DISTINCT GROUP_ID FROM `%1` WHERE CARD_ID = %2 AND "
                                                                "TABLENAME='%3' AND GROUP_ID IS NOT NULL ORDER BY GROUP_ID")
                                                     .arg(kLinkTable)
@@ -67,6 +77,11 @@ bool TfrmStockDetails::DoRecordData()
         return true;
     // The store's ID before any link row is inserted.
     const qint64 id = GetCardID();
+    // A copied store is new: its bars are inserted without touching those of the store it came from.
+    CardRights->SetCardDetails(CardDetails());
+    CardRights->SetCardID(id);
+    CardRights->SetIsEdit(existing);
+    CardRights->DoRecordData();
     if (!chlGroup->IsDirty() && existing)
         return true;
     QString listed;

@@ -1,9 +1,11 @@
 #pragma once
-// The card of a store: code, name, storekeeper, address, and the user groups that may use it
-// (links in tblcardcard, rewritten only when the list of groups was changed).
+// The card of a store: code, name, storekeeper, address, the user groups that may use it
+// (links in tblcardcard, rewritten only when the list of groups was changed) and, on a page of
+// their own, the users barred from it.
 #include "catalogs/QorDescribedCard.h"
 
 class TQorCheckListEdit;
+class TfrmCardDetailsRights;
 
 class TfrmStockDetails : public TfrmDescribedCard
 {
@@ -12,6 +14,7 @@ public:
     Q_INVOKABLE explicit TfrmStockDetails(QWidget *AParent = nullptr);
 
     TQorCheckListEdit *chlGroup = nullptr;
+    TfrmCardDetailsRights *CardRights = nullptr;
 
     bool DoSetConnectionToCtrls() override;
     bool DoLoadData() override;

@@ -48,3 +48,10 @@ QString ArchivePassword()
     qor::Secrets::add(p);
     return p;
 }
+
+QString MaintenancePassword()
+{
+    const QString p = setting(QStringLiteral("MAINTENANCEPASSWORD"), QStringLiteral("HETHONGQORVEL"));
+    qor::Secrets::add(p);
+    return p;
+}

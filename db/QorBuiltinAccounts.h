@@ -1,5 +1,5 @@
 #pragma once
-// The fixed database accounts and the backup archive password. They are settings of the
+// The fixed database accounts, the backup archive password and the maintenance password. They are settings of the
 // settings file (section SECURITY), whose defaults are the values every installation starts with,
 // so a site can change them without a new program. Each password read here is registered as a
 // secret, so it is masked ("***") in every text the program shows or logs.
@@ -22,3 +22,5 @@ TQorAccount AdminAccount();
 QString ArchivePassword();
 // The password every older backup was made with; opening a backup falls back to it.
 QString DefaultArchivePassword();
+// The password that guards the maintenance commands of the company card (key MAINTENANCEPASSWORD).
+QString MaintenancePassword();

@@ -1,0 +1,231 @@
+#include "catalogs/QorCompany.h"
+
+#include "catalogs/QorCatalogDescriptions.h"
+#include "catalogs/QorPictureSql.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorGuard.h"
+#include "controls/QorImage.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorBuiltinAccounts.h"
+#include "db/QorCodes.h"
+#include "db/QorCopies.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorModalResult.h"
+#include "platform/dac/DataSet.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorMainForm.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace {
+
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kInformation = 64;
+constexpr int kPeriodsCommand = 121;
+// The second column of the card starts with this field.
+const QString kSecondColumnFrom = QStringLiteral("edtREP_PERSON");
+constexpr int kColumnShift = 560;
+
+// The maintenance password, typed into a box that shows dots, never the text.
+QString AskMaintenancePassword()
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    QInputDialog dialog(owner ? owner : QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Thay thế đơn vị tiền tệ cơ sở của dữ liệu"));
+    dialog.setLabelText(QStringLiteral("Nhập mật khẩu hệ thống để chạy lệnh"));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    return ui::runModal(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+} // namespace
+
+TfrmCompany::TfrmCompany(QWidget *AParent)
+    : TfrmDescribedCard(AParent, CompanyDescription())
+{
+    // The card's own name stands as its caption until the list caption of its kind replaces it.
+    setObjectName(QStringLiteral("frmCompany"));
+    setWindowTitle(objectName());
+    QWidget *page = ProfilePage();
+    // Two columns: the identity on the left, the books and the period on the right.
+    const int top = Control(kSecondColumnFrom)->y() - 12;
+    bool second = false;
+    int lowest = 0;
+    for (const TQorCardField &field : Description().Fields) {
+        second = second || field.Name == kSecondColumnFrom;
+        QWidget *control = Control(field.Name);
+        if (second)
+            control->move(control->x() + kColumnShift, control->y() - top);
+        lowest = qMax(lowest, control->geometry().bottom());
+    }
+    QWidget *period = Control(QStringLiteral("ebtPeriod_ID"));
+    for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->x() >= kColumnShift && child->y() > period->y())
+            child->move(child->x(), child->y() + 30);
+    dedBeginDate = new TQorDateEdit(page);
+    dedBeginDate->setObjectName(QStringLiteral("dedBeginDate"));
+    dedBeginDate->SetLabelCaption(QStringLiteral("Ngày đầu kỳ:"));
+    dedBeginDate->setReadOnly(true);
+    dedBeginDate->setGeometry(period->x(), period->y() + 30, 120, 24);
+
+    QWidget *currency = Control(QStringLiteral("ebtCURRENCY_ID"));
+    currency->resize(currency->width() - 30, currency->height());
+    cmdUpdateCurr = new QPushButton(QStringLiteral("."), page);
+    cmdUpdateCurr->setObjectName(QStringLiteral("cmdUpdateCurr"));
+    cmdUpdateCurr->setToolTip(QStringLiteral("Cập nhật đồng tiền cơ sở cho tất cả các phiếu trong CSDL"));
+    cmdUpdateCurr->setGeometry(currency->geometry().right() + 6, currency->y(), 24, 24);
+    connect(cmdUpdateCurr, &QPushButton::clicked, this, [this] { Guarded([this] { cmdUpdateCurrClick(); }); });
+
+    QWidget *lastLeft = Control(QStringLiteral("edtEMAIL"));
+    for (const TQorCardField &field : Description().Fields)
+        if (field.Name == kSecondColumnFrom)
+            break;
+        else
+            lastLeft = Control(field.Name);
+    imgPIC = new TQorImage(page);
+    imgPIC->setObjectName(QStringLiteral("imgPIC"));
+    imgPIC->SetLabelCaption(QStringLiteral("Logo:"));
+    imgPIC->setToolTip(QStringLiteral("Nhấp chuột vào đây để chọn ảnh. Nhấp chuột trái để xóa ảnh."));
+    imgPIC->setGeometry(lastLeft->x(), lastLeft->geometry().bottom() + 8, 120, 120);
+
+    Edit(QStringLiteral("ebtPeriod_ID"))->OnFound = [this](QObject *, bool) { Guarded([this] { ebtPeriod_IDFound(); }); };
+    const int bottom = qMax(imgPIC->geometry().bottom(), lowest);
+    resize(kColumnShift + 600, bottom + 160);
+}
+
+TfrmCompany::~TfrmCompany()
+{
+    // Closing the card, saved or not, brings the working company's values up to date.
+    if (Connection() && Connection()->Connected() && !Connection()->InTransaction()) {
+        try {
+            LoadCompanyInfo(Connection());
+        } catch (const std::exception &) {
+            // The card goes anyway; the values are read again at the next sign-in.
+        }
+    }
+}
+
+TQorEdit *TfrmCompany::Edit(const QString &AName) const
+{
+    return ControlAs<TQorEdit>(AName);
+}
+
+bool TfrmCompany::DoSetConnectionToCtrls()
+{
+    TfrmDescribedCard::DoSetConnectionToCtrls();
+    // The base links the cards it saves to companies; a company is no such card.
+    AllowRecordCardCard = false;
+    TQorSQLLookup *period = Edit(QStringLiteral("ebtPeriod_ID"))->SQLLookup();
+    period->CardDetails.CardListCaption = QStringLiteral("DANH MỤC KỲ LÀM VIỆC");
+    TQorRightDetails rights;
+    GetRights(UserDetails.UserID, kPeriodsCommand, rights);
+    period->CardDetails.RightDetails = rights;
+    Control(QStringLiteral("ebtPeriod_ID"))->setEnabled(rights.VIEW);
+    return true;
+}
+
+void TfrmCompany::DoClear()
+{
+    TfrmDescribedCard::DoClear();
+    imgPIC->Clear();
+}
+
+bool TfrmCompany::DoLoadData()
+{
+    if (!TfrmDescribedCard::DoLoadData())
+        return true; // a new company has nothing stored to show
+    const dac::Field &logo = RowData()->FieldByName(QStringLiteral("PIC"));
+    if (!logo.IsNull() && !logo.AsBytes().isEmpty())
+        imgPIC->LoadField(logo);
+    ebtPeriod_IDFound();
+    return true;
+}
+
+void TfrmCompany::ebtPeriod_IDFound()
+{
+    const qint64 id = Edit(QStringLiteral("ebtPeriod_ID"))->SQLLookup()->ID();
+    if (id <= 0 || !Connection())
+        return;
+    auto period = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT DATE FROM tblperiod WHERE ID = %1").arg(id));
+    if (!period->IsEmpty())
+        dedBeginDate->SetValue(period->Fields(0).AsDateTime().date());
+}
+
+QString TfrmCompany::ExtraAssignments() const
+{
+    // The logo is always written: the logo shown, or an empty one.
+    return QStringLiteral(",PIC = ") + SqlPictureValue(imgPIC->HasPicture() ? imgPIC->PictureBytes() : QByteArray());
+}
+
+void TfrmCompany::LinkToUserGroup(qint64 ACompanyID)
+{
+    const int group = UserDetails.GroupID;
+    if (group <= 0)
+        return;
+    // Only this company's link is added: the group's links to the other companies stay.
+    auto linked = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblcardcard WHERE TABLENAME='tblgroup' AND "
+                                                               "CARD_ID = %1 AND COMPANY_ID = %2")
+                                                    .arg(group)
+                                                    .arg(ACompanyID));
+    if (!linked->IsEmpty())
+        return;
+    Connection()->ExecuteDirect(QStringLiteral("INSERT INTO tblcardcard (TABLENAME, CARD_ID, COMPANY_ID) VALUES ('tblgroup', %1, %2)")
+                                    .arg(group)
+                                    .arg(ACompanyID));
+}
+
+bool TfrmCompany::DoRecordData()
+{
+    FPeriodChanged = Edit(QStringLiteral("ebtPeriod_ID"))->IsDirty();
+    RunStatement(BuildStatement());
+    const qint64 id = GetCardID();
+    CreateCompanyNumbering(*Connection(), int(id));
+    LinkToUserGroup(id);
+    return true;
+}
+
+void TfrmCompany::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    TfrmDescribedCard::DoAfterRecord(ASender, ACardDetails);
+    // After the commit: what follows reads the saved company and may close forms, this one too.
+    SetModalResult(mrOk);
+    LoadCompanyInfo(Connection());
+    if (frmMain) {
+        frmMain->UpdateStatusInfo();
+        if (FPeriodChanged)
+            frmMain->CloseChildForms();
+    }
+    FPeriodChanged = false;
+}
+
+void TfrmCompany::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
+{
+    TfrmCustomCard::DoTranCardDetailsCopy(ASender, ADefault);
+    TQorEdit *name = Edit(QStringLiteral("memNAME"));
+    QString copied = name->text() + QStringLiteral(" - Copy");
+    if (Connection())
+        copied = GetUniqueName(*Connection(), copied, QStringLiteral("tblcompany"));
+    name->setText(copied);
+    name->setFocus();
+    ADefault = false;
+}
+
+void TfrmCompany::cmdUpdateCurrClick()
+{
+    if (AskMaintenancePassword() != MaintenancePassword()) {
+        MsgBox(QStringLiteral("Mật khẩu không đúng."), kError);
+        return;
+    }
+    TQorEdit *currency = Edit(QStringLiteral("ebtCURRENCY_ID"));
+    const qint64 id = currency->SQLLookup()->ID();
+    if (id <= 0) {
+        MsgBox(QStringLiteral("Bạn chưa chọn đồng tiền cơ sở."), kError);
+        return;
+    }
+    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID=%1;UPDATE tblorderheader SET CURRENCY_ID=%1;")
+                                    .arg(id));
+    MsgBox(QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"%1\".").arg(currency->text()), kInformation);
+}
