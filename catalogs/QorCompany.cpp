@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -61,15 +62,21 @@ TfrmCompany::TfrmCompany(QWidget *AParent)
             control->move(control->x() + kColumnShift, control->y() - top);
         lowest = qMax(lowest, control->geometry().bottom());
     }
+    // The period takes the row of the branch flag, which is never shown; its first day the row
+    // under it.
     QWidget *period = Control(QStringLiteral("ebtPeriod_ID"));
-    for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->x() >= kColumnShift && child->y() > period->y())
-            child->move(child->x(), child->y() + 30);
+    const QPoint periodRow = period->pos();
+    period->move(Control(QStringLiteral("chbBRANCH"))->pos());
     dedBeginDate = new TQorDateEdit(page);
     dedBeginDate->setObjectName(QStringLiteral("dedBeginDate"));
     dedBeginDate->SetLabelCaption(QStringLiteral("Ngày đầu kỳ:"));
     dedBeginDate->setReadOnly(true);
-    dedBeginDate->setGeometry(period->x(), period->y() + 30, 120, 24);
+    dedBeginDate->setGeometry(periodRow.x(), periodRow.y(), 120, 24);
+    // The "%" after the income tax goes with it.
+    QWidget *tax = Control(QStringLiteral("ebtINCOMETAX"));
+    for (QLabel *label : page->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->text() == QLatin1String("%"))
+            label->move(tax->geometry().right() + 6, tax->y() + 3);
 
     QWidget *currency = Control(QStringLiteral("ebtCURRENCY_ID"));
     currency->resize(currency->width() - 30, currency->height());

@@ -119,7 +119,9 @@ TfrmCusDetails::TfrmCusDetails(QWidget *AParent)
     connect(cbbGroup, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { cbbGroupChange(); }); });
 
     // A company's name and representative stand where an individual's two names stand.
-    Control(QStringLiteral("edtCompany"))->setGeometry(Control(QStringLiteral("edtLASTNAME"))->geometry());
+    QWidget *lastName = Control(QStringLiteral("edtLASTNAME"));
+    lastName->resize(Control(QStringLiteral("edtName"))->width(), lastName->height());
+    Control(QStringLiteral("edtCompany"))->setGeometry(lastName->geometry());
     Control(QStringLiteral("edtREP_PERSON"))->setGeometry(Control(QStringLiteral("edtName"))->geometry());
     AdvanceTop(-60 + 30);
 

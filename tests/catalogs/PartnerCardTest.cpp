@@ -300,6 +300,8 @@ TEST_F(PartnerCardTest, Screenshot)
     const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
     QDir().mkpath(folder.path());
     EXPECT_TRUE(card->grab().save(folder.filePath(QStringLiteral("partner-card.png"))));
+    card->Pages()->setCurrentWidget(card->Page(QStringLiteral("tbtChitietBanHang")));
+    EXPECT_TRUE(card->grab().save(folder.filePath(QStringLiteral("partner-card-sales.png"))));
     auto employee = partner(ctEmployee);
     employee->show();
     EXPECT_TRUE(employee->grab().save(folder.filePath(QStringLiteral("employee-card.png"))));
