@@ -212,11 +212,7 @@ void TfrmCompany::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
 {
     TfrmCustomCard::DoTranCardDetailsCopy(ASender, ADefault);
     TQorEdit *name = Edit(QStringLiteral("memNAME"));
-    QString copied = name->text() + QStringLiteral(" - Copy");
-    if (Connection())
-        copied = GetUniqueName(*Connection(), copied, QStringLiteral("tblcompany"));
-    name->setText(copied);
-    name->setFocus();
+    NameTheCopy(name, QStringLiteral("tblcompany"));
     ADefault = false;
 }
 

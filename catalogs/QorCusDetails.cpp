@@ -431,10 +431,6 @@ void TfrmCusDetails::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
 {
     TfrmCustomCard::DoTranCardDetailsCopy(ASender, ADefault);
     TQorEdit *name = IsIndividual() ? Edit("edtName") : Edit("edtCompany");
-    QString copied = name->text() + QStringLiteral(" - Copy");
-    if (Connection())
-        copied = GetUniqueName(*Connection(), copied, GroupTable(Group()));
-    name->setText(copied);
-    name->setFocus();
+    NameTheCopy(name, GroupTable(Group()));
     ADefault = false;
 }

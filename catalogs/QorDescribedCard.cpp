@@ -452,14 +452,21 @@ void TfrmDescribedCard::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
     auto *name = ControlAs<TQorEdit>(QStringLiteral("edtNAME"));
     if (!name)
         return;
-    QString copied = name->text() + QStringLiteral(" - Copy");
-    if (FDescription.Copy == TQorCopyRule::UniqueSuffix && Connection()) {
-        QString table = CardTableNames[CardDetails().CardType].toString();
+    QString table;
+    if (FDescription.Copy == TQorCopyRule::UniqueSuffix) {
+        table = CardTableNames[CardDetails().CardType].toString();
         if (table.isEmpty())
             table = CardDetails().TABLENAME;
-        copied = GetUniqueName(*Connection(), copied, table);
     }
-    name->setText(copied);
-    name->setFocus();
+    NameTheCopy(name, table);
     ADefault = false;
+}
+
+void TfrmDescribedCard::NameTheCopy(TQorEdit *AName, const QString &AUniqueIn)
+{
+    QString copied = AName->text() + QStringLiteral(" - Copy");
+    if (!AUniqueIn.isEmpty() && Connection())
+        copied = GetUniqueName(*Connection(), copied, AUniqueIn);
+    AName->setText(copied);
+    AName->setFocus();
 }

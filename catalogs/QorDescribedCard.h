@@ -55,6 +55,9 @@ protected:
     bool RunStatement(const QString &ASQL);
     // The row stamp tail by the card's rule.
     QString StampClause() const;
+    // The copy's name: the name with " - Copy", made unique in the table AUniqueIn when one is
+    // named; the name control takes the focus.
+    void NameTheCopy(TQorEdit *AName, const QString &AUniqueIn);
     // Assignments a card writes besides its described columns (",PIC = ..."), after the stamp.
     virtual QString ExtraAssignments() const { return QString(); }
     // Whether a described field takes part on this card (a code column only when the kind has one).
