@@ -1,0 +1,99 @@
+// Voucher saves per second when two clerks save stock issues of one type at once (the number,
+// the header and its line, the issue costs, the look for a number taken twice; each save one
+// retried transaction): on one server, and on a cluster with the clerks on two of its nodes.
+// Prints saves per second and the runs the server gave up and that were run again. Needs the
+// server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS, the cluster's node ports
+// on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the cluster. Argument: the saves
+// of each clerk (200).
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/ProcessSetup.h"
+#include "support/StockSeed.h"
+#include "support/TemplateDatabase.h"
+#include "support/TestServer.h"
+
+#include "../tests/framework/StockIssueWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTextStream>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("qor_bench_voucher_saves");
+
+dac::ConnectParams onPort(dac::ConnectParams params, int port)
+{
+    if (port > 0)
+        params.port = port;
+    return params;
+}
+
+// A new company database from the template on the server at the first port, with the stock to
+// issue from; the clerks then save on the servers at the two ports.
+void measure(const QString &where, int port1, int port2, int each, QTextStream &out)
+{
+    {
+        auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
+        admin->ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
+        admin->Close();
+        qortest::SetConnectParams(*admin, onPort(qortest::AdminParams(kDatabase), port1));
+        admin->Open();
+        qortest::BuildCompanyTemplate(*admin);
+        admin->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
+        CreateCompanyNumbering(*admin, 1);
+        qortest::SeedStockToIssue(*admin);
+    }
+    std::atomic<int> retries{0}, failures{0};
+    const auto clerk = [&](int which, int port) {
+        try {
+            auto own = qortest::OpenQorConnection(onPort(qortest::AdminParams(kDatabase), port));
+            qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo")};
+            for (int i = 0; i < each; ++i)
+                writer.Save(i);
+            retries += writer.Retries;
+        } catch (const std::exception &error) {
+            ++failures;
+            QTextStream(stderr) << "clerk " << which << ": " << error.what() << "\n";
+        }
+    };
+    QElapsedTimer timer;
+    timer.start();
+    std::thread a(clerk, 1, port1);
+    std::thread b(clerk, 2, port2);
+    a.join();
+    b.join();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    out << where << ": " << 2 * each << " saves in " << QString::number(seconds, 'f', 2) << " s, "
+        << QString::number(2 * each / seconds, 'f', 1) << " saves/s, " << retries.load() << " runs given up and run again"
+        << (failures.load() ? QStringLiteral(", %1 clerks stopped by an error").arg(failures.load()) : QString()) << "\n";
+    out.flush();
+    auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
+    admin->ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qor::PrepareProcessEnvironment();
+    QCoreApplication app(argc, argv);
+    CurrentCompanyID = 1;
+    CurrentPeriodID = 1;
+    UseTransApproval = true;
+    UserStockIDList.clear();
+    const int each = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+
+    QTextStream out(stdout);
+    measure(QStringLiteral("one server, two clerks"), 0, 0, each, out);
+    const QStringList ports = qEnvironmentVariable("QOR_CLUSTER_PORTS").split(u' ', Qt::SkipEmptyParts);
+    if (ports.size() > 1)
+        measure(QStringLiteral("cluster, clerks on two nodes"), ports[0].toInt(), ports[1].toInt(), each, out);
+    else
+        out << "cluster: not measured (QOR_CLUSTER_PORTS names no two nodes)\n";
+    return 0;
+}
