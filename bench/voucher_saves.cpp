@@ -52,6 +52,7 @@ void measure(const QString &where, int port1, int port2, int each, QTextStream &
     const auto clerk = [&](int which, int port) {
         try {
             auto own = qortest::OpenQorConnection(onPort(qortest::AdminParams(kDatabase), port));
+            CatchUpWithCluster(*own);
             qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo")};
             for (int i = 0; i < each; ++i)
                 writer.Save(i);

@@ -25,10 +25,23 @@ void rollbackQuietly(TQorConnection &AConnection)
 
 void waitBeforeRun(const TQorRetryPolicy &APolicy, int ARun)
 {
-    const int factor = 1 << std::min(ARun, 6);
+    const int factor = 1 << std::min(ARun, 3);
     const int low = std::max(0, APolicy.MinWaitMs) * factor;
     const int high = std::max(low, APolicy.MaxWaitMs * factor);
     QThread::msleep(ulong(QRandomGenerator::global()->bounded(low, high + 1)));
+}
+
+// A transaction the server gave up (a deadlock, or on a cluster another node's change) whose
+// error a statement of the save swallowed (a scratch table dropped in a destructor): the commit
+// would confirm a save that is gone. The server says whether the transaction still stands.
+void raiseWhenGivenUpUnseen(TQorConnection &AConnection)
+{
+    if (AConnection.ConnectionType() != cntSQL || !AConnection.Native().IsMariaDB())
+        return;
+    const std::unique_ptr<dac::DataSet> open = AConnection.Native().Query(QStringLiteral("SELECT @@in_transaction"));
+    if (!open->IsEmpty() && open->Fields(0).AsInteger() == 0)
+        throw dac::DbError(QStringLiteral("#40001Máy chủ đã hủy giao dịch lưu giữa chừng."), kDeadlock,
+                           QStringLiteral("40001"));
 }
 
 } // namespace
@@ -65,8 +78,10 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
                 rollbackQuietly(AConnection);
                 return false;
             }
-            if (AConnection.InTransaction())
+            if (AConnection.InTransaction()) {
+                raiseWhenGivenUpUnseen(AConnection);
                 AConnection.Commit();
+            }
             return true;
         } catch (const std::exception &error) {
             rollbackQuietly(AConnection);
@@ -78,6 +93,20 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
         if (ABeforeRetry)
             ABeforeRetry();
         waitBeforeRun(APolicy, run - 1);
+        CatchUpWithCluster(AConnection);
+    }
+}
+
+void CatchUpWithCluster(TQorConnection &AConnection)
+{
+    if (AConnection.ConnectionType() != cntSQL || !AConnection.Native().IsMariaDB())
+        return;
+    try {
+        // A causal read: the node answers once it has caught up; a server outside a cluster
+        // answers at once.
+        AConnection.ExecuteDirect(QStringLiteral("SET STATEMENT wsrep_sync_wait = 1 FOR SELECT 1"));
+    } catch (const std::exception &) {
+        // A server built without the cluster's variables has nothing to catch up with.
     }
 }
 

@@ -17,9 +17,12 @@ bool IsRetryableTransactionError(const std::exception &AError);
 
 struct TQorRetryPolicy
 {
-    int Attempts = 5;           // runs of the whole transaction, the first one included
+    // Runs of the whole transaction, the first one included. Two clerks saving one kind of
+    // voucher through two nodes of a cluster cross in about every other save; ten runs make a
+    // save that never gets through unheard of, and the user waits a few seconds at most.
+    int Attempts = 10;
     int MinWaitMs = 20;         // the random wait before a new run grows from [Min, Max] ...
-    int MaxWaitMs = 120;        // ... doubling with every run
+    int MaxWaitMs = 120;        // ... doubling with each of the first runs, to 8 times that
 };
 
 // Runs AWrite inside a transaction of its own on a connection that has none open, in which every
@@ -35,6 +38,11 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
 // open on the connection, AWrite runs through RunRetriedTransaction; otherwise it runs as part of
 // the caller's transaction, which the caller commits, rolls back or runs again.
 bool RunInOwnTransaction(TQorConnection &AConnection, bool AOwn, const std::function<bool()> &AWrite);
+
+// On a node of a Galera cluster: waits until the node has applied every change the cluster
+// committed so far, so that what runs next starts from them (a save run again after another
+// node's save won would otherwise meet that save's change once more). Nothing elsewhere.
+void CatchUpWithCluster(TQorConnection &AConnection);
 
 // The busy message after the last run, with the number of runs.
 QString RetriesExhaustedText(int AAttempts);

@@ -45,7 +45,8 @@ protected:
 
 // Each save adds its amount to both counters, in opposite orders, and both first runs wait for
 // each other holding their first row: the server ends one of them as a deadlock. The victim's
-// work is gone with it and runs again whole; nothing of it is kept twice or half.
+// work is gone with it and runs again whole, also when the deadlock's error never reached the
+// save; nothing of it is kept twice, half or not at all.
 TEST_F(RetriedTransactionTest, TwoSavesCrossingInADeadlockAreEachStoredOnce)
 {
     std::latch bothHoldTheirFirstRow(2);
@@ -59,14 +60,24 @@ TEST_F(RetriedTransactionTest, TwoSavesCrossingInADeadlockAreEachStoredOnce)
                 [&] {
                     ++runs;
                     own->ExecuteDirect(QStringLiteral("UPDATE counters SET N = N + %1 WHERE ID = %2").arg(amount).arg(first));
+                    own->ExecuteDirect(QStringLiteral("INSERT INTO written (WHO) VALUES ('%1')").arg(amount));
                     if (firstRun) {
                         firstRun = false;
                         bothHoldTheirFirstRow.arrive_and_wait();
                     }
-                    // Through the call that answers 0 on errors: a deadlock still stops the run,
-                    // and the insert after it never lands outside the transaction.
-                    own->Execute(QStringLiteral("UPDATE counters SET N = N + %1 WHERE ID = %2").arg(amount).arg(second));
-                    own->ExecuteDirect(QStringLiteral("INSERT INTO written (WHO) VALUES ('%1')").arg(amount));
+                    // The last statement's error is lost on the way, as a scratch table dropped
+                    // in a destructor loses it: through the call that answers 0 on errors, or
+                    // swallowed outright. The commit must not confirm a transaction that is gone.
+                    const QString crossing =
+                        QStringLiteral("UPDATE counters SET N = N + %1 WHERE ID = %2").arg(amount).arg(second);
+                    if (amount == 1) {
+                        own->Execute(crossing);
+                    } else {
+                        try {
+                            own->ExecuteDirect(crossing);
+                        } catch (const std::exception &) {
+                        }
+                    }
                     return true;
                 },
                 [&] { ++retries; }, quick(5));

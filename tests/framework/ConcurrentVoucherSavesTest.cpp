@@ -60,12 +60,16 @@ protected:
         const auto clerk = [&](int which, const dac::ConnectParams &params) {
             try {
                 auto own = qortest::OpenQorConnection(params);
+                // The database was made on the first node a moment ago.
+                CatchUpWithCluster(*own);
                 qortest::StockIssueWriter writer{*own, which, tag};
                 if (prepare)
                     prepare(which, writer);
                 try {
-                    for (int i = 0; i < kEach; ++i)
+                    for (int i = 0; i < kEach; ++i) {
                         writer.Save(i);
+                        writer.Think();
+                    }
                 } catch (...) {
                     retries += writer.Retries;
                     throw;
@@ -88,6 +92,9 @@ protected:
     // order: each at 10 a unit, the stock falling from 10000 by what was issued before.
     static void expectStoredOnceWithRightCosts(const QString &tag)
     {
+        // The checks read on the first node, once it has applied what the second one committed.
+        if (qortest::OnCluster())
+            Exec(QStringLiteral("SET STATEMENT wsrep_sync_wait = 1 FOR SELECT COUNT(*) FROM tblinvoiceheader"));
         const QString mine = QStringLiteral("h.NAME LIKE '%1 %%'").arg(tag);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader h WHERE %1").arg(mine)).toInt(), 2 * kEach);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT NAME) FROM tblinvoiceheader h WHERE %1").arg(mine)).toInt(),
@@ -126,11 +133,13 @@ protected:
 };
 
 // On a cluster the second clerk works on another node: a save that another node's save
-// certified first comes back as a deadlock and is run again.
+// certified first comes back as a deadlock and is run again. The clerks type for up to a tenth
+// of a second between saves (a clerk whose saves never pause would leave the other none).
 TEST_F(ConcurrentVoucherSavesTest, TwoClerksOnTwoNodesStoreEveryVoucherOnceWithUniqueNumbersAndRightCosts)
 {
     const QString tag = QStringLiteral("hai nút");
-    const int retries = runClerks(tag, qortest::SecondNodeParams(Params()));
+    const int retries = runClerks(tag, qortest::SecondNodeParams(Params()),
+                                  [](int, qortest::StockIssueWriter &writer) { writer.MaxThinkMs = 100; });
     expectStoredOnceWithRightCosts(tag);
     std::cout << "[          ] runs given up and run again: " << retries
               << (qortest::OnCluster() ? " (two nodes of a cluster)" : " (one server)") << std::endl;

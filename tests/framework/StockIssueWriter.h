@@ -13,6 +13,8 @@
 #include "util/SqlGuards.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <functional>
 
@@ -30,6 +32,15 @@ struct StockIssueWriter
     // Runs inside every run of the save, before anything is written (a test provokes crossings).
     std::function<void(TQorConnection &, int run)> BeforeWrite;
     int Retries = 0;
+    // A clerk types between two saves: up to this many milliseconds, at random. Without it one
+    // clerk's saves follow each other so closely on a cluster that the other's never get through.
+    int MaxThinkMs = 0;
+
+    void Think() const
+    {
+        if (MaxThinkMs > 0)
+            QThread::msleep(ulong(QRandomGenerator::global()->bounded(MaxThinkMs + 1)));
+    }
 
     static QString PostedDate(int clerk, int index)
     {
