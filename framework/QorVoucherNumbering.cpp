@@ -2,6 +2,7 @@
 
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
+#include "db/QorRetriedTransaction.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
@@ -54,14 +55,22 @@ QString RenumberTakenVoucherCode(TQorConnection &AConnection, int APeriodID, con
         if (round > 1)
             QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 20 * round)));
         TVoucherNumberTurn turn(AConnection);
-        if (CountCodeInPeriod(AConnection, APeriodID, ATable, code, QStringLiteral("CODE")) <= 1)
+        // The look and the move are one save of their own: crossing another client's (on a
+        // cluster, another node's) they are run again rather than left half done.
+        QString next;
+        const bool moved = RunRetriedTransaction(AConnection, [&] {
+            if (CountCodeInPeriod(AConnection, APeriodID, ATable, code, QStringLiteral("CODE")) <= 1)
+                return false;
+            next = GetNewVoucherCode(AConnection, APeriodID, ATransTypeID, ATable, QString(), QStringLiteral("CODE"),
+                                     QString(), 8);
+            if (next.compare(code, Qt::CaseInsensitive) == 0)
+                return false;
+            AConnection.ExecuteDirect(
+                QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next)).arg(AID));
+            return true;
+        });
+        if (!moved)
             return code;
-        const QString next = GetNewVoucherCode(AConnection, APeriodID, ATransTypeID, ATable, QString(),
-                                               QStringLiteral("CODE"), QString(), 8);
-        if (next.compare(code, Qt::CaseInsensitive) == 0)
-            return code;
-        AConnection.ExecuteDirect(
-            QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next)).arg(AID));
         code = next;
     }
     return code;

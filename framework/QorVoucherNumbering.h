@@ -13,7 +13,7 @@
 
 // The number of voucher AID of ATable after the look: ACode when no other voucher of the working
 // company and period has it, else the next free number of the voucher kind, which is written
-// into the voucher (outside any transaction). Raises when the server fails, or when another
-// client keeps the turn longer than half a minute.
+// into the voucher in a retried transaction of its own. Raises when the server fails, or when
+// another client keeps the turn longer than half a minute.
 QString RenumberTakenVoucherCode(TQorConnection &AConnection, int APeriodID, const QString &ATable, int ATransTypeID,
                                  qint64 AID, const QString &ACode);

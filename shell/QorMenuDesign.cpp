@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <functional>
 #include <memory>
 
 namespace {
