@@ -10,15 +10,15 @@
 #include "db/QorCardLinks.h"
 #include "db/QorCopies.h"
 #include "db/QorDBUtils.h"
-#include "db/QorRecordGuards.h"
 #include "db/QorRights.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorPlaceControl.h"
-#include "framework/QorTransCard.h"
 #include "platform/dac/DataSet.h"
+#include "shell/QorAccessCards.h"
 #include "shell/QorCardCard.h"
 #include "shell/QorCustomCardDetailsRights.h"
+#include "util/QorTextParts.h"
 #include "util/SqlGuards.h"
 
 #include <QHeaderView>
@@ -50,13 +50,6 @@ bool isCommandRow(const QTreeWidgetItem *AItem)
     return AItem && AItem->parent();
 }
 
-QString joined(const TNativeIntArray &AIDs)
-{
-    QStringList out;
-    for (int id : AIDs)
-        out << QString::number(id);
-    return out.join(u',');
-}
 
 // Command cells get a left border; every cell but the node column a bottom line: one pixel in
 // light grey, as the rights grid has always been drawn.
@@ -343,18 +336,7 @@ QList<TQorCommandRights> TfrmGroup::GridRights() const
 void TfrmGroup::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
 {
     TfrmCustomCard::DoCreate(AOwner, ACardDetails, AConnection);
-    if (TQorTransCard *commands = TranCard()) {
-        auto inherited = commands->OnDelete;
-        commands->OnDelete = [this, inherited](QObject *ASender, bool &ADefault, bool &ADeleted) {
-            if (RefuseDelete()) {
-                ADefault = false;
-                ADeleted = false;
-                return;
-            }
-            if (inherited)
-                inherited(ASender, ADefault, ADeleted);
-        };
-    }
+    GuardCardDelete(*this, [this] { return RefuseDelete(); });
 }
 
 bool TfrmGroup::RefuseDelete()
@@ -387,18 +369,18 @@ bool TfrmGroup::DoSetConnectionToCtrls()
     stocks.EnableCheck = true;
     stocks.ShowSelectAll = true;
     stocks.SetEnableSQLLookup(true);
-    stocks.SetListIDs(joined(UserDetails.StockIDs));
+    stocks.SetListIDs(IntArrayToStr(UserDetails.StockIDs, QStringLiteral(",")));
 
     TQorSQLLookup &groups = *cbbFromGroup->SQLLookup();
     groups.SetConnection(Connection());
     groups.SetCardType(ctGroup);
+    const QString own = SqlIdList(IntArrayToStr(UserDetails.GroupIDs, QStringLiteral(",")));
     if (UserDetails.IsAdmin)
         groups.SetSQL(QStringLiteral("SELECT ID,NAME FROM tblgroup"));
     else
         groups.SetSQL(QStringLiteral("SELECT ID,NAME FROM tblgroup WHERE ID = %1 OR ID IN (%2)")
                           .arg(GetCardID())
-                          .arg(SqlIdList(joined(UserDetails.GroupIDs)).isEmpty() ? QStringLiteral("NULL")
-                                                                                 : SqlIdList(joined(UserDetails.GroupIDs))));
+                          .arg(IsEmptyIdList(own) ? QStringLiteral("NULL") : own));
     groups.SetEnableSQLLookup(true);
     if (UserDetails.GroupID > 0)
         groups.SetID(UserDetails.GroupID);
@@ -453,7 +435,7 @@ bool TfrmGroup::DoLoadData()
         QString group = QString::number(GetCardID());
         TNativeIntArray stocks;
         GetCardCardLinks(cnn, 1, group, QStringLiteral("tblstock"), false, stocks);
-        chlStock->SQLLookup()->SetListIDs(joined(stocks));
+        chlStock->SQLLookup()->SetListIDs(IntArrayToStr(stocks, QStringLiteral(",")));
     } else if (!admin) {
         const auto own =
             ExecuteOrRaise(cnn, QStringLiteral("SELECT ISADMIN, ALLOWCHANGETRANSOTHERCGROUP, TRANSVIEWTYPE, TIMETOLOCKTRANS "
@@ -538,26 +520,11 @@ bool TfrmGroup::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
     const bool editing = IsEdit();
-    int rowCompany = -1;
-    int rowPeriod = -1;
-    bool userMissing = false;
-    if (editing) {
-        dac::DataSet *row = RowData();
-        if (row && !row->IsEmpty()) {
-            userMissing = row->FieldByName(QStringLiteral("USER_ID")).IsNull();
-            rowCompany = row->FieldByName(QStringLiteral("COMPANY_ID")).AsInteger();
-            rowPeriod = row->FieldByName(QStringLiteral("PERIOD_ID")).AsInteger();
-        }
-    }
     const QString set = QStringLiteral(" SET NAME = '%1',NOTE = %2").arg(SqlEscape(edtNAME->text()),
                                                                         StrToSqlStr(memNOTE->toPlainText(), true))
-                        + OptionColumns() + QStringLiteral(",INACTIVE = %1").arg(flag(chbINACTIVE))
-                        + GetAuditSetClause(editing, true, userMissing, rowCompany, rowPeriod);
-    const QString table = SqlIdent(CardDetails().TABLENAME.isEmpty() ? QStringLiteral("tblgroup") : CardDetails().TABLENAME);
-    const int changed = cnn.ExecuteDirect(editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(GetCardID())
-                                                  : QStringLiteral("INSERT INTO `%1`%2").arg(table, set));
-    // An edit saved again within the same second changes no row but did match it.
-    if (!(editing ? cnn.RowsMatched() > 0 : changed > 0))
+                        + OptionColumns() + QStringLiteral(",INACTIVE = %1").arg(flag(chbINACTIVE));
+    if (!WriteCardRow(cnn, CardDetails().TABLENAME.isEmpty() ? QStringLiteral("tblgroup") : CardDetails().TABLENAME, editing,
+                      editing ? GetCardID() : 0, set, RowData()))
         return false;
     const int id = int(GetCardID());
 

@@ -2,6 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "platform/dac/DataSet.h"
+#include "util/QorTextParts.h"
 #include "util/SqlGuards.h"
 
 #include <QHash>
@@ -11,13 +12,6 @@ namespace {
 
 const char *const kRightColumns[RightKindCount] = {"MENU", "VIEW", "PRINT", "INSERT", "EDIT", "DELETE", "APPROVAL"};
 
-QString idsOf(const TNativeIntArray &AIDs)
-{
-    QStringList out;
-    for (int id : AIDs)
-        out << QString::number(id);
-    return out.join(u',');
-}
 
 QString maxColumns(const QString &AAlias)
 {
@@ -66,8 +60,8 @@ QString RightColumnName(int AKind)
 QList<TQorCommandRights> LoadGroupRights(TQorConnection &AConnection, const TQorUserDetails &AEditor, bool AEditing,
                                          int AGroupID)
 {
-    const QString compared = SqlIdList(AEditing ? QString::number(AGroupID) : idsOf(AEditor.GroupIDs));
-    const QString editorGroups = SqlIdList(idsOf(AEditor.GroupIDs));
+    const QString compared = SqlIdList(AEditing ? QString::number(AGroupID) : IntArrayToStr(AEditor.GroupIDs, QStringLiteral(",")));
+    const QString editorGroups = SqlIdList(IntArrayToStr(AEditor.GroupIDs, QStringLiteral(",")));
     const bool outer = AEditor.IsAdmin || AEditing;
     const QString join = outer ? QStringLiteral("LEFT OUTER JOIN") : QStringLiteral("INNER JOIN");
     const QString inner =
@@ -105,7 +99,7 @@ QList<TQorCommandRights> LoadGroupRights(TQorConnection &AConnection, const TQor
 QHash<int, TQorRightFlags> EditorCommandRights(TQorConnection &AConnection, const TQorUserDetails &AEditor)
 {
     QHash<int, TQorRightFlags> out;
-    const QString groups = SqlIdList(idsOf(AEditor.GroupIDs));
+    const QString groups = SqlIdList(IntArrayToStr(AEditor.GroupIDs, QStringLiteral(",")));
     if (groups.isEmpty())
         return out;
     const auto rows = ExecuteOrRaise(AConnection, QStringLiteral("SELECT gf.COMMAND_ID, %1 FROM tblgroupfunction gf INNER "
@@ -159,7 +153,7 @@ int CountActiveAdministrators(TQorConnection &AConnection, const QList<int> &AEx
 {
     const auto notIn = [](const char *AColumn, const QList<int> &AIDs) {
         TNativeIntArray ids(AIDs.begin(), AIDs.end());
-        return AIDs.isEmpty() ? QString() : QStringLiteral(" AND %1 NOT IN (%2)").arg(QLatin1String(AColumn), idsOf(ids));
+        return AIDs.isEmpty() ? QString() : QStringLiteral(" AND %1 NOT IN (%2)").arg(QLatin1String(AColumn), IntArrayToStr(ids, QStringLiteral(",")));
     };
     const auto rows = ExecuteOrRaise(
         AConnection, QStringLiteral("SELECT COUNT(DISTINCT u.ID) FROM tbluser u INNER JOIN tblusergroup ug ON ug.USER_ID = "

@@ -10,6 +10,7 @@
 #include "framework/QorPlaceControl.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorCardCard.h"
+#include "util/QorTextParts.h"
 #include "util/SqlGuards.h"
 
 #include <QHeaderView>
@@ -21,13 +22,6 @@ namespace {
 constexpr std::uint32_t kError = 16;
 constexpr int kColumnsCommand = 135;
 
-QString joined(const TNativeIntArray &AIDs)
-{
-    QStringList out;
-    for (int id : AIDs)
-        out << QString::number(id);
-    return out.join(u',');
-}
 
 } // namespace
 
@@ -71,12 +65,13 @@ bool TfrmInvoiceColumnOption::DoSetConnectionToCtrls()
     groups.SetTableName(QStringLiteral("tblgroup"));
     groups.EnableCheck = true;
     groups.SetEnableSQLLookup(true);
-    groups.SetListIDs(joined(UserDetails.GroupIDs));
+    groups.SetListIDs(IntArrayToStr(UserDetails.GroupIDs, QStringLiteral(",")));
     return true;
 }
 
 void TfrmInvoiceColumnOption::DoUpdateData(qint64 ACardID, bool AIsEdit)
 {
+    FTransTypeID = ACardID;
     TfrmCustomCard::DoUpdateData(ACardID, AIsEdit);
     // The card's number is a transaction type: there is nothing of its own to delete, copy or
     // start anew.
@@ -102,7 +97,7 @@ void TfrmInvoiceColumnOption::SetupGridColumns()
                        "(tblinvoicecolumns.COLUMN_ID = tbltranstypecolumns.COLUMN_ID AND TRANSTYPE_ID=%1 AND "
                        "tbltranstypecolumns.GROUP_ID=%2) WHERE  tblinvoicecolumns.INACTIVE <> 1 AND  tblinvoicecolumns.ID IS "
                        "NOT NULL  AND tblinvoicecolumns.FORMTYPE_ID = %3 ORDER BY tblinvoicecolumns.COLUMN_ID")
-            .arg(GetCardID())
+            .arg(FTransTypeID)
             .arg(UserDetails.GroupID)
             .arg(FFormTypeID);
     FFilling = true;
@@ -152,7 +147,7 @@ bool TfrmInvoiceColumnOption::DoRecordData()
     QString checked;
     chlGroup->GetIDStrings(true, false, checked);
     const QStringList groups = SplitIdList(checked);
-    const qint64 transType = GetCardID();
+    const qint64 transType = FTransTypeID;
     if (!groups.isEmpty())
         cnn.ExecuteDirect(QStringLiteral("DELETE FROM `tbltranstypecolumns` WHERE TRANSTYPE_ID = %1 AND GROUP_ID IN(%2)")
                               .arg(transType)

@@ -38,6 +38,8 @@ public:
 
 private:
     int FFormTypeID = 0;
+    // The card's number: a transaction type, never a row this card inserts.
+    qint64 FTransTypeID = 0;
     bool FFilling = false;
 };
 

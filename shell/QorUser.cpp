@@ -9,16 +9,15 @@
 #include "controls/QorSQLLookup.h"
 #include "db/QorDBUtils.h"
 #include "db/QorPasswords.h"
-#include "db/QorRecordGuards.h"
 #include "db/QorRights.h"
 #include "framework/QorCardListInfo.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorPlaceControl.h"
-#include "framework/QorTransCard.h"
 #include "platform/core/Secrets.h"
 #include "platform/dac/DataSet.h"
+#include "shell/QorAccessCards.h"
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCustomCardDetailsRights.h"
 #include "shell/QorGroupRights.h"
@@ -97,18 +96,7 @@ TfrmUser::~TfrmUser() = default;
 void TfrmUser::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
 {
     TfrmCustomCard::DoCreate(AOwner, ACardDetails, AConnection);
-    if (TQorTransCard *commands = TranCard()) {
-        auto inherited = commands->OnDelete;
-        commands->OnDelete = [this, inherited](QObject *ASender, bool &ADefault, bool &ADeleted) {
-            if (RefuseDelete()) {
-                ADefault = false;
-                ADeleted = false;
-                return;
-            }
-            if (inherited)
-                inherited(ASender, ADefault, ADeleted);
-        };
-    }
+    GuardCardDelete(*this, [this] { return RefuseDelete(); });
 }
 
 bool TfrmUser::RefuseDelete()
@@ -229,17 +217,6 @@ bool TfrmUser::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
     const bool editing = IsEdit();
-    int rowCompany = -1;
-    int rowPeriod = -1;
-    bool userMissing = false;
-    if (editing) {
-        dac::DataSet *row = RowData();
-        if (row && !row->IsEmpty()) {
-            userMissing = row->FieldByName(QStringLiteral("USER_ID")).IsNull();
-            rowCompany = row->FieldByName(QStringLiteral("COMPANY_ID")).AsInteger();
-            rowPeriod = row->FieldByName(QStringLiteral("PERIOD_ID")).AsInteger();
-        }
-    }
     // The password is stored as its hash; an edited user whose boxes were left empty keeps his.
     QString password;
     if (!editing || !edtPASSWORD->text().isEmpty()) {
@@ -250,13 +227,9 @@ bool TfrmUser::DoRecordData()
     const QString set = QStringLiteral(" SET NAME = '%1'").arg(SqlEscape(edtNAME->text())) + password
                         + QStringLiteral(",EMPLOYEE_ID = %1,NOTE = '%2',INACTIVE = %3")
                               .arg(IntToSqlStr(quint32(qMax<qint64>(employee, 0)), false), SqlEscape(memNOTE->toPlainText()),
-                                   chbINACTIVE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-                        + GetAuditSetClause(editing, true, userMissing, rowCompany, rowPeriod);
-    const QString table = SqlIdent(CardDetails().TABLENAME.isEmpty() ? QStringLiteral("tbluser") : CardDetails().TABLENAME);
-    const int changed = cnn.ExecuteDirect(editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(GetCardID())
-                                                  : QStringLiteral("INSERT INTO `%1`%2").arg(table, set));
-    // An edit saved again within the same second changes no row but did match it.
-    if (!(editing ? cnn.RowsMatched() > 0 : changed > 0))
+                                   chbINACTIVE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!WriteCardRow(cnn, CardDetails().TABLENAME.isEmpty() ? QStringLiteral("tbluser") : CardDetails().TABLENAME, editing,
+                      editing ? GetCardID() : 0, set, RowData()))
         return false;
     const int id = int(GetCardID());
     if (editing)

@@ -9,7 +9,11 @@
 #include "controls/QorStringGrid.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCustomInvoiceForm.h"
+#include "framework/QorCardRecord.h"
+#include "platform/ui/ModalRunner.h"
 #include "shell/QorInvoiceColumnOption.h"
+
+#include <QPushButton>
 
 #include <QTableWidget>
 
@@ -148,6 +152,54 @@ TEST_F(InvoiceColumnOptionTest, TheSettingsOfTwoGroupsAreReadBackByTheVoucherFor
         EXPECT_EQ(voucher.grid->columnWidth(col), width) << col;
     EXPECT_FALSE(voucher.DisableColumns[1]);
     EXPECT_TRUE(voucher.DisableColumns[5]);
+}
+
+TEST_F(InvoiceColumnOptionTest, TheVoucherMenuOpensTheSettingsOnlyWithTheirRightsAndLaysTheGridOutAgain)
+{
+    TQorCardDetails details;
+    details.TABLENAME = QStringLiteral("tblinvoiceheader");
+    details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
+    details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
+    LayoutVoucher voucher;
+    voucher.TransTypeID = kTransType;
+    voucher.construct(nullptr, cnn.get(), nullptr, details, false, 0);
+
+    // A user without the rights of the settings command is told so and nothing opens.
+    UserDetails.IsAdmin = false;
+    UserDetails.UserID = 4242;
+    ui::ScriptedModalRunner none;
+    {
+        ui::ScopedModalRunner inUse(none);
+        ShowInvoiceColumnOptions(voucher, voucher.grid, kLayout);
+    }
+    EXPECT_EQ(none.opened(), 0);
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Quyền của bạn không được thực hiện chức năng này.")))
+        << sink.last().text.toStdString();
+
+    UserDetails.IsAdmin = true;
+    UserDetails.UserID = 1;
+    sink.clear();
+    ui::ScriptedModalRunner runner;
+    runner.then([](QDialog &ADialog) {
+        auto &card = dynamic_cast<TfrmInvoiceColumnOption &>(ADialog);
+        EXPECT_EQ(card.FormTypeID(), kLayout);
+        EXPECT_EQ(card.GetCardID(), kTransType);
+        card.QorStringGrid1->item(2, TfrmInvoiceColumnOption::colView)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(card.CardRecord()->RecordButton()->isEnabled());
+        card.CardRecord()->RecordButton()->click();
+        // A new voucher's settings card stays open after saving, as a new card does.
+        card.close();
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        ShowInvoiceColumnOptions(voucher, voucher.grid, kLayout);
+    }
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u';').toStdString();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    EXPECT_EQ(settings(first), QStringLiteral("1:10,2:10,3:10"));
+    // Laid out again with the new setting: column 3 is shown now.
+    EXPECT_EQ(voucher.grid->columnWidth(3), 80);
 }
 
 } // namespace
