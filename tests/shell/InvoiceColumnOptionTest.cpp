@@ -87,6 +87,16 @@ protected:
                           .arg(AGroup))
             .toString();
     }
+    // A new voucher of the transaction type.
+    void openVoucher(LayoutVoucher &AVoucher)
+    {
+        TQorCardDetails details;
+        details.TABLENAME = QStringLiteral("tblinvoiceheader");
+        details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
+        details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
+        AVoucher.TransTypeID = kTransType;
+        AVoucher.construct(nullptr, cnn.get(), nullptr, details, false, 0);
+    }
     static void set(QTableWidget *AGrid, int ARow, int ACol, bool AChecked)
     {
         AGrid->item(ARow, ACol)->setCheckState(AChecked ? Qt::Checked : Qt::Unchecked);
@@ -136,13 +146,8 @@ TEST_F(InvoiceColumnOptionTest, NothingCheckedIsRefusedAndTheOldSettingsStay)
 
 TEST_F(InvoiceColumnOptionTest, TheSettingsOfTwoGroupsAreReadBackByTheVoucherForm)
 {
-    TQorCardDetails details;
-    details.TABLENAME = QStringLiteral("tblinvoiceheader");
-    details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
-    details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
     LayoutVoucher voucher;
-    voucher.TransTypeID = kTransType;
-    voucher.construct(nullptr, cnn.get(), nullptr, details, false, 0);
+    openVoucher(voucher);
     voucher.grid->FDisableCols.reset();
     voucher.DoGetWidthColumns(voucher.grid, kLayout);
     // Group A shows 1 and 2, group B shows 5 read-only: shown by either, read-only where both say.
@@ -156,13 +161,8 @@ TEST_F(InvoiceColumnOptionTest, TheSettingsOfTwoGroupsAreReadBackByTheVoucherFor
 
 TEST_F(InvoiceColumnOptionTest, TheVoucherMenuOpensTheSettingsOnlyWithTheirRightsAndLaysTheGridOutAgain)
 {
-    TQorCardDetails details;
-    details.TABLENAME = QStringLiteral("tblinvoiceheader");
-    details.RightDetails.VIEW = details.RightDetails.INSERT = details.RightDetails.EDIT = true;
-    details.RightDetails.HasQuery = details.RightDetails.HasQueryCmdRights = true;
     LayoutVoucher voucher;
-    voucher.TransTypeID = kTransType;
-    voucher.construct(nullptr, cnn.get(), nullptr, details, false, 0);
+    openVoucher(voucher);
 
     // A user without the rights of the settings command is told so and nothing opens.
     UserDetails.IsAdmin = false;
