@@ -1,0 +1,286 @@
+// The group card over the template database: a group copied from another with its rights and
+// voucher column settings, the approval alone giving no row, a group without rights not saved, an
+// editor who is no administrator unable to hand out a right or an option he lacks (checked in the
+// database, also when the form is bypassed), the guards on one's own group and on the last
+// administrators, the group list, and a screenshot of the card.
+#include "ShellCardFixture.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorCheckListEdit.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorCardButtons.h"
+#include "util/SqlGuards.h"
+#include "shell/QorAccessLists.h"
+#include "shell/QorCustomCardDetailsRights.h"
+#include "shell/QorGroupDetails.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTreeWidget>
+
+using namespace shelltest;
+
+namespace {
+
+constexpr int kGroupCommand = 109;
+constexpr int kStock = 6;
+
+class GroupCardTest : public ShellCardFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellCardFixture::SetUp();
+        const auto rows = ExecuteOrRaise(*cnn, QStringLiteral("SELECT c.ID FROM tblcommands c INNER JOIN tblcommandcat cc ON "
+                                                               "c.COMMANDCAT_ID = cc.ID WHERE cc.INACTIVE <> 1 AND c.INACTIVE <> 1 "
+                                                               "ORDER BY c.ID LIMIT 3"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            commands << rows->Fields(0).AsInteger();
+        ASSERT_EQ(commands.size(), 3);
+    }
+
+    TfrmGroup &openGroup(qint64 AID = 0)
+    {
+        TfrmGroup &g = open<TfrmGroup>(kGroupCommand, QStringLiteral("tblgroup"), AID > 0, AID);
+        g.chlStock->SQLLookup()->SetListIDs(QString::number(kStock));
+        return g;
+    }
+    static qint64 newGroup(const QString &AName, int AIsAdmin = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO tblgroup (NAME, ISADMIN, INACTIVE) VALUES ('%1', %2, 0)").arg(AName).arg(AIsAdmin));
+        return groupID(AName);
+    }
+    static qint64 groupID(const QString &AName)
+    {
+        return Scalar(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM tblgroup WHERE NAME = '%1'").arg(SqlEscape(AName))).toLongLong();
+    }
+    // The group's rights, "command:MENU VIEW PRINT INSERT EDIT DELETE APPROVAL" in command order.
+    static QString rights(qint64 AGroup)
+    {
+        return Scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(CONCAT(COMMAND_ID, ':', MENU, VIEW, PRINT, `INSERT`, EDIT, "
+                                     "`DELETE`, APPROVAL) ORDER BY COMMAND_ID), '') FROM tblgroupfunction WHERE GROUP_ID = %1")
+                          .arg(AGroup))
+            .toString();
+    }
+    static void check(TfrmGroup &AGroup, int ACommand, int AKind, bool AChecked)
+    {
+        QTreeWidgetItem *item = AGroup.CommandItem(ACommand);
+        ASSERT_TRUE(item) << ACommand;
+        AGroup.ClickCheckBox(item, TfrmGroup::colFirstRight + AKind, AChecked);
+    }
+    static bool checked(TfrmGroup &AGroup, int ACommand, int AColumn)
+    {
+        QTreeWidgetItem *item = AGroup.CommandItem(ACommand);
+        return item && item->checkState(AColumn) == Qt::Checked;
+    }
+    // A signed-in editor who is no administrator, in one group.
+    static void signInClerk(int AGroup)
+    {
+        Exec(QStringLiteral("INSERT INTO tbluser (NAME, PASSWORD, INACTIVE) VALUES ('thu-ky', '', 0)"));
+        const int id = Scalar(QStringLiteral("SELECT ID FROM tbluser WHERE NAME = 'thu-ky'")).toInt();
+        Exec(QStringLiteral("INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (%1, %2)").arg(id).arg(AGroup));
+        UserDetails = TQorUserDetails();
+        UserDetails.UserName = QStringLiteral("thu-ky");
+        UserDetails.UserID = id;
+        UserDetails.IsAdmin = false;
+        UserDetails.GroupID = AGroup;
+        UserDetails.GroupIDs = {AGroup};
+    }
+
+    QList<int> commands;
+};
+
+TEST_F(GroupCardTest, ACopiedGroupTakesTheRightsAndVoucherColumnsAndAnApprovalAloneGivesNoRow)
+{
+    const qint64 source = newGroup(QStringLiteral("Kế toán"));
+    const int a = commands[0], b = commands[1], c = commands[2];
+    Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL)"
+                        " VALUES (%1, %2, 1, 1, 0, 0, 0, 0, 0), (%1, %3, 0, 1, 1, 1, 1, 1, 1)")
+             .arg(source)
+             .arg(a)
+             .arg(b));
+    Exec(QStringLiteral("INSERT INTO tbltranstypecolumns (TRANSTYPE_ID, COLUMN_ID, VIEW, READONLY, GROUP_ID) VALUES"
+                        " (1, 1, 1, 0, %1), (1, 3, 1, 1, %1), (2, 4, 0, 1, %1)")
+             .arg(source));
+    Exec(QStringLiteral("INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', %1, %2)").arg(kStock).arg(source));
+
+    TfrmGroup &card = openGroup(source);
+    EXPECT_EQ(card.edtNAME->text(), QStringLiteral("Kế toán"));
+    EXPECT_EQ(card.chlStock->SQLLookup()->ListIDs(), QString::number(kStock));
+    EXPECT_TRUE(checked(card, a, TfrmGroup::colFirstRight + rkMenu));
+    EXPECT_FALSE(checked(card, a, TfrmGroup::colFirstRight + rkPrint));
+    EXPECT_FALSE(checked(card, a, TfrmGroup::colCheckAll));
+    check(card, c, rkApproval, true);
+
+    bool isDefault = true;
+    card.DoTranCardDetailsCopy(nullptr, isDefault);
+    EXPECT_FALSE(isDefault);
+    EXPECT_EQ(card.edtNAME->text(), QStringLiteral("Kế toán - Copy"));
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    const qint64 copy = groupID(QStringLiteral("Kế toán - Copy"));
+    ASSERT_GT(copy, source);
+    EXPECT_EQ(rights(copy), QStringLiteral("%1:1100000,%2:0111111").arg(a).arg(b));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(TRANSTYPE_ID, '/', COLUMN_ID, '/', VIEW, READONLY) ORDER BY "
+                                    "TRANSTYPE_ID, COLUMN_ID) FROM tbltranstypecolumns WHERE GROUP_ID = %1")
+                         .arg(copy))
+                  .toString(),
+              QStringLiteral("1/1/10,1/3/11,2/4/01"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CARD_ID) FROM tblcardcard WHERE TABLENAME = 'tblstock' AND GROUP_ID = %1")
+                         .arg(copy))
+                  .toString(),
+              QString::number(kStock));
+    EXPECT_EQ(rights(source), QStringLiteral("%1:1100000,%2:0111111").arg(a).arg(b));
+}
+
+TEST_F(GroupCardTest, AGroupWithoutRightsIsNotSavedAndItsRowIsRolledBack)
+{
+    TfrmGroup &card = openGroup();
+    card.edtNAME->setText(QStringLiteral("Không quyền 'x'"));
+    QTreeWidget *grid = card.QorStringGrid1;
+    // The "CHỌN" header switches every right of every command off.
+    card.ClickHeader(TfrmGroup::colCheckAll);
+    if (grid->topLevelItem(0)->checkState(TfrmGroup::colCheckAll) == Qt::Checked)
+        card.ClickHeader(TfrmGroup::colCheckAll);
+    for (int kind = 0; kind < RightKindCount; ++kind)
+        EXPECT_FALSE(checked(card, commands[0], TfrmGroup::colFirstRight + kind)) << kind;
+    check(card, commands[0], rkApproval, true);
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Không có thiết lập quyền nên không lưu được nhóm."));
+    EXPECT_EQ(groupID(QStringLiteral("Không quyền 'x'")), 0);
+
+    sink.clear();
+    check(card, commands[0], rkView, true);
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    const qint64 id = groupID(QStringLiteral("Không quyền 'x'"));
+    EXPECT_EQ(rights(id), QStringLiteral("%1:0100001").arg(commands[0]));
+    // A new group of an administrator: the form's options, the working company and period.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ISADMIN, TRANSVIEWTYPE, '/', TIMETOLOCKTRANS, '/', COMPANY_ID, USER_ID) FROM "
+                                    "tblgroup WHERE ID = %1")
+                         .arg(id))
+                  .toString(),
+              QStringLiteral("04/-1/11"));
+}
+
+TEST_F(GroupCardTest, AnEditorWhoIsNoAdministratorCannotHandOutARightOrOptionHeLacks)
+{
+    const int a = commands[0], b = commands[1];
+    const qint64 clerks = newGroup(QStringLiteral("Thủ kho"));
+    Exec(QStringLiteral("UPDATE tblgroup SET TRANSVIEWTYPE = 2, TIMETOLOCKTRANS = 30 WHERE ID = %1").arg(clerks));
+    // He may make groups, and holds two rights of one more command.
+    Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL)"
+                        " VALUES (%1, %2, 0, 1, 1, 0, 0, 0, 0), (%1, %3, 1, 1, 0, 1, 1, 0, 0)")
+             .arg(clerks)
+             .arg(a)
+             .arg(kGroupCommand));
+    signInClerk(int(clerks));
+
+    TfrmGroup &card = openGroup();
+    card.ClickCheckBox(card.CommandItem(kGroupCommand), TfrmGroup::colCheckAll, false);
+    // Only the commands his group has rows for, the rights he lacks greyed and left out.
+    EXPECT_EQ(card.CommandItem(b), nullptr);
+    QTreeWidgetItem *item = card.CommandItem(a);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(TfrmGroup::IsReadOnlyCell(item, TfrmGroup::colFirstRight + rkMenu));
+    EXPECT_FALSE(TfrmGroup::IsReadOnlyCell(item, TfrmGroup::colFirstRight + rkView));
+    check(card, a, rkMenu, true);
+    EXPECT_FALSE(checked(card, a, TfrmGroup::colFirstRight + rkMenu));
+    EXPECT_FALSE(card.chkIsAdmin->isEnabled());
+    card.chkIsAdmin->setChecked(true);
+    card.edtNAME->setText(QStringLiteral("Nhóm của thủ kho"));
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    const qint64 made = groupID(QStringLiteral("Nhóm của thủ kho"));
+    EXPECT_EQ(rights(made), QStringLiteral("%1:0110000").arg(a));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ISADMIN, TRANSVIEWTYPE, '/', TIMETOLOCKTRANS) FROM tblgroup WHERE ID = %1")
+                         .arg(made))
+                  .toString(),
+              QStringLiteral("02/30"));
+
+    // The write itself refuses what the form would have greyed out: a right of another command
+    // and a right of his command that he lacks; a right the group held already may stay.
+    Exec(QStringLiteral("UPDATE tblgroupfunction SET `DELETE` = 1 WHERE GROUP_ID = %1").arg(made));
+    TQorCommandRights forged;
+    forged.CommandID = a;
+    forged.Group.fill(true);
+    TQorCommandRights other;
+    other.CommandID = b;
+    other.Group.fill(true);
+    cnn->StartTransaction();
+    EXPECT_EQ(WriteGroupRights(*cnn, int(made), true, {forged, other}, UserDetails), 1);
+    cnn->Commit();
+    EXPECT_EQ(rights(made), QStringLiteral("%1:0110010").arg(a));
+}
+
+TEST_F(GroupCardTest, OnesOwnGroupAndTheLastAdministratorsGroupAreKept)
+{
+    UserDetails.GroupID = 28;
+    TfrmGroup &own = openGroup(28);
+    own.memNOTE->setPlainText(QStringLiteral("sửa"));
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được sửa nhóm mà bạn đang đăng nhập. Muốn sửa, xóa bạn phải đăng nhập với "
+                                               "user thuộc nhóm khác có quyền quản trị tương đương."));
+    own.CardButtons()->ClickButton(cbtDelete);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được xóa nhóm mà mình đang đăng nhập. Muốn sửa, xóa bạn phải đăng nhập "
+                                               "với user thuộc nhóm khác có quyền quản trị tương đương."));
+    EXPECT_EQ(groupID(QStringLiteral("Quản trị hệ thống")), 28);
+
+    // Seen by an editor of another group: switching the only administrators' group off is refused.
+    const qint64 helpers = newGroup(QStringLiteral("Trợ lý"));
+    Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW) VALUES (28, %1, 1, 1)").arg(commands[0]));
+    UserDetails.IsAdmin = true;
+    UserDetails.GroupID = int(helpers);
+    UserDetails.GroupIDs = {int(helpers)};
+    sink.clear();
+    TfrmGroup &admins = openGroup(28);
+    admins.chbINACTIVE->setChecked(true);
+    save();
+    EXPECT_EQ(sink.last().text, LastAdministratorText());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT INACTIVE FROM tblgroup WHERE ID = 28")).toInt(), 0);
+    sink.answer(6);
+    admins.CardButtons()->ClickButton(cbtDelete);
+    EXPECT_EQ(sink.last().text, LastAdministratorText());
+    EXPECT_EQ(groupID(QStringLiteral("Quản trị hệ thống")), 28);
+}
+
+TEST_F(GroupCardTest, TheListShowsTheGroupsAndRefusesDeletingOnesOwn)
+{
+    newGroup(QStringLiteral("Bán hàng"));
+    TQorCardDetails details;
+    details.Tag = kGroupCommand;
+    details.CommandInfo.COMMAND_ID = kGroupCommand;
+    details.RightDetails.VIEW = details.RightDetails.DELETE = details.RightDetails.EDIT = true;
+    details.RightDetails.NotCheckRights = true;
+    TfrmGroupAndRights list;
+    list.construct(nullptr, details, cnn.get());
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("DANH SÁCH NHÓM VÀ QUYỀN"));
+    EXPECT_EQ(list.ColCaptions[2], QStringLiteral("TÊN NHÓM"));
+    EXPECT_EQ(list.ColCaptions[5], QStringLiteral("K.HOẠT ĐỘNG"));
+    ASSERT_TRUE(list.FindRecord(28));
+    bool isDefault = true;
+    bool deleted = false;
+    list.DoDeleteCommand(nullptr, isDefault, deleted);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được xóa nhóm mà mình đang nằm trong."));
+    EXPECT_EQ(groupID(QStringLiteral("Quản trị hệ thống")), 28);
+}
+
+TEST_F(GroupCardTest, Screenshot)
+{
+    const qint64 id = newGroup(QStringLiteral("Nhóm ảnh chụp"));
+    TfrmGroup &card = openGroup(id);
+    card.show();
+    QApplication::processEvents();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshot-group-card.png"));
+    EXPECT_TRUE(card.grab().save(path));
+    card.pclGroup->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(card.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshot-group-companies.png"))));
+}
+
+} // namespace
