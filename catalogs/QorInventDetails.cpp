@@ -547,6 +547,8 @@ void TfrmInventDetails::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
     FItemUnitCalc->SetIsEdit(false);
     FItemPlans->SetIsEdit(false);
     FItemPlans->CopyArray();
+    // The copied plans are the new item's to save, as its conversions are.
+    FItemPlans->cmdSavePlan->setEnabled(true);
     SetRefreshVisible(false);
     ADefault = false;
 }

@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -270,6 +271,31 @@ TEST_F(GoodsCardTest, AMissingConversionRefusesTheSaveOnItsPageWithNothingWritte
     EXPECT_EQ(edit(*card, "ebtINVENTORYCAT_ID")->SQLLookup()->ID(), 1);
     EXPECT_EQ(edit(*card, "ebtPURCHASEUNIT_ID")->SQLLookup()->ID(), 2);
     EXPECT_NE(edit(*card, "edtCODE")->text(), stored(QStringLiteral("tblinventory"), QStringLiteral("CODE"), id));
+}
+
+TEST_F(GoodsCardTest, ACopyTakesTheConversionsAndPlansOfTheItemCopied)
+{
+    const qint64 item = insert(QStringLiteral("INSERT INTO tblinventory SET CODE='CP1', NAME='Trà xanh', INVENTORYCAT_ID=1, "
+                                              "KIND_ID=1, UNIT_ID=1, UNIT2_ID=3, PURCHASEUNIT_ID=1, SALEUNIT_ID=1, COS_ID=1, "
+                                              "PURCHASEACCOUNT_ID=6, COSACCOUNNT_ID=10, INCOMEACCOUNT_ID=9, "
+                                              "SALERETURNACCOUNT_ID=11"));
+    Exec(QStringLiteral("INSERT INTO tblunitcalc (NAME, ITEM_ID, RATE, UNIT_ID, UNIT2_ID, `INDEX`) VALUES "
+                        "('10.00\tCái = 1 Bộ', %1, 10, 1, 3, 1), ('1.00\tCái = 1 Cái', %1, 1, 1, 1, 2)")
+             .arg(item));
+    Exec(QStringLiteral("INSERT INTO tblitemplan (ITEM_ID, POSTEDDATE, QTY_OUTPUT) VALUES (%1, '%2-07-01', 3)")
+             .arg(item)
+             .arg(QDate::currentDate().year()));
+    auto card = open<TfrmInventDetails>("TfrmInventDetails", details(ctInventory), item);
+    card->CardButtons()->ClickButton(cbtNewEasy);
+    EXPECT_EQ(edit(*card, "edtNAME")->text(), QStringLiteral("Trà xanh - Copy"));
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const qint64 copy = Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE NAME = 'Trà xanh - Copy'")).toLongLong();
+    ASSERT_GT(copy, item);
+    EXPECT_EQ(conversions(copy), (QStringList{QStringLiteral("10.00\tCái = 1 Bộ|10.0000|1|3|1"),
+                                              QStringLiteral("1.00\tCái = 1 Cái|1.0000|1|1|2")}));
+    EXPECT_EQ(count(QStringLiteral("tblitemplan"), QStringLiteral("ITEM_ID = %1 AND QTY_OUTPUT = 3").arg(copy)), 1);
+    EXPECT_EQ(conversions(item).size(), 2);
 }
 
 TEST_F(GoodsCardTest, ThePictureRoundTripsAtItsLargestAndALargerOneIsRefusedBeforeSending)
