@@ -288,7 +288,7 @@ bool TfrmInventDetails::DoLoadData()
     SetRefreshVisible(true);
     DoShowOnHands();
     // Forms embedded for another item show this one.
-    for (TfrmQorForm *form : {static_cast<TfrmQorForm *>(FItemUnitCalc), static_cast<TfrmQorForm *>(FItemPlans)})
+    for (TfrmEmbeddedForm *form : {static_cast<TfrmEmbeddedForm *>(FItemUnitCalc), static_cast<TfrmEmbeddedForm *>(FItemPlans)})
         if (form && form->GetCardID() != GetCardID())
             PrepareEmbedded(form);
     return true;
@@ -364,39 +364,34 @@ void TfrmInventDetails::DoShowOnHands()
 // ------------------------------------------------------------------------------------------------
 // The embedded forms
 
-void TfrmInventDetails::PrepareEmbedded(TfrmQorForm *AForm)
+void TfrmInventDetails::PrepareEmbedded(TfrmEmbeddedForm *AForm)
 {
     AForm->SetCardDetails(CardDetails());
     const bool stored = IsEdit() && GetCardID() > 0;
     AForm->SetCardID(stored ? GetCardID() : 0);
     AForm->SetIsEdit(stored);
-    if (!stored)
-        return;
-    if (AForm == FItemUnitCalc)
-        FItemUnitCalc->DoLoadData();
-    else if (AForm == FItemPlans)
-        FItemPlans->DoLoadData();
+    if (stored)
+        AForm->DoLoadData();
+}
+
+void TfrmInventDetails::Embed(TfrmEmbeddedForm *AForm, TPage APage)
+{
+    AForm->construct(this, CardDetails(), Connection());
+    AForm->SetPatent(FPages[APage], true);
+    PrepareEmbedded(AForm);
 }
 
 TfrmCustomItemUnitCalc *TfrmInventDetails::ItemUnitCalc(bool ACreate)
 {
-    if (!FItemUnitCalc && ACreate) {
-        FItemUnitCalc = new TfrmCustomItemUnitCalc(this);
-        FItemUnitCalc->construct(this, CardDetails(), Connection());
-        FItemUnitCalc->SetPatent(FPages[pgUnitCalc], true);
-        PrepareEmbedded(FItemUnitCalc);
-    }
+    if (!FItemUnitCalc && ACreate)
+        Embed(FItemUnitCalc = new TfrmCustomItemUnitCalc(this), pgUnitCalc);
     return FItemUnitCalc;
 }
 
 TfrmItemPlans *TfrmInventDetails::ItemPlans(bool ACreate)
 {
-    if (!FItemPlans && ACreate) {
-        FItemPlans = new TfrmItemPlans(this);
-        FItemPlans->construct(this, CardDetails(), Connection());
-        FItemPlans->SetPatent(FPages[pgPlan], true);
-        PrepareEmbedded(FItemPlans);
-    }
+    if (!FItemPlans && ACreate)
+        Embed(FItemPlans = new TfrmItemPlans(this), pgPlan);
     return FItemPlans;
 }
 

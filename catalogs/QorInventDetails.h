@@ -10,6 +10,7 @@ class QLabel;
 class QTableWidget;
 class TQorImage;
 class TfrmCustomItemUnitCalc;
+class TfrmEmbeddedForm;
 class TfrmItemPlans;
 
 class TfrmInventDetails : public TfrmDescribedCard
@@ -61,7 +62,8 @@ private:
     void UnitFound();
     void ShowPicturePage(bool AShow);
     void PageChanged(int AIndex);
-    void PrepareEmbedded(TfrmQorForm *AForm);
+    void PrepareEmbedded(TfrmEmbeddedForm *AForm);
+    void Embed(TfrmEmbeddedForm *AForm, TPage APage);
     bool CheckStoredConversions();
     bool AskMissingConversions();
     void RunItemStatement(const QString &ASQL);

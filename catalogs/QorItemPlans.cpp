@@ -79,8 +79,7 @@ int TfrmItemPlans::GetDayNumber(int AMonth, int AYear)
 }
 
 TfrmItemPlans::TfrmItemPlans(TfrmQorForm *AHost)
-    : TfrmQorForm(AHost)
-    , FHost(AHost)
+    : TfrmEmbeddedForm(AHost)
 {
     setObjectName(QStringLiteral("frmItemPlans"));
     setWindowTitle(QStringLiteral("KẾ HOẠCH THỰC HIỆN HÀNG HÓA"));
@@ -151,18 +150,9 @@ TfrmItemPlans::TfrmItemPlans(TfrmQorForm *AHost)
 
 void TfrmItemPlans::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
 {
-    TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
+    TfrmEmbeddedForm::DoCreate(AOwner, ACardDetails, AConnection);
     PrepareEmployeeLookup();
 }
-
-void TfrmItemPlans::DoDirty(QObject *ASender, bool AIsDirty)
-{
-    TfrmQorForm::DoDirty(ASender, AIsDirty);
-    if (AIsDirty && FHost)
-        FHost->DoDirty(ASender, true);
-}
-
-bool TfrmItemPlans::DoCheckEmpty() { return FHost ? FHost->DoCheckEmpty() : TfrmQorForm::DoCheckEmpty(); }
 
 int TfrmItemPlans::Year() const { return edtYear->text().trimmed().toInt(); }
 

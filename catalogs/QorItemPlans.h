@@ -5,14 +5,14 @@
 // in its page "KẾ HOẠCH" and saves it with the item; its own button saves the plans of a stored
 // item alone. Only the days that changed are written: new plans inserted, changed ones updated,
 // emptied ones deleted.
-#include "framework/QorForm.h"
+#include "catalogs/QorEmbeddedForm.h"
 
 class QLabel;
 class QPushButton;
 class TQorEdit;
 class TQorStringGrid;
 
-class TfrmItemPlans : public TfrmQorForm
+class TfrmItemPlans : public TfrmEmbeddedForm
 {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     // issued.
     double Value(int AMonth, int ADay, int AValue) const { return FCurrent[AMonth][ADay][AValue]; }
 
-    bool DoLoadData();
+    bool DoLoadData() override;
     // Writes the differences from the plans last loaded or saved; changes nothing of the form, so
     // a save that has to run again writes the same.
     bool DoRecordData();
@@ -52,8 +52,6 @@ public:
     void ShowMonth(int AMonth);
 
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
-    void DoDirty(QObject *ASender, bool AIsDirty) override;
-    bool DoCheckEmpty() override;
 
 private:
     bool YearMissing() const;
@@ -68,5 +66,4 @@ private:
     TValues FCurrent = {};
     TValues FStored = {};
     int FMonthID = 1;
-    TfrmQorForm *FHost;
 };

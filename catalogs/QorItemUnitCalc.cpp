@@ -40,7 +40,7 @@ QString ValueGroup(const QString &AName, qint64 AItem, double ARate, qint64 AUni
 } // namespace
 
 TfrmCustomItemUnitCalc::TfrmCustomItemUnitCalc(TfrmInventDetails *AHost)
-    : TfrmQorForm(AHost)
+    : TfrmEmbeddedForm(AHost)
     , FHost(AHost)
 {
     setObjectName(QStringLiteral("frmCustomItemUnitCalc"));
@@ -88,15 +88,6 @@ TfrmCustomItemUnitCalc::TfrmCustomItemUnitCalc(TfrmInventDetails *AHost)
     connect(cmdRemove, &QPushButton::clicked, this, [this] { Guarded([this] { RemoveSelected(); }); });
     UpdateButtons();
 }
-
-void TfrmCustomItemUnitCalc::DoDirty(QObject *ASender, bool AIsDirty)
-{
-    TfrmQorForm::DoDirty(ASender, AIsDirty);
-    if (AIsDirty && FHost)
-        FHost->DoDirty(ASender, true);
-}
-
-bool TfrmCustomItemUnitCalc::DoCheckEmpty() { return FHost ? FHost->DoCheckEmpty() : TfrmQorForm::DoCheckEmpty(); }
 
 int TfrmCustomItemUnitCalc::ConversionCount() const
 {

@@ -4,7 +4,7 @@
 // edited through the conversion card as a dialog, removed with a question. The rows of an item
 // not stored yet live here until the goods card saves the item, which also makes sure the item
 // has the conversion of its base unit to itself.
-#include "framework/QorForm.h"
+#include "catalogs/QorEmbeddedForm.h"
 
 class QPushButton;
 class QLabel;
@@ -12,7 +12,7 @@ class TQorItemsGrid;
 class TfrmInventDetails;
 class TfrmUnitCalc;
 
-class TfrmCustomItemUnitCalc : public TfrmQorForm
+class TfrmCustomItemUnitCalc : public TfrmEmbeddedForm
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
     QPushButton *cmdEdit = nullptr;
 
     // Appends the stored item's conversions, the largest rate first.
-    bool DoLoadData();
+    bool DoLoadData() override;
     // Writes the conversions of a new item, and the base unit's own conversion when missing.
     bool DoRecordData();
     bool FindUnitCalc(qint64 AUnitID, qint64 AUnit2ID) const;
@@ -39,9 +39,6 @@ public:
     void RemoveSelected();
     // The rows that hold a description.
     int ConversionCount() const;
-
-    void DoDirty(QObject *ASender, bool AIsDirty) override;
-    bool DoCheckEmpty() override;
 
 private:
     void ClearRows();
