@@ -6,6 +6,7 @@
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
+#include "db/QorRetriedTransaction.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorFormat.h"
 
@@ -370,18 +371,8 @@ bool TfrmItemPlans::SavePlans()
     TQorConnection &cnn = *Connection();
     if (cnn.InTransaction())
         return false;
-    cnn.StartTransaction();
-    try {
-        if (!DoRecordData()) {
-            cnn.Rollback();
-            return false;
-        }
-        cnn.Commit();
-    } catch (...) {
-        if (cnn.InTransaction())
-            cnn.Rollback();
-        throw;
-    }
+    if (!RunRetriedTransaction(cnn, [this] { return DoRecordData(); }))
+        return false;
     TakeSavedValues();
     cmdSavePlan->setEnabled(false);
     return true;
