@@ -574,6 +574,9 @@ TQorCardDescription ProjectDescription()
                 InactiveField()};
     s.Stamp = TQorStampRule::Always;
     s.Code = TQorCodeRule::Control; // leaving the name fills only an empty code (the project card's)
+    return s;
+}
+
 TQorCardDescription InventoryDescription()
 {
     const auto unit = [](const char *AColumn, const char *AName, const QString &ALabel) {
