@@ -21,7 +21,7 @@ enum class TQorValueForm {
     Id,            // the ID, NULL when nothing is chosen
     PlainId,       // the ID, 0 when nothing is chosen
     Number,        // the number with '.' as decimal point, 0 when empty
-    Integer,       // the spin value
+    Integer,       // the spin value, or a number edit's value rounded to a whole number
     Flag,          // 1 or 0
     Time,          // 'hh:mm:ss', NULL for 00:00:00
     DateTime,      // 'yyyy/mm/dd hh:mm:ss', NULL for an empty date

@@ -6,7 +6,9 @@
 #include "catalogs/QorCurrency.h"
 #include "catalogs/QorCusDetails.h"
 #include "catalogs/QorProjectDetails.h"
+#include "catalogs/QorInventDetails.h"
 #include "catalogs/QorStockDetails.h"
+#include "catalogs/QorUnitCalc.h"
 #include "catalogs/QorVehicle.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditLabel.h"
@@ -36,4 +38,6 @@ void RegisterCatalogCards()
     for (TQorFormClass cls : {&TfrmCusDetails::staticMetaObject, &TfrmCompany::staticMetaObject,
                               &TfrmProjectDetails::staticMetaObject})
         RegisterFormClass(cls);
+    RegisterFormClass(&TfrmInventDetails::staticMetaObject);
+    RegisterFormClass(&TfrmUnitCalc::staticMetaObject);
 }

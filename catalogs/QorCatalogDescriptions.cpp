@@ -1,5 +1,7 @@
 #include "catalogs/QorCatalogDescriptions.h"
 
+#include "db/QorCostItems.h"
+
 namespace {
 
 using F = TQorValueForm;
@@ -572,5 +574,121 @@ TQorCardDescription ProjectDescription()
                 InactiveField()};
     s.Stamp = TQorStampRule::Always;
     s.Code = TQorCodeRule::Control; // leaving the name fills only an empty code (the project card's)
+    return s;
+}
+
+TQorCardDescription InventoryDescription()
+{
+    const auto unit = [](const char *AColumn, const char *AName, const QString &ALabel) {
+        return Keep(Required(Preset(LookupField(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, ctUnit), 1)));
+    };
+    const auto tax = [](const char *AColumn, const char *AName, const QString &ALabel) {
+        return Keep(LookupField(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, ctTax));
+    };
+    const auto account = [](const char *AColumn, const char *AName, const QString &ALabel, qint64 APreset) {
+        return Keep(Required(Preset(Account(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel), APreset)));
+    };
+    const auto number = [](const char *AColumn, const char *AName, const QString &ALabel, F AForm, int ADecimals) {
+        TQorCardField f = Field(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, TQorFieldKind::Number, AForm);
+        f.Decimals = ADecimals;
+        return f;
+    };
+    const auto memo = [](const char *AColumn, const char *AName, const QString &ALabel) {
+        return Field(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, TQorFieldKind::Memo);
+    };
+    TQorCardField kind = Keep(Preset(WithSQL(LookupField(QStringLiteral("KIND_ID"), QStringLiteral("ebtKind_ID"),
+                                                         QStringLiteral("Loại VLSPHH(*):"), ctUnknown),
+                                             QStringLiteral("SELECT * FROM tblkindofinventory"),
+                                             QStringLiteral("tblkindofinventory")),
+                                     1));
+    kind.LookupCommand = 221;
+    kind.CopyOnFound = {QStringLiteral("PURCHASEACCOUNT_ID"), QStringLiteral("COSACCOUNNT_ID"),
+                        QStringLiteral("INCOMEACCOUNT_ID"), QStringLiteral("SALERETURNACCOUNT_ID")};
+    TQorCardField maker = Keep(WithSQL(LookupField(QStringLiteral("MAKER_ID"), QStringLiteral("ebtMAKER_ID"),
+                                                   QStringLiteral("Nhà sản xuất:"), ctUnknown),
+                                       QString(), QStringLiteral("tblmaker")));
+    maker.LookupCommand = 116;
+    TQorCardField location = Keep(WithSQL(LookupField(QStringLiteral("LOCATION_ID"), QStringLiteral("ebtLOCATION"),
+                                                      QStringLiteral("Vị trí đặt hàng:"), ctUnknown),
+                                          QStringLiteral("select ID, NAME, NOTE from tbllocation"),
+                                          QStringLiteral("tbllocation")));
+    location.LookupCommand = 194;
+    TQorCardField expense = Keep(Field(QStringLiteral("ISEXPENSEOBJECT"), QStringLiteral("chkIsExpenseObject"),
+                                       QStringLiteral("Tập hợp chi phí:"), TQorFieldKind::Check, F::Flag));
+    expense.Hint = QStringLiteral("Là đối tượng được dùng để tập hợp chi phí, tính giá thành. Mã này sẽ xuất hiện trong "
+                                  "cột \"ĐTCF\" ở các chứng từ");
+    TQorCardField code = CodeField(QStringLiteral("Mã(*):"));
+    TQorCardField cos = Keep(Required(LookupField(QStringLiteral("COS_ID"), QStringLiteral("ebtCOS_ID"),
+                                                  QStringLiteral("PP Tính giá kho(*):"), ctCOS)));
+
+    TQorCardDescription s;
+    s.Table = QStringLiteral("tblinventory");
+    s.Fields = {NameField(QStringLiteral("Tên(*):")),
+                Field(QStringLiteral("NAME2"), QStringLiteral("edtNAME2"), QStringLiteral("Tên khác:")),
+                code,
+                Field(QStringLiteral("CODEMAKER"), QStringLiteral("edtCODEMAKER"), QStringLiteral("Mã vạch NSX:"),
+                      TQorFieldKind::Edit, F::NullableText),
+                kind,
+                Keep(Field(QStringLiteral("SPECIFICATION"), QStringLiteral("edtSPECIFICATION"),
+                           QStringLiteral("Quy cách/Thuộc tính:"))),
+                unit("UNIT_ID", "ebtUnit_ID", QStringLiteral("ĐVT cơ sở(*) :")),
+                unit("UNIT2_ID", "ebtUnit2_ID", QStringLiteral("ĐVT QĐ(*):")),
+                unit("PURCHASEUNIT_ID", "ebtPURCHASEUNIT_ID", QStringLiteral("ĐV&T mua:")),
+                unit("SALEUNIT_ID", "ebtSALEUNIT_ID", QStringLiteral("ĐVT bán:")),
+                Keep(Required(LookupField(QStringLiteral("INVENTORYCAT_ID"), QStringLiteral("ebtINVENTORYCAT_ID"),
+                                          QStringLiteral("Nhóm(*):"), ctInventoryCat))),
+                number("PURCHASEPRICE", "edtPURCHASEPRICE", QStringLiteral("Giá &mua:"), F::Number, 2),
+                number("SALEPRICE", "edtSALEPRICE", QStringLiteral("Giá bán buôn:"), F::Number, 2),
+                Keep(number("RETAILPRICE", "edtRetail", QStringLiteral("Giá bán lẻ:"), F::Number, 2)),
+                account("PURCHASEACCOUNT_ID", "ebtPURCHASEACCOUNT_ID", QStringLiteral("TK mua hàng(*):"), 6),
+                account("COSACCOUNNT_ID", "ebtCOSACCOUNNT_ID", QStringLiteral("TK giá vốn(*):"), 10),
+                account("INCOMEACCOUNT_ID", "ebtINCOMEACCOUNT_ID", QStringLiteral("TK doanh thu(*):"), 9),
+                tax("TAX_ID", "ebtTAX_ID", QStringLiteral("Thuế:")),
+                tax("IMPORTTAX_ID", "ebtImportTax_ID", QStringLiteral("Thuế N&K:")),
+                tax("EXCISETAX_ID", "ebtExciseTax_ID", QStringLiteral("Thuế TTĐ&B:")),
+                account("SALERETURNACCOUNT_ID", "ebtSALERETURNACCOUNT_ID", QStringLiteral("TK hàng bán bị TL(*):"), 11),
+                cos,
+                LookupField(QStringLiteral("SUPPLIER_ID"), QStringLiteral("ebtSUPPLIER_ID"), QStringLiteral("Người bán:"),
+                            ctSupplier),
+                maker,
+                Keep(number("MIN_IN_STOCK", "edtMIN_IN_STOCK", QStringLiteral("Tồn kho an toàn:"), F::Number, QuantityDecimals)),
+                NoteField(),
+                InactiveField(),
+                expense,
+                memo("HOWUSE", "edtHOWUSE", QStringLiteral("Liều dùng:")),
+                memo("CAUSE", "edtCAUSE", QStringLiteral("Tác dụng phụ:")),
+                memo("PROHIBITED", "memPROHIBITED", QStringLiteral("Những điều cấm: ")),
+                Keep(number("MAXRECEIVE", "edtMAXRECEIVE", QStringLiteral("SL tối đa:"), F::Integer, QuantityDecimals)),
+                location,
+                Keep(number("DAYBEFOREXPIRED", "edtDAYBEFOREXPIRED", QStringLiteral("Ngày cảnh báo:"), F::Integer, 0))};
+    s.Stamp = TQorStampRule::Always;
+    s.Code = TQorCodeRule::OnClear;
+    s.Copy = TQorCopyRule::UniqueSuffix;
+    s.NeedsRow = true;
+    return s;
+}
+
+TQorCardDescription UnitCalcDescription()
+{
+    TQorCardField rate = Keep(Required(Field(QStringLiteral("RATE"), QStringLiteral("edtRATE"),
+                                             QStringLiteral("Hệ số quy đổi:"), TQorFieldKind::Number, F::Number)));
+    TQorCardDescription s;
+    s.Caption = QStringLiteral("ĐƠN VỊ QUY ĐỔI");
+    s.Fields = {Keep(NameField(QStringLiteral("Tên:"), false)),
+                Keep(Required(LookupField(QStringLiteral("UNIT_ID"), QStringLiteral("ebtUNIT_ID"),
+                                          QStringLiteral("Đơn vị cơ sở:"), ctUnit))),
+                rate,
+                Keep(Required(LookupField(QStringLiteral("UNIT2_ID"), QStringLiteral("ebtUNIT2_ID"),
+                                          QStringLiteral("Đơn vị quy đổi:"), ctUnit))),
+                Keep(LookupField(QStringLiteral("ITEM_ID"), QStringLiteral("ebtITEM_ID"), QStringLiteral("Mặt hàng:"),
+                                 ctInventory)),
+                Keep(NoteField()),
+                Keep(InactiveField())};
+    s.Table = QStringLiteral("tblunitcalc");
+    s.Stamp = TQorStampRule::None;
+    s.BaseSetup = false;
+    s.Copy = TQorCopyRule::None;
+    s.NeedsRow = true;
+    s.ActiveControl = QStringLiteral("edtRATE");
     return s;
 }

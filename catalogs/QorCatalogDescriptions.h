@@ -34,3 +34,8 @@ TQorCardDescription PartnerDescription();
 TQorCardDescription CompanyDescription();
 // Projects (their bank accounts are the project card's).
 TQorCardDescription ProjectDescription();
+// Goods: the columns of the goods card in the order its statement writes them (the card places
+// them on its pages and writes the picture itself).
+TQorCardDescription InventoryDescription();
+// One unit conversion of an item.
+TQorCardDescription UnitCalcDescription();

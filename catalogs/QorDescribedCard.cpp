@@ -394,7 +394,10 @@ QString TfrmDescribedCard::SqlValue(const TQorCardField &AField) const
     case TQorValueForm::Number:
         return SqlNumberText(text, AField.Label);
     case TQorValueForm::Integer:
-        return QString::number(static_cast<TQorSpinEdit *>(control)->value());
+        if (auto *spin = qobject_cast<TQorSpinEdit *>(control))
+            return QString::number(spin->value());
+        // A whole number typed into a number edit: an INT column takes no fraction.
+        return QString::number(qRound64(SqlNumberText(text, AField.Label).toDouble()));
     case TQorValueForm::Flag:
         return static_cast<TQorCheckBox *>(control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     case TQorValueForm::Time:

@@ -3,6 +3,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorListBoxLayout.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorShowPicture.h"
 #include "platform/ui/Clock.h"
 #include "util/QorDpi.h"
 #include "util/QorUtilsDates.h"
@@ -240,7 +241,12 @@ void TfrmQorListBoxSeach::BuildForm()
     lstData->header()->setStretchLastSection(false);
     lstData->setContextMenuPolicy(Qt::CustomContextMenu);
     FTextLayout->addWidget(lstData);
-    layout->addWidget(pnText, 1);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(pnText, 1);
+    body->addWidget(BuildPreview());
+    layout->addLayout(body, 1);
 
     pnBottom = new QFrame(this);
     pnBottom->setFixedHeight(33);
@@ -344,8 +350,10 @@ void TfrmQorListBoxSeach::BuildForm()
         mnOptions->popup(lstData->viewport()->mapToGlobal(APos));
     });
     connect(lstData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &ACurrent) {
+        const int row = ACurrent.isValid() ? FModel->NodeRow(ACurrent.row()) : -1;
         if (OnFocusedItem)
-            Guarded([&] { OnFocusedItem(ACurrent.isValid() ? FModel->NodeRow(ACurrent.row()) : -1); });
+            Guarded([&] { OnFocusedItem(row); });
+        Guarded([&] { ShowPreviewOf(row); });
     });
     auto searchAgain = [this](int &AStore) {
         return [this, &AStore](int AIndex) {
@@ -469,6 +477,9 @@ bool TfrmQorListBoxSeach::InitBeforeShow()
         cbbSearchType->addItems(SearchTypeCaptions());
         cbbSearchType->setCurrentIndex(std::clamp(FListFilterInfo.SearchType, 0, cbbSearchType->count() - 1));
     }
+    // The picture window follows the list only while the list shows pictures.
+    if (PictureForm() && !ShowPreview)
+        ClosePictureForm(false);
     if (!HasDataSource())
         return false;
     try {
@@ -485,6 +496,7 @@ bool TfrmQorListBoxSeach::InitBeforeShow()
             rows->RowHeight = s(FListFilterInfo.RowHeight > 0 ? FListFilterInfo.RowHeight : 18);
             rows->GridLines = rows->RowHeight >= 2 * s(18);
         }
+        pnPreview->setVisible(ShowPreview && !FPicColIndexs.isEmpty());
         const int dpi = WindowPPI();
         const QRect workArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
         int width = FListFilterInfo.Width > 0 ? ScaleSavedLength(FListFilterInfo.Width, FListFilterInfo.PixelsPerInch, dpi)

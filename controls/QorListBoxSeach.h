@@ -25,6 +25,7 @@ class QAction;
 class QToolButton;
 class QFrame;
 class QVBoxLayout;
+class TQorImage;
 
 // The definition of a list: what it shows, how it answers and what it remembers between shows.
 struct TQorListFilter
@@ -203,6 +204,27 @@ public:
     QComboBox *SearchTypeBox() const { return cbbSearchType; }
     QComboBox *ColumnBox() const { return cbbCols; }
 
+    // --- pictures ------------------------------------------------------------------------------------
+    // The columns that name picture files (1-based numbers in a list; anything else in it is
+    // passed over). With ShowPreview on and such columns, the panel at the right shows the
+    // picture of the focused row, and a double click on it opens the picture window.
+    QString ListPicCols() const { return FListPicCols; }
+    void SetListPicCols(const QString &AValue);
+    const QList<int> &PicColIndexs() const { return FPicColIndexs; }
+    bool ShowPreview = false;
+    QString DataFolder;            // the folder a relative picture path starts from
+    QFrame *PreviewPanel() const { return pnPreview; }
+    TQorImage *PreviewImage() const { return imgPreview; }
+    QLabel *PreviewLabel() const { return lbPreview; }
+    // The file of the picture shown; empty without one.
+    const QString &PreviewFile() const { return FPreviewFile; }
+    // Shows the picture of data row ARow (-1: none) in the panel, and in the picture window
+    // while it is open.
+    void ShowPreviewOf(int ARow);
+    // The previous or next picture column, wrapping around.
+    void StepPicture(int ADelta);
+    void OpenPictureWindow();
+
     // --- events ---------------------------------------------------------------------------------------
     std::function<void(const QVariant &AValueFirst, QString &AListValues, bool &ACancel)> OnSetText;
     std::function<void(const QString &AText)> OnNotFound;
@@ -259,9 +281,15 @@ protected:
     QAction *mnAutoSize = nullptr;
     QAction *mnSetting = nullptr;
     QAction *mnHelp = nullptr;
+    QFrame *pnPreview = nullptr;
+    QLabel *lbPreview = nullptr;
+    QToolButton *imgLeft = nullptr;
+    QToolButton *imgRight = nullptr;
+    TQorImage *imgPreview = nullptr;
 
 private:
     void BuildForm();
+    QFrame *BuildPreview();
     void BuildColumns();
     void CheckSearchTick();
     void ThreadTick();
@@ -275,6 +303,11 @@ private:
     void ChooseRows();
     void SearchAgain();
 
+    QString FListPicCols;
+    QList<int> FPicColIndexs;
+    int FImageCol = 0;
+    int FPreviewRow = -1;
+    QString FPreviewFile;
     std::unique_ptr<TMyThread> FMyThreads;
     TQorSearchResultModel *FModel = nullptr;
     std::function<dac::DataSet *()> FSource;

@@ -3,6 +3,9 @@
 #include "db/QorRetriedTransaction.h"
 #include "db/QorRESTConnection.h"
 #include "platform/core/QorError.h"
+#include "platform/dac/DbError.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +113,71 @@ int TQorConnection::ExecuteDirect(const QString &SQL)
     FLastAffected = r.affected;
     FLastMatched = r.matched;
     return int(r.affected);
+}
+
+int TQorConnection::ExecuteDirect(const QString &SQL, const TQorParams &AParams)
+{
+    if (FConnectionType == cntREST) {
+        TQorParams params = AParams;
+        return FRESTConnection->Execute(SQL, &params, nullptr, true);
+    }
+    QStringList names;
+    const QString positional = PositionalParamSQL(SQL, names);
+    QList<QByteArray> values;
+    for (const QString &name : names) {
+        const auto param = std::find_if(AParams.Items.cbegin(), AParams.Items.cend(), [&](const TQorParam &p) {
+            return p.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (param == AParams.Items.cend())
+            throw dac::DbError(QStringLiteral("Không có giá trị cho tham số \"%1\".").arg(name), 0,
+                               QStringLiteral("HY000"));
+        values << param->Value.toByteArray();
+    }
+    const dac::ExecResult r = FNative.ExecuteWithValues(positional, values);
+    FLastAffected = r.affected;
+    FLastMatched = r.matched;
+    return int(r.affected);
+}
+
+QString PositionalParamSQL(const QString &ASQL, QStringList &ANames)
+{
+    QString out;
+    out.reserve(ASQL.size());
+    const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const int n = int(ASQL.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = ASQL[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            // A quoted text or name is copied whole; a backslash keeps the next character in it.
+            out += c;
+            for (++i; i < n; ++i) {
+                out += ASQL[i];
+                if (ASQL[i] == u'\\' && c != u'`' && i + 1 < n)
+                    out += ASQL[++i];
+                else if (ASQL[i] == c)
+                    break;
+            }
+        } else if (c == u'#' || (c == u'-' && ASQL.mid(i, 3) == QLatin1String("-- "))) {
+            const int end = ASQL.indexOf(u'\n', i);
+            out += ASQL.mid(i, end < 0 ? n - i : end - i);
+            i = end < 0 ? n : end - 1;
+        } else if (c == u'/' && i + 1 < n && ASQL[i + 1] == u'*') {
+            const int end = ASQL.indexOf(QLatin1String("*/"), i + 2);
+            out += ASQL.mid(i, end < 0 ? n - i : end + 2 - i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == u':' && i + 1 < n && (ASQL[i + 1].isLetter() || ASQL[i + 1] == u'_') &&
+                   (i == 0 || !isNameChar(ASQL[i - 1]))) {
+            int end = i + 1;
+            while (end < n && isNameChar(ASQL[end]))
+                ++end;
+            ANames << ASQL.mid(i + 1, end - i - 1);
+            out += u'?';
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void TQorConnection::StartTransaction()

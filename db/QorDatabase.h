@@ -37,6 +37,10 @@ public:
     int Count() const { return int(Items.size()); }
 };
 
+// The statement with every named parameter (":NAME" outside quotes and comments) turned into
+// "?", and the names in the order they stand.
+QString PositionalParamSQL(const QString &ASQL, QStringList &ANames);
+
 // An in-memory table; nothing is added to the data set.
 using TQorVirtualTable = dac::DataSet;
 
@@ -91,6 +95,10 @@ public:
                 std::unique_ptr<TQorQuery> *ResultSet = nullptr, bool ABlobEnabled = false);
     // Runs one or more statements without result sets; answers the rows changed. Raises.
     int ExecuteDirect(const QString &SQL);
+    // Runs one statement with named parameters (":PIC"), each found by its name (without regard
+    // to case); the direct connection sends their values as bytes apart from the text, the line
+    // protocol with the request. Answers the rows changed. Raises.
+    int ExecuteDirect(const QString &SQL, const TQorParams &AParams);
 
     void StartTransaction();
     void Commit();

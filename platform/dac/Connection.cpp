@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <vector>
 
 namespace dac {
 namespace {
@@ -282,6 +283,63 @@ std::unique_ptr<DataSet> Connection::Query(const QString &sql)
     RaiseOnLostValues(result);
     ds->SetActive(true);
     return ds;
+}
+
+ExecResult Connection::ExecuteWithValues(const QString &sql, const QList<QByteArray> &values)
+{
+    if (m_observer)
+        m_observer(sql);
+    if (!m_handle)
+        Connect();
+    MYSQL_STMT *stmt = mysql_stmt_init(m_handle);
+    if (!stmt)
+        throw LastError();
+    struct Closer
+    {
+        MYSQL_STMT *stmt;
+        ~Closer() { mysql_stmt_close(stmt); }
+    } closer{stmt};
+    const auto fail = [&] {
+        const unsigned int code = mysql_stmt_errno(stmt);
+        const DbError e(QLatin1Char('#') + QString::fromLatin1(mysql_stmt_sqlstate(stmt)) +
+                            QString::fromUtf8(mysql_stmt_error(stmt)),
+                        code, QString::fromLatin1(mysql_stmt_sqlstate(stmt)), 0, isLost(code));
+        if (e.isConnectionLost()) {
+            m_explicitTransaction = false;
+            DropHandle();
+        }
+        throw e;
+    };
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        fail();
+    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(values.size()))
+        throw DbError(QStringLiteral("Câu lệnh cần %1 giá trị nhưng được đưa %2.")
+                          .arg(mysql_stmt_param_count(stmt))
+                          .arg(values.size()),
+                      0, QStringLiteral("HY000"));
+    static char empty = 0;
+    std::vector<MYSQL_BIND> binds(static_cast<std::size_t>(values.size()));
+    std::vector<unsigned long> lengths(binds.size());
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+        const QByteArray &value = values[int(i)];
+        std::memset(&binds[i], 0, sizeof(MYSQL_BIND));
+        lengths[i] = static_cast<unsigned long>(value.size());
+        binds[i].buffer_type = MYSQL_TYPE_LONG_BLOB;
+        binds[i].buffer = value.isEmpty() ? &empty : const_cast<char *>(value.constData());
+        binds[i].buffer_length = lengths[i];
+        binds[i].length = &lengths[i];
+    }
+    if ((!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0) || mysql_stmt_execute(stmt) != 0)
+        fail();
+    ExecResult result;
+    result.affected = qint64(mysql_stmt_affected_rows(stmt));
+    result.matched = matchedRows(m_handle, result.affected);
+    result.statements = 1;
+    if (mysql_warning_count(m_handle) > 0)
+        result.warnedWrites = 1;
+    RaiseOnLostValues(result);
+    return result;
 }
 
 void Connection::StartTransaction()

@@ -60,6 +60,10 @@ public:
     ExecResult Execute(const QString &sql);
     // Runs the text and answers the first result set it gives (an empty set when it gives none).
     std::unique_ptr<DataSet> Query(const QString &sql);
+    // Runs one statement whose "?" marks take the values in order, sent apart from the text as
+    // bytes (pictures): nothing in a value is ever read as SQL, and a value needs no escaping,
+    // so its size counts once against the server's packet limit. Raises as Execute does.
+    ExecResult ExecuteWithValues(const QString &sql, const QList<QByteArray> &values);
 
     void StartTransaction();
     void Commit();

@@ -13,7 +13,6 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFocusEvent>
 #include <QTimeEdit>
 
@@ -32,13 +31,6 @@ protected:
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(AWidget, &out);
-    }
-    static void screenshot(QWidget &AWidget, const QString &AFile)
-    {
-        AWidget.show();
-        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-        QDir().mkpath(folder.path());
-        EXPECT_TRUE(AWidget.grab().save(folder.filePath(AFile)));
     }
 };
 

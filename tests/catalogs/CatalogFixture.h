@@ -9,6 +9,8 @@
 #include "shell/QorSessionInfo.h"
 #include "support/TemplateDatabase.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,14 @@ protected:
         return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ATable, AWhere)).toInt();
     }
     static void save(TfrmCustomCard &ACard) { ACard.CardRecord()->RecordButton()->click(); }
+    // Shows the widget and saves its picture under screenshots/ beside the test program.
+    static void screenshot(QWidget &AWidget, const QString &AFile)
+    {
+        AWidget.show();
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        QDir().mkpath(folder.path());
+        EXPECT_TRUE(AWidget.grab().save(folder.filePath(AFile)));
+    }
 
     QStringList texts() const
     {

@@ -3,7 +3,9 @@
 #include "SearchReference.h"
 #include "VietnameseFormats.h"
 
+#include "controls/QorImage.h"
 #include "controls/QorListBoxLayout.h"
+#include "controls/QorShowPicture.h"
 #include "controls/QorSearchWindow.h"
 #include "platform/ui/Clock.h"
 
@@ -12,9 +14,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -398,6 +402,50 @@ TEST(SearchList, TheSearchWindowAndItsHeaderMenu)
     for (QAction *action : menu->actions())
         if (action->text() == QLatin1String("3=NAME"))
             EXPECT_FALSE(action->isEnabled());
+}
+
+TEST(SearchList, ThePreviewShowsTheFocusedRowsPictureAndADoubleClickOpensTheWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("bánh.png"))));
+    dac::DataSet goods;
+    goods.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+    goods.AddField(QStringLiteral("CODE"), dac::FieldType::String);
+    goods.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+    goods.AddField(QStringLiteral("PIC"), dac::FieldType::String);
+    goods.AppendRow({1, QStringLiteral("B1"), QStringLiteral("Bánh mì"), QStringLiteral("bánh.png")});
+    goods.AppendRow({2, QStringLiteral("K1"), QStringLiteral("Kẹo"), QStringLiteral("không có.png")});
+    goods.SetActive(true);
+
+    ListOnForm on(std::move(goods));
+    TfrmQorSearchWindow &list = on.list;
+    list.hide();
+    list.SetListPicCols(QStringLiteral("4; x"));
+    EXPECT_EQ(list.PicColIndexs(), QList<int>{4});
+    list.ShowPreview = true;
+    list.DataFolder = folder.path();
+    list.show();
+    on.Type(QString());
+    on.Settle();
+    ASSERT_TRUE(list.PreviewPanel()->isVisible());
+
+    list.Tree()->setCurrentIndex(list.Model()->index(0, 1));
+    EXPECT_EQ(list.PreviewLabel()->text(), QStringLiteral("bánh.png"));
+    EXPECT_TRUE(list.PreviewImage()->HasPicture());
+    QTest::mouseDClick(list.PreviewImage(), Qt::LeftButton);
+    ASSERT_NE(PictureForm(), nullptr);
+    EXPECT_EQ(PictureForm()->Fullname(), folder.filePath(QStringLiteral("bánh.png")));
+    EXPECT_TRUE(PictureForm()->imgViewer->HasPicture());
+
+    // The next row names a file that is not there: both previews empty, the window follows.
+    list.Tree()->setCurrentIndex(list.Model()->index(1, 1));
+    EXPECT_FALSE(list.PreviewImage()->HasPicture());
+    EXPECT_EQ(PictureForm()->Fullname(), folder.filePath(QStringLiteral("không có.png")));
+    EXPECT_FALSE(PictureForm()->imgViewer->HasPicture());
+    ClosePictureForm(true);
 }
 
 } // namespace
