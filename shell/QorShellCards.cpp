@@ -2,7 +2,10 @@
 
 #include "framework/QorFormRegistry.h"
 #include "shell/QorChangePass.h"
+#include "shell/QorNumberingOptions.h"
 #include "shell/QorPeriodDetails.h"
+#include "shell/QorPostToNewPeriod.h"
+#include "shell/QorRecalcCost.h"
 #include "shell/QorSettingForm.h"
 
 void RegisterShellCards()
@@ -10,4 +13,8 @@ void RegisterShellCards()
     RegisterFormClass(&TfrmSetting::staticMetaObject);
     RegisterFormClass(&TfrmPeriodDetails::staticMetaObject);
     RegisterFormClass(&TfrmChangePass::staticMetaObject);
+    RegisterFormClass(&TfrmPostToNewPeriod::staticMetaObject);
+    RegisterFormClass(&TfrmRecalcCost::staticMetaObject);
+    RegisterFormClass(&TfrmCardsOption::staticMetaObject);
+    RegisterFormClass(&TfrmTransTypeCatOption::staticMetaObject);
 }
