@@ -4,14 +4,6 @@
 #include "db/QorRecordGuards.h"
 #include "platform/dac/DataSet.h"
 
-bool HasRowStamp(const QString &ATableName)
-{
-    const QString table = ATableName.toLower();
-    // The approval history and the capital payments carry the stamp without the lock column.
-    return AuditColumnTables().contains(table) || table == QLatin1String("tblinvoicestatus") ||
-           table == QLatin1String("tblcapitalpayment");
-}
-
 QString CardRowStamp(bool AIsEdit, dac::DataSet *AStoredRow)
 {
     bool withUser = false;

@@ -24,7 +24,7 @@ constexpr int kApproved = 3;
 // An ID as the statements write it: 0 (none) is NULL.
 QString idSql(int AID)
 {
-    return AID == 0 ? QStringLiteral("NULL") : QString::number(AID);
+    return IntToSqlStr(quint32(AID), false);
 }
 
 // The working company's stock lines of the working period posted before the new period, in each

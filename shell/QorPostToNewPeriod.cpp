@@ -14,7 +14,6 @@
 #include "platform/ini/IniFile.h"
 #include "shell/QorCarryOver.h"
 #include "shell/QorCompanyInfo.h"
-#include "shell/QorLongRun.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
@@ -55,9 +54,10 @@ TQorCheckBox *box(QWidget *AParent, const char *AName, const QString &ACaption, 
 } // namespace
 
 TfrmPostToNewPeriod::TfrmPostToNewPeriod(QWidget *AParent)
-    : TfrmCustomCard(AParent)
+    : TfrmRunCard(AParent)
 {
     setObjectName(QStringLiteral("frmPostToNewPeriod"));
+    SetRunCaption(QStringLiteral("&Chuyển kỳ"));
     setWindowTitle(QStringLiteral("CHUYỀN KỲ MỚI"));
     resize(560, 430);
     QTabWidget *tabs = AddCardTabs(ClientArea(), "pclPost");
@@ -95,7 +95,7 @@ TfrmPostToNewPeriod::~TfrmPostToNewPeriod() = default;
 
 bool TfrmPostToNewPeriod::DoSetConnectionToCtrls()
 {
-    TfrmCustomCard::DoSetConnectionToCtrls();
+    TfrmRunCard::DoSetConnectionToCtrls();
     const TIniFile ini = SysInfoIni();
     chkSplitByObject->setChecked(ini.ReadInteger(kSection, kSplitByObject, 0) != 0);
     chkSplitByJob->setChecked(ini.ReadInteger(kSection, kSplitByJob, 0) != 0);
@@ -104,13 +104,6 @@ bool TfrmPostToNewPeriod::DoSetConnectionToCtrls()
     ebtPeriod_ID->SQLLookup()->SetID(CurrentPeriodID);
     CardRecord()->RecordButton()->setEnabled(true);
     return true;
-}
-
-void TfrmPostToNewPeriod::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomCard::showEvent(AEvent);
-    CardRecord()->RecordButton()->setText(QStringLiteral("&Chuyển kỳ"));
-    CardRecord()->RecordButton()->setEnabled(true);
 }
 
 bool TfrmPostToNewPeriod::DoLoadData()
@@ -132,22 +125,9 @@ void TfrmPostToNewPeriod::ebtNewPeriod_IDFound(bool AFound)
 
 bool TfrmPostToNewPeriod::DoCheckData()
 {
-    if (!TfrmCustomCard::DoCheckData())
+    if (!TfrmRunCard::DoCheckData())
         return false;
-    const qint64 period = ebtNewPeriod_ID->SQLLookup()->ID();
-    if (IsPeriodLocked(*Connection(), int(period))) {
-        MsgBox(LockedPeriodText(ebtNewPeriod_ID->text()), kError);
-        return false;
-    }
-    return true;
-}
-
-bool TfrmPostToNewPeriod::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
-{
-    const bool result = TfrmCustomCard::DoRecordProc(ARecordProc, AClearForm);
-    // The card tracks no changes: it may be run again whatever the outcome.
-    CardRecord()->RecordButton()->setEnabled(true);
-    return result;
+    return !RefusedAsLocked(int(ebtNewPeriod_ID->SQLLookup()->ID()), ebtNewPeriod_ID->text());
 }
 
 bool TfrmPostToNewPeriod::DoRecordData()
@@ -162,10 +142,8 @@ bool TfrmPostToNewPeriod::DoRecordData()
         MsgBox(QStringLiteral("Ngày đầu kỳ mới phải lớn hơn ngày đầu kỳ cũ."), kError);
         return false;
     }
-    TQorLongRun run(QStringLiteral("chuyển kỳ"));
-    TQorProgress &progress = run.Progress();
     TCarryOverOptions options = 0;
-    try {
+    FCarried = RunLong(QStringLiteral("chuyển kỳ"), [&](TQorProgress &progress) {
         if (chkOpen->isChecked()) {
             progress.SetPrefix(QStringLiteral("Đang xóa chứng từ tồn đầu kho của kỳ mới... "));
             Connection()->ExecuteDirect(
@@ -181,23 +159,15 @@ bool TfrmPostToNewPeriod::DoRecordData()
             options |= coSplitByJob;
         progress.SetPrefix(QStringLiteral("Đang thực hiện... "));
         progress.SetShowPercent(true);
-        FCarried = CarryOverToNewPeriod(*Connection(), newPeriod, options, QDateTime(dedBeginDate->Value(), QTime()),
-                                        QDateTime(dedNewDate->Value(), QTime()), &progress);
-    } catch (...) {
-        progress.SetPosition(0);
-        progress.SetShowPercent(false);
-        progress.SetPrefix(QString());
-        throw;
-    }
-    progress.SetPosition(0);
-    progress.SetShowPercent(false);
-    progress.SetPrefix(QString());
+        return CarryOverToNewPeriod(*Connection(), newPeriod, options, QDateTime(dedBeginDate->Value(), QTime()),
+                                    QDateTime(dedNewDate->Value(), QTime()), &progress);
+    });
     return FCarried;
 }
 
 void TfrmPostToNewPeriod::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
-    TfrmCustomCard::DoAfterRecord(ASender, ACardDetails);
+    TfrmRunCard::DoAfterRecord(ASender, ACardDetails);
     TIniFile ini = SysInfoIni();
     ini.WriteInteger(kSection, kSplitByObject, chkSplitByObject->isChecked() ? 1 : 0);
     ini.WriteInteger(kSection, kSplitByJob, chkSplitByJob->isChecked() ? 1 : 0);
@@ -216,6 +186,6 @@ void TfrmPostToNewPeriod::DoAfterRecord(QObject *ASender, const TQorCardDetails 
 
 void TfrmPostToNewPeriod::DoUpdateStatusBar()
 {
-    TfrmCustomCard::DoUpdateStatusBar();
+    TfrmRunCard::DoUpdateStatusBar();
     SetStatusTexts(QStringLiteral(" User: ") + SessionInfo[lrUserName].toString(), CurrentCompanyName);
 }

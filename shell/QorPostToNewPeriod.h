@@ -2,30 +2,26 @@
 // The carry-over card: the user picks the new period and confirms; the stock of the working
 // period is carried over into it (CarryOverToNewPeriod) in one transaction, and the new period
 // becomes the working company's period. The split options are kept in the settings file.
-#include "framework/QorCustomCardForm.h"
+#include "shell/QorRunCard.h"
 
 class QGroupBox;
 class TQorCheckBox;
 class TQorDateEdit;
 class TQorEditBtn;
 
-class TfrmPostToNewPeriod : public TfrmCustomCard
+class TfrmPostToNewPeriod : public TfrmRunCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmPostToNewPeriod(QWidget *AParent = nullptr);
     ~TfrmPostToNewPeriod() override;
 
-    void DoClear() override {}
     bool DoLoadData() override;
     bool DoRecordData() override;
     bool DoSetConnectionToCtrls() override;
     bool DoCheckData() override;
     void DoUpdateStatusBar() override;
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
-    bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
-    // The card edits no row: there is no saved card to hand back.
-    void DoReadCardDetails() override {}
 
     TQorDateEdit *dedBeginDate = nullptr;
     TQorDateEdit *dedNewDate = nullptr;
@@ -37,9 +33,6 @@ public:
     TQorCheckBox *chkSplitByJob = nullptr;
     TQorCheckBox *chkLocation = nullptr;
     TQorCheckBox *chkPackage = nullptr;
-
-protected:
-    void showEvent(QShowEvent *AEvent) override;
 
 private:
     void ebtNewPeriod_IDFound(bool AFound);

@@ -15,7 +15,6 @@
 #include "framework/QorPlaceControl.h"
 #include "shell/QorCommandDispatcher.h"
 #include "shell/QorCompanyInfo.h"
-#include "shell/QorLongRun.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorRecalcCostRun.h"
 #include "shell/QorSessionInfo.h"
@@ -35,9 +34,10 @@ constexpr std::uint32_t kInformation = 64;
 } // namespace
 
 TfrmRecalcCost::TfrmRecalcCost(QWidget *AParent)
-    : TfrmCustomCard(AParent)
+    : TfrmRunCard(AParent)
 {
     setObjectName(QStringLiteral("frmRecalcCost"));
+    SetRunCaption(QStringLiteral("Thực hiện"));
     setWindowTitle(QStringLiteral("SỬA, TÍNH LẠI GIÁ VỐN"));
     resize(720, 560);
     QTabWidget *tabs = AddCardTabs(ClientArea(), "pclRecalc");
@@ -83,16 +83,14 @@ TfrmRecalcCost::~TfrmRecalcCost() = default;
 
 void TfrmRecalcCost::showEvent(QShowEvent *AEvent)
 {
-    TfrmCustomCard::showEvent(AEvent);
+    TfrmRunCard::showEvent(AEvent);
     // Only the help applies to a card that edits no record.
     CardButtons()->SetVisibleButtons({cbtHelp});
-    CardRecord()->RecordButton()->setText(QStringLiteral("Thực hiện"));
-    CardRecord()->RecordButton()->setEnabled(true);
 }
 
 bool TfrmRecalcCost::DoSetConnectionToCtrls()
 {
-    TfrmCustomCard::DoSetConnectionToCtrls();
+    TfrmRunCard::DoSetConnectionToCtrls();
     TQorSQLLookup &goods = *ebtInventory->SQLLookup();
     goods.SetConnection(Connection());
     goods.SetCardType(ctInventory);
@@ -128,7 +126,7 @@ void TfrmRecalcCost::rgOptionClick()
 
 bool TfrmRecalcCost::DoCheckData()
 {
-    if (!TfrmCustomCard::DoCheckData())
+    if (!TfrmRunCard::DoCheckData())
         return false;
     const QDate dayBefore = SessionInfo[lrPeriodStart].toDate().addDays(-1);
     if (dedPosteddate->IsEmpty() || dedPosteddate->Value() < dayBefore) {
@@ -136,19 +134,7 @@ bool TfrmRecalcCost::DoCheckData()
         dedPosteddate->SetValue(dayBefore);
         return false;
     }
-    if (IsPeriodLocked(*Connection(), CurrentPeriodID)) {
-        MsgBox(LockedPeriodText(SessionInfo[lrPeriodName].toString()), kError);
-        return false;
-    }
-    return true;
-}
-
-bool TfrmRecalcCost::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
-{
-    const bool result = TfrmCustomCard::DoRecordProc(ARecordProc, AClearForm);
-    // The card tracks no changes: it may be run again whatever the outcome.
-    CardRecord()->RecordButton()->setEnabled(true);
-    return result;
+    return !RefusedAsLocked(CurrentPeriodID, SessionInfo[lrPeriodName].toString());
 }
 
 bool TfrmRecalcCost::DoRecordData()
@@ -160,21 +146,11 @@ bool TfrmRecalcCost::DoRecordData()
         ticked.clear();
     const QStringList stocks = RecalcStockList(*Connection(), ticked);
     const TQorCardDetails goods = ebtInventory->CardDetails();
-    TQorLongRun run(QStringLiteral("tính lại giá vốn"));
-    TQorProgress &progress = run.Progress();
-    auto reset = [&progress] {
-        progress.SetPosition(0);
-        progress.SetShowPercent(false);
-        progress.SetPrefix(QString());
-    };
-    try {
+    RunLong(QStringLiteral("tính lại giá vốn"), [&](TQorProgress &progress) {
         RecalcStockCosts(*Connection(), QDateTime(dedPosteddate->Value(), QTime()), rgOption->ItemIndex(), stocks,
                          &goods, progress);
-    } catch (...) {
-        reset();
-        throw;
-    }
-    reset();
+        return true;
+    });
     MsgBox(QStringLiteral("Chương trình đã tính lại giá vốn thành công!"), kInformation);
     return true;
 }

@@ -3,7 +3,7 @@
 // stocks and goods from a chosen date, and rewrites the issue vouchers' totals, in one
 // transaction; and changes the costing method of goods in bulk. While it runs the main window's
 // commands are disabled and the status bar shows how far it is.
-#include "framework/QorCustomCardForm.h"
+#include "shell/QorRunCard.h"
 
 class QGroupBox;
 class QPushButton;
@@ -14,21 +14,17 @@ class TQorMemo;
 class TQorRadioGroup;
 class TfrmMain;
 
-class TfrmRecalcCost : public TfrmCustomCard
+class TfrmRecalcCost : public TfrmRunCard
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmRecalcCost(QWidget *AParent = nullptr);
     ~TfrmRecalcCost() override;
 
-    void DoClear() override {}
     bool DoLoadData() override { return IsEdit(); }
     bool DoRecordData() override;
     bool DoSetConnectionToCtrls() override;
     bool DoCheckData() override;
-    bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
-    // The card edits no row: there is no saved card to hand back.
-    void DoReadCardDetails() override {}
 
     void rgOptionClick();
     void cmdEditCOSClick();

@@ -1,37 +1,11 @@
 #include "shell/QorTransStamps.h"
 
+#include "db/QorAuditColumns.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorSessionInfo.h"
 #include "util/SqlGuards.h"
 
-#include <QSet>
-
 namespace {
-
-const QSet<QString> &rowStampTables()
-{
-    static const QSet<QString> tables{
-        QStringLiteral("tblaccount"),         QStringLiteral("tblaccountcat"),     QStringLiteral("tblaccountcat_qd"),
-        QStringLiteral("tblbank"),            QStringLiteral("tblbankaccount"),    QStringLiteral("tblcompanies"),
-        QStringLiteral("tblcontract"),        QStringLiteral("tblcontractcat"),    QStringLiteral("tblcontractdetails"),
-        QStringLiteral("tblcontractstatus"),  QStringLiteral("tblcontractsupplier"), QStringLiteral("tblcos"),
-        QStringLiteral("tblcountry"),         QStringLiteral("tblcurrency"),       QStringLiteral("tblcustomercat"),
-        QStringLiteral("tblcustomerpolicy"),  QStringLiteral("tbldeliverymethod"), QStringLiteral("tbldepartment"),
-        QStringLiteral("tbldisburses"),       QStringLiteral("tblemployee"),       QStringLiteral("tblemployeecat"),
-        QStringLiteral("tblexpense"),         QStringLiteral("tblexpensecat"),     QStringLiteral("tblgroup"),
-        QStringLiteral("tblinventory"),       QStringLiteral("tblinventorycat"),   QStringLiteral("tblinvoicestatus"),
-        QStringLiteral("tbljob"),             QStringLiteral("tbljobcat"),         QStringLiteral("tbllocation"),
-        QStringLiteral("tblmaker"),           QStringLiteral("tblperiod"),         QStringLiteral("tblplan"),
-        QStringLiteral("tblproject"),         QStringLiteral("tblprojectaccount"), QStringLiteral("tblprojectcat"),
-        QStringLiteral("tblprovince"),        QStringLiteral("tblreason"),         QStringLiteral("tblservice"),
-        QStringLiteral("tblservicecat"),      QStringLiteral("tblstatus"),         QStringLiteral("tblstock"),
-        QStringLiteral("tblsupplier"),        QStringLiteral("tblsuppliercat"),    QStringLiteral("tbltax"),
-        QStringLiteral("tbltaxcat"),          QStringLiteral("tblterms"),          QStringLiteral("tbluser"),
-        QStringLiteral("tblvehicle"),         QStringLiteral("tblvehiclecapacity"), QStringLiteral("tblcustomer"),
-        QStringLiteral("tblcapitalpayment"),
-    };
-    return tables;
-}
 
 QString idOrNull(int AID)
 {
@@ -101,5 +75,8 @@ QString GetRowStampSQL(const TQorCardDetails &ACardDetails)
 
 bool HasRowStamp(const QString &ATableName)
 {
-    return rowStampTables().contains(ATableName.toLower());
+    const QString table = ATableName.toLower();
+    // The approval history and the capital payments carry the stamp without the lock column.
+    return AuditColumnTables().contains(table) || table == QLatin1String("tblinvoicestatus")
+           || table == QLatin1String("tblcapitalpayment");
 }
