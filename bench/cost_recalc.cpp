@@ -1,7 +1,9 @@
 // Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
 // spread over three years, posted in an order unlike their IDs, in a company database as the
 // template makes it. Prints the time of the recalculation beside the floor for this work:
-// reading all those lines and writing all their costs back in bulk. Needs the server of
+// reading all those lines and writing all their costs back in bulk; and beside it the whole run
+// of the recalculation card over the same stock (the repair, both passes of the engine and the
+// vouchers' totals), from the same state, so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
 // sizes), and "keep" to leave the data for a look.
 #include "db/QorCostItems.h"
@@ -9,6 +11,7 @@
 #include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
+#include "shell/QorRecalcCostRun.h"
 #include "support/TestServer.h"
 #include "support/TemplateDatabase.h"
 
@@ -130,10 +133,23 @@ double recalcOnce(TQorConnection &cnn, bool commit, int &changed, int selector =
     return elapsed;
 }
 
+// The recalculation card's run over stock 1 from the start, rolled back.
+double cardRunOnce(TQorConnection &cnn)
+{
+    TQorProgress silent;
+    cnn.StartTransaction();
+    QElapsedTimer t;
+    t.start();
+    RecalcStockCosts(cnn, QDateTime(QDate(2021, 12, 31), QTime(0, 0)), rcmFromEmpty, {QStringLiteral("1")}, nullptr, silent);
+    const double elapsed = ms(t);
+    cnn.Rollback();
+    return elapsed;
+}
+
 struct Figures
 {
     Floor floor;
-    double recalc = 0, unchanged = 0;
+    double recalc = 0, unchanged = 0, card = 0;
     int changed = 0;
 };
 
@@ -148,23 +164,28 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     Figures f;
     // Alternated, best of two each, so that neither profits from the other's warm cache alone.
     int changed = 0;
-    double recalc[2];
+    double recalc[2], card[2];
     Floor floors[2];
     for (int round = 0; round < 2; ++round) {
         settle(lines);
         floors[round] = floorOnce(cnn);
+        settle(lines);
+        card[round] = cardRunOnce(cnn);
         settle(lines);
         recalc[round] = recalcOnce(cnn, round == 1, round == 1 ? f.changed : changed);
     }
     settle(lines);
     f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
     f.recalc = std::min(recalc[0], recalc[1]);
+    f.card = std::min(card[0], card[1]);
     f.unchanged = recalcOnce(cnn, false, changed);
     out << "  floor (read all lines, write all costs in bulk): " << QString::number(f.floor.total(), 'f', 0)
         << " ms (read " << QString::number(f.floor.read, 'f', 0) << ", write "
         << QString::number(f.floor.write, 'f', 0) << ")\n";
     out << "  moving-average recalculation:                    " << QString::number(f.recalc, 'f', 0) << " ms ("
         << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
+    out << "  the recalculation card's whole run:              " << QString::number(f.card, 'f', 0) << " ms ("
+        << QString::number(f.card / f.recalc, 'f', 2) << " x the recalculation)\n";
     out << "  again, with nothing to change:                   " << QString::number(f.unchanged, 'f', 0) << " ms, "
         << changed << " lines changed\n";
     // The same lines costed first in first out, for comparison (not part of the floor's question).

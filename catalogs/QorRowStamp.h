@@ -1,6 +1,7 @@
 #pragma once
 // Which catalog tables carry the row stamp (who saved a row, for which company and period, and
-// when), and the stamp a card appends to its statement.
+// when), and the stamp a card appends to its statement. Whether a table carries the stamp
+// columns (HasRowStamp) is the vouchers' own function.
 #include "shell/QorTransStamps.h"
 
 #include <QString>

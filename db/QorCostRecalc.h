@@ -17,6 +17,11 @@
 //   goods from a receipt posted on or after it, or is not wholly covered (a receipt of the range
 //   may now cover it): a recalculation from a date gives what one from the start gives. Items
 //   costed by package (COS_ID 4) are left as saved.
+// Precision: amounts (AMOUNT, AMOUNT2) are stored to four decimals, unit costs and average costs
+// (UNITCOST, COST_BALANCE) to nine, running quantities (QTY_BALANCE) to four. Every amount is
+// worked out at those four decimals, and an issue that takes the whole remaining quantity of a
+// moving-average item takes exactly the value that remains, so that an empty stock always carries
+// a value of exactly zero (no residue such as 0.0001 from an average of thirds).
 // The lines are read in one pass of the server, whatever the number of items, and the results
 // are written back in bulk. The recalculation runs inside the caller's transaction and has none
 // of its own; server errors reach the caller, who rolls back.

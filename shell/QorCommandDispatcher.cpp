@@ -13,6 +13,7 @@
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorCommandTables.h"
 #include "shell/QorMainForm.h"
+#include "shell/QorRecalcCost.h"
 
 #include <QWidget>
 
@@ -275,4 +276,5 @@ void InstallCommandDispatcher()
             OpenCommandForm(&AMain, AMain.Connection(), true, opener(command), isEdit, id);
         });
     }
+    SetMainMenuHandler(QStringLiteral("mnRecalcCost"), [](TfrmMain &AMain) { ShowRecalcCost(&AMain, true, true, 0); });
 }

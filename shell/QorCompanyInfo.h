@@ -57,7 +57,7 @@ bool ChooseCompany(TQorConnection &AConnection, QWidget *AParentWindow);
 bool ChooseShift(TQorConnection &AConnection, QWidget *AParentWindow);
 
 // Lets the user choose the working period, with the rights of "Chọn kỳ làm việc" (a user without
-// them is told so). On a choice it becomes CurrentPeriodID and the stored period of the
-// companies (SetCompanyPeriod); answers whether the stored period changed, in which case the
+// them is told so). On a choice it becomes CurrentPeriodID and the stored period of the working
+// company (SetCompanyPeriod); answers whether the stored period changed, in which case the
 // caller loads the company again.
 bool ChoosePeriod(TQorConnection &AConnection, QWidget *AParentWindow);

@@ -17,5 +17,10 @@ int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName)
 
 bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID)
 {
-    return AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = ") + QString::number(APeriodID)) > 0;
+    // Each company keeps its own working period: one company's change or carry-over must not move
+    // the others, which may still be closing their books.
+    return AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = %1 WHERE ID = %2")
+                                         .arg(APeriodID)
+                                         .arg(CurrentCompanyID))
+           > 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small look-ups the sign-in needs before any form opens: the employee of a user and the working
-// period stored for the companies.
+// period stored for the working company.
 #include "db/QorDatabase.h"
 
 #include <QString>
@@ -9,7 +9,7 @@
 // AName (empty when none). The server's error reaches the caller.
 int GetUserEmployee(TQorConnection &AConnection, int AUserID, QString &AName);
 
-// Makes APeriodID the working period of every company of the database; true when at least one
-// row changed. The server's error reaches the caller.
+// Makes APeriodID the stored working period of the working company (CurrentCompanyID) only; true
+// when its row changed. The server's error reaches the caller.
 bool SetCompanyPeriod(TQorConnection &AConnection, int APeriodID);
 

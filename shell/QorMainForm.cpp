@@ -1,5 +1,7 @@
 #include "shell/QorMainForm.h"
 
+#include "shell/QorLongRun.h"
+
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "platform/ui/Clock.h"
@@ -18,6 +20,7 @@
 #include "util/QorUtilsDates.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDate>
@@ -336,8 +339,22 @@ void TfrmMain::UpdateBackground()
         acCloseAll->setEnabled(hasTabs);
 }
 
+void TfrmMain::SetCommandsEnabled(bool AEnabled)
+{
+    menuBar()->setEnabled(AEnabled);
+    AdvToolBar1->setEnabled(AEnabled);
+    pnNavigation->setEnabled(AEnabled);
+    AdvOfficeMDITabSet1->tabBar()->setEnabled(AEnabled);
+    for (QLabel *panel : FStatusTexts)
+        panel->setEnabled(AEnabled);
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (!TQorLongRun::MayCloseProgram()) {
+        event->ignore();
+        return;
+    }
     if (!CloseTabForms(true)) {
         event->ignore();
         return;

@@ -140,6 +140,10 @@ public:
     void DoLoadShifts(int ACurrentShiftID);
     void DoUnloadShifts();
 
+    // Enables or disables every way of starting a command: menus, tool bar, navigation, the tabs'
+    // bar and the status panels (a long run keeps its transaction open meanwhile).
+    void SetCommandsEnabled(bool AEnabled);
+
     // --- execute host -------------------------------------------------------------------------------
     void BeginExecute(QVariantList &APrevValues) override;
     void EndExecute(const QVariantList &APrevValues) override;

@@ -6,7 +6,10 @@
 #include "shell/QorCustomCardDetailsRights.h"
 #include "shell/QorGroupDetails.h"
 #include "shell/QorInvoiceColumnOption.h"
+#include "shell/QorNumberingOptions.h"
 #include "shell/QorPeriodDetails.h"
+#include "shell/QorPostToNewPeriod.h"
+#include "shell/QorRecalcCost.h"
 #include "shell/QorSettingForm.h"
 #include "shell/QorUser.h"
 
@@ -21,4 +24,8 @@ void RegisterShellCards()
     RegisterFormClass(&TfrmListUsers::staticMetaObject);
     RegisterFormClass(&TfrmCompanyRights::staticMetaObject);
     RegisterFormClass(&TfrmInvoiceColumnOption::staticMetaObject);
+    RegisterFormClass(&TfrmPostToNewPeriod::staticMetaObject);
+    RegisterFormClass(&TfrmRecalcCost::staticMetaObject);
+    RegisterFormClass(&TfrmCardsOption::staticMetaObject);
+    RegisterFormClass(&TfrmTransTypeCatOption::staticMetaObject);
 }

@@ -613,8 +613,40 @@ void StringGrid::KeyDown(int AKey, Qt::KeyboardModifiers AShift)
     }
 }
 
+void StringGrid::SetCheckBoxColumn(int ACol, bool AOn)
+{
+    const auto found = std::find(FCheckBoxCols.begin(), FCheckBoxCols.end(), ACol);
+    if (AOn && found == FCheckBoxCols.end())
+        FCheckBoxCols.push_back(ACol);
+    else if (!AOn && found != FCheckBoxCols.end())
+        FCheckBoxCols.erase(found);
+    viewport()->update();
+}
+
+bool StringGrid::IsCheckBoxColumn(int ACol) const
+{
+    return std::find(FCheckBoxCols.begin(), FCheckBoxCols.end(), ACol) != FCheckBoxCols.end();
+}
+
+bool StringGrid::ToggleCheckBox(int ACol, int ARow)
+{
+    if (!ValidCell(ACol, ARow) || !IsCheckBoxCell(ACol, ARow) || !CanEditCell(ARow, ACol))
+        return false;
+    const bool state = !CheckBoxState(ACol, ARow);
+    SetCells(ACol, ARow, state ? QStringLiteral("1") : QStringLiteral("0"));
+    if (OnCheckBoxClick)
+        OnCheckBoxClick(ACol, ARow, state);
+    return true;
+}
+
 void StringGrid::keyPressEvent(QKeyEvent *AEvent)
 {
+    if (AEvent->key() == Qt::Key_Space && AEvent->modifiers() == Qt::NoModifier && !EditMode()
+        && IsCheckBoxCell(Col(), Row())) {
+        Guard([&] { ToggleCheckBox(Col(), Row()); });
+        AEvent->accept();
+        return;
+    }
     Guard([&] { HandleKeyPress(AEvent); });
 }
 

@@ -86,6 +86,18 @@ public:
     const ui::ImageList *GridImages() const { return FGridImages; }
     void SetGridImages(const ui::ImageList *AImages) { FGridImages = AImages; }
 
+    // --- check-box cells ------------------------------------------------------------------------
+    // The data cells of a check-box column show a check box, ticked when the cell's text is "1"
+    // (any other text: not ticked), and open no text editor. A click on the cell or Space ticks
+    // or unticks it when the cell may be edited, writes "1" or "0" into it and fires
+    // OnCheckBoxClick.
+    void SetCheckBoxColumn(int ACol, bool AOn);
+    bool IsCheckBoxColumn(int ACol) const;
+    bool IsCheckBoxCell(int ACol, int ARow) const { return IsCheckBoxColumn(ACol) && !IsFixedCell(ACol, ARow); }
+    bool CheckBoxState(int ACol, int ARow) const { return Cells(ACol, ARow) == QStringLiteral("1"); }
+    // Ticks or unticks the cell when it may be edited; answers whether it changed.
+    bool ToggleCheckBox(int ACol, int ARow);
+
     // --- rows and columns ----------------------------------------------------------------------
     virtual void InsertRows(int ARow, int ACount);
     // Frees the rows' objects with them.
@@ -143,6 +155,7 @@ public:
     std::function<void(int ARow)> OnAutoAddRow;
     std::function<void(int ARow)> OnAutoDeleteRow;
     std::function<void(int &AKey, Qt::KeyboardModifiers AShift)> OnKeyDown;
+    std::function<void(int ACol, int ARow, bool AState)> OnCheckBoxClick;
 
     // The rules the grid applies before the handlers; a line grid adds its own.
     virtual bool SelectCell(int ACol, int ARow);
@@ -202,6 +215,7 @@ private:
     bool StepInRow(int AFromCol, int AStep);
 
     std::vector<RowCells> FRows;
+    std::vector<int> FCheckBoxCols;
     int FColCount = 5;
     int FFixedRows = 1;
     int FFixedCols = 1;

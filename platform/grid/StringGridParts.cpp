@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -39,9 +41,14 @@ QVariant StringGridModel::CellData(const QModelIndex &AIndex, int ARole) const
 {
     const int col = AIndex.column();
     const int row = AIndex.row() + FGrid->FixedRows();
+    const bool checkBox = FGrid->IsCheckBoxCell(col, row);
     switch (ARole) {
     case Qt::DisplayRole:
-        return FGrid->DisplayText(col, row);
+        return checkBox ? QVariant() : QVariant(FGrid->DisplayText(col, row));
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return {};
+        return FGrid->CheckBoxState(col, row) ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return FGrid->Cells(col, row);
     case Qt::TextAlignmentRole:
@@ -87,8 +94,9 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &AIndex) const
         return Qt::ItemIsEnabled;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     try {
+        // A check box is ticked by a click, never typed into.
         if (FGrid->CanEditCell(row, col))
-            result |= Qt::ItemIsEditable;
+            result |= FGrid->IsCheckBoxCell(col, row) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     } catch (const std::exception &error) {
         qWarning("%s", error.what());
     }
@@ -104,6 +112,45 @@ bool StringGridModel::setData(const QModelIndex &AIndex, const QVariant &AValue,
 }
 
 // --- delegate ------------------------------------------------------------------------------------
+
+void StringGridDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
+{
+    const int col = AIndex.column();
+    const int row = AIndex.row() + FGrid->FixedRows();
+    if (!FGrid->IsCheckBoxCell(col, row)) {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        return;
+    }
+    // The cell's background as any cell's, then the box in its middle.
+    QStyleOptionViewItem option = AOption;
+    initStyleOption(&option, AIndex);
+    option.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, APainter, option.widget);
+    QStyleOptionViewItem box = option;
+    box.rect = QRect(0, 0, style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget));
+    box.rect.moveCenter(AOption.rect.center());
+    box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off))
+        | (FGrid->CheckBoxState(col, row) ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, APainter, option.widget);
+}
+
+bool StringGridDelegate::editorEvent(QEvent *AEvent, QAbstractItemModel *AModel, const QStyleOptionViewItem &AOption,
+                                     const QModelIndex &AIndex)
+{
+    const int col = AIndex.column();
+    const int row = AIndex.row() + FGrid->FixedRows();
+    if (!FGrid->IsCheckBoxCell(col, row))
+        return QStyledItemDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
+    // The whole cell is the box's target; a double click is no second click.
+    if (AEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        FGrid->Guard([&] { FGrid->ToggleCheckBox(col, row); });
+        return true;
+    }
+    return AEvent->type() == QEvent::MouseButtonDblClick;
+}
 
 QWidget *StringGridDelegate::createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
                                           const QModelIndex &AIndex) const

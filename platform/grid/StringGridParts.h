@@ -47,6 +47,10 @@ class StringGridDelegate : public QStyledItemDelegate
 public:
     explicit StringGridDelegate(StringGrid *AGrid) : QStyledItemDelegate(AGrid), FGrid(AGrid) {}
 
+    // Check-box cells draw their box in the middle of the cell and tick on a click anywhere in it.
+    void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+    bool editorEvent(QEvent *AEvent, QAbstractItemModel *AModel, const QStyleOptionViewItem &AOption,
+                     const QModelIndex &AIndex) override;
     QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
                           const QModelIndex &AIndex) const override;
     void destroyEditor(QWidget *AEditor, const QModelIndex &AIndex) const override;

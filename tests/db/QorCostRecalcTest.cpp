@@ -72,6 +72,29 @@ TEST_F(QorCostRecalcTest, MovingAverageFromAnEmptyStock)
     EXPECT_EQ(recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty), 0);
 }
 
+TEST_F(QorCostRecalcTest, MovingAverageLeavesNoValueOnAnEmptyStock)
+{
+    // 100 spread over 3 units gives an average of thirds; the issues must still take out exactly
+    // the 100 that came in, so that the empty stock holds nothing at four decimals.
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "1", .UnitCost = "100"});
+    AddVoucher(2, QStringLiteral("2024-03-02"));
+    AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "2", .UnitCost = "0"});
+    for (int k = 3; k <= 5; ++k) {
+        AddVoucher(k, QStringLiteral("2024-03-0%1").arg(k));
+        AddLine({.ID = k, .Voucher = k, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+    }
+    recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty);
+    EXPECT_EQ(cost(3), QStringLiteral("33.3333/33.3333/33.3333"));
+    EXPECT_EQ(cost(4), QStringLiteral("33.3334/33.3334/33.3334"));
+    EXPECT_EQ(cost(5), QStringLiteral("33.3333/33.3333/33.3333"));
+    EXPECT_EQ(LineValue(5, "QTY_BALANCE"), QStringLiteral("0"));
+    const QVariant left =
+        Scalar(QStringLiteral("SELECT SUM(CASE WHEN ID <= 2 THEN QTY * UNITCOST ELSE -AMOUNT END) FROM tblstockreceive"));
+    EXPECT_EQ(TQorDecimal::FromVariant(left).ToString(), QStringLiteral("0"));
+}
+
 TEST_F(QorCostRecalcTest, MovingAverageFromADateStartsFromTheLinesBeforeIt)
 {
     AddItem(1, 1);

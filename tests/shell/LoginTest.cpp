@@ -293,13 +293,20 @@ TEST_F(LoginTest, TheLookupsOfTheSignInReadTheEmployeeAndSetThePeriod)
     EXPECT_EQ(name, QStringLiteral("Nguyễn An"));
     Exec(QStringLiteral("UPDATE tbluser SET EMPLOYEE_ID = NULL WHERE ID = 1; DELETE FROM tblemployee WHERE ID = 7"));
 
-    // The period every company already has changes nothing; another one changes them all.
+    // The period the working company already has changes nothing; another one moves the working
+    // company only.
+    const int savedCompany = CurrentCompanyID;
+    CurrentCompanyID = 1;
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcompany (ID, NAME, CODE, PERIOD_ID) VALUES (2, 'Chi nhánh', 'CN2', 1)"));
     EXPECT_FALSE(SetCompanyPeriod(*cnn, 1));
     Exec(QStringLiteral("INSERT INTO tblperiod (ID, NAME, CODE, `DATE`) VALUES (2, 'Năm 2026', '2026', '2026-01-01')"));
     EXPECT_TRUE(SetCompanyPeriod(*cnn, 2));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcompany WHERE PERIOD_ID <> 2")).toInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID, ':', PERIOD_ID ORDER BY ID) FROM tblcompany WHERE ID IN (1, 2)"))
+                  .toString(),
+              QStringLiteral("1:2,2:1"));
     EXPECT_TRUE(SetCompanyPeriod(*cnn, 1));
-    Exec(QStringLiteral("DELETE FROM tblperiod WHERE ID = 2"));
+    CurrentCompanyID = savedCompany;
+    Exec(QStringLiteral("DELETE FROM tblcompany WHERE ID = 2; DELETE FROM tblperiod WHERE ID = 2"));
 
     EXPECT_EQ(ChangeFileExtText(QStringLiteral("/bk/Data.7Z"), QStringLiteral(".ini")), QStringLiteral("/bk/Data.ini"));
     EXPECT_EQ(ChangeFileExtText(QStringLiteral("/bk/data"), QStringLiteral(".ini")), QStringLiteral("/bk/data"));

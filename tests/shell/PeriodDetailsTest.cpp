@@ -83,6 +83,13 @@ TEST_F(PeriodDetailsTest, LockingTheWorkingPeriodReachesTheLoginRecordAtOnce)
     EXPECT_TRUE(SessionInfo[lrPeriodLocked].toBool());
     EXPECT_TRUE(IsPeriodLocked(*cnn, int(working)));
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = %1").arg(working));
+    // Signing in reads the flag as it is stored, whoever set it.
+    LoadCompanyInfo(cnn.get());
+    EXPECT_FALSE(SessionInfo[lrPeriodLocked].toBool());
+    Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(working));
+    LoadCompanyInfo(cnn.get());
+    EXPECT_TRUE(SessionInfo[lrPeriodLocked].toBool());
+    Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = %1").arg(working));
 }
 
 TEST_F(PeriodDetailsTest, MovingTakesEveryCompanysVouchersAndNeverALockedPeriod)

@@ -1,0 +1,319 @@
+#include "shell/QorCarryOver.h"
+
+#include "db/QorCodes.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
+#include "shell/QorLoginLookups.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStockBalances.h"
+#include "shell/QorSysSettings.h"
+#include "shell/QorTransStamps.h"
+#include "util/QorDecimal.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kOpeningStock = 9;
+constexpr int kOpeningScreen = 8;
+constexpr int kGoodsAccount = 6;
+constexpr int kApproved = 3;
+
+// An ID as the statements write it: 0 (none) is NULL.
+QString idSql(int AID)
+{
+    return IntToSqlStr(quint32(AID), false);
+}
+
+// The working company's stock lines of the working period posted before the new period, in each
+// item's base unit (a line without a conversion row counts at rate 1 in its own unit); the plain
+// line table while the company does not convert units.
+QString lineSource(const QDateTime &ANewStart)
+{
+    if (!SessionInfo[lrAllowUnitCalc].toBool())
+        return QStringLiteral("SELECT * FROM tblstockreceive");
+    return QStringLiteral("SELECT A.ID, A.ITEM_ID, IFNULL(UC.UNIT_ID, A.UNIT_ID) AS UNIT_ID\r\n"
+                          "     , A.QTY * IFNULL(UC.RATE,1) AS QTY, A.UNITCOST / IFNULL(UC.RATE,1) AS UNITCOST\r\n"
+                          "     , A.JOB_ID, A.STOCK_ID, A.PACKAGE, A.EXPIREDDATE, A.LOCATION_ID, A.OBJECTTYPE_ID\r\n"
+                          "     , A.OBJECT_ID, A.DEBITACCOUNT_ID, A.CREDITACCOUNT_ID, A.INVOICEHEADER_ID, A.FLAT\r\n"
+                          "FROM\r\n  tblstockreceive A\r\n"
+                          "INNER JOIN tblinvoiceheader HD\r\nON HD.ID = A.INVOICEHEADER_ID\r\n"
+                          "LEFT JOIN tblunitcalc UC\r\nON A.ITEM_ID = UC.ITEM_ID AND A.UNIT_ID = UC.UNIT2_ID\r\n"
+                          "WHERE\r\n  HD.COMPANY_ID = %1 AND HD.POSTEDDATE < %2")
+        .arg(CurrentCompanyID)
+        .arg(DateToSqlStr(ANewStart, true));
+}
+
+// A sum over the lines of one side (receipts when the debit account is an inventory account, issues
+// when the credit account is) posted before or from the old period's first day.
+QString sumCase(const QString &ADateTest, const QString &ACategory, const QString &AValue)
+{
+    return QStringLiteral("sum(CASE\r\n          WHEN HD.POSTEDDATE %1\r\n  AND %2 THEN\r\n%3\r\n          ELSE\r\n"
+                          "            0\r\n          END)")
+        .arg(ADateTest, ACategory, AValue);
+}
+
+// The value of a line at the currency's decimals, summed exactly at that precision.
+QString valueSum(const QString &ADateTest, const QString &ACategory, int ADecimals)
+{
+    return QStringLiteral("CAST(") + sumCase(ADateTest, ACategory, QStringLiteral("            ROUND(PD.QTY*PD.UNITCOST,%1)").arg(ADecimals))
+        + QStringLiteral(" AS DECIMAL(30,%1))").arg(ADecimals);
+}
+
+int currencyDecimals()
+{
+    return std::max(2, SessionInfo[lrCurrencyDecimals].toInt());
+}
+
+// Puts the working period back unless the run is kept.
+class PeriodSwitch
+{
+public:
+    explicit PeriodSwitch(int ANewPeriodID) : FOld(CurrentPeriodID) { CurrentPeriodID = ANewPeriodID; }
+    ~PeriodSwitch()
+    {
+        if (!FKept)
+            CurrentPeriodID = FOld;
+    }
+    void Keep() { FKept = true; }
+
+private:
+    int FOld;
+    bool FKept = false;
+};
+
+// The opening voucher being written.
+struct OpeningVoucher
+{
+    qint64 ID = 0;
+    TQorDecimal Total;
+    int Stock = 0;
+    int ObjectType = 0;
+    int Object = 0;
+    int Line = 0;
+    QString Code;
+};
+
+// Writes the voucher's total and forgets it.
+void finishOpeningVoucher(TQorConnection &cnn, OpeningVoucher &AVoucher)
+{
+    if (AVoucher.ID > 0 && AVoucher.Total.Sign() > 0)
+        cnn.ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT=%1 WHERE ID=%2")
+                              .arg(AVoucher.Total.ToString())
+                              .arg(AVoucher.ID));
+    AVoucher.ID = 0;
+    AVoucher.Total = TQorDecimal();
+}
+
+QString objectName(TQorQuery &ARow)
+{
+    static const char *const kNames[] = {"NCUS", "NSUP", "NEMP"};
+    const int type = ARow.FieldByName(QStringLiteral("OBJECTTYPE_ID")).AsInteger();
+    if (type < 1 || type > 3)
+        return QString();
+    return ARow.FieldByName(QString::fromLatin1(kNames[type - 1])).AsString();
+}
+
+} // namespace
+
+QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, const QDateTime &ANewStart)
+{
+    const bool byObject = AOptions & coSplitByObject;
+    const bool byJob = AOptions & coSplitByJob;
+    const bool lots = SessionInfo[lrPackageMethod].toBool();
+    const bool locations = SessionInfo[lrAllowLocation].toBool();
+    const int decimals = currencyDecimals();
+    const QString receipt = GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID"));
+    const QString issue = GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    const QString before = QStringLiteral("< ") + DateToSqlStr(AOldStart, true);
+    const QString from = QStringLiteral(">= ") + DateToSqlStr(AOldStart, true);
+
+    QStringList sql;
+    sql << QStringLiteral("SELECT d.*\r\n     ,d.QTY_TD + d.QTY_N - d.QTY_X AS QTY\r\n     ,d.M_TD + d.M_N - d.M_X AS M\r\n"
+                          "FROM\r\n  (SELECT IV.ID, IV.CODE\r\n        , IV.NAME\r\n        , UN.ID AS UNIT\r\n"
+                          "        , PD.UNITCOST\r\n        , PD.STOCK_ID AS STOCK");
+    if (byObject)
+        sql << QStringLiteral("  ,PD.OBJECTTYPE_ID,PD.OBJECT_ID");
+    if (byJob)
+        sql << QStringLiteral("  ,PD.JOB_ID");
+    if (lots)
+        sql << QStringLiteral("        , PD.PACKAGE, PD.EXPIREDDATE");
+    if (locations)
+        sql << QStringLiteral("        , PD.LOCATION_ID");
+    if (byObject)
+        sql << QStringLiteral("         , tblcustomer.NAME AS NCUS         , tblcustomer.CODE AS CCUS          , "
+                              "tblsupplier.NAME AS NSUP         , tblsupplier.CODE AS CSUP         , tblemployee.NAME AS "
+                              "NEMP         , tblemployee.CODE AS CEMP ");
+    sql << QStringLiteral("        , ") + sumCase(before, receipt, QStringLiteral("            PD.QTY")) + QStringLiteral(" AS QTY_TD")
+        << QStringLiteral("        , ") + valueSum(before, receipt, decimals) + QStringLiteral(" AS M_TD")
+        << QStringLiteral("        , ") + sumCase(from, receipt, QStringLiteral("            PD.QTY")) + QStringLiteral(" AS QTY_N")
+        << QStringLiteral("        , ") + valueSum(from, receipt, decimals) + QStringLiteral(" AS M_N")
+        << QStringLiteral("        , ") + sumCase(from, issue, QStringLiteral("            PD.QTY")) + QStringLiteral(" AS QTY_X")
+        << QStringLiteral("        , ") + valueSum(from, issue, decimals) + QStringLiteral(" AS M_X");
+    sql << QStringLiteral("   FROM") << QStringLiteral("(SELECT ITEM_ID") << QStringLiteral("     , UNIT_ID")
+        << QStringLiteral("     , QTY") << QStringLiteral("     , UNITCOST") << QStringLiteral("     , JOB_ID")
+        << QStringLiteral("     , STOCK_ID");
+    if (lots)
+        sql << QStringLiteral("     , PACKAGE, EXPIREDDATE");
+    if (locations)
+        sql << QStringLiteral("     , LOCATION_ID");
+    sql << QStringLiteral("     , OBJECTTYPE_ID,OBJECT_ID") << QStringLiteral("     , DEBITACCOUNT_ID")
+        << QStringLiteral("     , CREDITACCOUNT_ID") << QStringLiteral("     , INVOICEHEADER_ID")
+        << QStringLiteral("     , FLAT") << QStringLiteral("FROM ") << QStringLiteral("  (") + lineSource(ANewStart) + QStringLiteral(") A) PD");
+    sql << GetAccountJoinSql(QStringLiteral("PD.DEBITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("dr"),
+                             QStringLiteral("catdr"))
+        << GetAccountJoinSql(QStringLiteral("PD.CREDITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("cr"),
+                             QStringLiteral("catcr"))
+        << QStringLiteral("   LEFT JOIN tblunit UN") << QStringLiteral("   ON PD.UNIT_ID = UN.ID")
+        << QStringLiteral("   INNER JOIN tblinvoiceheader HD") << QStringLiteral("   ON PD.INVOICEHEADER_ID = HD.ID")
+        << QStringLiteral("   INNER JOIN tblinventory IV") << QStringLiteral("   ON PD.ITEM_ID = IV.ID");
+    if (byObject)
+        for (const char *table : {"tblcustomer", "tblemployee", "tblsupplier"})
+            sql << QStringLiteral("   LEFT OUTER JOIN %1 \r\n   ON PD.OBJECT_ID = %1.ID ").arg(QLatin1String(table));
+    sql << QStringLiteral(" WHERE") << QStringLiteral("   HD.COMPANY_ID = %1").arg(CurrentCompanyID)
+        << QStringLiteral("   AND HD.PERIOD_ID=%1").arg(CurrentPeriodID) << QStringLiteral("   AND PD.FLAT IS NULL");
+    if (UseTransApproval)
+        sql << QStringLiteral(" AND HD.STATUS_ID=%1").arg(kApproved);
+    sql << QStringLiteral(" GROUP BY");
+    if (byObject)
+        sql << QStringLiteral("  PD.OBJECTTYPE_ID, PD.OBJECT_ID,");
+    if (byJob)
+        sql << QStringLiteral("  PD.JOB_ID,");
+    sql << QStringLiteral("    PD.STOCK_ID") << QStringLiteral("    ,IV.ID");
+    if (lots)
+        sql << QStringLiteral("    ,PD.PACKAGE, PD.EXPIREDDATE");
+    if (locations)
+        sql << QStringLiteral("    ,PD.LOCATION_ID");
+    sql << QStringLiteral(") d");
+    // The order decides where one voucher ends and the next begins, so it is the outer query's:
+    // the server keeps no order of a derived table. The item and the rest make it total.
+    QString order = QStringLiteral(" ORDER BY\r\n    d.STOCK");
+    if (byObject)
+        order += QStringLiteral(", d.OBJECTTYPE_ID, d.OBJECT_ID");
+    if (byJob)
+        order += QStringLiteral(", d.JOB_ID");
+    if (lots)
+        order += QStringLiteral(", d.PACKAGE");
+    order += QStringLiteral(", d.ID");
+    if (lots)
+        order += QStringLiteral(", d.EXPIREDDATE");
+    if (locations)
+        order += QStringLiteral(", d.LOCATION_ID");
+    sql << order;
+    return sql.join(kCrLf);
+}
+
+bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryOverOptions AOptions,
+                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress)
+{
+    const bool byObject = AOptions & coSplitByObject;
+    const bool byJob = AOptions & coSplitByJob;
+    const bool lots = SessionInfo[lrPackageMethod].toBool();
+    const bool locations = SessionInfo[lrAllowLocation].toBool();
+    const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(AConnection, GetCarryOverSQL(AOptions, AOldStart, ANewStart));
+    if (rows->IsEmpty())
+        return false;
+
+    PeriodSwitch period(ANewPeriodID);
+    const QString openingDate = DateToSqlStr(ANewStart.addDays(-1), true);
+    // A carry-over run again replaces what the earlier run wrote, so that the opening balances
+    // are never counted twice; opening vouchers entered by hand are left alone.
+    AConnection.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND "
+                                             "TRANSTYPE_ID = %3 AND SCREENTYPE_ID = %4 AND POSTEDDATE = %5 AND NAME LIKE "
+                                             "'Tồn đầu kho: [%'")
+                                  .arg(ANewPeriodID)
+                                  .arg(CurrentCompanyID)
+                                  .arg(kOpeningStock)
+                                  .arg(kOpeningScreen)
+                                  .arg(openingDate));
+
+    const int count = GetDataSetRowCount(*rows);
+    if (AProgress)
+        AProgress->SetMax(count);
+    TQorCardDetails statusCard;
+    statusCard.TABLENAME = QStringLiteral("tblinvoiceheader");
+    const int currency = SessionInfo[lrCurrencyID].toInt();
+    OpeningVoucher voucher;
+    int n = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        ++n;
+        if (AProgress)
+            AProgress->SetPosition(n);
+        const int stock = rows->FieldByName(QStringLiteral("STOCK")).AsInteger();
+        const int objectType = byObject ? rows->FieldByName(QStringLiteral("OBJECTTYPE_ID")).AsInteger() : 0;
+        const int object = byObject ? rows->FieldByName(QStringLiteral("OBJECT_ID")).AsInteger() : 0;
+        const int job = byJob ? rows->FieldByName(QStringLiteral("JOB_ID")).AsInteger() : 0;
+        if (voucher.ID == 0 || stock != voucher.Stock || (byObject && (object != voucher.Object || objectType != voucher.ObjectType))) {
+            finishOpeningVoucher(AConnection, voucher);
+            const QString code = GetNewVoucherCode(AConnection, CurrentPeriodID, kOpeningStock,
+                                                   QStringLiteral("tblinvoiceheader"), QString(), QStringLiteral("CODE"),
+                                                   QString(), 8);
+            const QString name = byObject ? objectName(*rows) : QString();
+            // The number and the name are texts of the user's: joined, never read as format places.
+            AConnection.ExecuteDirect(
+                QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = 'Tồn đầu kho: [") + StrToSqlStr(code, false) + u']'
+                + (name.isEmpty() ? QString() : u' ' + StrToSqlStr(name, false)) + QStringLiteral("',CODE = '")
+                + StrToSqlStr(code, false)
+                + QStringLiteral("',BILLDATE = %1,POSTEDDATE = %1,DEBITACCOUNT_ID = %2,CREDITACCOUNT_ID = NULL,"
+                                 "S_P_PERSON_ID = NULL,STOCK_ID = %3,TRANSTYPE_ID = %4,SCREENTYPE_ID = %5,OBJECTTYPE_ID = %6,"
+                                 "OBJECT_ID = %7,JOB_ID = %8,STATUS_ID = %9")
+                      .arg(openingDate, QString::number(kGoodsAccount), idSql(stock), QString::number(kOpeningStock),
+                           QString::number(kOpeningScreen), idSql(objectType), idSql(object), idSql(job),
+                           QString::number(kApproved))
+                + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + GetTransStampSQL(false));
+            voucher.ID = GetLastInsertID(AConnection);
+            voucher.Code = code;
+            voucher.Stock = stock;
+            voucher.Object = object;
+            voucher.ObjectType = objectType;
+            voucher.Line = 1;
+            SetTransStatus(AConnection, statusCard, int(voucher.ID), kApproved, true);
+        }
+        const TQorDecimal qty = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("QTY")).Value());
+        const TQorDecimal value = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("M")).Value());
+        if (!qty.IsZero() || !value.IsZero()) {
+            const QString unitCost = (qty.IsZero() ? value : TQorDecimal::Div(value, qty)).ToString();
+            QString sql = QStringLiteral("INSERT INTO `tblstockreceive` SET LINE = %1,ITEM_ID = %2,NAME = '%3',UNIT_ID = %4,"
+                                         "QTY = %5,UNITCOST = %6,ITEMSAMOUNT = %6,AMOUNT = %7,AMOUNT2 = %7,"
+                                         "DEBITACCOUNT_ID = %8,CREDITACCOUNT_ID = NULL,STOCK_ID = %9")
+                              .arg(QString::number(voucher.Line), idSql(rows->FieldByName(QStringLiteral("ID")).AsInteger()),
+                                   StrToSqlStr(rows->FieldByName(QStringLiteral("NAME")).AsString().trimmed(), false),
+                                   idSql(rows->FieldByName(QStringLiteral("UNIT")).AsInteger()), qty.ToString(), unitCost,
+                                   value.ToString(), QString::number(kGoodsAccount), idSql(stock));
+            if (lots) {
+                const auto &expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE"));
+                sql += QStringLiteral(",PACKAGE= ") + StrToSqlStr(rows->FieldByName(QStringLiteral("PACKAGE")).AsString(), true)
+                    + QStringLiteral(",EXPIREDDATE = ")
+                    + (expiry.IsNull() ? QStringLiteral("NULL") : DateToSqlStr(expiry.AsDateTime(), true));
+            }
+            if (locations)
+                sql += QStringLiteral(",LOCATION_ID = ") + idSql(rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
+            sql += QStringLiteral(",JOB_ID = %1,OBJECTTYPE_ID = %2,OBJECT_ID = %3,INVOICEHEADER_ID = %4,QTY_BALANCE = %5,"
+                                  "COST_BALANCE = %6")
+                       .arg(idSql(job), idSql(objectType), idSql(object), QString::number(voucher.ID), qty.ToString(),
+                            unitCost);
+            try {
+                AConnection.ExecuteDirect(sql);
+            } catch (const std::exception &error) {
+                // One line refused leaves the stock incomplete: the whole run is given up, and the
+                // user learns which line it was.
+                throw qor::Error(QStringLiteral("Không ghi được dòng %1 (mã hàng %2) của phiếu tồn đầu kho %3:\r\n%4\r\n%5")
+                                     .arg(voucher.Line)
+                                     .arg(rows->FieldByName(QStringLiteral("CODE")).AsString(), voucher.Code,
+                                          QString::fromUtf8(error.what()), sql));
+            }
+        }
+        voucher.Total += value;
+        ++voucher.Line;
+        if (AProgress)
+            AProgress->ProcessEvents();
+    }
+    finishOpeningVoucher(AConnection, voucher);
+    if (!SetCompanyPeriod(AConnection, ANewPeriodID))
+        return false;
+    ReadSysSettings();
+    period.Keep();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Carrying the stock over to a new period: the closing quantities and values of the working
+// period become, in the new period, one opening-stock voucher (type 9) per stock (and, on
+// request, per customer, supplier or employee), with one line per item (and lot, location and,
+// on request, job as the company keeps them); then the new period becomes the working company's
+// period. Only stock is carried over; account and object balances are not.
+//
+// The run is all or nothing: it writes inside the caller's transaction and raises on the first
+// line the server refuses, naming it, so that the caller rolls every voucher of the run back. It
+// keeps no state between runs and may be run again from the start after a rollback. Opening
+// vouchers an earlier carry-over wrote into the new period are replaced, never doubled.
+#include "db/QorDatabase.h"
+#include "db/QorProgress.h"
+
+#include <QDateTime>
+#include <QString>
+
+enum TCarryOverOption : int { coDeleteOpening = 1, coSplitByObject = 2, coSplitByJob = 4 };
+using TCarryOverOptions = int;
+
+// The closing balances of the working period per stock (object, job, lot, location as asked and
+// kept), one row per group in the order the vouchers are written: stock, then object, job, lot,
+// item. QTY and M are the quantity and value; AOldStart is the working period's first day,
+// ANewStart the new period's.
+QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, const QDateTime &ANewStart);
+
+// Writes the opening vouchers of the new period ANewPeriodID and makes it the working company's
+// period. Answers false (nothing to undo but the caller's transaction) when the working period
+// has no stock line, or when the company's period did not change; raises on a server error,
+// naming the line for a refused line. CurrentPeriodID is the new period while the run writes
+// (numbers and stamps belong to it) and after a true answer; otherwise the old one again.
+// AProgress, when given, gets the number of rows as its maximum, a position per row and a chance
+// to process events after each.
+bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryOverOptions AOptions,
+                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress);

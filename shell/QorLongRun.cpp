@@ -1,0 +1,94 @@
+#include "shell/QorLongRun.h"
+
+#include "controls/QorMsgBox.h"
+#include "db/QorStatusProgress.h"
+#include "platform/core/QorError.h"
+#include "shell/QorMainForm.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr std::uint32_t kYesNoWarning = 4 | 48 | 256;
+constexpr int kYes = 6;
+
+TQorLongRun *gRun = nullptr;
+bool gStopRequested = false;
+bool gCloseAfter = false;
+
+} // namespace
+
+class TQorLongRun::StoppableProgress : public TQorProgress
+{
+public:
+    explicit StoppableProgress(const QString &AWork) : FWork(AWork) {}
+    void SetPrefix(const QString &prefix) override { StatusProgress().SetPrefix(prefix); }
+    void SetShowPercent(bool show) override { StatusProgress().SetShowPercent(show); }
+    void SetMax(int max) override { StatusProgress().SetMax(max); }
+    void SetPosition(int position) override { StatusProgress().SetPosition(position); }
+    void ProcessEvents() override
+    {
+        StatusProgress().ProcessEvents();
+        if (gStopRequested)
+            throw qor::Error(QStringLiteral("Việc %1 đã dừng theo yêu cầu; không có dữ liệu nào được ghi.").arg(FWork));
+    }
+
+private:
+    QString FWork;
+};
+
+TQorLongRun::TQorLongRun(const QString &AWork)
+    : FWork(AWork)
+    , FProgress(std::make_unique<StoppableProgress>(AWork))
+{
+    gRun = this;
+    gStopRequested = false;
+    gCloseAfter = false;
+    if (frmMain)
+        frmMain->SetCommandsEnabled(false);
+}
+
+TQorLongRun::~TQorLongRun()
+{
+    gRun = nullptr;
+    gStopRequested = false;
+    if (!frmMain)
+        return;
+    frmMain->SetCommandsEnabled(true);
+    if (gCloseAfter) {
+        gCloseAfter = false;
+        QPointer<TfrmMain> window = frmMain;
+        QTimer::singleShot(0, window, [window] {
+            if (window)
+                window->close();
+        });
+    }
+}
+
+TQorProgress &TQorLongRun::Progress()
+{
+    return *FProgress;
+}
+
+bool TQorLongRun::Running()
+{
+    return gRun != nullptr;
+}
+
+bool TQorLongRun::MayCloseProgram()
+{
+    if (!gRun)
+        return true;
+    if (gStopRequested)
+        return false;
+    if (MsgBox(QStringLiteral("Chương trình đang %1. Thoát bây giờ sẽ hủy bỏ toàn bộ việc đang làm.\r\nBạn có muốn dừng "
+                              "lại và thoát chương trình không?")
+                   .arg(gRun->FWork),
+               kYesNoWarning)
+        == kYes) {
+        gStopRequested = true;
+        gCloseAfter = true;
+    }
+    return false;
+}
