@@ -236,6 +236,8 @@ TEST_F(LoginRoadTest, ThePeriodAndTheCompanyChangeAfterTheSignIn)
     ASSERT_TRUE(main.AddMDIForm(new TfrmQorForm, 9001, 0));
 
     // The period, from its panel of the status bar.
+    const QString otherPeriods = Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID, ':', IFNULL(PERIOD_ID, 0) ORDER BY ID)"
+                                                       " FROM tblcompany WHERE ID <> %1").arg(CurrentCompanyID)).toString();
     ui::ScriptedModalRunner runner;
     QString periodTitle, companyTitle;
     runner
@@ -254,7 +256,11 @@ TEST_F(LoginRoadTest, ThePeriodAndTheCompanyChangeAfterTheSignIn)
     EXPECT_EQ(SessionInfo[lrPeriodID].toInt(), 2);
     EXPECT_EQ(SessionInfo[lrPeriodYear].toInt(), 2026);
     EXPECT_EQ(main.StatusPanel(2)->text(), QStringLiteral("Kỳ: Năm 2026 [ĐÃ KHÓA]"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcompany WHERE PERIOD_ID <> 2")).toInt(), 0);
+    // Only the working company moves to the chosen period; the other companies keep theirs.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = %1").arg(CurrentCompanyID)).toInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID, ':', IFNULL(PERIOD_ID, 0) ORDER BY ID) FROM tblcompany"
+                                    " WHERE ID <> %1").arg(CurrentCompanyID)).toString(),
+              otherPeriods);
     EXPECT_EQ(main.TabCount(), 0) << "the forms of the previous period are closed";
 
     // The company, from its menu item.
