@@ -1,5 +1,7 @@
 #include "catalogs/QorItemUnitCalc.h"
 
+#include "controls/QorSideButtons.h"
+
 #include "catalogs/QorInventDetails.h"
 #include "catalogs/QorUnitCalc.h"
 #include "controls/QorEdit.h"
@@ -68,20 +70,13 @@ TfrmCustomItemUnitCalc::TfrmCustomItemUnitCalc(TfrmInventDetails *AHost)
     connect(grdGroups, &QAbstractItemView::doubleClicked, this,
             [this] { Guarded([this] { ShowUnitCalc(true, 0, 0); }); });
     row->addWidget(grdGroups, 1);
-    auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *AName, const QString &AText, const QString &AHint) {
-        auto *b = new QPushButton(AText, this);
-        b->setObjectName(QString::fromLatin1(AName));
-        b->setToolTip(AHint);
-        b->setFixedSize(32, 28);
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdAdd = button("cmdAdd", QStringLiteral("+"), QStringLiteral("Thêm"));
-    cmdRemove = button("cmdRemove", QStringLiteral("-"), QStringLiteral("Gỡ bỏ"));
-    cmdEdit = button("cmdEdit", QStringLiteral("..."), QStringLiteral("Sửa"));
-    buttons->addStretch(1);
-    row->addLayout(buttons);
+    const QList<QPushButton *> buttons = AddSideButtons(this, row,
+                                                        {{"cmdAdd", QStringLiteral("+"), QStringLiteral("Thêm")},
+                                                         {"cmdRemove", QStringLiteral("-"), QStringLiteral("Gỡ bỏ")},
+                                                         {"cmdEdit", QStringLiteral("..."), QStringLiteral("Sửa")}});
+    cmdAdd = buttons[0];
+    cmdRemove = buttons[1];
+    cmdEdit = buttons[2];
     layout->addLayout(row, 1);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Guarded([this] { ShowUnitCalc(false, 0, 0); }); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { Guarded([this] { ShowUnitCalc(true, 0, 0); }); });

@@ -1,5 +1,7 @@
 #include "shell/QorCustomCardDetailsRights.h"
 
+#include "controls/QorSideButtons.h"
+
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
@@ -63,21 +65,15 @@ TfrmCustomCardDetailsRights::TfrmCustomCardDetailsRights(QWidget *AParent)
     grdGroups->FDisableCols.set(cID);
     grdGroups->FDisableCols.set(cName);
     row->addWidget(grdGroups, 1);
-    auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *AName, const QString &AText, const QString &AHint) {
-        auto *b = new QPushButton(AText, this);
-        b->setObjectName(QString::fromLatin1(AName));
-        b->setToolTip(AHint);
-        b->setFixedSize(32, 28);
-        buttons->addWidget(b);
-        return b;
-    };
-    cmdAdd = button("cmdAdd", QStringLiteral("+"), QStringLiteral("Thêm đối tượng"));
-    cmdRemove = button("cmdRemove", QStringLiteral("-"), QStringLiteral("Gỡ bỏ đối tượng"));
-    cmdEdit = button("cmdEdit", QStringLiteral("..."), QStringLiteral("Xem đối tượng"));
+    const QList<QPushButton *> buttons =
+        AddSideButtons(this, row,
+                       {{"cmdAdd", QStringLiteral("+"), QStringLiteral("Thêm đối tượng")},
+                        {"cmdRemove", QStringLiteral("-"), QStringLiteral("Gỡ bỏ đối tượng")},
+                        {"cmdEdit", QStringLiteral("..."), QStringLiteral("Xem đối tượng")}});
+    cmdAdd = buttons[0];
+    cmdRemove = buttons[1];
+    cmdEdit = buttons[2];
     cmdEdit->setEnabled(false);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
     layout->addLayout(row, 1);
     connect(cmdAdd, &QPushButton::clicked, this, &TfrmCustomCardDetailsRights::cmdAddClick);
     connect(cmdRemove, &QPushButton::clicked, this, &TfrmCustomCardDetailsRights::cmdRemoveClick);
