@@ -71,33 +71,14 @@ TfrmCustomCard::TfrmCustomCard(QWidget *AParent)
     : TfrmRecordForm(AParent)
 {
     setWindowTitle(QStringLiteral("frmCustomCard"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FClientArea = new QWidget(this);
-    FClientArea->setObjectName(QStringLiteral("ClientArea"));
-    layout->addWidget(FClientArea, 1);
-
-    FPanel1 = new QWidget(this);
-    FPanel1->setObjectName(QStringLiteral("Panel1"));
-    FPanel1->setFixedHeight(70);
-    auto *bars = new QHBoxLayout(FPanel1);
-    bars->setContentsMargins(5, 5, 5, 5);
-    FCardButtons = new TQorCardButtons(FPanel1);
+    FCardButtons = new TQorCardButtons(Panel1());
     FCardButtons->setObjectName(QStringLiteral("QorCardButtons1"));
     FCardButtons->SetVisibleButtons({cbtNew, cbtDelete, cbtPrint, cbtHelp});
     FCardButtons->SetEnabledButtons({cbtNew, cbtNewEasy, cbtEdit, cbtDelete, cbtPrint, cbtHelp, cbtSelect, cbtCancel});
     FCardButtons->setFixedSize(FCardButtons->size());
-    bars->addWidget(FCardButtons, 0, Qt::AlignLeft | Qt::AlignTop);
-    bars->addStretch(1);
-    FCardRecord = new TQorCardRecord(FPanel1);
+    FCardRecord = new TQorCardRecord(Panel1());
     FCardRecord->setObjectName(QStringLiteral("QorCardRecord1"));
-    FCardRecord->setFixedSize(90, 60);
-    bars->addWidget(FCardRecord, 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(FPanel1);
-
-    CreateStatusBar();
-    layout->addWidget(FStatusBar);
+    CreateFrame(70, QMargins(5, 5, 5, 5), FCardButtons, FCardRecord);
 }
 
 TfrmCustomCard::~TfrmCustomCard() = default;

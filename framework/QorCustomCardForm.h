@@ -34,8 +34,6 @@ public:
     void constructWithoutRecord(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection);
 
     // --- parts of the form ----------------------------------------------------------------------
-    QWidget *ClientArea() const { return FClientArea; }
-    QWidget *Panel1() const { return FPanel1; }
     TQorCardButtons *CardButtons() const { return FCardButtons; }
     TQorCardRecord *CardRecord() const { return FCardRecord; }
     TQorTransCard *TranCard() const { return FTranCard; }
@@ -95,8 +93,6 @@ private:
     bool WritePendingWithoutClosing();
     QString AskToSaveText() const;
 
-    QWidget *FClientArea = nullptr;
-    QWidget *FPanel1 = nullptr;
     TQorCardButtons *FCardButtons = nullptr;
     TQorCardRecord *FCardRecord = nullptr;
     TQorTransCard *FTranCard = nullptr;

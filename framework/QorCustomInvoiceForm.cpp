@@ -69,31 +69,12 @@ TfrmCustomInvoice::TfrmCustomInvoice(QWidget *AParent)
     : TfrmRecordForm(AParent)
 {
     setWindowTitle(QStringLiteral("Custom Invoice"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FClientArea = new QWidget(this);
-    FClientArea->setObjectName(QStringLiteral("ClientArea"));
-    layout->addWidget(FClientArea, 1);
-
-    FPanel1 = new QWidget(this);
-    FPanel1->setObjectName(QStringLiteral("Panel1"));
-    FPanel1->setFixedHeight(78);
-    auto *bars = new QHBoxLayout(FPanel1);
-    bars->setContentsMargins(5, 9, 5, 9);
-    FInvoiceButtons = new TQorInvoiceButtons(FPanel1);
+    FInvoiceButtons = new TQorInvoiceButtons(Panel1());
     FInvoiceButtons->setObjectName(QStringLiteral("InvoiceButtons"));
     FInvoiceButtons->SetVisibleButtons({ibtDelete, ibtPrint, ibtSendTo, ibtJournal, ibtLayout, ibtHelp});
-    bars->addWidget(FInvoiceButtons, 0, Qt::AlignLeft | Qt::AlignTop);
-    bars->addStretch(1);
-    FInvoiceRecord = new TQorInvoiceRecord(FPanel1);
+    FInvoiceRecord = new TQorInvoiceRecord(Panel1());
     FInvoiceRecord->setObjectName(QStringLiteral("InvoiceRecord"));
-    FInvoiceRecord->setFixedSize(90, 60);
-    bars->addWidget(FInvoiceRecord, 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(FPanel1);
-
-    CreateStatusBar();
-    layout->addWidget(FStatusBar);
+    CreateFrame(78, QMargins(5, 9, 5, 9), FInvoiceButtons, FInvoiceRecord);
 }
 
 TfrmCustomInvoice::~TfrmCustomInvoice() = default;

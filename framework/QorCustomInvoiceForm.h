@@ -41,8 +41,6 @@ public:
     ~TfrmCustomInvoice() override;
 
     // --- parts of the form ----------------------------------------------------------------------
-    QWidget *ClientArea() const { return FClientArea; }
-    QWidget *Panel1() const { return FPanel1; }
     TQorInvoiceButtons *InvoiceButtons() const { return FInvoiceButtons; }
     TQorInvoiceRecord *InvoiceRecord() const { return FInvoiceRecord; }
     TQorTransaction *Transaction() const { return FTransaction; }
@@ -115,8 +113,6 @@ private:
     void RefreshListAfterSave();
     void SetRecordEnabled(bool AEnabled);
 
-    QWidget *FClientArea = nullptr;
-    QWidget *FPanel1 = nullptr;
     TQorInvoiceButtons *FInvoiceButtons = nullptr;
     TQorInvoiceRecord *FInvoiceRecord = nullptr;
     TQorTransaction *FTransaction = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/core/Secrets.h"
 #include "util/SqlGuards.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -23,7 +24,11 @@ constexpr int kYes = 6;
 
 TfrmRecordForm::TfrmRecordForm(QWidget *AParent)
     : TfrmQorForm(AParent)
+    , FClientArea(new QWidget(this))
+    , FPanel1(new QWidget(this))
 {
+    FClientArea->setObjectName(QStringLiteral("ClientArea"));
+    FPanel1->setObjectName(QStringLiteral("Panel1"));
 }
 
 TfrmRecordForm::~TfrmRecordForm()
@@ -33,6 +38,26 @@ TfrmRecordForm::~TfrmRecordForm()
         MustFreeSQLParam = false;
         SetSQL(nullptr);
     }
+}
+
+void TfrmRecordForm::CreateFrame(int APanelHeight, const QMargins &APanelMargins, QWidget *AButtons,
+                                 QWidget *ARecord)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FClientArea, 1);
+
+    FPanel1->setFixedHeight(APanelHeight);
+    auto *bars = new QHBoxLayout(FPanel1);
+    bars->setContentsMargins(APanelMargins);
+    bars->addWidget(AButtons, 0, Qt::AlignLeft | Qt::AlignTop);
+    bars->addStretch(1);
+    ARecord->setFixedSize(90, 60);
+    bars->addWidget(ARecord, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(FPanel1);
+
+    layout->addWidget(CreateStatusBar());
 }
 
 QStatusBar *TfrmRecordForm::CreateStatusBar()

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QMargins;
 class QStatusBar;
 
 class TfrmRecordForm : public TfrmQorForm
@@ -18,6 +19,8 @@ public:
     explicit TfrmRecordForm(QWidget *AParent = nullptr);
     ~TfrmRecordForm() override;
 
+    QWidget *ClientArea() const { return FClientArea; }
+    QWidget *Panel1() const { return FPanel1; }
     QStatusBar *StatusBar1() const { return FStatusBar; }
     QString StatusText(int APanel) const;
     TQorQuery *Fqry() const { return FQry.get(); }
@@ -57,8 +60,10 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    // The status bar with its two panels (creator; times and company), for the form's layout.
-    QStatusBar *CreateStatusBar();
+    // The form's frame, top to bottom: the client area, the panel of the two bars (the buttons at
+    // the left, the record's buttons at the right, both children of Panel1()), the status bar
+    // with its two panels (creator; times and company).
+    void CreateFrame(int APanelHeight, const QMargins &APanelMargins, QWidget *AButtons, QWidget *ARecord);
     void SetStatusTexts(const QString &ACreator, const QString &ATimes);
     // The data set that holds the loaded record: the opener's, else the form's own query.
     dac::DataSet *RowData() const;
@@ -80,6 +85,10 @@ protected:
     QStatusBar *FStatusBar = nullptr;
 
 private:
+    QStatusBar *CreateStatusBar();
+
+    QWidget *FClientArea = nullptr;
+    QWidget *FPanel1 = nullptr;
     void DoCodeControlExit();
 
     QLabel *FStatusPanels[2] = {nullptr, nullptr};
