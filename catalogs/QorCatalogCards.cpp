@@ -7,6 +7,7 @@
 #include "catalogs/QorCusDetails.h"
 #include "catalogs/QorProjectDetails.h"
 #include "catalogs/QorInventDetails.h"
+#include "catalogs/QorPlannedCard.h"
 #include "catalogs/QorStockDetails.h"
 #include "catalogs/QorUnitCalc.h"
 #include "catalogs/QorVehicle.h"
@@ -40,4 +41,6 @@ void RegisterCatalogCards()
         RegisterFormClass(cls);
     RegisterFormClass(&TfrmInventDetails::staticMetaObject);
     RegisterFormClass(&TfrmUnitCalc::staticMetaObject);
+    RegisterFormClass(&TfrmJobDetails::staticMetaObject);
+    RegisterFormClass(&TfrmDepartmentDetails::staticMetaObject);
 }
