@@ -53,3 +53,15 @@ TQorCardField LookupField(const QString &AColumn, const QString &AName, const QS
     f.LookupType = AType;
     return f;
 }
+
+TQorCardField DescribedField(const QString &AColumn, const QString &AName, const QString &ALabel, TQorFieldKind AKind,
+                             TQorValueForm AForm)
+{
+    TQorCardField f;
+    f.Column = AColumn;
+    f.Name = AName;
+    f.Label = ALabel;
+    f.Kind = AKind;
+    f.Form = AForm;
+    return f;
+}

@@ -89,5 +89,8 @@ TQorCardField NameField(const QString &ALabel = QStringLiteral("Tên:"), bool AR
 TQorCardField CodeField(const QString &ALabel = QStringLiteral("Mã:"), bool ARequired = true);
 TQorCardField NoteField(bool AMemo = true, const QString &AName = QStringLiteral("memNOTE"));
 TQorCardField InactiveField(const QString &ALabel = QStringLiteral("K. hoạt động:"));
+// A field of the kind, written in the form.
+TQorCardField DescribedField(const QString &AColumn, const QString &AName, const QString &ALabel,
+                             TQorFieldKind AKind = TQorFieldKind::Edit, TQorValueForm AForm = TQorValueForm::Text);
 TQorCardField LookupField(const QString &AColumn, const QString &AName, const QString &ALabel, TQorCardType AType,
                           TQorValueForm AForm = TQorValueForm::Id);

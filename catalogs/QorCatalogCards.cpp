@@ -3,10 +3,13 @@
 #include "catalogs/QorBankAccountDetails.h"
 #include "catalogs/QorBankDetails.h"
 #include "catalogs/QorCompany.h"
+#include "catalogs/QorContractDetails.h"
 #include "catalogs/QorCurrency.h"
 #include "catalogs/QorCusDetails.h"
 #include "catalogs/QorProjectDetails.h"
 #include "catalogs/QorInventDetails.h"
+#include "catalogs/QorPlanProduct.h"
+#include "catalogs/QorPlanWorkbooks.h"
 #include "catalogs/QorPlannedCard.h"
 #include "catalogs/QorStockDetails.h"
 #include "catalogs/QorUnitCalc.h"
@@ -43,4 +46,8 @@ void RegisterCatalogCards()
     RegisterFormClass(&TfrmUnitCalc::staticMetaObject);
     RegisterFormClass(&TfrmJobDetails::staticMetaObject);
     RegisterFormClass(&TfrmDepartmentDetails::staticMetaObject);
+    RegisterFormClass(&TfrmContractDetails::staticMetaObject);
+    for (TQorFormClass cls : {&TfrmQorPlanExcelTemplate::staticMetaObject, &TfrmQorExcelUserEdit::staticMetaObject,
+                              &TfrmQorPlanProduct::staticMetaObject})
+        RegisterFormClass(cls);
 }
