@@ -82,8 +82,6 @@ void TfrmPlannedCard::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACa
     // Only a committed save makes the written plans the stored ones: a second save writes the
     // changes since, not the same days again.
     FPlans->TakeSavedValues();
-    if (IsEdit())
-        FPlans->SetIsEdit(true);
     TfrmDescribedCard::DoAfterRecord(ASender, ACardDetails);
 }
 
