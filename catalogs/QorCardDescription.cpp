@@ -44,12 +44,7 @@ TQorCardField InactiveField(const QString &ALabel)
 TQorCardField LookupField(const QString &AColumn, const QString &AName, const QString &ALabel, TQorCardType AType,
                           TQorValueForm AForm)
 {
-    TQorCardField f;
-    f.Column = AColumn;
-    f.Name = AName;
-    f.Label = ALabel;
-    f.Kind = TQorFieldKind::Lookup;
-    f.Form = AForm;
+    TQorCardField f = DescribedField(AColumn, AName, ALabel, TQorFieldKind::Lookup, AForm);
     f.LookupType = AType;
     return f;
 }

@@ -40,13 +40,7 @@ TQorCardField WithSQL(TQorCardField AField, const QString &ASQL, const QString &
 TQorCardField Field(const QString &AColumn, const QString &AName, const QString &ALabel,
                     TQorFieldKind AKind = TQorFieldKind::Edit, TQorValueForm AForm = F::Text)
 {
-    TQorCardField f;
-    f.Column = AColumn;
-    f.Name = AName;
-    f.Label = ALabel;
-    f.Kind = AKind;
-    f.Form = AForm;
-    return f;
+    return DescribedField(AColumn, AName, ALabel, AKind, AForm);
 }
 
 TQorCardField Account(const QString &AColumn, const QString &AName, const QString &ALabel, F AForm = F::Id)
