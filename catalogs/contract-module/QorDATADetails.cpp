@@ -92,6 +92,8 @@ bool isSupplierType(const QString &AType)
 TfrmDATADetails::TfrmDATADetails(QWidget *AParent)
     : TfrmModuleCard(AParent, entryKind())
 {
+    // The customer is made on the row of the supplier, whom it replaces.
+    ShareRow(QStringLiteral("edtMA_KH"), QStringLiteral("edtMA_NCC"));
     Edit(QStringLiteral("ebtMA_NV"))->OnFound = [this](QObject *, bool AFound) { ebtMA_NVFound(AFound); };
     Edit(QStringLiteral("edtHOP_DONG"))->OnFound = [this](QObject *, bool AFound) { edtHOP_DONGFound(AFound); };
 }

@@ -136,6 +136,8 @@ TfrmDMHDDetails::TfrmDMHDDetails(QWidget *AParent)
     Pages()->setTabText(0, QStringLiteral("HỢP ĐỒNG"));
     for (const char *name : {"edtGT_PL", "edtTONG_GTHD"})
         Edit(QString::fromLatin1(name))->setReadOnly(true);
+    // The customer is made on the row of the supplier, whom it replaces.
+    ShareRow(QStringLiteral("edtMA_KH"), QStringLiteral("edtMA_NCC"));
     BuildAppendixPage();
     Edit(QStringLiteral("edtLOAI_HD"))->OnFound = [this](QObject *, bool) { edtLOAI_HDFound(); };
     connect(Edit(QStringLiteral("edtGT_HD")), &QLineEdit::textChanged, this, [this] { edtGT_HDChange(); });

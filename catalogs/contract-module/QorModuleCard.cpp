@@ -107,8 +107,25 @@ void TfrmModuleCard::SetLookupCode(const QString &AName, const QString &ACode)
         edit->setText(ACode);
 }
 
+void TfrmModuleCard::ShareRow(const QString &AMoved, const QString &AHost)
+{
+    QWidget *moved = Control(AMoved);
+    const int freedTop = moved->y();
+    const int step = moved->height() + 6;
+    for (QWidget *w : moved->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != moved && w->y() > freedTop && !qobject_cast<QLabel *>(w))
+            w->move(w->x(), w->y() - step);
+    moved->move(Control(AHost)->pos());
+    resize(width(), height() - step);
+}
+
 void TfrmModuleCard::LoadModuleField(const TQorCardField &AField)
 {
+    // A number the row does not hold shows as zero, as on a new card.
+    if (AField.Kind == TQorFieldKind::Number && RowData()->FieldByName(AField.Column).IsNull()) {
+        Edit(AField.Name)->setText(QString::number(0.0, 'f', AField.Decimals));
+        return;
+    }
     if (AField.Kind != TQorFieldKind::Lookup || AField.Form == TQorValueForm::Id ||
         AField.Form == TQorValueForm::PlainId) {
         LoadField(AField);

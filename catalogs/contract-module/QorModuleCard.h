@@ -60,6 +60,9 @@ protected:
     // Shows the row's code in a code lookup (an empty code empties it).
     void SetLookupCode(const QString &AName, const QString &ACode);
     void LoadModuleField(const TQorCardField &AField);
+    // Puts a control into the row of another one that is never shown beside it, and closes the
+    // gap its own row leaves.
+    void ShareRow(const QString &AMoved, const QString &AHost);
 
 private:
     TQorModuleCardRules FRules;

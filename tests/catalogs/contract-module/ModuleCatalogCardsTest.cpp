@@ -273,6 +273,7 @@ TEST_F(ModuleCatalogCardsTest, AStoredPictureStaysWhenTheCardHoldsNone)
 
     auto loaded = card("TfrmDMKHDetails", 236, "dmkh", id);
     EXPECT_TRUE(loaded->PictureControl()->HasPicture());
+    screenshot(*loaded, QStringLiteral("module-customer-card.png"));
     loaded->PictureControl()->Clear();
     memo(*loaded, "memTEN_KH")->setPlainText(QStringLiteral("Bỏ ảnh"));
     save(*loaded);
