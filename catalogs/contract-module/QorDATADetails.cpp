@@ -4,7 +4,6 @@
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
-#include "controls/QorMsgBox.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorSessionInfo.h"
@@ -19,28 +18,18 @@ using K = TQorFieldKind;
 using F = TQorValueForm;
 
 constexpr int kNumberWidth = 14;
-constexpr std::uint32_t kError = 16;
+const QStringList kSupplierParties = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_CBNV")};
+const QString kCustomer = QStringLiteral("edtMA_KH");
 
 TQorCardField plain(const char *AColumn, const char *AName, const QString &ALabel, K AKind, F AForm, bool AKeep)
 {
-    TQorCardField f;
-    f.Column = QString::fromLatin1(AColumn);
-    f.Name = QString::fromLatin1(AName);
-    f.Label = ALabel;
-    f.Kind = AKind;
-    f.Form = AForm;
-    f.KeepOnClear = AKeep;
-    return f;
+    return ModuleField(AColumn, AName, ALabel, AKind, AForm, false, AKeep);
 }
 
 TQorCardField code(const char *AColumn, const char *AName, const QString &ALabel, const char *ATable, int ACommand,
                    const char *ACodeColumn, bool ARequired, bool AKeep = true)
 {
-    TQorCardField f = ModuleCodeLookup(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel,
-                                       QString::fromLatin1(ATable), ACommand, QString::fromLatin1(ACodeColumn));
-    f.Required = ARequired;
-    f.KeepOnClear = AKeep;
-    return f;
+    return ModuleCodeLookup(AColumn, AName, ALabel, ATable, ACommand, ACodeColumn, ARequired, AKeep);
 }
 
 TQorModuleCardKind entryKind()
@@ -79,12 +68,6 @@ TQorModuleCardKind entryKind()
     r.CodeControl = QStringLiteral("edtSO_CT");
     r.CodeColumn = QStringLiteral("SO_CT");
     return {d, r};
-}
-
-bool isSupplierType(const QString &AType)
-{
-    return AType == QLatin1String("GK") || AType == QLatin1String("LD") || AType == QLatin1String("MB") ||
-           AType == QLatin1String("DV");
 }
 
 } // namespace
@@ -149,19 +132,6 @@ void TfrmDATADetails::ebtMA_NVFound(bool AFound)
                                .toString());
 }
 
-void TfrmDATADetails::ShowSide(bool ASupplierSide)
-{
-    FLoaiHD_GK = ASupplierSide;
-    const QStringList supplierSide = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_CBNV")};
-    const QStringList customerSide = {QStringLiteral("edtMA_KH")};
-    for (const QString &name : ASupplierSide ? customerSide : supplierSide) {
-        SetLookupCode(name, QString());
-        Control(name)->hide();
-    }
-    for (const QString &name : ASupplierSide ? supplierSide : customerSide)
-        Control(name)->show();
-}
-
 void TfrmDATADetails::edtHOP_DONGFound(bool AFound)
 {
     if (!AFound || !Connection())
@@ -173,7 +143,8 @@ void TfrmDATADetails::edtHOP_DONGFound(bool AFound)
                          .arg(contract),
                      row) < 6)
         return;
-    ShowSide(isSupplierType(row[0].toString()));
+    FLoaiHD_GK = IsSupplierSideType(row[0].toString());
+    ShowSide(FLoaiHD_GK, kSupplierParties, kCustomer);
     // A stored entry keeps its own parties, whatever its contract names now.
     if (IsLoading)
         return;
@@ -207,28 +178,5 @@ bool TfrmDATADetails::DoLoadData()
 
 bool TfrmDATADetails::DoCheckEmpty()
 {
-    if (TfrmModuleCard::DoCheckEmpty())
-        return true;
-    auto found = [this](const char *AName) {
-        return Edit(QString::fromLatin1(AName))->SQLLookup()->CardDetails.Found;
-    };
-    auto focus = [this](const char *AName) {
-        QWidget *w = Control(QString::fromLatin1(AName));
-        if (w->isHidden() || !w->isEnabled())
-            return false;
-        w->setFocus();
-        return true;
-    };
-    if (FLoaiHD_GK) {
-        if (found("edtMA_NCC") || found("edtMA_CBNV"))
-            return false;
-        if (!focus("edtMA_NCC"))
-            focus("edtMA_CBNV");
-    } else {
-        if (found("edtMA_KH"))
-            return false;
-        focus("edtMA_KH");
-    }
-    MsgBox(QStringLiteral("Dữ liệu không được để trống."), kError);
-    return true;
+    return TfrmModuleCard::DoCheckEmpty() || PartyMissing(FLoaiHD_GK, kSupplierParties, kCustomer);
 }

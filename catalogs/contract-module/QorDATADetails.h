@@ -28,8 +28,6 @@ public:
     void edtHOP_DONGFound(bool AFound);
 
 private:
-    void ShowSide(bool ASupplierSide);
-
     QString FPrevCode;
     QString FPrevMANV;
     bool FLoaiHD_GK = false;

@@ -5,7 +5,6 @@
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
 #include "controls/QorItemsGrid.h"
-#include "controls/QorMsgBox.h"
 #include "controls/QorSideButtons.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorFormRegistry.h"
@@ -26,18 +25,12 @@ using K = TQorFieldKind;
 using F = TQorValueForm;
 
 constexpr int kDesignedRows = 11;
-constexpr std::uint32_t kError = 16;
-const QString kEmptyData = QStringLiteral("Dữ liệu không được để trống.");
+const QStringList kSupplierParties = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_NHANVIEN")};
+const QString kCustomer = QStringLiteral("edtMA_KH");
 
 TQorCardField plain(const char *AColumn, const char *AName, const QString &ALabel, K AKind, F AForm)
 {
-    TQorCardField f;
-    f.Column = QString::fromLatin1(AColumn);
-    f.Name = QString::fromLatin1(AName);
-    f.Label = ALabel;
-    f.Kind = AKind;
-    f.Form = AForm;
-    return f;
+    return ModuleField(AColumn, AName, ALabel, AKind, AForm);
 }
 
 TQorCardField money(const char *AColumn, const char *AName, const QString &ALabel)
@@ -51,16 +44,6 @@ TQorCardField months(const char *AColumn, const char *AName, const QString &ALab
     f.Decimals = 0;
     f.Placeholder = f.Hint = QStringLiteral("Tháng");
     f.Suffix = QStringLiteral("(tháng)");
-    return f;
-}
-
-TQorCardField code(const char *AColumn, const char *AName, const QString &ALabel, const char *ATable, int ACommand,
-                   const char *ACodeColumn, bool ARequired = false, bool AKeep = false)
-{
-    TQorCardField f = ModuleCodeLookup(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel,
-                                       QString::fromLatin1(ATable), ACommand, QString::fromLatin1(ACodeColumn));
-    f.Required = ARequired;
-    f.KeepOnClear = AKeep;
     return f;
 }
 
@@ -92,8 +75,8 @@ TQorModuleCardKind contractKind()
                 plain("TEN_HD", "memTEN_HD", QStringLiteral("Tên HĐ:"), K::Memo, F::NullableText),
                 type,
                 signedOn,
-                code("MA_DA", "edtMA_DA", QStringLiteral("Mã DA:"), "dmda", 232, "MA_DA", true, true),
-                code("MA_CT", "edtMA_CT", QStringLiteral("Mã GTXL:"), "dmct", 235, "MA_CT", true, true),
+                ModuleCodeLookup("MA_DA", "edtMA_DA", QStringLiteral("Mã DA:"), "dmda", 232, "MA_DA", true, true),
+                ModuleCodeLookup("MA_CT", "edtMA_CT", QStringLiteral("Mã GTXL:"), "dmct", 235, "MA_CT", true, true),
                 months("TG_TC", "edtTG_TC", QStringLiteral("Thời gian TC:")),
                 months("TG_BH", "edtTG_BH", QStringLiteral("Thời gian BH:")),
                 money("GT_HD", "edtGT_HD", QStringLiteral("Giá trị HĐ:")),
@@ -104,9 +87,9 @@ TQorModuleCardKind contractKind()
                 money("TL_KTTU", "edtTL_KTTU", QStringLiteral("Tỷ lệ KTTU (%):")),
                 money("TL_TG", "edtTL_TG", QStringLiteral("Tỷ lệ TG (%):")),
                 money("TL_TT", "edtTL_TT", QStringLiteral("Tỷ lệ TT (%)::")),
-                code("MA_KH", "edtMA_KH", QStringLiteral("Mã KH:"), "dmkh", 236, "MA_KH"),
-                code("MA_NCC", "edtMA_NCC", QStringLiteral("Mã NCC:"), "dmnb", 237, "MA_NCC"),
-                code("MA_NHANVIEN", "edtMA_NHANVIEN", QStringLiteral("Mã nhân viên:"), "dmcbnv", 231, "MA_CBNV"),
+                ModuleCodeLookup("MA_KH", "edtMA_KH", QStringLiteral("Mã KH:"), "dmkh", 236, "MA_KH"),
+                ModuleCodeLookup("MA_NCC", "edtMA_NCC", QStringLiteral("Mã NCC:"), "dmnb", 237, "MA_NCC"),
+                ModuleCodeLookup("MA_NHANVIEN", "edtMA_NHANVIEN", QStringLiteral("Mã nhân viên:"), "dmcbnv", 231, "MA_CBNV"),
                 status,
                 plain("NOTE", "memNOTE", QStringLiteral("Ghi chú:"), K::Memo, F::NullableText)};
     d.Pages = {{QStringLiteral("tstPL"), QStringLiteral("PHỤ LỤC HỢP ĐỒNG")}};
@@ -115,12 +98,6 @@ TQorModuleCardKind contractKind()
     r.CodeColumn = QStringLiteral("HOP_DONG");
     r.CodePrefix = QStringLiteral("HD");
     return {d, r};
-}
-
-bool isSupplierType(const QString &AType)
-{
-    return AType == QLatin1String("GK") || AType == QLatin1String("LD") || AType == QLatin1String("MB") ||
-           AType == QLatin1String("DV");
 }
 
 QString moneyText(const TQorDecimal &AValue)
@@ -247,15 +224,8 @@ bool TfrmDMHDDetails::DoSetConnectionToCtrls()
 
 void TfrmDMHDDetails::edtLOAI_HDFound()
 {
-    FLoaiHD_GK = isSupplierType(Edit(QStringLiteral("edtLOAI_HD"))->text());
-    const QStringList supplierSide = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_NHANVIEN")};
-    const QStringList customerSide = {QStringLiteral("edtMA_KH")};
-    for (const QString &name : FLoaiHD_GK ? customerSide : supplierSide) {
-        SetLookupCode(name, QString());
-        Control(name)->hide();
-    }
-    for (const QString &name : FLoaiHD_GK ? supplierSide : customerSide)
-        Control(name)->show();
+    FLoaiHD_GK = IsSupplierSideType(Edit(QStringLiteral("edtLOAI_HD"))->text());
+    ShowSide(FLoaiHD_GK, kSupplierParties, kCustomer);
 }
 
 bool TfrmDMHDDetails::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -394,29 +364,5 @@ bool TfrmDMHDDetails::DoRecordData()
 
 bool TfrmDMHDDetails::DoCheckEmpty()
 {
-    if (TfrmModuleCard::DoCheckEmpty())
-        return true;
-    auto found = [this](const char *AName) {
-        return Edit(QString::fromLatin1(AName))->SQLLookup()->CardDetails.Found;
-    };
-    auto focus = [this](const char *AName) {
-        QWidget *w = Control(QString::fromLatin1(AName));
-        if (!w->isHidden() && w->isEnabled()) {
-            w->setFocus();
-            return true;
-        }
-        return false;
-    };
-    if (FLoaiHD_GK) {
-        if (found("edtMA_NCC") || found("edtMA_NHANVIEN"))
-            return false;
-        if (!focus("edtMA_NCC"))
-            focus("edtMA_NHANVIEN");
-    } else {
-        if (found("edtMA_KH"))
-            return false;
-        focus("edtMA_KH");
-    }
-    MsgBox(kEmptyData, kError);
-    return true;
+    return TfrmModuleCard::DoCheckEmpty() || PartyMissing(FLoaiHD_GK, kSupplierParties, kCustomer);
 }

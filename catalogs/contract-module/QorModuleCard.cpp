@@ -2,6 +2,7 @@
 
 #include "controls/QorEdit.h"
 #include "controls/QorImage.h"
+#include "controls/QorMsgBox.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorTransCard.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kPictureSide = 120;
 constexpr int kCodeWidth = 8;
+constexpr std::uint32_t kErrorIcon = 16;
 
 } // namespace
 
@@ -39,6 +41,40 @@ TfrmModuleCard::TfrmModuleCard(QWidget *AParent, const TQorCardDescription &ADes
 bool TfrmModuleCard::IsCodeLookup(const TQorCardField &AField)
 {
     return AField.Kind == TQorFieldKind::Lookup && AField.LookupType == ctUnknown;
+}
+
+bool TfrmModuleCard::IsSupplierSideType(const QString &AType)
+{
+    return AType == QLatin1String("GK") || AType == QLatin1String("LD") || AType == QLatin1String("MB") ||
+           AType == QLatin1String("DV");
+}
+
+void TfrmModuleCard::ShowSide(bool ASupplierSide, const QStringList &ASupplierParties, const QString &ACustomer)
+{
+    const QStringList customer{ACustomer};
+    for (const QString &name : ASupplierSide ? customer : ASupplierParties) {
+        SetLookupCode(name, QString());
+        Control(name)->hide();
+    }
+    for (const QString &name : ASupplierSide ? ASupplierParties : customer)
+        Control(name)->show();
+}
+
+bool TfrmModuleCard::PartyMissing(bool ASupplierSide, const QStringList &ASupplierParties, const QString &ACustomer)
+{
+    const QStringList parties = ASupplierSide ? ASupplierParties : QStringList{ACustomer};
+    for (const QString &name : parties)
+        if (Edit(name)->SQLLookup()->CardDetails.Found)
+            return false;
+    for (const QString &name : parties) {
+        QWidget *w = Control(name);
+        if (!w->isHidden() && w->isEnabled()) {
+            w->setFocus();
+            break;
+        }
+    }
+    MsgBox(QStringLiteral("Dữ liệu không được để trống."), kErrorIcon);
+    return true;
 }
 
 bool TfrmModuleCard::DoSetConnectionToCtrls()

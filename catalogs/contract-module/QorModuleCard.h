@@ -54,12 +54,21 @@ public:
 
     // Whether a lookup field holds the code of a row of the module's own catalogs.
     static bool IsCodeLookup(const TQorCardField &AField);
+    // Whether contracts of the type are made with a supplier or a staff member (GK, LD, MB, DV)
+    // rather than with a customer.
+    static bool IsSupplierSideType(const QString &AType);
 
 protected:
     TQorEdit *Edit(const QString &AName) const { return ControlAs<TQorEdit>(AName); }
     // Shows the row's code in a code lookup (an empty code empties it).
     void SetLookupCode(const QString &AName, const QString &ACode);
     void LoadModuleField(const TQorCardField &AField);
+    // Shows the party lookups of one side and hides and empties those of the other.
+    void ShowSide(bool ASupplierSide, const QStringList &ASupplierParties, const QString &ACustomer);
+    // The side's party check: on the supplier side one of its parties, on the customer side the
+    // customer must be chosen; else the first of them that can takes the focus, the message says
+    // why and the answer is true.
+    bool PartyMissing(bool ASupplierSide, const QStringList &ASupplierParties, const QString &ACustomer);
     // Puts a control into the row of another one that is never shown beside it, and closes the
     // gap its own row leaves.
     void ShareRow(const QString &AMoved, const QString &AHost);

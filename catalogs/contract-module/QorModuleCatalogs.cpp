@@ -8,22 +8,14 @@ using F = TQorValueForm;
 TQorCardField field(const char *AColumn, const char *AName, const QString &ALabel, K AKind, F AForm,
                     bool ARequired = false)
 {
-    TQorCardField f;
-    f.Column = QString::fromLatin1(AColumn);
-    f.Name = QString::fromLatin1(AName);
-    f.Label = ALabel;
-    f.Kind = AKind;
-    f.Form = AForm;
-    f.Required = ARequired;
-    return f;
+    return ModuleField(AColumn, AName, ALabel, AKind, AForm, ARequired);
 }
 
 // A lookup of one of the program's catalogs whose chosen row's name the column keeps.
 TQorCardField nameLookup(const char *AColumn, const char *AName, const QString &ALabel, TQorCardType AType)
 {
-    TQorCardField f = field(AColumn, AName, ALabel, K::Lookup, F::Text, true);
+    TQorCardField f = ModuleField(AColumn, AName, ALabel, K::Lookup, F::Text, true, true);
     f.LookupType = AType;
-    f.KeepOnClear = true;
     return f;
 }
 
@@ -60,19 +52,29 @@ const QString kRepresentative = QStringLiteral("Người ĐD:");
 
 } // namespace
 
-TQorCardField ModuleCodeLookup(const QString &AColumn, const QString &AName, const QString &ALabel,
-                               const QString &ATable, int ACommand, const QString &ACodeColumn)
+TQorCardField ModuleField(const char *AColumn, const char *AName, const QString &ALabel, TQorFieldKind AKind,
+                          TQorValueForm AForm, bool ARequired, bool AKeepOnClear)
 {
     TQorCardField f;
-    f.Column = AColumn;
-    f.Name = AName;
+    f.Column = QString::fromLatin1(AColumn);
+    f.Name = QString::fromLatin1(AName);
     f.Label = ALabel;
-    f.Kind = K::Lookup;
-    f.Form = F::NullableText;
+    f.Kind = AKind;
+    f.Form = AForm;
+    f.Required = ARequired;
+    f.KeepOnClear = AKeepOnClear;
+    return f;
+}
+
+TQorCardField ModuleCodeLookup(const char *AColumn, const char *AName, const QString &ALabel, const char *ATable,
+                               int ACommand, const char *ACodeColumn, bool ARequired, bool AKeepOnClear)
+{
+    TQorCardField f = ModuleField(AColumn, AName, ALabel, K::Lookup, F::NullableText, ARequired, AKeepOnClear);
     f.LookupType = ctUnknown;
-    f.LookupTable = ATable;
+    f.LookupTable = QString::fromLatin1(ATable);
     f.LookupCommand = ACommand;
-    f.LookupSQL = QStringLiteral("SELECT ID, %1 AS CODE FROM %2 ORDER BY %1").arg(ACodeColumn, ATable);
+    f.LookupSQL = QStringLiteral("SELECT ID, %1 AS CODE FROM %2 ORDER BY %1")
+                      .arg(QLatin1String(ACodeColumn), QLatin1String(ATable));
     return f;
 }
 
@@ -124,8 +126,7 @@ TQorModuleCardKind BidPackageCardKind()
     return kind(QStringLiteral("CHI TIẾT GÓI THẦU"), "dmct",
                 {field("MA_CT", "edtMA_CT", kCode, K::Edit, F::Text, true),
                  field("TEN_CT", "memTEN_CT", kName, K::Memo, F::NullableText, true),
-                 ModuleCodeLookup(QStringLiteral("DU_AN"), QStringLiteral("edtDU_AN"), QStringLiteral("Dự án:"),
-                                  QStringLiteral("dmda"), 232, QStringLiteral("MA_DA")),
+                 ModuleCodeLookup("DU_AN", "edtDU_AN", QStringLiteral("Dự án:"), "dmda", 232, "MA_DA"),
                  field("NOTE", "memNOTE", kNote, K::Memo, F::NullableText)},
                 "MA_CT", QStringLiteral("CT"), "DU_AN");
 }
@@ -159,10 +160,8 @@ TQorModuleCardKind SupplierCardKind()
 TQorModuleCardKind AppendixCardKind()
 {
     TQorCardField value = field("GT_PL", "edtGT_PL", QStringLiteral("Giá trị (*):"), K::Number, F::Number);
-    TQorCardField contract = ModuleCodeLookup(QStringLiteral("HOP_DONG"), QStringLiteral("memHOP_DONG"),
-                                              QStringLiteral("Hợp đồng (*):"), QStringLiteral("dmhd"), 239,
-                                              QStringLiteral("HOP_DONG"));
-    contract.Required = true;
+    TQorCardField contract =
+        ModuleCodeLookup("HOP_DONG", "memHOP_DONG", QStringLiteral("Hợp đồng (*):"), "dmhd", 239, "HOP_DONG", true);
     TQorModuleCardKind k = kind(QStringLiteral("CHI TIẾT PHỤ LỤC HỢP ĐỒNG"), "dmpl",
                                 {field("MA_PL", "edtMA_PL", kCode, K::Edit, F::NullableText),
                                  field("TEN_PL", "memTEN_PL", kName, K::Edit, F::Text, true), value, contract,

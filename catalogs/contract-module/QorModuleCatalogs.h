@@ -15,9 +15,14 @@ TQorModuleCardKind SupplierCardKind();
 TQorModuleCardKind AppendixCardKind();
 TQorModuleCardKind CostItemCardKind();
 
-// A lookup of one of the module's catalogs by its code: the list's table, command and text.
-TQorCardField ModuleCodeLookup(const QString &AColumn, const QString &AName, const QString &ALabel,
-                               const QString &ATable, int ACommand, const QString &ACodeColumn);
+// A described field of the module's cards.
+TQorCardField ModuleField(const char *AColumn, const char *AName, const QString &ALabel, TQorFieldKind AKind,
+                          TQorValueForm AForm, bool ARequired = false, bool AKeepOnClear = false);
+// A lookup of one of the module's catalogs by its code: the list's table, command and text; the
+// column keeps the chosen row's code, NULL for none.
+TQorCardField ModuleCodeLookup(const char *AColumn, const char *AName, const QString &ALabel, const char *ATable,
+                               int ACommand, const char *ACodeColumn, bool ARequired = false,
+                               bool AKeepOnClear = false);
 
 // The staff of the module (no designed caption: the list's caption shows).
 class TfrmDMCBNVDetails : public TfrmModuleCard
