@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -154,6 +155,8 @@ void TfrmDMHDDetails::BuildAppendixPage()
     grdExpense->SetBeginColumn(colContent);
     grdExpense->SetEndColumn(colAmount);
     grdExpense->OnEditCellDone = [this](int, int) { UpdateAppendixTotals(); };
+    // The row numbers keep their width.
+    grdExpense->horizontalHeader()->setSectionResizeMode(colNo, QHeaderView::Fixed);
     row->addWidget(grdExpense, 1);
     const QList<QPushButton *> buttons =
         AddSideButtons(this, row, {{"cmdAdd", QStringLiteral("+"), QStringLiteral("Thêm")},
@@ -213,6 +216,7 @@ bool TfrmDMHDDetails::DoSetConnectionToCtrls()
         }
     }
     Edit(QStringLiteral("edtMA_NHANVIEN"))->SQLLookup()->CardDetails.FIELD_ID_NAME = QStringLiteral("ID");
+    Edit(QStringLiteral("ebtSTATUS_ID"))->SQLLookup()->CardDetails.CardListCaption = QStringLiteral("TRẠNG THÁI HỢP ĐỒNG");
     type->SetCODE(QStringLiteral("GK"));
     FLoaiHD_GK = true;
     Control(QStringLiteral("ebtSTATUS_ID"))->setEnabled(CanApprove(CardDetails()));

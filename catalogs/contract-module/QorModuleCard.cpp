@@ -82,6 +82,7 @@ bool TfrmModuleCard::DoSetConnectionToCtrls()
     // The card is found by its command; whoever opened it, it writes its own table.
     CardDetails().TABLENAME = StatementTable();
     CardDetails().CardType = ctUnknown;
+    CardDetails().RecordWithCompany = false;
     if (TranCard()) {
         TranCard()->CardDetails.TABLENAME = StatementTable();
         TranCard()->CardType = ctUnknown;
