@@ -174,7 +174,7 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
     control->setGeometry(kControlLeft, top, wide ? kControlWidth : kControlWidth / 2, height);
     if (!AField.Suffix.isEmpty()) {
         auto *suffix = new QLabel(AField.Suffix, page);
-        suffix->setGeometry(control->geometry().right() + 6, top + 3, 40, 18);
+        suffix->setGeometry(control->geometry().right() + 6, top + 3, qMax(40, suffix->sizeHint().width()), 18);
     }
     top += height + (kRowHeight - 24);
     return control;

@@ -1,12 +1,14 @@
 #include "app/qorvelmar/QorModuleForms.h"
 
 #include "catalogs/QorCatalogCards.h"
+#include "catalogs/contract-module/QorContractModuleCards.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
 {
     RegisterCatalogCards();
+    RegisterContractModuleCards();
     RegisterCardListObjects();
     RegisterStockForms();
 }
