@@ -1,7 +1,9 @@
 #include "app/qorvelmar/QorModuleForms.h"
 
 #include "catalogs/QorCatalogCards.h"
+#include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
@@ -9,4 +11,7 @@ void RegisterModuleForms()
     RegisterCatalogCards();
     RegisterCardListObjects();
     RegisterStockForms();
+    RegisterCashForms();
+    // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.
+    SetAmountWordsReader([](double AAmount, const QString &AUnit) { return VND(AAmount, 3, AUnit, QString(), 1, true); });
 }
