@@ -64,7 +64,17 @@ QString TfrmReceiveDetails::LineText(int ARow) const
 void TfrmReceiveDetails::SetColumnForAllLines(int AKeyCol, int ACol, qint64 AID, TQorEditBtnEditLink *ALink)
 {
     TQorEventsOff off(FEnableEvent);
-    grdTK->SetColumnValue(AKeyCol, ACol, ALink, AID);
+    if (AID > 0) {
+        grdTK->SetColumnValue(AKeyCol, ACol, ALink, AID);
+        return;
+    }
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (grdTK->Cells(AKeyCol, row).trimmed().isEmpty())
+            continue;
+        grdTK->FreeAndNilCellObject(ACol, row);
+        grdTK->SetCells(ACol, row, QString());
+    }
+    grdTK->SetIsDirty(true);
 }
 
 // ------------------------------------------------------------------------------------------------

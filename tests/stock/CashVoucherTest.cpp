@@ -25,7 +25,7 @@ namespace {
 
 enum : int {
     kCash = 1, kReceivable = 3, kPayable = 4, kAdminCost = 8, kOtherIncome = 27, kInputVat = 16, kOutputVat = 24,
-    kVat10 = 5, kDollar = 501
+    kVat10 = 5, kDollar = 501, kEmployee = 501, kJob = 501
 };
 
 class CashVoucherTest : public StockFixture
@@ -34,7 +34,10 @@ public:
     static void SetUpTestSuite()
     {
         StockFixture::SetUpTestSuite();
-        Exec(QStringLiteral("INSERT INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`) VALUES (501, 'đô la Mỹ', 'USD', 24000, 2)"));
+        Exec(QStringLiteral("INSERT INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`) VALUES (501, 'đô la Mỹ', 'USD', 24000, 2);"
+                            "INSERT INTO tblemployee (ID, CODE, NAME, LASTNAME, INDIVIDUAL, ADDRESS) VALUES"
+                            " (501, 'NV01', 'Lan', 'Nguyễn Thị', 1, '3 Hai Bà Trưng');"
+                            "INSERT INTO tbljob (ID, CODE, NAME) VALUES (501, 'VV01', 'Công trình cầu Rồng')"));
     }
 
 protected:
@@ -375,4 +378,109 @@ TEST_F(CashVoucherTest, AVoucherAnInvoiceWroteKeepsItsLines)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(v)).toString(),
               QStringLiteral("Thu tiền hóa đơn số 1"));
     EXPECT_EQ(rows(v), before);
+}
+
+// The header's object goes to every line: a customer to the object column, an employee (chosen
+// from the one list of objects) to the employee column, emptying the object column, and is
+// written as the voucher's person. A new line takes what the line above names.
+TEST_F(CashVoucherTest, TheHeaderObjectFollowsIntoTheLinesAndTheLineAboveIsCopied)
+{
+    auto payment = openCash(51);
+    header(*payment, 0);
+    line(*payment, 1, kAdminCost, QStringLiteral("300"));
+    EXPECT_EQ(payment->grdTK->Col(), cvAmount) << "a new line goes on to its amount";
+    payment->grdTK->SetCellCardDetailsID(cvJob, 1, payment->edlJOB, kJob);
+    payment->grdTK->EditCellDone(cvJob, 1);
+    type(*payment, cvSymbol, 1, QString());
+    EXPECT_EQ(payment->grdTK->Row(), 2) << "an empty invoice symbol goes to the next line's account";
+    EXPECT_EQ(payment->grdTK->Col(), cvAccount);
+    line(*payment, 2, kPayable, QStringLiteral("200"));
+    EXPECT_EQ(payment->grdTK->Cells(cvJob, 2), QStringLiteral("VV01")) << "the job of the line above";
+
+    payment->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    EXPECT_EQ(payment->grdTK->Cells(cvObject, 1), QStringLiteral("NCC01"));
+    EXPECT_EQ(payment->grdTK->Cells(cvObject, 2), QStringLiteral("NCC01"));
+    // The list of objects hands back an employee.
+    TQorSQLLookup &object = *payment->ebtOBJECT_ID->SQLLookup();
+    object.SetCardType(ctEmployee);
+    object.SetID(kEmployee);
+    EXPECT_EQ(payment->lblObject->text(), QStringLiteral("Nhân viên:"));
+    for (int row : {1, 2}) {
+        EXPECT_EQ(payment->grdTK->Cells(cvObject, row), QString());
+        EXPECT_EQ(payment->grdTK->Cells(cvEmployee, row), QStringLiteral("NV01"));
+    }
+    EXPECT_EQ(payment->memADDRESS->toPlainText(), QStringLiteral("3 Hai Bà Trưng"));
+    EXPECT_FALSE(payment->edtS_P_PERSON->text().isEmpty());
+    save(*payment);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 p = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', IFNULL(OBJECTTYPE_ID, '-'), IFNULL(OBJECT_ID, '-'), S_P_PERSON_ID) "
+                                    "FROM tblinvoiceheader WHERE ID=%1")
+                         .arg(p))
+                  .toString(),
+              QStringLiteral("-/-/501"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', IFNULL(OBJECT_ID, '-'), EMPLOYEE_ID, JOB_ID) ORDER BY "
+                                    "LINE) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1")
+                         .arg(p))
+                  .toString(),
+              QStringLiteral("-/501/501,-/501/501"));
+}
+
+// An approver without the right to change a stored voucher writes its status and nothing else.
+TEST_F(CashVoucherTest, AnApproverWithoutTheEditRightSavesTheStatusAlone)
+{
+    SessionInfo[lrApproveTrans] = 1;
+    auto payment = openCash(51);
+    header(*payment, kSupplier);
+    line(*payment, 1, kAdminCost, QStringLiteral("500"));
+    payment->memNAME->setPlainText(QStringLiteral("Chi phí văn phòng"));
+    save(*payment);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 p = lastVoucher();
+    TQorCardDetails d = details(59);
+    d.RightDetails.CommandInfo = d.CommandInfo;
+    d.RightDetails.EDIT = false;
+    auto stored = std::make_unique<TfrmReceiveDetails>();
+    stored->construct(nullptr, &cnn(), nullptr, d, true, p);
+    ASSERT_TRUE(stored->cbInvoiceStatus->isEnabled());
+    stored->memNAME->setPlainText(QStringLiteral("Không được lưu"));
+    stored->cbInvoiceStatus->SQLLookup()->SetID(3);
+    save(*stored);
+    const QString status = Scalar(QStringLiteral("SELECT NAME FROM tblstatus WHERE ID=3")).toString();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là "
+                                                  "\"%1\".")
+                                       .arg(status)});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', NAME, STATUS_ID) FROM tblinvoiceheader WHERE ID=%1").arg(p)).toString(),
+              QStringLiteral("Chi phí văn phòng/3"));
+}
+
+// A voucher dated outside the working period, or one that is locked, is not written.
+TEST_F(CashVoucherTest, ADateOutsideThePeriodOrALockedVoucherIsRefused)
+{
+    const QString first = SessionInfo[lrPeriodStart].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString last = SessionInfo[lrPeriodEnd].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const qint64 before = lastVoucher();
+    auto receipt = openCash(50);
+    header(*receipt, kCustomer);
+    line(*receipt, 1, kReceivable, QStringLiteral("100"));
+    receipt->dedBILLDATE->SetValue(periodStart.addDays(-1));
+    save(*receipt);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).").arg(first, last)});
+    EXPECT_EQ(lastVoucher(), before);
+    sink.clear();
+
+    receipt->dedBILLDATE->SetValue(periodStart.addDays(1));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 r = lastVoucher();
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET INACTIVE = 1 WHERE ID=%1").arg(r));
+    const QString code = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString();
+    auto stored = openCash(58, r);
+    stored->memNAME->setPlainText(QStringLiteral("Sửa phiếu đã khóa"));
+    save(*stored);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chứng từ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn "
+                                                  "cần liên hệ với người quản trị hệ thống để mở khóa cho chứng từ này.")
+                                       .arg(code)});
+    EXPECT_NE(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString(),
+              QStringLiteral("Sửa phiếu đã khóa"));
 }
