@@ -484,3 +484,34 @@ TEST_F(CashVoucherTest, ADateOutsideThePeriodOrALockedVoucherIsRefused)
     EXPECT_NE(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString(),
               QStringLiteral("Sửa phiếu đã khóa"));
 }
+
+// A voucher type that prints on saving prints the new voucher once it is stored, with its kind
+// and total.
+TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
+{
+    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 8)");
+    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 2 WHERE COMPANY_ID = 1 AND "
+                        "TRANSTYPECAT_ID = %1")
+             .arg(category));
+    QList<TQorReportVars> printed;
+    bool stored = false;
+    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
+        printed << AVars;
+        stored = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
+    });
+    auto payment = openCash(51);
+    header(*payment, kSupplier);
+    line(*payment, 1, kAdminCost, QStringLiteral("750"));
+    save(*payment);
+    SetStockVoucherPrinter(previous);
+    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(stored) << "the voucher is stored before it prints";
+    EXPECT_EQ(printed[0].InvoiceID, lastVoucher());
+    EXPECT_EQ(printed[0].TransTypeID, 8);
+    EXPECT_EQ(printed[0].InvoiceKind, ikPaidNode);
+    EXPECT_EQ(printed[0].Copies, 2);
+    EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
+    EXPECT_EQ(printed[0].Total, TQorDecimal(750));
+}
