@@ -312,8 +312,9 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             return false;
         const TQorRightDetails &rights = CardDetails().RightDetails;
         bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
-        if (allowed)
-            CheckCanEdit(allowed);
+        // The form has the last word either way: it may refuse, and an approver without the right
+        // to change a stored voucher may still save its status.
+        CheckCanEdit(allowed);
         if (!allowed) {
             MsgUserNotExists();
             return false;

@@ -73,7 +73,8 @@ public:
         Q_UNUSED(ARow);
         Q_UNUSED(ASQL);
     }
-    // A voucher form clears AllowEdit (with its own message) to refuse the save.
+    // Called after the rights check with its answer: a voucher form clears AllowEdit (with its own
+    // message) to refuse the save, or sets it where an approver may save the status alone.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
     // The save frame: ARecordProc writes the voucher inside the transaction.
     bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;

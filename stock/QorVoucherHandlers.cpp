@@ -1,12 +1,15 @@
 #include "stock/QorVoucherHandlers.h"
 
 #include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransaction.h"
+#include "db/QorDBUtils.h"
+#include "shell/QorSessionInfo.h"
 #include "shell/QorCommandDispatch.h"
 
 #include <QHeaderView>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr std::uint32_t kYesNoQuestion = 36;
+constexpr std::uint32_t kError = 16;
 constexpr std::uint32_t kInformation = 64;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
@@ -169,4 +173,55 @@ void LayoutVoucherTotals(TQorStringGrid *AGrid, int AFormWidth, QWidget *ATotal,
     clamped(AQty, left + qtyEnd - AQty->width());
     if (AQty->x() == ATotal->x())
         AQty->setVisible(false);
+}
+
+TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, const QString &AName)
+{
+    TQorCardDetails card;
+    card.CardType = AType;
+    card.ID = AID;
+    card.CODE = ACode;
+    card.NAME = AName;
+    card.TextDisplay = ACode;
+    card.Found = AID > 0;
+    return card;
+}
+
+bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
+                          TQorDateEdit *ADate)
+{
+    if (ATransTypeID == 0) {
+        MsgBox(QStringLiteral("Chứng từ bị lỗi. Bạn hãy chọn loại chứng từ lại. Nếu vẫn không được thì thoát chương "
+                              "trình rồi tạo lại."),
+               kError);
+        return false;
+    }
+    const QVariant locked =
+        GetSqlValue(AConnection, QStringLiteral("SELECT ISLOCKED FROM tblperiod WHERE ID=%1").arg(CurrentPeriodID));
+    if (locked.isValid() && !locked.isNull() && locked.toInt() != 0) {
+        MsgBox(QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với người "
+                              "quản trị hệ thống để mở khóa cho kỳ này.")
+                   .arg(SessionInfo[lrPeriodName].toString()),
+               kError);
+        return false;
+    }
+    if (AInactive) {
+        MsgBox(QStringLiteral("Chứng từ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với "
+                              "người quản trị hệ thống để mở khóa cho chứng từ này.")
+                   .arg(ANumber),
+               kError);
+        return false;
+    }
+    const QDate first = SessionInfo[lrPeriodStart].toDate();
+    const QDate last = SessionInfo[lrPeriodEnd].toDate();
+    const QDate date = ADate->Value();
+    if (first.isValid() && last.isValid() && (!date.isValid() || date < first || date > last)) {
+        MsgBox(QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).")
+                   .arg(first.toString(QStringLiteral("dd/MM/yyyy")), last.toString(QStringLiteral("dd/MM/yyyy"))),
+               kError);
+        if (ADate->isEnabled() && ADate->isVisible())
+            ADate->setFocus();
+        return false;
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TQorComboBox;
+class TQorDateEdit;
 class TQorStringGrid;
 
 // Switches a form's event flag off for a scope and back on at its end, also when an exception
@@ -67,3 +68,12 @@ void VoucherColumnOptions(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int A
 // it would cover the total. The grid stretches while its columns are narrower than the form.
 void LayoutVoucherTotals(TQorStringGrid *AGrid, int AFormWidth, QWidget *ATotal, QWidget *AQty, int AAmountCol,
                          int AQtyCol);
+
+// A catalog card as a stored line's cell holds it: found when it has an ID, shown by its code.
+TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, const QString &AName);
+
+// What a voucher must pass before its save's transaction opens: a voucher type, an open working
+// period, a voucher not locked itself (ANumber names it) and a date inside the period (ADate
+// takes the focus otherwise). The first check that fails shows its message and answers false.
+bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
+                          TQorDateEdit *ADate);

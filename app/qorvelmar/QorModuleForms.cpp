@@ -2,7 +2,9 @@
 
 #include "catalogs/QorCatalogCards.h"
 #include "catalogs/contract-module/QorContractModuleCards.h"
+#include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
@@ -11,4 +13,7 @@ void RegisterModuleForms()
     RegisterContractModuleCards();
     RegisterCardListObjects();
     RegisterStockForms();
+    RegisterCashForms();
+    // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.
+    SetAmountWordsReader([](double AAmount, const QString &AUnit) { return VND(AAmount, 3, AUnit, QString(), 1, true); });
 }

@@ -1,0 +1,732 @@
+#include "stock/QorCashVoucher.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorDateEditLink.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorEditLabel.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorFormRegistry.h"
+#include "framework/QorInvoiceButtons.h"
+#include "framework/QorTransaction.h"
+#include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorCommandDispatch.h"
+#include "shell/QorCommandTables.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "stock/QorStockReceive.h"
+#include "stock/QorVoucherHandlers.h"
+#include "util/QorMoneyFormat.h"
+#include "util/SqlGuards.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kInformation = 64;
+
+TAmountWordsReader &wordsReader()
+{
+    static TAmountWordsReader current;
+    return current;
+}
+
+struct ColumnHead
+{
+    const char *title;
+    int width;
+};
+const ColumnHead kColumns[cvColumnCount] = {
+    {"STT", 25},       {"CÓ TK", 60},  {"DIỄN GIẢI", 233}, {"SỐ TIỀN", 100},  {"MÃ THUẾ", 52},
+    {"TIỀN THUẾ", 74}, {"ĐỐI TƯỢNG", 68}, {"NHÂN VIÊN", 60}, {"VỤ VIỆC", 51}, {"ĐTCF", 67},
+    {"KÝ HIỆU HD", 68}, {"SỐ HĐ", 74},  {"NGÀY HĐ", 165},   {"MẶT HÀNG", 64}, {"GHI CHÚ", 64}};
+
+const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
+
+bool sessionFlag(int ASlot)
+{
+    return SessionInfo[ASlot].toInt() != 0 || SessionInfo[ASlot].toString() == QStringLiteral("1");
+}
+
+// The list of a kind of objects the header and the lines choose from, its code shown.
+QString objectSql(TQorCardType AKind)
+{
+    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
+                          "from `%1` order by 2")
+        .arg(SqlIdent(CardTableNames[AKind].toString()));
+}
+
+// The program's one voucher printer; a message when none is in place.
+void printVoucher(const TQorReportVars &AVars)
+{
+    const TStockVoucherPrinter current = SetStockVoucherPrinter({});
+    SetStockVoucherPrinter(current);
+    if (current)
+        current(AVars);
+    else
+        MsgBox(NotAvailableMessage(), kInformation);
+}
+
+} // namespace
+
+TAmountWordsReader SetAmountWordsReader(TAmountWordsReader AReader)
+{
+    return std::exchange(wordsReader(), std::move(AReader));
+}
+
+void RegisterCashForms()
+{
+    RegisterFormClass(&TfrmReceiveDetails::staticMetaObject);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The form's controls
+
+TfrmReceiveDetails::TfrmReceiveDetails(QWidget *AParent)
+    : TfrmCustomInvoice(AParent)
+{
+    setObjectName(QStringLiteral("frmReceiveDetails"));
+    setWindowTitle(QStringLiteral("PHIẾU THU"));
+    resize(1000, 620);
+    BuildHeader();
+    BuildGrid();
+    BuildMenus();
+}
+
+TfrmReceiveDetails::~TfrmReceiveDetails() = default;
+
+void TfrmReceiveDetails::BuildHeader()
+{
+    QWidget *area = ClientArea();
+    lbInvoice = new QLabel(QStringLiteral("PHIẾU THU"), area);
+    lbInvoice->setObjectName(QStringLiteral("lbInvoice"));
+    QFont big = lbInvoice->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lbInvoice->setFont(big);
+    lbInvoice->setGeometry(10, 4, 300, 28);
+
+    const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
+        control->setObjectName(name);
+        control->setGeometry(geometry);
+        if (!caption.isEmpty())
+            control->SetLabelCaption(caption);
+        return control;
+    };
+    edtCODEDOC = place(new TQorEdit(area), QStringLiteral("edtCODEDOC"), QStringLiteral("Quyển số:"), {420, 6, 80, 24});
+    edtCODE = place(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số phiếu:"), {580, 6, 120, 24});
+    dedBILLDATE = place(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày:"), {760, 6, 100, 24});
+    cbInvoiceStatus = place(new TQorComboBox(area), QStringLiteral("cbInvoiceStatus"), QString(), {870, 6, 120, 24});
+
+    lblObject = new QLabel(QStringLiteral("Đơn &vị nộp tiền:"), area);
+    lblObject->setObjectName(QStringLiteral("lblObject"));
+    lblObject->setGeometry(4, 38, 128, 24);
+    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    chbSearchInCard = new TQorCheckBox(area);
+    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
+    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
+    chbSearchInCard->setGeometry(136, 42, 18, 18);
+    ebtOBJECT_ID = new TQorEditBtn(area);
+    ebtOBJECT_ID->setObjectName(QStringLiteral("ebtOBJECT_ID"));
+    ebtOBJECT_ID->setGeometry(158, 38, 500, 24);
+    memOBJECTNAME = new TQorMemo(area);
+    memOBJECTNAME->setObjectName(QStringLiteral("memOBJECTNAME"));
+    memOBJECTNAME->setGeometry(158, 38, 500, 24);
+    edtTAXCODE = place(new TQorEdit(area), QStringLiteral("edtTAXCODE"), QStringLiteral("MST:"), {760, 38, 230, 24});
+    memADDRESS = place(new TQorMemo(area), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
+    ebtStockIssue = place(new TQorEditBtn(area), QStringLiteral("ebtStockIssue"), QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
+    ebtStockIssue->setToolTip(QStringLiteral("Kho hoặc cửa hàng"));
+    edtS_P_PERSON = place(new TQorEdit(area), QStringLiteral("edtS_P_PERSON"), QStringLiteral("Người nộp:"), {158, 94, 250, 24});
+    ebtS_P_PERSON_ID = place(new TQorEditBtn(area), QStringLiteral("ebtS_P_PERSON_ID"), QStringLiteral("Người nhận:"), {500, 94, 158, 24});
+    ebtS_P_PERSON_ID->TextStartChar = QStringLiteral("[");
+    ebtS_P_PERSON_ID->TextEndChar = QStringLiteral("]");
+    memNAME = place(new TQorMemo(area), QStringLiteral("memNAME"), QStringLiteral("Lý do nộp:"), {158, 122, 832, 26});
+    ebtDEBITACCOUNT_ID = place(new TQorEditBtn(area), QStringLiteral("ebtDEBITACCOUNT_ID"),
+                               QStringLiteral("Tài khoản thu tiền:"), {158, 154, 100, 24});
+    lblDebitAccout = new QLabel(area);
+    lblDebitAccout->setObjectName(QStringLiteral("lblDebitAccout"));
+    lblDebitAccout->setGeometry(264, 154, 300, 24);
+    ebtCURRENCY_ID = place(new TQorEditBtn(area), QStringLiteral("ebtCURRENCY_ID"), QStringLiteral("Tiền tệ:"), {620, 154, 70, 24});
+    edtRATE = place(new TQorEdit(area), QStringLiteral("edtRATE"), QStringLiteral("Tỷ giá:"), {750, 154, 90, 24});
+    edtRATE->SetEditType(etMoney);
+    edtRATE->SetPrecision(2);
+    edtRATE->setAlignment(Qt::AlignRight);
+    chbISINCLUDETAX = new TQorCheckBox(area);
+    chbISINCLUDETAX->setObjectName(QStringLiteral("chbISINCLUDETAX"));
+    chbISINCLUDETAX->setText(QStringLiteral("Đã bao gồm thuế:"));
+    chbISINCLUDETAX->setLayoutDirection(Qt::RightToLeft);
+    chbISINCLUDETAX->setGeometry(850, 154, 140, 24);
+
+    const auto total = [area](TQorEdit *&AEdit, const QString &AName, const QString &ACaption) {
+        AEdit = new TQorEdit(area);
+        AEdit->setObjectName(AName);
+        AEdit->setReadOnly(true);
+        AEdit->setAlignment(Qt::AlignRight);
+        AEdit->SetEditType(etMoney);
+        AEdit->SetPrecision(2);
+        AEdit->setToolTip(ACaption);
+        AEdit->SetLabelCaption(ACaption);
+    };
+    total(edtItemsAmount, QStringLiteral("edtItemsAmount"), QStringLiteral("Cộng tiền (chưa thuế):"));
+    total(edtTaxAmount, QStringLiteral("edtTaxAmount"), QStringLiteral("Tiền thuế:"));
+    total(edtTotal, QStringLiteral("edtTotal"), QStringLiteral("Tổng tiền:"));
+    lblCurrency = new QLabel(QStringLiteral("Số tiền bằng chữ:"), area);
+    lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
+    lblCurrency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont italic = lblCurrency->font();
+    italic.setItalic(true);
+    lblCurrency->setFont(italic);
+}
+
+void TfrmReceiveDetails::BuildGrid()
+{
+    QWidget *area = ClientArea();
+    grdTK = new TQorItemsGrid(area);
+    grdTK->setObjectName(QStringLiteral("grdTK"));
+    grdTK->SetColCount(cvColumnCount);
+    grdTK->SetFixedCols(0);
+    grdTK->SetFixedRows(1);
+    grdTK->SetRowCount(8);
+    for (int c = 0; c < cvColumnCount; ++c) {
+        grdTK->SetCells(c, 0, QString::fromUtf8(kColumns[c].title));
+        grdTK->SetColWidths(c, kColumns[c].width);
+    }
+    AddRow = new QPushButton(QStringLiteral("+"), area);
+    AddRow->setObjectName(QStringLiteral("AddRow"));
+    AddRow->setToolTip(QStringLiteral("Thêm dòng cuối"));
+    AddRow->setFixedSize(22, 22);
+    RemoveRow = new QPushButton(QStringLiteral("-"), area);
+    RemoveRow->setObjectName(QStringLiteral("RemoveRow"));
+    RemoveRow->setToolTip(QStringLiteral("Xóa dòng có con trỏ"));
+    RemoveRow->setFixedSize(22, 22);
+    connect(AddRow, &QPushButton::clicked, this, [this] { VoucherAddRow(grdTK, cvInvoiceCode); });
+    connect(RemoveRow, &QPushButton::clicked, this, [this] {
+        if (VoucherRemoveRow(grdTK, IsEdit(), QStringLiteral("Bạn có muốn xóa dòng không?"), FEnableEvent))
+            DoUpdateTotal();
+    });
+
+    grdTK->OnValidRow = [this](QObject *, qint64 ARow, bool &AValid) { VoucherValidRow(grdTK, int(ARow), AValid, FEnableEvent); };
+    grdTK->OnKeyDown = [this](int &AKey, Qt::KeyboardModifiers) { VoucherDeleteKey(grdTK, AKey, [this] { DoUpdateTotal(); }); };
+    grdTK->OnCanEditCell = [this](int, int ACol, bool &ACanEdit) {
+        if (ACol >= 0 && ACol < 256 && DisableColumns[std::size_t(ACol)])
+            ACanEdit = false;
+    };
+    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
+    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
+        if (!grdTK->IsDataRow(ARow))
+            return;
+        if (ACol == cvAmount || ACol == cvTaxAmount)
+            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        else if (ACol == cvAccount || ACol == cvTax || ACol == cvObject || ACol == cvJob || ACol == cvExpenseObject ||
+                 ACol > cvGoods)
+            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    };
+    grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
+        if (!grdTK->IsDataRow(ARow))
+            return;
+        if (ACol == cvAmount || ACol == cvTaxAmount)
+            ABackground = QColor(0xFF, 0xFF, 0xE1);
+        else if (grdTK->FDisableCols.test(std::size_t(ACol)))
+            ABackground = QColor(0xFB, 0xFB, 0xFB);
+    };
+}
+
+void TfrmReceiveDetails::BuildMenus()
+{
+    mnOptions = new QMenu(this);
+    connect(mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, this, [this] {
+        VoucherColumnOptions(this, grdTK, 3);
+        ApplyJobColumn();
+        FormResize();
+    });
+    InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
+
+    mnPrints = new QMenu(this);
+    connect(mnPrints->addAction(QStringLiteral("Xem in/Print Preview")), &QAction::triggered, this,
+            [this] { PrintFromMenu(apPrintPreview); });
+    connect(mnPrints->addAction(QStringLiteral("In/Print")), &QAction::triggered, this, [this] { PrintFromMenu(apPrint); });
+    connect(mnPrints->addAction(QStringLiteral("Sửa mẫu in")), &QAction::triggered, this, [this] { PrintFromMenu(apDesign); });
+    InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
+    InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
+        VoucherButtonClick(this, AButton, ADefault, QString(), [this] { PrintFromMenu(apPrint); });
+    };
+}
+
+// ------------------------------------------------------------------------------------------------
+// Set-up
+
+void TfrmReceiveDetails::DoGetFormInfo()
+{
+    FormTypeID = 3;
+    DefaultColumnIDs = QStringLiteral("1,2,3,4,5,6,7,8,9,14");
+}
+
+bool TfrmReceiveDetails::DoSetConnectionToCtrls()
+{
+    try {
+        TfrmCustomInvoice::DoSetConnectionToCtrls();
+        SetupLookups();
+        SetCodeControl(edtCODE);
+        FIsInactive = false;
+        FLinkID = 0;
+        const QString settings = SessionInfo[SettingsFilePath].toString();
+        if (!settings.isEmpty())
+            INI = std::make_unique<TIniFile>(settings);
+        FCurrInfo = TCurrInfo{};
+        int type = 0;
+        QString caption;
+        if (GetTransTypeOfCommand(CardDetails().Tag, type, caption)) {
+            TransTypeID = type;
+            setWindowTitle(caption);
+            FFirstCaption = caption;
+        }
+        Transaction()->CardDetails = CardDetails();
+
+        grdTK->SetOrderColumn(cvLine);
+        grdTK->SetKeyColumn(cvAccount);
+        grdTK->SetBeginColumn(cvAccount);
+        grdTK->SetEndColumn(cvExpenseObject);
+        grdTK->FFloatCols.reset();
+        grdTK->FFloatCols.set(cvAmount);
+        grdTK->FFloatCols.set(cvTaxAmount);
+        grdTK->FDisableCols.reset();
+        grdTK->FDisableCols.set(cvLine);
+        grdTK->Navigation.AllowDeleteRow = true;
+        grdTK->horizontalHeader()->setSectionResizeMode(cvName, QHeaderView::Stretch);
+        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetupGridEditors();
+
+        connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
+        connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
+        connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
+        connect(chbISINCLUDETAX, &QCheckBox::clicked, this, [this] { chbISINCLUDETAXClick(); });
+        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
+        for (TQorEdit *edit : {edtItemsAmount, edtTaxAmount, edtTotal})
+            edit->SetPrecision(decimals);
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TfrmReceiveDetails::SetupLookups()
+{
+    TQorConnection *cnn = Connection();
+    const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display, bool contains) {
+        lookup.SetConnection(cnn);
+        lookup.SetCardType(type);
+        if (!sql.isEmpty())
+            lookup.SetSQL(sql);
+        if (display >= 0)
+            lookup.DisplayFieldIndex = display;
+        if (contains)
+            lookup.SearchType = stContains;
+        lookup.UpdateItemsLater = true;
+        lookup.EnableCheck = true;
+        lookup.SetEnableSQLLookup(true);
+    };
+    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1, true);
+    setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, objectSql(ctEmployee), 1, true);
+    setup(*ebtDEBITACCOUNT_ID->SQLLookup(), ctAccount,
+          QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1, false);
+    ebtDEBITACCOUNT_ID->SQLLookup()->CodeFieldIndex = 1;
+    ebtDEBITACCOUNT_ID->SetAllowEmpty(false);
+    setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
+          QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2, false);
+    ebtCURRENCY_ID->SetAllowEmpty(false);
+    setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+          2, false);
+    // A store is always asked for.
+    ebtStockIssue->SetAllowEmpty(false);
+    ebtStockIssue->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;
+    TQorSQLLookup &status = *cbInvoiceStatus->SQLLookup();
+    status.SetConnection(cnn);
+    status.SetSQL(QStringLiteral("SELECT ID, NAME FROM tblstatus ORDER BY ID"));
+    status.UpdateItemsLater = true;
+    status.EnableCheck = true;
+    status.SetEnableSQLLookup(true);
+    status.SetID(1);
+    cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
+    cbInvoiceStatus->setVisible(sessionFlag(lrApproveTrans));
+
+    ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
+    ebtS_P_PERSON_ID->OnFound = [this](QObject *, bool AFound) { ebtS_P_PERSON_IDFound(AFound); };
+    ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) { ebtCURRENCY_IDFound(AFound); };
+    ebtDEBITACCOUNT_ID->OnFound = [this](QObject *, bool AFound) { ebtDEBITACCOUNT_IDFound(AFound); };
+    connect(ebtOBJECT_ID, &QLineEdit::editingFinished, this, [this] {
+        if (ebtOBJECT_ID->SQLLookup()->ID() > 0)
+            FocusGrid();
+    });
+}
+
+void TfrmReceiveDetails::SetupGridEditors()
+{
+    TQorConnection *cnn = Connection();
+    const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
+        if (!ALink)
+            ALink = new TQorEditBtnEditLink(this);
+        TQorSQLLookup &lookup = *ALink->SQLLookup();
+        lookup.SetConnection(cnn);
+        lookup.SetCardType(AType);
+        lookup.SetSQL(ASql);
+        lookup.DisplayFieldIndex = ADisplay;
+        lookup.UpdateItemsLater = true;
+        lookup.EnableCheck = true;
+        lookup.SetEnableSQLLookup(true);
+    };
+    link(edlACCOUNT, ctAccount,
+         QStringLiteral("SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
+                        "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
+                        "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE"),
+         1);
+    edlACCOUNT->SQLLookup()->CodeFieldIndex = 1;
+    link(edlTAX, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);
+    link(edlOBJECT, ctCustomer, objectSql(ctCustomer), 2);
+    edlOBJECT->SQLLookup()->SearchType = stContains;
+    link(edlS_P_PERSON_ID, ctEmployee, objectSql(ctEmployee), 2);
+    link(edlJOB, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
+    link(edlExpenseObject, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
+    edlExpenseObject->SQLLookup()->CodeFieldIndex = 1;
+    if (INI)
+        edlExpenseObject->SQLLookup()->SearchType =
+            static_cast<TQorSearchType>(INI->ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("ITEMSEARCHTYPE"), 0));
+    if (!edlInvoiceDate)
+        edlInvoiceDate = new TQorDateEditLink(this);
+
+    // The invoice number is typed as text: only its text is stored.
+    const QHash<int, grid::EditLink *> links{{cvAccount, edlACCOUNT}, {cvTax, edlTAX},
+                                             {cvObject, edlOBJECT},   {cvEmployee, edlS_P_PERSON_ID},
+                                             {cvJob, edlJOB},         {cvExpenseObject, edlExpenseObject},
+                                             {cvInvoiceDate, edlInvoiceDate}};
+    grdTK->OnGetEditorType = [this, links](int ACol, int, grid::EditorType &AEditor) {
+        if (grid::EditLink *editor = links.value(ACol)) {
+            AEditor = grid::EditorType::Custom;
+            grdTK->SetEditLink(editor);
+        }
+    };
+}
+
+// ------------------------------------------------------------------------------------------------
+// Modes
+
+bool TfrmReceiveDetails::GetIsReceive() const
+{
+    return TransTypeID == 7 || TransTypeID == 35;
+}
+
+void TfrmReceiveDetails::DoSetupScreenByTransTypeID()
+{
+    const bool receive = IsReceive();
+    FInvoiceKind = receive ? ikReceiveNode : ikPaidNode;
+    const QString title = receive ? QStringLiteral("PHIẾU THU") : QStringLiteral("PHIẾU CHI");
+    setWindowTitle(title);
+    lbInvoice->setText(title);
+    lblObject->setText(receive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
+    edtS_P_PERSON->SetLabelCaption(receive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
+    ebtS_P_PERSON_ID->SetLabelCaption(receive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
+    memNAME->SetLabelCaption(receive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
+    grdTK->SetCells(cvAccount, 0, receive ? QStringLiteral("CÓ TK") : QStringLiteral("NỢ TK"));
+    ebtDEBITACCOUNT_ID->SetLabelCaption(receive ? QStringLiteral("Tài khoản thu tiền:") : QStringLiteral("Tài khoản chi tiền:"));
+    FsAccountHeader = receive ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID");
+    FKeyFieldID = receive ? QStringLiteral("CREDITACCOUNT_ID") : QStringLiteral("DEBITACCOUNT_ID");
+    if (receive)
+        TransTypeID = 7;
+    FsName = receive ? QStringLiteral("Phiếu thu") : QStringLiteral("Phiếu chi");
+    ssThisInvoice = receive ? QStringLiteral("RECEIVEDETAILS") : QStringLiteral("PAYMENTDETAILS");
+    if (receive && !IsEdit())
+        cbInvoiceStatus->SQLLookup()->SetID(tsApproved);
+    SetObjectKind(receive ? ctCustomer : ctSupplier);
+    ebtOBJECT_ID->SQLLookup()->SearchType = stContains;
+    memNAME->setPlainText(IsAutoCode(edtCODE->text()) ? FsName
+                                                      : FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+}
+
+// The header object's kind; the lines' object column lists the same kind.
+void TfrmReceiveDetails::SetObjectKind(TQorCardType AKind)
+{
+    for (TQorSQLLookup *lookup : {ebtOBJECT_ID->SQLLookup(), edlOBJECT->SQLLookup()}) {
+        if (lookup->CardType() == AKind && !lookup->SQL().isEmpty())
+            continue;
+        const qint64 id = lookup->ID();
+        lookup->SetCardType(AKind);
+        lookup->SetSQL(objectSql(AKind));
+        if (lookup == ebtOBJECT_ID->SQLLookup() && id > 0 && !IsLoading)
+            lookup->SetID(0);
+    }
+}
+
+void TfrmReceiveDetails::ShowObjectKindCaption(TQorCardType AKind)
+{
+    const QString caption = AKind == ctCustomer   ? QStringLiteral("Khách hàng:")
+                            : AKind == ctSupplier ? QStringLiteral("Người bán:")
+                            : AKind == ctEmployee ? QStringLiteral("Nhân viên:")
+                                                  : QString();
+    if (!caption.isEmpty())
+        lblObject->setText(caption);
+}
+
+void TfrmReceiveDetails::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
+{
+    if (!AGrid)
+        return;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        AGrid->setColumnHidden(c, false);
+    TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType);
+    // A column the settings give no width is hidden rather than drawn as a sliver; a shown one is
+    // at least as wide as its heading.
+    QHeaderView *header = AGrid->horizontalHeader();
+    for (int c = 0; c < AGrid->ColCount(); ++c) {
+        if (c != AGrid->OrderColumn() && AGrid->columnWidth(c) <= header->minimumSectionSize()) {
+            AGrid->setColumnHidden(c, true);
+            continue;
+        }
+        const int heading = header->fontMetrics().horizontalAdvance(AGrid->Cells(c, 0)) + 14;
+        if (AGrid->columnWidth(c) < heading)
+            AGrid->SetColWidths(c, heading);
+    }
+}
+
+void TfrmReceiveDetails::ApplyJobColumn()
+{
+    if (!sessionFlag(lrRequestJob))
+        return;
+    if (grdTK->columnWidth(cvJob) <= 0 || grdTK->isColumnHidden(cvJob)) {
+        grdTK->setColumnHidden(cvJob, false);
+        grdTK->SetColWidths(cvJob, 70);
+    }
+    grdTK->FDisableCols.reset(cvJob);
+    DisableColumns[cvJob] = false;
+}
+
+void TfrmReceiveDetails::resizeEvent(QResizeEvent *AEvent)
+{
+    TfrmCustomInvoice::resizeEvent(AEvent);
+    FormResize();
+}
+
+void TfrmReceiveDetails::showEvent(QShowEvent *AEvent)
+{
+    TfrmCustomInvoice::showEvent(AEvent);
+    FormResize();
+}
+
+// The grid fills the space between the header and the totals; each sum ends where its column
+// ends, the total and its words at the right.
+void TfrmReceiveDetails::FormResize()
+{
+    if (!grdTK || !edtTotal)
+        return;
+    const int width = ClientArea()->width() > 0 ? ClientArea()->width() : this->width();
+    const int bottom = ClientArea()->height() > 0 ? ClientArea()->height() : height() - 160;
+    const int gridTop = 186;
+    const int totalsTop = bottom - 56;
+    grdTK->setGeometry(30, gridTop, width - 36, std::max(80, totalsTop - gridTop - 4));
+    AddRow->move(4, gridTop + 24);
+    RemoveRow->move(4, gridTop + 50);
+    const auto columnEnd = [this](int ACol) {
+        int sum = grdTK->x();
+        for (int c = 0; c <= ACol; ++c)
+            sum += grdTK->isColumnHidden(c) ? 0 : grdTK->columnWidth(c);
+        return sum;
+    };
+    edtItemsAmount->setGeometry(std::max(160, columnEnd(cvAmount) - 130), totalsTop, 130, 24);
+    edtTaxAmount->setGeometry(std::max(edtItemsAmount->x() + 230, columnEnd(cvTaxAmount) - 100), totalsTop, 100, 24);
+    edtTotal->setGeometry(width - 156, totalsTop, 150, 24);
+    lblCurrency->setGeometry(6, totalsTop + 28, width - 12, 24);
+}
+
+void TfrmReceiveDetails::DoCreateActions()
+{
+    TfrmCustomInvoice::DoCreateActions();
+    AddActivateGridAction(this, grdTK);
+}
+
+void TfrmReceiveDetails::CheckCanEdit(bool &AllowEdit)
+{
+    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
+}
+
+void TfrmReceiveDetails::FocusGrid()
+{
+    if (grdTK->isEnabled() && grdTK->isVisible())
+        grdTK->setFocus();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Header handlers
+
+void TfrmReceiveDetails::edtCODEExit()
+{
+    if (IsLoading)
+        return;
+    memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+}
+
+void TfrmReceiveDetails::edtRATEExit()
+{
+    TQorDecimal rate;
+    if (!TQorDecimal::TryParse(QString(edtRATE->text()).remove(u','), rate) || rate.IsZero())
+        rate = 1;
+    SetRate(rate);
+}
+
+void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)
+{
+    // Lines are stored in book currency: another rate changes every stored amount.
+    if (ARate != FCurrInfo.RATE && !IsLoading && !FIsLoadData && grdTK->CountValues() > 0)
+        grdTK->SetIsDirty(true);
+    FCurrInfo.RATE = ARate;
+    edtRATE->setText(ARate.ToString());
+}
+
+void TfrmReceiveDetails::chbSearchInCardClick()
+{
+    const bool catalog = chbSearchInCard->isChecked();
+    memOBJECTNAME->setVisible(!catalog);
+    ebtOBJECT_ID->setVisible(catalog);
+    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
+}
+
+void TfrmReceiveDetails::ebtCURRENCY_IDFound(bool AFound)
+{
+    if (!AFound)
+        return;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from "
+                                                                   "`tblcurrency` where ID = %1")
+                                                        .arg(ebtCURRENCY_ID->SQLLookup()->ID()));
+    if (rows->Eof())
+        return;
+    FCurrInfo.NAME = rows->FieldByName(QStringLiteral("NAME")).AsString();
+    FCurrInfo.DEC = rows->FieldByName(QStringLiteral("DEC")).AsInteger();
+    const TQorDecimal rate = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
+    SetRate(rate.IsZero() ? TQorDecimal(1) : rate);
+    DoUpdateTotal();
+}
+
+void TfrmReceiveDetails::ebtDEBITACCOUNT_IDFound(bool AFound)
+{
+    lblDebitAccout->setText(AFound ? u'(' + ebtDEBITACCOUNT_ID->SQLLookup()->CardDetails.NAME + u')' : QString());
+}
+
+void TfrmReceiveDetails::ebtOBJECT_IDFound(bool AFound)
+{
+    const TQorCardDetails card = ebtOBJECT_ID->CardDetails();
+    if (!AFound) {
+        ebtOBJECT_ID->setToolTip(kObjectHint);
+        if (!IsLoading) {
+            memOBJECTNAME->clear();
+            memADDRESS->clear();
+        }
+        return;
+    }
+    if (IsDestroying())
+        return;
+    const TQorCardType previous = edlOBJECT->SQLLookup()->CardType();
+    const bool kindChanged = card.CardType != previous;
+    const QString display = card.TextDisplay.isEmpty() ? card.NAME : card.TextDisplay;
+    ebtOBJECT_ID->setToolTip(display);
+    if (kindChanged) {
+        TQorSQLLookup &lines = *edlOBJECT->SQLLookup();
+        lines.SetCardType(card.CardType);
+        lines.SetSQL(objectSql(card.CardType));
+        lines.DisplayFieldIndex = 2;
+        ShowObjectKindCaption(card.CardType);
+    }
+    // A stored voucher keeps its lines and names as they were stored.
+    if (IsLoading)
+        return;
+    const QString table = SqlIdent(CardTableNames[card.CardType].toString());
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
+                                                                   "WHERE %1.ID = %2")
+                                                        .arg(table)
+                                                        .arg(card.ID));
+    memOBJECTNAME->setPlainText(display);
+    if (!rows->Eof())
+        memADDRESS->setPlainText(rows->FieldByName(QStringLiteral("ADDRESS")).AsString());
+    if (!IsEdit() || memNAME->toPlainText().isEmpty())
+        memNAME->setPlainText(display);
+    if (card.CardType == ctEmployee) {
+        SetColumnForAllLines(cvAccount, cvObject, 0, edlOBJECT);
+        SetColumnForAllLines(cvAccount, cvEmployee, card.ID, edlS_P_PERSON_ID);
+        edtS_P_PERSON->setText(display);
+    } else {
+        if (ebtS_P_PERSON_ID->isHidden())
+            SetColumnForAllLines(cvAccount, cvEmployee, 0, edlS_P_PERSON_ID);
+        SetColumnForAllLines(cvAccount, cvObject, card.ID, edlOBJECT);
+    }
+    FocusGrid();
+}
+
+void TfrmReceiveDetails::ebtS_P_PERSON_IDFound(bool AFound)
+{
+    if (!AFound || IsLoading || IsDestroying())
+        return;
+    const TQorCardDetails card = ebtS_P_PERSON_ID->CardDetails();
+    const QString display = card.TextDisplay.isEmpty() ? card.NAME : card.TextDisplay;
+    if (card.CardType == ctEmployee || card.CardType == ctUnknown) {
+        SetColumnForAllLines(cvAccount, cvEmployee, card.ID, edlS_P_PERSON_ID);
+        edtS_P_PERSON->setText(display);
+        return;
+    }
+    // A customer or supplier chosen as the person stands for the lines' object.
+    const bool kindChanged = edlOBJECT->SQLLookup()->CardType() != card.CardType;
+    if (kindChanged) {
+        edlOBJECT->SQLLookup()->SetCardType(card.CardType);
+        edlOBJECT->SQLLookup()->SetSQL(objectSql(card.CardType));
+        edlOBJECT->SQLLookup()->DisplayFieldIndex = 2;
+    }
+    SetColumnForAllLines(cvAccount, cvEmployee, 0, edlS_P_PERSON_ID);
+    SetColumnForAllLines(cvAccount, cvObject, card.ID, edlOBJECT);
+    if (kindChanged)
+        ebtS_P_PERSON_ID->SetLabelCaption(card.CardType == ctCustomer ? QStringLiteral("Khách hàng:") : QStringLiteral("Người bán:"));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Printing
+
+void TfrmReceiveDetails::PrintFromMenu(TQorActionPrint AAction)
+{
+    if (AAction != apDesign && (!IsEdit() || GetCardID() <= 0)) {
+        MsgBox(QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."), kError);
+        return;
+    }
+    TQorReportVars vars;
+    vars.CardDetails = CardDetails();
+    vars.InvoiceKind = FInvoiceKind;
+    vars.ItemIsService = false;
+    vars.ActionPrint = TQorActionPrints{AAction};
+    vars.Copies = 1;
+    DoPrintInvoiceCustom(vars);
+}
+
+void TfrmReceiveDetails::DoPrintInvoiceCustom(TQorReportVars ARptVars)
+{
+    ARptVars.InvoiceID = int(GetCardID());
+    ARptVars.IsLink = FLinkID > 0;
+    ARptVars.InvoiceID2 = FLinkID > 0 ? int(FLinkID) : int(GetCardID());
+    ARptVars.TransTypeID = TransTypeID;
+    ARptVars.Total = CalcTotals().Total();
+    const QDate date = dedBILLDATE->Value();
+    ARptVars.Date1 = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    ARptVars.StockID = int(ebtStockIssue->SQLLookup()->ID());
+    ARptVars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
+    ARptVars.S_P_PERSON = ebtS_P_PERSON_ID->SQLLookup()->ID() != 0 ? ebtS_P_PERSON_ID->SQLLookup()->CardDetails.NAME
+                                                                  : edtS_P_PERSON->text();
+    ARptVars.OBJECTNAME = !ebtOBJECT_ID->isHidden() ? ebtOBJECT_ID->SQLLookup()->CardDetails.NAME : memOBJECTNAME->toPlainText();
+    ARptVars.CardDetails = CardDetails();
+    ARptVars.CardDetails.CODE = edtCODE->text();
+    printVoucher(ARptVars);
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The cash voucher: money received (the cash receipt) or paid (the cash payment and the two bank
+// notes). Its mode, receipt or payment, comes from the voucher type and decides the captions,
+// which header column holds the cash account and on which side each line's account stands.
+//
+// Each line names a counter-account and a signed amount in the voucher's currency, an optional
+// tax with its amount, the object, employee, job and expense object it concerns and an invoice it
+// refers to. Saving writes the header, the lines as a difference against the stored ones and one
+// extra row for each taxed line, all in book currency (amount × the voucher's rate), with the
+// account sides swapped for a negative amount; reopening reads the sign back from the stored rows.
+#include "framework/QorCustomInvoiceForm.h"
+#include "reports/engine/QorTypesApp.h"
+#include "util/QorDecimal.h"
+
+#include <QHash>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class TQorCheckBox;
+class TQorComboBox;
+class TQorDateEdit;
+class TQorDateEditLink;
+class TQorEdit;
+class TQorEditBtn;
+class TQorEditBtnEditLink;
+class TQorItemsGrid;
+class TQorMemo;
+struct TQorItemInfo;
+
+// The line grid's columns.
+enum TCashColumn : int {
+    cvLine = 0, cvAccount = 1, cvName = 2, cvAmount = 3, cvTax = 4, cvTaxAmount = 5, cvObject = 6, cvEmployee = 7,
+    cvJob = 8, cvExpenseObject = 9, cvSymbol = 10, cvInvoiceCode = 11, cvInvoiceDate = 12, cvGoods = 13, cvNote = 14,
+    cvColumnCount = 15
+};
+
+// The voucher's currency: its name, the rate to the book currency and its decimals.
+struct TCurrInfo
+{
+    QString NAME;
+    QString NAME2;
+    TQorDecimal RATE = 1;
+    int DEC = 0;
+};
+
+// The sums under the grid, in the voucher's currency.
+struct TCashTotals
+{
+    TQorDecimal ItemsAmount;             // the amounts before tax
+    TQorDecimal TaxAmount;
+    TQorDecimal Total() const { return ItemsAmount + TaxAmount; }
+};
+
+class TfrmReceiveDetails : public TfrmCustomInvoice
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmReceiveDetails(QWidget *AParent = nullptr);
+    ~TfrmReceiveDetails() override;
+
+    // --- header ------------------------------------------------------------------------------------
+    QLabel *lbInvoice = nullptr;
+    TQorEdit *edtCODEDOC = nullptr;
+    TQorEdit *edtCODE = nullptr;
+    TQorDateEdit *dedBILLDATE = nullptr;
+    QLabel *lblObject = nullptr;
+    TQorCheckBox *chbSearchInCard = nullptr;
+    TQorEditBtn *ebtOBJECT_ID = nullptr;
+    TQorMemo *memOBJECTNAME = nullptr;
+    TQorEdit *edtTAXCODE = nullptr;
+    TQorMemo *memADDRESS = nullptr;
+    TQorEdit *edtS_P_PERSON = nullptr;
+    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
+    TQorMemo *memNAME = nullptr;
+    TQorEditBtn *ebtDEBITACCOUNT_ID = nullptr;
+    QLabel *lblDebitAccout = nullptr;
+    TQorEditBtn *ebtCURRENCY_ID = nullptr;
+    TQorEdit *edtRATE = nullptr;
+    TQorCheckBox *chbISINCLUDETAX = nullptr;
+    TQorEditBtn *ebtStockIssue = nullptr;
+    TQorComboBox *cbInvoiceStatus = nullptr;
+    TQorEdit *edtItemsAmount = nullptr;
+    TQorEdit *edtTaxAmount = nullptr;
+    TQorEdit *edtTotal = nullptr;
+    QLabel *lblCurrency = nullptr;
+    TQorItemsGrid *grdTK = nullptr;
+    QPushButton *AddRow = nullptr;
+    QPushButton *RemoveRow = nullptr;
+    QMenu *mnOptions = nullptr;
+    QMenu *mnPrints = nullptr;
+
+    // --- in-cell editors ---------------------------------------------------------------------------
+    TQorEditBtnEditLink *edlACCOUNT = nullptr;
+    TQorEditBtnEditLink *edlTAX = nullptr;
+    TQorEditBtnEditLink *edlOBJECT = nullptr;
+    TQorEditBtnEditLink *edlS_P_PERSON_ID = nullptr;
+    TQorEditBtnEditLink *edlJOB = nullptr;
+    TQorEditBtnEditLink *edlExpenseObject = nullptr;
+    TQorDateEditLink *edlInvoiceDate = nullptr;
+
+    // --- modes -------------------------------------------------------------------------------------
+    // Receipts (types 7 and 35) receive; every other type pays.
+    virtual bool GetIsReceive() const;
+    bool IsReceive() const { return GetIsReceive(); }
+    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
+    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
+    QString DefaultName() const { return FsName; }
+    // The header column of the cash account and the line column of a line's account.
+    QString AccountHeaderField() const { return FsAccountHeader; }
+    QString KeyField() const { return FKeyFieldID; }
+    int LinkID() const { return int(FLinkID); }
+    // Applies the mode of TransTypeID: captions, account sides, object kind, description.
+    virtual void DoSetupScreenByTransTypeID();
+
+    // --- header lookups ----------------------------------------------------------------------------
+    void ebtOBJECT_IDFound(bool AFound);
+    void ebtS_P_PERSON_IDFound(bool AFound);
+    void ebtCURRENCY_IDFound(bool AFound);
+    void ebtDEBITACCOUNT_IDFound(bool AFound);
+    void chbSearchInCardClick();
+    void edtCODEExit();
+    void edtRATEExit();
+
+    // --- lines -------------------------------------------------------------------------------------
+    virtual bool LoadGridData();
+    virtual void DoUpdateTotal();
+    // The sums of the lines as they stand (the tax-included switch applied).
+    TCashTotals CalcTotals() const;
+    void grdTKEditCellDone(int ACol, int ARow);
+    // An empty hook, called after each cell edit.
+    virtual void DoAfterEditCell(TQorItemsGrid *AGrid, int ACol, int ARow);
+    void chbISINCLUDETAXClick();
+    // Puts the card of that ID (0: none) into column ACol of every line.
+    void SetColumnForAllLines(int AKeyCol, int ACol, qint64 AID, TQorEditBtnEditLink *ALink);
+    void ApplyJobColumn();
+    TQorItemInfo *LineInfo(int ARow) const;
+    int CardID(int ACol, int ARow) const;
+    TQorDecimal Amount(int ACol, int ARow) const;
+
+    // --- printing ----------------------------------------------------------------------------------
+    virtual void DoPrintInvoiceCustom(TQorReportVars ARptVars);
+    void PrintFromMenu(TQorActionPrint AAction);
+
+    // --- voucher steps -----------------------------------------------------------------------------
+    void DoGetFormInfo() override;
+    bool DoSetConnectionToCtrls() override;
+    void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
+    void DoClear() override;
+    bool DoLoadData() override;
+    bool DoCheckData() override;
+    bool DoRecordData() override;
+    void CheckCanEdit(bool &AllowEdit) override;
+    void DoCreateActions() override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    virtual void DoSaveInvoiceInfo();
+    virtual void DoLoadInvoiceInfo();
+    void FormResize();
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void BuildHeader();
+    void BuildGrid();
+    void BuildMenus();
+    void SetupLookups();
+    void SetupGridEditors();
+    void SetObjectKind(TQorCardType AKind);
+    void ShowObjectKindCaption(TQorCardType AKind);
+    void FocusGrid();
+
+    // The rates of the taxes the lines name, by tax ID.
+    QHash<int, TQorDecimal> TaxRates() const;
+    bool LineFilled(int ARow) const;
+    QString LineText(int ARow) const;
+    void NewLineDefaults(int ARow);
+
+    // Saving: the header's object and person as they are written (an employee chosen as the
+    // object is the person; a customer or supplier chosen as the person is the object).
+    struct THeaderObject
+    {
+        int Type = 0;
+        qint64 ID = 0;
+        qint64 Person = 0;
+    };
+    THeaderObject ResolveHeaderObject() const;
+    bool WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader);
+    // A new rate; the lines of a stored voucher are written again in book currency.
+    void SetRate(const TQorDecimal &ARate);
+
+    bool FIsLoadData = false;
+    bool FIsInactive = false;
+    bool FEnableEvent = true;
+    QString FsAccountHeader = QStringLiteral("DEBITACCOUNT_ID");
+    QString FKeyFieldID = QStringLiteral("CREDITACCOUNT_ID");
+    QString ssThisInvoice = QStringLiteral("RECEIVEDETAILS");
+    QString FsName = QStringLiteral("Phiếu thu");
+    TQorInvoiceKind FInvoiceKind = ikReceiveNode;
+    TCurrInfo FCurrInfo;
+    qint64 FLinkID = 0;
+    std::unique_ptr<class TIniFile> InfoFile;
+    int FPrintAfterCommit = 0;          // copies to print once the save is committed
+    bool FStatusOnlyShown = false;      // only the approval status was saved
+};
+
+// The reader of amounts in Vietnamese words (the report engine's, set by the program when it
+// registers its forms); the voucher hands it the total and the currency's name. Answers the
+// previous reader.
+using TAmountWordsReader = std::function<QString(double AAmount, const QString &AUnit)>;
+TAmountWordsReader SetAmountWordsReader(TAmountWordsReader AReader);
+
+// Registers the cash voucher form, which the commands of cash receipts and payments open.
+void RegisterCashForms();

@@ -1,0 +1,451 @@
+// Emptying, loading, checking and saving the cash voucher.
+#include "stock/QorCashVoucher.h"
+
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCodes.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorItemInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "stock/QorStockReceive.h"
+#include "stock/QorVoucherHandlers.h"
+#include "util/SqlGuards.h"
+
+#include <QLabel>
+#include <QSet>
+
+namespace {
+
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kInformation = 64;
+const QString kLines = QStringLiteral("tbljournaldetails");
+
+QString id(qint64 AValue)
+{
+    return IntToSqlStr(quint32(AValue), false);
+}
+
+QString quoted(const QString &AText)
+{
+    return u'\'' + StrToSqlStr(AText, false) + u'\'';
+}
+
+QString number(const TQorDecimal &AValue)
+{
+    return AValue.ToString();
+}
+
+TQorDecimal absolute(const TQorDecimal &AValue)
+{
+    return AValue < TQorDecimal() ? -AValue : AValue;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Emptying and loading
+
+void TfrmReceiveDetails::DoClear()
+{
+    try {
+        edtCODE->clear();
+        if (!IsEdit())
+            edtCODE->setText(QStringLiteral("#AutoCode"));
+        memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+        ebtOBJECT_ID->SQLLookup()->SetID(0);
+        ebtOBJECT_ID->setToolTip(QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm."));
+        memOBJECTNAME->clear();
+        edtTAXCODE->clear();
+        memADDRESS->clear();
+        edtS_P_PERSON->clear();
+        {
+            TQorEventsOff off(FEnableEvent);
+            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        }
+        edtItemsAmount->clear();
+        edtTaxAmount->clear();
+        edtTotal->clear();
+        lblCurrency->clear();
+        // The cash account stays for the next voucher, and so does its name.
+        if (ebtDEBITACCOUNT_ID->SQLLookup()->ID() <= 0)
+            lblDebitAccout->clear();
+        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : cvAccount, grdTK->FixedRows());
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmReceiveDetails::DoLoadData()
+{
+    try {
+        const QString settings = SessionInfo[SettingsFilePath].toString();
+        if (!settings.isEmpty())
+            InfoFile = std::make_unique<TIniFile>(settings);
+        if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
+            DoSetupScreenByTransTypeID();
+            DoLoadInvoiceInfo();
+            // A new voucher is in the company's book currency, whatever was used last.
+            ebtCURRENCY_ID->SQLLookup()->SetID(SessionInfo[lrCurrencyID].toLongLong());
+            DoGetWidthColumns(grdTK, 3);
+            ApplyJobColumn();
+            return false;
+        }
+        dac::DataSet &row = *RowData();
+        const auto text = [&row](const QString &AName) { return row.FieldByName(AName).AsString(); };
+        const auto integer = [&row](const QString &AName) { return row.FieldByName(AName).AsInteger(); };
+        FLinkID = integer(QStringLiteral("INVOICELINK_ID"));
+        TransTypeID = integer(QStringLiteral("TRANSTYPE_ID"));
+        DoSetupScreenByTransTypeID();
+        DoGetWidthColumns(grdTK, 3);
+        ApplyJobColumn();
+        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
+        chbSearchInCardClick();
+        memNAME->setPlainText(text(QStringLiteral("NAME")));
+        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
+        edtCODE->setText(text(QStringLiteral("CODE")));
+        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
+        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        // A stored voucher without an object keeps the mode's kind of object to choose from.
+        const TQorCardType kind =
+            ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
+        if (kind != ctUnknown)
+            SetObjectKind(kind);
+        ebtOBJECT_ID->SQLLookup()->SetID(integer(QStringLiteral("OBJECT_ID")));
+        ebtS_P_PERSON_ID->SQLLookup()->SetID(integer(QStringLiteral("S_P_PERSON_ID")));
+        if (ebtOBJECT_ID->isHidden() && !ebtS_P_PERSON_ID->isHidden() && integer(QStringLiteral("S_P_PERSON_ID")) == 0 &&
+            kind != ctUnknown) {
+            TQorSQLLookup &person = *ebtS_P_PERSON_ID->SQLLookup();
+            person.SetCardType(kind);
+            person.SetID(integer(QStringLiteral("OBJECT_ID")));
+        }
+        ebtStockIssue->SQLLookup()->SetID(integer(QStringLiteral("STOCK_ID")));
+        edtTAXCODE->setText(text(QStringLiteral("TAXCODE")));
+        memADDRESS->setPlainText(text(QStringLiteral("ADDRESS")));
+        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer(FsAccountHeader));
+        edtS_P_PERSON->setText(text(QStringLiteral("S_P_PERSON")));
+        ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
+        const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
+        SetRate(rate.IsZero() ? TQorDecimal(1) : rate);
+        chbISINCLUDETAX->setChecked(integer(QStringLiteral("ISINCLUDETAX")) != 0);
+        FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
+        cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
+        LoadGridData();
+        // A voucher an invoice wrote keeps its lines and its object: the invoice owns them.
+        grdTK->setEnabled(FLinkID == 0);
+        if (FLinkID > 0) {
+            ebtOBJECT_ID->setEnabled(false);
+            chbSearchInCard->setEnabled(false);
+        }
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TfrmReceiveDetails::DoLoadInvoiceInfo()
+{
+    const auto key = [](const char *AName) { return QString::fromLatin1(AName); };
+    if (InfoFile) {
+        edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, key("CODEDOC"), QStringLiteral("01")));
+        dedBILLDATE->SetValue(
+            InfoFile->ReadDateTime(ssThisInvoice, key("BILLDATE"), QDateTime(QDate::currentDate(), QTime(0, 0))).date());
+        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("DEBITACCOUNT_ID"), 1));
+        ebtCURRENCY_ID->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("CURRENCY_ID"), 1));
+        chbISINCLUDETAX->setChecked(InfoFile->ReadBool(ssThisInvoice, key("ISINCLUDETAX"), false));
+        chbSearchInCard->setChecked(InfoFile->ReadBool(ssThisInvoice, key("SEARCHINCARD"), true));
+        ebtStockIssue->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("STOCKISSUE"), 0));
+    } else {
+        edtCODEDOC->setText(QStringLiteral("01"));
+        dedBILLDATE->SetValue(QDate::currentDate());
+        chbSearchInCard->setChecked(true);
+    }
+    chbSearchInCardClick();
+    ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
+    grdTK->GotoCell(cvAccount, grdTK->FixedRows());
+}
+
+void TfrmReceiveDetails::DoSaveInvoiceInfo()
+{
+    if (!InfoFile)
+        return;
+    const auto key = [](const char *AName) { return QString::fromLatin1(AName); };
+    InfoFile->WriteString(ssThisInvoice, key("CODEDOC"), edtCODEDOC->text());
+    InfoFile->WriteDateTime(ssThisInvoice, key("BILLDATE"), QDateTime(dedBILLDATE->Value(), QTime(0, 0)));
+    InfoFile->WriteInteger(ssThisInvoice, key("DEBITACCOUNT_ID"), int(ebtDEBITACCOUNT_ID->SQLLookup()->ID()));
+    InfoFile->WriteInteger(ssThisInvoice, key("CURRENCY_ID"), int(ebtCURRENCY_ID->SQLLookup()->ID()));
+    InfoFile->WriteBool(ssThisInvoice, key("ISINCLUDETAX"), chbISINCLUDETAX->isChecked());
+    InfoFile->WriteBool(ssThisInvoice, key("SEARCHINCARD"), chbSearchInCard->isChecked());
+    InfoFile->WriteInteger(ssThisInvoice, key("STOCKISSUE"), int(ebtStockIssue->SQLLookup()->ID()));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Checks
+
+bool TfrmReceiveDetails::DoCheckData()
+{
+    return TfrmCustomInvoice::DoCheckData() &&
+           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving
+
+TfrmReceiveDetails::THeaderObject TfrmReceiveDetails::ResolveHeaderObject() const
+{
+    THeaderObject header;
+    header.Person = ebtS_P_PERSON_ID->SQLLookup()->ID();
+    if (!ebtOBJECT_ID->isHidden()) {
+        header.Type = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
+        header.ID = ebtOBJECT_ID->SQLLookup()->ID();
+    }
+    if (header.Type == otEmployee) {
+        header.Person = header.ID;
+        header.Type = 0;
+        header.ID = 0;
+    }
+    const TQorCardType personKind = ebtS_P_PERSON_ID->SQLLookup()->CardType();
+    if (!ebtS_P_PERSON_ID->isHidden() && personKind != ctEmployee && ebtS_P_PERSON_ID->SQLLookup()->ID() > 0) {
+        header.Type = CardTypeToObjectType(personKind);
+        header.ID = ebtS_P_PERSON_ID->SQLLookup()->ID();
+        header.Person = 0;
+    }
+    if (header.ID <= 0)
+        header.Type = 0;
+    return header;
+}
+
+bool TfrmReceiveDetails::DoRecordData()
+{
+    TQorConnection &cnn = *Connection();
+    FPrintAfterCommit = 0;
+    FStatusOnlyShown = false;
+    try {
+        const bool stored = IsEdit() && GetCardID() > 0;
+        // An approver without the right to change the voucher writes its status alone.
+        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
+        qint64 voucher = stored ? GetCardID() : 0;
+        if (!statusOnly) {
+            edtRATEExit();
+            const QString table = SqlIdent(CardDetails().TABLENAME);
+            InvoiceCODE = IsAutoCode(edtCODE->text())
+                              ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
+                                                  QStringLiteral("CODE"), QString(), 8)
+                              : edtCODE->text();
+            if (!ebtOBJECT_ID->AllowEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty() &&
+                memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
+                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
+                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
+                if (focus->isEnabled() && focus->isVisible())
+                    focus->setFocus();
+                return false;
+            }
+            const THeaderObject header = ResolveHeaderObject();
+            const TCashTotals totals = CalcTotals();
+            const TQorDecimal rate = FCurrInfo.RATE;
+            QString name = memNAME->toPlainText();
+            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+            const QDate date = dedBILLDATE->Value();
+            const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
+            const qint64 store = ebtStockIssue->SQLLookup()->ID();
+            const QStringList set{
+                QStringLiteral("NAME = ") + quoted(name),
+                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
+                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
+                QStringLiteral("BILLDATE = ") + when,
+                QStringLiteral("POSTEDDATE = ") + when,
+                QStringLiteral("OBJECTTYPE_ID = ") + id(header.Type),
+                QStringLiteral("OBJECT_ID = ") + id(header.ID),
+                QStringLiteral("S_P_PERSON_ID = ") + id(header.Person),
+                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+                FsAccountHeader + QStringLiteral(" = ") + id(ebtDEBITACCOUNT_ID->SQLLookup()->ID()),
+                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+                QStringLiteral("RATE = ") + number(rate),
+                QStringLiteral("ITEMSAMOUNT = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+                QStringLiteral("PAYMENTED = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+                QStringLiteral("TAXAMOUNT = ") + number(TQorDecimal::Mul(totals.TaxAmount, rate)),
+                QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? u'1' : u'0'),
+                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+                QStringLiteral("SCREENTYPE_ID = ") + (IsReceive() ? u'3' : u'4'),
+                QStringLiteral("STOCK_ID = ") + id(store),
+                QStringLiteral("STOCKISSUE_ID = ") + id(store),
+                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+            QString sql = (stored ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(table) +
+                          set.join(u',') + GetTransStampSQL(stored) +
+                          (stored ? QStringLiteral(" WHERE ID=%1").arg(voucher) : QString());
+            DoChangeHeaderSQL(sql);
+            const int changed = cnn.ExecuteDirect(sql);
+            // A stored voucher saved again unchanged within the same second still counts as
+            // written: its row was found.
+            if (std::max(changed, cnn.RowsMatched()) <= 0)
+                return false;
+            voucher = GetCardID();
+            if (!stored)
+                DoSaveInvoiceInfo();
+            const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
+            if (!linked && grdTK->IsDirty()) {
+                if (!WriteLines(voucher, !stored, header))
+                    return false;
+                int copies = 0;
+                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
+                    FPrintAfterCommit = std::max(copies, 1);
+            }
+        }
+        const bool statusChanged =
+            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+        FStatusOnlyShown = statusChanged && statusOnly;
+        return true;
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader)
+{
+    TQorConnection &cnn = *Connection();
+    // Lines are matched to the stored rows by their row ID alone: a line whose account changed
+    // to one another line also uses is still the same line. Stored rows no longer in the grid
+    // go, and with them the tax rows, which every save writes anew.
+    QStringList kept;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row) && CardID(cvAccount, row) > 0 && LineInfo(row) && LineInfo(row)->DetailID > 0)
+            kept << QString::number(LineInfo(row)->DetailID);
+    QSet<int> storedLines;
+    if (!ANew) {
+        cnn.ExecuteDirect(kept.isEmpty() ? QStringLiteral("DELETE FROM `%1` WHERE INVOICEHEADER_ID=%2").arg(kLines).arg(AID)
+                                         : QStringLiteral("DELETE FROM `%1` WHERE INVOICEHEADER_ID=%2 AND ID NOT IN (%3)")
+                                               .arg(kLines)
+                                               .arg(AID)
+                                               .arg(SqlIdList(kept.join(u','))));
+        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("select ID from `%1` where INVOICEHEADER_ID=%2").arg(kLines).arg(AID));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            storedLines.insert(rows->Fields(0).AsInteger());
+    }
+    const TQorDecimal rate = FCurrInfo.RATE;
+    const qint64 cash = ebtDEBITACCOUNT_ID->SQLLookup()->ID();
+    const qint64 store = ebtStockIssue->SQLLookup()->ID();
+    const QString date = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
+    int line = 0;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (!LineFilled(row))
+            continue;
+        const TQorItemInfo *info = LineInfo(row);
+        if (!info) {
+            MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(LineText(row)), kError);
+            return false;
+        }
+        ++line;
+        const bool update = storedLines.contains(info->DetailID);
+        const TQorDecimal amount = Amount(cvAmount, row);
+        const bool negative = amount < TQorDecimal();
+        // A receipt debits the cash account, a payment credits it; a negative amount turns the
+        // sides round.
+        const bool cashOnDebit = IsReceive() != negative;
+        const qint64 account = CardID(cvAccount, row);
+        const TQorDecimal money = absolute(TQorDecimal::Mul(amount, rate));
+        const TQorDecimal tax = TQorDecimal::Mul(Amount(cvTaxAmount, row), rate);
+        const int taxID = CardID(cvTax, row);
+        QString objectPair;
+        const qint64 lineObject = CardID(cvObject, row);
+        if (lineObject > 0)
+            objectPair = QStringLiteral("OBJECT_ID = ") + id(lineObject) + QStringLiteral(",OBJECTTYPE_ID = ") +
+                         id(CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, row)->CardType));
+        else
+            objectPair = QStringLiteral("OBJECTTYPE_ID = ") + id(AHeader.Type) + QStringLiteral(",OBJECT_ID = ") + id(AHeader.ID);
+        const QString sign = negative ? QStringLiteral("-1") : QStringLiteral("1");
+        const QString description = quoted(grdTK->Cells(cvName, row).trimmed());
+        const QString invoice = QStringLiteral("CODE = ") + quoted(grdTK->Cells(cvInvoiceCode, row).trimmed()) +
+                                QStringLiteral(",SYMBOL = ") + quoted(grdTK->Cells(cvSymbol, row).trimmed()) +
+                                QStringLiteral(",NAME2 = ") + quoted(grdTK->Cells(cvGoods, row).trimmed()) +
+                                QStringLiteral(",BILLDATE = ") + date;
+        const QStringList set{
+            QStringLiteral("LINE = ") + QString::number(line),
+            QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : account),
+            QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? account : cash),
+            QStringLiteral("ABS = ") + sign,
+            QStringLiteral("NAME = ") + description,
+            QStringLiteral("ITEMSAMOUNT = ") + number(money),
+            QStringLiteral("AMOUNT = ") + number(money),
+            QStringLiteral("AMOUNT2 = ") + number(money),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(store),
+            QStringLiteral("TAX_ID = ") + id(taxID),
+            QStringLiteral("TAXAMOUNT = ") + number(tax),
+            objectPair,
+            QStringLiteral("EMPLOYEE_ID = ") + id(CardID(cvEmployee, row)),
+            QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),
+            QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(cvExpenseObject, row)),
+            invoice,
+            QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(cvNote, row), true),
+            QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        QString sql = (update ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(kLines) +
+                      set.join(u',');
+        if (update)
+            sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
+        DoChangeDetailSQL(int(AID), row, sql);
+        const int changed = cnn.ExecuteDirect(sql);
+        // A line saved again unchanged is still there and needs its tax row back.
+        if (std::max(changed, cnn.RowsMatched()) <= 0 || taxID <= 0 || tax.IsZero())
+            continue;
+        TQorTaxInfo taxInfo;
+        taxInfo.TaxID = taxID;
+        GetTaxInfo(cnn, taxInfo);
+        const qint64 taxAccount = IsReceive() ? taxInfo.SALEACCOUNT_ID : taxInfo.PURCHASEACCOUNT_ID;
+        const qint64 employee = CardID(cvEmployee, row) > 0 ? CardID(cvEmployee, row) : AHeader.Person;
+        const QStringList taxSet{
+            QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : taxAccount),
+            QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? taxAccount : cash),
+            QStringLiteral("ABS = ") + sign,
+            QStringLiteral("NAME = ") + description,
+            QStringLiteral("ITEMSAMOUNT = ") + number(absolute(tax)),
+            QStringLiteral("TAX_ID = ") + id(taxID),
+            QStringLiteral("TAXAMOUNT = ") + number(tax),
+            QStringLiteral("AMOUNT = ") + number(absolute(tax)),
+            QStringLiteral("AMOUNT2 = ") + number(absolute(tax)),
+            objectPair,
+            QStringLiteral("EMPLOYEE_ID = ") + id(employee),
+            QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),
+            QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(cvExpenseObject, row)),
+            invoice,
+            QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(kLines) + taxSet.join(u','));
+    }
+    return true;
+}
+
+void TfrmReceiveDetails::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    grdTK->SetIsDirty(false);
+    if (FStatusOnlyShown)
+        MsgBox(QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"%1\".")
+                   .arg(cbInvoiceStatus->Text()),
+               kInformation);
+    // Printing follows the commit: a failed print never takes the voucher back.
+    if (FPrintAfterCommit > 0) {
+        TQorReportVars vars;
+        vars.CardDetails = CardDetails();
+        vars.InvoiceKind = FInvoiceKind;
+        vars.Copies = FPrintAfterCommit;
+        vars.ActionPrint = TQorActionPrints{apPrint};
+        FPrintAfterCommit = 0;
+        try {
+            DoPrintInvoiceCustom(vars);
+        } catch (const std::exception &error) {
+            MsgBox(QString::fromUtf8(error.what()), kError);
+        }
+    }
+    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
+}

@@ -1,0 +1,517 @@
+// The cash voucher over a company database made from the template: the commands that open it in
+// receipt or payment mode, a receipt in a foreign currency and a payment with positive and
+// negative lines and a 10 % tax, written with their account sides, reopened with their signs and
+// saved again without a second tax row, the tax-included switch, texts with quotes, and a voucher
+// an invoice wrote, whose lines the cash voucher never touches.
+#include "StockFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
+#include "db/QorRights.h"
+#include "framework/QorFormRegistry.h"
+#include "shell/QorCardFormClasses.h"
+#include "shell/QorCommandDispatcher.h"
+#include "shell/QorCommandTables.h"
+#include "stock/QorCashVoucher.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+using namespace stocktest;
+
+namespace {
+
+enum : int {
+    kCash = 1, kReceivable = 3, kPayable = 4, kAdminCost = 8, kOtherIncome = 27, kInputVat = 16, kOutputVat = 24,
+    kVat10 = 5, kDollar = 501, kEmployee = 501, kJob = 501
+};
+
+class CashVoucherTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral("INSERT INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`) VALUES (501, 'đô la Mỹ', 'USD', 24000, 2);"
+                            "INSERT INTO tblemployee (ID, CODE, NAME, LASTNAME, INDIVIDUAL, ADDRESS) VALUES"
+                            " (501, 'NV01', 'Lan', 'Nguyễn Thị', 1, '3 Hai Bà Trưng');"
+                            "INSERT INTO tbljob (ID, CODE, NAME) VALUES (501, 'VV01', 'Công trình cầu Rồng')"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        previousWords = SetAmountWordsReader([](double AAmount, const QString &AUnit) {
+            return QStringLiteral("%1 %2").arg(AAmount, 0, 'f', 2).arg(AUnit);
+        });
+    }
+    void TearDown() override
+    {
+        SetAmountWordsReader(previousWords);
+        StockFixture::TearDown();
+    }
+
+    static std::unique_ptr<TfrmReceiveDetails> openCash(int ACommand, qint64 AID = 0)
+    {
+        return open<TfrmReceiveDetails>(ACommand, AID);
+    }
+    void header(TfrmReceiveDetails &AForm, qint64 AObject)
+    {
+        AForm.dedBILLDATE->SetValue(periodStart.addDays(2));
+        AForm.ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kCash);
+        AForm.ebtStockIssue->SQLLookup()->SetID(kStore);
+        if (AObject > 0)
+            AForm.ebtOBJECT_ID->SQLLookup()->SetID(AObject);
+    }
+    // A line as the user types it: the account, then the amount, then the tax when there is one.
+    static void line(TfrmReceiveDetails &AForm, int ARow, int AAccount, const QString &AAmount, int ATax = 0)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(cvAccount, ARow, AForm.edlACCOUNT, AAccount);
+        AForm.grdTK->EditCellDone(cvAccount, ARow);
+        type(AForm, cvAmount, ARow, AAmount);
+        if (ATax > 0) {
+            AForm.grdTK->SetCellCardDetailsID(cvTax, ARow, AForm.edlTAX, ATax);
+            AForm.grdTK->EditCellDone(cvTax, ARow);
+        }
+    }
+    static void type(TfrmReceiveDetails &AForm, int ACol, int ARow, const QString &AText)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCells(ACol, ARow, AText);
+        AForm.grdTK->EditCellDone(ACol, ARow);
+    }
+    static void save(TfrmReceiveDetails &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
+
+    // The voucher's rows in saving order: "LINE debit/credit ABS amount tax-amount tax".
+    static QStringList rows(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', IFNULL(LINE, '-'), CONCAT(DEBITACCOUNT_ID, '/', "
+                                     "CREDITACCOUNT_ID), `ABS`, ROUND(ITEMSAMOUNT), ROUND(AMOUNT), ROUND(AMOUNT2), "
+                                     "ROUND(TAXAMOUNT), IFNULL(TAX_ID, '-')) ORDER BY LINE IS NULL, LINE, ID SEPARATOR "
+                                     "' | ') FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1")
+                          .arg(AVoucher))
+            .toString()
+            .split(QStringLiteral(" | "), Qt::SkipEmptyParts);
+    }
+    static QString headerRow(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT_WS('/', TRANSTYPE_ID, SCREENTYPE_ID, IFNULL(DEBITACCOUNT_ID, '-'), "
+                                     "IFNULL(CREDITACCOUNT_ID, '-'), CURRENCY_ID, ROUND(RATE), ROUND(ITEMSAMOUNT), "
+                                     "ROUND(PAYMENTED), ROUND(TAXAMOUNT), ISINCLUDETAX, STATUS_ID) FROM tblinvoiceheader "
+                                     "WHERE ID=%1")
+                          .arg(AVoucher))
+            .toString();
+    }
+
+    TAmountWordsReader previousWords;
+};
+
+} // namespace
+
+// Each cash command opens the voucher in the mode of its type, through the form class the program
+// finds for it: the lists of receipts and payments by their card class, the voucher commands by
+// the form of their voucher type.
+TEST_F(CashVoucherTest, EachCashCommandOpensTheVoucherInItsMode)
+{
+    RegisterCashForms();
+    // The currency used last does not carry over: a new voucher is in the book currency.
+    TIniFile ini(SessionInfo[SettingsFilePath].toString());
+    ini.WriteInteger(QStringLiteral("RECEIVEDETAILS"), QStringLiteral("CURRENCY_ID"), kDollar);
+    ini.WriteInteger(QStringLiteral("PAYMENTDETAILS"), QStringLiteral("CURRENCY_ID"), kDollar);
+    SessionInfo[lrCurrencyID] = 1;
+    struct Case
+    {
+        int command;
+        int type;
+        bool receipt;
+        const char *firstCaption;
+    };
+    const Case cases[] = {{50, 7, true, "PHIẾU THU"},    {58, 7, true, "PHIẾU THU"},  {51, 8, false, "PHIẾU CHI"},
+                          {59, 8, false, "PHIẾU CHI"},   {52, 24, false, "GIẤY BÁO CÓ"}, {53, 23, false, "GIẤY BÁO NỢ"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        TQorCommandInfo command;
+        command.ID = command.COMMAND_ID = c.command;
+        TQorCardDetails d = CommandCardDetails(command);
+        d.TABLENAME = QStringLiteral("tblinvoiceheader");
+        ASSERT_TRUE(GetCommandRights(&cnn(), UserDetails.UserID, c.command, d.RightDetails));
+        int type = 0;
+        QString caption;
+        ASSERT_TRUE(GetTransTypeOfCommand(c.command, type, caption));
+        const TQorFormClass cls = c.command >= 58 ? GetFormCardClass(d) : GetTransFormClass(type);
+        ASSERT_EQ(cls, &TfrmReceiveDetails::staticMetaObject);
+        std::unique_ptr<TfrmReceiveDetails> form{qobject_cast<TfrmReceiveDetails *>(CreateForm(cls))};
+        ASSERT_TRUE(form);
+        form->construct(nullptr, d, &cnn());
+        EXPECT_EQ(form->FirstCaption(), QString::fromUtf8(c.firstCaption));
+        EXPECT_EQ(form->TransTypeID, c.type);
+        EXPECT_EQ(form->IsReceive(), c.receipt);
+        EXPECT_EQ(form->windowTitle(), c.receipt ? QStringLiteral("PHIẾU THU") : QStringLiteral("PHIẾU CHI"));
+        EXPECT_EQ(form->lblObject->text(), c.receipt ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
+        EXPECT_EQ(form->grdTK->Cells(cvAccount, 0), c.receipt ? QStringLiteral("CÓ TK") : QStringLiteral("NỢ TK"));
+        EXPECT_EQ(form->AccountHeaderField(), c.receipt ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID"));
+        EXPECT_EQ(form->ebtOBJECT_ID->SQLLookup()->CardType(), c.receipt ? ctCustomer : ctSupplier);
+        EXPECT_EQ(form->edtCODE->text(), QStringLiteral("#AutoCode"));
+        EXPECT_EQ(form->memNAME->toPlainText(), c.receipt ? QStringLiteral("Phiếu thu") : QStringLiteral("Phiếu chi"));
+        EXPECT_EQ(form->ebtCURRENCY_ID->SQLLookup()->ID(), 1);
+        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(1));
+        EXPECT_EQ(form->cbInvoiceStatus->SQLLookup()->ID(), c.receipt ? 3 : 1) << "a new receipt is approved";
+    }
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+}
+
+// A receipt in dollars: 100 on the customers' account with 10 % tax and -20 on other income, at
+// 24 000 a dollar; then a payment in the book currency: 1 000 000 of costs and -200 000 back from
+// the supplier, both with 10 % tax. Every amount is stored in book currency, positive, with the
+// sign in ABS and the sides turned round for the negative line.
+TEST_F(CashVoucherTest, ReceiptAndPaymentKeepTheirSignsTaxRowsAndRate)
+{
+    const QString reason = QStringLiteral("Thu tiền O'Brien \\ \"đợt 1\"");
+    const QString note = QStringLiteral("Ghi chú 'a' \\ \"b\"");
+    auto receipt = openCash(50);
+    header(*receipt, kCustomer);
+    EXPECT_EQ(receipt->memOBJECTNAME->toPlainText(), QStringLiteral("Cửa hàng Đức Thành"));
+    EXPECT_EQ(receipt->memADDRESS->toPlainText(), QStringLiteral("5 Trần Phú"));
+    EXPECT_EQ(receipt->lblDebitAccout->text(), QStringLiteral("(Tiền mặt)"));
+    receipt->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+    EXPECT_EQ(receipt->edtRATE->text(), QStringLiteral("24000"));
+    line(*receipt, 1, kReceivable, QStringLiteral("100"), kVat10);
+    EXPECT_EQ(receipt->grdTK->Cells(cvName, 1), QStringLiteral("Phải thu của khách hàng")) << "the account's name";
+    EXPECT_EQ(receipt->grdTK->Cells(cvObject, 1), QStringLiteral("KH01")) << "the header's customer";
+    EXPECT_EQ(receipt->Amount(cvTaxAmount, 1), TQorDecimal(10));
+    line(*receipt, 2, kOtherIncome, QStringLiteral("-20"));
+    EXPECT_EQ(receipt->grdTK->Cells(cvObject, 2), QStringLiteral("KH01"));
+    type(*receipt, cvNote, 1, note);
+    type(*receipt, cvInvoiceCode, 1, QStringLiteral("HĐ'01\\"));
+    receipt->memNAME->setPlainText(reason);
+    receipt->memADDRESS->setPlainText(QStringLiteral("Số 5 \\ ngõ 'Hòa'"));
+    EXPECT_DOUBLE_EQ(receipt->edtItemsAmount->FloatValue(), 80);
+    EXPECT_DOUBLE_EQ(receipt->edtTaxAmount->FloatValue(), 10);
+    EXPECT_DOUBLE_EQ(receipt->edtTotal->FloatValue(), 90);
+    EXPECT_EQ(receipt->lblCurrency->text(), QStringLiteral("90.00 đô la Mỹ")) << "the total in words, in the currency";
+    receipt->resize(1100, 640);
+    receipt->show();
+    QApplication::processEvents();
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(receipt->grab().save(folder.filePath(QStringLiteral("cash-receipt-voucher.png"))));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 r = lastVoucher();
+    EXPECT_EQ(receipt->edtCODE->text(), QStringLiteral("#AutoCode")) << "the form starts the next voucher";
+    // 90 dollars in all, 10 of them tax; a new receipt is approved.
+    EXPECT_EQ(headerRow(r), QStringLiteral("7/3/1/-/501/24000/2160000/2160000/240000/0/3"));
+    EXPECT_EQ(rows(r), (QStringList{QStringLiteral("1 1/3 1 2400000 2400000 2400000 240000 5"),
+                                    QStringLiteral("2 27/1 -1 480000 480000 480000 0 -"),
+                                    QStringLiteral("- 1/24 1 240000 240000 240000 240000 5")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', NAME, ADDRESS, OBJECTTYPE_ID, OBJECT_ID, STOCK_ID, "
+                                    "NAME = CONCAT('Thu tiền O''Brien \\\\ \"đợt 1\"')) FROM tblinvoiceheader WHERE ID=%1")
+                         .arg(r))
+                  .toString(),
+              reason + QStringLiteral("|Số 5 \\ ngõ 'Hòa'|1|501|501|1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', NOTEITEM, CODE, OBJECT_ID) FROM tbljournaldetails WHERE "
+                                    "INVOICEHEADER_ID=%1 AND LINE=1")
+                         .arg(r))
+                  .toString(),
+              note + QStringLiteral("|HĐ'01\\|501"));
+
+    // Reopened: the customers' account with +100, other income with -20, in dollars.
+    const qint64 firstLine =
+        Scalar(QStringLiteral("SELECT ID FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND LINE=1").arg(r)).toLongLong();
+    {
+        auto stored = openCash(58, r);
+        EXPECT_TRUE(stored->IsReceive());
+        EXPECT_EQ(stored->CurrInfo().RATE, TQorDecimal(24000));
+        EXPECT_EQ(stored->grdTK->Cells(cvAccount, 1), QStringLiteral("131"));
+        EXPECT_EQ(stored->Amount(cvAmount, 1), TQorDecimal(100));
+        EXPECT_EQ(stored->Amount(cvTaxAmount, 1), TQorDecimal(10));
+        EXPECT_EQ(stored->grdTK->Cells(cvTax, 1), QStringLiteral("VAT10"));
+        EXPECT_EQ(stored->grdTK->Cells(cvAccount, 2), QStringLiteral("711"));
+        EXPECT_EQ(stored->Amount(cvAmount, 2), TQorDecimal(-20));
+        EXPECT_EQ(stored->grdTK->Cells(cvAccount, 3), QString()) << "the tax row is no line";
+        EXPECT_EQ(stored->grdTK->Cells(cvNote, 1), note);
+        EXPECT_EQ(stored->memNAME->toPlainText(), reason);
+        EXPECT_DOUBLE_EQ(stored->edtTotal->FloatValue(), 90);
+        // Saved again with a changed line: still one tax row, the first line keeps its row.
+        type(*stored, cvAmount, 1, QStringLiteral("110"));
+        EXPECT_EQ(stored->Amount(cvTaxAmount, 1), TQorDecimal(11));
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(rows(r), (QStringList{QStringLiteral("1 1/3 1 2640000 2640000 2640000 264000 5"),
+                                    QStringLiteral("2 27/1 -1 480000 480000 480000 0 -"),
+                                    QStringLiteral("- 1/24 1 264000 264000 264000 264000 5")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND LINE=1").arg(r)).toLongLong(),
+              firstLine);
+    EXPECT_EQ(headerRow(r), QStringLiteral("7/3/1/-/501/24000/2424000/2424000/264000/0/3"));
+    // Saved once more with the lines untouched and then with a line saved unchanged: the tax row
+    // stays, once.
+    {
+        auto stored = openCash(58, r);
+        stored->edtCODEDOC->setText(QStringLiteral("02"));
+        save(*stored);
+        auto again = openCash(58, r);
+        type(*again, cvAmount, 1, QStringLiteral("110"));
+        save(*again);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(rows(r).size(), 3);
+    EXPECT_EQ(rows(r).last(), QStringLiteral("- 1/24 1 264000 264000 264000 264000 5"));
+
+    // A payment in the book currency.
+    auto payment = openCash(51);
+    header(*payment, kSupplier);
+    line(*payment, 1, kAdminCost, QStringLiteral("1000000"), kVat10);
+    line(*payment, 2, kPayable, QStringLiteral("-200000"), kVat10);
+    EXPECT_EQ(payment->Amount(cvTaxAmount, 2), TQorDecimal(-20000));
+    EXPECT_DOUBLE_EQ(payment->edtTotal->FloatValue(), 880000);
+    save(*payment);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 p = lastVoucher();
+    EXPECT_EQ(headerRow(p), QStringLiteral("8/4/-/1/1/1/880000/880000/80000/0/1"));
+    EXPECT_EQ(rows(p), (QStringList{QStringLiteral("1 8/1 1 1000000 1000000 1000000 100000 5"),
+                                    QStringLiteral("2 1/4 -1 200000 200000 200000 -20000 5"),
+                                    QStringLiteral("- 16/1 1 100000 100000 100000 100000 5"),
+                                    QStringLiteral("- 1/16 -1 20000 20000 20000 -20000 5")}));
+    {
+        auto stored = openCash(59, p);
+        EXPECT_FALSE(stored->IsReceive());
+        EXPECT_EQ(stored->grdTK->Cells(cvAccount, 1), QStringLiteral("642"));
+        EXPECT_EQ(stored->Amount(cvAmount, 1), TQorDecimal(1000000));
+        EXPECT_EQ(stored->grdTK->Cells(cvAccount, 2), QStringLiteral("331"));
+        EXPECT_EQ(stored->Amount(cvAmount, 2), TQorDecimal(-200000));
+        EXPECT_EQ(stored->Amount(cvTaxAmount, 2), TQorDecimal(-20000));
+        EXPECT_EQ(stored->grdTK->Cells(cvObject, 2), QStringLiteral("NCC01"));
+        // The negative line edited: it keeps its row, its sides and its tax row.
+        type(*stored, cvName, 2, QStringLiteral("Nhà cung cấp trả lại"));
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(rows(p), (QStringList{QStringLiteral("1 8/1 1 1000000 1000000 1000000 100000 5"),
+                                    QStringLiteral("2 1/4 -1 200000 200000 200000 -20000 5"),
+                                    QStringLiteral("- 16/1 1 100000 100000 100000 100000 5"),
+                                    QStringLiteral("- 1/16 -1 20000 20000 20000 -20000 5")}));
+
+    // Every line removed: the voucher keeps its header alone.
+    {
+        auto stored = openCash(59, p);
+        for (int i = 0; i < 2; ++i) {
+            stored->grdTK->GotoCell(cvAccount, 1);
+            sink.answer(6);
+            stored->RemoveRow->click();
+        }
+        sink.clear();
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(rows(p).isEmpty());
+}
+
+TEST_F(CashVoucherTest, TheTaxIncludedSwitchMovesTheTaxOutOfTheAmountAndBack)
+{
+    auto receipt = openCash(50);
+    header(*receipt, kCustomer);
+    line(*receipt, 1, kReceivable, QStringLiteral("1000"), kVat10);
+    line(*receipt, 2, kOtherIncome, QStringLiteral("333"));
+    EXPECT_EQ(receipt->Amount(cvTaxAmount, 1), TQorDecimal(100));
+    // On: the amounts grow by their tax; the tax stays; the sum before tax is what it was.
+    receipt->chbISINCLUDETAX->click();
+    EXPECT_EQ(receipt->Amount(cvAmount, 1), TQorDecimal(1100));
+    EXPECT_EQ(receipt->Amount(cvAmount, 2), TQorDecimal(333)) << "no tax, no change";
+    EXPECT_EQ(receipt->Amount(cvTaxAmount, 1), TQorDecimal(100));
+    EXPECT_DOUBLE_EQ(receipt->edtItemsAmount->FloatValue(), 1333);
+    EXPECT_DOUBLE_EQ(receipt->edtTotal->FloatValue(), 1433);
+    // A tax-included amount typed: 2 200 holds 200 of tax.
+    type(*receipt, cvAmount, 1, QStringLiteral("2200"));
+    EXPECT_EQ(receipt->Amount(cvTaxAmount, 1), TQorDecimal(200));
+    // Off again: back to the amount before tax.
+    receipt->chbISINCLUDETAX->click();
+    EXPECT_EQ(receipt->Amount(cvAmount, 1), TQorDecimal(2000));
+    EXPECT_EQ(receipt->Amount(cvTaxAmount, 1), TQorDecimal(200));
+    receipt->chbISINCLUDETAX->click();
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    // With the tax included the header holds the whole total: 2 000 + 200 + 333.
+    EXPECT_EQ(headerRow(lastVoucher()), QStringLiteral("7/3/1/-/1/1/2533/2533/200/1/3"));
+}
+
+// A receipt an invoice wrote: its lines belong to the invoice. Its stored rate of 0 reads as 1.
+TEST_F(CashVoucherTest, AVoucherAnInvoiceWroteKeepsItsLines)
+{
+    const QString date = periodStart.addDays(3).toString(QStringLiteral("yyyy-MM-dd"));
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (CODE, NAME, TRANSTYPE_ID, SCREENTYPE_ID, BILLDATE, POSTEDDATE, "
+                        "ITEMSAMOUNT, PERIOD_ID, COMPANY_ID) VALUES ('HD1', 'Bán hàng', 14, 5, '%1', '%1', 500, %2, 1)")
+             .arg(date)
+             .arg(CurrentPeriodID));
+    const qint64 invoice = lastVoucher();
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (CODE, NAME, TRANSTYPE_ID, SCREENTYPE_ID, BILLDATE, POSTEDDATE, "
+                        "DEBITACCOUNT_ID, CURRENCY_ID, RATE, ITEMSAMOUNT, OBJECTTYPE_ID, OBJECT_ID, INVOICELINK_ID, "
+                        "STATUS_ID, PERIOD_ID, COMPANY_ID, USER_ID, STOCK_ID) VALUES ('PT-HD1', 'Thu tiền hóa đơn', 7, 3, "
+                        "'%1', '%1', 1, 1, 0, 500, 1, 501, %4, 1, %2, 1, %3, 501)")
+             .arg(date)
+             .arg(CurrentPeriodID)
+             .arg(UserDetails.UserID)
+             .arg(invoice));
+    const qint64 v = lastVoucher();
+    Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, LINE, DEBITACCOUNT_ID, CREDITACCOUNT_ID, `ABS`, "
+                        "ITEMSAMOUNT, AMOUNT, AMOUNT2, NAME) VALUES (%1, 1, 1, 3, 1, 500, 500, 500, 'Hóa đơn bán hàng')")
+             .arg(v));
+    const QStringList before = rows(v);
+    auto stored = openCash(58, v);
+    EXPECT_EQ(stored->CurrInfo().RATE, TQorDecimal(1));
+    EXPECT_EQ(stored->LinkID(), invoice);
+    EXPECT_FALSE(stored->grdTK->isEnabled());
+    EXPECT_FALSE(stored->ebtOBJECT_ID->isEnabled());
+    EXPECT_FALSE(stored->chbSearchInCard->isEnabled());
+    EXPECT_EQ(stored->grdTK->Cells(cvAccount, 1), QStringLiteral("131"));
+    EXPECT_EQ(stored->Amount(cvAmount, 1), TQorDecimal(500));
+    EXPECT_EQ(stored->grdTK->Cells(cvAccount, 2), QString());
+    EXPECT_GE(stored->grdTK->LastDataRow(), 2) << "one empty row after the lines";
+    stored->memNAME->setPlainText(QStringLiteral("Thu tiền hóa đơn số 1"));
+    stored->grdTK->SetIsDirty(true);
+    save(*stored);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(v)).toString(),
+              QStringLiteral("Thu tiền hóa đơn số 1"));
+    EXPECT_EQ(rows(v), before);
+}
+
+// The header's object goes to every line: a customer to the object column, an employee (chosen
+// from the one list of objects) to the employee column, emptying the object column, and is
+// written as the voucher's person. A new line takes what the line above names.
+TEST_F(CashVoucherTest, TheHeaderObjectFollowsIntoTheLinesAndTheLineAboveIsCopied)
+{
+    auto payment = openCash(51);
+    header(*payment, 0);
+    line(*payment, 1, kAdminCost, QStringLiteral("300"));
+    EXPECT_EQ(payment->grdTK->Col(), cvAmount) << "a new line goes on to its amount";
+    payment->grdTK->SetCellCardDetailsID(cvJob, 1, payment->edlJOB, kJob);
+    payment->grdTK->EditCellDone(cvJob, 1);
+    type(*payment, cvSymbol, 1, QString());
+    EXPECT_EQ(payment->grdTK->Row(), 2) << "an empty invoice symbol goes to the next line's account";
+    EXPECT_EQ(payment->grdTK->Col(), cvAccount);
+    line(*payment, 2, kPayable, QStringLiteral("200"));
+    EXPECT_EQ(payment->grdTK->Cells(cvJob, 2), QStringLiteral("VV01")) << "the job of the line above";
+
+    payment->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    EXPECT_EQ(payment->grdTK->Cells(cvObject, 1), QStringLiteral("NCC01"));
+    EXPECT_EQ(payment->grdTK->Cells(cvObject, 2), QStringLiteral("NCC01"));
+    // The list of objects hands back an employee.
+    TQorSQLLookup &object = *payment->ebtOBJECT_ID->SQLLookup();
+    object.SetCardType(ctEmployee);
+    object.SetID(kEmployee);
+    EXPECT_EQ(payment->lblObject->text(), QStringLiteral("Nhân viên:"));
+    for (int row : {1, 2}) {
+        EXPECT_EQ(payment->grdTK->Cells(cvObject, row), QString());
+        EXPECT_EQ(payment->grdTK->Cells(cvEmployee, row), QStringLiteral("NV01"));
+    }
+    EXPECT_EQ(payment->memADDRESS->toPlainText(), QStringLiteral("3 Hai Bà Trưng"));
+    EXPECT_FALSE(payment->edtS_P_PERSON->text().isEmpty());
+    save(*payment);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 p = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', IFNULL(OBJECTTYPE_ID, '-'), IFNULL(OBJECT_ID, '-'), S_P_PERSON_ID) "
+                                    "FROM tblinvoiceheader WHERE ID=%1")
+                         .arg(p))
+                  .toString(),
+              QStringLiteral("-/-/501"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', IFNULL(OBJECT_ID, '-'), EMPLOYEE_ID, JOB_ID) ORDER BY "
+                                    "LINE) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1")
+                         .arg(p))
+                  .toString(),
+              QStringLiteral("-/501/501,-/501/501"));
+}
+
+// An approver without the right to change a stored voucher writes its status and nothing else.
+TEST_F(CashVoucherTest, AnApproverWithoutTheEditRightSavesTheStatusAlone)
+{
+    SessionInfo[lrApproveTrans] = 1;
+    auto payment = openCash(51);
+    header(*payment, kSupplier);
+    line(*payment, 1, kAdminCost, QStringLiteral("500"));
+    payment->memNAME->setPlainText(QStringLiteral("Chi phí văn phòng"));
+    save(*payment);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 p = lastVoucher();
+    TQorCardDetails d = details(59);
+    d.RightDetails.CommandInfo = d.CommandInfo;
+    d.RightDetails.EDIT = false;
+    auto stored = std::make_unique<TfrmReceiveDetails>();
+    stored->construct(nullptr, &cnn(), nullptr, d, true, p);
+    ASSERT_TRUE(stored->cbInvoiceStatus->isEnabled());
+    stored->memNAME->setPlainText(QStringLiteral("Không được lưu"));
+    stored->cbInvoiceStatus->SQLLookup()->SetID(3);
+    save(*stored);
+    const QString status = Scalar(QStringLiteral("SELECT NAME FROM tblstatus WHERE ID=3")).toString();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là "
+                                                  "\"%1\".")
+                                       .arg(status)});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', NAME, STATUS_ID) FROM tblinvoiceheader WHERE ID=%1").arg(p)).toString(),
+              QStringLiteral("Chi phí văn phòng/3"));
+}
+
+// A voucher dated outside the working period, or one that is locked, is not written.
+TEST_F(CashVoucherTest, ADateOutsideThePeriodOrALockedVoucherIsRefused)
+{
+    const QString first = SessionInfo[lrPeriodStart].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString last = SessionInfo[lrPeriodEnd].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const qint64 before = lastVoucher();
+    auto receipt = openCash(50);
+    header(*receipt, kCustomer);
+    line(*receipt, 1, kReceivable, QStringLiteral("100"));
+    receipt->dedBILLDATE->SetValue(periodStart.addDays(-1));
+    save(*receipt);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).").arg(first, last)});
+    EXPECT_EQ(lastVoucher(), before);
+    sink.clear();
+
+    receipt->dedBILLDATE->SetValue(periodStart.addDays(1));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 r = lastVoucher();
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET INACTIVE = 1 WHERE ID=%1").arg(r));
+    const QString code = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString();
+    auto stored = openCash(58, r);
+    stored->memNAME->setPlainText(QStringLiteral("Sửa phiếu đã khóa"));
+    save(*stored);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chứng từ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn "
+                                                  "cần liên hệ với người quản trị hệ thống để mở khóa cho chứng từ này.")
+                                       .arg(code)});
+    EXPECT_NE(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString(),
+              QStringLiteral("Sửa phiếu đã khóa"));
+}
+
+// A voucher type that prints on saving prints the new voucher once it is stored, with its kind
+// and total.
+TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
+{
+    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 8)");
+    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 2 WHERE COMPANY_ID = 1 AND "
+                        "TRANSTYPECAT_ID = %1")
+             .arg(category));
+    QList<TQorReportVars> printed;
+    bool stored = false;
+    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
+        printed << AVars;
+        stored = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
+    });
+    auto payment = openCash(51);
+    header(*payment, kSupplier);
+    line(*payment, 1, kAdminCost, QStringLiteral("750"));
+    save(*payment);
+    SetStockVoucherPrinter(previous);
+    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(stored) << "the voucher is stored before it prints";
+    EXPECT_EQ(printed[0].InvoiceID, lastVoucher());
+    EXPECT_EQ(printed[0].TransTypeID, 8);
+    EXPECT_EQ(printed[0].InvoiceKind, ikPaidNode);
+    EXPECT_EQ(printed[0].Copies, 2);
+    EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
+    EXPECT_EQ(printed[0].Total, TQorDecimal(750));
+}
