@@ -14,7 +14,7 @@
 namespace moduletest {
 namespace {
 
-class ContractCardTest : public ModuleFixture
+class ModuleContractCardTest : public ModuleFixture
 {
 protected:
     void SetUp() override
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(ContractCardTest, ANewContractStartsOnTheSupplierSideAndTheTypeChoosesTheSide)
+TEST_F(ModuleContractCardTest, ANewContractStartsOnTheSupplierSideAndTheTypeChoosesTheSide)
 {
     auto hd = contract();
     EXPECT_EQ(text(*hd, "memHOP_DONG"), "HD000001");
@@ -84,7 +84,7 @@ TEST_F(ContractCardTest, ANewContractStartsOnTheSupplierSideAndTheTypeChoosesThe
     EXPECT_FALSE(shown(*hd, "edtMA_KH"));
 }
 
-TEST_F(ContractCardTest, TheSidesPartyIsRequired)
+TEST_F(ModuleContractCardTest, TheSidesPartyIsRequired)
 {
     auto hd = contract();
     choose(*hd, "edtMA_DA", "DA1");
@@ -123,7 +123,7 @@ TEST_F(ContractCardTest, TheSidesPartyIsRequired)
     EXPECT_EQ(stored("dmhd", "HOP_DONG", lastId("dmhd")), "HD000002");
 }
 
-TEST_F(ContractCardTest, AppendicesBeyondOneScreenLoadAndAreRewrittenOnSave)
+TEST_F(ModuleContractCardTest, AppendicesBeyondOneScreenLoadAndAreRewrittenOnSave)
 {
     const qint64 id = storedContract(12);
     auto hd = contract(id);
@@ -160,7 +160,7 @@ TEST_F(ContractCardTest, AppendicesBeyondOneScreenLoadAndAreRewrittenOnSave)
     EXPECT_EQ(stored("dmhd", "USER_ID", id), "\\N") << "an edited contract keeps its stamp";
 }
 
-TEST_F(ContractCardTest, EmptyRowsAreDroppedAndARemovedRowLowersTheTotals)
+TEST_F(ModuleContractCardTest, EmptyRowsAreDroppedAndARemovedRowLowersTheTotals)
 {
     const qint64 id = storedContract(3);
     auto hd = contract(id);
@@ -186,7 +186,7 @@ TEST_F(ContractCardTest, EmptyRowsAreDroppedAndARemovedRowLowersTheTotals)
     EXPECT_EQ(stored("dmhd", "TL_TT", id), "0.1250");
 }
 
-TEST_F(ContractCardTest, ACopyStoresTheAppendicesUnderTheNextCode)
+TEST_F(ModuleContractCardTest, ACopyStoresTheAppendicesUnderTheNextCode)
 {
     const qint64 id = storedContract(2);
     auto hd = contract(id);
@@ -199,7 +199,7 @@ TEST_F(ContractCardTest, ACopyStoresTheAppendicesUnderTheNextCode)
     EXPECT_EQ(count("dmpl", "HOP_DONG='HD000002'"), 2);
 }
 
-TEST_F(ContractCardTest, WithoutTheApprovalRightTheStatusIsFixed)
+TEST_F(ModuleContractCardTest, WithoutTheApprovalRightTheStatusIsFixed)
 {
     UserDetails.IsAdmin = false;
     TQorCardDetails d = moduleDetails(239, QStringLiteral("dmhd"));
@@ -214,7 +214,7 @@ TEST_F(ContractCardTest, WithoutTheApprovalRightTheStatusIsFixed)
     EXPECT_EQ(stored("dmhd", "STATUS_ID", lastId("dmhd")), "1");
 }
 
-TEST_F(ContractCardTest, Screenshot)
+TEST_F(ModuleContractCardTest, Screenshot)
 {
     const qint64 id = storedContract(12);
     auto hd = contract(id);
