@@ -7,13 +7,16 @@
 #include <QColor>
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 // Captions and widths from column 2 on, in order; a width of -1 keeps the list's own.
-QList<TQorKovapColumn> columns(std::initializer_list<std::pair<const char16_t *, int>> ACols)
+using TColumnList = std::vector<std::pair<const char16_t *, int>>;
+QList<TQorKovapColumn> columns(const TColumnList &ACols)
 {
     QList<TQorKovapColumn> result;
     int col = 2;
@@ -99,8 +102,45 @@ void enteredRows(const QDate &ABegin, const QDate &AEnd, TQorKovapList &L)
     L.StatusTable = QStringLiteral("tblstatus");
 }
 
-const std::initializer_list<std::pair<const char16_t *, int>> kPartnerColumns{
-    {u"MÃ", 100}, {u"TÊN", 250}, {u"CHỨC VỤ", 150}, {u"ĐỊA CHỈ", 300}, {u"MST", 150}, {u"NGƯỜI ĐẠI DIỆN", 150}};
+const TColumnList kPartnerColumns{{u"MÃ", 100},     {u"TÊN", 250}, {u"CHỨC VỤ", 150},
+                                  {u"ĐỊA CHỈ", 300}, {u"MST", 150}, {u"NGƯỜI ĐẠI DIỆN", 150}};
+
+// The catalogs and the appendices: a fixed text over their own table.
+struct TCatalogList
+{
+    int Command;
+    const char16_t *Caption;
+    const char *Table;
+    const char *SQL;
+    TColumnList Columns;
+    bool LeftAligned = false;
+};
+const TCatalogList kCatalogLists[] = {
+    {231, u"DANH MUC CÁN BỘ NHÂN VIÊN", "dmcbnv",
+     "SELECT dmcbnv.ID      , dmcbnv.MA_CBNV      , dmcbnv.TEN_CBNV      , dmcbnv.CHUC_VU      , dmcbnv.BO_PHAN      , "
+     "dmcbnv.DIA_CHI      , dmcbnv.MST FROM   dmcbnv ",
+     {{u"MÃ", 100}, {u"TÊN", 250}, {u"CHỨC VỤ", 100}, {u"BỘ PHẬN", 200}, {u"ĐỊA CHỈ", 300}, {u"MST", 150}}},
+    {232, u"DANH MUC DỰ ÁN", "dmda", "SELECT dmda.ID      , dmda.MA_DA      , dmda.TEN_DA      , dmda.GHI_CHU FROM   dmda",
+     {{u"MÃ", 100}, {u"TÊN DỰ ÁN", 250}, {u"GHI CHÚ", 350}}},
+    {233, u"DANH MUC NGHIỆP VỤ", "dmnv", "SELECT dmnv.ID, dmnv.MA_NV, dmnv.TEN_NV, dmnv.PHONG_NV FROM dmnv",
+     {{u"MÃ", 100}, {u"TÊN NGHIỆP VỤ", 250}, {u"PHÒNG NGHIỆP VỤ", 200}}},
+    {234, u"DANH MUC HÀNG HÓA", "dmhh", "SELECT dmhh.ID, dmhh.MA_VLSPHH, dmhh.TEN, dmhh.DVT, dmhh.NHOM FROM dmhh",
+     {{u"MÃ", 100}, {u"TÊN", 250}, {u"ĐVT", 100}, {u"NHÓM", 200}}},
+    {235, u"DANH MUC GÓI THẦU XÂY LẮP (MA_CT)", "dmct",
+     "SELECT ID      , dmct.MA_CT     , dmct.TEN_CT, dmct.DU_AN FROM   dmct ",
+     {{u"MÃ", 100}, {u"TÊN GIÓI THẦU", 250}, {u"DỰ ÁN", 100}}, true},
+    {236, u"DANH MUC KHÁCH HÀNG", "dmkh",
+     "SELECT dmkh.ID, dmkh.MA_KH AS `CODE`, dmkh.TEN_KH AS `NAME`, dmkh.CHUC_VU, dmkh.DIA_CHI, dmkh.MST, "
+     "dmkh.NGUOI_DD FROM dmkh",
+     kPartnerColumns},
+    {237, u"DANH MUC NHÀ CUNG CẤP", "dmnb",
+     "SELECT dmnb.ID, dmnb.MA_NCC, dmnb.TEN_NCC, dmnb.CHUC_VU, dmnb.DIA_CHI, dmnb.MST, dmnb.NGUOI_DD FROM dmnb",
+     kPartnerColumns},
+    {238, u"DANH MUC PHỤ LỤC", "dmpl", "SELECT dmpl.ID, dmpl.TEN_PL, dmpl.HOP_DONG, dmpl.GT_PL, dmpl.GHI_CHU FROM dmpl",
+     {{u"TÊN PHỤ LỤC", 300}, {u"HỢP ĐỒNG", 250}, {u"GT PHỤ LỤC", 150}, {u"GHI CHÚ", -1}}},
+    {241, u"DANH MUC KHOẢN MỤC", "dmkm", "SELECT dmkm.ID, dmkm.MA_KM AS `CODE`, dmkm.TEN_KM AS `NAME` FROM dmkm",
+     {{u"MÃ", 100}, {u"TÊN", 250}}},
+};
 
 } // namespace
 
@@ -121,93 +161,35 @@ QString KovapCompanyScope(const QString &ATableAlias)
 bool GetKovapList(int ACommand, const QDate &ABegin, const QDate &AEnd, TQorKovapList &L)
 {
     L = TQorKovapList();
-    switch (ACommand) {
-    case 231:
-        L.Caption = QStringLiteral("DANH MUC CÁN BỘ NHÂN VIÊN");
-        L.TableName = QStringLiteral("dmcbnv");
-        L.SQL = scoped(QStringLiteral("SELECT dmcbnv.ID      , dmcbnv.MA_CBNV      , dmcbnv.TEN_CBNV      , "
-                                      "dmcbnv.CHUC_VU      , dmcbnv.BO_PHAN      , dmcbnv.DIA_CHI      , dmcbnv.MST "
-                                      "FROM   dmcbnv "),
-                       QStringLiteral("dmcbnv"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN", 250}, {u"CHỨC VỤ", 100}, {u"BỘ PHẬN", 200}, {u"ĐỊA CHỈ", 300},
-                             {u"MST", 150}});
-        return true;
-    case 232:
-        L.Caption = QStringLiteral("DANH MUC DỰ ÁN");
-        L.TableName = QStringLiteral("dmda");
-        L.SQL = scoped(QStringLiteral("SELECT dmda.ID      , dmda.MA_DA      , dmda.TEN_DA      , dmda.GHI_CHU "
-                                      "FROM   dmda"),
-                       QStringLiteral("dmda"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN DỰ ÁN", 250}, {u"GHI CHÚ", 350}});
-        return true;
-    case 233:
-        L.Caption = QStringLiteral("DANH MUC NGHIỆP VỤ");
-        L.TableName = QStringLiteral("dmnv");
-        L.SQL = scoped(QStringLiteral("SELECT dmnv.ID, dmnv.MA_NV, dmnv.TEN_NV, dmnv.PHONG_NV FROM dmnv"),
-                       QStringLiteral("dmnv"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN NGHIỆP VỤ", 250}, {u"PHÒNG NGHIỆP VỤ", 200}});
-        return true;
-    case 234:
-        L.Caption = QStringLiteral("DANH MUC HÀNG HÓA");
-        L.TableName = QStringLiteral("dmhh");
-        L.SQL = scoped(QStringLiteral("SELECT dmhh.ID, dmhh.MA_VLSPHH, dmhh.TEN, dmhh.DVT, dmhh.NHOM FROM dmhh"),
-                       QStringLiteral("dmhh"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN", 250}, {u"ĐVT", 100}, {u"NHÓM", 200}});
-        return true;
-    case 235:
-        L.Caption = QStringLiteral("DANH MUC GÓI THẦU XÂY LẮP (MA_CT)");
-        L.TableName = QStringLiteral("dmct");
-        L.SQL = scoped(QStringLiteral("SELECT ID      , dmct.MA_CT     , dmct.TEN_CT, dmct.DU_AN FROM   dmct "),
-                       QStringLiteral("dmct"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN GIÓI THẦU", 250}, {u"DỰ ÁN", 100}});
-        for (TQorKovapColumn &c : L.Columns)
-            c.Align = kLeft;
-        return true;
-    case 236:
-        L.Caption = QStringLiteral("DANH MUC KHÁCH HÀNG");
-        L.TableName = QStringLiteral("dmkh");
-        L.SQL = scoped(QStringLiteral("SELECT dmkh.ID, dmkh.MA_KH AS `CODE`, dmkh.TEN_KH AS `NAME`, dmkh.CHUC_VU,"
-                                      " dmkh.DIA_CHI, dmkh.MST, dmkh.NGUOI_DD FROM dmkh"),
-                       QStringLiteral("dmkh"));
-        L.Columns = columns(kPartnerColumns);
-        return true;
-    case 237:
-        L.Caption = QStringLiteral("DANH MUC NHÀ CUNG CẤP");
-        L.TableName = QStringLiteral("dmnb");
-        L.SQL = scoped(QStringLiteral("SELECT dmnb.ID, dmnb.MA_NCC, dmnb.TEN_NCC, dmnb.CHUC_VU, dmnb.DIA_CHI,"
-                                      " dmnb.MST, dmnb.NGUOI_DD FROM dmnb"),
-                       QStringLiteral("dmnb"));
-        L.Columns = columns(kPartnerColumns);
-        return true;
-    case 238:
-        L.Caption = QStringLiteral("DANH MUC PHỤ LỤC");
-        L.TableName = QStringLiteral("dmpl");
-        L.SQL = scoped(QStringLiteral("SELECT dmpl.ID, dmpl.TEN_PL, dmpl.HOP_DONG, dmpl.GT_PL, dmpl.GHI_CHU FROM dmpl"),
-                       QStringLiteral("dmpl"));
-        L.TotalSQL = totalOf(QStringLiteral("GT_PL"), L.SQL);
-        L.TotalCol = 4;
-        L.Columns = columns({{u"TÊN PHỤ LỤC", 300}, {u"HỢP ĐỒNG", 250}, {u"GT PHỤ LỤC", 150}, {u"GHI CHÚ", -1}});
-        return true;
-    case 239:
+    if (ACommand == KovapContractCommand) {
         L.Caption = QStringLiteral("DANH MUC HỢP ĐỒNG");
         L.TableName = QStringLiteral("dmhd");
         contracts(ABegin, AEnd, L);
         return true;
-    case 240:
+    }
+    if (ACommand == KovapDataCommand) {
         L.Caption = QStringLiteral("NHẬP DỮ LIỆU");
         L.TableName = QStringLiteral("data");
         enteredRows(ABegin, AEnd, L);
         return true;
-    case 241:
-        L.Caption = QStringLiteral("DANH MUC KHOẢN MỤC");
-        L.TableName = QStringLiteral("dmkm");
-        L.SQL = scoped(QStringLiteral("SELECT dmkm.ID, dmkm.MA_KM AS `CODE`, dmkm.TEN_KM AS `NAME` FROM dmkm"),
-                       QStringLiteral("dmkm"));
-        L.Columns = columns({{u"MÃ", 100}, {u"TÊN", 250}});
-        return true;
-    default:
-        return false;
     }
+    for (const TCatalogList &c : kCatalogLists) {
+        if (c.Command != ACommand)
+            continue;
+        L.Caption = QString::fromUtf16(c.Caption);
+        L.TableName = QString::fromLatin1(c.Table);
+        L.SQL = scoped(QString::fromLatin1(c.SQL), L.TableName);
+        L.Columns = columns(c.Columns);
+        if (c.LeftAligned)
+            for (TQorKovapColumn &col : L.Columns)
+                col.Align = kLeft;
+        if (ACommand == KovapAppendixCommand) {
+            L.TotalSQL = totalOf(QStringLiteral("GT_PL"), L.SQL);
+            L.TotalCol = 4;
+        }
+        return true;
+    }
+    return false;
 }
 
 QColor KovapStatusColor(int ACommand, int AStatusID)
