@@ -1,7 +1,9 @@
 #include "app/qorvelmar/QorModuleForms.h"
 
 #include "catalogs/QorCatalogCards.h"
+#include "catalogs/contract-module/QorCapitalPayment.h"
 #include "catalogs/contract-module/QorContractModuleCards.h"
+#include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "stock/QorCashVoucher.h"
@@ -11,6 +13,8 @@ void RegisterModuleForms()
 {
     RegisterCatalogCards();
     RegisterContractModuleCards();
+    RegisterContractModuleLists();
+    RegisterCapitalPayment();
     RegisterCardListObjects();
     RegisterStockForms();
     RegisterCashForms();

@@ -6,6 +6,7 @@
 // the program registers.
 #include "MainWindowFixture.h"
 
+#include "framework/QorCardListInfo.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorFormRegistry.h"
@@ -169,6 +170,11 @@ protected:
                        : QStringLiteral("unexpected form %1").arg(QString::fromLatin1(AForm->metaObject()->className()));
         }
         const TQorCardDetails &D = list->CardDetails();
+        // A command with a list class of its own (the contract module's, say) lists what that
+        // class makes of the command.
+        const QString ownClass = CardListFormClassName(D, QString());
+        if (ownClass != QStringLiteral("TfrmCustomCardList") && FindFormClass(ownClass) == AForm->metaObject())
+            return QStringLiteral("list");
         TQorCardType kind = ctUnknown;
         TQorTransList trans;
         if (CardTypeOfCommand(ACommandID, kind)) {

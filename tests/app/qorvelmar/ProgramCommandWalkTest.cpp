@@ -38,6 +38,24 @@ TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForTheAdministra
     EXPECT_GE(countOf(lists, "list and card"), 11);
 }
 
+// The construction-contract module's commands open the module's one list, each on its own table,
+// whatever card type the dispatcher gives them.
+TEST_F(ProgramCommandWalkTest, TheContractModulesCommandsOpenItsList)
+{
+    signInAdministrator();
+    QList<int> walked;
+    for (const TQorCommandInfo &info : menuCommands()) {
+        if (info.COMMAND_ID < 231 || info.COMMAND_ID > 241)
+            continue;
+        walked << info.COMMAND_ID;
+        const QString outcome = openCommand(info);
+        EXPECT_TRUE(outcome == QStringLiteral("list") || outcome.startsWith(QStringLiteral("list, card not built"))
+                    || outcome == QStringLiteral("list and card"))
+            << info.COMMAND_ID << ": " << outcome.toStdString();
+    }
+    EXPECT_FALSE(walked.isEmpty()) << "the template's menus hold the module's commands";
+}
+
 TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
 {
     signInClerk();
