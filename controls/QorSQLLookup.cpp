@@ -214,6 +214,11 @@ QString TQorSQLLookup::ApplyPendingFilter(QString AText) const
         filter.replace(QStringLiteral("[ID]"), CardDetails.FIELD_ID_NAME, Qt::CaseInsensitive);
     if (!CardDetails.FIELD_CODE_NAME.isEmpty())
         filter.replace(QStringLiteral("[CODE]"), CardDetails.FIELD_CODE_NAME, Qt::CaseInsensitive);
+    // The filter only narrows the list to the one row asked for: when the card's set-up has left
+    // the lookup without a column for it, the whole list is read and the row is found in it.
+    if (filter.contains(QStringLiteral("[ID]"), Qt::CaseInsensitive) ||
+        filter.contains(QStringLiteral("[CODE]"), Qt::CaseInsensitive))
+        return AText;
     // A text with a condition of its own, in any letter case, is run whole: a second WHERE would
     // make it invalid.
     if (!AText.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive)) {
