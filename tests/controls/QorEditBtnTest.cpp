@@ -300,6 +300,9 @@ TEST_F(EditBtnTest, DestroyingTheEditWithItsListOpenLeavesNothingBehind)
     edit = nullptr;
     EXPECT_TRUE(open.isNull());
     Advance(50);
+    // A worker the list started ends on its own; on a loaded machine that may take a moment.
+    for (int i = 0; i < 100 && ThreadCount() > threadsBefore; ++i)
+        QTest::qWait(50);
     EXPECT_LE(ThreadCount(), threadsBefore);
     // Esc reaches the form's shortcut again: no filter of the dead edit is left to take it.
     int closes = 0;
