@@ -374,6 +374,11 @@ bool TfrmCapitalPayment::DoRecordData()
         DoChangeDetailSQL(int(id), r, line);
         cnn.ExecuteDirect(line);
     }
+    // The payment's value is what its lines pay: the list of payments and the running total of a
+    // project account read it from the header.
+    cnn.ExecuteDirect(QStringLiteral("UPDATE `") + table + QStringLiteral("` SET AMOUNT = (SELECT COALESCE(SUM(AMOUNT), 0) FROM `")
+                      + kLinesTable + QStringLiteral("` WHERE CAPITALPAYMENT_ID = ") + QString::number(id)
+                      + QStringLiteral(") WHERE ID = ") + QString::number(id));
     grd->setEnabled(false);
     return true;
 }

@@ -198,6 +198,8 @@ TEST_F(CapitalPaymentTest, SavingWritesTheHeaderAndReplacesTheLines)
     EXPECT_EQ(stored(QStringLiteral("tblcapitalpayment"), QStringLiteral("PERIOD_ID"), id), QStringLiteral("1"));
     EXPECT_EQ(storedLines(id), (QStringList{QStringLiteral("1 9101 50.0000 20.0000 ") + typed,
                                             QStringLiteral("2 9102 12.2500 0.0000 ") + typed}));
+    // The list of payments reads the payment's value from the header: 50 + 12.25.
+    EXPECT_EQ(stored(QStringLiteral("tblcapitalpayment"), QStringLiteral("AMOUNT"), id), QStringLiteral("62.2500"));
 
     {
         auto form = openPayment(id);
@@ -223,6 +225,7 @@ TEST_F(CapitalPaymentTest, SavingWritesTheHeaderAndReplacesTheLines)
     }
     const QStringList lines = storedLines(id);
     ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(stored(QStringLiteral("tblcapitalpayment"), QStringLiteral("AMOUNT"), id), QStringLiteral("78.0000"));
     EXPECT_EQ(lines.first(), QStringLiteral("1 9101 1.0000 0.0000 ") + typed);
     EXPECT_EQ(lines.last(), QStringLiteral("12 9102 12.0000 0.0000 ") + typed);
     auto again = openPayment(id);
