@@ -116,6 +116,9 @@ void TfrmStockReceive::ebtInvBarcodeKeyEnter()
     }
     if (!grdTK->isEnabled())
         return;
+    // A cell still being edited keeps what was typed there; the scan counts after it.
+    if (grdTK->EditMode())
+        grdTK->HideInplaceEdit();
     FPackage = scannedBatch(ebtInvBarcode->text()).toUpper();
     int row = ScannedLineRow(itemID);
     if (row < 0)

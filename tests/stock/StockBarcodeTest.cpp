@@ -51,13 +51,18 @@ public:
     }
 
 protected:
-    // A voucher of the command, shown as the user sees it, with its header filled.
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        // Scanners read the makers' barcodes unless a test says otherwise.
+        SessionInfo[lrBarcodeIsCode] = 0;
+    }
+
+    // A voucher of the command with its header filled.
     std::unique_ptr<TfrmStockReceive> voucher(int ACommand)
     {
         auto form = open(ACommand);
         header(*form, 3, ACommand == 48 ? kSupplier : kCustomer);
-        form->show();
-        QApplication::processEvents();
         return form;
     }
 
@@ -154,11 +159,13 @@ TEST_F(StockBarcodeTest, ARepeatedScanCountsOnTheLowerLineOfItsGoodsAndABatchOfI
 TEST_F(StockBarcodeTest, TabInTheBarcodeBoxGoesToTheGrid)
 {
     auto form = voucher(48);
-    form->activateWindow();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    scan(*form, QStringLiteral("8935002"));
     form->ebtInvBarcode->setFocus();
     QTest::keyClick(form->ebtInvBarcode, Qt::Key_Tab);
     EXPECT_TRUE(form->grdTK->hasFocus() || form->grdTK->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_TRUE(lines(*form).empty());
+    EXPECT_EQ(lines(*form).size(), 1u);
 }
 
 // ------------------------------------------------------------------------------------------------
