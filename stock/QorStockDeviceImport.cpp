@@ -10,6 +10,7 @@
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QorCommandDispatch.h"
 #include "stock/QorStockDeviceFile.h"
 #include "util/SqlGuards.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kQuestion = 36;
-constexpr int kYes = 6;
 // Codes and lines named one by one in a message; the rest are counted.
 constexpr int kNamedAtMost = 5;
 
@@ -69,9 +65,9 @@ bool TfrmStockReceive::OpenDeviceFile(const QString &AFileName)
         FDeviceFileName = QFileInfo(AFileName).fileName();
         return true;
     } catch (const qor::Error &error) {
-        MsgBox(error.text(), kError);
+        MsgBox(error.text(), win::MB_ICONERROR);
     } catch (const std::exception &error) {
-        MsgBox(QString::fromUtf8(error.what()), kError);
+        MsgBox(QString::fromUtf8(error.what()), win::MB_ICONERROR);
     }
     return false;
 }
@@ -126,7 +122,7 @@ void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
     if (items.empty()) {
         MsgBox(title + QStringLiteral(" không có dòng hàng nào nhập được vào phiếu.") +
                    (left.isEmpty() ? QString() : QStringLiteral("\r\nBỏ qua:\r\n") + left.join(QStringLiteral("\r\n"))),
-               kWarning);
+               win::MB_ICONWARNING);
         return;
     }
     if (!left.isEmpty()) {
@@ -134,7 +130,7 @@ void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
                                              .arg(items.size()) +
                                  left.join(QStringLiteral("\r\n")) +
                                  QStringLiteral("\r\nBạn có muốn thêm %1 dòng hàng vào phiếu không?").arg(items.size());
-        if (MsgBox(question, kQuestion) != kYes)
+        if (MsgBox(question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
             return;
     }
 
@@ -164,11 +160,11 @@ void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
     }
     if (left.isEmpty())
         MsgBox(QStringLiteral("Đã thêm %1 dòng hàng từ tập tin \"%2\".").arg(items.size()).arg(FDeviceFileName),
-               kInformation);
+               win::MB_ICONINFORMATION);
 }
 
 void TfrmStockReceive::ImportFromWorkbook()
 {
     // The importer of voucher workbooks is not part of this version.
-    MsgBox(NotAvailableMessage(), kInformation);
+    MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
 }
