@@ -24,11 +24,13 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorStockDeviceFile.h"
 #include "stock/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -164,6 +166,12 @@ void TfrmStockReceive::BuildHeader()
     edtS_P_PERSON->setGeometry(236, 32, 200, 24);
     ebtDepartment = edit(new TQorEditBtn(pnlStock), QStringLiteral("ebtDepartment"), QStringLiteral("Bộ phận:"), {520, 32, 120, 24});
     memNAME = edit(new TQorMemo(pnlStock), QStringLiteral("memNAME"), QStringLiteral("Diễn giải:"), {110, 60, 880, 26});
+    ebtInvBarcode = edit(new TQorEditBtn(pnlStock), QStringLiteral("ebtInvBarcode"), QStringLiteral("Mã vạch:"), {710, 32, 120, 24});
+    ebtInvBarcode->setToolTip(QStringLiteral("Nhấn phím ENTER để tìm và nhập hàng. F3 - Sửa số lượng."));
+    ebtInvBarcode->installEventFilter(this);
+    lbInvName = new QLabel(pnlStock);
+    lbInvName->setObjectName(QStringLiteral("lbInvName"));
+    lbInvName->setGeometry(836, 32, 160, 24);
 
     edtTotalQty = new TQorEdit(area);
     edtTotalQty->setObjectName(QStringLiteral("edtTotalQty"));
@@ -280,7 +288,7 @@ void TfrmStockReceive::BuildMenus()
     });
     mnOptions->addSeparator();
     QAction *device = mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)"));
-    connect(device, &QAction::triggered, this, [] { MsgBox(NotAvailableMessage(), kInformation); });
+    connect(device, &QAction::triggered, this, [this] { mnImportPDAClick(); });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
 
     mnPrints = new QMenu(this);
@@ -343,6 +351,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
 
         SetupLookups();
         SetupGridEditors();
+        SetupBarcodeBox();
 
         cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
         cbInvoiceStatus->setVisible(sessionFlag(lrApproveTrans));
@@ -390,7 +399,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
         mnOptions->addSeparator();
         connect(mnOptions->addAction(QStringLiteral("Nhập phiếu từ Excel")), &QAction::triggered, this,
-                [] { MsgBox(NotAvailableMessage(), kInformation); });
+                [this] { ImportFromWorkbook(); });
         grdTK->SetFloatFormat(FStockRecevie ? CurrencyFormatStr(true) : QStringLiteral("%2.9m"));
         if (sessionFlag(lrPetrol)) {
             grdTK->SetCells(scQty, 0, QStringLiteral("Slg TT"));
@@ -696,6 +705,13 @@ void TfrmStockReceive::CheckCanEdit(bool &AllowEdit)
 
 bool TfrmStockReceive::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    // Tab in the barcode box goes on to the grid, on its current cell.
+    if (AWatched == ebtInvBarcode && AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Tab) {
+        grdTK->setFocus(Qt::TabFocusReason);
+        grdTK->GotoCell(grdTK->Col(), grdTK->Row());
+        return true;
+    }
     // A cell's comment (stock on hand, an over-issue) shows as its tooltip.
     if (grdTK && AWatched == grdTK->viewport() && AEvent->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(AEvent);

@@ -34,6 +34,9 @@ class TQorGridLookupLink;
 class TQorItemsGrid;
 class TQorMemo;
 class TQorQuery;
+class TQorDBGrid;
+class TfrmCoreCardList;
+struct TDeviceFile;
 
 // The line grid's columns.
 enum TStockColumn : int {
@@ -87,6 +90,9 @@ public:
     QMenu *mnOptions = nullptr;
     QMenu *mnPrints = nullptr;
     QAction *mnSearch = nullptr;
+    // The barcode box: a scanned code adds its goods as a line, or one more of them.
+    TQorEditBtn *ebtInvBarcode = nullptr;
+    QLabel *lbInvName = nullptr;
 
     // --- in-cell editors ---------------------------------------------------------------------------
     TQorEditBtnEditLink *edlInventory = nullptr;
@@ -132,6 +138,28 @@ public:
     // The comment shown on a cell (the stock on hand, an over-issue); empty for none.
     QString CellComment(int ACol, int ARow) const { return FComments.value({ACol, ARow}); }
     void SetCellComment(int ACol, int ARow, const QString &AText);
+
+    // --- lines added in bulk ----------------------------------------------------------------------
+    // The barcode box: the scanned text is cut at "-" into the code searched for and the batch;
+    // the label names the goods found; Enter adds the goods (or one more of them).
+    void ebtInvBarcodeBeforeFind(QString &AFindText);
+    void ebtInvBarcodeFound(bool AFound);
+    void ebtInvBarcodeKeyEnter();
+    // A new line of the item after the last line, with the batch of the last scan; its row.
+    int PutCode(int AItemID, double AQty);
+    // The goods list handed back several ticked goods: one line each (its batch, stock on hand,
+    // location and unit on issue screens that keep batches).
+    void DoPickGoodsFromList(TfrmCoreCardList *AList);
+    void AddPickedLine(TQorDBGrid *AGrid, int ARow);
+    // The in-cell goods editor chose several goods: the cell shows the code.
+    void edlInventoryFound(bool AFound);
+    // The scanner's file: chosen in the file dialog, read, checked, then appended.
+    void mnImportPDAClick();
+    bool OpenDeviceFile(const QString &AFileName);
+    void ImportDeviceFileLines(bool AAppend);
+    void ImportFromWorkbook();
+    // The batch the last scan carried.
+    QString Package() const { return FPackage; }
 
     // --- header lookups ----------------------------------------------------------------------------
     void ebtOBJECT_IDFound(bool AFound);
@@ -182,6 +210,8 @@ private:
     void SetupLookups();
     void SetupGridEditors();
     void LayoutPanels(bool AObjectShown);
+    void SetupBarcodeBox();
+    int ScannedLineRow(int AItemID) const;
 
     // Line rules by column (EditCellDone's steps).
     bool ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
@@ -230,6 +260,11 @@ private:
     QColor FPanelColor;
     int FPrintAfterCommit = 0;          // copies to print once the save is committed
     bool FStatusOnlyShown = false;      // only the approval status was saved
+    QString FPackage;                   // the batch of the last scanned text
+    int FIndex = 0;                     // the row the next picked goods go to
+    int FPickStart = 0;                 // the row the first picked goods went to
+    std::unique_ptr<TDeviceFile> FDeviceFile;   // the scanner's file read by OpenDeviceFile
+    QString FDeviceFileName;
 };
 
 // The printer of stock vouchers: the report engine's voucher printing when it is in place; the

@@ -1,0 +1,221 @@
+// Lines that reach the stock voucher other than by typing a code into the grid: a barcode
+// scanned into the barcode box, several goods ticked in the goods list, and the in-cell goods
+// editor choosing several goods.
+#include "stock/QorStockReceive.h"
+
+#include "controls/QorCardDetailsCopy.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorLookupCellEditor.h"
+#include "framework/QorCoreCardList.h"
+#include "platform/dac/DataSet.h"
+#include "shell/QorSessionInfo.h"
+#include "stock/QorVoucherHandlers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+
+namespace {
+
+bool option(int ASlot)
+{
+    return SessionInfo[ASlot].toInt() != 0;
+}
+
+// The scanned text is "code" or "code-batch".
+QString scannedCode(const QString &AText)
+{
+    return AText.section(u'-', 0, 0);
+}
+
+QString scannedBatch(const QString &AText)
+{
+    return AText.section(u'-', 1, 1);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// The barcode box
+
+void TfrmStockReceive::SetupBarcodeBox()
+{
+    TQorSQLLookup &lookup = *ebtInvBarcode->SQLLookup();
+    lookup.SetConnection(Connection());
+    lookup.SetCardType(ctInventory);
+    lookup.CardDetails = CopyCardDetails(edlInventory->SQLLookup()->CardDetails, false);
+    lookup.CardDetails.CardType = ctInventory;
+    lookup.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE`,CODEMAKER from `tblinventory` order by 2"));
+    lookup.CodeFieldIndex = 1;
+    lookup.DisplayFieldIndex = 1;
+    // Scanners read the maker's barcode printed on the goods, unless the company labels its goods
+    // with their own codes.
+    lookup.BarcodeFieldName = option(lrBarcodeIsCode) ? QString() : QStringLiteral("CODEMAKER");
+    lookup.UsedBarCode = true;
+    lookup.UpdateItemsLater = true;
+    lookup.EnableCheck = true;
+    lookup.SetEnableSQLLookup(true);
+    ebtInvBarcode->OnBeforeFind = [this](QObject *, QString &AText) { ebtInvBarcodeBeforeFind(AText); };
+    ebtInvBarcode->OnFound = [this](QObject *, bool AFound) { ebtInvBarcodeFound(AFound); };
+    ebtInvBarcode->OnKeyEnter = [this](QObject *) { ebtInvBarcodeKeyEnter(); };
+    edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
+    lbInvName->clear();
+}
+
+void TfrmStockReceive::ebtInvBarcodeBeforeFind(QString &AFindText)
+{
+    FPackage = scannedBatch(AFindText);
+    AFindText = scannedCode(AFindText);
+}
+
+void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
+{
+    TQorSQLLookup &lookup = *ebtInvBarcode->SQLLookup();
+    QPalette palette = lbInvName->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    if (AFound) {
+        // The card's own name: with barcodes the lookup names its cards by their barcode.
+        QString name = lookup.CardDetails.NAME;
+        if (dac::DataSet *query = lookup.SQLQuery(); query && query->Active() && lookup.DoGoToID())
+            name = query->FieldByName(QStringLiteral("NAME")).AsString();
+        lbInvName->setText(name);
+    } else if (!ebtInvBarcode->text().isEmpty()) {
+        lbInvName->setText(QStringLiteral("Không tìm thấy hàng"));
+        palette.setColor(QPalette::WindowText, Qt::red);
+        FPackage.clear();
+    } else {
+        lbInvName->clear();
+    }
+    lbInvName->setPalette(palette);
+}
+
+int TfrmStockReceive::ScannedLineRow(int AItemID) const
+{
+    // The last line of the item; where batches are kept, a scan that names a batch belongs to the
+    // line of that batch, so that one batch's count never grows by another's scans.
+    const bool byBatch = option(lrPackageMethod) && !FPackage.isEmpty();
+    for (int row = grdTK->LastDataRow(); row >= grdTK->FixedRows(); --row) {
+        if (CardID(scItem, row) != AItemID)
+            continue;
+        if (!byBatch || grdTK->Cells(scPackage, row).trimmed().compare(FPackage, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return -1;
+}
+
+void TfrmStockReceive::ebtInvBarcodeKeyEnter()
+{
+    TQorSQLLookup &lookup = *ebtInvBarcode->SQLLookup();
+    const int itemID = lookup.CardDetails.Found ? int(lookup.CardDetails.ID) : 0;
+    if (itemID <= 0) {
+        QApplication::beep();
+        ebtInvBarcode->selectAll();
+        return;
+    }
+    if (!grdTK->isEnabled())
+        return;
+    // A cell still being edited keeps what was typed there; the scan counts after it.
+    if (grdTK->EditMode())
+        grdTK->HideInplaceEdit();
+    FPackage = scannedBatch(ebtInvBarcode->text()).toUpper();
+    int row = ScannedLineRow(itemID);
+    if (row < 0)
+        row = PutCode(itemID, 1);
+    else
+        SetNumber(scQty, row, Number(scQty, row) + 1);
+    EditCellDone(grdTK, scQty, row, true, true);
+    grdTK->GotoCell(scQty, row);
+    lookup.SetID(0);
+    ebtInvBarcode->setFocus(Qt::OtherFocusReason);
+}
+
+int TfrmStockReceive::PutCode(int AItemID, double AQty)
+{
+    const int row = grdTK->GetLastRow(scItem) + 1;
+    if (grdTK->LastDataRow() < row)
+        grdTK->SetRowCount(grdTK->RowCount() + row - grdTK->LastDataRow());
+    grdTK->SetCells(scLine, row, QString::number(row - grdTK->FixedRows() + 1));
+    PutCard(scItem, row, edlInventory, AItemID);
+    if (option(lrPackageMethod))
+        grdTK->SetCells(scPackage, row, FPackage);
+    EditCellDone(grdTK, scItem, row, true, true);
+    SetNumber(scQty, row, AQty);
+    grdTK->GotoCell(scItem, row);
+    return row;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Several goods from the goods list
+
+void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
+{
+    const auto done = qScopeGuard([this] {
+        FSelectInForm = false;
+        edlInventory->SQLLookup()->CardDetails.HasArrayResult = true;
+    });
+    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
+        return;
+    FIndex = std::max(grdTK->Row(), grdTK->FixedRows()) - 1;
+    FPickStart = FIndex + 1;
+    FSelectInForm = true;
+    const int added = AList->DoEnumGridRows(
+        true, [this](QObject *, TQorDBGrid *AGrid, int ARow, bool) { AddPickedLine(AGrid, ARow); }, {});
+    if (added > 0) {
+        grdTK->ReOrderValue(-1);
+        UpdateCodeCountCaption();
+        RecalcLineAmount(0, true, true);
+    }
+}
+
+void TfrmStockReceive::AddPickedLine(TQorDBGrid *AGrid, int ARow)
+{
+    const auto value = [AGrid, ARow](const char *AField) {
+        const int col = AGrid->ColOfField(QString::fromLatin1(AField));
+        return col >= 0 ? AGrid->CellValue(col, ARow) : QVariant();
+    };
+    ++FIndex;
+    if (grdTK->LastDataRow() < FIndex)
+        grdTK->SetRowCount(grdTK->RowCount() + FIndex - grdTK->LastDataRow());
+    // The first pick takes the row it was chosen for; the next ones never overwrite a line below.
+    else if (FIndex > FPickStart && LineFilled(FIndex))
+        grdTK->InsertRows(FIndex, 1);
+    {
+        TQorEventsOff off(FEnableEvent);
+        grdTK->GotoCell(scItem, FIndex);
+    }
+    grdTK->SetCells(scLine, FIndex, QString::number(FIndex));
+    PutCard(scItem, FIndex, edlInventory, value("ID").toLongLong());
+    grdTK->SetCells(scName, FIndex, value("NAME").toString());
+    if (!FStockRecevie)
+        SetNumber(scQty, FIndex, 0);
+    EditCellDone(grdTK, scItem, FIndex, true, false);
+    if (FStockRecevie || !option(lrPackageMethod))
+        return;
+    if (const int location = value("LOCATION_ID").toInt(); location > 0)
+        PutCard(scLocation, FIndex, edlLocation, location);
+    if (const int unit = value("UNIT_ID").toInt(); unit > 0)
+        PutCard(scUnit, FIndex, edlUnit, unit);
+    SetNumber(scQty, FIndex, value("BALANCE").toDouble());
+    grdTK->SetCells(scPackage, FIndex, value("PACKAGE").toString());
+    EditCellDone(grdTK, scPackage, FIndex, true, false);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The in-cell goods editor
+
+void TfrmStockReceive::edlInventoryFound(bool)
+{
+    TQorSQLLookup *lookup = edlInventory->EditLookup();
+    if (!lookup || !lookup->CardDetails.ListIDs.contains(u','))
+        return;
+    TQorCardDetails &card = lookup->CardDetails;
+    if (TQorLookupCellEditor *editor = edlInventory->Editor())
+        editor->Owner()->SetLookupText(card.CODE);
+    card.TextDisplay = card.CODE;
+    if (TQorCardDetails *cell = grdTK->GetCellCardDetails(scItem, grdTK->Row())) {
+        cell->CODE = card.CODE;
+        cell->TextDisplay = card.CODE;
+    }
+}
