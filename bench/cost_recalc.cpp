@@ -48,11 +48,12 @@ void generate(TQorConnection &cnn, int lines)
                                      "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, NAME) "
                                      "VALUES (1, 1, 2, 12, 'Hộp 12')")
                           .arg(kItems));
-    // Two vouchers in five are receipts; dates scattered over three years against the IDs.
+    // Two vouchers in five are receipts; dates scattered over three years against the IDs. Each
+    // has the transaction type of its kind, so that the card's run writes the vouchers' totals.
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
-                                     "STATUS_ID, SCREENTYPE_ID) SELECT seq, 1, 1, '2022-01-01' + INTERVAL ((seq * 7919) "
+                                     "STATUS_ID, SCREENTYPE_ID, TRANSTYPE_ID) SELECT seq, 1, 1, '2022-01-01' + INTERVAL ((seq * 7919) "
                                      "% 1095) DAY + INTERVAL (seq % 86400) SECOND, '2022-01-01', 3, "
-                                     "IF(seq % 5 < 2, 1, 6) FROM seq_1_to_%1")
+                                     "IF(seq % 5 < 2, 1, 6), IF(seq % 5 < 2, 1, 3) FROM seq_1_to_%1")
                           .arg(vouchers));
     cnn.ExecuteDirect(QStringLiteral(
         "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, "

@@ -1,6 +1,7 @@
 #include "db/QorCostRecalc.h"
 
 #include "db/QorCardCompanies.h"
+#include "db/QorCostClaim.h"
 #include "db/QorCostRecalcScope.h"
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
@@ -111,6 +112,7 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
         scope.Start(0);
         return 0;
     }
+    ClaimItemsForCostRecalc(AConnection, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
     scope.WideRange = wideRange(AConnection, scope);
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
 }

@@ -59,15 +59,36 @@ QString RetriesExhaustedText(int AAttempts)
         .arg(AAttempts);
 }
 
+bool RunAgainWhenCrossed(TQorConnection &AConnection, const std::function<bool()> &ARun,
+                         const std::function<void()> &ABeforeRetry, const TQorRetryPolicy &APolicy)
+{
+    const int attempts = std::max(1, APolicy.Attempts);
+    for (int run = 1;; ++run) {
+        try {
+            return ARun();
+        } catch (const std::exception &error) {
+            rollbackQuietly(AConnection);
+            if (!IsRetryableTransactionError(error))
+                throw;
+            if (run >= attempts)
+                throw qor::Error(RetriesExhaustedText(attempts));
+        }
+        if (ABeforeRetry)
+            ABeforeRetry();
+        waitBeforeRun(APolicy, run - 1);
+        CatchUpWithCluster(AConnection);
+    }
+}
+
 bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool()> &AWrite,
                            const std::function<void()> &ABeforeRetry, const TQorRetryPolicy &APolicy)
 {
     // Another command's transaction is not this save's to roll back.
     if (AConnection.InTransaction())
         throw qor::Error(QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh."));
-    const int attempts = std::max(1, APolicy.Attempts);
-    for (int run = 1;; ++run) {
-        try {
+    return RunAgainWhenCrossed(
+        AConnection,
+        [&] {
             // Each statement of the save reads what is committed when it runs, not what was
             // committed when the save began: a save that waited for another one's lock (the
             // voucher numbering, a stock line) then goes on from what that one stored. Costs
@@ -83,18 +104,8 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
                 AConnection.Commit();
             }
             return true;
-        } catch (const std::exception &error) {
-            rollbackQuietly(AConnection);
-            if (!IsRetryableTransactionError(error))
-                throw;
-            if (run >= attempts)
-                throw qor::Error(RetriesExhaustedText(attempts));
-        }
-        if (ABeforeRetry)
-            ABeforeRetry();
-        waitBeforeRun(APolicy, run - 1);
-        CatchUpWithCluster(AConnection);
-    }
+        },
+        ABeforeRetry, APolicy);
 }
 
 void CatchUpWithCluster(TQorConnection &AConnection)

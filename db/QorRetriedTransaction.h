@@ -34,6 +34,14 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
                            const std::function<void()> &ABeforeRetry = {},
                            const TQorRetryPolicy &APolicy = TQorRetryPolicy());
 
+// The loop under it, for a write that manages its transaction itself (the structure upgrade's
+// steps): runs ARun; when it ends in a crossing (IsRetryableTransactionError), rolls back what
+// is open on the connection, waits and runs it again, a few times at most. ARun's answer is the
+// answer; other errors are raised as they came.
+bool RunAgainWhenCrossed(TQorConnection &AConnection, const std::function<bool()> &ARun,
+                         const std::function<void()> &ABeforeRetry = {},
+                         const TQorRetryPolicy &APolicy = TQorRetryPolicy());
+
 // The same for a call that may run inside its caller's transaction: with AOwn and no transaction
 // open on the connection, AWrite runs through RunRetriedTransaction; otherwise it runs as part of
 // the caller's transaction, which the caller commits, rolls back or runs again.

@@ -1,5 +1,6 @@
 #include "db/QorStockRepair.h"
 
+#include "db/QorCostSql.h"
 #include "util/QorFormat.h"
 
 #include <QStringList>
@@ -31,15 +32,35 @@ QString lineAccounts(const QString &setClause, const QString &missing, int perio
                  {types[0], types[1], types[2], types[3], types[4]});
 }
 
-QString nullToZero(const QString &column)
+const QStringList kZeroWhenEmpty{QStringLiteral("ITEMSAMOUNT"), QStringLiteral("ITEMSAMOUNT2"), QStringLiteral("QTY"),
+                                 QStringLiteral("ACTQTY"), QStringLiteral("UNITCOST"), QStringLiteral("AMOUNT"),
+                                 QStringLiteral("AMOUNT2")};
+
+// Empty values of the lines become 0, all columns in one pass over the lines: a pass per column
+// would read every line of every period once for each of them. With costsFrom, an empty average
+// cost of a line posted on or after that date stays empty (see RepairStockDataBeforeRecalc).
+QString nullsToZero(const QString &costsFrom)
 {
-    return QStringList{QStringLiteral("UPDATE tblstockreceive SR"), QStringLiteral("SET"),
-                       QStringLiteral("  SR.%1 = 0").arg(column), QStringLiteral("WHERE"),
-                       QStringLiteral("  SR.%1 IS NULL;").arg(column)}
-        .join(kCrLf);
+    QStringList set, where;
+    for (const QString &column : kZeroWhenEmpty) {
+        set << QStringLiteral("  SR.%1 = IFNULL(SR.%1, 0)").arg(column);
+        where << QStringLiteral("SR.%1 IS NULL").arg(column);
+    }
+    QString tables = QStringLiteral("tblstockreceive SR");
+    if (costsFrom.isEmpty()) {
+        set << QStringLiteral("  SR.COST_BALANCE = IFNULL(SR.COST_BALANCE, 0)");
+        where << QStringLiteral("SR.COST_BALANCE IS NULL");
+    } else {
+        tables += QStringLiteral(" LEFT JOIN tblinvoiceheader HD ON HD.ID = SR.INVOICEHEADER_ID");
+        const QString before = QStringLiteral("SR.COST_BALANCE IS NULL AND NOT IFNULL(HD.POSTEDDATE >= %1, 0)").arg(costsFrom);
+        set << QStringLiteral("  SR.COST_BALANCE = IF(%1, 0, SR.COST_BALANCE)").arg(before);
+        where << QStringLiteral("(%1)").arg(before);
+    }
+    return QStringLiteral("UPDATE ") + tables + QStringLiteral("\r\nSET\r\n") + set.join(QStringLiteral(",\r\n"))
+        + QStringLiteral("\r\nWHERE\r\n  ") + where.join(QStringLiteral(" OR ")) + u';';
 }
 
-QString repairBatch(int periodID)
+QString repairBatch(int periodID, const QString &costsFrom)
 {
     QStringList batch;
     batch << kForeignKeysOff;
@@ -55,9 +76,7 @@ QString repairBatch(int periodID)
     batch << lineAccounts(QStringLiteral("SR.DEBITACCOUNT_ID = IFNULL(SR.DEBITACCOUNT_ID, IV.COSACCOUNNT_ID), "
                                          "SR.CREDITACCOUNT_ID = IV.PURCHASEACCOUNT_ID"),
                           QStringLiteral("SR.CREDITACCOUNT_ID IS NULL"), periodID, {3, 4, 5, 10, 14});
-    for (const char *column :
-         {"ITEMSAMOUNT", "ITEMSAMOUNT2", "QTY", "ACTQTY", "UNITCOST", "COST_BALANCE", "AMOUNT", "AMOUNT2"})
-        batch << nullToZero(QString::fromLatin1(column));
+    batch << nullsToZero(costsFrom);
     batch << QStringLiteral("-- Enable foreign keys") << QStringLiteral("-- ") << kForeignKeysBack;
     return batch.join(kCrLf);
 }
@@ -77,10 +96,12 @@ QString GetSeedGroupRightsSQL()
                   {12});
 }
 
-bool RepairStockData(TQorConnection &AConnection, int APeriodID)
+namespace {
+
+bool repair(TQorConnection &AConnection, int APeriodID, const QString &ACostsFrom)
 {
     try {
-        AConnection.ExecuteDirect(repairBatch(APeriodID));
+        AConnection.ExecuteDirect(repairBatch(APeriodID, ACostsFrom));
     } catch (...) {
         // A statement that fails stops the batch before its last one: the session must not stay
         // without foreign-key checks.
@@ -96,4 +117,21 @@ bool RepairStockData(TQorConnection &AConnection, int APeriodID)
         // Older structures lack some of the rights columns; the seed is then left out.
     }
     return true;
+}
+
+} // namespace
+
+bool RepairStockData(TQorConnection &AConnection, int APeriodID)
+{
+    return repair(AConnection, APeriodID, QString());
+}
+
+bool RepairStockDataBeforeRecalc(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate)
+{
+    return repair(AConnection, APeriodID, AFromDate.isValid() ? qorcost::DateLiteral(AFromDate) : QString());
+}
+
+void FinishStockRepair(TQorConnection &AConnection)
+{
+    AConnection.ExecuteDirect(QStringLiteral("UPDATE tblstockreceive SET COST_BALANCE = 0 WHERE COST_BALANCE IS NULL"));
 }

@@ -3,6 +3,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
+#include "db/QorRetriedTransaction.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorUpgradeIdConflicts.h"
 #include "db/QorUpgradeNotice.h"
@@ -216,11 +217,20 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
         for (const TQorUpgradeStep &step : ASteps) {
             if (!UpgradeStepApplies(step, storedVersion, newVersion))
                 continue;
-            if (!RunUpgradeStep(AConnection, step)) {
+            // A step that crossed another writer is run again from its start: every step is
+            // written to reach its end again from any point inside it.
+            const bool done = RunAgainWhenCrossed(AConnection, [&] {
+                if (!AConnection.InTransaction())
+                    AConnection.StartTransaction();
+                if (!RunUpgradeStep(AConnection, step))
+                    return false;
+                writeStepDone(AConnection, AInfo, step);
+                return true;
+            });
+            if (!done) {
                 result = false;
                 break;
             }
-            writeStepDone(AConnection, AInfo, step);
             reached = AInfo.VERSION;
         }
         if (result) {

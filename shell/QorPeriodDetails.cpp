@@ -8,7 +8,7 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorDBUtils.h"
-#include "db/QorOwnTransaction.h"
+#include "db/QorRetriedTransaction.h"
 #include "db/QorRecordGuards.h"
 #include "db/QorRights.h"
 #include "framework/QorPlaceControl.h"
@@ -224,22 +224,27 @@ void TfrmPeriodDetails::cmdDeleteClick()
     const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStock);
     TQorConnection &cnn = *Connection();
     int count = 0;
-    // All or nothing: a delete the server refuses half way leaves every voucher where it was.
-    TQorOwnTransaction transaction(cnn, true);
-    if (chkAllInvoices->isChecked()) {
-        cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderheader SET ORDERHEADER_ID=NULL WHERE PERIOD_ID=") + scope + notOpening);
-        cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderdetails od INNER JOIN tblorderheader oh ON od.ORDERHEADER_ID=oh.ID SET "
-                                         "od.ORDERHEADER_ID=NULL WHERE oh.PERIOD_ID=%1 AND oh.COMPANY_ID=%2 AND oh.TRANSTYPE_ID <> %3")
-                              .arg(period)
-                              .arg(CurrentCompanyID)
-                              .arg(kOpeningStock));
-        cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE PERIOD_ID=") + scope + notOpening);
-        count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope + notOpening);
-    }
-    if (chkOpen->isChecked())
-        count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope
-                                   + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStock));
-    transaction.Commit();
+    // All or nothing: a delete the server refuses half way leaves every voucher where it was, and
+    // one that crossed another save is run again whole.
+    RunInOwnTransaction(cnn, true, [&] {
+        count = 0;
+        if (chkAllInvoices->isChecked()) {
+            cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderheader SET ORDERHEADER_ID=NULL WHERE PERIOD_ID=") + scope
+                              + notOpening);
+            cnn.ExecuteDirect(
+                QStringLiteral("UPDATE tblorderdetails od INNER JOIN tblorderheader oh ON od.ORDERHEADER_ID=oh.ID SET "
+                               "od.ORDERHEADER_ID=NULL WHERE oh.PERIOD_ID=%1 AND oh.COMPANY_ID=%2 AND oh.TRANSTYPE_ID <> %3")
+                    .arg(period)
+                    .arg(CurrentCompanyID)
+                    .arg(kOpeningStock));
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE PERIOD_ID=") + scope + notOpening);
+            count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope + notOpening);
+        }
+        if (chkOpen->isChecked())
+            count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope
+                                       + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStock));
+        return true;
+    });
     if (count > 0)
         MsgBox(QStringLiteral("Đã xóa được %1 chứng từ.").arg(count), kInformation);
 }

@@ -57,11 +57,11 @@ QStringList RecalcStockList(TQorConnection &AConnection, const QString &ATicked)
     return ids.split(u',', Qt::SkipEmptyParts);
 }
 
-void RecalcStockCosts(TQorConnection &AConnection, const QDateTime &ADate, int AMode, const QStringList &AStocks,
-                      const TQorCardDetails *AItems, TQorProgress &AProgress)
+namespace {
+
+void recalcStocks(TQorConnection &AConnection, const QDateTime &ADate, int AMode, const QStringList &AStocks,
+                  const TQorCardDetails *AItems, TQorProgress &AProgress)
 {
-    AProgress.SetShowPercent(true);
-    RepairStockData(AConnection, CurrentPeriodID);
     const int n = int(AStocks.size());
     for (int i = 0; i < n; ++i) {
         const QString stock = AStocks[i].trimmed();
@@ -73,6 +73,26 @@ void RecalcStockCosts(TQorConnection &AConnection, const QDateTime &ADate, int A
         RecalcCost(AConnection, CurrentPeriodID, ADate, 0, 0, 1, &AProgress, AItems, stock, AMode);
         RecalcCost(AConnection, CurrentPeriodID, ADate, 0, 0, 0, &AProgress, AItems, stock, AMode);
     }
+}
+
+} // namespace
+
+void RecalcStockCosts(TQorConnection &AConnection, const QDateTime &ADate, int AMode, const QStringList &AStocks,
+                      const TQorCardDetails *AItems, TQorProgress &AProgress)
+{
+    AProgress.SetShowPercent(true);
+    RepairStockDataBeforeRecalc(AConnection, CurrentPeriodID, ADate);
+    try {
+        recalcStocks(AConnection, ADate, AMode, AStocks, AItems, AProgress);
+    } catch (...) {
+        // A run that stops half way still leaves no empty cost behind.
+        try {
+            FinishStockRepair(AConnection);
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+    FinishStockRepair(AConnection);
     UpdateIssueAmounts(AConnection, CurrentPeriodID, &ADate, AItems, false, 0);
     UpdateIssueAmounts(AConnection, CurrentPeriodID, &ADate, AItems, true, 0);
 }

@@ -138,3 +138,28 @@ TEST_F(QorStockRepairTest, FailuresLeaveForeignKeyChecksOnAndTheRightsStepIsOpti
     Exec(QStringLiteral("ALTER TABLE tblstockreceive ADD COLUMN ACTQTY DECIMAL(30,9) DEFAULT 0;"
                         "ALTER TABLE tblgroupfunction ADD COLUMN APPROVAL TINYINT(1) DEFAULT 0"));
 }
+
+// Before a recalculation from a date, the empty average costs of the lines posted on or after it
+// wait for the recalculation, which writes them; those before it, which the recalculation starts
+// from, become 0 at once, like every other empty value. The finish leaves no empty cost.
+TEST_F(QorStockRepairTest, BeforeARecalculationTheAverageCostsFromItsDateWaitForTheFinish)
+{
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-01-01"), 2, 3, 1);
+    AddVoucher(2, QStringLiteral("2024-01-15"), 2, 3, 1);
+    AddVoucher(3, QStringLiteral("2023-12-01"), 2, 3, 7); // another period, earlier
+    bareLine(1, 1);
+    bareLine(2, 2);
+    bareLine(3, 3);
+
+    EXPECT_TRUE(RepairStockDataBeforeRecalc(cnn, 1, Date(QStringLiteral("2024-01-15"))));
+    EXPECT_EQ(LineValue(1, "COST_BALANCE"), QStringLiteral("0"));
+    EXPECT_EQ(LineValue(2, "COST_BALANCE"), QStringLiteral("NULL"));
+    EXPECT_EQ(LineValue(3, "COST_BALANCE"), QStringLiteral("0"));
+    for (const char *column : {"UNITCOST", "AMOUNT", "QTY", "ITEMSAMOUNT"})
+        EXPECT_EQ(LineValue(2, column), QStringLiteral("0")) << column;
+    EXPECT_EQ(foreignKeyChecks(cnn), 1);
+
+    FinishStockRepair(cnn);
+    EXPECT_EQ(LineValue(2, "COST_BALANCE"), QStringLiteral("0"));
+}

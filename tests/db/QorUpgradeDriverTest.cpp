@@ -202,3 +202,29 @@ TEST_F(UpgradeDriver, ShowsProgressAndGivesBackTheFormatSettings)
     EXPECT_TRUE(rec.Messages.isEmpty()) << "a step that answers false shows nothing";
     expectCleanSession();
 }
+
+// A step that waited too long for another writer's row is rolled back and run again from its
+// start once the row is free: its row changes land once, and the upgrade goes on.
+TEST_F(UpgradeDriver, AStepThatCrossedAnotherWriterRunsAgain)
+{
+    Exec(QStringLiteral("INSERT INTO tlog VALUES (7)"));
+    auto other = OpenConnection();
+    other->StartTransaction();
+    other->ExecuteDirect(QStringLiteral("UPDATE tlog SET N = 8 WHERE N = 7"));
+    int runs = 0;
+    TQorUpgradeStep step = stepOf("1.0.0.2", {});
+    step.Run = [&](TQorConnection &c) {
+        if (++runs == 2)
+            other->Rollback();
+        c.ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        c.ExecuteDirect(QStringLiteral("INSERT INTO tlog VALUES (1)"));
+        c.ExecuteDirect(QStringLiteral("UPDATE tlog SET N = 9 WHERE N = 7"));
+        return true;
+    };
+    UpgradeRecorder rec;
+    EXPECT_TRUE(upgrade({step, stepOf("1.0.0.3", {{kOk, uoeRaise}})}, "1.0.0.3"));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(logged(), QStringLiteral("1,1,9"));
+    EXPECT_EQ(storedVersion(), QStringLiteral("1.0.0.3"));
+    expectCleanSession();
+}
