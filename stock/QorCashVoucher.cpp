@@ -44,12 +44,7 @@ TAmountWordsReader &wordsReader()
     return current;
 }
 
-struct ColumnHead
-{
-    const char *title;
-    int width;
-};
-const ColumnHead kColumns[cvColumnCount] = {
+const TVoucherColumnHead kColumns[cvColumnCount] = {
     {"STT", 25},       {"CÓ TK", 60},  {"DIỄN GIẢI", 233}, {"SỐ TIỀN", 100},  {"MÃ THUẾ", 52},
     {"TIỀN THUẾ", 74}, {"ĐỐI TƯỢNG", 68}, {"NHÂN VIÊN", 60}, {"VỤ VIỆC", 51}, {"ĐTCF", 67},
     {"KÝ HIỆU HD", 68}, {"SỐ HĐ", 74},  {"NGÀY HĐ", 165},   {"MẶT HÀNG", 64}, {"GHI CHÚ", 64}};
@@ -193,37 +188,13 @@ void TfrmReceiveDetails::BuildHeader()
 
 void TfrmReceiveDetails::BuildGrid()
 {
-    QWidget *area = ClientArea();
-    grdTK = new TQorItemsGrid(area);
-    grdTK->setObjectName(QStringLiteral("grdTK"));
-    grdTK->SetColCount(cvColumnCount);
-    grdTK->SetFixedCols(0);
-    grdTK->SetFixedRows(1);
-    grdTK->SetRowCount(8);
-    for (int c = 0; c < cvColumnCount; ++c) {
-        grdTK->SetCells(c, 0, QString::fromUtf8(kColumns[c].title));
-        grdTK->SetColWidths(c, kColumns[c].width);
-    }
-    AddRow = new QPushButton(QStringLiteral("+"), area);
-    AddRow->setObjectName(QStringLiteral("AddRow"));
-    AddRow->setToolTip(QStringLiteral("Thêm dòng cuối"));
-    AddRow->setFixedSize(22, 22);
-    RemoveRow = new QPushButton(QStringLiteral("-"), area);
-    RemoveRow->setObjectName(QStringLiteral("RemoveRow"));
-    RemoveRow->setToolTip(QStringLiteral("Xóa dòng có con trỏ"));
-    RemoveRow->setFixedSize(22, 22);
-    connect(AddRow, &QPushButton::clicked, this, [this] { VoucherAddRow(grdTK, cvInvoiceCode); });
-    connect(RemoveRow, &QPushButton::clicked, this, [this] {
-        if (VoucherRemoveRow(grdTK, IsEdit(), QStringLiteral("Bạn có muốn xóa dòng không?"), FEnableEvent))
-            DoUpdateTotal();
-    });
+    const TVoucherLineGrid parts =
+        CreateVoucherLineGrid(this, kColumns, cvColumnCount, cvInvoiceCode, QStringLiteral("Bạn có muốn xóa dòng không?"),
+                              FEnableEvent, [this] { DoUpdateTotal(); }, [this] { DoUpdateTotal(); });
+    grdTK = parts.Grid;
+    AddRow = parts.AddRow;
+    RemoveRow = parts.RemoveRow;
 
-    grdTK->OnValidRow = [this](QObject *, qint64 ARow, bool &AValid) { VoucherValidRow(grdTK, int(ARow), AValid, FEnableEvent); };
-    grdTK->OnKeyDown = [this](int &AKey, Qt::KeyboardModifiers) { VoucherDeleteKey(grdTK, AKey, [this] { DoUpdateTotal(); }); };
-    grdTK->OnCanEditCell = [this](int, int ACol, bool &ACanEdit) {
-        if (ACol >= 0 && ACol < 256 && DisableColumns[std::size_t(ACol)])
-            ACanEdit = false;
-    };
     grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
     grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
         if (!grdTK->IsDataRow(ARow))

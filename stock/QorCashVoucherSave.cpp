@@ -429,23 +429,14 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
 void TfrmReceiveDetails::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
     grdTK->SetIsDirty(false);
-    if (FStatusOnlyShown)
-        MsgBox(QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"%1\".")
-                   .arg(cbInvoiceStatus->Text()),
-               kInformation);
     // Printing follows the commit: a failed print never takes the voucher back.
-    if (FPrintAfterCommit > 0) {
+    VoucherAfterCommit(FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit, [this](int ACopies) {
         TQorReportVars vars;
         vars.CardDetails = CardDetails();
         vars.InvoiceKind = FInvoiceKind;
-        vars.Copies = FPrintAfterCommit;
+        vars.Copies = ACopies;
         vars.ActionPrint = TQorActionPrints{apPrint};
-        FPrintAfterCommit = 0;
-        try {
-            DoPrintInvoiceCustom(vars);
-        } catch (const std::exception &error) {
-            MsgBox(QString::fromUtf8(error.what()), kError);
-        }
-    }
+        DoPrintInvoiceCustom(vars);
+    });
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
 }

@@ -53,12 +53,7 @@ const char *const kCostComment[] = {
     "3. Có ít nhất một chứng từ đã sửa lại nhưng chưa chạy chức năng \"Tính lại giá vốn\".",
     "Khi cần tính lại giá vốn của tất cả hàng hóa, vào menu \"Công cụ->Tính lại giá vốn\" để chạy tự động."};
 
-struct ColumnHead
-{
-    const char *title;
-    int width;
-};
-const ColumnHead kColumns[scColumnCount] = {
+const TVoucherColumnHead kColumns[scColumnCount] = {
     {"STT", 32},        {"MÃ HÀNG", 90},      {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐƠN VỊ", 60},
     {"S.LG", 70},       {"GIÁ VỐN", 90},      {"ĐƠN GIÁ", 90},               {"GIÁ BÁN", 80},
     {"ĐVT QĐ", 60},     {"HỆ SỐ QĐ", 60},     {"SLG QĐ", 70},                {"ĐƠN GIÁ QĐ", 80},
@@ -189,40 +184,14 @@ void TfrmStockReceive::BuildHeader()
 
 void TfrmStockReceive::BuildGrid()
 {
-    QWidget *area = ClientArea();
-    grdTK = new TQorItemsGrid(area);
-    grdTK->setObjectName(QStringLiteral("grdTK"));
-    grdTK->SetColCount(scColumnCount);
-    grdTK->SetFixedCols(0);
-    grdTK->SetFixedRows(1);
-    grdTK->SetRowCount(8);
-    for (int c = 0; c < scColumnCount; ++c) {
-        grdTK->SetCells(c, 0, QString::fromUtf8(kColumns[c].title));
-        grdTK->SetColWidths(c, kColumns[c].width);
-    }
-    AddRow = new QPushButton(QStringLiteral("+"), area);
-    AddRow->setObjectName(QStringLiteral("AddRow"));
-    AddRow->setToolTip(QStringLiteral("Thêm dòng cuối"));
-    AddRow->setFixedSize(22, 22);
-    RemoveRow = new QPushButton(QStringLiteral("-"), area);
-    RemoveRow->setObjectName(QStringLiteral("RemoveRow"));
-    RemoveRow->setToolTip(QStringLiteral("Xóa dòng có con trỏ"));
-    RemoveRow->setFixedSize(22, 22);
-    connect(AddRow, &QPushButton::clicked, this, [this] { VoucherAddRow(grdTK, scItem); });
-    connect(RemoveRow, &QPushButton::clicked, this, [this] {
-        if (VoucherRemoveRow(grdTK, IsEdit(), QStringLiteral("Bạn có muốn xóa dòng hàng không?"), FEnableEvent))
-            UpdateCodeCountCaption();
-    });
+    const TVoucherLineGrid parts = CreateVoucherLineGrid(
+        this, kColumns, scColumnCount, scItem, QStringLiteral("Bạn có muốn xóa dòng hàng không?"), FEnableEvent,
+        [this] { UpdateCodeCountCaption(); }, [this] { RecalcLineAmount(grdTK->Row(), true, false); });
+    grdTK = parts.Grid;
+    AddRow = parts.AddRow;
+    RemoveRow = parts.RemoveRow;
     grdTK->viewport()->installEventFilter(this);
 
-    grdTK->OnValidRow = [this](QObject *, qint64 ARow, bool &AValid) { VoucherValidRow(grdTK, int(ARow), AValid, FEnableEvent); };
-    grdTK->OnKeyDown = [this](int &AKey, Qt::KeyboardModifiers) {
-        VoucherDeleteKey(grdTK, AKey, [this] { RecalcLineAmount(grdTK->Row(), true, false); });
-    };
-    grdTK->OnCanEditCell = [this](int, int ACol, bool &ACanEdit) {
-        if (ACol >= 0 && ACol < 256 && DisableColumns[std::size_t(ACol)])
-            ACanEdit = false;
-    };
     grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false, true); };
     grdTK->OnAutoAddRow = [this](int) {
         if (FEnableEvent)

@@ -448,41 +448,9 @@ bool TfrmStockReceive::ObjectRequiredMissing() const
 
 bool TfrmStockReceive::DoCheckData()
 {
-    if (!TfrmCustomInvoice::DoCheckData())
+    if (!TfrmCustomInvoice::DoCheckData() ||
+        !CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE))
         return false;
-    TQorConnection &cnn = *Connection();
-    if (TransTypeID == 0) {
-        MsgBox(QStringLiteral("Chứng từ bị lỗi. Bạn hãy chọn loại chứng từ lại. Nếu vẫn không được thì thoát chương "
-                              "trình rồi tạo lại."),
-               kError);
-        return false;
-    }
-    const QVariant locked = GetSqlValue(cnn, QStringLiteral("SELECT ISLOCKED FROM tblperiod WHERE ID=%1").arg(CurrentPeriodID));
-    if (locked.isValid() && !locked.isNull() && locked.toInt() != 0) {
-        MsgBox(QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với người "
-                              "quản trị hệ thống để mở khóa cho kỳ này.")
-                   .arg(SessionInfo[lrPeriodName].toString()),
-               kError);
-        return false;
-    }
-    if (FIsInactive) {
-        MsgBox(QStringLiteral("Chứng từ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với "
-                              "người quản trị hệ thống để mở khóa cho chứng từ này.")
-                   .arg(edtCODE->text()),
-               kError);
-        return false;
-    }
-    const QDate first = SessionInfo[lrPeriodStart].toDate();
-    const QDate last = SessionInfo[lrPeriodEnd].toDate();
-    const QDate date = dedBILLDATE->Value();
-    if (first.isValid() && last.isValid() && (!date.isValid() || date < first || date > last)) {
-        MsgBox(QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).")
-                   .arg(first.toString(QStringLiteral("dd/MM/yyyy")), last.toString(QStringLiteral("dd/MM/yyyy"))),
-               kError);
-        if (dedBILLDATE->isEnabled() && dedBILLDATE->isVisible())
-            dedBILLDATE->setFocus();
-        return false;
-    }
     // The over-issue question is asked before the save's transaction opens: the user's answer
     // never keeps rows locked.
     if (!FStockRecevie && !option(lrAllowNegative) && grdTK->IsDirty() && FindOverloadRow(true) >= 0)
@@ -780,22 +748,13 @@ void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)
 void TfrmStockReceive::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
     grdTK->SetIsDirty(false);
-    if (FStatusOnlyShown)
-        MsgBox(QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"%1\".")
-                   .arg(cbInvoiceStatus->Text()),
-               kInformation);
     // Printing follows the commit: a failed print never takes the voucher back.
-    if (FPrintAfterCommit > 0) {
+    VoucherAfterCommit(FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit, [this](int ACopies) {
         TQorReportVars vars;
-        vars.Copies = FPrintAfterCommit;
+        vars.Copies = ACopies;
         vars.ActionPrint = TQorActionPrints{apPrint};
-        FPrintAfterCommit = 0;
-        try {
-            PrintStockVoucher(vars);
-        } catch (const std::exception &error) {
-            MsgBox(QString::fromUtf8(error.what()), kError);
-        }
-    }
+        PrintStockVoucher(vars);
+    });
     FoldItemIDs.clear();
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
 }

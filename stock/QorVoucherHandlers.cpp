@@ -2,6 +2,7 @@
 
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
+#include "controls/QorItemsGrid.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
 #include "framework/QorFormRegistry.h"
@@ -13,7 +14,10 @@
 #include "shell/QorCommandDispatch.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -224,4 +228,62 @@ bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AI
         return false;
     }
     return true;
+}
+
+TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherColumnHead *AColumns, int AColumnCount,
+                                       int AFirstColumn, const QString &ARemoveQuestion, bool &AEnableEvents,
+                                       const std::function<void()> &AAfterRemove,
+                                       const std::function<void()> &ATotals)
+{
+    QWidget *area = AForm->ClientArea();
+    auto *grid = new TQorItemsGrid(area);
+    grid->setObjectName(QStringLiteral("grdTK"));
+    grid->SetColCount(AColumnCount);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(1);
+    grid->SetRowCount(8);
+    for (int c = 0; c < AColumnCount; ++c) {
+        grid->SetCells(c, 0, QString::fromUtf8(AColumns[c].title));
+        grid->SetColWidths(c, AColumns[c].width);
+    }
+    const auto smallButton = [area](const char *AText, const char *AName, const QString &AHint) {
+        auto *button = new QPushButton(QString::fromLatin1(AText), area);
+        button->setObjectName(QString::fromLatin1(AName));
+        button->setToolTip(AHint);
+        button->setFixedSize(22, 22);
+        return button;
+    };
+    auto *addRow = smallButton("+", "AddRow", QStringLiteral("Thêm dòng cuối"));
+    auto *removeRow = smallButton("-", "RemoveRow", QStringLiteral("Xóa dòng có con trỏ"));
+    QObject::connect(addRow, &QPushButton::clicked, AForm, [grid, AFirstColumn] { VoucherAddRow(grid, AFirstColumn); });
+    QObject::connect(removeRow, &QPushButton::clicked, AForm, [AForm, grid, ARemoveQuestion, &AEnableEvents, AAfterRemove] {
+        if (VoucherRemoveRow(grid, AForm->IsEdit(), ARemoveQuestion, AEnableEvents))
+            AAfterRemove();
+    });
+    grid->OnValidRow = [grid, &AEnableEvents](QObject *, qint64 ARow, bool &AValid) {
+        VoucherValidRow(grid, int(ARow), AValid, AEnableEvents);
+    };
+    grid->OnKeyDown = [grid, ATotals](int &AKey, Qt::KeyboardModifiers) { VoucherDeleteKey(grid, AKey, ATotals); };
+    grid->OnCanEditCell = [AForm](int, int ACol, bool &ACanEdit) {
+        if (ACol >= 0 && ACol < int(AForm->DisableColumns.size()) && AForm->DisableColumns[std::size_t(ACol)])
+            ACanEdit = false;
+    };
+    return {grid, addRow, removeRow};
+}
+
+void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                        const std::function<void(int)> &APrint)
+{
+    if (AStatusOnlyShown)
+        MsgBox(QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"%1\".")
+                   .arg(AStatusText),
+               kInformation);
+    const int copies = std::exchange(APrintCopies, 0);
+    if (copies <= 0)
+        return;
+    try {
+        APrint(copies);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), kError);
+    }
 }

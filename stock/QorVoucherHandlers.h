@@ -8,8 +8,10 @@
 
 #include <functional>
 
+class QPushButton;
 class QWidget;
 class TQorComboBox;
+class TQorItemsGrid;
 class TQorDateEdit;
 class TQorStringGrid;
 
@@ -77,3 +79,32 @@ TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, con
 // takes the focus otherwise). The first check that fails shows its message and answers false.
 bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
                           TQorDateEdit *ADate);
+
+// A heading of the line grid and its width.
+struct TVoucherColumnHead
+{
+    const char *title;
+    int width;
+};
+
+// A voucher's line grid in AForm's client area: one heading row over eight lines, with the small
+// "+" and "-" buttons beside it. "+" adds a line with the caret in AFirstColumn; "-" asks
+// ARemoveQuestion, removes the caret's line and runs AAfterRemove. The grid checks its rows, the
+// Delete key empties a cell (then ATotals runs) and the columns the form disables stay read-only,
+// in every voucher alike.
+struct TVoucherLineGrid
+{
+    TQorItemsGrid *Grid;
+    QPushButton *AddRow;
+    QPushButton *RemoveRow;
+};
+TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherColumnHead *AColumns, int AColumnCount,
+                                       int AFirstColumn, const QString &ARemoveQuestion, bool &AEnableEvents,
+                                       const std::function<void()> &AAfterRemove,
+                                       const std::function<void()> &ATotals);
+
+// After the commit: the approver's note that only the status AStatusText was saved, then the
+// copies the voucher type prints on saving (APrintCopies, cleared here). A failed print is shown
+// and the voucher stays saved.
+void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                        const std::function<void(int)> &APrint);
