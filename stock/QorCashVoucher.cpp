@@ -451,23 +451,7 @@ void TfrmReceiveDetails::ShowObjectKindCaption(TQorCardType AKind)
 
 void TfrmReceiveDetails::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 {
-    if (!AGrid)
-        return;
-    for (int c = 0; c < AGrid->ColCount(); ++c)
-        AGrid->setColumnHidden(c, false);
-    TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType);
-    // A column the settings give no width is hidden rather than drawn as a sliver; a shown one is
-    // at least as wide as its heading.
-    QHeaderView *header = AGrid->horizontalHeader();
-    for (int c = 0; c < AGrid->ColCount(); ++c) {
-        if (c != AGrid->OrderColumn() && AGrid->columnWidth(c) <= header->minimumSectionSize()) {
-            AGrid->setColumnHidden(c, true);
-            continue;
-        }
-        const int heading = header->fontMetrics().horizontalAdvance(AGrid->Cells(c, 0)) + 14;
-        if (AGrid->columnWidth(c) < heading)
-            AGrid->SetColWidths(c, heading);
-    }
+    VoucherColumnWidths(AGrid, [&] { TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType); });
 }
 
 void TfrmReceiveDetails::ApplyJobColumn()

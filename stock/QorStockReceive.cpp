@@ -128,7 +128,7 @@ void TfrmStockReceive::BuildHeader()
     pnlObject->setGeometry(0, 68, 1000, 62);
     lblObject = new QLabel(QStringLiteral("Nhà cung cấp:"), pnlObject);
     lblObject->setObjectName(QStringLiteral("lblObject"));
-    lblObject->setGeometry(4, 4, 84, 24);
+    lblObject->setGeometry(0, 4, 89, 24);
     lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chbSearchInCard = new TQorCheckBox(pnlObject);
     chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
@@ -498,9 +498,11 @@ void TfrmStockReceive::SetupGridEditors()
 
 void TfrmStockReceive::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 {
-    TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType);
-    if (AGrid && AGrid->columnWidth(scExpiredDate) > 0)
-        AGrid->SetColWidths(scExpiredDate, 90);
+    VoucherColumnWidths(AGrid, [&] {
+        TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType);
+        if (AGrid->columnWidth(scExpiredDate) > 0)
+            AGrid->SetColWidths(scExpiredDate, 90);
+    });
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -287,3 +287,22 @@ void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &
         MsgBox(QString::fromUtf8(error.what()), kError);
     }
 }
+
+void VoucherColumnWidths(TQorStringGrid *AGrid, const std::function<void()> &ABaseWidths)
+{
+    if (!AGrid)
+        return;
+    for (int c = 0; c < AGrid->ColCount(); ++c)
+        AGrid->setColumnHidden(c, false);
+    ABaseWidths();
+    QHeaderView *header = AGrid->horizontalHeader();
+    for (int c = 0; c < AGrid->ColCount(); ++c) {
+        if (c != AGrid->OrderColumn() && AGrid->columnWidth(c) <= header->minimumSectionSize()) {
+            AGrid->setColumnHidden(c, true);
+            continue;
+        }
+        const int heading = header->fontMetrics().horizontalAdvance(AGrid->Cells(c, 0)) + 14;
+        if (AGrid->columnWidth(c) < heading)
+            AGrid->SetColWidths(c, heading);
+    }
+}

@@ -108,3 +108,8 @@ TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherC
 // and the voucher stays saved.
 void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
                         const std::function<void(int)> &APrint);
+
+// The voucher's column settings applied to its line grid (AForm's own DoGetWidthColumns steps
+// run in ABaseWidths), then a column the settings give no width is hidden rather than drawn as a
+// sliver, and a shown one is made at least as wide as its heading.
+void VoucherColumnWidths(TQorStringGrid *AGrid, const std::function<void()> &ABaseWidths);
