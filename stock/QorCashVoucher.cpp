@@ -106,13 +106,7 @@ TfrmReceiveDetails::~TfrmReceiveDetails() = default;
 void TfrmReceiveDetails::BuildHeader()
 {
     QWidget *area = ClientArea();
-    lbInvoice = new QLabel(QStringLiteral("PHIẾU THU"), area);
-    lbInvoice->setObjectName(QStringLiteral("lbInvoice"));
-    QFont big = lbInvoice->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lbInvoice->setFont(big);
-    lbInvoice->setGeometry(10, 4, 300, 28);
+    lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU THU"), 300);
 
     const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
         control->setObjectName(name);

@@ -95,13 +95,7 @@ TfrmStockReceive::~TfrmStockReceive() = default;
 void TfrmStockReceive::BuildHeader()
 {
     QWidget *area = ClientArea();
-    lbInvoice = new QLabel(QStringLiteral("PHIẾU NHẬP"), area);
-    lbInvoice->setObjectName(QStringLiteral("lbInvoice"));
-    QFont big = lbInvoice->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lbInvoice->setFont(big);
-    lbInvoice->setGeometry(10, 4, 320, 28);
+    lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU NHẬP"), 320);
 
     const auto edit = [area](auto *control, const QString &name, const QString &caption, QRect geometry) {
         control->setObjectName(name);

@@ -14,6 +14,7 @@
 #include "shell/QorCommandDispatch.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -305,4 +306,16 @@ void VoucherColumnWidths(TQorStringGrid *AGrid, const std::function<void()> &ABa
         if (AGrid->columnWidth(c) < heading)
             AGrid->SetColWidths(c, heading);
     }
+}
+
+QLabel *CreateVoucherTitle(TfrmCustomInvoice *AForm, const QString &AText, int AWidth)
+{
+    auto *title = new QLabel(AText, AForm->ClientArea());
+    title->setObjectName(QStringLiteral("lbInvoice"));
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    title->setFont(big);
+    title->setGeometry(10, 4, AWidth, 28);
+    return title;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 class TQorComboBox;
@@ -113,3 +114,6 @@ void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &
 // run in ABaseWidths), then a column the settings give no width is hidden rather than drawn as a
 // sliver, and a shown one is made at least as wide as its heading.
 void VoucherColumnWidths(TQorStringGrid *AGrid, const std::function<void()> &ABaseWidths);
+
+// The voucher's title at the top left of AForm's client area, bold and larger than the rest.
+QLabel *CreateVoucherTitle(TfrmCustomInvoice *AForm, const QString &AText, int AWidth);
