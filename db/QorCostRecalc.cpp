@@ -7,6 +7,8 @@
 #include "db/QorDBUtils.h"
 #include "util/SqlGuards.h"
 
+#include <QSet>
+
 namespace {
 
 // The stocks whose items are recalculated: the list given, else those the signed-in user may
@@ -44,10 +46,31 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
     return counts->Fields(1).AsLargeInt() * 3 >= counts->Fields(0).AsLargeInt() && counts->Fields(1).AsLargeInt() > 0;
 }
 
+// Whether the stocks hold every stock that lines name. Answered from the stock columns' indexes
+// alone, where finding the items of some stocks reads every line.
+bool everyStockInUse(TQorConnection &cnn, const QString &stocks)
+{
+    QSet<int> chosen;
+    for (const QString &id : stocks.split(u',', Qt::SkipEmptyParts))
+        chosen.insert(id.trimmed().toInt());
+    const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
+        QStringLiteral("SELECT STOCK_ID FROM tblstockreceive WHERE STOCK_ID IS NOT NULL GROUP BY STOCK_ID UNION "
+                       "SELECT STOCKISSUE_ID FROM tblstockreceive WHERE STOCKISSUE_ID IS NOT NULL GROUP BY "
+                       "STOCKISSUE_ID"));
+    for (int r = 0; r < rows->RecordCount(); ++r)
+        if (!chosen.contains(qorcost::IntAt(*rows, r, 0)))
+            return false;
+    return true;
+}
+
 // Narrows the items to those with lines in the stocks (received into or issued from them). An
 // item's costs run over all the stores of the company, so the stocks choose the items only.
+// Stocks that hold every stock in use narrow nothing: the items stay as chosen, as when no stock
+// is named (an item whose lines name no stock is then recalculated too, as it is then).
 void itemsOfStocks(TQorConnection &cnn, const QString &stocks, TRecalcScope &scope)
 {
+    if (everyStockInUse(cnn, stocks))
+        return;
     const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
         QStringLiteral("SELECT DISTINCT ITEM_ID FROM tblstockreceive WHERE (STOCK_ID IN (%1) OR STOCKISSUE_ID IN (%1))")
             .arg(stocks)
@@ -65,10 +88,15 @@ void itemsOfStocks(TQorConnection &cnn, const QString &stocks, TRecalcScope &sco
 
 QString TRecalcScope::ItemFilter(const QString &AAlias) const
 {
+    return IdFilter(AAlias + QStringLiteral(".ITEM_ID"));
+}
+
+QString TRecalcScope::IdFilter(const QString &AColumn) const
+{
     if (ItemID > 0)
-        return QStringLiteral(" AND %1.ITEM_ID = %2 ").arg(AAlias).arg(ItemID);
+        return QStringLiteral(" AND %1 = %2 ").arg(AColumn).arg(ItemID);
     if (!ItemList.isEmpty())
-        return QStringLiteral(" AND %1.ITEM_ID IN (%2) ").arg(AAlias, ItemList);
+        return QStringLiteral(" AND %1 IN (%2) ").arg(AColumn, ItemList);
     return QString();
 }
 
@@ -92,27 +120,51 @@ void TRecalcScope::Step(int APosition) const
     }
 }
 
+namespace {
+
+// The scope of a recalculation: its items chosen, narrowed to the stocks', and claimed. False
+// when nothing is left to recalculate.
+bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, int itemID, TQorProgress *progress,
+                  const TQorCardDetails *items, const QString &stockList, int mode, TRecalcScope &scope)
+{
+    scope.PeriodID = periodID;
+    scope.FromDate = fromDate;
+    scope.Mode = mode;
+    scope.Progress = progress;
+    if (itemID > 0)
+        scope.ItemID = itemID;
+    else if (items)
+        chooseItems(*items, scope);
+    if (const QString stocks = recalcStocks(cnn, stockList); !stocks.isEmpty())
+        itemsOfStocks(cnn, stocks, scope);
+    if (scope.NoItems) {
+        scope.Start(0);
+        return false;
+    }
+    ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
+    scope.WideRange = wideRange(cnn, scope);
+    return true;
+}
+
+} // namespace
+
 int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,
                int ACostSelector, TQorProgress *AProgress, const TQorCardDetails *AItems, const QString &AStockList,
                int AMode)
 {
     Q_UNUSED(AInvoiceID);
     TRecalcScope scope;
-    scope.PeriodID = APeriodID;
-    scope.FromDate = AFromDate;
-    scope.Mode = AMode;
-    scope.Progress = AProgress;
-    if (AItemID > 0)
-        scope.ItemID = AItemID;
-    else if (AItems)
-        chooseItems(*AItems, scope);
-    if (const QString stocks = recalcStocks(AConnection, AStockList); !stocks.isEmpty())
-        itemsOfStocks(AConnection, stocks, scope);
-    if (scope.NoItems) {
-        scope.Start(0);
+    if (!prepareScope(AConnection, APeriodID, AFromDate, AItemID, AProgress, AItems, AStockList, AMode, scope))
         return 0;
-    }
-    ClaimItemsForCostRecalc(AConnection, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
-    scope.WideRange = wideRange(AConnection, scope);
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
+}
+
+int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, TQorProgress *AProgress,
+                   const TQorCardDetails *AItems, const QString &AStockList, int AMode)
+{
+    TRecalcScope scope;
+    if (!prepareScope(AConnection, APeriodID, AFromDate, 0, AProgress, AItems, AStockList, AMode, scope))
+        return 0;
+    const int averaged = RecalcMovingAverage(AConnection, scope);
+    return averaged + RecalcLayeredCosts(AConnection, scope);
 }

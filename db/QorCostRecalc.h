@@ -50,3 +50,9 @@ enum TRecalcCostMode : int { rcmFromEmpty = 0, rcmFromPeriodStart = 1, rcmFromBa
 int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,
                int ACostSelector, TQorProgress *AProgress = nullptr, const TQorCardDetails *AItems = nullptr,
                const QString &AStockList = QString(), int AMode = rcmFromBalance);
+
+// Both passes over one choice of items, the moving-average items first, as RecalcCost with
+// selector 1 and then with selector 0 would do, but with the items of the stocks found and
+// claimed once. Answers the stock lines and issue lines changed, together.
+int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, TQorProgress *AProgress,
+                   const TQorCardDetails *AItems, const QString &AStockList, int AMode);

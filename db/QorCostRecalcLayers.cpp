@@ -205,12 +205,29 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
     }
 }
 
+
+// Whether an item of the scope takes batches (first in first out or last in first out).
+bool anyLayeredItem(TQorConnection &cnn, const TRecalcScope &scope)
+{
+    return !cnn.Native()
+                .Query(QStringLiteral("SELECT ID FROM tblinventory WHERE COS_ID IN (2,3)")
+                       + scope.IdFilter(QStringLiteral("ID")) + QStringLiteral(" LIMIT 1"))
+                ->IsEmpty();
+}
+
 } // namespace
 
 int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
 {
     TRecalcScope scope = AScope;
     scope.FromDate = rangeStart(AConnection, AScope);
+    if (!anyLayeredItem(AConnection, scope)) {
+        // Only the cost items of the range go (an item may have left the method since they were
+        // written); no issue line is read.
+        scope.Start(0);
+        deleteRangeCostItems(AConnection, scope);
+        return 0;
+    }
     TCostRows issues(AConnection, kIssues, issueColumns(), issueFromWhere(scope),
                      QStringLiteral("sr.ITEM_ID, ih.POSTEDDATE, sr.INVOICEHEADER_ID, sr.ID"), scope.WideRange);
     scope.Start(issues.Count());

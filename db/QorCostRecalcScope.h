@@ -21,6 +21,8 @@ struct TRecalcScope
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
     QString ItemFilter(const QString &AAlias) const;
+    // The same on a column holding item IDs.
+    QString IdFilter(const QString &AColumn) const;
     // The lines of the working company (and period) that count, in every store, on header ih
     // and line AAlias.
     QString CountedLines(const QString &AAlias) const;

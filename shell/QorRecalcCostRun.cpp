@@ -70,8 +70,7 @@ void recalcStocks(TQorConnection &AConnection, const QDateTime &ADate, int AMode
         if (stock.isEmpty())
             continue;
         // The moving-average items first, then those costed by batches.
-        RecalcCost(AConnection, CurrentPeriodID, ADate, 0, 0, 1, &AProgress, AItems, stock, AMode);
-        RecalcCost(AConnection, CurrentPeriodID, ADate, 0, 0, 0, &AProgress, AItems, stock, AMode);
+        RecalcAllCosts(AConnection, CurrentPeriodID, ADate, &AProgress, AItems, stock, AMode);
     }
 }
 

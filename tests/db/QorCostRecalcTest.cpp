@@ -385,3 +385,43 @@ TEST_F(QorCostRecalcTest, ItemsComeFromTheArgumentOrTheCardListChoice)
     bad.ListIDs = QStringLiteral("1) OR (1=1");
     EXPECT_THROW(recalcChoice(bad), qor::Error);
 }
+
+TEST_F(QorCostRecalcTest, BothPassesInOneRunOverStocksThatHoldEveryStockInUse)
+{
+    AddItem(1, 1); // moving average
+    AddItem(2, 2); // first in, first out
+    AddItem(3, 1); // moving average, lines in stock 2 only
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 2, .Qty = "10", .UnitCost = "50", .Stock = 1});
+    AddLine({.ID = 3, .Voucher = 1, .Item = 3, .Qty = "4", .UnitCost = "30", .Stock = 2});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 4, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200", .Stock = 2});
+    AddLine({.ID = 5, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "80", .Stock = 2});
+    AddVoucher(3, QStringLiteral("2024-01-03"));
+    AddLine({.ID = 6, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "5", .Stock = 1});
+    AddLine({.ID = 7, .Voucher = 3, .Item = 2, .Kind = LineKind::Issue, .Qty = "12", .Stock = 1});
+    AddLine({.ID = 8, .Voucher = 3, .Item = 3, .Kind = LineKind::Issue, .Qty = "1", .Stock = 2});
+    // A cost item left from when item 1 was costed by batches.
+    Exec(QStringLiteral("INSERT INTO tblcositems (FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, "
+                        "STOCKRECEIVE_ID) VALUES (1, 1, 5, 100, 3, 6)"));
+
+    // Stocks 1 and 2 are every stock the lines name: all three items, both methods. Stock lines
+    // changed: 1, 4, 6 (item 1) and 3, 8 (item 3); issue lines: 7.
+    EXPECT_EQ(RecalcAllCosts(cnn, 1, Date("2024-01-01"), nullptr, nullptr, QStringLiteral("2,1"), rcmFromBalance), 6);
+    EXPECT_EQ(balance(6), QStringLiteral("15@150"));
+    EXPECT_EQ(cost(6), QStringLiteral("150/750/750"));
+    EXPECT_EQ(balance(8), QStringLiteral("3@30"));
+    // 10 at 50 and 2 at 80 = 660.
+    EXPECT_EQ(CostItemsOf(7), QStringLiteral("1:10@50 2:2@80"));
+    EXPECT_EQ(cost(7), QStringLiteral("55/660/660"));
+    EXPECT_EQ(CostItemsOf(6), QString());
+    EXPECT_EQ(RecalcAllCosts(cnn, 1, Date("2024-01-01"), nullptr, nullptr, QStringLiteral("1,2"), rcmFromBalance), 0);
+
+    // Moving-average items only: the pass of batches still clears what an item left behind.
+    Exec(QStringLiteral("UPDATE tblinventory SET COS_ID = 1 WHERE ID = 2"));
+    Exec(QStringLiteral("UPDATE tblstockreceive SET COST_BALANCE = 1 WHERE ID = 8"));
+    EXPECT_GT(RecalcAllCosts(cnn, 1, Date("2024-01-01"), nullptr, nullptr, QStringLiteral("1"), rcmFromBalance), 0);
+    EXPECT_EQ(CostItemsOf(7), QString());
+    EXPECT_EQ(LineValue(8, "COST_BALANCE"), QStringLiteral("1")); // item 3 has nothing in stock 1
+}
