@@ -404,6 +404,17 @@ bool StringGrid::SelectCell(int ACol, int ARow)
     return canSelect;
 }
 
+bool StringGrid::edit(const QModelIndex &AIndex, EditTrigger ATrigger, QEvent *AEvent)
+{
+    if (AIndex.isValid()) {
+        bool allowed = false;
+        Guard([&] { allowed = CanEditCell(AIndex.row() + FFixedRows, AIndex.column()); });
+        if (!allowed)
+            return false;
+    }
+    return QTableView::edit(AIndex, ATrigger, AEvent);
+}
+
 bool StringGrid::CanEditCell(int ARow, int ACol)
 {
     bool canEdit = !IsFixedCell(ACol, ARow);

@@ -185,6 +185,9 @@ protected:
     // The shown text of a float cell; the grid itself shows the text as it is.
     virtual QString FormatFloat(const QString &AText, const QString &AFloatFormat) const;
 
+    // Every way to open an editor (a key, a click, a call) passes here: CanEditCell decides.
+    using QTableView::edit;
+    bool edit(const QModelIndex &AIndex, EditTrigger ATrigger, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     bool focusNextPrevChild(bool ANext) override;

@@ -92,15 +92,11 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &AIndex) const
     const int row = AIndex.row() + FGrid->FixedRows();
     if (FGrid->IsFixedCell(col, row))
         return Qt::ItemIsEnabled;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    try {
-        // A check box is ticked by a click, never typed into.
-        if (FGrid->CanEditCell(row, col))
-            result |= FGrid->IsCheckBoxCell(col, row) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
-    } catch (const std::exception &error) {
-        qWarning("%s", error.what());
-    }
-    return result;
+    // The view asks for flags whenever it paints: the form's rules (which may move the current
+    // cell) are asked only when an editor is to open (StringGrid::edit) or a box is ticked
+    // (ToggleCheckBox). A check box is ticked by a click, never typed into.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable
+        | (FGrid->IsCheckBoxCell(col, row) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool StringGridModel::setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole)

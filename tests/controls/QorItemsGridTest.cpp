@@ -50,6 +50,42 @@ TEST(QorItemsGrid, LinesAreFilledInOrderAndDisabledColumnsAreNeverEntered)
     EXPECT_FALSE(g.FocusCell(colNo, 1));
 }
 
+TEST(QorItemsGrid, PaintingAsksTheFormNothingAndTheFormDecidesWhenAnEditorOpens)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    // As the vouchers do: an empty line sends the cursor back to its goods cell.
+    int asked = 0;
+    g.OnValidRow = [&](QObject *, qint64 ARow, bool &AValid) {
+        ++asked;
+        if (!AValid)
+            g.GotoCell(colGoods, int(ARow));
+    };
+    v.Fill(1, 2);
+    ASSERT_TRUE(g.FocusCell(colStock, 1));
+    g.HideInplaceEdit();
+    asked = 0;
+    (void)v.window.grab();
+    g.viewport()->repaint();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), int(colStock));
+
+    // A cell the form refuses takes no typing; one it allows opens its editor on the key.
+    g.OnCanEditCell = [](int, int ACol, bool &ACanEdit) { ACanEdit = ACol != colExpiry; };
+    ASSERT_TRUE(g.FocusCell(colExpiry, 1));
+    g.HideInplaceEdit();
+    QTest::keyClick(&g, Qt::Key_5);
+    EXPECT_FALSE(g.EditMode());
+    EXPECT_EQ(g.Cells(colExpiry, 1), QString());
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    g.HideInplaceEdit();
+    QTest::keyClick(&g, Qt::Key_5);
+    EXPECT_TRUE(g.EditMode());
+    g.HideInplaceEdit();
+}
+
 TEST(QorItemsGrid, TabInTheEndColumnOfTheLastLineAppendsALine)
 {
     VoucherGrid v;

@@ -140,6 +140,8 @@ TEST_F(StockBarcodeTest, ARepeatedScanCountsOnTheLowerLineOfItsGoodsAndABatchOfI
 {
     SessionInfo[lrPackageMethod] = 1;
     auto form = voucher(48);
+    // On screen, as the clerk has it: the grid is painted between the scans.
+    form->show();
     item(*form, 1, kFifo);
     item(*form, 2, kFifo2);
     item(*form, 3, kFifo);
