@@ -30,6 +30,7 @@
 #include "db/QorTypes.h"
 
 #include <QDateTime>
+#include <QSet>
 
 // How the moving average of the range starts: from the stock left by the lines before the date
 // (rcmFromBalance; the voucher forms and the period options pass it), or from an empty stock
@@ -51,8 +52,17 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
                int ACostSelector, TQorProgress *AProgress = nullptr, const TQorCardDetails *AItems = nullptr,
                const QString &AStockList = QString(), int AMode = rcmFromBalance);
 
+// The items a run over several stocks has recalculated already (All: every item).
+struct TRecalcDone
+{
+    bool All = false;
+    QSet<int> Items;
+};
+
 // Both passes over one choice of items, the moving-average items first, as RecalcCost with
 // selector 1 and then with selector 0 would do, but with the items of the stocks found and
-// claimed once. Answers the stock lines and issue lines changed, together.
+// claimed once. With ADone, the items it holds are left out (an item's costs run over all the
+// stores, so one recalculated for an earlier stock of the run has nothing left to change) and
+// those recalculated now are added. Answers the stock lines and issue lines changed, together.
 int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, TQorProgress *AProgress,
-                   const TQorCardDetails *AItems, const QString &AStockList, int AMode);
+                   const TQorCardDetails *AItems, const QString &AStockList, int AMode, TRecalcDone *ADone = nullptr);

@@ -63,14 +63,16 @@ void recalcStocks(TQorConnection &AConnection, const QDateTime &ADate, int AMode
                   const TQorCardDetails *AItems, TQorProgress &AProgress)
 {
     const int n = int(AStocks.size());
+    TRecalcDone done;
     for (int i = 0; i < n; ++i) {
         const QString stock = AStocks[i].trimmed();
         AProgress.SetPrefix(QStringLiteral("Đang thực hiện ") + QStringLiteral("[%1/%2]").arg(i + 1).arg(n)
                             + QStringLiteral(" ... "));
         if (stock.isEmpty())
             continue;
-        // The moving-average items first, then those costed by batches.
-        RecalcAllCosts(AConnection, CurrentPeriodID, ADate, &AProgress, AItems, stock, AMode);
+        // The moving-average items first, then those costed by batches; an item that lies in
+        // several of the stocks is recalculated with the first.
+        RecalcAllCosts(AConnection, CurrentPeriodID, ADate, &AProgress, AItems, stock, AMode, &done);
     }
 }
 

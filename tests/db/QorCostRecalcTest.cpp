@@ -425,3 +425,28 @@ TEST_F(QorCostRecalcTest, BothPassesInOneRunOverStocksThatHoldEveryStockInUse)
     EXPECT_EQ(CostItemsOf(7), QString());
     EXPECT_EQ(LineValue(8, "COST_BALANCE"), QStringLiteral("1")); // item 3 has nothing in stock 1
 }
+
+TEST_F(QorCostRecalcTest, ARunOverSeveralStocksRecalculatesAnItemOnceWithTheFirstOfItsStocks)
+{
+    AddItem(1, 1);
+    AddItem(2, 1);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .Stock = 1});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "300", .Stock = 2});
+    AddLine({.ID = 3, .Voucher = 1, .Item = 2, .Qty = "4", .UnitCost = "50", .Stock = 2});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 4, .Voucher = 2, .Item = 1, .Kind = LineKind::Issue, .Qty = "5", .Stock = 2});
+
+    TRecalcDone done;
+    ProgressRecorder first, second;
+    // Stock 1: item 1, over both stores (lines 1, 2 and 4).
+    EXPECT_EQ(RecalcAllCosts(cnn, 1, Date("2024-01-01"), &first, nullptr, QStringLiteral("1"), rcmFromBalance, &done), 3);
+    EXPECT_EQ(first.maxima.value(0), 1);
+    EXPECT_EQ(balance(4), QStringLiteral("15@200"));
+    EXPECT_EQ(cost(4), QStringLiteral("200/1000/1000"));
+    // Stock 2: only item 2 is left.
+    EXPECT_EQ(RecalcAllCosts(cnn, 1, Date("2024-01-01"), &second, nullptr, QStringLiteral("2"), rcmFromBalance, &done), 1);
+    EXPECT_EQ(second.maxima.value(0), 1);
+    EXPECT_EQ(balance(3), QStringLiteral("4@50"));
+    EXPECT_EQ(done.Items, (QSet<int>{1, 2}));
+}
