@@ -283,14 +283,7 @@ bool TfrmReceiveDetails::DoRecordData()
                 QStringLiteral("STOCK_ID = ") + id(store),
                 QStringLiteral("STOCKISSUE_ID = ") + id(store),
                 QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-            QString sql = (stored ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(table) +
-                          set.join(u',') + GetTransStampSQL(stored) +
-                          (stored ? QStringLiteral(" WHERE ID=%1").arg(voucher) : QString());
-            DoChangeHeaderSQL(sql);
-            const int changed = cnn.ExecuteDirect(sql);
-            // A stored voucher saved again unchanged within the same second still counts as
-            // written: its row was found.
-            if (std::max(changed, cnn.RowsMatched()) <= 0)
+            if (!WriteVoucherHeader(cnn, table, set, stored, voucher, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
                 return false;
             voucher = GetCardID();
             if (!stored)
@@ -391,8 +384,7 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             invoice,
             QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(cvNote, row), true),
             QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
-        QString sql = (update ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(kLines) +
-                      set.join(u',');
+        QString sql = VoucherRowSql(kLines, update, set);
         if (update)
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
         DoChangeDetailSQL(int(AID), row, sql);

@@ -526,14 +526,7 @@ bool TfrmStockReceive::DoRecordData()
                 QStringLiteral("ORDERHEADER_ID = ") + id(ebtOrderID->SQLLookup()->ID()),
                 QStringLiteral("SCREENTYPE_ID = ") + QString::number(ScreenType()),
                 QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
-            QString header = (stored ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(table) +
-                             set.join(u',') + GetTransStampSQL(stored) +
-                             (stored ? QStringLiteral(" WHERE ID=%1").arg(voucher) : QString());
-            DoChangeHeaderSQL(header);
-            const int changed = cnn.ExecuteDirect(header);
-            // A stored voucher saved again unchanged within the same second still counts as
-            // written: its row was found.
-            if (std::max(changed, cnn.RowsMatched()) <= 0)
+            if (!WriteVoucherHeader(cnn, table, set, stored, voucher, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
                 return false;
             if (!grdTK->isEnabled())
                 return true;
@@ -679,8 +672,7 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
             << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(scNote, row))
             << QStringLiteral("STOCKRECEIVE_ID = ") + id(info->STOCKRECEIVE_ID)
             << QStringLiteral("ORDERHEADER_ID = ") + id(order) << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
-        QString sql = (update ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(SqlIdent(tblDetail)) +
-                      set.join(u',');
+        QString sql = VoucherRowSql(SqlIdent(tblDetail), update, set);
         if (info->COS_ID == 1) {
             // The running balance of a moving-average item after this line.
             double q = unit.QTY;

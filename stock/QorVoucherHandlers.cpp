@@ -12,6 +12,7 @@
 #include "db/QorDBUtils.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorCommandDispatch.h"
+#include "shell/QorTransStamps.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -318,4 +319,20 @@ QLabel *CreateVoucherTitle(TfrmCustomInvoice *AForm, const QString &AText, int A
     title->setFont(big);
     title->setGeometry(10, 4, AWidth, 28);
     return title;
+}
+
+QString VoucherRowSql(const QString &ATable, bool AUpdate, const QStringList &ASet)
+{
+    return (AUpdate ? QStringLiteral("UPDATE `%1` SET ") : QStringLiteral("INSERT INTO `%1` SET ")).arg(ATable)
+        + ASet.join(u',');
+}
+
+bool WriteVoucherHeader(TQorConnection &AConnection, const QString &ATable, const QStringList &ASet, bool AStored,
+                        qint64 AVoucher, const std::function<void(QString &)> &AChange)
+{
+    QString sql = VoucherRowSql(ATable, AStored, ASet) + GetTransStampSQL(AStored)
+        + (AStored ? QStringLiteral(" WHERE ID=%1").arg(AVoucher) : QString());
+    AChange(sql);
+    const int changed = AConnection.ExecuteDirect(sql);
+    return std::max(changed, AConnection.RowsMatched()) > 0;
 }

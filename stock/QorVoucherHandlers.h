@@ -117,3 +117,14 @@ void VoucherColumnWidths(TQorStringGrid *AGrid, const std::function<void()> &ABa
 
 // The voucher's title at the top left of AForm's client area, bold and larger than the rest.
 QLabel *CreateVoucherTitle(TfrmCustomInvoice *AForm, const QString &AText, int AWidth);
+
+// "UPDATE `ATable` SET a, b" or "INSERT INTO `ATable` SET a, b": a voucher's row as its form
+// writes it (ATable is given quoted).
+QString VoucherRowSql(const QString &ATable, bool AUpdate, const QStringList &ASet);
+
+// Writes the voucher's header row: the stored row AVoucher or a new one, with the user's stamp,
+// the form's last change (AChange) made just before it runs. False when no row was written or
+// found; a stored voucher saved again unchanged within the same second still counts as
+// written, its row was found.
+bool WriteVoucherHeader(TQorConnection &AConnection, const QString &ATable, const QStringList &ASet, bool AStored,
+                        qint64 AVoucher, const std::function<void(QString &)> &AChange);
