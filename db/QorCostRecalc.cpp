@@ -9,8 +9,6 @@
 
 #include <QSet>
 
-#include <functional>
-
 namespace {
 
 // The stocks whose items are recalculated: the list given, else those the signed-in user may
@@ -86,6 +84,61 @@ void itemsOfStocks(TQorConnection &cnn, const QString &stocks, TRecalcScope &sco
         scope.ItemList = items.join(u',');
 }
 
+// Leaves out of the scope the items done before; false when none is left.
+bool leaveOutDone(const TRecalcDone &done, TRecalcScope &scope)
+{
+    if (done.All)
+        return false;
+    if (scope.ItemID > 0)
+        return !done.Items.contains(scope.ItemID);
+    if (scope.ItemList.isEmpty())
+        return true; // every item: the run's first stock that named no narrower choice
+    QStringList left;
+    for (const QString &id : scope.ItemList.split(u','))
+        if (!done.Items.contains(id.toInt()))
+            left << id;
+    scope.ItemList = left.join(u',');
+    return !left.isEmpty();
+}
+
+void markDone(const TRecalcScope &scope, TRecalcDone &done)
+{
+    if (scope.ItemID > 0)
+        done.Items.insert(scope.ItemID);
+    else if (scope.ItemList.isEmpty())
+        done.All = true;
+    else
+        for (const QString &id : scope.ItemList.split(u','))
+            done.Items.insert(id.toInt());
+}
+
+// The scope of a recalculation: its items chosen, narrowed to the stocks' and to those not done
+// yet, and claimed. False when nothing is left to recalculate.
+bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, int itemID, TQorProgress *progress,
+                  const TQorCardDetails *items, const QString &stockList, int mode, TRecalcScope &scope,
+                  const TRecalcDone *done = nullptr)
+{
+    scope.PeriodID = periodID;
+    scope.FromDate = fromDate;
+    scope.Mode = mode;
+    scope.Progress = progress;
+    if (itemID > 0)
+        scope.ItemID = itemID;
+    else if (items)
+        chooseItems(*items, scope);
+    if (const QString stocks = recalcStocks(cnn, stockList); !stocks.isEmpty())
+        itemsOfStocks(cnn, stocks, scope);
+    if (!scope.NoItems && done && !leaveOutDone(*done, scope))
+        scope.NoItems = true;
+    if (scope.NoItems) {
+        scope.Start(0);
+        return false;
+    }
+    ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
+    scope.WideRange = wideRange(cnn, scope);
+    return true;
+}
+
 } // namespace
 
 QString TRecalcScope::ItemFilter(const QString &AAlias) const
@@ -122,37 +175,6 @@ void TRecalcScope::Step(int APosition) const
     }
 }
 
-namespace {
-
-// The scope of a recalculation: its items chosen, narrowed to the stocks', and claimed. False
-// when nothing is left to recalculate.
-bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, int itemID, TQorProgress *progress,
-                  const TQorCardDetails *items, const QString &stockList, int mode, TRecalcScope &scope,
-                  const std::function<bool(TRecalcScope &)> &narrow = {})
-{
-    scope.PeriodID = periodID;
-    scope.FromDate = fromDate;
-    scope.Mode = mode;
-    scope.Progress = progress;
-    if (itemID > 0)
-        scope.ItemID = itemID;
-    else if (items)
-        chooseItems(*items, scope);
-    if (const QString stocks = recalcStocks(cnn, stockList); !stocks.isEmpty())
-        itemsOfStocks(cnn, stocks, scope);
-    if (!scope.NoItems && narrow && !narrow(scope))
-        scope.NoItems = true;
-    if (scope.NoItems) {
-        scope.Start(0);
-        return false;
-    }
-    ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
-    scope.WideRange = wideRange(cnn, scope);
-    return true;
-}
-
-} // namespace
-
 int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, int AInvoiceID, int AItemID,
                int ACostSelector, TQorProgress *AProgress, const TQorCardDetails *AItems, const QString &AStockList,
                int AMode)
@@ -164,44 +186,11 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
 }
 
-namespace {
-
-// Leaves out of the scope the items done before; false when none is left.
-bool leaveOutDone(const TRecalcDone &done, TRecalcScope &scope)
-{
-    if (done.All)
-        return false;
-    if (scope.ItemID > 0)
-        return !done.Items.contains(scope.ItemID);
-    if (scope.ItemList.isEmpty())
-        return true; // every item: the run's first stock that named no narrower choice
-    QStringList left;
-    for (const QString &id : scope.ItemList.split(u','))
-        if (!done.Items.contains(id.toInt()))
-            left << id;
-    scope.ItemList = left.join(u',');
-    return !left.isEmpty();
-}
-
-void markDone(const TRecalcScope &scope, TRecalcDone &done)
-{
-    if (scope.ItemID > 0)
-        done.Items.insert(scope.ItemID);
-    else if (scope.ItemList.isEmpty())
-        done.All = true;
-    else
-        for (const QString &id : scope.ItemList.split(u','))
-            done.Items.insert(id.toInt());
-}
-
-} // namespace
-
 int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, TQorProgress *AProgress,
                    const TQorCardDetails *AItems, const QString &AStockList, int AMode, TRecalcDone *ADone)
 {
     TRecalcScope scope;
-    const auto narrow = [&](TRecalcScope &AScope) { return !ADone || leaveOutDone(*ADone, AScope); };
-    if (!prepareScope(AConnection, APeriodID, AFromDate, 0, AProgress, AItems, AStockList, AMode, scope, narrow))
+    if (!prepareScope(AConnection, APeriodID, AFromDate, 0, AProgress, AItems, AStockList, AMode, scope, ADone))
         return 0;
     if (ADone)
         markDone(scope, *ADone);

@@ -205,7 +205,6 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
     }
 }
 
-
 // Whether an item of the scope takes batches (first in first out or last in first out).
 bool anyLayeredItem(TQorConnection &cnn, const TRecalcScope &scope)
 {
