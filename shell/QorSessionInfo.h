@@ -78,3 +78,6 @@ inline constexpr int SessionInfoSize = 256;
 using TLoginRecord = std::array<QVariant, SessionInfoSize>;
 
 extern TLoginRecord SessionInfo;
+
+// A yes/no slot of the session: stored as a number or as the text "1".
+bool SessionFlag(int ASlot);

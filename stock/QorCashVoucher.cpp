@@ -51,11 +51,6 @@ const TVoucherColumnHead kColumns[cvColumnCount] = {
 
 const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
-bool sessionFlag(int ASlot)
-{
-    return SessionInfo[ASlot].toInt() != 0 || SessionInfo[ASlot].toString() == QStringLiteral("1");
-}
-
 // The list of a kind of objects the header and the lines choose from, its code shown.
 QString objectSql(TQorCardType AKind)
 {
@@ -317,15 +312,9 @@ void TfrmReceiveDetails::SetupLookups()
     // A store is always asked for.
     ebtStockIssue->SetAllowEmpty(false);
     ebtStockIssue->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;
-    TQorSQLLookup &status = *cbInvoiceStatus->SQLLookup();
-    status.SetConnection(cnn);
-    status.SetSQL(QStringLiteral("SELECT ID, NAME FROM tblstatus ORDER BY ID"));
-    status.UpdateItemsLater = true;
-    status.EnableCheck = true;
-    status.SetEnableSQLLookup(true);
-    status.SetID(1);
+    SetUpVoucherStatus(cbInvoiceStatus, cnn);
     cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
-    cbInvoiceStatus->setVisible(sessionFlag(lrApproveTrans));
+    cbInvoiceStatus->setVisible(SessionFlag(lrApproveTrans));
 
     ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
     ebtS_P_PERSON_ID->OnFound = [this](QObject *, bool AFound) { ebtS_P_PERSON_IDFound(AFound); };
@@ -450,7 +439,7 @@ void TfrmReceiveDetails::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 
 void TfrmReceiveDetails::ApplyJobColumn()
 {
-    if (!sessionFlag(lrRequestJob))
+    if (!SessionFlag(lrRequestJob))
         return;
     if (grdTK->columnWidth(cvJob) <= 0 || grdTK->isColumnHidden(cvJob)) {
         grdTK->setColumnHidden(cvJob, false);
@@ -648,10 +637,8 @@ void TfrmReceiveDetails::ebtS_P_PERSON_IDFound(bool AFound)
 
 void TfrmReceiveDetails::PrintFromMenu(TQorActionPrint AAction)
 {
-    if (AAction != apDesign && (!IsEdit() || GetCardID() <= 0)) {
-        MsgBox(QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."), kError);
+    if (!VoucherPrintable(this, AAction))
         return;
-    }
     TQorReportVars vars;
     vars.CardDetails = CardDetails();
     vars.InvoiceKind = FInvoiceKind;

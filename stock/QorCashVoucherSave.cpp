@@ -27,19 +27,12 @@
 
 namespace {
 
+using voucherSql::id;
+using voucherSql::quoted;
+
 constexpr std::uint32_t kError = 16;
 constexpr std::uint32_t kInformation = 64;
 const QString kLines = QStringLiteral("tbljournaldetails");
-
-QString id(qint64 AValue)
-{
-    return IntToSqlStr(quint32(AValue), false);
-}
-
-QString quoted(const QString &AText)
-{
-    return u'\'' + StrToSqlStr(AText, false) + u'\'';
-}
 
 QString number(const TQorDecimal &AValue)
 {

@@ -64,11 +64,6 @@ const TVoucherColumnHead kColumns[scColumnCount] = {
     {"NGÀY N/X", 80},   {"LÔ", 70},           {"HẠN SD", 90},                {"VỊ TRÍ", 70},
     {"ĐỐI TƯỢNG", 80},  {"CHỨNG TỪ", 80},     {"GHI CHÚ", 120}};
 
-bool sessionFlag(int ASlot)
-{
-    return SessionInfo[ASlot].toInt() != 0 || SessionInfo[ASlot].toString() == QStringLiteral("1");
-}
-
 } // namespace
 
 TStockVoucherPrinter SetStockVoucherPrinter(TStockVoucherPrinter APrinter)
@@ -317,7 +312,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         SetupBarcodeBox();
 
         cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
-        cbInvoiceStatus->setVisible(sessionFlag(lrApproveTrans));
+        cbInvoiceStatus->setVisible(SessionFlag(lrApproveTrans));
 
         // The grid: key column 1, lines from column 1 to 32.
         grdTK->SetOrderColumn(scLine);
@@ -364,7 +359,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         connect(mnOptions->addAction(QStringLiteral("Nhập phiếu từ Excel")), &QAction::triggered, this,
                 [this] { ImportFromWorkbook(); });
         grdTK->SetFloatFormat(FStockRecevie ? CurrencyFormatStr(true) : QStringLiteral("%2.9m"));
-        if (sessionFlag(lrPetrol)) {
+        if (SessionFlag(lrPetrol)) {
             grdTK->SetCells(scQty, 0, QStringLiteral("Slg TT"));
             grdTK->SetCells(scActQty, 0, QStringLiteral("Slg 15"));
         }
@@ -411,13 +406,7 @@ void TfrmStockReceive::SetupLookups()
     types.SetConnection(cnn);
     types.SetTableName(QStringLiteral("tbltranstype"));
     types.UpdateItemsLater = true;
-    TQorSQLLookup &status = *cbInvoiceStatus->SQLLookup();
-    status.SetConnection(cnn);
-    status.SetSQL(QStringLiteral("SELECT ID, NAME FROM tblstatus ORDER BY ID"));
-    status.UpdateItemsLater = true;
-    status.EnableCheck = true;
-    status.SetEnableSQLLookup(true);
-    status.SetID(1);
+    SetUpVoucherStatus(cbInvoiceStatus, cnn);
     for (TQorEditBtn *store : {ebtStock, ebtStockIssue})
         store->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;
 
@@ -625,13 +614,13 @@ void TfrmStockReceive::ApplyOptionColumns()
         grdTK->FDisableCols.reset(std::size_t(ACol));
         DisableColumns[std::size_t(ACol)] = false;
     };
-    if (sessionFlag(lrRequestJob))
+    if (SessionFlag(lrRequestJob))
         show(scJob, 70);
-    if (sessionFlag(lrPackageMethod)) {
+    if (SessionFlag(lrPackageMethod)) {
         show(scPackage, 70);
         show(scExpiredDate, 90);
     }
-    if (sessionFlag(lrAllowLocation))
+    if (SessionFlag(lrAllowLocation))
         show(scLocation, 70);
     if (grdTK->columnWidth(scExpiredDate) > 0)
         grdTK->SetColWidths(scExpiredDate, 90);
@@ -728,10 +717,8 @@ void TfrmStockReceive::chbSearchInCardClick()
 
 void TfrmStockReceive::PrintFromMenu(TQorActionPrint AAction)
 {
-    if (AAction != apDesign && (!IsEdit() || GetCardID() <= 0)) {
-        MsgBox(QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."), kError);
+    if (!VoucherPrintable(this, AAction))
         return;
-    }
     TQorReportVars vars;
     vars.CardDetails = CardDetails();
     vars.InvoiceKind = FInvoiceKind;

@@ -28,6 +28,9 @@
 
 namespace {
 
+using voucherSql::id;
+using voucherSql::quoted;
+
 constexpr std::uint32_t kError = 16;
 constexpr std::uint32_t kInformation = 64;
 
@@ -39,16 +42,6 @@ bool option(int ASlot)
 QString num(double AValue)
 {
     return QString::number(AValue, 'g', 15);
-}
-
-QString id(qint64 AValue)
-{
-    return IntToSqlStr(quint32(AValue), false);
-}
-
-QString quoted(const QString &AText)
-{
-    return u'\'' + StrToSqlStr(AText, false) + u'\'';
 }
 
 QString dateTime(const QDate &ADate)

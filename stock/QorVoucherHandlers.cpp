@@ -9,6 +9,7 @@
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransaction.h"
+#include "reports/engine/QorTypesApp.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorCommandDispatch.h"
@@ -335,4 +336,37 @@ bool WriteVoucherHeader(TQorConnection &AConnection, const QString &ATable, cons
     AChange(sql);
     const int changed = AConnection.ExecuteDirect(sql);
     return std::max(changed, AConnection.RowsMatched()) > 0;
+}
+
+namespace voucherSql {
+
+QString id(qint64 AValue)
+{
+    return IntToSqlStr(quint32(AValue), false);
+}
+
+QString quoted(const QString &AText)
+{
+    return u'\'' + StrToSqlStr(AText, false) + u'\'';
+}
+
+} // namespace voucherSql
+
+void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection)
+{
+    TQorSQLLookup &status = *AStatus->SQLLookup();
+    status.SetConnection(AConnection);
+    status.SetSQL(QStringLiteral("SELECT ID, NAME FROM tblstatus ORDER BY ID"));
+    status.UpdateItemsLater = true;
+    status.EnableCheck = true;
+    status.SetEnableSQLLookup(true);
+    status.SetID(1);
+}
+
+bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction)
+{
+    if (AAction == apDesign || (AForm->IsEdit() && AForm->GetCardID() > 0))
+        return true;
+    MsgBox(QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."), kError);
+    return false;
 }

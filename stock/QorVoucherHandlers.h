@@ -128,3 +128,18 @@ QString VoucherRowSql(const QString &ATable, bool AUpdate, const QStringList &AS
 // written, its row was found.
 bool WriteVoucherHeader(TQorConnection &AConnection, const QString &ATable, const QStringList &ASet, bool AStored,
                         qint64 AVoucher, const std::function<void(QString &)> &AChange);
+
+// The values of a voucher's row statements.
+namespace voucherSql {
+// A card's ID, or NULL for none (0).
+QString id(qint64 AValue);
+// A text in single quotes, escaped; an empty text stays an empty text.
+QString quoted(const QString &AText);
+} // namespace voucherSql
+
+// The approval-status box of a voucher: the statuses from AConnection, "1" chosen.
+void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);
+
+// Whether the voucher may be printed by AAction: only a saved one, its layout designed at any
+// time; says so to the user when not.
+bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction); // AAction: a TQorActionPrint

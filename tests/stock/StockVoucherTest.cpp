@@ -335,6 +335,11 @@ TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsT
     receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
     EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
     item(*receipt, 1, kFifo3);
+    // Not yet saved: nothing is printed, and the clerk is told why.
+    receipt->PrintFromMenu(apPrint);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
+    sink.clear();
     save(*receipt);
     SetStockVoucherPrinter(previous);
     Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
