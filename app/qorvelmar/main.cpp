@@ -1,5 +1,7 @@
 #include "app/qorvelmar/QorModuleForms.h"
 #include "platform/core/ProcessSetup.h"
+#include "reports/engine/QorReportMod.h"
+#include "shell/QorDataMod.h"
 #include "shell/QorAppIdentity.h"
 #include "shell/QorStartup.h"
 
@@ -19,5 +21,13 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     RegisterModuleForms();
-    return RunQorvelmar();
+    TQorStartupOptions options;
+    // Every report and every printed voucher runs through the one report module, made after the
+    // menus over the program's connection; each run reads the working company again.
+    options.CreateReportModule = []() -> std::unique_ptr<QObject> {
+        auto module = std::make_unique<TRptMod>(DataMod->cnn);
+        RptMod = module.get();
+        return module;
+    };
+    return RunQorvelmar(options);
 }
