@@ -68,14 +68,15 @@ TfrmCustomReportOptions::TfrmCustomReportOptions(QWidget *AParent) : TfrmQorForm
     ebtREPORTINFO_ID = PlaceControl(new TQorEditBtn(this), "ebtREPORTINFO_ID", 130, 108, 494, 24);
     ebtREPORTINFO_ID->SetLabelCaption(QStringLiteral("Thông tin BC:"));
 
-    auto *info = PlaceControl(new QGroupBox(QStringLiteral("Thông tin báo cáo"), this), "grpReportInfo", 10, 140, 620, 190);
+    auto *info = PlaceControl(new QGroupBox(QStringLiteral("Thông tin báo cáo"), this), "grpReportInfo", 650, 120, 340, 200);
     PlaceControl(new QLabel(QStringLiteral("Thông tin được in phía trên ở góc bên phải báo cáo."), info), "lblReportInfo", 12,
-                 24, 590, 20);
+                 24, 320, 40)
+        ->setWordWrap(true);
     for (int i = 0; i < 4; ++i)
         edtRIGHT[size_t(i)] = edit(info, QStringLiteral("edtRIGHT%1").arg(i + 1).toLatin1().constData(),
-                                   QStringLiteral("Dòng %1:").arg(i + 1), 110, 50 + i * 32, 494);
+                                   QStringLiteral("Dòng %1:").arg(i + 1), 70, 70 + i * 31, 255);
     chbHideReportInfo = PlaceControl(new QCheckBox(QStringLiteral("Ẩn thông tin báo cáo"), this), "chbHideReportInfo", 130,
-                                     338, 300, 24);
+                                     140, 300, 24);
 
     const struct
     {
@@ -92,7 +93,7 @@ TfrmCustomReportOptions::TfrmCustomReportOptions(QWidget *AParent) : TfrmQorForm
         const QString name = QStringLiteral("edt") + QLatin1String(signatures[i].Column);
         Signatures[size_t(i)] = {signatures[i].Column,
                                  edit(this, name.toLatin1().constData(), QString::fromUtf8(signatures[i].Label),
-                                      i % 2 == 0 ? 130 : 520, 372 + (i / 2) * 30, 250)};
+                                      i % 2 == 0 ? 130 : 420, 172 + (i / 2) * 30, i % 2 == 0 ? 170 : 220)};
     }
     PlaceControl(new QLabel(QStringLiteral("Nếu thay đổi thiết lập thì phải  chọn lệnh \"Lưu thiết lập\" thì báo cáo mới "
                                            "cập nhật."),

@@ -29,12 +29,12 @@ namespace {
 const QString kSection = QStringLiteral("STOCKREPORT");
 const QString kAllEmpty = QStringLiteral("Để trống là lọc tất cả");
 
-// Two columns of choosers, one row every 30 pixels under the date chooser.
+// Two columns of choosers, one row every 28 pixels under the date chooser.
 constexpr int kLeft = 120;
 constexpr int kRight = 560;
 constexpr int kWidth = 320;
-constexpr int kTop = 150;
-constexpr int kRow = 30;
+constexpr int kTop = 118;
+constexpr int kRow = 28;
 
 int rowTop(int ARow)
 {
@@ -127,7 +127,7 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     scroll->setWidgetResizable(false);
     auto *page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("pnClient"));
-    page->resize(900, rowTop(14) + 10);
+    page->resize(880, rowTop(12) + 6);
     scroll->setWidget(page);
     outer->addWidget(scroll);
     pnBottom = new QWidget(this);
@@ -135,7 +135,7 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     pnBottom->setFixedHeight(8);
     outer->addWidget(pnBottom);
 
-    QorChoiceDate1 = PlaceControl(new TQorChoiceDate(page), "QorChoiceDate1", 10, 8, 560, 132);
+    QorChoiceDate1 = PlaceControl(new TQorChoiceDate(page), "QorChoiceDate1", 10, 4, 560, 108);
     QorChoiceDate1->SetCaption(QStringLiteral("Chọn ngày"));
 
     auto edit = [page](const char *AName, const QString &ALabel, int x, int row, bool AMulti = true) {
@@ -162,9 +162,6 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     ebtAccount = edit("ebtAccount", QStringLiteral("Tài khoản:"), kLeft, 8);
     ebtExpenseObject = edit("ebtExpenseObject", QStringLiteral("ĐTCF:"), kLeft, 9);
     cklDep = checks("cklDep", QStringLiteral("Bộ phận:"), kLeft, 10);
-    ebtPackage = PlaceControl(new TQorEdit(page), "ebtPackage", kLeft, rowTop(11), kWidth, 24);
-    ebtPackage->SetLabelCaption(QStringLiteral("Lô:"));
-    ebtS_P_PERSON = edit("ebtS_P_PERSON", QStringLiteral("Người đại diện:"), kLeft, 12);
 
     ebtORDERHEADER_ID = edit("ebtORDERHEADER_ID", QStringLiteral("Lệnh/Đơn hàng:"), kRight, 0);
     ebtCONTRACT_ID = edit("ebtCONTRACT_ID", QStringLiteral("Hợp đồng:"), kRight, 1);
@@ -175,14 +172,17 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     ebtEMPLOYEE_ID = edit("ebtEMPLOYEE_ID", QStringLiteral("Nhân viên/User:"), kRight, 6);
     ebtS_P_PERSON_ID = edit("ebtS_P_PERSON_ID", QStringLiteral("Nhân viên:"), kRight, 7);
     ebtLocation_ID = edit("ebtLocation_ID", QStringLiteral("Vị trí:"), kRight, 8);
+    ebtPackage = PlaceControl(new TQorEdit(page), "ebtPackage", kRight, rowTop(9), kWidth, 24);
+    ebtPackage->SetLabelCaption(QStringLiteral("Lô:"));
+    ebtS_P_PERSON = edit("ebtS_P_PERSON", QStringLiteral("Người đại diện:"), kRight, 10);
     chkShowValue = PlaceControl(new QCheckBox(QStringLiteral("Hiển thị giá trị:"), page), "chkShowValue", kRight - 110,
-                                rowTop(9), 200, 24);
+                                rowTop(11), 200, 24);
     chkShowValue->setLayoutDirection(Qt::RightToLeft);
-    grpUnit = PlaceControl(new TQorRadioGroup(page), "grpUnit", 600, 8, 290, 132);
+    grpUnit = PlaceControl(new TQorRadioGroup(page), "grpUnit", 580, 4, 290, 108);
     grpUnit->setTitle(QStringLiteral("Chọn đơn vị tính"));
     grpUnit->SetItems({QStringLiteral("Đơn vị tính (cơ sở):"), QStringLiteral("Đơn vị tính quy đổi:")});
-    cbbUnit = PlaceControl(new TQorComboBox(grpUnit), "cbbUnit", 160, 30, 120, 24);
-    cbbUnit2 = PlaceControl(new TQorComboBox(grpUnit), "cbbUnit2", 160, 75, 120, 24);
+    cbbUnit = PlaceControl(new TQorComboBox(grpUnit), "cbbUnit", 160, 28, 120, 24);
+    cbbUnit2 = PlaceControl(new TQorComboBox(grpUnit), "cbbUnit2", 160, 66, 120, 24);
     grpUnit->hide();
     chkShowValue->hide();
 

@@ -78,7 +78,7 @@ TEST_F(ProgramCommandWalkTest, ReportCommandsOpenTheReportDialog)
     EXPECT_EQ(openCommand(report), QStringLiteral("form"));
 }
 
-// Pictures of the supplier balances' dialog on both pages, opened as the menu opens it, for a
+// Pictures of a report dialog on both pages, opened as the menu opens it, for a
 // person to look at; taken when QOR_SHOT_DIR names a folder.
 TEST_F(ProgramCommandWalkTest, ReportDialogPictures)
 {
@@ -86,8 +86,12 @@ TEST_F(ProgramCommandWalkTest, ReportDialogPictures)
     if (folder.isEmpty())
         GTEST_SKIP() << "QOR_SHOT_DIR not set";
     signInAdministrator();
+    // The supplier balances when the menus hold them, else the first report of the dialog.
     TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 175;
+    for (const TQorCommandInfo &c : menuCommands())
+        if (CommandFormClassName(c.COMMAND_ID) == QStringLiteral("TfrmReportOptions") && (info.ID == 0 || c.COMMAND_ID == 175))
+            info = c;
+    ASSERT_NE(info.ID, 0);
     QWidget *form = nullptr;
     main->DoCommand(info, &form);
     ASSERT_NE(form, nullptr);
