@@ -44,6 +44,8 @@ QString InputQueryStr(const QString &caption, const QString &prompt, const QStri
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("Đồng ý"));
+    dialog.setCancelButtonText(QStringLiteral("Hủy bỏ"));
     return ui::runModal(dialog) == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

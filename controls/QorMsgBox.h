@@ -24,7 +24,7 @@ int MsgBox(const QVariant &message, std::uint32_t ABtnType, const QString &title
 // The fixed message of a refused command: white on dark red, error icon, one button.
 void MsgUserNotExists();
 
-// The platform's one-line input dialog with defaultText filled in: the text typed, or an empty
+// The one-line input dialog ("Đồng ý" and "Hủy bỏ") with defaultText filled in: the text typed, or an empty
 // text when the user cancels.
 QString InputQueryStr(const QString &caption, const QString &prompt, const QString &defaultText);
 

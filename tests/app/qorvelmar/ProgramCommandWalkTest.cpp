@@ -7,6 +7,9 @@
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
 
+#include <QDir>
+#include <QTabWidget>
+
 using namespace shelltest;
 
 namespace {
@@ -54,6 +57,54 @@ TEST_F(ProgramCommandWalkTest, TheContractModulesCommandsOpenItsList)
             << info.COMMAND_ID << ": " << outcome.toStdString();
     }
     EXPECT_FALSE(walked.isEmpty()) << "the template's menus hold the module's commands";
+}
+
+// Every report command of the menus that runs through the report dialog opens it, as the
+// administrator and as a clerk who may view the report.
+TEST_F(ProgramCommandWalkTest, ReportCommandsOpenTheReportDialog)
+{
+    signInAdministrator();
+    int dialogs = 0;
+    for (const TQorCommandInfo &info : menuCommands()) {
+        if (CommandFormClassName(info.COMMAND_ID) != QStringLiteral("TfrmReportOptions"))
+            continue;
+        ++dialogs;
+        EXPECT_EQ(openCommand(info), QStringLiteral("form")) << info.COMMAND_ID;
+    }
+    EXPECT_GE(dialogs, 20) << "the template's menus hold the report commands";
+    signInClerk();
+    TQorCommandInfo report;
+    report.ID = report.COMMAND_ID = 141;
+    EXPECT_EQ(openCommand(report), QStringLiteral("form"));
+}
+
+// Pictures of a report dialog on both pages, opened as the menu opens it, for a
+// person to look at; taken when QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, ReportDialogPictures)
+{
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QOR_SHOT_DIR not set";
+    signInAdministrator();
+    // The supplier balances when the menus hold them, else the first report of the dialog.
+    TQorCommandInfo info;
+    for (const TQorCommandInfo &c : menuCommands())
+        if (CommandFormClassName(c.COMMAND_ID) == QStringLiteral("TfrmReportOptions") && (info.ID == 0 || c.COMMAND_ID == 175))
+            info = c;
+    ASSERT_NE(info.ID, 0);
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    ASSERT_NE(form, nullptr);
+    auto *pages = form->findChild<QTabWidget *>(QStringLiteral("page"));
+    ASSERT_NE(pages, nullptr);
+    QDir().mkpath(folder);
+    form->resize(960, 720);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("report-dialog-%1.png").arg(i + 1))));
+    }
+    main->CloseChildForms();
 }
 
 TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
