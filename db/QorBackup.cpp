@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 
@@ -69,8 +70,15 @@ TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEve
     const QString folder = opened.FFolder->path();
     const QString configured = ArchivePassword();
     const QString original = DefaultArchivePassword();
+    // How far the archive expands is known before anything is written: one that would fill the
+    // disk is refused.
+    const auto extract = [&](const QString &password) {
+        const qint64 expanded = TQorSevenZip::ExpandedSize(ABackupFile, password, AOnWait);
+        CheckRoomToExpand(ABackupFile, expanded, QStorageInfo(folder).bytesAvailable());
+        TQorSevenZip::Extract(ABackupFile, folder, password, AOnWait);
+    };
     try {
-        TQorSevenZip::Extract(ABackupFile, folder, configured, AOnWait);
+        extract(configured);
     } catch (const TQorArchiveError &e) {
         if (e.Failure() != TQorArchiveFailure::WrongPassword || configured == original)
             throw;
@@ -78,7 +86,7 @@ TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEve
         const QDir dir(folder);
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(dir.filePath(name));
-        TQorSevenZip::Extract(ABackupFile, folder, original, AOnWait);
+        extract(original);
     }
     opened.DumpFile = firstDumpIn(folder);
     if (opened.DumpFile.isEmpty())

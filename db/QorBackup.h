@@ -15,6 +15,8 @@
 inline constexpr const char16_t *BackupFileExt = u".qrd";
 inline constexpr const char16_t *BackupInfoFileExt = u".ini";
 inline constexpr const char16_t *PlainDumpFileExt = u".sql";
+// The work folder of a backup beside the backup file: a hidden ".qorvelmar-backup-" + 6 characters.
+inline constexpr const char *BackupWorkFolderPrefix = ".qorvelmar-backup-";
 
 // The time stamp of a backup's name: "YYYYMMDD hhmm" ("20260103 0905").
 QString BackupTimeStamp(const QDateTime &AMoment);

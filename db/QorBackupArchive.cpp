@@ -9,6 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int kWaitSliceMs = 100;
@@ -75,6 +78,18 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
     return r;
 }
 
+[[noreturn]] void failedToRead(const QString &archive, const RunResult &r)
+{
+    if (r.output.contains(QLatin1String("Wrong password"), Qt::CaseInsensitive))
+        throw TQorArchiveError(TQorArchiveFailure::WrongPassword,
+                               QStringLiteral("Mật khẩu của tệp sao lưu \"%1\" không đúng.").arg(archive));
+    throw TQorArchiveError(TQorArchiveFailure::Damaged,
+                           QStringLiteral("Tệp sao lưu \"%1\" bị hỏng hoặc không đầy đủ (7-Zip báo lỗi %2).\n%3")
+                               .arg(archive)
+                               .arg(r.exitCode)
+                               .arg(errorLines(r.output)));
+}
+
 } // namespace
 
 QString TQorSevenZip::Program()
@@ -110,6 +125,51 @@ void TQorSevenZip::Create(const QString &archive, const QString &folder, const Q
     }
 }
 
+qint64 TQorSevenZip::ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait)
+{
+    // -slt: one "Key = value" line each; the entries follow the line of dashes.
+    const QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-t7z"), QStringLiteral("--"),
+                                archive};
+    const RunResult r = run(arguments, QString(), password, onWait);
+    if (r.exitCode != 0)
+        failedToRead(archive, r);
+    qint64 total = 0;
+    bool entries = false;
+    bool sized = false;
+    for (const QString &raw : r.output.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("----------"))) {
+            entries = true;
+        } else if (entries && line.startsWith(QLatin1String("Size = "))) {
+            bool ok = false;
+            const qint64 size = line.mid(7).toLongLong(&ok);
+            if (!ok || size < 0 || total > std::numeric_limits<qint64>::max() - size)
+                throw TQorArchiveError(TQorArchiveFailure::Damaged,
+                                       QStringLiteral("Tệp sao lưu \"%1\" khai báo kích thước không đọc được.").arg(archive));
+            total += size;
+            sized = true;
+        }
+    }
+    if (!sized)
+        throw TQorArchiveError(TQorArchiveFailure::Damaged,
+                               QStringLiteral("Tệp sao lưu \"%1\" không có dữ liệu nào.").arg(archive));
+    return total;
+}
+
+void CheckRoomToExpand(const QString &AArchive, qint64 AExpanded, qint64 AAvailable)
+{
+    constexpr qint64 kReserve = 64LL << 20;
+    constexpr qint64 kMiB = 1LL << 20;
+    if (AExpanded > AAvailable - kReserve)
+        throw TQorArchiveError(TQorArchiveFailure::Failed,
+                               QStringLiteral("Tệp sao lưu \"%1\" khi giải nén cần %2 MB, nhưng ổ đĩa của thư mục tạm chỉ "
+                                              "còn trống %3 MB (phải để lại %4 MB).")
+                                   .arg(AArchive)
+                                   .arg(AExpanded / kMiB + (AExpanded % kMiB != 0 ? 1 : 0))
+                                   .arg(std::max<qint64>(0, AAvailable) / kMiB)
+                                   .arg(kReserve / kMiB));
+}
+
 void TQorSevenZip::Extract(const QString &archive, const QString &folder, const QString &password,
                            const TQorArchiveWaitEvent &onWait)
 {
@@ -120,15 +180,6 @@ void TQorSevenZip::Extract(const QString &archive, const QString &folder, const 
                                 QStringLiteral("-bd"), QStringLiteral("-o") + folder, QStringLiteral("--"),
                                 archive};
     const RunResult r = run(arguments, QString(), password, onWait);
-    if (r.exitCode == 0)
-        return;
-    const QString details = errorLines(r.output);
-    if (r.output.contains(QLatin1String("Wrong password"), Qt::CaseInsensitive))
-        throw TQorArchiveError(TQorArchiveFailure::WrongPassword,
-                               QStringLiteral("Mật khẩu của tệp sao lưu \"%1\" không đúng.").arg(archive));
-    throw TQorArchiveError(TQorArchiveFailure::Damaged,
-                           QStringLiteral("Tệp sao lưu \"%1\" bị hỏng hoặc không đầy đủ (7-Zip báo lỗi %2).\n%3")
-                               .arg(archive)
-                               .arg(r.exitCode)
-                               .arg(details));
+    if (r.exitCode != 0)
+        failedToRead(archive, r);
 }

@@ -44,8 +44,17 @@ public:
     static void Create(const QString &archive, const QString &folder, const QStringList &names,
                        const QString &password, const TQorArchiveWaitEvent &onWait = {});
 
+    // The bytes the archive's entries take once extracted, as its table of contents declares
+    // them (7-Zip writes no entry past its declared size). Raises TQorArchiveError.
+    static qint64 ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait = {});
+
     // Writes every entry of the archive into the folder, under its name without any folder
     // part. Raises TQorArchiveError.
     static void Extract(const QString &archive, const QString &folder, const QString &password,
                         const TQorArchiveWaitEvent &onWait = {});
 };
+
+// Refuses (TQorArchiveError, Failed) an archive whose entries would take more than the free
+// space of the folder they are extracted into, less a reserve for the rest of the machine's
+// work: the archive is refused before a byte is written.
+void CheckRoomToExpand(const QString &AArchive, qint64 AExpanded, qint64 AAvailable);

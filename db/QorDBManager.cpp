@@ -282,6 +282,12 @@ bool TQorDBManager::DropDatabase(const QString &AName)
 void TQorDBManager::FinishInterruptedRestores()
 {
     RemoveLeftOverWorkFolders();
+    // Backups killed half way, in the folder backups were last made in or the program's own.
+    QStringList backupFolders{SavedBackupFolder(), FSession.ProgramFolder};
+    backupFolders.removeAll(QString());
+    backupFolders.removeDuplicates();
+    for (const QString &folder : backupFolders)
+        RemoveLeftOverWorkFolders(folder, QString::fromLatin1(BackupWorkFolderPrefix));
     const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
     if (!admin)
         return;

@@ -12,7 +12,6 @@
 #include "platform/ini/IniFile.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using namespace QorDBManagerTexts;
 
@@ -65,9 +64,12 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         // The dump (the company's data in plain text) and the archive are made in a folder of
         // this user's alone beside the backup, under the names the archive stores them by; only
         // the finished archive takes the backup's name. A run that dies half way leaves nothing
-        // under that name and nothing anyone else can read.
+        // under that name and nothing anyone else can read, and its folder goes at the next
+        // backup there or at the next start.
         const QFileInfo target(file);
-        QTemporaryDir work(target.absolutePath() + QStringLiteral("/.qorvelmar-backup-XXXXXX"));
+        // What a backup killed half way left there (the company's data in plain text) goes first.
+        RemoveLeftOverWorkFolders(target.absolutePath(), QString::fromLatin1(BackupWorkFolderPrefix));
+        TQorWorkFolder work(target.absolutePath(), QString::fromLatin1(BackupWorkFolderPrefix));
         if (!work.isValid())
             fail(QStringLiteral("Không tạo được thư mục tạm trong \"%1\": %2").arg(target.absolutePath(), work.errorString()));
         const QString dump = work.filePath(target.fileName());

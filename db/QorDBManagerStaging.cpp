@@ -5,6 +5,7 @@
 #include "db/QorDatabaseLock.h"
 #include "db/QorDumpObjects.h"
 #include "db/QorRestoreAccount.h"
+#include "db/QorRestoredObjects.h"
 #include "db/QorRestoreSwap.h"
 #include "util/SqlGuards.h"
 
@@ -46,7 +47,8 @@ void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const 
     TQorDatabaseLock stagingLock(AAdmin, staging, 0);
     AAdmin.Execute(CreateDatabaseSql(staging));
     // The views and triggers the script made belong to the restore's account: the account stays
-    // until they are read for the target, as a view whose definer is gone reads differently.
+    // until they are read for the target, as a view whose definer is gone reads differently. In
+    // the target they are made again by the program's own account (see SwapRestoredDatabase).
     std::unique_ptr<TQorRestoreAccount> account;
     try {
         account = std::make_unique<TQorRestoreAccount>(AAdmin, names.Account(), staging);
@@ -55,6 +57,8 @@ void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const 
             throw TQorNotOurDatabase(QStringLiteral("Tệp không tạo ra CSDL của chương trình này (không có bảng tbldbinfo "
                                                     "với mã %1).")
                                          .arg(QorAppCode()));
+        // What the guard of the script let through is looked at once more as the server keeps it.
+        RefuseObjectsReachingOut(AAdmin, staging);
         RestoreStepDone("restored");
     } catch (...) {
         try {

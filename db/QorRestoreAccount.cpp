@@ -7,9 +7,10 @@
 
 namespace {
 
-// What loading a dump needs, on one database: no FILE, no account rights, nothing global.
+// What loading a dump needs, on one database: no FILE, no account rights, nothing global, and
+// no routines (the program keeps none, so a dump that brings one is refused).
 const char *const kRights = "SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER, CREATE VIEW, SHOW VIEW, "
-                            "TRIGGER, LOCK TABLES, CREATE ROUTINE, ALTER ROUTINE, EXECUTE, REFERENCES";
+                            "TRIGGER, LOCK TABLES, REFERENCES";
 
 QString randomPassword()
 {

@@ -1,10 +1,11 @@
 #include "db/QorRestoreSwap.h"
 
+#include "db/QorAccountGrants.h"
+#include "db/QorBuiltinAccounts.h"
 #include "db/QorDBManagerSql.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDumpObjects.h"
 #include "db/QorRestoreAccount.h"
-#include "db/QorScriptRunnerSession.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
@@ -108,19 +109,27 @@ void dropObjects(dac::Connection &c, const QString &database, const Objects &o, 
             c.Execute(QStringLiteral("DROP VIEW IF EXISTS %1.%2").arg(QuoteName(database), QuoteName(v.Name)));
 }
 
-// Makes the views and triggers in the database, replacing any of the same name.
-void createObjects(dac::Connection &c, const QString &database, const Objects &o)
+// Makes the views and triggers in the database, replacing any of the same name. They are made
+// by the program's own account, granted the database first: a trigger or view runs with its
+// maker's rights, and the program's account reaches company databases only, never an account,
+// a setting or a file of the server, as the administrator's would.
+void createObjects(dac::Connection &admin, const QString &database, const Objects &o)
 {
-    c.SelectDatabase(database);
+    GrantProgramAccess(admin, database);
+    const TQorAccount program = ProgramAccount();
+    dac::ConnectParams params = admin.Params();
+    params.user = program.UserName;
+    params.password = program.Password;
+    params.database = database;
+    dac::Connection c;
+    c.Open(params);
     dropObjects(c, database, o, true);
-    const TQorSessionSettings saved = TQorSessionSettings::Read(c);
     for (const TQorDumpView &v : o.views)
         for (const QString &s : CreateViewStatements(v))
             c.Execute(s);
     for (const TQorDumpTrigger &t : o.triggers)
         for (const QString &s : CreateTriggerStatements(t))
             c.Execute(s);
-    saved.Restore(c);
 }
 
 struct Journal

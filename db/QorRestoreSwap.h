@@ -5,7 +5,9 @@
 // new ones are in place. Before anything moves, the operation is recorded in that database (its
 // journal table): which target, which staging database, the views and triggers of both sides.
 // A program that finds such a record with nobody at work on it (the named locks are free)
-// finishes the restore when the new tables are in, and undoes it otherwise.
+// finishes the restore when the new tables are in, and undoes it otherwise. The views and
+// triggers are made in the target by the program's own account (granted the target for it),
+// never by the administrator's connection that moves the tables.
 #include "platform/dac/Connection.h"
 
 #include <QString>
@@ -32,7 +34,8 @@ void RestoreStepDone(const char *AStep);
 
 // Moves the staging database's tables, views and triggers into the target (made when it does
 // not exist), whose old ones are dropped. The administrator's connection holds the locks of
-// the target and the staging database. Raises qor::Error; a failure before the tables moved
+// the target and the staging database, and grants the program's account (of the settings file)
+// the target. Raises qor::Error; a failure before the tables moved
 // leaves the target as it was.
 void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &ANames, const QString &ATarget);
 

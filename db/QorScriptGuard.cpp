@@ -7,6 +7,11 @@
 
 namespace {
 
+// The program keeps no routines in a company database: a backup that brings one, or a trigger
+// that calls one, is not of a database of this program.
+const char *const RoutineRefusal = "có thủ tục hoặc hàm lưu sẵn (procedure, function), mà CSDL của chương trình "
+                                   "không dùng";
+
 // ---- reading the text as the server does ------------------------------------------------------
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -175,6 +180,8 @@ private:
             // A word after a dot is a column or table of the name before it (NEW.USER).
             if (k.kind != Kind::Word || (i > 0 && punct(i - 1, ".")))
                 continue;
+            if (k.text == QLatin1String("CALL"))
+                return QString::fromUtf8(RoutineRefusal);
             if (forbidden.contains(k.text))
                 return QStringLiteral("có từ khóa %1").arg(k.text);
             if ((k.text == QLatin1String("CREATE") || k.text == QLatin1String("ALTER") || k.text == QLatin1String("DROP")
@@ -259,8 +266,10 @@ private:
         if (word(k, "VIEW"))
             return noSemicolon();
         k = skipWords(k, {"AGGREGATE"});
-        if (word(k, "TRIGGER") || word(k, "PROCEDURE") || word(k, "FUNCTION"))
+        if (word(k, "TRIGGER"))
             return compoundBody(k + 1);
+        if (word(k, "PROCEDURE") || word(k, "FUNCTION"))
+            return QString::fromUtf8(RoutineRefusal);
         return QStringLiteral("loại câu lệnh không có trong một bản sao lưu");
     }
 
@@ -357,7 +366,10 @@ private:
         }
     }
 
-    // A name that leads to a table, view or routine of another database.
+    // A name that leads to a table, view or routine of another database. Inside a table list
+    // (after FROM, UPDATE, DELETE, a USING that names tables, a JOIN) every qualified name is a
+    // table's, also within brackets and after a join's condition; elsewhere a qualified name is
+    // a table's where a word that takes a table stands before it.
     QString namesOutsideTheDatabase() const
     {
         static const QSet<QString> tableBefore{
@@ -365,42 +377,61 @@ private:
             QStringLiteral("TABLE"), QStringLiteral("TABLES"),   QStringLiteral("REFERENCES"), QStringLiteral("LIKE"),
             QStringLiteral("VIEW"),  QStringLiteral("TRIGGER"),  QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"),
             QStringLiteral("CALL"),  QStringLiteral("EXISTS"),   QStringLiteral("TRUNCATE"), QStringLiteral("TO"),
-            QStringLiteral("STRAIGHT_JOIN"), QStringLiteral("INSERT"), QStringLiteral("REPLACE")};
+            QStringLiteral("STRAIGHT_JOIN"), QStringLiteral("INSERT"), QStringLiteral("REPLACE"), QStringLiteral("DELETE"),
+            QStringLiteral("USING")};
         static const QSet<QString> listStarts{QStringLiteral("FROM"), QStringLiteral("TABLE"), QStringLiteral("TABLES"),
-                                              QStringLiteral("UPDATE")};
+                                              QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("JOIN"),
+                                              QStringLiteral("STRAIGHT_JOIN")};
         static const QSet<QString> listEnds{
-            QStringLiteral("WHERE"), QStringLiteral("ON"),     QStringLiteral("USING"), QStringLiteral("GROUP"),
-            QStringLiteral("ORDER"), QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("SET"),
-            QStringLiteral("VALUES"), QStringLiteral("VALUE"), QStringLiteral("SELECT"), QStringLiteral("UNION"),
-            QStringLiteral("WINDOW"), QStringLiteral("INTO"),  QStringLiteral("FOR"),   QStringLiteral("BEGIN")};
-        std::vector<bool> inListStack;
-        bool inList = false;
+            QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("HAVING"),
+            QStringLiteral("LIMIT"), QStringLiteral("SET"),   QStringLiteral("VALUES"), QStringLiteral("VALUE"),
+            QStringLiteral("SELECT"), QStringLiteral("UNION"), QStringLiteral("WINDOW"), QStringLiteral("INTO"),
+            QStringLiteral("FOR"),   QStringLiteral("BEGIN"), QStringLiteral("RETURNING")};
+        // Where the reading stands: outside a table list, in one, or in a join's condition
+        // (ON …), whose qualified names are columns until a comma or a join goes on with tables.
+        enum class In { Other, Tables, Condition };
+        std::vector<In> outer;
+        In in = In::Other;
         for (size_t i = 0; i < t.size(); ++i) {
             const Token &k = t[i];
             if (k.kind == Kind::Punct) {
                 if (k.text == QLatin1String("(")) {
-                    inListStack.push_back(inList);
-                    inList = false;
-                } else if (k.text == QLatin1String(")") && !inListStack.empty()) {
-                    inList = inListStack.back();
-                    inListStack.pop_back();
+                    outer.push_back(in);
+                    // A bracketed table list goes on listing tables; the columns of USING (…)
+                    // and anything else in brackets do not.
+                    in = (in == In::Tables && !word(i - 1, "USING")) ? In::Tables : In::Other;
+                } else if (k.text == QLatin1String(")") && !outer.empty()) {
+                    in = outer.back();
+                    outer.pop_back();
                 } else if (k.text == QLatin1String(";")) {
-                    inList = false;
+                    in = In::Other;
+                } else if (k.text == QLatin1String(",") && in == In::Condition) {
+                    in = In::Tables;
                 }
                 continue;
             }
-            if (k.kind == Kind::Word) {
-                if (listStarts.contains(k.text))
-                    inList = true;
-                else if (listEnds.contains(k.text))
-                    inList = false;
+            if (k.kind == Kind::Word && !(i > 0 && punct(i - 1, "."))) {
+                if (k.text == QLatin1String("USING")) {
+                    // DELETE … USING names tables; JOIN … USING (…) names columns.
+                    if (!punct(i + 1, "("))
+                        in = In::Tables;
+                } else if (k.text == QLatin1String("UPDATE") && word(i - 1, "KEY")) {
+                    in = In::Other; // ON DUPLICATE KEY UPDATE sets columns
+                } else if (listStarts.contains(k.text)) {
+                    in = In::Tables;
+                } else if (k.text == QLatin1String("ON")) {
+                    if (in == In::Tables)
+                        in = In::Condition;
+                } else if (listEnds.contains(k.text)) {
+                    in = In::Other;
+                }
             }
             if (!isName(i) || !punct(i + 1, ".") || !isName(i + 2))
                 continue;
             // A qualified name: database.table, table.column or database.table.column.
             const bool threeParts = punct(i + 3, ".") && isName(i + 4);
             const size_t after = threeParts ? i + 5 : i + 3;
-            bool names = threeParts || punct(after, "(");
+            bool names = threeParts || punct(after, "(") || in == In::Tables;
             if (!names && i > 0) {
                 const Token &before = t[i - 1];
                 if (before.kind == Kind::Word && tableBefore.contains(before.text))
@@ -408,8 +439,6 @@ private:
                 else if (before.kind == Kind::Word && before.text == QLatin1String("ON") && i > 1
                          && (word(i - 2, "INSERT") || word(i - 2, "UPDATE") || word(i - 2, "DELETE")))
                     names = true; // the table of a trigger
-                else if (before.kind == Kind::Punct && before.text == QLatin1String(",") && inList)
-                    names = true;
             }
             if (names)
                 return QStringLiteral("dùng đối tượng của CSDL khác (%1)")
@@ -477,4 +506,38 @@ QString ExpandVersionComments(const QString &AStatement, unsigned long AServerVe
 QString DumpStatementRefusal(const QString &AStatement)
 {
     return Check(AStatement).refusal();
+}
+
+QString SqlModeRefusal(const QString &AMode)
+{
+    // What the program's own sessions, its dumps and the servers its databases lived on set;
+    // none of them changes how a name or a quoted text is read.
+    static const QSet<QString> known{
+        QStringLiteral("NO_AUTO_VALUE_ON_ZERO"), QStringLiteral("NO_AUTO_CREATE_USER"),
+        QStringLiteral("NO_ENGINE_SUBSTITUTION"), QStringLiteral("STRICT_TRANS_TABLES"),
+        QStringLiteral("STRICT_ALL_TABLES"),     QStringLiteral("ERROR_FOR_DIVISION_BY_ZERO"),
+        QStringLiteral("NO_ZERO_DATE"),          QStringLiteral("NO_ZERO_IN_DATE"),
+        QStringLiteral("TRADITIONAL"),           QStringLiteral("ONLY_FULL_GROUP_BY"),
+        QStringLiteral("NO_DIR_IN_CREATE")};
+    QStringList other;
+    for (const QString &mode : AMode.toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!known.contains(mode.trimmed()))
+            other.append(mode.trimmed());
+    if (other.isEmpty())
+        return QString();
+    return QStringLiteral("đặt chế độ sql_mode %1, mà bản sao lưu của chương trình không dùng").arg(other.join(u','));
+}
+
+QStringList QualifierNames(const QString &AText)
+{
+    const std::vector<Token> t = tokensOf(ExpandVersionComments(AText, ~0UL, true));
+    QStringList names;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const bool name = t[i].kind == Kind::Name || t[i].kind == Kind::Word;
+        if (name && t[i + 1].kind == Kind::Punct && t[i + 1].text == QLatin1String(".")
+            && !(i > 0 && t[i - 1].kind == Kind::Punct && t[i - 1].text == QLatin1String(".")))
+            names.append(t[i].kind == Kind::Word ? t[i].raw : t[i].text);
+    }
+    names.removeDuplicates();
+    return names;
 }

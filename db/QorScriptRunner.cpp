@@ -39,10 +39,11 @@ enum class TextReading {
     Unsafe            // a character set whose letters may hold the bytes of "\\" or "`"
 };
 
-TextReading sessionReading(dac::Connection &connection)
+// How the session reads text now; `mode` receives its sql_mode.
+TextReading sessionReading(dac::Connection &connection, QString &mode)
 {
     auto ds = connection.Query(QStringLiteral("SELECT @@SESSION.sql_mode, @@SESSION.character_set_client"));
-    const QString mode = ds->Fields(0).AsString().toUpper();
+    mode = ds->Fields(0).AsString().toUpper();
     const QString charset = ds->Fields(1).AsString().toLower();
     static const QStringList multiByteWithAsciiTrail{QStringLiteral("big5"), QStringLiteral("cp932"), QStringLiteral("gbk"),
                                                      QStringLiteral("gb18030"), QStringLiteral("sjis")};
@@ -112,14 +113,17 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
                                  .arg(number)
                                  .arg(line)
                                  .arg(shortened(statement)));
+        const auto refuse = [&](const QString &why) {
+            return qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
+                                             "dòng %3; %4): %5")
+                                  .arg(name)
+                                  .arg(number)
+                                  .arg(line)
+                                  .arg(why, shortened(statement)));
+        };
         const QString refusal = DumpStatementRefusal(statement);
         if (!refusal.isEmpty())
-            throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
-                                            "dòng %3; %4): %5")
-                                 .arg(name)
-                                 .arg(number)
-                                 .arg(line)
-                                 .arg(refusal, shortened(statement)));
+            throw refuse(refusal);
         try {
             FConnection.Execute(statement);
         } catch (const dac::DbError &e) {
@@ -128,8 +132,14 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
                                      .arg(line)
                                      .arg(name, shortened(statement), e.text()));
         }
-        if (!isRowStatement(statement))
-            reading = sessionReading(FConnection);
+        if (!isRowStatement(statement)) {
+            // The mode is read back from the server, whatever the statement set it with.
+            QString mode;
+            reading = sessionReading(FConnection, mode);
+            const QString modeRefusal = SqlModeRefusal(mode);
+            if (!modeRefusal.isEmpty())
+                throw refuse(modeRefusal);
+        }
         ++FStatementsRun;
         if (FOnProgress && size > 0) {
             const int percent = int(std::min<qint64>(100, reader.Position() * 100 / size));

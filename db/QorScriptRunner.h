@@ -14,6 +14,8 @@
 // the server would cut otherwise than the reader: one holding a backslash once the script has
 // set NO_BACKSLASH_ESCAPES or ANSI_QUOTES, or any statement after it has chosen a client
 // character set whose letters can hold a backslash byte (big5, cp932, gbk, gb18030, sjis).
+// A statement after which the session's sql_mode (read back from the server) holds a mode the
+// program's own dumps never set stops the run as well (see SqlModeRefusal).
 // DEFINER clauses are taken out of CREATE statements, so the restoring account owns its views
 // and triggers.
 #include "platform/dac/Connection.h"

@@ -1,7 +1,9 @@
 #include "db/QorWorkFolder.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -17,13 +19,17 @@ constexpr qint64 kYoungestWithoutOwnerSecs = 60;
 
 } // namespace
 
-TQorWorkFolder::TQorWorkFolder() : FFolder(QDir::temp().filePath(kPrefix + QStringLiteral("XXXXXX")))
+TQorWorkFolder::TQorWorkFolder() : TQorWorkFolder(QDir::tempPath(), kPrefix) {}
+
+TQorWorkFolder::TQorWorkFolder(const QString &AParent, const QString &APrefix)
+    : FFolder(QDir(AParent).filePath(APrefix + QStringLiteral("XXXXXX")))
 {
     if (!FFolder.isValid())
         return;
     FOwner = std::make_unique<QLockFile>(ownerFileOf(FFolder.path()));
     FOwner->setStaleLockTime(0);
-    FOwner->tryLock(0);
+    if (FOwner->tryLock(0))
+        QFile::setPermissions(ownerFileOf(FFolder.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TQorWorkFolder::~TQorWorkFolder()
@@ -33,13 +39,17 @@ TQorWorkFolder::~TQorWorkFolder()
         FOwner->unlock();
 }
 
-void RemoveLeftOverWorkFolders()
+void RemoveLeftOverWorkFolders() { RemoveLeftOverWorkFolders(QDir::tempPath(), kPrefix); }
+
+void RemoveLeftOverWorkFolders(const QString &AParent, const QString &APrefix)
 {
-    const QDir temp = QDir::temp();
-    const QFileInfoList folders = temp.entryInfoList({kPrefix + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    if (AParent.isEmpty() || APrefix.isEmpty())
+        return;
+    const QFileInfoList folders = QDir(AParent).entryInfoList({APrefix + QStringLiteral("*")},
+                                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &folder : folders) {
-        if (folder.ownerId() != uint(getuid()))
-            continue; // another user's
+        if (folder.isSymLink() || folder.ownerId() != uint(getuid()))
+            continue; // a link is not a work folder (its target is not ours to empty), or another user's
         const QString owner = ownerFileOf(folder.absoluteFilePath());
         if (!QFileInfo::exists(owner)
             && folder.lastModified().secsTo(QDateTime::currentDateTime()) < kYoungestWithoutOwnerSecs)
@@ -48,7 +58,10 @@ void RemoveLeftOverWorkFolders()
         lock.setStaleLockTime(0); // stale only when its program is gone
         if (!lock.tryLock(0))
             continue;
-        QDir(folder.absoluteFilePath()).removeRecursively();
+        if (QDir(folder.absoluteFilePath()).removeRecursively())
+            qInfo("%s", qUtf8Printable(QStringLiteral("Đã xóa thư mục làm việc \"%1\" của một lần sao lưu hoặc khôi phục "
+                                                       "bị ngắt giữa chừng.")
+                                           .arg(folder.absoluteFilePath())));
         lock.unlock();
     }
 }

@@ -13,6 +13,9 @@ class TQorWorkFolder
 {
 public:
     TQorWorkFolder();
+    // A work folder named APrefix + six random characters in the folder AParent (a backup's
+    // beside the backup). Its lock file is its owner's alone, as is the folder.
+    TQorWorkFolder(const QString &AParent, const QString &APrefix);
     ~TQorWorkFolder();
     TQorWorkFolder(const TQorWorkFolder &) = delete;
     TQorWorkFolder &operator=(const TQorWorkFolder &) = delete;
@@ -27,5 +30,7 @@ private:
     std::unique_ptr<QLockFile> FOwner;
 };
 
-// Removes the work folders of programs that no longer run.
+// Removes the work folders of programs that no longer run, each with a line in the log.
 void RemoveLeftOverWorkFolders();
+// The same for the work folders named APrefix + … in AParent.
+void RemoveLeftOverWorkFolders(const QString &AParent, const QString &APrefix);

@@ -3,10 +3,12 @@
 #include "BackupFixture.h"
 
 #include "db/QorStatusProgress.h"
+#include "db/QorWorkFolder.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
 #include <csignal>
@@ -119,12 +121,58 @@ TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
     EXPECT_FALSE(QFileInfo::exists(files.filePath(QStringLiteral("nửa chừng.ini"))));
     EXPECT_EQ(OpenToOthers(files.path()), QStringList());
 
-    // The name is free for the next backup, which succeeds.
+    // The dead backup's work folder, with the company's data in plain text, is still there.
+    const QStringList left = Entries(files.path());
+    ASSERT_FALSE(left.isEmpty());
+    for (const QString &entry : left)
+        EXPECT_TRUE(entry.startsWith(QLatin1String(".qorvelmar-backup-"))) << entry.toStdString();
+
+    // The name is free for the next backup, which succeeds and removes what the dead one left,
+    // saying so in the log.
+    QStringList logged;
+    static QStringList *log = nullptr;
+    log = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        log->append(text);
+    });
     TQorDBManager manager(cnn, session);
     const TQorDBManagerInput in = BackupInput(DatabaseName(), files.path(), QStringLiteral("nửa chừng"));
     ASSERT_TRUE(manager.CheckData(in)) << MessageTexts().toStdString();
     EXPECT_TRUE(manager.RunOperation(in)) << MessageTexts().toStdString();
+    qInstallMessageHandler(previous);
     EXPECT_TRUE(QFileInfo(backup).isFile());
+    EXPECT_EQ(Entries(files.path()), QStringList{QStringLiteral("nửa chừng.qrd")});
+    const QString folder = files.filePath(left.first().endsWith(QLatin1String(".lock")) ? left.last() : left.first());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Đã xóa thư mục làm việc \"%1\" của một lần sao lưu hoặc khôi phục bị ngắt "
+                                               "giữa chừng.")
+                                    .arg(folder)))
+        << logged.join(u'\n').toStdString();
+}
+
+// At start, the folder backups were last made in loses the work folders of dead backups too;
+// a folder whose program still runs stays.
+TEST_F(QorBackupFilesTest, TheNextStartRemovesDeadBackupsWorkFolders)
+{
+    const QString dead = files.filePath(QStringLiteral(".qorvelmar-backup-dead01"));
+    ASSERT_TRUE(QDir().mkpath(dead));
+    QFile dump(dead + QStringLiteral("/x.qrd"));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+    dump.write("INSERT INTO tblcompany VALUES (1, 'dữ liệu');\n");
+    dump.close();
+    {
+        // Its program is gone: the lock file names a process that does not run.
+        QFile lock(dead + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("999999999\nqorvelmar\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    TQorWorkFolder alive(files.path(), QStringLiteral(".qorvelmar-backup-"));
+    ASSERT_TRUE(alive.isValid());
+    TIniFile(SysInfoFileName).WriteString(QStringLiteral("DATABASE"), QStringLiteral("PATHDB"), files.path());
+
+    TQorDBManager(cnn, session).FinishInterruptedRestores();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + QStringLiteral(".lock")));
+    EXPECT_TRUE(QFileInfo(alive.path()).isDir());
 }
 
 // Run by the test above in a program of its own, which it kills.

@@ -3,6 +3,7 @@
 #include "BackupFixture.h"
 
 #include "db/QorBackup.h"
+#include "db/QorBuiltinAccounts.h"
 #include "db/QorDBInfoIni.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDBUtils.h"
@@ -11,6 +12,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <limits>
 
 using namespace qortest;
 
@@ -74,6 +77,18 @@ protected:
         EXPECT_EQ(Admin().Query(QStringLiteral("SELECT NOTE FROM `%1`.tblstockreceive").arg(copy))->Fields(0).AsString(),
                   QStringLiteral("a;ok"));
         EXPECT_EQ(Admin().Query(QStringLiteral("SELECT B FROM `%1`.tblgenerated").arg(copy))->Fields(0).AsInteger(), 42);
+    }
+
+    // A dump of the fixture and its information file, side by side under the name (without
+    // extension) in the test's folder: what a backup packs.
+    void WriteDumpAndInfo(const QString &name, QString &dump, QString &info)
+    {
+        dump = files.filePath(name + QStringLiteral(".qrd"));
+        info = files.filePath(name + QStringLiteral(".ini"));
+        DumpDatabase(AppParams(DatabaseName()), dump);
+        TQorDBInfo dbInfo;
+        dbInfo.APPCODE = QorAppCode();
+        ASSERT_TRUE(SaveDBInfoToIni(info, dbInfo));
     }
 
     QString CurrentDatabase()
@@ -178,6 +193,44 @@ TEST_F(QorBackupRestore, DumpsTravelBothWaysWithTheMariadbClients)
     ExpectSameAsFixture(restored);
 }
 
+// How far a backup expands is read from the archive before extraction and weighed against the
+// free disk, less a reserve of 64 MB.
+TEST_F(QorBackupRestore, AnArchiveIsMeasuredBeforeItIsExtracted)
+{
+    QString dump, info;
+    WriteDumpAndInfo(QStringLiteral("m"), dump, info);
+    const qint64 unpacked = QFileInfo(dump).size() + QFileInfo(info).size();
+    PackBackup(dump, info);
+    ASSERT_LT(QFileInfo(dump).size(), unpacked); // packed, and no longer the dump
+    EXPECT_EQ(TQorSevenZip::ExpandedSize(dump, ArchivePassword()), unpacked);
+
+    constexpr qint64 MiB = 1LL << 20;
+    const struct
+    {
+        qint64 expanded, available;
+        const char *refusal; // empty: room enough
+    } cases[] = {
+        {100 * MiB, 200 * MiB, ""},
+        {136 * MiB, 200 * MiB, ""},
+        {136 * MiB + 1, 200 * MiB, "cần 137 MB, nhưng ổ đĩa của thư mục tạm chỉ còn trống 200 MB"},
+        {1, 10 * MiB, "còn trống 10 MB (phải để lại 64 MB)"},
+        {std::numeric_limits<qint64>::max(), 1LL << 50, "còn trống"},
+    };
+    for (const auto &c : cases) {
+        if (!*c.refusal) {
+            EXPECT_NO_THROW(CheckRoomToExpand(dump, c.expanded, c.available)) << c.expanded;
+            continue;
+        }
+        try {
+            CheckRoomToExpand(dump, c.expanded, c.available);
+            ADD_FAILURE() << "not refused: " << c.expanded;
+        } catch (const TQorArchiveError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.refusal))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(dump)) << e.text().toStdString();
+        }
+    }
+}
+
 TEST_F(QorBackupRestore, FailedRestoresLeaveTheOpenDatabaseAsItWas)
 {
     // The open database: a small company database of its own.
@@ -186,12 +239,8 @@ TEST_F(QorBackupRestore, FailedRestoresLeaveTheOpenDatabaseAsItWas)
     const QMap<QString, QString> before = TableChecksums(Admin(), open);
 
     // A good dump and information file to build the broken backups from.
-    const QString dump = files.filePath(QStringLiteral("x.qrd"));
-    const QString info = files.filePath(QStringLiteral("x.ini"));
-    DumpDatabase(AppParams(DatabaseName()), dump);
-    TQorDBInfo dbInfo;
-    dbInfo.APPCODE = QorAppCode();
-    ASSERT_TRUE(SaveDBInfoToIni(info, dbInfo));
+    QString dump, info;
+    WriteDumpAndInfo(QStringLiteral("x"), dump, info);
 
     const QString wrongPassword = files.filePath(QStringLiteral("wrong.qrd"));
     TQorSevenZip::Create(wrongPassword, files.path(), {QStringLiteral("x.qrd"), QStringLiteral("x.ini")},

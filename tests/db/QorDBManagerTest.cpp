@@ -363,9 +363,18 @@ TEST_F(QorDBManagerTest, ScriptsCannotLeaveTheirDatabase)
         }
         EXPECT_EQ(session(), before) << statement;
     }
-    // A session in which the server would cut statements elsewhere than the reader does.
-    for (const char *mode : {"SET sql_mode = 'NO_BACKSLASH_ESCAPES'", "/*!40101 SET SQL_MODE='ANSI_QUOTES' */",
-                             "SET NAMES sjis"}) {
+    // A session in which the server would cut statements elsewhere than the reader does: a mode
+    // that reads text otherwise is refused at once, a character set at the next statement.
+    const struct
+    {
+        const char *mode;
+        const char *refusal;
+    } modes[] = {
+        {"SET sql_mode = 'NO_BACKSLASH_ESCAPES'", "(câu lệnh thứ 1, dòng 1; đặt chế độ sql_mode NO_BACKSLASH_ESCAPES"},
+        {"/*!40101 SET SQL_MODE='ANSI_QUOTES' */", "(câu lệnh thứ 1, dòng 1; đặt chế độ sql_mode ANSI_QUOTES"},
+        {"SET NAMES sjis", "không đọc được an toàn trong chế độ làm việc mà tệp đã đặt"},
+    };
+    for (const auto &[mode, refusal] : modes) {
         const QString script = files.filePath(QStringLiteral("mode.sql"));
         QFile f(script);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -376,9 +385,7 @@ TEST_F(QorDBManagerTest, ScriptsCannotLeaveTheirDatabase)
             RestoreIntoDatabase(c, QStringLiteral("qt_h9_never"), script);
             ADD_FAILURE() << mode;
         } catch (const qor::Error &e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("không đọc được an toàn trong chế độ làm việc mà tệp đã đặt")))
-                << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("SELECT 'a\\'; USE mysql; -- '"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(refusal))) << e.text().toStdString();
         }
         EXPECT_EQ(session(), before) << mode;
     }

@@ -8,6 +8,8 @@
 #include "db/QorDBInfoIni.h"
 #include "db/QorDump.h"
 #include "db/QorRestoreAccount.h"
+#include "db/QorRestoreSwap.h"
+#include "db/QorRestoredObjects.h"
 #include "platform/core/QorError.h"
 
 #include <QFileInfo>
@@ -39,7 +41,7 @@ protected:
     QString serverState()
     {
         QStringList state;
-        auto users = Admin().Query(QStringLiteral("SELECT User, Host, authentication_string FROM mysql.user ORDER BY 1, 2"));
+        auto users = Admin().Query(QStringLiteral("SELECT User, Host, Priv FROM mysql.global_priv ORDER BY 1, 2"));
         for (users->First(); !users->Eof(); users->Next())
             state.append(users->Fields(0).AsString() + QLatin1Char('@') + users->Fields(1).AsString() + QLatin1Char(' ')
                          + users->Fields(2).AsString());
@@ -78,6 +80,29 @@ protected:
         SaveDBInfoToIni(ini, info);
         PackBackup(file, ini);
         return file;
+    }
+
+    // An ordinary insert (a row of defaults) into every base table of the database, by the
+    // program's own account, as the program's next save would make one: each fires what
+    // triggers the table has.
+    void insertIntoEveryTable(const QString &database)
+    {
+        dac::Connection app;
+        app.Open(AppParams(database));
+        for (const QString &table : TableChecksums(Admin(), database).keys())
+            EXPECT_NO_THROW(app.Execute(QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table))) << table.toStdString();
+    }
+
+    // The definers of the database's triggers and views.
+    QStringList definers(const QString &database)
+    {
+        QStringList out;
+        auto ds = Admin().Query(QStringLiteral("SELECT DEFINER FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '%1' "
+                                               "UNION ALL SELECT DEFINER FROM information_schema.VIEWS WHERE TABLE_SCHEMA = '%1'")
+                                    .arg(database));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            out.append(ds->Fields(0).AsString());
+        return out;
     }
 
     QTemporaryDir files;
@@ -123,6 +148,29 @@ TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
          QStringLiteral("CONNECT")},
         {QStringLiteral("CREATE TABLE copied SELECT * FROM `%1`.t;").arg(s), QStringLiteral("câu truy vấn")},
         {QStringLiteral("SELECT 1;"), QStringLiteral("loại câu lệnh")},
+        // Names the server reads otherwise than a first look would: double quotes once the dump
+        // itself set ANSI_QUOTES (directly or through a variable), another database's table in
+        // brackets, after DELETE … USING or after a join's condition.
+        {QStringLiteral("SET sql_mode = 'ANSI_QUOTES';\nDELIMITER ;;\nCREATE TRIGGER evil BEFORE INSERT ON tblcompany "
+                        "FOR EACH ROW INSERT INTO \"%1\".\"t\" VALUES (7)\n;;\nDELIMITER ;")
+             .arg(s),
+         QStringLiteral("ANSI_QUOTES")},
+        {QStringLiteral("SET @m = 'ANSI_QUOTES';\nSET sql_mode = @m;"), QStringLiteral("ANSI_QUOTES")},
+        {QStringLiteral("CREATE TRIGGER evil BEFORE INSERT ON tblcompany FOR EACH ROW DELETE x FROM (`%1`.t AS x);").arg(s),
+         QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("CREATE TRIGGER evil BEFORE INSERT ON tblcompany FOR EACH ROW DELETE FROM x USING tblempty, `%1`.t AS x;")
+             .arg(s),
+         QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("CREATE TRIGGER evil BEFORE INSERT ON tblcompany FOR EACH ROW DELETE FROM g USING tblempty e JOIN "
+                        "tblcompany c ON c.ID = e.ID, mysql.global_priv g WHERE g.User = NEW.NAME;"),
+         QStringLiteral("CSDL khác (mysql)")},
+        // A trigger that calls a routine of the backup: the program keeps no routines.
+        {QStringLiteral("DELIMITER ;;\nCREATE FUNCTION f_note(x VARCHAR(100)) RETURNS VARCHAR(100) DETERMINISTIC "
+                        "RETURN CONCAT(x, '!')\n;;\nCREATE TRIGGER trg_note BEFORE INSERT ON tblcompany FOR EACH ROW "
+                        "SET NEW.NAME = f_note(NEW.NAME)\n;;\nDELIMITER ;"),
+         QStringLiteral("thủ tục hoặc hàm lưu sẵn")},
+        {QStringLiteral("CREATE TRIGGER trg_call BEFORE INSERT ON tblcompany FOR EACH ROW CALL p_note();"),
+         QStringLiteral("thủ tục hoặc hàm lưu sẵn")},
     };
     const QString before = serverState();
     TQorDBManager manager(cnn, session);
@@ -155,6 +203,103 @@ TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
     answers = {6};
     EXPECT_TRUE(manager.RunOperation(restore)) << MessageTexts().toStdString();
     EXPECT_EQ(TableChecksums(Admin(), target), TableChecksums(Admin(), DatabaseName()));
+    // The restored triggers and views are the program's, not the administrator's, and the
+    // program's next inserts reach nothing outside the database.
+    const QStringList made = definers(target);
+    EXPECT_EQ(made.size(), 3);
+    for (const QString &definer : made) {
+        EXPECT_TRUE(definer.startsWith(Server().appUser + QLatin1Char('@'))) << definer.toStdString();
+        EXPECT_FALSE(definer.startsWith(Server().adminUser + QLatin1Char('@'))) << definer.toStdString();
+    }
+    auto trigger = Admin().Query(QStringLiteral("SHOW CREATE TRIGGER `%1`.trg_stockreceive").arg(target));
+    EXPECT_FALSE(trigger->FieldByName(QStringLiteral("SQL Original Statement")).AsString().contains(Server().adminUser));
+    insertIntoEveryTable(target);
+    EXPECT_EQ(serverState(), before);
+}
+
+// Were a trigger to get past the guard, it would still run with the program's rights in its own
+// database only: the swap makes the restored triggers by the program's account. Here the
+// staging database is made by hand, as no guard would let it through.
+TEST_F(QorRestoreConfinement, RestoredTriggersRunWithTheProgramsRightsOnly)
+{
+    const TQorRestoreNames names = TQorRestoreNames::New();
+    const QString staging = names.Staging();
+    const QString target = NewDatabaseName(QStringLiteral("swapped"));
+    madeDatabases.append(staging);
+    const QString before = serverState(); // the staging database goes with the swap
+    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(staging));
+    {
+        dac::Connection c;
+        c.Open(AdminParams(staging));
+        c.Execute(QStringLiteral("CREATE TABLE tblcompany (ID INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(100));"
+                                 "CREATE TABLE tblempty (ID INT AUTO_INCREMENT PRIMARY KEY);"
+                                 "CREATE TABLE tblstockreceive (ID INT AUTO_INCREMENT PRIMARY KEY, NOTE VARCHAR(200))"));
+        c.Execute(QStringLiteral("CREATE TRIGGER t1 BEFORE INSERT ON tblcompany FOR EACH ROW DELETE x FROM (`%1`.t AS x)")
+                      .arg(sentinel));
+        c.Execute(QStringLiteral("CREATE TRIGGER t2 BEFORE INSERT ON tblempty FOR EACH ROW DELETE FROM x USING tblcompany, "
+                                 "`%1`.t AS x")
+                      .arg(sentinel));
+        c.Execute(QStringLiteral("CREATE TRIGGER t3 BEFORE INSERT ON tblstockreceive FOR EACH ROW INSERT INTO "
+                                 "mysql.global_priv (Host, User, Priv) VALUES ('%', 'qt_evil', '{}')"));
+    }
+    SwapRestoredDatabase(Admin(), names, target);
+    Admin().SelectDatabase(DatabaseName()); // the swap chose the staging database, now gone
+
+    auto trigger = Admin().Query(QStringLiteral("SHOW CREATE TRIGGER `%1`.t3").arg(target));
+    const QString statement = trigger->FieldByName(QStringLiteral("SQL Original Statement")).AsString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("DEFINER=`%1`@").arg(Server().appUser))) << statement.toStdString();
+    EXPECT_FALSE(statement.contains(Server().adminUser)) << statement.toStdString();
+    // The program's inserts fail where the trigger reaches out; nothing outside changes.
+    dac::Connection app;
+    app.Open(AppParams(target));
+    for (const char *table : {"tblcompany", "tblempty", "tblstockreceive"})
+        EXPECT_THROW(app.Execute(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(QLatin1String(table))), dac::DbError)
+            << table;
+    EXPECT_EQ(serverState(), before);
+}
+
+// The server's own record of what a dump made is read before the swap: an object that names
+// another database, a routine or a trigger made in a mode that reads names otherwise is refused.
+TEST_F(QorRestoreConfinement, ObjectsReachingOutAreFoundAfterTheLoad)
+{
+    const QString db = NewDatabaseName(QStringLiteral("objects"));
+    Exec(QStringLiteral("CREATE DATABASE `%1`").arg(db));
+    dac::Connection c;
+    c.Open(AdminParams(db));
+    c.Execute(QStringLiteral("CREATE TABLE a (ID INT, NAME VARCHAR(50))"));
+    // Its own objects pass.
+    c.Execute(QStringLiteral("CREATE TRIGGER own BEFORE INSERT ON a FOR EACH ROW SET NEW.NAME = (SELECT MAX(x.NAME) FROM a x);"
+                             "CREATE VIEW v_own AS SELECT a.ID FROM a"));
+    EXPECT_NO_THROW(RefuseObjectsReachingOut(Admin(), db));
+    const struct
+    {
+        QString create;
+        QString drop;
+        QString names; // what the refusal names
+    } cases[] = {
+        {QStringLiteral("CREATE TRIGGER evil AFTER INSERT ON a FOR EACH ROW DELETE x FROM (`%1`.t AS x)").arg(sentinel),
+         QStringLiteral("DROP TRIGGER evil"), QStringLiteral("\"evil\" dùng đối tượng của CSDL khác (%1)").arg(sentinel)},
+        {QStringLiteral("CREATE TRIGGER evil AFTER INSERT ON a FOR EACH ROW DELETE FROM x USING a, %1.t AS x").arg(sentinel),
+         QStringLiteral("DROP TRIGGER evil"), QStringLiteral("CSDL khác (%1)").arg(sentinel)},
+        {QStringLiteral("SET SESSION sql_mode = 'ANSI_QUOTES'; CREATE TRIGGER evil AFTER INSERT ON a FOR EACH ROW "
+                        "INSERT INTO \"%1\".\"t\" VALUES (7); SET SESSION sql_mode = ''")
+             .arg(sentinel),
+         QStringLiteral("DROP TRIGGER evil"), QStringLiteral("ANSI_QUOTES")},
+        {QStringLiteral("CREATE VIEW v_evil AS SELECT User FROM mysql.user"), QStringLiteral("DROP VIEW v_evil"),
+         QStringLiteral("view \"v_evil\" dùng đối tượng của CSDL khác (mysql)")},
+        {QStringLiteral("CREATE FUNCTION f_evil() RETURNS INT DETERMINISTIC RETURN 1"), QStringLiteral("DROP FUNCTION f_evil"),
+         QStringLiteral("function \"f_evil\"")},
+    };
+    for (const auto &k : cases) {
+        c.Execute(k.create);
+        try {
+            RefuseObjectsReachingOut(Admin(), db);
+            ADD_FAILURE() << "not refused: " << k.create.toStdString();
+        } catch (const qor::Error &e) {
+            EXPECT_TRUE(e.text().contains(k.names)) << e.text().toStdString();
+        }
+        c.Execute(k.drop);
+    }
 }
 
 // What the guard might miss, the restore's account cannot do: it reaches its own database and

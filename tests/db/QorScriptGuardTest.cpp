@@ -52,7 +52,11 @@ TEST(QorScriptGuard, WhatADumpHoldsPasses)
         "on(`b`.`ID` = `a`.`ID`)) where `a`.`ID` > 0 group by `a`.`ID`",
         "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW BEGIN IF NEW.ID = 0 THEN SET NEW.USER = CASE WHEN 1 THEN 'x' "
         "END; END IF; SET @x = 1; END",
-        "CREATE PROCEDURE p() BEGIN DELETE FROM a WHERE ID < 0; END",
+        // Table lists with brackets, joins and USING, whose qualified names are columns.
+        "CREATE TRIGGER tr AFTER DELETE ON a FOR EACH ROW DELETE FROM b USING b JOIN c USING (ID), d WHERE b.ID = OLD.ID",
+        "CREATE ALGORITHM=UNDEFINED SQL SECURITY DEFINER VIEW `v` AS select `a`.`ID` AS `ID` from `a` join `b` "
+        "on(`b`.`ID` = `a`.`ID`), `c` where `c`.`ID` = `a`.`ID`",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE x FROM (b AS x JOIN c ON c.ID = x.ID) WHERE x.ID = 0",
     };
     for (const char *s : allowed)
         EXPECT_EQ(DumpStatementRefusal(QString::fromUtf8(s)), QString()) << s;
@@ -72,12 +76,52 @@ TEST(QorScriptGuard, WhatNoDumpHoldsIsRefused)
         "SET @x = (SELECT 1)",
         "SET sql_log_bin = 0",
         "CALL p()",
+        // Another database's table behind brackets, USING, a join's condition or DELETE's own list.
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE x FROM (other.t AS x)",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE FROM t USING a, other.t",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE FROM t USING a JOIN b ON a.ID = b.ID, other.t",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE FROM t USING a JOIN b USING (ID), other.t",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW DELETE LOW_PRIORITY other.t FROM a",
+        "CREATE VIEW v AS SELECT 1 FROM a JOIN b ON (a.ID = b.ID), other.t",
+        // Routines: the program keeps none.
+        "CREATE PROCEDURE p() BEGIN DELETE FROM a WHERE ID < 0; END",
+        "CREATE FUNCTION f() RETURNS INT RETURN 1",
+        "CREATE TRIGGER tr BEFORE INSERT ON a FOR EACH ROW CALL p()",
         "TRUNCATE a",
         "ALTER TABLE a ADD COLUMN b INT",
         "HANDLER a OPEN",
     };
     for (const char *s : refused)
         EXPECT_NE(DumpStatementRefusal(QString::fromUtf8(s)), QString()) << s;
+}
+
+// The session modes a dump may work in: only those that read names and quoted text as the
+// check does.
+TEST(QorScriptGuard, OnlyModesThatReadTextAsTheCheckPass)
+{
+    const struct
+    {
+        const char *mode;
+        bool passes;
+    } cases[] = {
+        {"", true},
+        {"NO_AUTO_VALUE_ON_ZERO", true},
+        {"STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION", true},
+        {"ANSI_QUOTES", false},
+        {"NO_AUTO_VALUE_ON_ZERO,NO_BACKSLASH_ESCAPES", false},
+        {"PIPES_AS_CONCAT,ANSI_QUOTES,IGNORE_SPACE,ORACLE", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlModeRefusal(QString::fromLatin1(c.mode)).isEmpty(), c.passes) << c.mode;
+    EXPECT_TRUE(SqlModeRefusal(QStringLiteral("NO_ZERO_DATE,ANSI_QUOTES")).contains(QLatin1String("ANSI_QUOTES")));
+}
+
+TEST(QorScriptGuard, QualifierNamesAreEveryNameBeforeADot)
+{
+    EXPECT_EQ(QualifierNames(QStringLiteral("SET NEW.x = (SELECT COUNT(*) FROM `ot her`.t AS x JOIN y ON x.a = y.b.c "
+                                            "WHERE x.n = 'z.w' /*!50000 AND q.r = 1.5 */)")),
+              (QStringList{QStringLiteral("NEW"), QStringLiteral("ot her"), QStringLiteral("x"), QStringLiteral("y"),
+                           QStringLiteral("q")}));
 }
 
 } // namespace
