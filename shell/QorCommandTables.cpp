@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -14,12 +15,13 @@ struct TRangeRow
     Value Result;
 };
 
+// The rows live in a temporary array that ends with the call, so the match is returned by value.
 template <typename Value>
-const Value *findInRanges(std::initializer_list<TRangeRow<Value>> ARows, int AKey)
+std::optional<Value> findInRanges(std::initializer_list<TRangeRow<Value>> ARows, int AKey)
 {
     const auto row = std::find_if(ARows.begin(), ARows.end(),
                                   [AKey](const TRangeRow<Value> &r) { return AKey >= r.From && AKey <= r.To; });
-    return row == ARows.end() ? nullptr : &row->Result;
+    return row == ARows.end() ? std::nullopt : std::optional<Value>(row->Result);
 }
 
 using TNameRow = TRangeRow<const char *>;
@@ -90,7 +92,7 @@ QString textF(const QString &ATable, int AKind)
 
 QString CommandFormClassName(int ACommandID)
 {
-    const char *const *name = findInRanges<const char *>(
+    const std::optional<const char *> name = findInRanges<const char *>(
         {{111, 112, "TQorJobMonthPurchaseChartReportForm"},
          {113, 114, "TQorJobDepPurchaseChartReportForm"},
          {131, 132, "TQorInvCatWithJobPurchaseChartReportForm"},
@@ -128,7 +130,7 @@ QString CommandFormClassName(int ACommandID)
 
 bool CardTypeOfCommand(int ACommandID, TQorCardType &ACardType)
 {
-    const TQorCardType *kind = findInRanges<TQorCardType>(
+    const std::optional<TQorCardType> kind = findInRanges<TQorCardType>(
         {{1, 1, ctProject},         {2, 2, ctExpense},         {3, 3, ctBankAccount},
          {4, 4, ctSupplier},        {5, 5, ctBank},            {6, 6, ctContract},
          {215, 215, ctContract},    {7, 7, ctCapitalPayment},  {8, 8, ctAccountCat},
@@ -215,7 +217,7 @@ bool TransListOfCommand(int ACommandID, int APeriodID, TQorTransList &AList)
 
 bool GetTransTypeOfCommand(int ACommandID, int &ATransTypeID, QString &ACaption)
 {
-    const TTransKindRow *row = findInRanges<TTransKindRow>(
+    const std::optional<TTransKindRow> row = findInRanges<TTransKindRow>(
         {{38, 38, {13, u"ĐẶT HÀNG TỚI NGƯỜI BÁN"}},
          {39, 39, {21, u"BÁO GIÁ TỪ NGƯỜI BÁN"}},
          {40, 40, {11, u"MUA HÀNG - NHẬP KHO"}},
@@ -265,7 +267,7 @@ bool GetTransTypeOfCommand(int ACommandID, int &ATransTypeID, QString &ACaption)
 
 QString TransFormClassName(int ATransTypeID)
 {
-    const char *const *name = findInRanges<const char *>({{1, 6, "TfrmStockReceive"},
+    const std::optional<const char *> name = findInRanges<const char *>({{1, 6, "TfrmStockReceive"},
                                                           {10, 10, "TfrmStockReceive"},
                                                           {15, 15, "TfrmStockReceive"},
                                                           {27, 27, "TfrmStockReceive"},

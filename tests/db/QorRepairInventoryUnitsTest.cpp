@@ -18,12 +18,8 @@ protected:
     static void SetUpTestSuite()
     {
         TemplateDatabase::SetUpTestSuite();
-        auto cnn = OpenConnection();
-        UpgradeRecorder rec;
-        TQorDBInfo info;
-        ASSERT_TRUE(ReadDBInfo(*cnn, QorAppCode(), 0, info));
         // The version whose conversions carry their number (INDEX).
-        ASSERT_TRUE(UpgradeDatabase(*cnn, info, QorUpgradeSteps(), QStringLiteral("1.1.2.2")));
+        StartAtVersion(QStringLiteral("1.1.2.2"));
     }
 
     void SetUp() override

@@ -79,6 +79,15 @@ TEST_F(QorServerAccountsTest, TheServerKeepsItsFilesToItself)
               QFileDevice::Permissions())
         << "others reach the socket in " << folder.filePath().toStdString();
     EXPECT_NE(folder.ownerId(), 0u) << "the server runs as root";
+
+    // Temporary tables in the system's shared folder may be removed by others under a statement.
+    const QFileInfo temporary(QDir::cleanPath(Scalar(QStringLiteral("SELECT @@tmpdir")).toString()));
+    EXPECT_EQ(temporary.absolutePath(), folder.absolutePath())
+        << temporary.filePath().toStdString() << " lies outside the server's folder";
+    EXPECT_EQ(temporary.permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther),
+              QFileDevice::Permissions())
+        << "others reach the temporary files in " << temporary.filePath().toStdString();
 }
 
 TEST_F(QorServerAccountsTest, TheProgramsAccountReachesOnlyTheDatabasesItWasGranted)

@@ -172,10 +172,9 @@ TEST_F(UpgradeChain, ColumnsAlreadyPresentDoNotHoldBackTheOthers)
 
 TEST_F(UpgradeChain, JournalLinesThatHoldRowsAreKept)
 {
-    ReloadBase();
+    StartAtVersion(QStringLiteral("1.0.0.9"));
     cnn = OpenConnection();
     UpgradeRecorder rec;
-    ASSERT_TRUE(upgradeTo(QStringLiteral("1.0.0.9")));
     // A marker column shows whether the step made the table again.
     Exec(QStringLiteral("ALTER TABLE tbljournaldetails ADD COLUMN MARKER INT"));
     Exec(QStringLiteral("INSERT INTO tbljournaldetails (NAME) VALUES ('kept')"));

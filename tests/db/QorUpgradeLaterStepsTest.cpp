@@ -41,9 +41,7 @@ protected:
     static void SetUpTestSuite()
     {
         TemplateDatabase::SetUpTestSuite();
-        auto cnn = OpenConnection();
-        UpgradeRecorder rec;
-        ASSERT_TRUE(upgradeTo(*cnn, kLast)) << lastMessage(rec);
+        StartAtVersion(kLast);
         CleanRun = fingerprint();
     }
 
@@ -156,9 +154,8 @@ TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
 
 TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
 {
-    ReloadBase();
+    StartAtVersion(versionBeforeLater());
     cnn = OpenConnection();
-    ASSERT_TRUE(upgradeTo(*cnn, versionBeforeLater())) << lastMessage(rec);
     const TQorUpgradeSteps &program = QorUpgradeSteps();
     const auto expectStoppedAt = [&](const QString &version) {
         EXPECT_EQ(storedVersion(), version);

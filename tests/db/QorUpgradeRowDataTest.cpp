@@ -50,7 +50,7 @@ protected:
         TemplateDatabase::SetUpTestSuite();
         auto cnn = OpenConnection();
         UpgradeRecorder rec;
-        ASSERT_TRUE(upgradeTo(*cnn, QorUpgradeSteps(), QStringLiteral("1.1.2.1")));
+        StartAtVersion(QStringLiteral("1.1.2.1"));
         // Rights of a command that views but may not print, and of one that prints unseen.
         Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `PRINT`) "
                              "VALUES (12, 500, 1, 0), (12, 501, 0, 1)"));

@@ -13,11 +13,7 @@ using namespace qortest;
 class UpgradeSteps : public TemplateDatabase
 {
 protected:
-    void SetUp() override
-    {
-        ReloadBase();
-        cnn = OpenConnection();
-    }
+    void SetUp() override { cnn = OpenConnection(); }
 
     bool upgradeTo(const char *target)
     {
@@ -56,7 +52,7 @@ protected:
 
 TEST_F(UpgradeSteps, StockCountLinesTakeTheirOwnQuantityAndAmountAsBalances)
 {
-    ASSERT_TRUE(upgradeTo("1.1.1.3"));
+    StartAtVersion(QStringLiteral("1.1.1.3"));
     addVouchersWithLines(8, 2);
     ASSERT_TRUE(upgradeTo("1.1.1.4"));
     EXPECT_EQ(balancesOf(911), QStringLiteral("7/700")) << "a line of a stock count";
@@ -65,7 +61,7 @@ TEST_F(UpgradeSteps, StockCountLinesTakeTheirOwnQuantityAndAmountAsBalances)
 
 TEST_F(UpgradeSteps, TheStockRepairRunsOnTheSchemaBeforeIt)
 {
-    ASSERT_TRUE(upgradeTo("1.1.1.4"));
+    StartAtVersion(QStringLiteral("1.1.1.4"));
     addVouchersWithLines(8, 2);
     Exec(QStringLiteral("UPDATE tblstockreceive SET AMOUNT = NULL, ACTQTY = NULL WHERE ID = 912"));
     ASSERT_TRUE(upgradeTo("1.1.1.5")) << (rec.Messages.isEmpty() ? std::string() : rec.Messages.last().Text.toStdString());
@@ -77,7 +73,7 @@ TEST_F(UpgradeSteps, TheStockRepairRunsOnTheSchemaBeforeIt)
 
 TEST_F(UpgradeSteps, OrderTablesLeftByAnEarlierRunKeepTheirOrders)
 {
-    ASSERT_TRUE(upgradeTo("1.1.2.0"));
+    StartAtVersion(QStringLiteral("1.1.2.0"));
     Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; INSERT INTO tblorderheader (ID, NAME, CODE, BILLDATE, SCREENTYPE_ID) "
                         "VALUES (1, 'LN', 'LN00000001', '2024-01-02', 17); "
                         "INSERT INTO tblorderdetails (INVOICEHEADER_ID, ITEM_ID) VALUES (1, 1); SET FOREIGN_KEY_CHECKS = 1"));

@@ -40,7 +40,7 @@ protected:
     {
         TemplateDatabase::SetUpTestSuite();
         auto cnn = OpenConnection();
-        ASSERT_TRUE(upgradeTo(*cnn, QStringLiteral("1.1.2.2")));
+        StartAtVersion(QStringLiteral("1.1.2.2"));
         Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
         // A right that views and one that does not.
         Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`) VALUES (12, 500, 1), (12, 501, 0)"));

@@ -6,6 +6,7 @@
 #include "DatabaseFixture.h"
 #include "db/QorDatabase.h"
 
+#include <functional>
 #include <memory>
 
 namespace qortest {
@@ -33,6 +34,15 @@ public:
 
     // Empties the suite's database and loads the base schema into it again.
     static void ReloadBase();
+
+    // Empties the suite's database and fills it with the base schema brought through AMake (on a
+    // connection of the program's account). What AMake makes is kept under AKey (see
+    // DatabaseSnapshots.h) and copied from then on: AMake must make the same whenever it runs,
+    // and raise when it fails. Connections to the database stay open.
+    static void StartFromBase(const QString &AKey, const std::function<void(TQorConnection &)> &AMake);
+
+    // The same for the base brought through the program's upgrade steps up to AVersion.
+    static void StartAtVersion(const QString &AVersion);
 };
 
 } // namespace qortest
