@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,6 +62,10 @@ TQorFilterBar::~TQorFilterBar()
     DoFreeSearchFields();
 }
 
+namespace {
+const QString kAllColumnsItem = QStringLiteral("0. <<CÁC CỘT>>");
+} // namespace
+
 void TQorFilterBar::BuildChildren()
 {
     const int height = ScaleByPPI(BarHeight);
@@ -68,7 +74,15 @@ void TQorFilterBar::BuildChildren()
     FSearchField->setToolTip(QStringLiteral("Phím F4 để chọn cột cần lọc: Tìm/lọc theo cột. Nếu chọn \"Lọc\" cần phải "
                                             "chọn một cột để lọc"));
     FSearchField->setMaxVisibleItems(15);
-    FSearchField->resize(ScaleByPPI(106), height);
+    // Never narrower than its first item, "all columns", needs.
+    QStyleOptionComboBox option;
+    option.initFrom(FSearchField);
+    const QFontMetrics metrics(FSearchField->font());
+    const int needed = FSearchField->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                              QSize(metrics.horizontalAdvance(kAllColumnsItem), metrics.height()), FSearchField)
+                           .width();
+    FSearchField->resize(qMax(ScaleByPPI(106), needed), height);
     FSearchField->SetAllowDirtyForm(false);
     connect(FSearchField, &QComboBox::activated, this, [this](int AIndex) { Guarded([&] { ColumnChosen(AIndex); }); });
 
@@ -333,7 +347,7 @@ int TQorFilterBar::DoLoadSearchFields()
     const int chosen = FSearchField->currentIndex();
     DoFreeSearchFields();
     FFields.push_back({QString(), QStringLiteral("<<CÁC CỘT>>"), -1, QString()});
-    FSearchField->addItem(QStringLiteral("0. <<CÁC CỘT>>"));
+    FSearchField->addItem(kAllColumnsItem);
     int added = 0;
     for (int col = FGrid->FixedCols(); col < FGrid->ColCount(); ++col) {
         const dac::FieldDef *field = FGrid->FieldOfDisplayCol(col);

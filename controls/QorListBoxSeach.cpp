@@ -110,7 +110,8 @@ QMenu *TQorVSTreeView::HeaderPopupMenu(int AColumn)
         item->setCheckable(true);
         item->setChecked(!isColumnHidden(col));
         item->setData(col);
-        const QString name = caption.mid(caption.indexOf(u'=') + 1);
+        const QString setup = model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
+        const QString name = setup.mid(setup.indexOf(u'=') + 1);
         item->setEnabled(!IsHiddenColumnName(name, FList->ListFilterInfo()) && !(visible == 1 && !isColumnHidden(col)));
         connect(item, &QAction::toggled, this, [this, col](bool AShown) { setColumnHidden(col, !AShown); });
     }

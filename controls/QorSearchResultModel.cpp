@@ -4,6 +4,8 @@
 #include "controls/QorCellValues.h"
 #include "util/QorMoneyFormat.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 QString ListCellText(const QVariant &ACell, dac::FieldType AFieldType)
@@ -170,9 +172,24 @@ QVariant TQorSearchResultModel::data(const QModelIndex &AIndex, int ARole) const
     }
 }
 
+QString ColumnHeaderText(const QString &ASetupCaption)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("NAME"), QStringLiteral("Tên")},         {QStringLiteral("CODE"), QStringLiteral("Mã")},
+        {QStringLiteral("BALANCE"), QStringLiteral("Số dư")},    {QStringLiteral("CAT"), QStringLiteral("Nhóm")},
+        {QStringLiteral("USER_NAME"), QStringLiteral("Người tạo")}, {QStringLiteral("NOTE"), QStringLiteral("Ghi chú")},
+        {QStringLiteral("ADDRESS"), QStringLiteral("Địa chỉ")},  {QStringLiteral("UNIT"), QStringLiteral("ĐVT")},
+    };
+    const QString name = ASetupCaption.mid(ASetupCaption.indexOf(u'=') + 1);
+    return captions.value(name.toUpper(), name);
+}
+
 QVariant TQorSearchResultModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0 && ASection < FCaptions.size())
+    const bool column = AOrientation == Qt::Horizontal && ASection >= 0 && ASection < FCaptions.size();
+    if (column && ARole == Qt::DisplayRole)
+        return ColumnHeaderText(FCaptions.at(ASection));
+    if (column && ARole == Qt::ToolTipRole)
         return FCaptions.at(ASection);
     return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
 }

@@ -16,6 +16,10 @@
 // number columns with thousands separators, other values as their text.
 QString ListCellText(const QVariant &ACell, dac::FieldType AFieldType);
 
+// The header text of a search-list column whose set-up caption is "k=NAME": the usual caption
+// of the catalogs' common columns ("Tên", "Mã", "Số dư", "Nhóm", ...), else the field name.
+QString ColumnHeaderText(const QString &ASetupCaption);
+
 class TQorSearchResultModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,6 +29,9 @@ public:
     // New data: the columns of the table, no rows.
     void SetSource(std::shared_ptr<const TQorSearchTable> ATable, const TQorListRows *ARows);
     const TQorSearchTable *Table() const { return FTable.get(); }
+    // A column's set-up caption, "k=NAME" (column number and field name, as column conditions
+    // name columns): the header shows the column's caption for the user (ColumnHeaderText) and
+    // keeps the set-up caption as its tool tip.
     void SetCaption(int AColumn, const QString &ACaption);
     void SetAlignment(int AColumn, Qt::Alignment AAlignment);
 

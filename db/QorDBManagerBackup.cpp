@@ -101,6 +101,8 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
     }
     progress.SetPosition(0);
     progress.SetShowPercent(false);
+    // The panel shows its own text (the company) again.
+    progress.SetPrefix(QString());
 
     if (!failure.isEmpty()) {
         DbMsgBox(WithReason(QString::fromUtf8(BackupFailed), failure), MsgIconError);

@@ -20,10 +20,12 @@ using namespace QorDBManagerTexts;
 
 namespace {
 
+// The work is over: the panel shows its own text (the company) again.
 void resetProgress(TQorProgress &progress)
 {
     progress.SetPosition(0);
     progress.SetShowPercent(false);
+    progress.SetPrefix(QString());
 }
 
 QString restoreQuestion(bool hasInfo, const TQorDBInfo &info)

@@ -137,3 +137,43 @@ void WriteTemplateBackup(TQorConnection &AConnection, const QString &AFileName)
     if (error)
         throw qor::Error(QStringLiteral("Không ghi được tệp mẫu \"%1\".").arg(AFileName));
 }
+
+bool GiveCompanyPeriodHolding(TQorConnection &AConnection, int ACompanyID, const QDate &ADay)
+{
+    const auto current = ExecuteOrRaise(AConnection, QStringLiteral("SELECT p.`DATE`, p.MONTHS FROM tblcompany c INNER JOIN "
+                                                                    "tblperiod p ON p.ID = c.PERIOD_ID WHERE c.ID = %1")
+                                                         .arg(ACompanyID));
+    if (current->Eof() || !ADay.isValid())
+        return false;
+    QDate start = current->Fields(0).AsDateTime().date();
+    const int months = current->Fields(1).AsInteger() > 0 ? current->Fields(1).AsInteger() : 12;
+    if (!start.isValid())
+        return false;
+    const auto holds = [&] { return start <= ADay && ADay < start.addMonths(months); };
+    if (holds())
+        return false;
+    while (start > ADay)
+        start = start.addMonths(-months);
+    while (!holds())
+        start = start.addMonths(months);
+
+    const QString day = start.toString(QStringLiteral("yyyy-MM-dd"));
+    const auto found = ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID FROM tblperiod WHERE `DATE` = '%1' AND MONTHS = %2 "
+                                                                  "ORDER BY ID LIMIT 1")
+                                                       .arg(day)
+                                                       .arg(months));
+    qint64 period = found->Eof() ? 0 : found->Fields(0).AsLargeInt();
+    if (period == 0) {
+        const bool year = months == 12 && start.month() == 1;
+        const QString name = year ? QStringLiteral("Năm %1").arg(start.year())
+                                  : QStringLiteral("Kỳ %1").arg(start.toString(QStringLiteral("MM/yyyy")));
+        const QString code = year ? QString::number(start.year()) : start.toString(QStringLiteral("yyyyMM"));
+        AConnection.ExecuteDirect(QStringLiteral("INSERT INTO tblperiod (NAME, CODE, `DATE`, MONTHS, INACTIVE) VALUES "
+                                                   "('%1', '%2', '%3', %4, 0)")
+                                        .arg(name, code, day)
+                                        .arg(months));
+        period = ExecuteOrRaise(AConnection, QStringLiteral("SELECT LAST_INSERT_ID()"))->Fields(0).AsLargeInt();
+    }
+    AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = %1 WHERE ID = %2").arg(period).arg(ACompanyID));
+    return true;
+}

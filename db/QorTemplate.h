@@ -5,6 +5,7 @@
 // writes (the additions), the administrators' rights and the contract views.
 #include "db/QorDatabase.h"
 
+#include <QDate>
 #include <QString>
 
 // The group whose members administer a company database (the first user belongs to it).
@@ -33,3 +34,9 @@ void BuildTemplateDatabase(TQorConnection &AConnection);
 // Raises qor::Error (or the archive's error); a failed run leaves no partial file and keeps the
 // file that was there.
 void WriteTemplateBackup(TQorConnection &AConnection, const QString &AFileName);
+
+// Gives company ACompanyID a working period that holds ADay when its period does not: the period
+// that starts a whole number of the period's months away from the current one's start (named
+// "Năm <year>" for a year from January), reused when the database has it. A new company made from
+// the template thus accepts a voucher dated today. Answers whether the company's period changed.
+bool GiveCompanyPeriodHolding(TQorConnection &AConnection, int ACompanyID, const QDate &ADay);

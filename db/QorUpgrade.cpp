@@ -193,6 +193,7 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
         session.End(result);
         progress.SetPosition(0);
         progress.SetShowPercent(false);
+        progress.SetPrefix(QString());
     }};
 
     progress.SetPrefix(QStringLiteral("Đang nâng cấp CSDL... "));

@@ -5,7 +5,8 @@
 //
 // The second form makes a company database NAME from the template backup FILE, the way the
 // database manager creates one, unless a database of that name exists already (then it does
-// nothing): the run script gives a new installation a database to sign in to.
+// nothing), and gives its company a working period that holds today's date: the run script gives
+// a new installation a database to sign in to and to enter today's vouchers in.
 //
 // The database server and its administrator account come from the environment, as the env file
 // of scripts/db-server gives them (QOR_DB_HOST, QOR_DB_PORT, QOR_ADMIN_USER,
@@ -71,6 +72,12 @@ int createDatabase(TQorConnection &server, const QString &ADatabase, const QStri
         err << "Không tạo được CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
         return 1;
     }
+    // The template's period is the year it was written in; a first voucher dated today must fall
+    // in the new company's period.
+    TQorConnection company;
+    configure(company, ADatabase);
+    company.Open();
+    GiveCompanyPeriodHolding(company, 1, QDate::currentDate());
     QTextStream(stdout) << "Đã tạo CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,12 @@ TEST_F(QorFilterBarTest, TheChooserListsTheColumnsButIntegerKeys)
                                   QStringLiteral("2. ACCOUNT_ID"), QStringLiteral("3. QTY")}));
     EXPECT_EQ(bar.SearchFields()[1].Index, cNAME);
     EXPECT_EQ(bar.SearchFields()[0].Index, -1);
+    // The box shows its first entry whole.
+    QStyleOptionComboBox option;
+    option.initFrom(bar.SearchField());
+    const QRect text = bar.SearchField()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                  QStyle::SC_ComboBoxEditField, bar.SearchField());
+    EXPECT_GE(text.width(), bar.SearchField()->fontMetrics().horizontalAdvance(items[0]));
 
     // The host's captions, and the numbers stop after the ninth column.
     dac::DataSet wide;

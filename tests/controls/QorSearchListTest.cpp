@@ -120,8 +120,12 @@ TEST(SearchList, ColumnsOfACatalog)
     EXPECT_EQ(list.BoundColumn(), 1);
     EXPECT_TRUE(list.Tree()->isColumnHidden(0));
     EXPECT_FALSE(list.Tree()->isColumnHidden(1));
-    EXPECT_EQ(list.Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2=CODE"));
-    EXPECT_EQ(list.Model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("3=NAME"));
+    // The headers show the columns' captions; the set-up ("2=CODE": the number that column
+    // conditions use) is their tool tip.
+    EXPECT_EQ(list.Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Mã"));
+    EXPECT_EQ(list.Model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tên"));
+    EXPECT_EQ(list.Model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("2=CODE"));
+    EXPECT_EQ(list.Model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("3=NAME"));
     QStringList box;
     for (int i = 0; i < list.ColumnBox()->count(); ++i)
         box.append(list.ColumnBox()->itemText(i));
@@ -388,7 +392,7 @@ TEST(SearchList, TheSearchWindowAndItsHeaderMenu)
     const QStringList items = captions(menu.get());
     ASSERT_TRUE(items.contains(QStringLiteral("Clear sorting")));
     for (QAction *action : menu->actions()) {
-        if (action->text() == QLatin1String("1=ID"))
+        if (action->text() == QLatin1String("ID"))
             EXPECT_FALSE(action->isEnabled());   // a hidden-name column
         if (action->text() == QLatin1String("Clear sorting"))
             action->trigger();
@@ -400,7 +404,7 @@ TEST(SearchList, TheSearchWindowAndItsHeaderMenu)
     list.Tree()->setColumnHidden(1, true);
     menu.reset(list.Tree()->HeaderPopupMenu(2));
     for (QAction *action : menu->actions())
-        if (action->text() == QLatin1String("3=NAME"))
+        if (action->text() == QLatin1String("Tên"))
             EXPECT_FALSE(action->isEnabled());
 }
 

@@ -121,7 +121,8 @@ TEST_F(QorBackupRestore, RoundTripThroughTheArchive)
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
     EXPECT_EQ(Setting("DATABASE", "PATHDB"), files.path());
     // Backup progress counts the objects: 6 tables, 2 views, 1 trigger.
-    EXPECT_EQ(progress.prefixes, QStringList{QStringLiteral("Đang thực hiện... ")});
+    // The work is announced, then the prefix goes, so that the display shows its own text again.
+    EXPECT_EQ(progress.prefixes, (QStringList{QStringLiteral("Đang thực hiện... "), QString()}));
     EXPECT_TRUE(progress.maxima.contains(9));
     EXPECT_EQ(progress.highest, 9);
     EXPECT_EQ(progress.lastPosition, 0);

@@ -165,3 +165,32 @@ TEST_F(QorTemplate, AFailedBuildOrBackupIsRaisedAndLeavesNoFile)
 }
 
 } // namespace
+
+namespace {
+
+// A company made from the template is given a period that holds the day it is made on: the year
+// of that day from January, made once and then reused; the template's own year is found again.
+TEST_F(QorTemplate, ACompanyMadeFromTheTemplateWorksInAPeriodHoldingThatDay)
+{
+    const auto c = OpenQorConnection(Params());
+    const auto period = [] {
+        return Scalar(QStringLiteral("SELECT CONCAT(p.ID, '|', p.NAME, '|', p.CODE, '|', p.`DATE`, '|', p.MONTHS) FROM "
+                                     "tblcompany c INNER JOIN tblperiod p ON p.ID = c.PERIOD_ID WHERE c.ID = 1"))
+            .toString();
+    };
+    const QString templateYear = period();
+    ASSERT_TRUE(templateYear.startsWith(QStringLiteral("1|Năm 2025|2025|2025-01-01|12"))) << templateYear.toStdString();
+
+    EXPECT_TRUE(GiveCompanyPeriodHolding(*c, 1, QDate(2026, 12, 14)));
+    const QString year2026 = period();
+    EXPECT_TRUE(year2026.endsWith(QStringLiteral("|Năm 2026|2026|2026-01-01|12"))) << year2026.toStdString();
+    EXPECT_FALSE(GiveCompanyPeriodHolding(*c, 1, QDate(2026, 1, 1))) << "the first day is held already";
+    EXPECT_TRUE(GiveCompanyPeriodHolding(*c, 1, QDate(2025, 12, 31)));
+    EXPECT_EQ(period(), templateYear);
+    EXPECT_TRUE(GiveCompanyPeriodHolding(*c, 1, QDate(2026, 2, 1)));
+    EXPECT_EQ(period(), year2026) << "the period made before is reused";
+    EXPECT_FALSE(GiveCompanyPeriodHolding(*c, 99, QDate(2026, 2, 1))) << "no such company";
+    GiveCompanyPeriodHolding(*c, 1, QDate(2025, 6, 1));
+}
+
+} // namespace

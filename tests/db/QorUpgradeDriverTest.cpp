@@ -194,7 +194,8 @@ TEST_F(UpgradeDriver, ShowsProgressAndGivesBackTheFormatSettings)
     EXPECT_EQ(FormatSettings().DecimalSeparator, u',');
     FormatSettings().ThousandSeparator = u',';
     FormatSettings().DecimalSeparator = u'.';
-    EXPECT_EQ(rec.Prefix, QStringLiteral("Đang nâng cấp CSDL... "));
+    // Announced, then gone once the upgrade is over, so that the panel shows its own text again.
+    EXPECT_EQ(rec.Prefixes, (QStringList{QStringLiteral("Đang nâng cấp CSDL... "), QString()}));
     EXPECT_EQ(rec.Max, 100);
     EXPECT_EQ(rec.Positions, (QList<int>{15, 100, 0}));
     EXPECT_EQ(rec.ShowPercent, (QList<bool>{true, false}));

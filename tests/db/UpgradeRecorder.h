@@ -32,7 +32,11 @@ public:
         SetDbMessageHandler(FPreviousHandler);
     }
 
-    void SetPrefix(const QString &prefix) override { Prefix = prefix; }
+    void SetPrefix(const QString &prefix) override
+    {
+        Prefix = prefix;
+        Prefixes << prefix;
+    }
     void SetShowPercent(bool show) override { ShowPercent.append(show); }
     void SetMax(int max) override { Max = max; }
     void SetPosition(int position) override { Positions.append(position); }
@@ -40,6 +44,7 @@ public:
 
     QList<ShownMessage> Messages;
     QString Prefix;
+    QStringList Prefixes;
     QList<bool> ShowPercent;
     int Max = 0;
     QList<int> Positions;
