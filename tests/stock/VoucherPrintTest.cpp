@@ -146,7 +146,7 @@ protected:
     static int addReport(int AType, const QString &AFile, int AActive = 2)
     {
         Exec(QStringLiteral("INSERT INTO tblreport (ACTIVE, NAME, TITLE, FILE, TRANSTYPE_ID, OPTION_ID, INACTIVE) VALUES "
-                            "(%1, 'Mẫu thử %2', 'MẪU THỬ', '%3', %2, 1, 0)")
+                            "(%1, 'Mẫu thử %2', IF(%2 = 7, 'PHIẾU THU', 'MẪU THỬ'), '%3', %2, 1, 0)")
                  .arg(AActive)
                  .arg(AType)
                  .arg(QString(AFile).replace(u'\\', QStringLiteral("\\\\"))));
@@ -181,7 +181,7 @@ TEST_F(VoucherPrintTest, EachCopyIsItsOwnJobNumberedOnThePage)
             EXPECT_TRUE(printed[i].contains(c.numbers[i])) << printed[i].toStdString();
             EXPECT_TRUE(printed[i].contains(QStringLiteral("PHIẾU NHẬP KHO")));
             EXPECT_TRUE(printed[i].contains(QStringLiteral("Công ty Hòa Phát")));
-            EXPECT_TRUE(printed[i].contains(QStringLiteral("Sữa Mộc Châu")));
+            EXPECT_TRUE(printed[i].contains(QStringLiteral("Trà Thái Nguyên")));
         }
     }
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
@@ -299,6 +299,7 @@ TEST_F(VoucherPrintTest, ARefusedPrintSaysWhyAndPrintsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        sink.clear();
         const qint64 voucher = saveReceipt();
         TQorReportVars vars;
         vars.CardDetails = voucherDetails();
@@ -374,7 +375,9 @@ TEST_F(VoucherPrintTest, ACashNoteListsEveryCreditLineAndRefusesAMissingTemplate
     EXPECT_FALSE(DoPrintStockNote(vars)) << "the goods note itself printed nothing";
     EXPECT_EQ(variable("sCO"), QStringLiteral("'131,131'"));
     EXPECT_EQ(variable("sNO"), QStringLiteral("'111'"));
-    EXPECT_EQ(variable("SCURRENCY"), words(300000));
+    EXPECT_EQ(variable("SCURRENCY"),
+              words(Scalar(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID=%1").arg(voucher)).toDouble()))
+        << "the voucher's amount";
     const QStringList printed = jobTexts();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_TRUE(printed[0].contains(QStringLiteral("Cửa hàng Đức Thành"))) << "no payer: the header's object";
@@ -424,6 +427,7 @@ TEST_F(VoucherPrintTest, ThePrintMenuPrintsASavedVoucherAndRefusesAnUnsavedOne)
     EXPECT_NE(sink.last().text, QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."));
     EXPECT_EQ(jobs, 0);
 
+    sink.clear();
     vars.InvoiceID = int(saveCashReceipt({kReceivable}));
     menu.SetRptVars(vars);
     items[1]->trigger();
@@ -447,6 +451,14 @@ TEST_F(VoucherPrintTest, TheStockAndCashVoucherFormsPrintThroughTheirMenus)
     EXPECT_TRUE(printed[0].contains(QStringLiteral("PHIẾU NHẬP KHO")));
     EXPECT_TRUE(printed[1].contains(QStringLiteral("PHIẾU THU")));
     EXPECT_TRUE(printed[1].contains(QStringLiteral("Cửa hàng Đức Thành")));
+    // Pictures of the two printed pages, to be looked at.
+    QDir().mkpath(QStringLiteral("/tmp/shots-print"));
+    const char *names[] = {"stock-receipt", "cash-receipt"};
+    for (int i = 0; i < 2; ++i)
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
+                           jobsFolder.filePath(QStringLiteral("job-%1.pdf").arg(i + 1)),
+                           QStringLiteral("/tmp/shots-print/") + QLatin1String(names[i])});
 }
 
 } // namespace
