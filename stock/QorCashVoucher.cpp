@@ -28,6 +28,8 @@
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
 
+#include "reports/engine/vouchers/QorVoucherPrint.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -59,7 +61,7 @@ QString objectSql(TQorCardType AKind)
         .arg(SqlIdent(CardTableNames[AKind].toString()));
 }
 
-// The program's one voucher printer; a message when none is in place.
+// The printer put in place of the report engine's voucher printing, if any; else the engine's.
 void printVoucher(const TQorReportVars &AVars)
 {
     const TStockVoucherPrinter current = SetStockVoucherPrinter({});
@@ -67,8 +69,22 @@ void printVoucher(const TQorReportVars &AVars)
     if (current)
         current(AVars);
     else
-        MsgBox(NotAvailableMessage(), kInformation);
+        PrintVoucherRecord(AVars);
 }
+
+// The voucher bar's print menu: its items print what the form shows.
+class TCashPrintNote : public TQorCustomPrintNote
+{
+public:
+    explicit TCashPrintNote(TfrmReceiveDetails *AForm) : TQorCustomPrintNote(AForm), FForm(AForm) {}
+    void DoPrintPreview() override { FForm->PrintFromMenu(apPrintPreview); }
+    void DoPrint() override { FForm->PrintFromMenu(apPrint); }
+    void DoDesign() override { FForm->PrintFromMenu(apDesign); }
+    void DoOptionsLayout() override { FForm->DoPrintOptionsLayout(); }
+
+private:
+    TfrmReceiveDetails *FForm;
+};
 
 } // namespace
 
@@ -214,11 +230,7 @@ void TfrmReceiveDetails::BuildMenus()
     });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
 
-    mnPrints = new QMenu(this);
-    connect(mnPrints->addAction(QStringLiteral("Xem in/Print Preview")), &QAction::triggered, this,
-            [this] { PrintFromMenu(apPrintPreview); });
-    connect(mnPrints->addAction(QStringLiteral("In/Print")), &QAction::triggered, this, [this] { PrintFromMenu(apPrint); });
-    connect(mnPrints->addAction(QStringLiteral("Sửa mẫu in")), &QAction::triggered, this, [this] { PrintFromMenu(apDesign); });
+    mnPrints = (new TCashPrintNote(this))->Menu();
     InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
         VoucherButtonClick(this, AButton, ADefault, QString(), [this] { PrintFromMenu(apPrint); });
@@ -646,6 +658,25 @@ void TfrmReceiveDetails::PrintFromMenu(TQorActionPrint AAction)
     vars.ActionPrint = TQorActionPrints{AAction};
     vars.Copies = 1;
     DoPrintInvoiceCustom(vars);
+}
+
+void TfrmReceiveDetails::DoPrintOptionsLayout()
+{
+    // The card's choices print while it stays open, and once more when it closes with OK.
+    const auto printFromCard = [this](const TQorReportVars &ACardVars) {
+        if (!VoucherPrintable(this, ACardVars.ActionPrint.Contains(apDesign) ? apDesign : apPrint))
+            return;
+        TQorReportVars vars = ACardVars;
+        vars.InvoiceKind = FInvoiceKind;
+        DoPrintInvoiceCustom(vars);
+    };
+    TQorReportVars vars;
+    vars.TransTypeID = TransTypeID;
+    vars.InvoiceKind = FInvoiceKind;
+    vars.InvoiceID = int(GetCardID());
+    vars.CardDetails = CardDetails();
+    if (ShowPrintOptions(Connection(), CardDetails(), vars, printFromCard))
+        printFromCard(vars);
 }
 
 void TfrmReceiveDetails::DoPrintInvoiceCustom(TQorReportVars ARptVars)

@@ -143,6 +143,8 @@ public:
     // --- printing ----------------------------------------------------------------------------------
     virtual void DoPrintInvoiceCustom(TQorReportVars ARptVars);
     void PrintFromMenu(TQorActionPrint AAction);
+    // "Chọn mẫu in - Thiết lập mẫu": the print options card, printing what the form shows.
+    void DoPrintOptionsLayout();
 
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;

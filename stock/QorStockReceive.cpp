@@ -28,6 +28,8 @@
 #include "stock/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 
+#include "reports/engine/vouchers/QorVoucherPrint.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -259,6 +261,7 @@ void TfrmStockReceive::BuildMenus()
     mnPrints->addSeparator();
     connect(mnPrints->addAction(QStringLiteral("In mã vạch")), &QAction::triggered, this,
             [] { MsgBox(NotAvailableMessage(), kInformation); });
+    SetPrintMenuKeys(mnPrints, this);
     InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
         VoucherButtonClick(this, AButton, ADefault,
@@ -738,8 +741,20 @@ void TfrmStockReceive::DoPrintInvoiceCustom(bool AWithDialog, TQorActionPrints A
     details.ID = int(GetCardID());
     details.UserDetails = CardDetails().UserDetails;
     if (AWithDialog) {
-        // The print options dialog comes with the report engine's voucher printing.
-        MsgBox(NotAvailableMessage(), kInformation);
+        // The card prints while it stays open, and once more when it closes with OK.
+        const auto printFromCard = [this, details](TQorReportVars ACardVars) {
+            ACardVars.TransTypeID = TransTypeID;
+            ACardVars.InvoiceID = int(GetCardID());
+            ACardVars.InvoiceKind = FInvoiceKind;
+            ACardVars.ItemIsService = false;
+            if (VoucherPrintable(this, ACardVars.ActionPrint.Contains(apDesign) ? apDesign : apPrint))
+                PrintStockVoucher(ACardVars);
+        };
+        vars.TransTypeID = TransTypeID;
+        vars.InvoiceID = int(GetCardID());
+        vars.CardDetails = details;
+        if (ShowPrintOptions(Connection(), details, vars, printFromCard))
+            printFromCard(vars);
         return;
     }
     vars.TransTypeID = TransTypeID;
@@ -775,5 +790,5 @@ void TfrmStockReceive::PrintStockVoucher(TQorReportVars ARptVars)
     if (printer())
         printer()(ARptVars);
     else
-        MsgBox(NotAvailableMessage(), kInformation);
+        PrintVoucherRecord(ARptVars);
 }

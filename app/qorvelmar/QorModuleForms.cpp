@@ -6,6 +6,7 @@
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
@@ -18,6 +19,7 @@ void RegisterModuleForms()
     RegisterCapitalPayment();
     RegisterCardListObjects();
     RegisterReportForms();
+    RegisterPrintInvoiceOptions();
     RegisterStockForms();
     RegisterCashForms();
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.

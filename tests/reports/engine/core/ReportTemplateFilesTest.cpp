@@ -31,6 +31,11 @@ const QList<DataSetShape> &Shapes()
         {"NXT", QStringLiteral("ITEM_ID STT IVCAT NAME CODE NUNIT UNITCOST QTY_TD TD QTY_N N QTY_X X QTY_TC TC DT CL "
                                "MIN_IN_STOCK QTY_LOSS QTY_X_K_HH QTY_X_HH")
                     .split(u' ')},
+        // The voucher notes' header and lines.
+        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT").split(u' ')},
+        {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
+                                         "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
+                              .split(u' ')},
     };
     return shapes;
 }
