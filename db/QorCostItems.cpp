@@ -57,7 +57,7 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + QStringLiteral("  AND hd.POSTEDDATE <= ") + DateLiteral(date)
         + (stockID > 0 ? QStringLiteral(" AND sr1.STOCK_ID=%1").arg(stockID) : QString())
         + (locationID > 0 ? QStringLiteral(" AND sr1.LOCATION_ID=%1").arg(locationID) : QString())
-        + (package.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE LIKE '%1'").arg(SqlEscape(package)));
+        + (package.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE LIKE '%1'").arg(LikeLiteral(package)));
     const QString batchKey = QStringLiteral("sr1.ITEM_ID, sr1.PACKAGE, sr1.STOCK_ID, sr1.LOCATION_ID");
     // Every receipt line with the values of its lot's first line: a lot received on several
     // lines takes its price, expiry and voucher from the first.
@@ -215,6 +215,8 @@ QString GetLastCostBalance(TQorConnection &AConnection, int APeriodID, const QDa
         + GetAccountJoinSql(QStringLiteral("sr.DEBITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("dr"),
                             QStringLiteral("catdr"))
         + kCrLf + QStringLiteral("WHERE") + kCrLf
+        // Periods are shared by the companies of a database: the working company's lines alone.
+        + QStringLiteral("  ih.COMPANY_ID = %1 AND").arg(CurrentCompanyID) + kCrLf
         + (APeriodID > 0 ? QStringLiteral("  ih.PERIOD_ID = %1 AND").arg(APeriodID) + kCrLf : QString())
         + QStringLiteral("  ih.POSTEDDATE <= ") + DateLiteral(APostedDate) + QStringLiteral(" AND") + kCrLf
         + QStringLiteral("  sr.FLAT IS NULL AND ") + kCrLf

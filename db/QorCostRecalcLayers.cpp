@@ -1,8 +1,10 @@
 // The pass of the cost recalculation for items costed first in first out or last in first out.
-// The cost items of the range go first, all at once, so that no issue sees what a later one took;
-// then every issue line of the range, in posting order, takes its batches again from the
-// receipts of its item in all the company's stores (by the rule of db/QorCostLayers.h), the
-// receipts' balances kept in memory, and the new cost items and costs are written in bulk.
+// The receipts are read as if no issue line of the range had taken anything, so that no issue
+// sees what a later one took; then every issue line of the range, in posting order, takes its
+// batches again from the receipts of its item in all the company's stores (by the rule of
+// db/QorCostLayers.h), the receipts' balances kept in memory. The cost items a line already has
+// are set against the new ones: those that stay the same keep their rows (and IDs), the others
+// are deleted and the new ones inserted in bulk, as the changed costs are written.
 #include "db/QorCostAmount.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostLayers.h"
@@ -14,7 +16,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 using namespace qorcost;
 
@@ -90,38 +94,81 @@ QDateTime rangeStart(TQorConnection &cnn, const TRecalcScope &scope)
     return start;
 }
 
+// The issue lines of the range on header h and line l, whatever they are now: the cost items
+// of these are recalculated.
+QString rangeLines(const TRecalcScope &scope, const QString &h, const QString &l)
+{
+    return QStringLiteral("%1.COMPANY_ID = %2").arg(h).arg(CurrentCompanyID) + InPeriod(h, scope.PeriodID)
+        + QStringLiteral(" AND %1.POSTEDDATE >= ").arg(h) + DateLiteral(scope.FromDate) + scope.ItemFilter(l);
+}
+
+QString rangeCostItemsFromWhere(const TRecalcScope &scope)
+{
+    return QStringLiteral("FROM tblcositems ci") + kCrLf
+        + QStringLiteral("INNER JOIN tblstockreceive sr ON sr.ID = ci.STOCKRECEIVE_ID") + kCrLf
+        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID") + kCrLf
+        + QStringLiteral("WHERE ") + rangeLines(scope, QStringLiteral("ih"), QStringLiteral("sr"));
+}
+
 // Every cost item of a line of the range goes, whatever the line is now.
 void deleteRangeCostItems(TQorConnection &cnn, const TRecalcScope &scope)
 {
-    cnn.ExecuteDirect(QStringLiteral("DELETE ci FROM tblcositems ci") + kCrLf
-                      + QStringLiteral("INNER JOIN tblstockreceive sr ON sr.ID = ci.STOCKRECEIVE_ID") + kCrLf
-                      + QStringLiteral("INNER JOIN tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID") + kCrLf
-                      + QStringLiteral("WHERE ih.COMPANY_ID = %1").arg(CurrentCompanyID)
-                      + InPeriod(QStringLiteral("ih"), scope.PeriodID) + QStringLiteral(" AND ih.POSTEDDATE >= ")
-                      + DateLiteral(scope.FromDate) + scope.ItemFilter(QStringLiteral("sr")));
+    cnn.ExecuteDirect(QStringLiteral("DELETE ci ") + rangeCostItemsFromWhere(scope));
 }
+
+// Walks the rows of a TCostRows one at a time across its pages, with the columns C of each
+// page at hand.
+template <typename C>
+class RowWalk
+{
+public:
+    explicit RowWalk(TCostRows &rows) : m_rows(rows) {}
+
+    // Whether a row is at hand, loading the next page when this one is done.
+    bool Current()
+    {
+        if (m_started && m_row < m_rows.Page().RecordCount())
+            return true;
+        m_started = true;
+        if (!m_rows.Next())
+            return false;
+        m_row = 0;
+        m_columns.emplace(m_rows.Page());
+        return true;
+    }
+    const dac::DataSet &Page() const { return m_rows.Page(); }
+    int Row() const { return m_row; }
+    const C &Columns() const { return *m_columns; }
+    void Advance() { ++m_row; }
+
+private:
+    TCostRows &m_rows;
+    bool m_started = false;
+    int m_row = 0;
+    std::optional<C> m_columns;
+};
 
 // Reads the numbered layer rows item by item, in the order of the issues' items.
 class LayerCursor
 {
 public:
-    explicit LayerCursor(TCostRows &rows) : m_rows(rows) {}
+    explicit LayerCursor(TCostRows &rows) : m_walk(rows) {}
 
     // The item's layers, their balances set; the items before it are passed over.
     TCostChain Collect(int item, bool newestFirst)
     {
         std::vector<TCostLayer> layers;
         std::vector<TQorDecimal> taken;
-        while (Current()) {
-            const dac::DataSet &page = m_rows.Page();
-            const int at = IntAt(page, m_row, m_reader->item);
+        while (m_walk.Current()) {
+            const dac::DataSet &page = m_walk.Page();
+            const int at = IntAt(page, m_walk.Row(), m_walk.Columns().item);
             if (item < at)
                 break;
             if (at == item) {
                 taken.emplace_back();
-                layers.push_back(m_reader->layers.Read(page, m_row, taken.back()));
+                layers.push_back(m_walk.Columns().layers.Read(page, m_walk.Row(), taken.back()));
             }
-            ++m_row;
+            m_walk.Advance();
         }
         LayTakenByVoucher(layers, taken, newestFirst);
         return TCostChain(std::move(layers), newestFirst);
@@ -135,23 +182,7 @@ private:
         int item;
     };
 
-    // Whether a row is at hand, loading the next page when this one is done.
-    bool Current()
-    {
-        if (m_started && m_row < m_rows.Page().RecordCount())
-            return true;
-        m_started = true;
-        if (!m_rows.Next())
-            return false;
-        m_row = 0;
-        m_reader.emplace(m_rows.Page());
-        return true;
-    }
-
-    TCostRows &m_rows;
-    bool m_started = false;
-    int m_row = 0;
-    std::optional<Reader> m_reader;
+    RowWalk<Reader> m_walk;
 };
 
 bool differs(const QVariant &stored, const TQorDecimal &value)
@@ -171,9 +202,135 @@ struct IssueColumns
     int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer;
 };
 
+// A cost item of an issue line: what it took from which receipt voucher, at what cost.
+struct TakenItem
+{
+    int From = 0;
+    TQorDecimal Qty, Cost;
+    bool operator==(const TakenItem &) const = default;
+};
+
+// The place of an issue line in the walk's order (item, posting date, voucher, line).
+struct LineKey
+{
+    int Item = 0;
+    QDateTime Date;
+    int Invoice = 0;
+    int Line = 0;
+    bool operator<(const LineKey &o) const
+    {
+        if (Item != o.Item)
+            return Item < o.Item;
+        if (Date != o.Date)
+            return Date < o.Date;
+        return std::tie(Invoice, Line) < std::tie(o.Invoice, o.Line);
+    }
+    bool operator==(const LineKey &o) const
+    {
+        return Item == o.Item && Date == o.Date && Invoice == o.Invoice && Line == o.Line;
+    }
+};
+
+// The cost items that the range's issue lines have, read in the order of the walk, set against
+// the items the walk gives each line. A row equal to a new item is kept as it is, so that a run
+// that changes nothing writes nothing and the rows keep their IDs; the rows left over are
+// deleted and the new items without a row inserted. The rows are read as they were before the
+// walk began: nothing the walk writes is read back.
+class CostItemSync
+{
+public:
+    CostItemSync(TQorConnection &cnn, const TRecalcScope &scope)
+        : m_cnn(cnn),
+          m_rows(cnn, QStringLiteral("qor_cost_items"),
+                 QStringLiteral("ci.ID, ci.FROM_INVOICEHEADER_ID, ci.ITEM_ID, ci.INVOICEHEADER_ID, ci.QTY, "
+                                "ci.UNITCOST, sr.ITEM_ID AS LINE_ITEM, ih.POSTEDDATE, "
+                                "sr.INVOICEHEADER_ID AS LINE_INVOICE, sr.ID AS LINE_ID"),
+                 rangeCostItemsFromWhere(scope), QStringLiteral("sr.ITEM_ID, ih.POSTEDDATE, sr.INVOICEHEADER_ID, sr.ID, ci.ID")),
+          m_inserter(cnn)
+    {
+    }
+
+    // The items the walk gives one issue line; the lines come in the walk's order.
+    void Line(const LineKey &key, const std::vector<TakenItem> &items)
+    {
+        std::vector<std::pair<int, TakenItem>> stored;   // ID, values
+        while (m_walk.Current()) {
+            const dac::DataSet &page = m_walk.Page();
+            const int r = m_walk.Row();
+            const Columns &c = m_walk.Columns();
+            const LineKey at{IntAt(page, r, c.LineItem), DateTimeAt(page, r, c.Date), IntAt(page, r, c.LineInvoice),
+                             IntAt(page, r, c.Line)};
+            if (key < at)
+                break;
+            const int id = IntAt(page, r, c.ID);
+            // A row of another line, or one naming another item or voucher than its line, goes.
+            if (at == key && IntAt(page, r, c.Item) == key.Item && IntAt(page, r, c.Invoice) == key.Invoice)
+                stored.emplace_back(id, TakenItem{IntAt(page, r, c.From), DecimalAt(page, r, c.Qty),
+                                                  DecimalAt(page, r, c.Cost)});
+            else
+                Delete(id);
+            m_walk.Advance();
+        }
+        for (const TakenItem &item : items) {
+            const auto same = std::find_if(stored.begin(), stored.end(), [&](const auto &s) { return s.second == item; });
+            if (same != stored.end()) {
+                stored.erase(same);
+                continue;
+            }
+            m_inserter.Add(CostItemRow(item.From, key.Item, item.Qty, item.Cost, key.Invoice, key.Line));
+        }
+        for (const auto &s : stored)
+            Delete(s.first);
+    }
+
+    // Deletes the rows of the lines the walk did not reach and writes what is pending.
+    void Finish()
+    {
+        for (; m_walk.Current(); m_walk.Advance())
+            Delete(IntAt(m_walk.Page(), m_walk.Row(), m_walk.Columns().ID));
+        FlushDeletes();
+        m_inserter.Flush();
+    }
+
+private:
+    struct Columns
+    {
+        explicit Columns(const dac::DataSet &page)
+            : ID(Column(page, "ID")), From(Column(page, "FROM_INVOICEHEADER_ID")), Item(Column(page, "ITEM_ID")),
+              Invoice(Column(page, "INVOICEHEADER_ID")), Qty(Column(page, "QTY")), Cost(Column(page, "UNITCOST")),
+              LineItem(Column(page, "LINE_ITEM")), Date(Column(page, "POSTEDDATE")),
+              LineInvoice(Column(page, "LINE_INVOICE")), Line(Column(page, "LINE_ID"))
+        {
+        }
+        int ID, From, Item, Invoice, Qty, Cost, LineItem, Date, LineInvoice, Line;
+    };
+
+    void Delete(int id)
+    {
+        m_deleted << QString::number(id);
+        if (m_deleted.size() >= kDeletesPerStatement)
+            FlushDeletes();
+    }
+
+    void FlushDeletes()
+    {
+        if (m_deleted.isEmpty())
+            return;
+        m_cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE ID IN (%1)").arg(m_deleted.join(u',')));
+        m_deleted.clear();
+    }
+
+    static constexpr int kDeletesPerStatement = 5000;
+    TQorConnection &m_cnn;
+    TCostRows m_rows;
+    RowWalk<Columns> m_walk{m_rows};
+    TCostItemInserter m_inserter;
+    QStringList m_deleted;
+};
+
 // Costs one issue line from its item's chain: its cost items and, when it changes, its cost. A
 // transfer is valued at what it moves and takes nothing.
-void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChain &chain, TCostItemInserter &inserter,
+void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChain &chain, CostItemSync &items,
                TCostLineWriter &writer)
 {
     const int lineID = IntAt(rows, r, c.ID), invoiceID = IntAt(rows, r, c.Invoice), itemID = IntAt(rows, r, c.Item);
@@ -184,10 +341,11 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
     TCostCover cover(TQorDecimal::Mul(qty, rate));
     chain.Take(cover, DateTimeAt(rows, r, c.Date), !transfer);
     TQorDecimal unitCost, amount;
+    std::vector<TakenItem> taken;
     if (cover.Needed().Sign() > 0) {
         if (!transfer)
             for (const TCostItemInfo &b : cover.Batches())
-                inserter.Add(CostItemRow(b.FROM_INVOICEHEADER_ID, itemID, b.QTY, b.COST, invoiceID, lineID));
+                taken.push_back({b.FROM_INVOICEHEADER_ID, b.QTY, b.COST});
         amount = StoredAmount(cover.Total());
         unitCost = TQorDecimal::Div(cover.Total(), qty);
     } else {
@@ -196,6 +354,7 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
         unitCost = TQorDecimal::Mul(cost, rate);
         amount = StoredAmount(TQorDecimal::Mul(cost, cover.Needed()));
     }
+    items.Line(LineKey{itemID, DateTimeAt(rows, r, c.Date), invoiceID, lineID}, taken);
     if (DecimalAt(rows, r, c.Cost) != unitCost || differs(rows.Cell(r, c.Amount), amount)
         || differs(rows.Cell(r, c.Amount2), amount)) {
         TCostLineWriter::TValues values;
@@ -230,7 +389,7 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     TCostRows issues(AConnection, kIssues, issueColumns(), issueFromWhere(scope),
                      QStringLiteral("sr.ITEM_ID, ih.POSTEDDATE, sr.INVOICEHEADER_ID, sr.ID"), scope.WideRange);
     scope.Start(issues.Count());
-    deleteRangeCostItems(AConnection, scope);
+    CostItemSync items(AConnection, scope);
 
     // The items that take batches and their method.
     QHash<int, bool> newestFirst;
@@ -247,6 +406,7 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     if (layered.isEmpty()) {
         for (int i = 1; i <= issues.Count(); ++i)
             scope.Step(i);
+        items.Finish();
         return 0;
     }
 
@@ -254,12 +414,12 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     q.PeriodID = scope.PeriodID;
     q.ItemCondition = QStringLiteral(" AND tblstockreceive.ITEM_ID IN (%1)").arg(layered.join(u','));
     q.LayeredItemsOnly = true;
+    q.LeaveOutTakenBy = rangeLines(scope, QStringLiteral("ihs"), QStringLiteral("sr"));
     const TSelectParts parts = LayersSelect(q);
     TCostRows layerRows(AConnection, kLayers, parts.Columns, parts.FromWhere, parts.Order, scope.WideRange);
     LayerCursor layers(layerRows);
 
     TCostLineWriter writer(AConnection);
-    TCostItemInserter inserter(AConnection);
     int position = 0;
     int current = 0;
     TCostChain chain;
@@ -274,11 +434,11 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
                     current = item;
                     chain = layers.Collect(item, newestFirst.value(item, false));
                 }
-                costIssue(rows, r, c, chain, inserter, writer);
+                costIssue(rows, r, c, chain, items, writer);
             }
             scope.Step(++position);
         }
     }
-    inserter.Flush();
+    items.Finish();
     return writer.Flush();
 }

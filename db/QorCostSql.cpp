@@ -2,6 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
+#include "util/SqlGuards.h"
 
 namespace qorcost {
 
@@ -14,6 +15,18 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString ApprovedOnly(const QString &AHeader)
 {
     return UseTransApproval ? QStringLiteral(" AND %1.STATUS_ID = 3").arg(AHeader) : QString();
+}
+
+QString LikeLiteral(const QString &AText)
+{
+    QString pattern;
+    pattern.reserve(AText.size() + 4);
+    for (const QChar c : AText) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return SqlEscape(pattern);
 }
 
 QString InPeriod(const QString &AHeader, int APeriodID)
@@ -75,8 +88,9 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
         + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
         + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem
         + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs")) + QStringLiteral(" AND NOT ")
-        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("sdr.ACCOUNTCAT_ID"))) + kCrLf
-        + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID");
+        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("sdr.ACCOUNTCAT_ID")))
+        + (AQuery.LeaveOutTakenBy.isEmpty() ? QString() : QStringLiteral(" AND NOT (") + AQuery.LeaveOutTakenBy + u')')
+        + kCrLf + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID");
     const QString layeredJoin = AQuery.LayeredItemsOnly
         ? QStringLiteral("INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
         : QString();

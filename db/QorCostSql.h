@@ -10,6 +10,10 @@ namespace qorcost {
 
 // " AND <header>.STATUS_ID = 3" while only approved vouchers count, else nothing.
 QString ApprovedOnly(const QString &AHeader);
+// Text that LIKE matches as itself, for a quoted literal: the wildcards "%" and "_" and the
+// escape character "\" get a backslash (LIKE's default escape), then the whole is escaped as
+// SqlEscape does. So a lot "L_1" matches only "L_1", never "LX1".
+QString LikeLiteral(const QString &AText);
 // " AND <header>.PERIOD_ID = <period>" for a period above 0, else nothing.
 QString InPeriod(const QString &AHeader, int APeriodID);
 // The date-time literal of a posting date.
@@ -38,6 +42,9 @@ struct TLayerQuery
     int PeriodID = 0;
     QString ItemCondition;         // on tblstockreceive (the receipts)
     bool LayeredItemsOnly = false; // only items costed first in first out or last in first out
+    // Cost items of the issue lines this condition selects (on the issue line sr and its header
+    // ihs) take nothing: a recalculation costs those lines afresh while their rows still stand.
+    QString LeaveOutTakenBy;
 };
 
 // The receipt lines in posting order (item, date, voucher, line), each with the quantity that

@@ -4,13 +4,17 @@
 #include "platform/core/QorError.h"
 #include "platform/net/TcpClient.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-// An answer longer than this is refused rather than read into memory.
-constexpr quint64 kMaxAnswerBytes = quint64(1) << 30;
+// An answer longer than this is refused before any of it is read. The answer is JSON that is
+// decoded to text, parsed and turned into a data set, each step holding its own copy, so an
+// answer costs several times its length in memory: 256 MiB keeps that within a desktop's
+// reach and is far above any data set a form shows.
+constexpr quint64 kMaxAnswerBytes = quint64(256) << 20;
 // How long a statement may take on the server before its answer is given up.
 constexpr int kStatementReadTimeout = 120000;
 // How long a connection message waits for an optional answer.
@@ -93,7 +97,9 @@ QString TQorRESTConnection::ExchangeStream(int code, const QString &requestJson,
     SendLine(code, kStreamRequest);
     FClient->WriteStream(requestJson.toLatin1());   // pure ASCII: every other character is escaped
     try {
-        quint64 length = FClient->ReadUInt64BigEndian();
+        // The read time-out is the whole answer's deadline: the length and the body share it.
+        const QDeadlineTimer deadline(FClient->ReadTimeout);
+        quint64 length = FClient->ReadUInt64BigEndian(deadline);
         if (lower32)
             length &= 0xFFFFFFFFu;
         if (length == 0)
@@ -102,7 +108,7 @@ QString TQorRESTConnection::ExchangeStream(int code, const QString &requestJson,
             throw qor::Error(QStringLiteral("Độ dài câu trả lời (%1 byte) vượt quá giới hạn %2 byte.")
                                  .arg(length)
                                  .arg(kMaxAnswerBytes));
-        return QString::fromUtf8(FClient->ReadBytes(qint64(length)));
+        return QString::fromUtf8(FClient->ReadBytes(qint64(length), deadline));
     } catch (const qor::Error &e) {
         throw qor::Error(errorPrefix + e.text());
     }

@@ -2,8 +2,11 @@
 
 #include "platform/core/QorError.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace net {
 
@@ -87,9 +90,9 @@ void TcpClient::WriteLine(const QByteArray &line)
 }
 
 
-void TcpClient::WaitForMore()
+void TcpClient::WaitForMore(const QDeadlineTimer &deadline)
 {
-    if (m_socket->waitForReadyRead(ReadTimeout))
+    if (!deadline.hasExpired() && m_socket->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
         return;
     if (m_socket->state() != QAbstractSocket::ConnectedState
         || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
@@ -99,11 +102,23 @@ void TcpClient::WaitForMore()
 
 QByteArray TcpClient::ReadLine()
 {
-    while (!m_socket->canReadLine())
-        WaitForMore();
-    QByteArray line = m_socket->readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
+    const QDeadlineTimer deadline(ReadTimeout);
+    while (!m_socket->canReadLine()) {
+        if (m_socket->bytesAvailable() > MaxLineBytes) {
+            m_socket->abort();
+            throw qor::Error(QStringLiteral("Máy chủ ứng dụng gửi một dòng dài quá %1 byte; kết nối đã được đóng.")
+                                 .arg(MaxLineBytes));
+        }
+        WaitForMore(deadline);
+    }
+    QByteArray line = m_socket->readLine(MaxLineBytes + 3);
+    if (!line.endsWith('\n')) {
+        // The line's end came after the limit, in the same chunk as the rest.
+        m_socket->abort();
+        throw qor::Error(QStringLiteral("Máy chủ ứng dụng gửi một dòng dài quá %1 byte; kết nối đã được đóng.")
+                             .arg(MaxLineBytes));
+    }
+    line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
@@ -111,10 +126,15 @@ QByteArray TcpClient::ReadLine()
 
 QByteArray TcpClient::ReadBytes(qint64 count)
 {
+    return ReadBytes(count, QDeadlineTimer(ReadTimeout));
+}
+
+QByteArray TcpClient::ReadBytes(qint64 count, const QDeadlineTimer &deadline)
+{
     QByteArray bytes;
     while (bytes.size() < count) {
         if (m_socket->bytesAvailable() == 0)
-            WaitForMore();
+            WaitForMore(deadline);
         bytes += m_socket->read(count - bytes.size());
     }
     return bytes;
@@ -123,14 +143,19 @@ QByteArray TcpClient::ReadBytes(qint64 count)
 QByteArray TcpClient::ReadSome(qint64 maxCount)
 {
     if (m_socket->bytesAvailable() == 0)
-        WaitForMore();
+        WaitForMore(QDeadlineTimer(ReadTimeout));
     return m_socket->read(maxCount);
 }
 
 
 quint64 TcpClient::ReadUInt64BigEndian()
 {
-    const QByteArray bytes = ReadBytes(8);
+    return ReadUInt64BigEndian(QDeadlineTimer(ReadTimeout));
+}
+
+quint64 TcpClient::ReadUInt64BigEndian(const QDeadlineTimer &deadline)
+{
+    const QByteArray bytes = ReadBytes(8, deadline);
     return qFromBigEndian<quint64>(bytes.constData());
 }
 

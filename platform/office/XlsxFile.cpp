@@ -36,16 +36,16 @@ QString a1Formula(const Workbook &book, const DefinedName &name)
 
 void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook &book)
 {
-    const xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, {limits.maxFileBytes, limits.maxExpandedBytes});
+    xlsx::XlsxLimits fileLimits;
+    fileLimits.MaxFileBytes = limits.maxFileBytes;
+    fileLimits.MaxExpandedBytes = limits.maxExpandedBytes;
+    const xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, fileLimits);
     for (const xlsx::XlsxSheet &s : file.Sheets()) {
         Worksheet *sheet = book.addSheet(s.Name);
-        for (int r = 0; r < s.RowCount(); ++r) {
-            for (int c = 0; c < int(s.Rows[r].size()); ++c) {
-                const QString format = s.Format(r, c);
-                sheet->setValue(r + 1, c + 1, cellValue(s.Rows[r][c], format));
-                if (!format.isEmpty())
-                    sheet->setNumberFormat(r + 1, c + 1, format);
-            }
+        for (const auto &[at, cell] : s.Cells) {
+            sheet->setValue(at.first + 1, at.second + 1, cellValue(cell.Value, cell.Format));
+            if (!cell.Format.isEmpty())
+                sheet->setNumberFormat(at.first + 1, at.second + 1, cell.Format);
         }
     }
     for (auto it = file.DefinedNames().cbegin(); it != file.DefinedNames().cend(); ++it)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace xlsx {
 
 namespace {
@@ -140,23 +142,43 @@ QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path)
     return strings;
 }
 
-// "AB12" -> column 27 (from 0), row 11 (from 0); false when the text is no cell reference.
-bool ParseCellRef(QStringView ref, int &row, int &col)
+// "AB12" -> column 27 (from 0), row 11 (from 0); false when the text is no cell reference. The
+// numbers are not held to the format's limits here (the sheet's extent check names those), only
+// kept from overflowing.
+bool ParseCellRef(QStringView ref, qint64 &row, qint64 &col)
 {
+    constexpr qint64 kFar = qint64(1) << 40;
     int i = 0;
     col = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        if (col > 16384)
-            return false;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        col = std::min(kFar, col * 26 + (ref[i].toUpper().unicode() - 'A' + 1));
         ++i;
     }
     if (i == 0 || i == ref.size())
         return false;
     bool ok = false;
-    row = ref.mid(i).toInt(&ok) - 1;
+    row = ref.mid(i).toLongLong(&ok);
+    if (!ok || row < 1)
+        return false;
+    row = std::min(kFar, row) - 1;
     col -= 1;
-    return ok && row >= 0 && row < 1048576;
+    return true;
+}
+
+// The rows and columns of an area from A1 on, checked against the limits before anything of
+// that size is made.
+void CheckExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QString &path, const QString &sheet)
+{
+    if (rows <= limits.MaxRows && columns <= limits.MaxColumns && rows * columns <= limits.MaxCells)
+        return;
+    throw qor::Error(QStringLiteral("Trang \"%1\" của tệp bảng tính \"%2\" quá lớn (%3 dòng × %4 cột); chỉ đọc "
+                                    "trang có tối đa %5 dòng, %6 cột và %7 ô.")
+                         .arg(sheet, path)
+                         .arg(rows)
+                         .arg(columns)
+                         .arg(limits.MaxRows)
+                         .arg(limits.MaxColumns)
+                         .arg(limits.MaxCells));
 }
 
 QVariant CellValue(const QString &type, const QString &raw, const QString &inlineText,
@@ -220,25 +242,32 @@ QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
 }
 
 void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QStringList &cellFormats, const QString &path,
-               XlsxSheet &sheet)
+               const XlsxLimits &limits, XlsxSheet &sheet)
 {
     QXmlStreamReader xml(bytes);
-    int nextRow = 0;
-    int nextCol = 0;
-    int currentRow = -1;
+    qint64 nextRow = 0;
+    qint64 nextCol = 0;
+    qint64 currentRow = -1;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"row") {
+        if (xml.name() == u"dimension") {
+            // "A1:XFD4000" or "B2": the declared extent is refused before any cell is read.
+            const QStringView ref = xml.attributes().value(QLatin1String("ref"));
+            const QStringView last = ref.mid(ref.lastIndexOf(u':') + 1);
+            qint64 row = 0, col = 0;
+            if (ParseCellRef(last, row, col))
+                CheckExtent(row + 1, col + 1, limits, path, sheet.Name);
+        } else if (xml.name() == u"row") {
             bool ok = false;
-            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
             currentRow = ok && r >= 1 ? r - 1 : nextRow;
             nextRow = currentRow + 1;
             nextCol = 0;
         } else if (xml.name() == u"c") {
-            int row = currentRow < 0 ? 0 : currentRow;
-            int col = nextCol;
+            qint64 row = currentRow < 0 ? 0 : currentRow;
+            qint64 col = nextCol;
             const auto attrs = xml.attributes();
             const QStringView ref = attrs.value(QLatin1String("r"));
             if (!ref.isEmpty() && !ParseCellRef(ref, row, col))
@@ -260,20 +289,9 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             const QVariant value = CellValue(type, raw, inlineText, shared, path);
             if (!value.isValid())
                 continue;
-            if (int(sheet.Rows.size()) <= row)
-                sheet.Rows.resize(row + 1);
-            auto &cells = sheet.Rows[row];
-            if (int(cells.size()) <= col)
-                cells.resize(col + 1);
-            cells[col] = value;
-            if (!format.isEmpty()) {
-                if (int(sheet.Formats.size()) <= row)
-                    sheet.Formats.resize(row + 1);
-                auto &rowFormats = sheet.Formats[row];
-                if (int(rowFormats.size()) <= col)
-                    rowFormats.resize(col + 1);
-                rowFormats[col] = format;
-            }
+            CheckExtent(std::max<qint64>(sheet.RowCount(), row + 1), std::max<qint64>(sheet.ColumnCount(), col + 1),
+                        limits, path, sheet.Name);
+            sheet.Put(int(row), int(col), value, format);
         }
     }
     CheckXml(xml, path, sheet.Name);
@@ -299,16 +317,21 @@ QHash<QString, QString> ReadRelationships(const QByteArray &bytes, const QString
 
 QVariant XlsxSheet::Cell(int row, int col) const
 {
-    if (row < 0 || row >= int(Rows.size()) || col < 0 || col >= int(Rows[row].size()))
-        return {};
-    return Rows[row][col];
+    const auto found = Cells.find({row, col});
+    return found == Cells.end() ? QVariant() : found->second.Value;
 }
 
 QString XlsxSheet::Format(int row, int col) const
 {
-    if (row < 0 || row >= int(Formats.size()) || col < 0 || col >= int(Formats[row].size()))
-        return {};
-    return Formats[row][col];
+    const auto found = Cells.find({row, col});
+    return found == Cells.end() ? QString() : found->second.Format;
+}
+
+void XlsxSheet::Put(int row, int col, const QVariant &value, const QString &format)
+{
+    Cells[{row, col}] = Entry{value, format};
+    m_rows = std::max(m_rows, row + 1);
+    m_columns = std::max(m_columns, col + 1);
 }
 
 bool IsDateFormat(const QString &format)
@@ -398,7 +421,7 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         XlsxSheet sheet;
         sheet.Name = e.Name;
         if (package.Has(e.Target))   // chart sheets and the like have no cells to read
-            ReadSheet(package.Read(e.Target), shared, cellFormats, path, sheet);
+            ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, sheet);
         book.m_sheets.push_back(std::move(sheet));
     }
     return book;

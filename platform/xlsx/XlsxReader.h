@@ -1,7 +1,9 @@
 #pragma once
 // Reads the cells and defined names of an .xlsx/.xlsm workbook. The file is untrusted: a file
-// over the size limit, a package that would expand beyond the expansion limit, and a damaged
-// package are refused with qor::Error naming the file. Values come back typed: text as QString,
+// over the size limit, a package that would expand beyond the expansion limit, a sheet whose
+// declared or filled extent passes the sheet limits, and a damaged package are refused with
+// qor::Error naming the file. Cells are kept sparsely, one entry per filled cell, so a few cells
+// far apart cost no more than a few cells side by side. Values come back typed: text as QString,
 // numbers as double, booleans as bool, errors ("#N/A") as QString, empty cells absent. Date
 // cells stay numbers (serial days), as the file stores them; DateFromSerial() converts them.
 // Packages are read with minizip, the zip library that libxlsxwriter writes with: QuaZip exports
@@ -12,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace xlsx {
@@ -20,19 +24,36 @@ struct XlsxLimits
 {
     qint64 MaxFileBytes = 200ll * 1024 * 1024;
     qint64 MaxExpandedBytes = 1024ll * 1024 * 1024;
+    // A sheet is refused when the area from A1 to its last cell, as its dimension element
+    // declares it or as its filled cells reach, passes these: the file format's own row and
+    // column limits, and a cell count that the callers can walk cell by cell (they copy a
+    // sheet's whole area into a table or a new workbook) without exhausting the machine.
+    qint64 MaxRows = 1048576;
+    qint64 MaxColumns = 16384;
+    qint64 MaxCells = 20'000'000;
 };
 
 struct XlsxSheet
 {
+    struct Entry
+    {
+        QVariant Value;
+        // The number format when it is other than General ("dd/mm/yyyy", "#,##0").
+        QString Format;
+    };
     QString Name;
-    // Rows[r][c] from 0; rows are as long as their last written cell; QVariant() = empty.
-    std::vector<std::vector<QVariant>> Rows;
-    // Formats[r][c]: the number format of a cell that has one other than General ("dd/mm/yyyy",
-    // "#,##0"); shorter than Rows where cells have none.
-    std::vector<std::vector<QString>> Formats;
-    QVariant Cell(int row, int col) const;
+    // The filled cells by (row, column) from 0; empty cells are absent.
+    std::map<std::pair<int, int>, Entry> Cells;
+    QVariant Cell(int row, int col) const;      // QVariant() when empty
     QString Format(int row, int col) const;
-    int RowCount() const { return int(Rows.size()); }
+    int RowCount() const { return m_rows; }     // the last filled row + 1
+    int ColumnCount() const { return m_columns; }
+    // Fills a cell (the reader's; a later value of the same cell wins).
+    void Put(int row, int col, const QVariant &value, const QString &format);
+
+private:
+    int m_rows = 0;
+    int m_columns = 0;
 };
 
 class XlsxWorkbook

@@ -5,6 +5,7 @@
 #include "db/QorCostRows.h"
 #include "db/QorDBUtils.h"
 #include "util/QorDecimal.h"
+#include "util/SqlGuards.h"
 
 namespace qortest {
 
@@ -19,7 +20,7 @@ QString literalOrNull(const QString &text, bool quoted)
 {
     if (text.isEmpty())
         return QStringLiteral("NULL");
-    return quoted ? u'\'' + text + u'\'' : text;
+    return quoted ? u'\'' + SqlEscape(text) + u'\'' : text;
 }
 
 } // namespace

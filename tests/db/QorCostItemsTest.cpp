@@ -192,7 +192,7 @@ TEST_F(QorCostItemsTest, PackageBatchesByExpiryPackageStockAndLocation)
     EXPECT_EQ(f.total, QString::number(7 * 11 + 8 * 10));
     // Narrowed by location and by package pattern.
     EXPECT_EQ(find(4, 3, "100", date, 0, 2).batches, QStringLiteral("A/2=10/10"));
-    EXPECT_EQ(find(4, 3, "100", date, 0, 0, QStringLiteral("B%")).batches, QStringLiteral("B/1=10/10"));
+    EXPECT_EQ(find(4, 3, "100", date, 0, 0, QStringLiteral("B")).batches, QStringLiteral("B/1=10/10"));
     EXPECT_EQ(find(4, 3, "100", date, 0, 0, QStringLiteral("x' OR '1'='1")).count, 0);
     // Nothing needed: the first batch, nothing taken.
     EXPECT_EQ(find(4, 3, "0", date).batches, QStringLiteral("A/1=0/7"));
@@ -200,6 +200,30 @@ TEST_F(QorCostItemsTest, PackageBatchesByExpiryPackageStockAndLocation)
     EXPECT_EQ(find(4, 3, "100", QStringLiteral("2024-01-02")).batches,
               QStringLiteral("A/1=10/10 A/2=10/10 B/1=10/10 -/0=10/10"));
     EXPECT_EQ(find(4, 3, "100", date, 2).count, 0);
+}
+
+TEST_F(QorCostItemsTest, ALotNumberMatchesOnlyItselfWhateverCharactersItHolds)
+{
+    AddItem(3, 4);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    int cost = 0;
+    for (const char *lot : {"A_1", "AB1", "5%", "50", "L\\1", "L1", "L\\\\1", "%"})
+        AddLine({.Voucher = 1, .Item = 3, .Qty = "10", .UnitCost = QString::number(cost += 10),
+                 .Package = QString::fromLatin1(lot)});
+    const struct
+    {
+        const char *lot;
+        const char *batches;
+    } cases[] = {
+        {"A_1", "A_1/0=10/10"}, {"AB1", "AB1/0=10/10"}, {"5%", "5%/0=10/10"}, {"50", "50/0=10/10"},
+        {"L\\1", "L\\1/0=10/10"}, {"L1", "L1/0=10/10"}, {"L\\\\1", "L\\\\1/0=10/10"}, {"%", "%/0=10/10"},
+        {"_", ""}, {"A%", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lot);
+        EXPECT_EQ(find(4, 3, "100", QStringLiteral("2024-01-02"), 0, 0, QString::fromLatin1(c.lot)).batches,
+                  QString::fromLatin1(c.batches));
+    }
 }
 
 TEST_F(QorCostItemsTest, MovingAverageReadsTheLastRunningBalanceBeforeTheIssue)
@@ -284,4 +308,13 @@ TEST_F(QorCostItemsTest, LastCostBalanceComesFromTheLatestReceiptLine)
     };
     EXPECT_EQ(balances(QStringLiteral("2024-01-06"), 0), QStringLiteral("1:20@150 2:1@5"));
     EXPECT_EQ(balances(QStringLiteral("2024-01-31"), 1), QStringLiteral("1:40@225"));
+
+    // Another company of the database posts later in the same period: each company reads its
+    // own latest line.
+    AddVoucher(4, QStringLiteral("2024-01-20"));
+    AddLine({.ID = 20, .Voucher = 4, .Item = 1, .Qty = "1", .UnitCost = "7", .QtyBalance = "1", .CostBalance = "7"});
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET COMPANY_ID = 2 WHERE ID = 4"));
+    EXPECT_EQ(balances(QStringLiteral("2024-01-31"), 0), QStringLiteral("1:40@225 2:1@5"));
+    CurrentCompanyID = 2;
+    EXPECT_EQ(balances(QStringLiteral("2024-01-31"), 0), QStringLiteral("1:1@7"));
 }

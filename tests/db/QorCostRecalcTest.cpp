@@ -220,6 +220,53 @@ TEST_F(QorCostRecalcTest, IssuesTakeTheirBatchesAgainInPostingOrder)
     EXPECT_EQ(cost(3), QStringLiteral("160/800/800"));
 }
 
+TEST_F(QorCostRecalcTest, ARunThatChangesNothingKeepsTheCostItemRowsAndTheirIDs)
+{
+    AddItem(1, 2);
+    AddItem(2, 3);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    // Two equal receipt lines of one voucher: their batches give two equal cost items.
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "5", .UnitCost = "100"});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Qty = "5", .UnitCost = "100"});
+    AddLine({.ID = 11, .Voucher = 1, .Item = 2, .Qty = "10", .UnitCost = "100"});
+    AddVoucher(2, QStringLiteral("2024-01-02"));
+    AddLine({.ID = 5, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200"});
+    AddLine({.ID = 12, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "200"});
+    AddVoucher(3, QStringLiteral("2024-01-10"));
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "12"});
+    AddLine({.ID = 13, .Voucher = 3, .Item = 2, .Kind = LineKind::Issue, .Qty = "12"});
+
+    const auto rowsOf = [](int line) {
+        return RowsOf({QStringLiteral("SELECT ID, FROM_INVOICEHEADER_ID, QTY, UNITCOST FROM tblcositems "
+                                      "WHERE STOCKRECEIVE_ID = %1 ORDER BY ID").arg(line)});
+    };
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 2);
+    EXPECT_EQ(CostItemsOf(3), QStringLiteral("1:5@100 1:5@100 2:2@200"));   // first in, first out
+    EXPECT_EQ(CostItemsOf(13), QStringLiteral("2:10@200 1:2@100"));         // last in, first out
+    const QString fifo = rowsOf(3), lifo = rowsOf(13);
+
+    // Nothing changed: every row stays, with its ID, for either method.
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 0);
+    EXPECT_EQ(rowsOf(3), fifo);
+    EXPECT_EQ(rowsOf(13), lifo);
+    recalc(QStringLiteral("2024-01-05"), 0);
+    EXPECT_EQ(rowsOf(3), fifo);
+    EXPECT_EQ(rowsOf(13), lifo);
+
+    // The newer receipt of item 2 costs more now: only its row is replaced; the row of the
+    // older receipt keeps its ID, and item 1 is untouched.
+    const int lastID = Admin().Query(QStringLiteral("SELECT MAX(ID) FROM tblcositems"))->Fields(0).AsInteger();
+    Exec(QStringLiteral("UPDATE tblstockreceive SET UNITCOST = 300 WHERE ID = 12"));
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 1);
+    EXPECT_EQ(rowsOf(3), fifo);
+    EXPECT_EQ(CostItemsOf(13), QStringLiteral("1:2@100 2:10@300"));
+    EXPECT_EQ(rowsOf(13).section(u'\n', 0, 0), lifo.section(u'\n', 1, 1));
+    EXPECT_GT(Admin().Query(QStringLiteral("SELECT ID FROM tblcositems WHERE STOCKRECEIVE_ID = 13 AND "
+                                           "FROM_INVOICEHEADER_ID = 2"))->Fields(0).AsInteger(),
+              lastID);
+    EXPECT_EQ(cost(13), QStringLiteral("266.666666667/3200/3200"));
+}
+
 TEST_F(QorCostRecalcTest, StoresShareTheirReceiptsWhoeverRecalculates)
 {
     AddItem(1, 2);

@@ -6,6 +6,7 @@
 #include "platform/core/QorError.h"
 #include "platform/net/TcpClient.h"
 #include "support/DatabaseFixture.h"
+#include "support/MemoryLimitedChild.h"
 #include "support/TemplateDatabase.h"
 
 #include <QThread>
@@ -126,9 +127,9 @@ TEST(QorRESTConnection, BrokenAnswersRaiseTheirTexts)
         {"dropped after 60 of 100 bytes", cut, false, statementPrefix + QStringLiteral("Máy chủ ứng dụng đã đóng kết nối.")},
         {"dropped, query", cut, true, queryPrefix + QStringLiteral("Máy chủ ứng dụng đã đóng kết nối.")},
         {"length beyond any answer", LineProtocolPeer::BigEndian64(quint64(1) << 40), true,
-         queryPrefix + QStringLiteral("Độ dài câu trả lời (1099511627776 byte) vượt quá giới hạn 1073741824 byte.")},
+         queryPrefix + QStringLiteral("Độ dài câu trả lời (1099511627776 byte) vượt quá giới hạn 268435456 byte.")},
         {"a length of 2^31", LineProtocolPeer::BigEndian64(2147483648u), false,
-         statementPrefix + QStringLiteral("Độ dài câu trả lời (2147483648 byte) vượt quá giới hạn 1073741824 byte.")},
+         statementPrefix + QStringLiteral("Độ dài câu trả lời (2147483648 byte) vượt quá giới hạn 268435456 byte.")},
         {"unknown code", counted(BuildNetMessage(10016, QStringLiteral("{}"))), false, QStringLiteral("Error unknown.")},
         {"server error", counted(BuildNetMessage(-2, QStringLiteral("{\"message\":\"#42S02Bảng không có\"}"))), true,
          QStringLiteral("#42S02Bảng không có")},
@@ -184,6 +185,74 @@ TEST(QorRESTConnection, ATimeOutNamesTheWaitAndLaterExchangesDropTheLateAnswer)
     p.client.ReadTimeout = 3000;
     EXPECT_EQ(q.ExecSQLCustom(QStringLiteral("DELETE FROM t"), true), 2);
     p.client.Disconnect();
+}
+
+TEST(QorRESTConnection, ALineThatNeverEndsIsRefusedWithinAMemoryLimit)
+{
+    // The peer answers the question with a line that goes on until the client hangs up (or
+    // 2 GiB, so that a client without a limit fails the test rather than the machine).
+    LineProtocolPeer peer([](QTcpSocket &s) {
+        LineProtocolPeer::ReadLine(s);
+        const QByteArray chunk(64 * 1024, 'x');
+        s.write("10016 ");
+        for (qint64 sent = 0; sent < (qint64(2) << 30) && s.state() == QAbstractSocket::ConnectedState;
+             sent += chunk.size()) {
+            s.write(chunk);
+            if (!s.waitForBytesWritten(5000))
+                break;
+        }
+    });
+    const int port = peer.Port();
+    const qortest::ChildOutcome outcome = qortest::RunUnderMemoryLimit(256ll * 1024 * 1024, [port] {
+        net::TcpClient client;
+        client.Port = port;
+        client.ReadTimeout = 20000;
+        client.Connect();
+        TQorRESTConnection link(&client, kName);
+        const QString text = errorText([&] { link.InTransaction(); });
+        return text + (client.Connected() ? QStringLiteral(" (still connected)") : QString());
+    });
+    EXPECT_TRUE(outcome.Finished) << outcome.Text.toStdString();
+    EXPECT_EQ(outcome.Text, QStringLiteral("Máy chủ ứng dụng gửi một dòng dài quá 16777216 byte; kết nối đã được đóng."));
+}
+
+TEST(QorRESTConnection, AnAnswerThatTricklesInMeetsOneDeadlineForTheWhole)
+{
+    // Every byte comes well within the read time-out, the whole answer well after it.
+    const auto trickle = [](QTcpSocket &s, const QByteArray &answer) {
+        for (const char byte : answer) {
+            if (s.state() != QAbstractSocket::ConnectedState)
+                return;
+            LineProtocolPeer::WriteAll(s, QByteArray(1, byte));
+            QThread::msleep(30);
+        }
+        LineProtocolPeer::ReadLine(s, 1000);
+    };
+    const QString timedOut = QStringLiteral("Hết thời gian chờ dữ liệu từ máy chủ ứng dụng (300 ms).");
+    {
+        ScriptedPeer p([&](QTcpSocket &s) {
+            LineProtocolPeer::ReadLine(s);
+            trickle(s, BuildNetMessage(10016, QStringLiteral("{\"result\":true}")).toUtf8() + "\r\n");
+        });
+        p.client.ReadTimeout = 300;
+        TQorRESTConnection link(&p.client, kName);
+        EXPECT_EQ(errorText([&] { link.InTransaction(); }), timedOut);
+        p.client.Disconnect();
+    }
+    {
+        ScriptedPeer p([&](QTcpSocket &s) {
+            LineProtocolPeer::ReadLine(s);
+            LineProtocolPeer::ReadRequestStream(s);
+            trickle(s, counted(BuildNetMessage(10014, QStringLiteral("{\"rowsAffected\":1,\"dataSet\":\"\"}"))));
+        });
+        p.client.ReadTimeout = 300;
+        TQorRESTConnection link(&p.client, kName);
+        TQorRESTQuery q;
+        q.SetConnection(&link);
+        EXPECT_EQ(errorText([&] { q.ExecSQLCustom(QStringLiteral("DELETE FROM t"), true); }),
+                  QStringLiteral("Error readStream() in TQorRESTQuery.ExecSQLCustom(): ") + timedOut);
+        p.client.Disconnect();
+    }
 }
 
 TEST(QorRESTConnection, AnswersWithoutRowsAndMissingClients)

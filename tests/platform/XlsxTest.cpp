@@ -2,10 +2,15 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 
+#include "support/MemoryLimitedChild.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 namespace {
 
@@ -41,7 +46,65 @@ protected:
         w.DefineName(QStringLiteral("DuLieu"), QStringLiteral("='Hàng hóa'!$A$1:$C$3"));
         w.Close();
     }
+
+    // A package of one sheet "Sheet1" whose sheetData (and what comes before it) is given.
+    QString WritePackage(const QString &name, const QByteArray &sheetBody)
+    {
+        const QString file = dir.filePath(name);
+        zipFile zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
+        EXPECT_NE(zip, nullptr);
+        const auto part = [&](const char *partName, const QByteArray &bytes) {
+            zip_fileinfo info{};
+            EXPECT_EQ(zipOpenNewFileInZip64(zip, partName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_COMPRESSION, 0),
+                      ZIP_OK);
+            EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
+            EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+        };
+        part("xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        part("xl/workbook.xml",
+             "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+        part("xl/worksheets/sheet1.xml", "<worksheet>" + sheetBody + "</worksheet>");
+        EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
+        return file;
+    }
+
+    // One filled cell in column XFD on each of the rows.
+    QString WriteFarColumn(const QString &name, int rows)
+    {
+        QByteArray body = "<sheetData>";
+        for (int r = 1; r <= rows; ++r)
+            body += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>" +
+                    QByteArray::number(r) + "</v></c></row>";
+        return WritePackage(name, body + "</sheetData>");
+    }
+
+    static QString TooLarge(const QString &file, const char *extent)
+    {
+        return QStringLiteral("Trang \"Sheet1\" của tệp bảng tính \"%1\" quá lớn (%2); chỉ đọc trang có tối đa "
+                              "1048576 dòng, 16384 cột và 20000000 ô.")
+            .arg(file, QString::fromUtf8(extent));
+    }
 };
+
+// Room for the reader's working memory, far below what a dense copy of the refused sheets
+// (or of the largest accepted one, 1,220 rows of 16,384 cells) would take.
+constexpr qint64 kHeadroom = 256ll * 1024 * 1024;
+
+// What reading the file gives in a child capped at kHeadroom: the message, or the extent read.
+qortest::ChildOutcome ReadCapped(const QString &file)
+{
+    return qortest::RunUnderMemoryLimit(kHeadroom, [&] {
+        try {
+            const XlsxWorkbook book = XlsxWorkbook::Read(file);
+            const xlsx::XlsxSheet &sheet = book.Sheets().at(0);
+            return QStringLiteral("%1x%2").arg(sheet.RowCount()).arg(sheet.ColumnCount());
+        } catch (const qor::Error &e) {
+            return e.text();
+        }
+    });
+}
 
 TEST_F(XlsxTest, WrittenWorkbookReadsBackTypedWithNamesAndVietnameseText)
 {
@@ -104,6 +167,61 @@ TEST_F(XlsxTest, UntrustedFilesAreRefusedWithTheFileNamed)
 
     EXPECT_THROW(XlsxWorkbook::Read(dir.filePath(QStringLiteral("missing.xlsx"))), qor::Error);
     EXPECT_THROW(XlsxWriter(dir.filePath(QStringLiteral("no/such/folder/a.xlsx"))).Close(), qor::Error);
+}
+
+TEST_F(XlsxTest, SheetsBeyondTheLimitsAreRefusedBeforeTheyFillTheMemory)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        const char *extent;
+    };
+    const Case cases[] = {
+        {"a row numbered 2,000,000,000, its cell without reference",
+         "<sheetData><row r=\"2000000000\"><c t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>",
+         "2000000000 dòng × 1 cột"},
+        {"a cell referenced at row 2,000,000,000",
+         "<sheetData><row><c r=\"B2000000000\"><v>1</v></c></row></sheetData>", "2000000000 dòng × 2 cột"},
+        {"a declared dimension of the whole grid, one cell filled",
+         "<dimension ref=\"A1:XFD1048576\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",
+         "1048576 dòng × 16384 cột"},
+        {"a column past XFD", "<sheetData><row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData>",
+         "1 dòng × 16385 cột"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = WritePackage(QStringLiteral("lớn.xlsx"), c.body);
+        const qortest::ChildOutcome read = ReadCapped(file);
+        EXPECT_TRUE(read.Finished) << read.Text.toStdString();
+        EXPECT_EQ(read.Text, TooLarge(file, c.extent));
+    }
+
+    // One value in column XFD on each of 4,000 rows: refused at row 1,221, where the area from A1
+    // first passes 20,000,000 cells (1,221 × 16,384 = 20,004,864).
+    const QString far = WriteFarColumn(QStringLiteral("xa.xlsx"), 4000);
+    EXPECT_LT(QFileInfo(far).size(), 64 * 1024);
+    const qortest::ChildOutcome read = ReadCapped(far);
+    EXPECT_TRUE(read.Finished) << read.Text.toStdString();
+    EXPECT_EQ(read.Text, TooLarge(far, "1221 dòng × 16384 cột"));
+}
+
+TEST_F(XlsxTest, CellsFarApartAreKeptSparsely)
+{
+    // 1,220 rows to column XFD is 19,988,480 cells: within the limit, and read in the capped child
+    // because only the filled cells are kept.
+    const QString far = WriteFarColumn(QStringLiteral("xa.xlsx"), 1220);
+    const qortest::ChildOutcome read = ReadCapped(far);
+    EXPECT_TRUE(read.Finished) << read.Text.toStdString();
+    EXPECT_EQ(read.Text, QStringLiteral("1220x16384"));
+
+    const XlsxWorkbook book = XlsxWorkbook::Read(far);
+    const xlsx::XlsxSheet &sheet = book.Sheets().at(0);
+    EXPECT_EQ(sheet.Cells.size(), 1220u);
+    EXPECT_EQ(sheet.Cell(1219, 16383), QVariant(1220.0));
+    EXPECT_EQ(sheet.Cell(0, 16383), QVariant(1.0));
+    EXPECT_FALSE(sheet.Cell(0, 0).isValid());
+    EXPECT_FALSE(sheet.Cell(1220, 16383).isValid());
 }
 
 } // namespace
