@@ -6,6 +6,7 @@
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "sales/QorSalesLists.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
@@ -16,6 +17,7 @@ void RegisterModuleForms()
     RegisterContractModuleLists();
     RegisterCapitalPayment();
     RegisterCardListObjects();
+    RegisterSalesLists();
     RegisterStockForms();
     RegisterCashForms();
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.
