@@ -74,6 +74,10 @@ QString lastCostSQL(int ACostDecimals)
 
 QString ListItemOrderSQL(int AQtyDecimals, int ACostDecimals)
 {
+    // Without a working company and period there is no stock to measure: the list is empty.
+    if (CurrentCompanyID <= 0 || CurrentPeriodID <= 0)
+        return QStringLiteral("SELECT ID, CODE, NAME, '' AS UNITNAME, 0 AS SLGDATTHEM, 0 AS UNITCOST, 0 AS SLGDATTHEM,"
+                              " '' AS spNAME, 0 AS SUPPLIER_ID, 0 AS UNIT_ID FROM tblinventory WHERE 1 = 0");
     const QString d = QString::number(AQtyDecimals);
     return QStringLiteral(
                "SELECT tblinventory.ID\r\n     , tblinventory.CODE\r\n     , tblinventory.NAME\r\n     , un.NAME AS UNITNAME\r\n"

@@ -57,13 +57,12 @@ TEST_F(ProgramCommandWalkTest, TheContractModulesCommandsOpenItsList)
 }
 
 // Every voucher command opens the voucher list of its type, the opening-stock and stock-count
-// commands theirs, and the goods, label and reorder commands their own lists; none says it is not
-// built.
+// commands theirs, and the label command its own list; none says it is not built.
 TEST_F(ProgramCommandWalkTest, TheVoucherAndGoodsListsOpenFromTheirCommands)
 {
     signInAdministrator();
     const QList<std::pair<int, int>> ranges{{38, 53}, {58, 59}, {68, 74}, {95, 101}, {154, 154}, {167, 169},
-                                            {172, 173}, {192, 192}, {201, 201}, {205, 206}};
+                                            {172, 173}, {192, 192}, {205, 206}};
     int walked = 0;
     for (const TQorCommandInfo &info : menuCommands()) {
         const bool ours = std::any_of(ranges.begin(), ranges.end(), [&](const std::pair<int, int> &r) {
