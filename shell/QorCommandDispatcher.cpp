@@ -72,6 +72,20 @@ bool openList(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListF
     return result;
 }
 
+// A voucher command without a list text of the shell's opens the voucher list form of its
+// command when one is registered; that list builds its own text.
+bool hasOwnVoucherList(TQorCardDetails &D)
+{
+    const QString name = CardListFormClassName(D, QString());
+    if (name == QStringLiteral("TfrmCustomCardList") || !FindFormClass(name))
+        return false;
+    int type = 0;
+    if (!GetTransTypeOfCommand(D.CommandInfo.COMMAND_ID, type, D.CardListCaption) && D.CommandInfo.COMMAND_ID != 154)
+        return false;
+    D.TABLENAME = QStringLiteral("tblinvoiceheader");
+    return true;
+}
+
 // A stage that opens a list: the command's rights first (a refusal handles the command), then
 // AList sets the list up, or answers false for a command that is not the stage's.
 bool listStage(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardListForm &ALauncher,
@@ -165,7 +179,7 @@ bool DoCmdTrans(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardLis
     return listStage(AHandle, AConnection, ACustomCardListForm, ACommandInfo, AProcBeforeShowForm, [](TQorCardDetails &D) {
         TQorTransList list;
         if (!TransListOfCommand(D.CommandInfo.COMMAND_ID, CurrentPeriodID, list))
-            return false;
+            return hasOwnVoucherList(D);
         D.SQL = list.SQL;
         D.TABLENAME = list.TableName;
         D.CardListCaption = list.Caption;

@@ -4,11 +4,16 @@
 #include "stock/QorStockReceive.h"
 
 #include "controls/QorCardDetailsCopy.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorLookupCellEditor.h"
 #include "framework/QorCoreCardList.h"
+#include "framework/QorCustomCardListForm.h"
+#include "framework/QorModalResult.h"
+#include "sales/QorListInventory.h"
+#include "shell/QorListLaunchers.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorSessionInfo.h"
 #include "stock/QorVoucherHandlers.h"
@@ -148,6 +153,57 @@ int TfrmStockReceive::PutCode(int AItemID, double AQty)
 
 // ------------------------------------------------------------------------------------------------
 // Several goods from the goods list
+
+namespace {
+
+// The goods editor's list launcher: the program's picker events, the voucher's preparation of the
+// list before it loads, and the voucher's taking of several chosen goods before the list goes.
+class TGoodsPickLauncher : public TQorCustomCardListForm
+{
+public:
+    TGoodsPickLauncher(TfrmStockReceive *AForm)
+        : TQorCustomCardListForm(AForm)
+        , FForm(AForm)
+    {
+        SetupListLauncher(*this, true);
+        OnBeforeFreeForm = [this](TfrmQorForm *AList, bool &) {
+            if (auto *list = qobject_cast<TfrmCoreCardList *>(AList); list && list->ModalResult() == mrOk)
+                FForm->DoPickGoodsFromList(list);
+        };
+    }
+    bool Execute(QWidget *AParent, const QString &ASearchText, const TProvideListData &, bool AMultiSelect) override
+    {
+        return TQorCustomCardListForm::Execute(AParent, ASearchText, AMultiSelect, [this](QWidget *AList, bool ACreated) {
+            if (ACreated)
+                FForm->PrepareGoodsPicker(qobject_cast<TfrmQorForm *>(AList));
+        });
+    }
+
+private:
+    TfrmStockReceive *FForm;
+};
+
+} // namespace
+
+void TfrmStockReceive::PrepareGoodsPicker(TfrmQorForm *AList)
+{
+    auto *goods = qobject_cast<TfrmListInventory *>(AList);
+    if (!goods)
+        return;
+    TQorCardDetails details = goods->CardDetails();
+    details.Tag = FStockRecevie ? -1 : -2;
+    details.HasArrayResult = !FStockRecevie;
+    goods->SetCardDetails(details);
+    goods->SetDate2(QDateTime(dedPOSTEDDATE->Value(), QTime(23, 59, 59)));
+    const qint64 store = ebtStock->SQLLookup()->ID();
+    goods->ListStockIDs = store > 0 ? QString::number(store) : QString();
+    goods->setWindowTitle(QStringLiteral("DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: %1]").arg(ebtStock->text()));
+}
+
+void TfrmStockReceive::InstallGoodsPicker()
+{
+    edlInventory->SQLLookup()->CardListForm = new TGoodsPickLauncher(this);
+}
 
 void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
 {

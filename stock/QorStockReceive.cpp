@@ -445,6 +445,8 @@ void TfrmStockReceive::SetupGridEditors()
     link(edlInventory, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
     edlInventory->SQLLookup()->CardDetails.Tag = FStockRecevie ? -1 : -2;
+    if (!edlInventory->SQLLookup()->CardListForm)
+        InstallGoodsPicker();
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString accounts = QStringLiteral(
         "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"

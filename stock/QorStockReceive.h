@@ -150,6 +150,11 @@ public:
     // The goods list handed back several ticked goods: one line each (its batch, stock on hand,
     // location and unit on issue screens that keep batches).
     void DoPickGoodsFromList(TfrmCoreCardList *AList);
+    // The goods list the line's goods editor opens: the sale or purchase side's picker over the
+    // voucher's store up to its posting date, captioned with the store; several goods chosen
+    // there come in through DoPickGoodsFromList.
+    void PrepareGoodsPicker(TfrmQorForm *AList);
+    void InstallGoodsPicker();
     void AddPickedLine(TQorDBGrid *AGrid, int ARow);
     // The in-cell goods editor chose several goods: the cell shows the code.
     void edlInventoryFound(bool AFound);

@@ -8,6 +8,7 @@
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "sales/QorSalesLists.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
@@ -20,6 +21,7 @@ void RegisterModuleForms()
     RegisterCardListObjects();
     RegisterReportForms();
     RegisterPrintInvoiceOptions();
+    RegisterSalesLists();
     RegisterStockForms();
     RegisterCashForms();
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.

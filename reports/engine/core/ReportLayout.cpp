@@ -8,6 +8,7 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
+#include "reports/engine/qrcode/QorCode128.h"
 #include "reports/engine/qrcode/QorQRMatrix.h"
 
 #include <QDir>
@@ -416,7 +417,12 @@ private:
                 item.kind = PreparedItem::Kind::Picture;
                 const QString text = qr.expression.isEmpty() ? QString()
                                                              : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
-                item.image = RenderQRMatrix(text, qrAuto, qr.color);
+                if (qr.symbology == QStringLiteral("code128")) {
+                    item.image = RenderCode128(text, qr.color);
+                    item.keepAspectRatio = false;
+                } else {
+                    item.image = RenderQRMatrix(text, qrAuto, qr.color);
+                }
                 if (item.image.isNull())
                     continue;
                 break;

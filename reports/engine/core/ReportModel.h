@@ -81,13 +81,15 @@ public:
     bool keepAspectRatio = true;
 };
 
-// A QR code of the text its expression gives.
+// A QR code of the text its expression gives, or with symbology "code128" a Code 128 bar code
+// stretched over the object.
 class QRCodeView : public ReportObject
 {
 public:
     Kind kind() const override { return Kind::QRCode; }
     QString expression;
     QColor color = Qt::black;
+    QString symbology;
 };
 
 class Band

@@ -195,10 +195,12 @@ private:
                 picture->keepAspectRatio = Flag(oa, "keepAspect", true);
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(picture));
-            } else if (xml.name() == u"QRCode") {
+            } else if (xml.name() == u"QRCode" || xml.name() == u"Barcode") {
                 auto qr = std::make_unique<QRCodeView>();
                 ReadCommon(*qr, oa, band.get());
                 qr->expression = Text(oa, "expression");
+                if (xml.name() == u"Barcode")
+                    qr->symbology = Text(oa, "type").toLower();
                 if (oa.hasAttribute(QLatin1String("color")))
                     qr->color = QColor(Text(oa, "color"));
                 xml.skipCurrentElement();

@@ -107,6 +107,29 @@ TEST_F(ProgramCommandWalkTest, ReportDialogPictures)
     main->CloseChildForms();
 }
 
+// Every voucher command opens the voucher list of its type, the opening-stock and stock-count
+// commands theirs, and the label command its own list; none says it is not built.
+TEST_F(ProgramCommandWalkTest, TheVoucherAndGoodsListsOpenFromTheirCommands)
+{
+    signInAdministrator();
+    const QList<std::pair<int, int>> ranges{{38, 53}, {58, 59}, {68, 74}, {95, 101}, {154, 154}, {167, 169},
+                                            {172, 173}, {192, 192}, {205, 206}};
+    int walked = 0;
+    for (const TQorCommandInfo &info : menuCommands()) {
+        const bool ours = std::any_of(ranges.begin(), ranges.end(), [&](const std::pair<int, int> &r) {
+            return info.COMMAND_ID >= r.first && info.COMMAND_ID <= r.second;
+        });
+        if (!ours)
+            continue;
+        ++walked;
+        const QString outcome = openCommand(info);
+        EXPECT_TRUE(outcome == QStringLiteral("list") || outcome == QStringLiteral("list and card")
+                    || outcome == QStringLiteral("list, card not built"))
+            << info.COMMAND_ID << ": " << outcome.toStdString();
+    }
+    EXPECT_GE(walked, 20) << "the template's menus hold the voucher commands";
+}
+
 TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
 {
     signInClerk();

@@ -1,0 +1,763 @@
+#include "sales/QorTransList.h"
+
+#include "controls/QorCatalogSql.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorGuard.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorSmallChoiceDate.h"
+#include "db/QorCostDelete.h"
+#include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
+#include "db/QorRecordGuards.h"
+#include "framework/QorCardButtons.h"
+#include "framework/QorCustomCardDetailsForm.h"
+#include "framework/QorTransCard.h"
+#include "framework/QorFormRegistry.h"
+#include "framework/QorModalResult.h"
+#include "platform/ini/IniFile.h"
+#include "platform/win/WinMessages.h"
+#include "reports/engine/sql/QorReportSql.h"
+#include "shell/QorCardFormClasses.h"
+#include "shell/QorCommandDispatch.h"
+#include "shell/QorCommandTables.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "util/QorFormat.h"
+#include "util/SqlGuards.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString kListSection = QStringLiteral("TRANSLIST");
+const QString kInvoiceHeader = QStringLiteral("tblinvoiceheader");
+const QString kJournalLines = QStringLiteral("tbljournaldetails");
+
+bool isOrderType(int t)
+{
+    return t == 12 || t == 13 || t == 21 || t == 22 || t == 25 || t == 26;
+}
+
+QString num(qint64 AValue)
+{
+    return QString::number(AValue);
+}
+
+bool periodLocked()
+{
+    return SessionInfo[lrPeriodLocked].toBool();
+}
+
+struct Layout
+{
+    int First;
+    std::initializer_list<const char16_t *> Captions;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Tables, families and rights
+
+TTransListTables TransListTables(int t)
+{
+    TTransListTables tables;
+    tables.Header = isOrderType(t) ? QStringLiteral("tblorderheader") : kInvoiceHeader;
+    if ((t >= 7 && t <= 9) || (t >= 17 && t <= 19) || (t >= 28 && t <= 36))
+        tables.Lines = kJournalLines;
+    else if (isOrderType(t))
+        tables.Lines = QStringLiteral("tblorderdetails");
+    else
+        tables.Lines = QStringLiteral("tblstockreceive");
+    if ((t >= 1 && t <= 6) || t == 10 || t == 15 || t == 27)
+        tables.Family = TTransListFamily::Stock;
+    else if (t == 25 || t == 26)
+        tables.Family = TTransListFamily::Order;
+    return tables;
+}
+
+bool IsNoDateFilter(int t)
+{
+    return t == 9 || (t >= 28 && t <= 34);
+}
+
+QString TransListRightsClause()
+{
+    // An empty list of groups or stores is written so that it matches nothing: a user in no group
+    // sees no other user's vouchers, instead of the statement failing.
+    const QString groups =
+        QStringLiteral(" AND UG.GROUP_ID IN (") + SqlInList(UserGroupIDList) + QStringLiteral(")") + QStringLiteral(" ");
+    switch (UserDetails.RightDetails.TransViewType) {
+    case tvtUser:
+        return UserDetails.IsLeader ? groups
+                                    : QStringLiteral(" AND HD.USER_ID=") + num(UserDetails.UserID) + QStringLiteral(" ");
+    case tvtStock:
+        return QStringLiteral(" AND (HD.STOCK_ID IN(") + SqlInList(UserStockIDList)
+            + QStringLiteral(") OR HD.STOCK_ID IS NULL)") + QStringLiteral(" ");
+    case tvtGroup:
+        return groups;
+    default:
+        return QString();
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Creation
+
+TfrmTransList::TfrmTransList(QWidget *AParent)
+    : TfrmCustomCardList(AParent)
+{
+    setWindowTitle(QStringLiteral("DANH SÁCH HÓA ĐƠN"));
+    // The three approval statuses of the grid's menu; each item is put above the one before, so
+    // they are read in the reverse of the order they show in.
+    StatusSQL = QStringLiteral("SELECT 2 AS ID, 'Trạng thái đang duyệt' AS NAME UNION ALL "
+                               "SELECT 1, 'Trạng thái chờ duyệt' UNION ALL "
+                               "SELECT 3, 'Trạng thái đã duyệt (lên báo cáo)'");
+    acAdvancedFiler = new QAction(QStringLiteral("Lọc nhiều điều kiện"), this);
+    acAdvancedFiler->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    acAdvancedFiler->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(acAdvancedFiler);
+    connect(acAdvancedFiler, &QAction::triggered, this, [this] { Guarded([this] { acAdvancedFilerExecute(); }); });
+    if (mnOptions) {
+        mnOptions->addSeparator();
+        mnOptions->addAction(acAdvancedFiler);
+    }
+    if (QMenu *menu = FilterBar->MenuFilter()) {
+        menu->addSeparator();
+        QAction *item = menu->addAction(acAdvancedFiler->text());
+        item->setShortcut(acAdvancedFiler->shortcut());
+        connect(item, &QAction::triggered, this, [this] { Guarded([this] { acAdvancedFilerExecute(); }); });
+    }
+}
+
+TfrmTransList::~TfrmTransList()
+{
+    // The bar and its chooser keep no pointer to the settings file that goes with the list.
+    FilterBar->SetIniFile(nullptr, FilterBar->Section());
+    FilterBar->ChoiceDate()->SetIniFile(nullptr, FilterBar->ChoiceDate()->Section());
+}
+
+int TfrmTransList::Command() const
+{
+    return CardDetails().CommandInfo.COMMAND_ID;
+}
+
+bool TfrmTransList::ServesLookup() const
+{
+    return qobject_cast<TQorSQLLookup *>(Owner()) != nullptr;
+}
+
+void TfrmTransList::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+{
+    FReportVars = TQorReportVars();
+    QString path = SessionInfo[SettingsFilePath].toString();
+    if (path.isEmpty())
+        path = SysInfoFileName;
+    if (!path.isEmpty())
+        FInfoFile = std::make_unique<TIniFile>(path);
+    FReportVars.CardDetails = ACardDetails;
+    // The voucher type, table and text replace what the opener gave before anything reads them
+    // (the settings section, the approval menu, the first query).
+    TQorCardDetails details = ACardDetails;
+    TransTypeID = 0;
+    QString caption;
+    GetTransTypeOfCommand(details.CommandInfo.COMMAND_ID, TransTypeID, caption);
+    FTables = TransListTables(TransTypeID);
+    details.TABLENAME = FTables.Header;
+    details.CardType = ctUnknown;
+    SetCardDetails(details);
+    FilterBar->SetShowChoiceDate(true);
+    TfrmCustomCardList::DoCreate(AOwner, CardDetails(), AConnection);
+    FReportVars.CardDetails = CardDetails();
+    // The status items follow the approval right; the list of every voucher type sets none.
+    for (QAction *item : mpExport->actions())
+        if (!item->isSeparator() && item->data().toInt() >= 1 && item->data().toInt() <= 3)
+            item->setEnabled(CardDetails().RightDetails.APPROVAL && Command() != 154);
+    // The list opens vouchers itself: each in the form of its own type.
+    FPrevEdit = [this](QObject *, bool &ADefault) { TransCardEdit(ADefault); };
+}
+
+bool TfrmTransList::DoSetupApproveStatus()
+{
+    TfrmCustomCardList::DoSetupApproveStatus();
+    return SessionInfo[lrApproveTrans].toBool();
+}
+
+void TfrmTransList::DoGetCardDetails(TQorCardDetails &ACardDetails)
+{
+    TfrmCustomCardList::DoGetCardDetails(ACardDetails);
+    ACardDetails.CardType = ctUnknown;
+    ACardDetails.CardColumns = {};
+    ACardDetails.TABLENAME = kInvoiceHeader;
+    QString caption;
+    TransTypeID = 0;
+    GetTransTypeOfCommand(ACardDetails.CommandInfo.COMMAND_ID, TransTypeID, caption);
+    if (!caption.isEmpty())
+        ACardDetails.CardListCaption = caption;
+    FTables = TransListTables(TransTypeID);
+    if (isOrderType(TransTypeID))
+        ACardDetails.TABLENAME = FTables.Header;
+    Section = ACardDetails.TABLENAME;
+    TransCard->CardType = ctUnknown;
+    SetCardDetails(ACardDetails);
+    ACardDetails.SQL = GetSQL();
+    TQorCardButtonSet enabled = QorCardButtons1->EnabledButtons();
+    TQorCardButtonSet visible = QorCardButtons1->VisibleButtons();
+    for (TQorCardButtonType b : {cbtNew, cbtNewEasy}) {
+        if (TransTypeID > 0)
+            enabled.insert(b);
+        else
+            enabled.remove(b);
+    }
+    if (TransTypeID < 1)
+        visible.remove(cbtNew);
+    QorCardButtons1->SetEnabledButtons(enabled);
+    QorCardButtons1->SetVisibleButtons(visible);
+}
+
+bool TfrmTransList::DoSetConnectionToCtrls()
+{
+    const bool result = TfrmCustomCardList::DoSetConnectionToCtrls();
+    grd->SetPageMode(false);
+    grd->SetFloatingFooterVisible(true);
+    return result;
+}
+
+void TfrmTransList::DoUpdateStatus(bool CountRecords)
+{
+    if (EnableEvents())
+        TfrmCustomCardList::DoUpdateStatus(CountRecords);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The list's text
+
+QString TfrmTransList::GetWHERE()
+{
+    TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
+    QString where = QStringLiteral(" HD.COMPANY_ID = ") + num(CurrentCompanyID) + QStringLiteral(" AND HD.PERIOD_ID = ")
+        + num(CurrentPeriodID);
+    if (!IsNoDateFilter(TransTypeID))
+        where += QStringLiteral(" AND ") + QStringLiteral("(HD.BILLDATE >= ")
+            + DateToSqlStr(QDateTime(chooser->BeginDate(), QTime(0, 0)), true) + QStringLiteral(" AND HD.BILLDATE <= ")
+            + DateToSqlStr(QDateTime(chooser->EndDate(), QTime(23, 59, 59)), true) + QStringLiteral(")");
+    if (TransTypeID == 0)
+        return where;
+    where += CrLf;
+    if (TransTypeID == 7)
+        where += QStringLiteral(" AND (HD.TRANSTYPE_ID IN (7,35)");
+    else if (TransTypeID == 8)
+        where += QStringLiteral(" AND (HD.TRANSTYPE_ID IN (8,36)");
+    else
+        where += QStringLiteral(" AND (HD.TRANSTYPE_ID IN (%1)").arg(TransTypeID);
+    if (TransTypeID == 2)
+        where += QStringLiteral(" OR HD.TRANSTYPE_ID = ") + QStringLiteral("15");
+    else if (TransTypeID == 5)
+        where += QStringLiteral(" OR HD.TRANSTYPE_ID = ") + QStringLiteral("10");
+    return where + QStringLiteral(")");
+}
+
+QString TfrmTransList::GetTransIDsSQL()
+{
+    const QString &header = CardDetails().TABLENAME;
+    const QString own = GetTransListFromSQL(FReportVars, header, FTables.Lines, QStringLiteral("HD"),
+                                            QStringLiteral("PD"), false, false, true);
+    const QString linked = GetTransListFromSQL(FReportVars, header, FTables.Lines, QStringLiteral("HD"),
+                                               QStringLiteral("PD"), true, false, true);
+    const QString where = GetReportWhereSQL(FReportVars, QStringLiteral("HD"), QStringLiteral("PD"),
+                                            !IsNoDateFilter(TransTypeID), !IsNoDateFilter(TransTypeID),
+                                            FTables.Lines != kJournalLines, false);
+    const QString rights = TransListRightsClause();
+    const QString users = CrLf + QStringLiteral("LEFT JOIN tblusergroup UG") + CrLf
+        + QStringLiteral("ON HD.USER_ID = UG.USER_ID") + CrLf + QStringLiteral(" WHERE ");
+    return QStringLiteral("SELECT DISTINCT * FROM (") + QStringLiteral("SELECT DISTINCT HD.ID FROM ") + own + users
+        + where + rights + QStringLiteral("UNION ALL ") + QStringLiteral("SELECT DISTINCT HD.ID FROM ") + linked + users
+        + where + rights + QStringLiteral(") tblIDs");
+}
+
+QString TfrmTransList::GetSQL()
+{
+    TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
+    FReportVars.Date1 = QDateTime(chooser->BeginDate(), QTime(0, 0));
+    FReportVars.Date2 = QDateTime(chooser->EndDate(), QTime(23, 59, 59));
+    FReportVars.DoNotCheckApproval = true;
+    const QString objectName = TransTypeID == 2 || TransTypeID == 5 ? QStringLiteral("HD.S_P_PERSON")
+                                                                    : QStringLiteral("HD.OBJECTNAME");
+    const QString amount = QStringLiteral("sr.AMOUNT");
+    const QString where = GetWHERE();
+    const QString ids = GetTransIDsSQL();
+    const QString &header = CardDetails().TABLENAME;
+    const QString &lines = FTables.Lines;
+    const QString head = QStringLiteral("SELECT  HD.ID, HD.CODE, HD.BILLDATE, HD.NAME, ") + objectName;
+    const QString tail = QStringLiteral("LEFT JOIN tblstatus ST") + CrLf + QStringLiteral("ON HD.STATUS_ID = ST.ID");
+    QString sql;
+    switch (FTables.Family) {
+    case TTransListFamily::Invoice:
+        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES) AS TOTAL ")
+            + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
+            + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + CrLf
+            + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header
+            + QStringLiteral(" HD") + CrLf + QStringLiteral("INNER JOIN (") + CrLf + ids + QStringLiteral(") HD2") + CrLf
+            + QStringLiteral("ON HD.ID = HD2.ID ") + tail + CrLf + QStringLiteral("LEFT JOIN tbluser U") + CrLf
+            + QStringLiteral("ON HD.USER_ID = U.ID") + CrLf;
+        break;
+    case TTransListFamily::Stock: {
+        const QString totals =
+            QStringLiteral("LEFT JOIN (SELECT sr.INVOICEHEADER_ID, SUM(ROUND(%3,%4)) AS TOTAL FROM %2 sr INNER JOIN %1 HD "
+                           "ON HD.ID = sr.INVOICEHEADER_ID WHERE ")
+                .arg(header, lines, amount)
+                .arg(FormatSettings().CurrencyDecimals);
+        sql = head + QStringLiteral(", tblstock.CODE AS KHO, HD.REF_BILL_TEXT, IFNULL(TT.TOTAL,ITEMSAMOUNT + ORTHEREXPENSES) AS "
+                                    "TOTAL, ST.NAME AS STNAME, STATUS_ID , U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` FROM ")
+            + header + QStringLiteral(" HD\r\n") + GetJOIN() + CrLf + totals + where
+            + QStringLiteral(" GROUP BY sr.INVOICEHEADER_ID) TT") + CrLf + QStringLiteral("ON HD.ID = TT.INVOICEHEADER_ID")
+            + CrLf + QStringLiteral("INNER JOIN (") + CrLf + ids + QStringLiteral(") HD2") + CrLf
+            + QStringLiteral("ON HD.ID = HD2.ID") + CrLf + tail + CrLf
+            + QStringLiteral("LEFT JOIN tblstock ON HD.STOCK_ID=tblstock.ID") + CrLf + QStringLiteral("LEFT JOIN tbluser U")
+            + CrLf + QStringLiteral("ON HD.USER_ID = U.ID");
+        break;
+    }
+    case TTransListFamily::Order: {
+        const bool lookup = ServesLookup();
+        const bool receipt = TransTypeID == 25;
+        sql = QStringLiteral("SELECT DISTINCT  HD.ID, HD.CODE, HD.BILLDATE, HD.NAME, ") + QStringLiteral("CUS.NAME AS OBJECTNAME")
+            + QStringLiteral(",0 AS TOTAL ") + QStringLiteral(", concat(K2.CODE,' - ',K2.NAME)")
+            + (lookup ? QStringLiteral(", VH.CODE AS VEHICLE") + QStringLiteral(", OD.OBJECT_ID, OD.OBJECTTYPE_ID,K2.ID AS STOCK_ID,OD.VEHICLE_ID")
+                      : QString())
+            + QStringLiteral(" ,ST.NAME AS STNAME, STATUS_ID ") + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ")
+            + CrLf + QStringLiteral(" FROM ") + header + QStringLiteral(" HD INNER JOIN (\r\n") + ids + QStringLiteral(") HD2")
+            + CrLf + QStringLiteral("ON HD.ID = HD2.ID") + CrLf + QStringLiteral("LEFT JOIN ") + lines
+            + QStringLiteral(" OD ON HD.ID=OD.INVOICEHEADER_ID") + CrLf + QStringLiteral("LEFT JOIN `")
+            + (receipt ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer")) + QStringLiteral("` CUS") + CrLf
+            + QStringLiteral("ON OD.OBJECT_ID = CUS.ID AND OD.OBJECTTYPE_ID = ") + (receipt ? QStringLiteral("2") : QStringLiteral("1"))
+            + CrLf + QStringLiteral("LEFT JOIN tblvehicle VH") + CrLf + QStringLiteral("ON OD.VEHICLE_ID = VH.ID") + CrLf + tail
+            + CrLf + QStringLiteral("LEFT JOIN tblstock K2") + CrLf + QStringLiteral("ON OD.STOCK_ID = K2.ID") + CrLf
+            + QStringLiteral("LEFT JOIN tbluser U") + CrLf + QStringLiteral("ON HD.USER_ID = U.ID");
+        break;
+    }
+    }
+    if (!where.isEmpty())
+        sql += CrLf + QStringLiteral(" WHERE ") + CrLf + where;
+    return sql + CrLf + QStringLiteral("ORDER BY HD.ID, HD.BILLDATE");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Columns and colours
+
+int TfrmTransList::DoSetupGrid()
+{
+    const int result = TfrmCustomCardList::DoSetupGrid();
+    DoUpdateStatus(true);
+    ApplyColumnLayout();
+    return result;
+}
+
+void TfrmTransList::ApplyColumnLayout()
+{
+    const auto C = Qt::AlignHCenter;
+    const auto caps = [this](int AFirst, std::initializer_list<const char16_t *> ACaptions) {
+        int c = AFirst;
+        for (const char16_t *text : ACaptions)
+            ColCaptions[size_t(c++)] = QString::fromUtf16(text);
+    };
+    const auto widths = [this](int AFirst, std::initializer_list<int> AWidths) {
+        int c = AFirst;
+        for (int w : AWidths)
+            ColWidths[size_t(c++)] = w;
+    };
+    const auto money = [this](int AFrom, int ATo) {
+        for (int c = AFrom; c <= ATo; ++c)
+            CurrCols.set(size_t(c));
+    };
+    const int cmd = Command();
+    const auto in = [cmd](std::initializer_list<std::pair<int, int>> ARanges) {
+        for (const auto &[low, high] : ARanges)
+            if (cmd >= low && cmd <= high)
+                return true;
+        return false;
+    };
+    FColStatus = 0;
+    CurrCols.reset();
+    const bool invoice = in({{38, 47}, {50, 53}, {58, 59}, {95, 97}, {154, 154}, {205, 206}});
+    const bool stock = in({{48, 49}, {98, 101}, {167, 169}});
+    const bool opening = in({{69, 73}, {172, 173}});
+    const auto heads = [&] { caps(2, {u"SỐ CT", u"NGÀY CT", u"DIỄN GIẢI", u"ĐỐI TƯỢNG"}); };
+    if (invoice) {
+        heads();
+        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"TỔNG TIỀN"});
+        widths(2, {80, 70, 100, 200, 100, 100, 100, 100, 0, 0, 0, 0, 0});
+        money(6, 9);
+        if (cmd == 154) {
+            caps(10, {u"SCREENTYPE_ID", u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+            FColStatus = 14;
+        } else {
+            caps(10, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+            FColStatus = 13;
+        }
+        ColWidths[size_t(FColStatus - 1)] = 100;
+    }
+    if (stock) {
+        heads();
+        caps(6, {u"KHO", u"PHIẾU GIAO HÀNG", u"TỔNG TIỀN", u"TRẠNG THÁI"});
+        widths(2, {80, 70, 100, 200, 70, 100, 100, 100, 100});
+        ColAlignments[6] = C;
+        money(8, 8);
+        FColStatus = 10;
+    }
+    if (FColStatus > 0)
+        ColAlignments[size_t(FColStatus - 1)] = C;
+    if (cmd == 167 || cmd == 168) {
+        heads();
+        caps(6, {u"TỔNG TIỀN", u"KHO", u"TRẠNG THÁI"});
+        widths(2, {80, 70, 200, 200, 200});
+        ColWidths[8] = 100;
+        ColWidths[9] = 0;
+        if (ServesLookup())
+            widths(10, {0, 0, 0});
+        else
+            ColWidths[6] = 0;
+        CurrCols.reset();
+        FColStatus = 9;
+    }
+    if (opening) {
+        heads();
+        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"TỔNG TIỀN"});
+        widths(2, {80, 70, 100, 200, 0, 0, 8, 100, 0, 0, 0, 0, 0});
+        money(6, 9);
+        caps(10, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+        FColStatus = 13;
+        ColWidths[12] = 0;
+    }
+    if (FColStatus > 0)
+        ColAlignments[size_t(FColStatus - 1)] = C;
+    const int k = invoice || stock || opening || cmd == 167 || cmd == 168 ? FColStatus : 11;
+    const int f = k + 2 + (FColStatus > 0 ? 1 : 0);
+    ColWidths[size_t(f - 2)] = 60;
+    ColAlignments[size_t(f - 2)] = C;
+    ColWidths[size_t(f - 1)] = 90;
+    for (int c = f; c <= 20; ++c)
+        ColWidths[size_t(c)] = 0;
+    if (FColStatus > 0) {
+        ColWidths[size_t(FColStatus)] = 0;
+        if (!SessionInfo[lrApproveTrans].toBool())
+            ColWidths[size_t(FColStatus - 1)] = 0;
+    }
+    if (grd->FloatingFooterVisible())
+        grd->SetFooterText(4, QStringLiteral("CỘNG: "));
+}
+
+void TfrmTransList::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
+{
+    TfrmCustomCardList::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
+    try {
+        if (FColStatus <= 0 || ACol != FColStatus - 1 || !grd->IsDataRow(ARow))
+            return;
+        switch (grd->CellValue(FColStatus, ARow).toInt()) {
+        case tsWaiting:
+            AFont = Qt::red;
+            break;
+        case tsApproving:
+            AFont = QColor(0x80, 0x80, 0x00);   // olive
+            break;
+        case tsApproved:
+            AFont = QColor(0x00, 0x80, 0x00);   // green
+            break;
+        case tsCancelled:
+            AFont = palette().color(QPalette::Disabled, QPalette::Text);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // a cell that cannot be read keeps its colour
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Settings, dates and refresh
+
+void TfrmTransList::DoLoadInfoToIni()
+{
+    TfrmCustomCardList::DoLoadInfoToIni();
+    try {
+        TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
+        if (FInfoFile) {
+            chooser->SetIniFile(FInfoFile.get(), kListSection);
+            chooser->DoLoadInfoToIni(FInfoFile.get());
+            FilterBar->SetIniFile(FInfoFile.get(), Section);
+        }
+        const QDate today = QDate::currentDate();
+        chooser->SetBeginDate(today);
+        chooser->SetEndDate(today);
+        const QDate start = SessionInfo[lrPeriodStart].toDate();
+        const QDate end = SessionInfo[lrPeriodEnd].toDate();
+        if (start.isValid() && end.isValid()) {
+            if (chooser->BeginDate() < start || chooser->BeginDate() > end)
+                chooser->SetBeginDate(start);
+            if (chooser->EndDate() < start)
+                chooser->SetEndDate(end);
+            if (chooser->ChoiceDateType() != cdtDate && (chooser->Year() < start.year() || chooser->Year() > end.year()))
+                chooser->SetYear(end.year());
+        }
+    } catch (...) {
+        // settings that cannot be read leave the chooser as it is
+    }
+}
+
+void TfrmTransList::DoCustomRefresh(QObject *ASender, bool ForNewRecord)
+{
+    // Another date range or filter: the list is built again on the new text.
+    if (GetSQL() != CardDetails().SQL) {
+        DoFilter();
+        return;
+    }
+    TfrmCustomCardList::DoCustomRefresh(ASender, ForNewRecord);
+}
+
+void TfrmTransList::DoFilter()
+{
+    TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
+    if (FInfoFile) {
+        try {
+            FInfoFile->WriteFloat(kListSection, QStringLiteral("BEGINDATE"), double(QDate(1899, 12, 30).daysTo(chooser->BeginDate())));
+            FInfoFile->WriteFloat(kListSection, QStringLiteral("ENDDATE"), double(QDate(1899, 12, 30).daysTo(chooser->EndDate())));
+            chooser->DoSaveInfoToIni(FInfoFile.get());
+        } catch (...) {
+            // a settings file that cannot be written does not stop the list
+        }
+    }
+    DoRecreateGrid();
+    DoUpdateStatus(true);
+}
+
+void TfrmTransList::FilterBarClearFilterClick(QObject *ASender)
+{
+    FReportVars = TQorReportVars();
+    FReportVars.Period_ID.ID = CurrentPeriodID;
+    FReportVars.Company_ID.ID = CurrentCompanyID;
+    FReportVars.CardDetails = CardDetails();
+    TfrmCustomCardList::FilterBarClearFilterClick(ASender);
+}
+
+void TfrmTransList::acAdvancedFilerExecute()
+{
+    // The multi-condition filter comes with the report dialogs.
+    MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+}
+
+// ------------------------------------------------------------------------------------------------
+// New, open, delete, approve
+
+bool TfrmTransList::RefuseLockedPeriod()
+{
+    if (!periodLocked())
+        return false;
+    MsgBox(QStringLiteral("Kỳ làm việc ") + QStringLiteral("\"") + SessionInfo[lrPeriodName].toString() + QStringLiteral("\"")
+               + QStringLiteral(" đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được."),
+           win::MB_ICONERROR);
+    return true;
+}
+
+void TfrmTransList::DoBeforeNew(bool &ADefault)
+{
+    if (RefuseLockedPeriod())
+        ADefault = false;
+}
+
+void TfrmTransList::TransCardEdit(bool &ADefault)
+{
+    ADefault = false;
+    if (!Connection())
+        return;
+    const QString &header = CardDetails().TABLENAME;
+    int id = GetCurrentID();
+    std::unique_ptr<TQorQuery> row;
+    QSet<int> seen;
+    for (;;) {
+        seen.insert(id);
+        row.reset();
+        RunBracketed([&] {
+            row = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT * FROM `") + SqlIdent(header)
+                                                    + QStringLiteral("` WHERE ID = ") + num(id));
+        });
+        if (!row || row->RecordCount() == 0) {
+            MsgBox(QStringLiteral("Chương trình không tìm được đối tượng."), win::MB_ICONERROR);
+            return;
+        }
+        row->First();
+        const int linkField = row->FindFieldIndex(QStringLiteral("INVOICELINK_ID"));
+        const int link = linkField >= 0 ? row->Cell(0, linkField).toInt() : 0;
+        // A voucher generated from another one: the user may open that one instead. A chain that
+        // leads back to a voucher already asked about is not followed again.
+        if (header.compare(kInvoiceHeader, Qt::CaseInsensitive) != 0 || link <= 0 || seen.contains(link))
+            break;
+        std::unique_ptr<TQorQuery> code =
+            ExecuteOrRaise(*Connection(), QStringLiteral("SELECT CODE from `") + SqlIdent(header)
+                                              + QStringLiteral("` WHERE ID = ") + num(link));
+        code->First();
+        const QString linkCode = code->Eof() ? QString() : code->Fields(0).AsString();
+        if (MsgBox(QStringLiteral("Chứng từ có hóa đơn liên kết gốc mã số: %1").arg(linkCode) + CrLf
+                       + QStringLiteral("Bạn có muốn mở chứng từ liên kết không?"),
+                   win::MB_YESNO | win::MB_ICONQUESTION)
+            != win::IDYES)
+            break;
+        id = link;
+    }
+    const int typeField = row->FindFieldIndex(QStringLiteral("TRANSTYPE_ID"));
+    const int type = typeField >= 0 ? row->Cell(0, typeField).toInt() : 0;
+    TQorFormClass cls = GetTransFormClass(type);
+    if (!cls) {
+        cls = GetFormCardClass(CardDetails());
+        if (cls && (FindFormClass(QStringLiteral("TfrmCusCatWithCode")) == cls
+                    || FindFormClass(QStringLiteral("TfrmCusCatNoCode")) == cls))
+            cls = nullptr;
+    }
+    if (!cls) {
+        MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+        return;
+    }
+    CardDetails().ID = id;
+    TQorCustomCardDetailsForm *launcher = CardDetailsForm;
+    if (!launcher)
+        launcher = qobject_cast<TQorCustomCardDetailsForm *>(findChild<TQorCustomCardDetailsForm *>());
+    if (!launcher)
+        return;
+    TQorCardDetails details = CardDetails();
+    launcher->GetParams(this, this, Connection(), row.get(), details, true, id, false);
+    if (NotShowModal)
+        row.release();
+    const bool done = launcher->Execute(this, false, NotShowModal, NotShowModal, {}, cls);
+    FCountSaved += launcher->CountSaved();
+    if (done && !NotShowModal && FCountSaved > 0) {
+        launcher->CardDetails.ID = CardDetails().ID;
+        if (launcher->AllowUpdateList)
+            DoCustomRefresh(this, false);
+        FindRecord(id);
+    }
+}
+
+int TfrmTransList::DoDeleteRecords(const QString &AIDs, bool &ADefault)
+{
+    ADefault = false;
+    if (RefuseLockedPeriod() || IsEmptyIdList(AIDs) || !Connection())
+        return 0;
+    const TQorRightDetails &rights = CardDetails().RightDetails;
+    QStringList allowed;
+    if (rights.DELETE && rights.EDIT) {
+        for (const QString &piece : SqlIdList(AIDs).split(u',', Qt::SkipEmptyParts))
+            if (CanChangeRecord(*Connection(), CardDetails(), piece.toInt()))
+                allowed << piece;
+    }
+    if (allowed.isEmpty())
+        return 0;
+    const QString &header = CardDetails().TABLENAME;
+    // A voucher without a lock value counts as unlocked, as does its period.
+    const QString unlocked = QStringLiteral(" AND IFNULL(`%1`.ISLOCKED,0) <> 1 AND EXISTS (SELECT 1 FROM tblperiod PR "
+                                            "WHERE PR.ID = `%1`.PERIOD_ID AND IFNULL(PR.ISLOCKED,0) <> 1)")
+                                 .arg(SqlIdent(header));
+    const QString chosen = QStringLiteral(" WHERE ID IN (") + allowed.join(u',') + QStringLiteral(")") + unlocked;
+    if (header.compare(kInvoiceHeader, Qt::CaseInsensitive) != 0)
+        return ExecuteDirect(QStringLiteral("DELETE FROM `") + SqlIdent(header) + QStringLiteral("`") + chosen + u';');
+    // The vouchers generated from the deleted ones go with them (the schema cascades): their cost
+    // items go and their goods are recalculated too.
+    std::unique_ptr<TQorQuery> found =
+        ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM `") + header + QStringLiteral("`") + chosen);
+    QStringList ids;
+    for (found->First(); !found->Eof(); found->Next())
+        ids << found->Fields(0).AsString();
+    const int deleted = ids.size();
+    if (deleted == 0)
+        return 0;
+    QStringList level = ids;
+    while (!level.isEmpty()) {
+        std::unique_ptr<TQorQuery> children = ExecuteOrRaise(
+            *Connection(), QStringLiteral("SELECT ID FROM `") + header + QStringLiteral("` WHERE INVOICELINK_ID IN (")
+                               + level.join(u',') + QStringLiteral(")"));
+        level.clear();
+        for (children->First(); !children->Eof(); children->Next()) {
+            const QString child = children->Fields(0).AsString();
+            if (!ids.contains(child)) {
+                ids << child;
+                level << child;
+            }
+        }
+    }
+    DeleteVouchers(*Connection(), QStringLiteral(" WHERE ID IN (") + ids.join(u',') + QStringLiteral(")"), true);
+    return deleted;
+}
+
+int TfrmTransList::DoRecordStatus(int AStatusID, const QString &AIDs)
+{
+    if (IsEmptyIdList(AIDs) || !Connection())
+        return 0;
+    const bool isInvoice = CardDetails().TABLENAME.compare(kInvoiceHeader, Qt::CaseInsensitive) == 0;
+    int walked = 0;
+    for (const QString &piece : SqlIdList(AIDs).split(u',', Qt::SkipEmptyParts)) {
+        SetTransStatus(*Connection(), CardDetails(), piece.toInt(), AStatusID, isInvoice);
+        ++walked;
+    }
+    return walked;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Opening stock and stock counts
+
+TfrmOpenInventoryList::TfrmOpenInventoryList(QWidget *AParent)
+    : TfrmTransList(AParent)
+{
+}
+
+QString TfrmOpenInventoryList::GetSQL()
+{
+    return QStringLiteral(
+               "SELECT HD.ID, HD.CODE, HD.BILLDATE, HD.NAME, ST.CODE AS STOCK      , IF(HD.OBJECTTYPE_ID=3,\"NV\", "
+               "IF(HD.OBJECTTYPE_ID=2, \"NB\", \"KH\")) AS `OT`\r\n     , IF(HD.OBJECTTYPE_ID=3,concat(EMP.LASTNAME, ' ', "
+               "EMP.NAME), IF(HD.OBJECTTYPE_ID=2, SUP.NAME, CUS.NAME )) AS `ĐỐI TƯỢNG`\r\n     , concat(SP.LASTNAME, ' ', "
+               "SP.NAME) AS `NHÂN VIÊN` , HD.ITEMSAMOUNT AS `SỐ TIỀN` , U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` FROM "
+               "tblinvoiceheader HD LEFT JOIN tblstock ST ON HD.STOCK_ID = ST.ID LEFT JOIN tbluser U\r\nON HD.USER_ID = "
+               "U.ID\r\n LEFT OUTER JOIN %4 CUS ON HD.OBJECT_ID = CUS.ID  LEFT OUTER JOIN %5 SUP ON HD.OBJECT_ID = SUP.ID  "
+               "LEFT OUTER JOIN %6 EMP ON HD.OBJECT_ID = EMP.ID  LEFT OUTER JOIN %6 SP ON HD.S_P_PERSON_ID = SP.ID WHERE "
+               "HD.COMPANY_ID = %1 AND HD.PERIOD_ID=%2 AND HD.TRANSTYPE_ID = %3")
+        .arg(num(CurrentCompanyID), num(CurrentPeriodID), num(TransTypeID), QStringLiteral("tblcustomer"),
+             QStringLiteral("tblsupplier"), QStringLiteral("tblemployee"));
+}
+
+void TfrmOpenInventoryList::DoGetCardDetails(TQorCardDetails &ACardDetails)
+{
+    TfrmTransList::DoGetCardDetails(ACardDetails);
+    QString caption;
+    int type = 0;
+    if (GetTransTypeOfCommand(ACardDetails.CommandInfo.COMMAND_ID, type, caption)) {
+        setWindowTitle(caption);
+        ACardDetails.CardListCaption = caption;
+    }
+    ACardDetails.CardType = ctUnknown;
+    ACardDetails.CardColumns = {};
+    ACardDetails.TABLENAME = kInvoiceHeader;
+    ACardDetails.SQL = GetSQL();
+}
+
+bool TfrmOpenInventoryList::DoSetConnectionToCtrls()
+{
+    const bool result = TfrmTransList::DoSetConnectionToCtrls();
+    CurrCols.set(9);
+    return result;
+}
+
+int TfrmOpenInventoryList::DoSetupGrid()
+{
+    const int result = TfrmTransList::DoSetupGrid();
+    const char16_t *captions[] = {u"SỐ CT", u"NGÀY CT", u"DIỄN GIẢI", u"KHO", u"TYPE", u"ĐỐI TƯỢNG"};
+    for (int i = 0; i < 6; ++i)
+        ColCaptions[size_t(i + 2)] = QString::fromUtf16(captions[i]);
+    for (const auto &[col, width] : {std::pair{4, 150}, {6, 30}, {7, 120}, {8, 110}, {9, 110}})
+        ColWidths[size_t(col)] = width;
+    ColAlignments[6] = Qt::AlignHCenter;
+    ColAlignments[10] = Qt::AlignHCenter;
+    CurrCols.set(9);
+    return result;
+}
