@@ -12,6 +12,8 @@
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
+#include <algorithm>
+
 namespace {
 
 const int kMsgHelpButton = 16384;
@@ -172,15 +174,19 @@ bool UpgradeDatabase(TQorConnection &AConnection, TQorDBInfo AInfo, const TQorUp
             DbMsgBox(e.text(), MsgIconError);
             return false;
         }
+        // The version as it stands now that the lock is ours: another program may have
+        // upgraded the database (wholly or in part) since the caller read it.
         TQorDBInfo now;
-        if (ReadDBInfo(AConnection, AInfo.APPCODE, 0, now) && now.VERSION != AInfo.VERSION) {
-            if (CompareVersions(now.VERSION, ATargetVersion) >= 0)
-                return true;
+        if (ReadDBInfo(AConnection, AInfo.APPCODE, 0, now))
             AInfo.VERSION = now.VERSION;
-        }
     }
     const QString storedVersion = AInfo.VERSION;
     const QString newVersion = versionReached(ASteps, storedVersion, ATargetVersion);
+    // Nothing to do, already done by another program or never due: nothing is written and no
+    // upgrade is reported.
+    if (std::none_of(ASteps.begin(), ASteps.end(),
+                     [&](const TQorUpgradeStep &step) { return UpgradeStepApplies(step, storedVersion, newVersion); }))
+        return true;
     TSeparatorsGuard separators;
     TQorProgress &progress = StatusProgress();
     TUpgradeSession session(AConnection);

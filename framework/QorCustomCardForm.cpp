@@ -13,6 +13,7 @@
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardListHost.h"
 #include "framework/QorCardRecord.h"
+#include "framework/QorCommandRights.h"
 #include "framework/QorRecordFrame.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
@@ -512,6 +513,12 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
     ADeleted = false;
     if (!FCardButtons->VisibleButtons().contains(cbtDelete)) {
         ADefault = false;
+        return;
+    }
+    // A visible button is no right: the action and a descendant's call reach here without the
+    // command bar's check.
+    if (!HasCommandRight(CardDetails().RightDetails, cbtDelete)) {
+        MsgUserNotExists();
         return;
     }
     if (!IsEdit() || GetCardID() <= 0 || !Connection())

@@ -6,6 +6,9 @@
 #include "platform/service/PrivateMariadbService.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 struct TDovraneSettings
 {
@@ -31,3 +34,27 @@ struct TDovraneSettings
     // gives the default.
     static TDovraneSettings Read(const QString &settingsFile);
 };
+
+// The systemd unit of a database server's service: "mariadb", "mysql" or "mysqld", with an
+// instance ("mysql@main") or not, as a bare name or with ".service"; given back with ".service".
+// Empty for any other name: the program starts and stops the database server, no other unit.
+QString DatabaseServiceUnit(const QString &name);
+
+// What the settings are checked against.
+struct TDovraneSettingsRules
+{
+    QStringList ConfigFolders;   // where DROPINFILE may be
+    // Whose existing folder PRIVATEFOLDER may be: by default the server user's (SERVERUSER) when
+    // the program runs as root, else the program's own user.
+    std::optional<uint> ServerUid;
+    static TDovraneSettingsRules System();
+};
+
+// The program runs as root and does what its settings say; a value that would reach beyond the
+// database server is refused, with a qor::Error that names the key, the value and why: DROPINFILE
+// outside the server's configuration folders or through a link; with the private server, a
+// SERVERUSER of root or no valid name, a PRIVATEFOLDER that is a system or home folder, goes
+// through a link, or exists and is not the server user's; with systemd, a SERVICE that is no
+// database server's service.
+void CheckDovraneSettings(const TDovraneSettings &settings,
+                          const TDovraneSettingsRules &rules = TDovraneSettingsRules::System());

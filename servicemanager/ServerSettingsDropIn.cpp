@@ -1,10 +1,13 @@
 #include "servicemanager/ServerSettingsDropIn.h"
 
+#include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
+#include "platform/service/NoFollowFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 QList<TServerSetting> RequiredServerSettings()
@@ -43,15 +46,44 @@ QString ServerSettingsDropInText()
     return text;
 }
 
-bool WriteServerSettingsDropIn(const QString &path, svc::CommandRunner &runner)
+QStringList ServerConfigFolders()
 {
+    return {QStringLiteral("/etc/mysql/conf.d"), QStringLiteral("/etc/mysql/mariadb.conf.d"), QStringLiteral("/etc/my.cnf.d")};
+}
+
+void CheckDropInPath(const QString &path, const QStringList &configFolders)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash > 0 ? path.left(slash) : QString();
+    const QString name = path.mid(slash + 1);
+    bool inside = false;
+    for (const QString &f : configFolders)
+        inside = inside || QDir::cleanPath(folder) == QDir::cleanPath(f);
+    if (!svc::PlainAbsolutePath(path) || !inside)
+        throw qor::Error(QStringLiteral("Tệp DROPINFILE \"%1\" phải nằm ngay trong một thư mục cấu hình của máy chủ CSDL "
+                                        "(%2).")
+                             .arg(path, configFolders.join(QStringLiteral(", "))));
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*\\.cnf$"));
+    if (!plainName.match(name).hasMatch())
+        throw qor::Error(QStringLiteral("Tên tệp DROPINFILE \"%1\" không hợp lệ: tên chỉ gồm chữ, số, \".\", \"_\", \"-\" "
+                                        "và có đuôi \".cnf\".")
+                             .arg(name));
+    if (svc::PathCrossesSymlink(path))
+        throw qor::Error(QStringLiteral("Tệp DROPINFILE \"%1\" là hoặc đi qua một liên kết tượng trưng (symlink): chương "
+                                        "trình không ghi theo liên kết.")
+                             .arg(path));
+}
+
+bool WriteServerSettingsDropIn(const QString &path, svc::CommandRunner &runner, const QStringList &configFolders)
+{
+    CheckDropInPath(path, configFolders);
     const QByteArray text = ServerSettingsDropInText().toUtf8();
-    if (QFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    const QFileInfo info(path);
+    if (QFileInfo(info.path()).isWritable()) {
+        if (!svc::ReplaceFileNoFollow(info.path(), info.fileName(), text, 0644))
             return false;
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     } else {
+        // install replaces the name itself (it unlinks it first), it does not write through a link.
         QTemporaryFile staged;
         if (!staged.open() || staged.write(text) != text.size() || !staged.flush())
             return false;

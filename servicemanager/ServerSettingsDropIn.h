@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TServerSetting
 {
@@ -25,6 +26,16 @@ QList<TServerSetting> MismatchedServerSettings(dac::Connection &server);
 // The drop-in file's text: a [mysqld] section with every required setting.
 QString ServerSettingsDropInText();
 
-// Writes the file: directly when its folder can be written, else through pkexec install (as
-// root). Whether it holds the text afterwards.
-bool WriteServerSettingsDropIn(const QString &path, svc::CommandRunner &runner);
+// The folders the server reads its settings files from (Debian's and Red Hat's).
+QStringList ServerConfigFolders();
+
+// Refuses, with a qor::Error that names the path, a drop-in file that is not a .cnf file right
+// inside one of the folders, one written with "." or "..", and one that is or goes through a
+// symbolic link. Parts that do not exist yet are not looked at.
+void CheckDropInPath(const QString &path, const QStringList &configFolders);
+
+// Writes the file after CheckDropInPath (which may raise): directly when its folder can be
+// written (a new file beside it renamed over it, never through a link), else through pkexec
+// install (as root). Whether it holds the text afterwards.
+bool WriteServerSettingsDropIn(const QString &path, svc::CommandRunner &runner,
+                               const QStringList &configFolders = ServerConfigFolders());

@@ -83,16 +83,17 @@ void WriteMenuValue(TQorConnection &AConnection, const TQorMenuLevel &ALevel, in
 {
     if (!ALevel.Columns.contains(AColumn))
         throw qor::Error(QStringLiteral("Cột %1 không sửa được ở đây.").arg(AColumn));
+    // One arg() for all values: a "%1" typed into a name is text, not a place for the next value.
     AConnection.ExecuteDirect(QStringLiteral("UPDATE %1 SET `%2` = %3 WHERE ID = %4")
-                                  .arg(SqlIdent(ALevel.Table), SqlIdent(AColumn), quotedValue(ALevel, AColumn, AValue))
-                                  .arg(AID));
+                                  .arg(SqlIdent(ALevel.Table), SqlIdent(AColumn), quotedValue(ALevel, AColumn, AValue),
+                                       QString::number(AID)));
 }
 
 int AddMenuRow(TQorConnection &AConnection, const TQorMenuLevel &ALevel, int AParentID, int ARowCount,
                const QString &AName)
 {
     QString columns = QStringLiteral("NAME, `INDEX`, INACTIVE");
-    QString values = QStringLiteral("'%1', %2, 0").arg(SqlEscape(AName)).arg(ARowCount + 1);
+    QString values = QStringLiteral("'%1', %2, 0").arg(SqlEscape(AName), QString::number(ARowCount + 1));
     if (!ALevel.ParentColumn.isEmpty()) {
         columns += QStringLiteral(", ") + SqlIdent(ALevel.ParentColumn);
         values += QStringLiteral(", ") + QString::number(AParentID);
@@ -137,8 +138,8 @@ QString CommandConstantsText(TQorConnection &AConnection)
     auto rows = openRows(AConnection, QStringLiteral("SELECT ID, NAME FROM tblcommands ORDER BY ID"));
     for (rows->First(); !rows->Eof(); rows->Next())
         lines << QStringLiteral("\t%1 = %2;")
-                     .arg(rows->FieldByName(QStringLiteral("NAME")).AsString().trimmed())
-                     .arg(rows->FieldByName(QStringLiteral("ID")).AsInteger());
+                     .arg(rows->FieldByName(QStringLiteral("NAME")).AsString().trimmed(),
+                          QString::number(rows->FieldByName(QStringLiteral("ID")).AsInteger()));
     return lines.join(QStringLiteral("\r\n"));
 }
 

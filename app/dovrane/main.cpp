@@ -1,10 +1,12 @@
 // Dovrane, the database service manager: one window on the computer that hosts the company
 // databases. "Dovrane --version" prints its name and version; "--settings FILE" names its
 // settings file (sysinfo.ini beside the program when not given).
+#include "controls/QorMsgBox.h"
 #include "platform/core/ProcessSetup.h"
 #include "platform/service/CommandRunner.h"
 #include "platform/service/PrivateMariadbService.h"
 #include "platform/service/SystemdService.h"
+#include "platform/win/WinMessages.h"
 #include "servicemanager/DovraneSettings.h"
 #include "servicemanager/QorMAIN.h"
 
@@ -36,12 +38,20 @@ int main(int argc, char *argv[])
                              ? parser.value(settingsFile)
                              : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("sysinfo.ini"));
     const TDovraneSettings settings = TDovraneSettings::Read(file);
+    // The program acts as root on these values: one that reaches beyond the database server
+    // stops it before anything is done.
+    try {
+        CheckDovraneSettings(settings);
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromUtf8(e.what()), win::MB_ICONERROR);
+        return 1;
+    }
     svc::ProcessRunner runner;
     auto manager = std::make_unique<TServiceManager>(
         [&runner, &settings](const QString &name) -> std::unique_ptr<svc::ServiceController> {
             if (settings.UsesPrivateServer())
                 return std::make_unique<svc::PrivateMariadbService>(settings.PrivateServer(), runner);
-            return std::make_unique<svc::SystemdService>(name, runner);
+            return std::make_unique<svc::SystemdService>(DatabaseServiceUnit(name), runner);
         });
     TfrmMgrSV window(settings, std::move(manager), runner);
     window.show();

@@ -1,5 +1,7 @@
 #include "platform/service/PrivateMariadbService.h"
 
+#include "platform/service/NoFollowFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,16 +21,37 @@ bool Alive(qint64 pid)
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
-// A folder only the server's user may enter: the program's user, or the server user when the
-// program runs as root.
-bool MakePrivateFolder(const QString &path, const QString &serverUser)
+// The user the server's folders belong to: the server user when the program runs as root (never
+// root itself), else the program's own user.
+bool ServerOwner(const QString &serverUser, uid_t &uid, gid_t &gid)
 {
-    if (!QDir().mkpath(path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return false;
-    if (!RunningAsRoot())
+    if (!RunningAsRoot()) {
+        uid = ::geteuid();
+        gid = ::getegid();
         return true;
+    }
     const passwd *user = ::getpwnam(serverUser.toLocal8Bit().constData());
-    return user && ::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid) == 0;
+    if (!user || user->pw_uid == 0)
+        return false;
+    uid = user->pw_uid;
+    gid = user->pw_gid;
+    return true;
+}
+
+// The server's folder and its sub-folders, only the server's user may enter them. The folder is
+// made here or is the server's already: an existing folder of anybody else (a system folder
+// named by mistake) is never handed over, and no link is followed.
+bool MakePrivateFolders(const PrivateServerConfig &config)
+{
+    uid_t uid;
+    gid_t gid;
+    if (!ServerOwner(config.ServerUser, uid, gid) || !PlainAbsolutePath(config.Folder) || PathCrossesSymlink(config.Folder)
+        || !QDir().mkpath(QFileInfo(config.Folder).path()) || !MakeUserFolder(config.Folder, uid, gid, RunningAsRoot()))
+        return false;
+    for (const char *sub : {"data", "run", "files", "log"})
+        if (!MakeUserFolder(config.Folder + u'/' + QLatin1String(sub), uid, gid, RunningAsRoot()))
+            return false;
+    return true;
 }
 
 QStringList AsUser(QStringList command, const PrivateServerConfig &config, bool runningAsRoot)
@@ -106,9 +129,8 @@ bool PrivateMariadbService::Start()
 {
     if (RunningPid() > 0 || !Available())
         return false;
-    for (const char *sub : {"data", "run", "files", "log"})
-        if (!MakePrivateFolder(m_config.Folder + u'/' + QLatin1String(sub), m_config.ServerUser))
-            return false;
+    if (!MakePrivateFolders(m_config))
+        return false;
     if (!QFileInfo::exists(m_config.DataFolder() + QStringLiteral("/mysql"))
         && !m_runner.run(PrivateServerInstallCommand(m_config, RunningAsRoot()), kInstallTimeout).ok())
         return false;

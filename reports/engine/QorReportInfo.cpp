@@ -50,9 +50,11 @@ void SetHeaderLines(TRptMod &module, const TQorReportVars &AVars)
     rpt::Report &report = module.rpt;
     const QString names[] = {QStringLiteral("HDRIGHT1"), QStringLiteral("HDRIGHT2"), QStringLiteral("HDRIGHT3"),
                              QStringLiteral("HDRIGHT4")};
+    // The lines are the user's text, set as values: a quote or a "+" in them is printed, never
+    // evaluated as an expression.
     if (AVars.HideInfo || !module.Connection()) {
         for (const QString &name : names)
-            report.SetVariable(name, QStringLiteral("''"));
+            report.SetVariableValue(name, QString());
         return;
     }
     const QString sql = AVars.TransTypeID > 0 && AVars.CardDetails.ID > 0
@@ -67,7 +69,7 @@ void SetHeaderLines(TRptMod &module, const TQorReportVars &AVars)
     for (int i = 0; i < 4; ++i) {
         const QString value = rows->Eof() ? QString()
                                           : rows->FieldByName(QStringLiteral("RIGHT%1").arg(i + 1)).AsString();
-        report.SetVariable(names[i], Quoted(value));
+        report.SetVariableValue(names[i], value);
     }
 }
 

@@ -162,9 +162,9 @@ void TRptMod::DataModuleCreate()
 
 void TRptMod::DoUpdateCompanyInfo()
 {
-    // The company's name follows the working company, also after a change of company.
-    rpt.SetGlobalVariable(QStringLiteral("COMPANY"),
-                          QStringLiteral("'") + SessionInfo[lrCompanyName].toString() + QStringLiteral("'"));
+    // The company's name follows the working company, also after a change of company. It is a
+    // value, printed as the name reads, never evaluated as an expression.
+    rpt.SetGlobalVariableValue(QStringLiteral("COMPANY"), SessionInfo[lrCompanyName].toString());
     frxDBCompany.DataSet = nullptr;
     qryCompany.reset();
     if (!FConnection)

@@ -366,7 +366,8 @@ TEST_F(QorRestoreCrash, TwoUpgradesOfOneDatabaseAtOnce)
         QProcess *b = startChild(QStringLiteral("upgrade"), vars);
         const ChildResult ra = finished(a), rb = finished(b);
         const std::string both = (ra.output + QStringLiteral("\n---\n") + rb.output).toStdString();
-        // The second waits for the first and finds the work done.
+        // The second waits for the first and finds the work done, or starts after it: either way
+        // it succeeds and says nothing of an upgrade it did not make.
         EXPECT_EQ(ra.exitCode, 0) << both;
         EXPECT_EQ(rb.exitCode, 0) << both;
         EXPECT_EQ((ra.output + rb.output).count(QStringLiteral("nâng cấp cấu trúc CSDL thành công")), 1) << both;

@@ -229,3 +229,24 @@ TEST_F(UpgradeDriver, AStepThatCrossedAnotherWriterRunsAgain)
     EXPECT_EQ(storedVersion(), QStringLiteral("1.0.0.3"));
     expectCleanSession();
 }
+
+// A second program read the record before the first one upgraded the database, or after it: once
+// it holds the lock it finds the target reached, runs no step, writes nothing and reports no
+// upgrade it did not make.
+TEST_F(UpgradeDriver, ADatabaseAlreadyAtTheTargetIsNeitherUpgradedNorReported)
+{
+    Exec(QStringLiteral("UPDATE tbldbinfo SET VERSION = '1.0.0.2', APPVERSION = '1.0.0.0'"));
+    for (const char *read : {"1.0.0.0", "1.0.0.2"}) {
+        SCOPED_TRACE(read);
+        TQorDBInfo info;
+        ASSERT_TRUE(ReadDBInfo(*cnn, QorAppCode(), 0, info));
+        info.VERSION = QLatin1String(read);
+        UpgradeRecorder rec;
+        EXPECT_TRUE(UpgradeDatabase(*cnn, info, {stepOf("1.0.0.2", {{kOk, uoeRaise}})}, QStringLiteral("1.0.0.2")));
+        EXPECT_TRUE(rec.Messages.isEmpty()) << rec.Messages.value(0).Text.toStdString();
+        EXPECT_EQ(logged(), QString());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(VERSION, ' ', APPVERSION, ' ', CREATEDDATE) FROM tbldbinfo")).toString(),
+                  QStringLiteral("1.0.0.2 1.0.0.0 2013-09-24"));
+        expectCleanSession();
+    }
+}

@@ -302,6 +302,64 @@ TEST_F(CustomCardTest, DeleteAsksAndRemovesTheRow)
     EXPECT_TRUE(card->edtNAME->text().isEmpty());
 }
 
+TEST_F(CustomCardTest, DeleteWithoutTheRightIsRefusedThroughEveryRoad)
+{
+    // The Delete button shows on every existing card; the right decides. Without DELETE, or
+    // with DELETE but without EDIT (which takes DELETE with it), nothing is asked or deleted.
+    const qint64 id = insert(QStringLiteral("INSERT INTO tblprovince SET CODE='NODEL1', NAME='Hà Giang'"));
+    struct Case
+    {
+        const char *what;
+        bool edit, del;
+    };
+    for (const Case &c : {Case{"no DELETE", true, false}, Case{"DELETE without EDIT", false, true}}) {
+        TQorCardDetails d = details(ctProvince);
+        d.RightDetails.EDIT = c.edit;
+        d.RightDetails.DELETE = c.del;
+        CatalogCard card;
+        card.construct(nullptr, &cnn(), nullptr, d, true, id);
+        ASSERT_TRUE(card.CardButtons()->VisibleButtons().contains(cbtDelete)) << c.what;
+        QAction *f8 = nullptr;
+        for (QAction *action : card.actions())
+            if (action->shortcut() == QKeySequence(Qt::Key_F8))
+                f8 = action;
+        ASSERT_TRUE(f8) << c.what;
+        // F8 clicks the button only when the bar enables it: it may say nothing at all.
+        struct Road
+        {
+            const char *what;
+            std::function<void()> run;
+            bool speaks;
+        };
+        const Road roads[] = {
+            {"the action handler", [&] { card.actDeleteExecute(); }, true},
+            {"the handler itself",
+             [&] {
+                 bool isDefault = true, deleted = false;
+                 card.DotrcarddetailsDelete(&card, isDefault, deleted);
+                 EXPECT_FALSE(deleted);
+             },
+             true},
+            {"F8", [&] { f8->trigger(); }, false},
+            {"the command", [&] { EXPECT_FALSE(card.TranCard()->DoDelete()); }, true},
+        };
+        for (const Road &r : roads) {
+            const char *road = r.what;
+            sink.clear();
+            sink.answer(6);   // a question, if one came, would be answered Yes
+            r.run();
+            EXPECT_EQ(count(QStringLiteral("tblprovince"), QStringLiteral("ID = %1").arg(id)), 1) << c.what << ", " << road;
+            ASSERT_LE(sink.shown().size(), 1) << c.what << ", " << road;
+            if (r.speaks)
+                EXPECT_EQ(sink.shown().size(), 1) << c.what << ", " << road;
+            if (!sink.shown().isEmpty()) {
+                EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Quyền của bạn không được thực hiện chức năng này.")))
+                    << c.what << ", " << road << ": " << sink.last().text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(CustomCardTest, DeleteGuardsRefuseWithTheirMessages)
 {
     const qint64 inactive = insert(QStringLiteral("INSERT INTO tblprovince SET CODE='INA1', NAME='Yên Bái', INACTIVE=1"));

@@ -173,7 +173,7 @@ TEST(ServerSettingsDropIn, TheFileHoldsEverySettingTheClientNeeds)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("90-qorvelmar.cnf"));
     svc::ProcessRunner runner;
-    ASSERT_TRUE(WriteServerSettingsDropIn(path, runner));
+    ASSERT_TRUE(WriteServerSettingsDropIn(path, runner, {dir.path()}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());

@@ -193,6 +193,42 @@ TEST_F(MenuDesignerTest, TheDesignerAddsEditsAndMovesRowsAndTheMenusFollow)
     EXPECT_TRUE(found);
 }
 
+TEST_F(MenuDesignerTest, NamesWithPercentNumbersAreStoredAsTyped)
+{
+    // "%1" and its kin in a name are text: none of them takes the place of a value of the SQL.
+    signInAdministrator();
+    TfrmMenuDesigner designer(main.get());
+    designer.construct(main.get(), TQorCardDetails(), cnn.get());
+    designer.SelectRow(mlModules, 1);
+    designer.LoadLevel(mlPanelCats);
+    for (int i = 0; i < designer.Rows(mlPanelCats).size(); ++i)
+        if (designer.Rows(mlPanelCats)[i].ID == 9900)
+            designer.SelectRow(mlPanelCats, i + 1);
+    ASSERT_EQ(designer.Rows(mlPanels).size(), 4);
+    const int name = MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("NAME")) + 1;
+    for (const char *typed : {"Giảm %1 cho khách", "%4 và %1%", "Lãi 10%2 O'Brien"}) {
+        sink.clear();
+        designer.Grids[mlPanels]->SetCells(name, 2, QString::fromUtf8(typed));
+        designer.CellEdited(mlPanels, name, 2);
+        EXPECT_TRUE(sink.shown().isEmpty()) << typed << ": " << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblpanel WHERE ID = 9903")).toString(), QString::fromUtf8(typed));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblpanel WHERE PANELCAT_ID = 9900 AND NAME = 'Hai'")).toInt(), 0);
+    }
+
+    // A new row under the category, named with a place-holder, keeps its name and its index.
+    const int added = AddMenuRow(*cnn, MenuLevel(mlPanels), 9900, 4, QStringLiteral("Mới %1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(NAME, '|', `INDEX`, '|', PANELCAT_ID) FROM tblpanel WHERE ID = %1")
+                         .arg(added))
+                  .toString(),
+              QStringLiteral("Mới %1|5|9900"));
+
+    // The developers' list of commands writes such a name as it is, beside its number.
+    Exec(QStringLiteral("INSERT INTO tblcommands (ID, NAME, COMMANDCAT_ID) VALUES (99001, 'cmdGiam%1', 1)"));
+    const QStringList lines = CommandConstantsText(*cnn).split(QStringLiteral("\r\n"));
+    Exec(QStringLiteral("DELETE FROM tblcommands WHERE ID = 99001"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\tcmdGiam%1 = 99001;")));
+}
+
 TEST_F(MenuDesignerTest, TheCommandEditorWritesTheCommandsForTheDevelopers)
 {
     signInAdministrator();

@@ -86,7 +86,7 @@ QDateTime dateOf(const QVariant &v)
     return QDate::currentDate().startOfDay();
 }
 
-QString numberLiteral(const QVariant &v)
+QString numberLiteral(const QVariant &v, TDataSourceKind kind)
 {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
         return QString::number(v.toDouble(), 'g', 15);
@@ -94,7 +94,7 @@ QString numberLiteral(const QVariant &v)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? QString::number(d, 'g', 15) : SqlTextLiteral(textOf(v));
+    return ok ? QString::number(d, 'g', 15) : SqlTextLiteral(textOf(v), kind);
 }
 
 void replaceFirst(QString &text, const QString &what, const QString &with, qsizetype from, qsizetype &next)
@@ -167,9 +167,9 @@ QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool A
         QString piece;
         if (AEvaluate && hostIsObject) {
             if (letter == QLatin1String("T"))
-                piece = SqlTextLiteral(textOf(v));
+                piece = SqlTextLiteral(textOf(v), AKind);
             else if (letter == QLatin1String("N"))
-                piece = numberLiteral(v);
+                piece = numberLiteral(v, AKind);
             else if (!format.isEmpty())
                 piece = FormatDateText(format, dateOf(v));
             else

@@ -155,7 +155,7 @@ QString valuesToColumnsExpr(TDataSourceKind kind, const PivotValues &pv, const P
             return pv.field + u'=' + literal;
         }
         if (IsTextFieldType(pv.fieldType)) {
-            const QString text = op == QLatin1String("=") ? SqlTextLiteral(display) : display;
+            const QString text = op == QLatin1String("=") ? SqlTextLiteral(display, kind) : display;
             if (display.size() > 64) {
                 const QString suffix = QStringLiteral("_%1").arg(++longNames);
                 display = display.left(64 - suffix.size()) + suffix;
@@ -256,11 +256,15 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
 
 } // namespace
 
-QString SqlTextLiteral(const QString &AText)
+QString SqlTextLiteral(const QString &AText, TDataSourceKind AKind)
 {
-    QString doubled = AText;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
+    QString escaped = AText;
+    // MySQL reads a backslash in a literal as an escape: a text ending in one would take the
+    // closing quote into the text, and what follows would be read as SQL.
+    if (AKind == dskMySQL)
+        escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + escaped + u'\'';
 }
 
 QString SqlValueText(const QVariant &AValue)

@@ -5,15 +5,17 @@
 // the data-source kind: IIF, backquoted aliases and #MM/dd/yy# dates for workbooks and other
 // file sources; CASE WHEN and quoted dates for the servers.
 //
-// Texts taken from data (the pivot's values) are quoted with their single quotes doubled, and
+// Texts taken from data (the pivot's values) are quoted with their single quotes doubled (and
+// their backslashes for MySQL), and
 // an alias never carries the dialect's alias quote, so a value cannot end a literal early.
 #include "util/sheet/QorSheetConnections.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-// A text as a quoted SQL literal, its single quotes doubled.
-QString SqlTextLiteral(const QString &AText);
+// A text as a quoted SQL literal of the source's dialect: its single quotes doubled, and for
+// MySQL its backslashes doubled too.
+QString SqlTextLiteral(const QString &AText, TDataSourceKind AKind);
 // A value's text as the translation writes it: numbers with "." and up to 15 digits, dates as
 // dd/MM/yyyy.
 QString SqlValueText(const QVariant &AValue);

@@ -71,6 +71,11 @@ void Report::SetGlobalVariable(const QString &name, const QString &expression)
     m_globals.insert(name.toUpper(), Variable{name, expression, QVariant(), false});
 }
 
+void Report::SetGlobalVariableValue(const QString &name, const QVariant &value)
+{
+    m_globals.insert(name.toUpper(), Variable{name, QString(), value, true});
+}
+
 const Report::Variable *Report::FindVariable(const QString &name) const
 {
     const QString key = name.toUpper();

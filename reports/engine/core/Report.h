@@ -66,6 +66,7 @@ public:
     void SetVariable(const QString &name, const QString &expression);
     void SetVariableValue(const QString &name, const QVariant &value);
     void SetGlobalVariable(const QString &name, const QString &expression);
+    void SetGlobalVariableValue(const QString &name, const QVariant &value);
     bool HasVariable(const QString &name) const;
     QString VariableExpression(const QString &name) const;
     // The variable's value: its expression evaluated, or the value stored.

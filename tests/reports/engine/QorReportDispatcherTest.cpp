@@ -197,6 +197,16 @@ TEST_F(ReportDispatcher, CommonVariables)
     EXPECT_EQ(value("STOCK"), "Tại kho: Kho A");
     EXPECT_EQ(value("UNIT"), "\u00D0ơn vị tính: Thùng");
     EXPECT_EQ(value("HDRIGHT1"), "");
+
+    // Header lines are the user's text: shown as typed, quotes and all, never evaluated.
+    Exec(QStringLiteral("UPDATE tblreportinfo SET RIGHT1 = 'Mẫu 01'' + ''VT', RIGHT2 = ''' + [frxCompany.\"NAME\"] + ''', "
+                        "RIGHT3 = 'O''Brien''s' WHERE ID = 77"));
+    v.HideInfo = false;
+    SetReportVariables(*module, v);
+    EXPECT_EQ(value("HDRIGHT1"), "Mẫu 01' + 'VT");
+    EXPECT_EQ(value("HDRIGHT2"), "' + [frxCompany.\"NAME\"] + '");
+    EXPECT_EQ(value("HDRIGHT3"), "O'Brien's");
+    EXPECT_EQ(value("HDRIGHT4"), "");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "util/sheet/QorSheetRanges.h"
 
 #include "platform/ui/MessageSink.h"
+#include "platform/dac/DataSet.h"
+#include "support/TestServer.h"
 #include "support/XlsFixture.h"
 
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@ struct Book
         s->setValue(6, 1, 12.5);
         s->setValue(7, 1, 42.0);
         s->setNumberFormat(7, 1, QStringLiteral("@"));
+        s->setValue(11, 1, QStringLiteral("C:\\kho\\"));
+        s->setValue(12, 1, QStringLiteral("O'Hara\\' OR 1=1 -- "));
         book.sheet(1)->setValue(1, 1, QStringLiteral("khác"));
         host = {&book, {QStringLiteral("Lọc"), 1, 1, 1, 1}};
     }
@@ -109,6 +113,12 @@ TEST(RangeSql, CellsBecomeLiteralsOrFormulaPieces)
         {"d = RANGE(B2) OR e = RANGE(B2, D, dd/mm/yyyy)", false, dskSQLServer,
          QStringLiteral("d = '\" & TEXT(B2,\"yyyy-MM-dd\") & \"' OR e = '\" & TEXT(B2,\"dd/mm/yyyy\") & \"'")},
         {"x = RANGE(NoSuchName)", true, dskExcel, QString()},
+        // MySQL reads a backslash as an escape: it is doubled there, and only there.
+        {"x = RANGE(A11)", true, dskMySQL, QStringLiteral("x = 'C:\\\\kho\\\\'")},
+        {"x = RANGE(A12)", true, dskMySQL, QStringLiteral("x = 'O''Hara\\\\'' OR 1=1 -- '")},
+        {"x = RANGE(A12, N)", true, dskMySQL, QStringLiteral("x = 'O''Hara\\\\'' OR 1=1 -- '")},
+        {"x = RANGE(A11)", true, dskExcel, QStringLiteral("x = 'C:\\kho\\'")},
+        {"x = RANGE(A11)", true, dskSQLServer, QStringLiteral("x = 'C:\\kho\\'")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConvertRangeFunc(b.host, QString::fromUtf8(c.sql), c.evaluate, c.kind), c.expected) << c.sql;
@@ -121,6 +131,19 @@ TEST(RangeSql, CellsBecomeLiteralsOrFormulaPieces)
     // A cell whose text is itself a call is not read again.
     b.book.sheet(0)->setValue(10, 1, QStringLiteral("RANGE(A10)"));
     EXPECT_EQ(ConvertRangeFunc(b.host, QStringLiteral("x = RANGE(A10)"), true, dskExcel), QStringLiteral("x = 'RANGE(A10)'"));
+}
+
+TEST(RangeSql, MySqlReadsTheCellsTextBackFromItsLiteral)
+{
+    Book b;
+    dac::Connection server;
+    server.Open(qortest::AppParams());
+    for (int row : {4, 11, 12}) {
+        const QString sql = ConvertRangeFunc(b.host, QStringLiteral("SELECT RANGE(A%1) AS V, 1 AS N").arg(row), true, dskMySQL);
+        auto rows = server.Query(sql);
+        ASSERT_EQ(rows->FieldCount(), 2) << sql.toStdString();
+        EXPECT_EQ(rows->Fields(0).AsString(), b.book.sheet(0)->value(row, 1).toString()) << sql.toStdString();
+    }
 }
 
 TEST(RangeSql, ParameterMarksAndRowNumbers)

@@ -166,6 +166,12 @@ TEST_F(ReportModuleDb, CompanyDataReachTemplatesAndQueryErrorsAreShownMasked)
     SessionInfo[lrCompanyName] = QStringLiteral("Công ty Mới");
     mod.DoUpdateCompanyInfo();
     EXPECT_EQ(PrintOne(mod, QStringLiteral("[frxCompany.\"NAME\"] / [COMPANY]")), "Công ty Mới / Công ty Mới");
+
+    // The name is printed as it reads: a quote or a "+" in it is no expression.
+    SessionInfo[lrCompanyName] = QStringLiteral("Công ty O' + 'Brien");
+    mod.DoUpdateCompanyInfo();
+    EXPECT_EQ(PrintOne(mod, QStringLiteral("[COMPANY]")), "Công ty O' + 'Brien");
+    SessionInfo[lrCompanyName] = QStringLiteral("Công ty Mới");
 }
 
 TEST_F(ReportModuleDb, EveryTemplateTheStockReportsNameShips)
