@@ -44,7 +44,7 @@ TEST_F(EveryBandTest, SpreadsheetHoldsThePrintedRowsWithNumbersAsNumbers)
     EXPECT_TRUE(sheet.Cell(119, 0).toString().startsWith(QStringLiteral("Bằng chữ: Sáu")));
 
     // Page footers are paper only.
-    for (const auto &row : sheet.Rows)
-        for (const QVariant &cell : row)
-            EXPECT_FALSE(cell.toString().startsWith(QStringLiteral("Cộng trang")));
+    for (int row = 0; row < sheet.RowCount(); ++row)
+        for (int col = 0; col < sheet.ColumnCount(); ++col)
+            EXPECT_FALSE(sheet.Cell(row, col).toString().startsWith(QStringLiteral("Cộng trang")));
 }
