@@ -172,9 +172,15 @@ protected:
         const TQorCardDetails &D = list->CardDetails();
         // A command with a list class of its own (the contract module's, say) lists what that
         // class makes of the command.
-        const QString ownClass = CardListFormClassName(D, QString());
-        if (ownClass != QStringLiteral("TfrmCustomCardList") && FindFormClass(ownClass) == AForm->metaObject())
-            return QStringLiteral("list");
+        // The class is asked of the details the command starts from, as the dispatcher asks it,
+        // and of those the list keeps (which may name the goods kind, as the reorder list's do).
+        TQorCommandInfo started;
+        started.ID = started.COMMAND_ID = ACommandID;
+        for (const TQorCardDetails &details : {CommandCardDetails(started), D}) {
+            const QString ownClass = CardListFormClassName(details, QString());
+            if (ownClass != QStringLiteral("TfrmCustomCardList") && FindFormClass(ownClass) == AForm->metaObject())
+                return QStringLiteral("list");
+        }
         TQorCardType kind = ctUnknown;
         TQorTransList trans;
         if (CardTypeOfCommand(ACommandID, kind)) {

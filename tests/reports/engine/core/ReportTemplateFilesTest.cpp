@@ -36,6 +36,8 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
+        // The goods labels.
+        {"qry", {QStringLiteral("ITEM_NAME"), QStringLiteral("BARCODE"), QStringLiteral("ITEMAMOUNT")}},
     };
     return shapes;
 }
