@@ -154,20 +154,54 @@ QByteArray TfrmQorShowPicture::Fetch(const QString &AAddress, QString &AError)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kFetchTimeoutSeconds * 1000);
     QNetworkReply *reply = network.get(request);
+    QByteArray bytes;
+    bool tooLarge = false;
+    // The body is taken as it comes and given up as soon as it passes the limit, whether the
+    // server declares its length or not.
+    const auto refuse = [&] {
+        tooLarge = true;
+        bytes.clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxPictureBytes)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [&] {
+        if (tooLarge)
+            return;
+        bytes += reply->read(kMaxPictureBytes + 1 - bytes.size());
+        if (bytes.size() > kMaxPictureBytes)
+            refuse();
+    });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QByteArray bytes;
-    if (status > 399) {
+    if (tooLarge) {
+        AError = TooLargeText(AAddress);
+    } else if (status > 399) {
         // The server answered, with an error: an empty picture, no message.
+        bytes.clear();
     } else if (reply->error() != QNetworkReply::NoError) {
         AError = QStringLiteral("Không tải được ảnh từ \"%1\": %2").arg(AAddress, reply->errorString());
+        bytes.clear();
     } else {
-        bytes = reply->readAll();
+        bytes += reply->read(kMaxPictureBytes + 1 - bytes.size());
+        if (bytes.size() > kMaxPictureBytes) {
+            AError = TooLargeText(AAddress);
+            bytes.clear();
+        }
     }
+    reply->disconnect(this);
     delete reply;
     return bytes;
+}
+
+QString TfrmQorShowPicture::TooLargeText(const QString &AName)
+{
+    return QStringLiteral("Ảnh \"%1\" lớn hơn %2 MB; không mở.").arg(AName).arg(kMaxPictureBytes / (1024 * 1024));
 }
 
 void TfrmQorShowPicture::ShowPictureName()

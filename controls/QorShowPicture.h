@@ -44,6 +44,9 @@ public:
 
     // Seconds a web address may take to answer.
     static constexpr int kFetchTimeoutSeconds = 20;
+    // The largest picture downloaded: a photo of goods is a few megabytes; a longer answer is
+    // given up as it comes, before it fills the memory.
+    static constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
 
 protected:
     void closeEvent(QCloseEvent *AEvent) override;
@@ -59,6 +62,7 @@ private:
     void RestoreNormalSize();
     void ShowPictureName();
     QByteArray Fetch(const QString &AAddress, QString &AError);
+    static QString TooLargeText(const QString &AName);
 
     QString FFullname;
     TQorImageKind FImageKind = ikUnknown;

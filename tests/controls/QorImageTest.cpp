@@ -9,6 +9,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/WinMessageBox.h"
 #include "support/StubHttpServer.h"
 #include "util/QorDpi.h"
 
@@ -328,6 +329,44 @@ TEST_F(PictureTest, TheWindowFetchesWebPictures)
     EXPECT_FALSE(window.imgViewer->HasPicture());
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Không tải được ảnh từ"))) << sink.last().text.toStdString();
+}
+
+TEST_F(PictureTest, TheWindowGivesUpADownloadPastItsLimit)
+{
+    const qint64 limit = TfrmQorShowPicture::kMaxPictureBytes;
+    ASSERT_EQ(limit, 32 * 1024 * 1024);
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n";
+    struct Case
+    {
+        const char *what;
+        QByteArray answer;
+    };
+    const Case cases[] = {
+        // Given up at the headers: nothing of the body is waited for.
+        {"declared too long", head + "Content-Length: " + QByteArray::number(limit + 1) + "\r\n\r\n" + pictureBytes("PNG")},
+        // No length declared: given up as the body passes the limit.
+        {"undeclared, one byte too long", head + "\r\n" + QByteArray(limit + 1, 'x')},
+    };
+    TfrmQorShowPicture window;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.LoadGraphic(pictureBytes("PNG", {5, 5}), QStringLiteral("BARCODE"), false);
+        const qsizetype shown = sink.shown().size();
+        qortest::StubHttpServer server(c.answer);
+        const QString address = server.host() + QStringLiteral("/lon.png");
+        window.LoadPicture(address, true);
+        EXPECT_FALSE(window.imgViewer->HasPicture());
+        ASSERT_EQ(sink.shown().size(), shown + 1);
+        EXPECT_EQ(sink.last().text, QStringLiteral("Ảnh \"%1\" lớn hơn 32 MB; không mở.").arg(address));
+    }
+
+    // The refusal as the program's own box shows it, for a person to look at.
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("/tmp/shots-bounds")));
+    runner.then([](QDialog &dialog) {
+        EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral("/tmp/shots-bounds/picture-too-large.png")));
+        dialog.reject();
+    });
+    ui::WinMessageBox::showModal(sink.last());
 }
 
 TEST_F(PictureTest, EnlargingFillsTheWorkAreaAndGivesBackTheFormerPlace)
