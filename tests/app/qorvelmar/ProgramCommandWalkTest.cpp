@@ -6,6 +6,10 @@
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
+#include "sales/QorTransList.h"
+#include "shell/QorCommandTables.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -141,6 +145,49 @@ TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
         allowed += QList<int>{22, 48, 141}.contains(info.COMMAND_ID) ? 1 : 0;
     EXPECT_GE(allowed, 2);
     EXPECT_EQ(countOf(counts, "no rights"), int(menuCommands().size()) - allowed);
+}
+
+} // namespace
+
+namespace {
+
+// A picture of the stock receipts' list opened as the menu opens it, with a voucher of each
+// status, for a person to look at; taken when QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, VoucherListPicture)
+{
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QOR_SHOT_DIR not set";
+    signInAdministrator();
+    int type = 0;
+    QString caption;
+    ASSERT_TRUE(GetTransTypeOfCommand(48, type, caption));
+    for (int status = 1; status <= 3; ++status)
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID,"
+                            " PERIOD_ID, ITEMSAMOUNT, TAXAMOUNT, ORTHEREXPENSES, STATUS_ID, ISLOCKED, NAME, OBJECTNAME)"
+                            " VALUES (%1, 'NK%1', NOW(), NOW(), %2, 1, %3, %4, 0, 0, %5, 0, 'Nhập hàng đợt %5',"
+                            " 'Công ty Hòa Phát')")
+                 .arg(97000 + status)
+                 .arg(type)
+                 .arg(CurrentPeriodID)
+                 .arg(status * 1250000)
+                 .arg(status));
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 48;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    ASSERT_NE(form, nullptr);
+    auto *list = qobject_cast<TfrmTransList *>(form);
+    ASSERT_NE(list, nullptr);
+    list->FilterBar->ChoiceDate()->SetBeginDate(QDate::currentDate().addDays(-1));
+    list->FilterBar->ChoiceDate()->SetEndDate(QDate::currentDate().addDays(1));
+    list->DoFilter();
+    form->resize(1100, 420);
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("voucher-list.png"))));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }
 
 } // namespace
