@@ -341,6 +341,9 @@ TEST_F(VoucherPrintTest, AVoucherNoteListsEachDebitAndCreditAccountOnce)
     const QStringList codes = credit.mid(1, credit.size() - 2).split(u',');
     EXPECT_EQ(std::set<QString>(codes.begin(), codes.end()), (std::set<QString>{QStringLiteral("131"), QStringLiteral("138")}));
     EXPECT_EQ(codes.size(), 2);
+    const QDate day = Scalar(QStringLiteral("SELECT BILLDATE FROM tblinvoiceheader WHERE ID=%1").arg(voucher)).toDate();
+    EXPECT_EQ(variable("TITLE2"), QStringLiteral("'Ngày %1 tháng %2 năm %3'").arg(day.day()).arg(day.month()).arg(day.year()))
+        << "the note's day, not a period";
     EXPECT_EQ(module->rpt.VariableValue(QStringLiteral("NCOPIES")).toInt(), 2);
     const QStringList printed = jobTexts();
     ASSERT_EQ(printed.size(), 2);
@@ -375,6 +378,10 @@ TEST_F(VoucherPrintTest, ACashNoteListsEveryCreditLineAndRefusesAMissingTemplate
     EXPECT_FALSE(DoPrintStockNote(vars)) << "the goods note itself printed nothing";
     EXPECT_EQ(variable("sCO"), QStringLiteral("'131,131'"));
     EXPECT_EQ(variable("sNO"), QStringLiteral("'111'"));
+    const QDate day = Scalar(QStringLiteral("SELECT BILLDATE FROM tblinvoiceheader WHERE ID=%1").arg(voucher)).toDate();
+    EXPECT_EQ(variable("TITLE2"), QStringLiteral("'Ngày %1 tháng %2 năm %3'").arg(day.day()).arg(day.month()).arg(day.year()))
+        << "the note's day, not a period";
+
     EXPECT_EQ(variable("SCURRENCY"),
               words(Scalar(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID=%1").arg(voucher)).toDouble()))
         << "the voucher's amount";

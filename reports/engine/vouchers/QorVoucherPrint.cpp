@@ -423,6 +423,8 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     const QString credit = AReceipt ? listed.join(u',') : last;
     SetReportVariables(module, v);
     rpt::Report &r = module.rpt;
+    // The note is dated by its voucher's day; the common variables put a period there.
+    r.SetVariable(QStringLiteral("TITLE2"), DayText(header.FieldByName(QStringLiteral("BILLDATE")).AsDateTime()));
     r.SetVariable(QStringLiteral("sNO"), Quoted(debit));
     r.SetVariable(QStringLiteral("sCO"), Quoted(credit));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount));
@@ -576,6 +578,8 @@ bool VoucherNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("STOCK"), Quoted(v.StockName));
     r.SetVariable(QStringLiteral("S_P_PERSON"), Quoted(v.S_P_PERSON));
     SetReportVariables(module, v);
+    // The common variables put a period in TITLE2: the note keeps its voucher's day.
+    r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
     r.SetVariable(QStringLiteral("CURRENCY2"), Quoted(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
