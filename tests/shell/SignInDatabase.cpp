@@ -13,11 +13,18 @@ namespace shelltest {
 
 void BringUpForSignIn()
 {
-    const TQorMessageHandler previous = SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+    // The messages are kept, not shown, and named when the upgrade fails.
+    static QStringList said;
+    said.clear();
+    const TQorMessageHandler previous = SetDbMessageHandler([](const QString &AText, int, const QString &) {
+        said << AText;
+        return 0;
+    });
     auto cnn = qortest::TemplateDatabase::OpenConnection();
     TQorDBInfo info;
     if (ReadDBInfo(*cnn, QorAppCode(), 0, info)) {
-        EXPECT_TRUE(UpgradeDatabase(*cnn, info, QorUpgradeSteps(), QorUpgradeSteps().back().Version));
+        EXPECT_TRUE(UpgradeDatabase(*cnn, info, QorUpgradeSteps(), QorUpgradeSteps().back().Version))
+            << said.join(QStringLiteral("\n")).toStdString();
         ApplyTemplateAdditions(*cnn);
     } else {
         ADD_FAILURE() << "the suite database has no structure record";
