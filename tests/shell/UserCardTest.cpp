@@ -69,6 +69,9 @@ protected:
         return Scalar(QStringLiteral("SELECT PASSWORD FROM tbluser WHERE ID = %1").arg(AID)).toString();
     }
     bool recordEnabled() const { return card->CardRecord()->RecordButton()->isEnabled(); }
+    // The last message shown, empty when none was: a refusal that went missing fails the check
+    // that expects it instead of stopping the program.
+    QString lastText() const { return sink.shown().isEmpty() ? QString() : sink.last().text; }
 };
 
 TEST_F(UserCardTest, TheListShowsEachUserOnceWithHisGroupsJoined)
@@ -153,11 +156,11 @@ TEST_F(UserCardTest, OneselfAndTheLastActiveAdministratorAreKept)
     EXPECT_EQ(self.ebtEMPLOYEE_ID->SQLLookup()->ID(), 501);
     self.memNOTE->setPlainText(QStringLiteral("x"));
     save();
-    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được sửa user đang đăng nhập. Muốn sửa, xóa bạn phải đăng nhập với user "
-                                               "khác có quyền quản trị tương đương."));
+    EXPECT_EQ(lastText(), QStringLiteral("Bạn không được sửa user đang đăng nhập. Muốn sửa, xóa bạn phải đăng nhập với user "
+                                         "khác có quyền quản trị tương đương."));
     self.CardButtons()->ClickButton(cbtDelete);
-    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được xóa chính mình. Muốn sửa, xóa bạn phải đăng nhập với user khác có "
-                                               "quyền quản trị tương đương."));
+    EXPECT_EQ(lastText(), QStringLiteral("Bạn không được xóa chính mình. Muốn sửa, xóa bạn phải đăng nhập với user khác có "
+                                         "quyền quản trị tương đương."));
 
     // A manager with the rights on users, not an administrator himself.
     const int managers = group(QStringLiteral("Quản lý người dùng"));
@@ -176,10 +179,10 @@ TEST_F(UserCardTest, OneselfAndTheLastActiveAdministratorAreKept)
     TfrmUser &admin = openUser(1);
     admin.chbINACTIVE->setChecked(true);
     save();
-    EXPECT_EQ(sink.last().text, LastAdministratorText());
+    EXPECT_EQ(lastText(), LastAdministratorText());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT INACTIVE FROM tbluser WHERE ID = 1")).toInt(), 0);
     admin.CardButtons()->ClickButton(cbtDelete);
-    EXPECT_EQ(sink.last().text, LastAdministratorText());
+    EXPECT_EQ(lastText(), LastAdministratorText());
     EXPECT_EQ(userID(QStringLiteral("admin")), 1);
 }
 
