@@ -278,13 +278,15 @@ bool TfrmCustomInvoice::DoCheckData()
 }
 
 // The guards before the transaction, each with its message: the period lock, another
-// transaction on the connection, then the required fields and the form's own checks.
+// transaction on the connection, then the required fields and the form's own checks. A form that
+// checks the working period itself refuses a new voucher of a locked one with its own message.
 bool TfrmCustomInvoice::RefusedBeforeTransaction()
 {
     TQorConnection *cnn = Connection();
     if (!cnn)
         throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
-    if (voucherPeriodLocked(*cnn, IsEdit() ? GetCardID() : 0, CardDetails().TABLENAME)) {
+    const qint64 stored = IsEdit() ? GetCardID() : 0;
+    if ((stored > 0 || !ChecksWorkingPeriodLock()) && voucherPeriodLocked(*cnn, stored, CardDetails().TABLENAME)) {
         MsgBox(kPeriodLocked, kError);
         return true;
     }

@@ -58,6 +58,9 @@ public:
     virtual bool DoSetConnectionToCtrls();
     // Checks before the save's transaction; the base checks the voucher number.
     virtual bool DoCheckData();
+    // True for a form whose own checks refuse a new voucher of a locked working period with the
+    // form's own message; the base then leaves that refusal to them.
+    virtual bool ChecksWorkingPeriodLock() const { return false; }
     virtual void GetRecordSQL(QString &ASQL);
     void DoReadCardDetails() override;
     virtual void DoCreateActions();

@@ -153,6 +153,8 @@ public:
     void DoClear() override;
     bool DoLoadData() override;
     bool DoCheckData() override;
+    // A new voucher of a locked working period is refused by DoCheckData, naming the period.
+    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
     void CheckCanEdit(bool &AllowEdit) override;
     void DoCreateActions() override;
