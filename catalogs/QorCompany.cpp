@@ -230,5 +230,7 @@ void TfrmCompany::cmdUpdateCurrClick()
     }
     Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID=%1;UPDATE tblorderheader SET CURRENCY_ID=%1;")
                                     .arg(id));
-    MsgBox(QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"%1\".").arg(currency->text()), kInformation);
+    // The edit shows the currency's code; the message names the currency.
+    const QString name = GetSqlValue(*Connection(), QStringLiteral("SELECT NAME FROM tblcurrency WHERE ID=%1").arg(id)).toString();
+    MsgBox(QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"%1\".").arg(name), kInformation);
 }

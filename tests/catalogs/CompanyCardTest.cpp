@@ -171,8 +171,8 @@ TEST_F(CompanyCardTest, TheBaseCurrencyCommandNeedsTheMaintenancePassword)
     type(QStringLiteral("HETHONGQORVEL"));
     card->cmdUpdateCurr->click();
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"%1\".")
-                                       .arg(edit(*card, "ebtCURRENCY_ID")->text())});
+    // The message names the base currency, "đồng", where its edit shows the code.
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"đồng\".")});
     EXPECT_EQ(stored(QStringLiteral("tblinvoiceheader"), QStringLiteral("CURRENCY_ID"), invoice), QStringLiteral("1"));
     // The card itself was not saved by the command.
     EXPECT_FALSE(cnn().InTransaction());
