@@ -5,7 +5,12 @@
 #include "StockFixture.h"
 
 #include "controls/QorMemo.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/WinMessageBox.h"
 #include "stock/QorCashVoucher.h"
+
+#include <QDialog>
+#include <QDir>
 
 #include <functional>
 
@@ -133,6 +138,17 @@ TEST_F(VoucherPeriodTest, ACashVoucherOfALockedPeriodIsRefusedWithNothingWritten
             << command;
         EXPECT_EQ(written(), before) << command;
     }
+    // The box as the clerk sees it.
+    ASSERT_FALSE(sink.shown().isEmpty());
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner runnerInUse(runner);
+    runner.then([](QDialog &ABox) {
+        QDir().mkpath(QStringLiteral("/tmp/shots-iso"));
+        EXPECT_TRUE(ABox.grab().save(QStringLiteral("/tmp/shots-iso/cash-voucher-locked-period.png")));
+        ABox.reject();
+    });
+    ui::WinMessageBox::showModal(sink.last());
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'|').toStdString();
 
     // The stored voucher of that period is held by the lock of its own period.
     sink.clear();
