@@ -7,12 +7,16 @@
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
 #include "controls/QorFilterBar.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/forms/QorReportOptions.h"
+#include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "sales/QorTransList.h"
 #include "shell/QorCommandTables.h"
 
 #include <QDir>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace shelltest;
 
@@ -271,6 +275,35 @@ TEST_F(ProgramCommandWalkTest, ACommandWhoseClassTheBuildLacksSaysSoOnceAndIsNam
     info.ID = info.COMMAND_ID = 48;
     EXPECT_EQ(openCommand(info), QStringLiteral("list and card"));
     EXPECT_TRUE(missingClass.isEmpty());
+}
+
+// A report run from its menu command whose template the installation lacks names the file in one
+// message, and runs nothing.
+TEST_F(ProgramCommandWalkTest, AReportWithoutItsTemplateNamesTheFile)
+{
+    signInAdministrator();
+    TRptMod module(cnn.get());
+    RptMod = &module;
+    const QString files = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE)) FROM tblreport WHERE COMMAND_ID = 151")).toString();
+    ASSERT_FALSE(files.isEmpty()) << "the template's variants of the stock totals";
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\KHONGCO.fr3' WHERE COMMAND_ID = 151"));
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 151;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *dialog = qobject_cast<TfrmReportOptions *>(form);
+    ASSERT_NE(dialog, nullptr);
+    sink.clear();
+    dialog->cmdPrint->click();
+    const QList<ui::MessageRequest> shown = sink.shown();
+    main->CloseChildForms();
+    RptMod = nullptr;
+    for (const QString &row : files.split(u','))
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                 .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Chương trình không tìm được tệp mẫu in \""))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("reports\\KHONGCO.fr3\"."))) << shown[0].text.toStdString();
 }
 
 // The construction-contract module's commands open the module's one list, each on its own table,
