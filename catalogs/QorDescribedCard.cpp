@@ -8,6 +8,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMemo.h"
 #include "controls/QorSpinEdit.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorCodes.h"
 #include "db/QorCopies.h"
 #include "db/QorDBUtils.h"
@@ -210,6 +211,14 @@ bool TfrmDescribedCard::DoSetConnectionToCtrls()
             lookup->CardDetails.CommandInfo.COMMAND_ID = field.LookupCommand;
         lookup->SetEnableSQLLookup(true);
         lookup->EnableCheck = true;
+    }
+    // Each described text takes no more than the column it is written to holds.
+    if (Connection() && Connection()->Connected()) {
+        QList<std::pair<QWidget *, QString>> texts;
+        for (const TQorCardField &field : FDescription.Fields)
+            if (field.Kind == TQorFieldKind::Edit || field.Kind == TQorFieldKind::Memo)
+                texts.append({Control(field.Name), field.Column});
+        LimitTextToColumns(*Connection(), StatementTable(), texts);
     }
     // The card with the code rule names the code control.
     if (FDescription.Code != TQorCodeRule::None)

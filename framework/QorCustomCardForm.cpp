@@ -2,6 +2,7 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorCodes.h"
@@ -134,6 +135,9 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
 
     RunLoading([this] {
         FFirstCaption = windowTitle();
+        // Text typed into a control saved to a column of the record's table never outgrows it.
+        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
+            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
         DoSetConnectionToCtrls();
     });
     DoUpdateData(GetCardID(), IsEdit());

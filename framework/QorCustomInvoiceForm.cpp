@@ -3,6 +3,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorCodes.h"
 #include "db/QorCostDelete.h"
 #include "db/QorDBUtils.h"
@@ -112,6 +113,9 @@ void TfrmCustomInvoice::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDe
     RunLoading([this] {
         FFirstCaption = windowTitle();
         DoGetFormInfo();
+        // Text typed into a control saved to a column of the record's table never outgrows it.
+        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
+            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
         DoSetConnectionToCtrls();
     });
     DoUpdateData(GetCardID(), IsEdit());

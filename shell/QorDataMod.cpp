@@ -1,11 +1,17 @@
 #include "shell/QorDataMod.h"
 
+#include "db/QorExcelConnStr.h"
+#include "platform/ado/Connection.h"
 #include "platform/core/QorError.h"
 #include "platform/core/Secrets.h"
 #include "platform/dac/DbError.h"
+#include "platform/win/NativePath.h"
+#include "shell/QorSessionInfo.h"
 #include "shell/QorSysSettings.h"
 #include "util/QorFormat.h"
 #include "util/QorUtilsNumbers.h"
+
+#include <QFileInfo>
 
 TDataMod *DataMod = nullptr;
 
@@ -88,6 +94,25 @@ bool TDataMod::Open(const QString &AHost, const QString &APort, const QString &A
         errString = qor::Secrets::mask(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+bool TDataMod::OpenExcelDB(ado::Connection &AConnection, const QString &AFileName)
+{
+    AConnection.Close();
+    const QString file = win::NativePath(AFileName);
+    if (!QFileInfo(file).isFile())
+        return false;
+    QString format = SessionInfo[lrSpreadsheetConnStr].toString();
+    if (format.isEmpty())
+        format = GetExcelConnStrFormat(file);
+    try {
+        AConnection.Open(QString(format).replace(QStringLiteral("%s"), file));
+    } catch (const std::exception &) {
+        AConnection.Open(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1;"
+                                        "Extended Properties=\"Excel 12.0 Xml;HDR=YES\";")
+                             .arg(file));
+    }
+    return AConnection.State() == ado::adStateOpen;
 }
 
 TDataMod *CreateDataMod()

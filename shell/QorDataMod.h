@@ -11,6 +11,10 @@
 #include <QObject>
 #include <QString>
 
+namespace ado {
+class Connection;
+}
+
 class TDataMod : public QObject
 {
     Q_OBJECT
@@ -38,6 +42,13 @@ public:
     // ODBC text of the connection: the host, database, user and password of the last Open, with
     // the port in use (LoginPort). For the forms that use ODBC only; never to be shown or logged.
     const QString &ADOConnectionString() const { return FADOConnectionString; }
+
+    // Opens a spreadsheet workbook on AConnection, so that its sheets answer SQL: closes the
+    // connection, answers false when the file does not exist, else opens it with the workbook
+    // connection text of the settings ("%s" for the file), or the text for the file's extension
+    // when the settings hold none; when that fails, once more as a current Excel workbook. Answers
+    // whether the connection is open; an error of the second try reaches the caller.
+    static bool OpenExcelDB(ado::Connection &AConnection, const QString &AFileName);
 
 private:
     void DataModuleCreate();

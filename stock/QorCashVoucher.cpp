@@ -12,6 +12,7 @@
 #include "controls/QorMemo.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorInvoiceButtons.h"
@@ -280,6 +281,11 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         grdTK->horizontalHeader()->setSectionResizeMode(cvName, QHeaderView::Stretch);
         grdTK->SetFloatFormat(CurrencyFormatStr(true));
         SetupGridEditors();
+        if (Connection())
+            LimitGridColumns(*grdTK, *Connection(), QStringLiteral("tbljournaldetails"),
+                             {{cvName, QStringLiteral("NAME")}, {cvSymbol, QStringLiteral("SYMBOL")},
+                              {cvInvoiceCode, QStringLiteral("CODE")}, {cvGoods, QStringLiteral("NAME2")},
+                              {cvNote, QStringLiteral("NOTEITEM")}});
 
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });

@@ -11,6 +11,7 @@
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMemo.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorCardLinks.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
@@ -313,6 +314,9 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         SetupLookups();
         SetupGridEditors();
         SetupBarcodeBox();
+        if (Connection())
+            LimitGridColumns(*grdTK, *Connection(), tblDetail,
+                             {{scName, QStringLiteral("NAME")}, {scPackage, QStringLiteral("PACKAGE")}, {scNote, QStringLiteral("NOTEITEM")}});
 
         cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
         cbInvoiceStatus->setVisible(SessionFlag(lrApproveTrans));

@@ -387,6 +387,14 @@ std::vector<int> StringGrid::SelectedRows() const
     return rows;
 }
 
+void StringGrid::SetColMaxLength(int ACol, int AMaxLength)
+{
+    if (AMaxLength > 0)
+        FColMaxLength.insert(ACol, AMaxLength);
+    else
+        FColMaxLength.remove(ACol);
+}
+
 void StringGrid::SetEditLink(EditLink *ALink)
 {
     FEditLink = ALink;

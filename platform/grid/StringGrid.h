@@ -12,6 +12,7 @@
 // asks the grid's rules and then the form's handlers first.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTableView>
 
 #include <functional>
@@ -131,6 +132,11 @@ public:
     // The rows that hold a selected cell, top to bottom (the current row when nothing else is).
     std::vector<int> SelectedRows() const;
 
+    // The most characters a cell of the column takes when typed (0 or less: no limit), so that a
+    // line never holds more than the column it is saved to.
+    void SetColMaxLength(int ACol, int AMaxLength);
+    int ColMaxLength(int ACol) const { return FColMaxLength.value(ACol, 0); }
+
     // The edit link whose control edits custom cells; chosen per cell by the editor-type event.
     EditLink *CurrentEditLink() const { return FEditLink; }
     virtual void SetEditLink(EditLink *ALink);
@@ -226,6 +232,7 @@ private:
     int FUpdateCount = 0;
     QString FFloatFormat = QStringLiteral("%g");
     EditLink *FEditLink = nullptr;
+    QHash<int, int> FColMaxLength;
     const ui::ImageList *FGridImages = nullptr;
     StringGridModel *FModel;
     StringGridDelegate *FDelegate;

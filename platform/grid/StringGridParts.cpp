@@ -188,6 +188,9 @@ QWidget *StringGridDelegate::createEditor(QWidget *AParent, const QStyleOptionVi
         editor = line;
         Q_UNUSED(AOption);
     }
+    if (const int limit = FGrid->ColMaxLength(col); limit > 0)
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(limit);
     FOpenEditor = editor;
     return editor;
 }

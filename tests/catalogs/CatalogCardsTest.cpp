@@ -277,12 +277,14 @@ TEST_F(CatalogCardsTest, EveryCardSavesReloadsCopiesAndDeletesItsColumns)
         }
 
         // A copy is a new row named "… - Copy"; the copied row stays as it was; the copy can go.
+        // The name box holds no more than its column: a full-width name leaves no room for the
+        // suffix.
         const QString before = stored(table, "NAME", id);
         bool useDefault = true;
         loaded->DoTranCardDetailsCopy(nullptr, useDefault);
         const bool suffixed = loaded->Description().Copy != TQorCopyRule::None;
         if (suffixed)
-            EXPECT_EQ(nameOf(*loaded, c.nameControl), before + QStringLiteral(" - Copy"));
+            EXPECT_EQ(nameOf(*loaded, c.nameControl), (before + QStringLiteral(" - Copy")).left(255));
         if (loaded->CodeControl())
             EXPECT_NE(loaded->CodeText(), stored(table, "CODE", id)) << "a copy takes a free code";
         if (!suffixed) {

@@ -11,6 +11,7 @@
 #include "controls/QorImage.h"
 #include "controls/QorMemo.h"
 #include "controls/QorSpinEdit.h"
+#include "shell/KeyTyping.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -305,6 +306,22 @@ TEST_F(PartnerCardTest, Screenshot)
     auto employee = partner(ctEmployee);
     employee->show();
     EXPECT_TRUE(employee->grab().save(folder.filePath(QStringLiteral("employee-card.png"))));
+}
+
+// What is typed into a partner's boxes stops at the width of the column each is saved to, whatever
+// the box is called: the tax code at 25 characters, the company's name and address at 255.
+TEST_F(PartnerCardTest, TypedTextStopsAtTheWidthOfItsColumn)
+{
+    auto card = partner(ctCustomer);
+    card->show();
+    const std::pair<const char *, int> boxes[] = {{"edtABN", 25}, {"edtCompany", 255}};
+    for (const auto &[name, width] : boxes) {
+        TQorEdit *box = edit(*card, name);
+        ASSERT_NE(box, nullptr) << name;
+        box->clear();
+        shelltest::typeText(box, QString(width + 5, u'Ơ'));
+        EXPECT_EQ(box->text(), QString(width, u'Ơ')) << name;
+    }
 }
 
 } // namespace

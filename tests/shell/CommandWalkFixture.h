@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -106,6 +107,7 @@ protected:
     QString openCommand(const TQorCommandInfo &AInfo)
     {
         sink.clear();
+        missingClass.clear();
         QWidget *form = nullptr;
         main->DoCommand(AInfo, &form);
         const QList<ui::MessageRequest> shown = sink.shown();
@@ -114,6 +116,7 @@ protected:
             outcome = QStringLiteral("no rights");
         } else if (!form && shown.size() == 1 && shown[0].text == NotAvailableMessage()) {
             outcome = QStringLiteral("not built");
+            missingClass = missingClassOf(AInfo);
         } else if (form && shown.isEmpty()) {
             outcome = kindOf(AInfo.COMMAND_ID, form);
             if (outcome == QStringLiteral("list"))
@@ -139,8 +142,10 @@ protected:
         if (name.isEmpty() || !AList.CardDetailsForm)
             return QStringLiteral("list");
         const TQorFormClass expected = FindFormClass(name);
-        if (!expected)
+        if (!expected) {
+            missingClass = name;
             return QStringLiteral("list, card not built");
+        }
         QString opened;
         ui::ScriptedModalRunner runner;
         ui::ScopedModalRunner inUse(runner);
@@ -158,6 +163,19 @@ protected:
             .arg(name, opened.isEmpty() ? QStringLiteral("nothing") : opened)
             .arg(shown.size())
             .arg(shown.isEmpty() ? QString() : QStringLiteral(": ") + shown[0].text);
+    }
+
+    // The class a command that says it is not built asks for and the build does not hold: its own
+    // form's, else its list's.
+    static QString missingClassOf(const TQorCommandInfo &AInfo)
+    {
+        QString name = CommandFormClassName(AInfo.COMMAND_ID);
+        if (name.isEmpty()) {
+            TQorCardDetails D = CommandCardDetails(AInfo);
+            CardTypeOfCommand(AInfo.COMMAND_ID, D.CardType);
+            name = CardListFormClassName(D, QString());
+        }
+        return FindFormClass(name) ? QString() : name;
     }
 
     static QString kindOf(int ACommandID, QWidget *AForm)
@@ -203,33 +221,40 @@ protected:
                    : QStringLiteral("list of ") + D.TABLENAME;
     }
 
-    static int countOf(const std::map<QString, int> &ACounts, const char *AOutcome)
+    static int countOf(const std::map<int, QString> &AOutcomes, const char *AOutcome)
     {
-        const auto it = ACounts.find(QString::fromUtf8(AOutcome));
-        return it == ACounts.end() ? 0 : it->second;
+        return int(std::count_if(AOutcomes.begin(), AOutcomes.end(),
+                                 [&](const auto &o) { return o.second == QString::fromUtf8(AOutcome); }));
     }
 
-    std::map<QString, int> walk(const char *AWho)
+    // Every command of the menus opened as the signed-in user: its outcome by command. Prints the
+    // count of each outcome and names each command whose class the build does not hold.
+    std::map<int, QString> walk(const char *AWho)
     {
+        std::map<int, QString> outcomes;
         std::map<QString, int> counts;
+        QStringList missing;
         const QList<TQorCommandInfo> commands = menuCommands();
         EXPECT_GT(commands.size(), 100) << "the template's menus";
-        static const QStringList known{QStringLiteral("list"),       QStringLiteral("list and card"),
-                                       QStringLiteral("list, card not built"), QStringLiteral("form"),
-                                       QStringLiteral("panel"),      QStringLiteral("no rights"),
-                                       QStringLiteral("not built")};
         for (const TQorCommandInfo &info : commands) {
             const QString outcome = openCommand(info);
+            outcomes[info.COMMAND_ID] = outcome;
             ++counts[outcome];
-            EXPECT_TRUE(known.contains(outcome)) << AWho << ", command " << info.COMMAND_ID << ": "
-                                                 << outcome.toStdString();
+            if (!missingClass.isEmpty())
+                missing << QStringLiteral("%1 %2").arg(info.COMMAND_ID).arg(missingClass);
         }
         std::cout << "Commands of the menus as " << AWho << " (" << commands.size() << "):";
         for (const auto &[outcome, count] : counts)
             std::cout << "  " << outcome.toStdString() << " " << count << ";";
         std::cout << std::endl;
-        return counts;
+        if (!missing.isEmpty())
+            std::cout << "Classes this build does not hold, by command: " << missing.join(QStringLiteral(", ")).toStdString()
+                      << std::endl;
+        return outcomes;
     }
+
+    // The class the last command opened asked for and the build does not hold; empty when none.
+    QString missingClass;
 };
 
 } // namespace shelltest

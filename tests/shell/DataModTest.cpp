@@ -2,9 +2,11 @@
 // text, and the two ways errors come back.
 #include "ShellFixture.h"
 
+#include "platform/ado/Connection.h"
 #include "platform/core/Secrets.h"
 #include "platform/dac/DbError.h"
 #include "shell/QorDataMod.h"
+#include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorSysSettings.h"
 #include "support/TestServer.h"
@@ -106,4 +108,41 @@ TEST(OdbcConnectionStringTest, ValuesCannotAddAttributes)
                                         QStringLiteral("p")),
               QStringLiteral("DRIVER={MySQL ODBC 5.1 Driver}; SERVER=srv; PORT=3306; DATABASE=; USER={ u}; "
                              "PASSWORD=p;OPTION=3;"));
+}
+
+// A workbook opened through the data module answers SQL over its sheets; a missing file leaves
+// the connection closed; a settings text that fails falls back to the current Excel text; a file
+// that is no workbook raises.
+TEST_F(DataModTest, OpensAWorkbookForSqlOverItsSheets)
+{
+    const QString dir = folder(QStringLiteral("books"));
+    office::Workbook book;
+    office::Worksheet *sheet = book.addSheet(QStringLiteral("Hàng"));
+    sheet->setValue(1, 1, QStringLiteral("MÃ"));
+    sheet->setValue(1, 2, QStringLiteral("SỐ LƯỢNG"));
+    sheet->setValue(2, 1, QStringLiteral("HH01"));
+    sheet->setValue(2, 2, 12.0);
+    sheet->setValue(3, 1, QStringLiteral("HH02"));
+    sheet->setValue(3, 2, 3.5);
+    const QString file = dir + QStringLiteral("/tồn đầu.xlsx");
+    book.Save(file);
+
+    ado::Connection connection;
+    SessionInfo[lrSpreadsheetConnStr] = QString();
+    ASSERT_TRUE(TDataMod::OpenExcelDB(connection, file));
+    EXPECT_DOUBLE_EQ(connection.Execute(QStringLiteral("SELECT SUM([SỐ LƯỢNG]) AS N FROM [Hàng$]")).value(0).toDouble(), 15.5);
+
+    EXPECT_FALSE(TDataMod::OpenExcelDB(connection, dir + QStringLiteral("/không có.xlsx")));
+    EXPECT_EQ(connection.State(), ado::adStateClosed);
+
+    SessionInfo[lrSpreadsheetConnStr] = QStringLiteral("Provider=Không.Có;Data Source=%s;");
+    EXPECT_TRUE(TDataMod::OpenExcelDB(connection, file));
+    EXPECT_EQ(connection.Execute(QStringLiteral("SELECT MÃ FROM [Hàng$] WHERE [SỐ LƯỢNG] < 5")).value(0).toString(),
+              QStringLiteral("HH02"));
+    SessionInfo[lrSpreadsheetConnStr] = QString();
+
+    const QString junk = dir + QStringLiteral("/hỏng.xlsx");
+    writeFile(junk, "no workbook");
+    EXPECT_THROW(TDataMod::OpenExcelDB(connection, junk), std::exception);
+    EXPECT_EQ(connection.State(), ado::adStateClosed);
 }

@@ -17,10 +17,12 @@
 #include "shell/QorStartup.h"
 #include "stock/QorVoucherHandlers.h"
 #include "platform/core/QorError.h"
+#include "shell/KeyTyping.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -429,4 +431,34 @@ TEST_F(StockVoucherTest, TheVoucherTypeDecidesWhichHeaderBoxesAreAskedFor)
         // Purchases and their returns name a supplier; every other voucher a customer.
         EXPECT_EQ(form->ebtOBJECT_ID->SQLLookup()->CardType(), c.type == 1 || c.type == 3 ? ctSupplier : ctCustomer);
     }
+}
+
+// Text typed into the voucher stops at the width of the column it is saved to: the header's
+// document code at 25 characters, a line's description at 255; the voucher then saves whole.
+TEST_F(StockVoucherTest, TypedTextStopsAtTheWidthOfItsColumn)
+{
+    auto receipt = open(48);
+    receipt->show();
+    header(*receipt, 1, kSupplier);
+    shelltest::typeText(receipt->edtCODEDOC, QString(30, u'Đ'));
+    EXPECT_EQ(receipt->edtCODEDOC->text(), QString(25, u'Đ'));
+    item(*receipt, 1, kAverage);
+    receipt->grdTK->EditCell(scName, 1);
+    ASSERT_TRUE(receipt->grdTK->EditMode()) << "the line's description opens its editor";
+    // The cell's editor is the one the grid shows over the cell, holding its text.
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : receipt->grdTK->viewport()->findChildren<QLineEdit *>())
+        if (open->isVisible() && open->text() == receipt->grdTK->Cells(scName, 1))
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    shelltest::typeText(editor, QString(260, u'ữ'));
+    receipt->grdTK->HideInplaceEdit();
+    EXPECT_EQ(receipt->grdTK->Cells(scName, 1), QString(255, u'ữ'));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 voucher = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CODEDOC FROM tblinvoiceheader WHERE ID=%1").arg(voucher)).toString(), QString(25, u'Đ'));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(voucher)).toString(),
+              QString(255, u'ữ'));
 }

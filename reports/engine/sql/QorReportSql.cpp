@@ -1,11 +1,15 @@
 #include "reports/engine/sql/QorReportSql.h"
 
+#include "db/QorCardCompanies.h"
+#include "db/QorCardLinks.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/sql/QorVoucherLinesSql.h"
 #include "shell/QorAccountServices.h"
+#include "shell/QorDataMod.h"
 #include "util/SqlGuards.h"
 
 #include <QSet>
@@ -92,6 +96,17 @@ QString JoinBlock(const TQorReportVars &AVars)
     return AccountJoins(QStringLiteral("%3:s")) + lines.join(CrLf) + CrLf;
 }
 
+// The IDs of the chosen list that are also allowed; "0" (no card has it) when none is.
+QString KeepAllowed(const QString &chosen, const QStringList &allowedIDs)
+{
+    const QSet<QString> allowedSet(allowedIDs.begin(), allowedIDs.end());
+    QStringList kept;
+    for (const QString &id : SqlIdList(chosen).split(u',', Qt::SkipEmptyParts))
+        if (allowedSet.contains(id))
+            kept << id;
+    return kept.isEmpty() ? QStringLiteral("0") : kept.join(u',');
+}
+
 // The IDs of the list that are also in the allowed list; the filter then stands for them alone.
 // With none left it stands for no row at all (no card has the ID 0).
 QString NarrowList(const QString &chosen, const QString &allowed)
@@ -101,17 +116,37 @@ QString NarrowList(const QString &chosen, const QString &allowed)
         return chosen;
     if (SqlIdList(chosen).isEmpty())
         return allowedIDs.join(u',');
-    const QSet<QString> allowedSet(allowedIDs.begin(), allowedIDs.end());
-    QStringList kept;
-    for (const QString &id : SqlIdList(chosen).split(u',', Qt::SkipEmptyParts))
-        if (allowedSet.contains(id))
-            kept << id;
-    return kept.isEmpty() ? QStringLiteral("0") : kept.join(u',');
+    return KeepAllowed(chosen, allowedIDs);
 }
 
 void Narrow(TQorCardDetails &details, const QString &allowed)
 {
     details.ListIDs = NarrowList(CardDetailsIDs(details), allowed);
+}
+
+// A chosen list of a catalog whose cards belong to companies keeps only the cards linked to the
+// user's companies, as the user's own lists show them. A list with nothing chosen stands for every
+// card and stays so: the company filter already keeps the vouchers to the user's companies.
+void NarrowToUserCompanies(TQorConnection &AConnection, TQorCardDetails &details)
+{
+    const QString chosen = SqlIdList(CardDetailsIDs(details));
+    const TQorCardType kind = details.CardType;
+    if (chosen.isEmpty() || kind <= ctUnknown || kind >= CardTypeCount || GetCheckCompany(AConnection, kind) == 0)
+        return;
+    const QString table = details.TABLENAME.isEmpty() ? CardTableNames[kind].toString() : details.TABLENAME;
+    QString cards = SqlIdList(UserCompanyIDList);
+    TNativeIntArray found;
+    if (!cards.isEmpty())
+        GetCardCardLinks(AConnection, 0, cards, table, false, found);
+    details.ListIDs = KeepAllowed(chosen, cards.split(u',', Qt::SkipEmptyParts));
+}
+
+// The connection the report's text is made for: the report module's, else the data module's.
+TQorConnection *ReportConnection()
+{
+    if (RptMod && RptMod->Connection())
+        return RptMod->Connection();
+    return DataMod ? DataMod->cnn : nullptr;
 }
 
 } // namespace
@@ -123,6 +158,13 @@ void ApplyUserCardLimits(TQorReportVars &AVars, bool AAllStocks)
     Narrow(AVars.Company_ID, UserCompanyIDList);
     if (AAllStocks)
         Narrow(AVars.Stock, UserStockIDList);
+    TQorConnection *connection = ReportConnection();
+    if (!connection)
+        return;
+    // Objects of a kind not named (an object column of any kind) have no catalog to ask.
+    for (TQorCardDetails *details : {&AVars.Job, &AVars.Dep, &AVars.InventoryCat, &AVars.Inventory, &AVars.ExpenseObject,
+                                     &AVars.Vehicle, &AVars.CONTRACT_ID, &AVars.Objects})
+        NarrowToUserCompanies(*connection, *details);
 }
 
 QString GetReportFromSQL(const TQorReportVars &AVars, const QString &AHeaderTable, const QString &ALineTable,

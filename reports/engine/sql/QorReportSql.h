@@ -39,5 +39,7 @@ QString GetAccountCatQDFilterSQL(const QString &AAlias1, const QString &AAlias2)
 
 // For a user who is not an administrator: the company filter keeps only the user's companies
 // (all of them when none is chosen) and, with AAllStocks, the stock filter only the user's
-// stocks. Nothing for an administrator.
+// stocks; the chosen jobs, departments, goods groups, goods, expense objects, vehicles, contracts
+// and objects of a catalog bound to companies keep only the cards of the user's companies (asked
+// on the report module's connection, else the data module's). Nothing for an administrator.
 void ApplyUserCardLimits(TQorReportVars &AVars, bool AAllStocks);

@@ -7,12 +7,16 @@
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
 #include "controls/QorFilterBar.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/forms/QorReportOptions.h"
+#include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "sales/QorTransList.h"
 #include "shell/QorCommandTables.h"
 
 #include <QDir>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace shelltest;
 
@@ -29,20 +33,277 @@ public:
     }
 };
 
-TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForTheAdministrator)
+// What each command of the template's menus opens, for the administrator and for a clerk who may
+// view only the customers, the stock receipts and one report (not in the menus): "list" (its
+// list, whose card is not named), "list and card" (its list, and a new card from it), "list, card
+// not built", "form" (its own form), "panel" (its panel rows), "no rights" or "not built" (one
+// message each). A command says "not built" only while the issue named beside it is open.
+struct WalkRow
+{
+    int command;
+    const char *caption;
+    const char *administrator;
+    const char *clerk;
+};
+
+const WalkRow kWalk[] = {
+    {1, "Danh mục dự án", "list and card", "no rights"},
+    {2, "Danh mục chi phí", "list and card", "no rights"},
+    {4, "Danh mục nhà cung cấp", "list and card", "no rights"},
+    {5, "Danh mục ngân hàng", "list and card", "no rights"},
+    {6, "Danh mục hợp đồng", "list and card", "no rights"},
+    {8, "Danh mục nhóm tài khoản", "list and card", "no rights"},
+    {9, "Danh mục tài khoản", "list and card", "no rights"},
+    {10, "Danh mục thuế", "list and card", "no rights"},
+    {11, "Danh mục nhóm hàng hóa", "list and card", "no rights"},
+    {12, "Danh mục hàng hóa", "list and card", "no rights"},
+    {15, "Danh mục TSCĐ", "list and card", "no rights"},
+    {16, "Danh mục tiền tệ", "list and card", "no rights"},
+    {18, "Danh mục tỉnh", "list and card", "no rights"},
+    {22, "Danh mục khách hàng", "list and card", "list and card"},
+    {26, "Danh mục bộ phận", "list and card", "no rights"},
+    {27, "Danh mục nhân viên", "list and card", "no rights"},
+    {28, "Danh mục nhóm vụ việc", "list and card", "no rights"},
+    {29, "Danh mục vụ việc", "list and card", "no rights"},
+    {32, "Danh mục kho", "list and card", "no rights"},
+    {38, "Đặt hàng nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {39, "Báo giá từ nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {40, "Mua hàng - Nhập kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {41, "Thanh toán nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {42, "Hàng mua trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {43, "Đơn đặt hàng từ khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {44, "Báo giá gửi khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {45, "Bán hàng - Xuất kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {46, "Khách hàng thanh toán", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {47, "Hàng bán bị trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {48, "Nhập kho - Mua", "list and card", "list and card"},
+    {49, "Xuất kho - Bán", "list and card", "no rights"},
+    {58, "Phiếu thu", "list and card", "no rights"},
+    {59, "Phiếu chi", "list and card", "no rights"},
+    {68, "Tồn đầu kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {69, "Tồn đầu nhân viên (Tạm ứng)", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {70, "Tồn đầu khách hàng", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {71, "Tồn đầu nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {72, "Tồn đầu các đối tượng khác", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {96, "Bán hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {97, "Sổ nhật ký chung", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {98, "Nhập kho nội bộ", "list and card", "no rights"},
+    {99, "Hàng mua trả lại", "list and card", "no rights"},
+    {100, "Xuất kho nội bộ", "list and card", "no rights"},
+    {101, "Hàng xuất bị trả lại", "list and card", "no rights"},
+    {102, "Thẻ kho", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {103, "Báo cáo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {104, "Báo cáo chéo - Pivot", "form", "no rights"},
+    {105, "Báo cáo phiếu nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {106, "Báo cáo TH N-X-T", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
+    {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
+    {111, "Báo cáo vụ việc nhập theo tháng", "not built", "no rights"}, // Chart reports
+    {112, "Báo cáo vụ việc xuất theo tháng", "not built", "no rights"}, // Chart reports
+    {113, "Báo cáo vụ việc nhập cho bộ phận", "not built", "no rights"}, // Chart reports
+    {114, "Báo cáo vụ việc xuất cho bộ phận", "not built", "no rights"}, // Chart reports
+    {115, "Nhập dữ liệu từ CSDL ngoài", "not built", "no rights"}, // Loading catalogs, opening stock and stock vouchers from workbook sheets
+    {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
+    {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
+    {128, "Báo cáo khách hàng đặt hàng", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {130, "Báo cáo đặt hàng nhà cung cấp", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {131, "Báo cáo nhóm hàng nhập theo vụ việc", "not built", "no rights"}, // Chart reports
+    {132, "Báo cáo nhóm hàng xuất theo vụ việc", "not built", "no rights"}, // Chart reports
+    {133, "Báo cáo nhóm hàng nhập theo bộ phận", "not built", "no rights"}, // Chart reports
+    {134, "Báo cáo nhóm hàng xuất theo bộ phận", "not built", "no rights"}, // Chart reports
+    {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
+    {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},
+    {140, "Báo cáo tổng hợp hàng hóa theo nhà cung cấp", "form", "no rights"},
+    {143, "Báo cáo kiểm kê", "form", "no rights"},
+    {144, "Báo cáo tồn kho", "form", "no rights"},
+    {146, "Danh mục dịch vụ, chi phí", "list and card", "no rights"},
+    {147, "Sổ chi tiết hàng hóa", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {148, "Sổ chi tiết công nợ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {149, "Sổ chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {150, "Thẻ kho theo giá trị", "form", "no rights"},
+    {151, "Báo cáo TH NXT có doanh thu", "form", "no rights"},
+    {154, "Các chứng từ đã ghi sổ", "list and card", "no rights"},
+    {156, "Báo cáo phiếu xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {157, "Danh mục phương tiện vận chuyển", "list and card", "no rights"},
+    {159, "Báo cáo chi tiết PTVC theo khách hàng", "form", "no rights"},
+    {160, "Báo cáo tổng hợp hàng hóa theo PTVC và khách hàng", "form", "no rights"},
+    {161, "Báo cáo chi tiết PTVC theo nhà cung cấp", "form", "no rights"},
+    {162, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhà cung cấp", "form", "no rights"},
+    {163, "Báo cáo chi tiết hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
+    {164, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
+    {165, "Báo cáo chi tiết doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {166, "Báo cáo tổng hợp doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {167, "Lệnh nhập hàng", "list, card not built", "no rights"}, // Warehouse receipt and issue orders and their line entry
+    {168, "Lệnh xuất hàng", "list, card not built", "no rights"}, // Warehouse receipt and issue orders and their line entry
+    {169, "Xuất hao hụt", "list and card", "no rights"},
+    {170, "Bảng kê hao hụt", "form", "no rights"},
+    {171, "Bảng kê xuất theo PTVC & Hao hụt", "form", "no rights"},
+    {172, "Tồn đầu vụ việc, công trình", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {174, "Báo cáo tổng hợp phải thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {175, "Báo cáo tổng hợp phải trả", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {176, "Báo cáo tổng hợp tạm ứng", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {177, "Báo cáo tổng hợp NVL", "form", "no rights"},
+    {178, "Báo cáo tổng hợp CCDC", "form", "no rights"},
+    {179, "Báo cáo tổng hợp hàng hóa", "form", "no rights"},
+    {180, "Báo cáo tổng hợp sản phẩm", "form", "no rights"},
+    {181, "Báo cáo tổng hợp vụ việc, công trình", "form", "no rights"},
+    {182, "Báo cáo tổng hợp tài khoản", "form", "no rights"},
+    {183, "Báo cáo chi tiết phải thu", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {184, "Báo cáo chi tiết phải trả", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {185, "Báo cáo chi tiết tạm ứng", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {186, "Báo cáo chi tiết NVL", "form", "no rights"},
+    {187, "Báo cáo chi tiết CCDC", "form", "no rights"},
+    {188, "Báo cáo chi tiết hàng hóa", "form", "no rights"},
+    {189, "Báo cáo chi tiết sản phẩm", "form", "no rights"},
+    {190, "Báo cáo chi tiết vụ việc, công trình", "form", "no rights"},
+    {191, "Báo cáo chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {195, "Báo cáo THNXT có lô", "form", "no rights"},
+    {196, "Báo cáo tổng hợp bán hàng theo lô", "form", "no rights"},
+    {197, "Báo cáo tổng hợp nhập hàng theo lô", "form", "no rights"},
+    {198, "Báo cáo dự định mua hàng", "form", "no rights"},
+    {199, "Báo cáo hủy hàng", "form", "no rights"},
+    {200, "Báo cáo hàng trả lại", "form", "no rights"},
+    {201, "Danh mục dự định mua hàng", "list and card", "no rights"},
+    {202, "Báo cáo kiểm kê theo lô", "form", "no rights"},
+    {203, "Báo cáo chi tiền", "form", "no rights"},
+    {204, "Báo cáo lấy hàng", "form", "no rights"},
+    {205, "Bán lẻ - Xuất kho", "list, card not built", "no rights"}, // Invoice commands and printing; the retail sale screen
+    {207, "Đăng ký nhận hàng của KH", "form", "no rights"},
+    {208, "Báo cáo Tổng hợp lệnh xuất hàng", "form", "no rights"},
+    {209, "Bảng kê xuất hàng", "form", "no rights"},
+    {210, "Bảng tổng hợp NXT theo khách hàng", "form", "no rights"},
+    {211, "Bảng kê xuất hàng cho từng KH", "form", "no rights"},
+    {212, "Bảng NXT tại các kho", "form", "no rights"},
+    {213, "Báo cáo thẻ vật tư", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {214, "Báo cáo chi tiết hàng nhập (Thủ kho)", "form", "no rights"},
+    {215, "Danh mục hợp đồng bán", "list and card", "no rights"},
+    {219, "Báo cáo THNXT có vụ Việc 1-1", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {220, "Báo cáo THNXT có vụ Việc 2-3", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {223, "Báo cáo chi tiết lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {224, "Báo cáo chi tiết lệnh xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {225, "Báo cáo tổng hợp lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {226, "Báo cáo tổng hợp lệnh xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {227, "Báo cáo tồn kho theo vị trí", "form", "no rights"},
+    {228, "Báo cáo tồn kho theo lô", "form", "no rights"},
+    {229, "Báo cáo tồn kho với lệnh xuất", "form", "no rights"},
+    {230, "Bộ phận sản xuất và công đoạn", "list and card", "no rights"},
+    {231, "Danh mục cán bộ nhân viên", "list and card", "no rights"},
+    {232, "Danh mục dự án xây lắp", "list and card", "no rights"},
+    {233, "Danh mục nghiệp vụ", "list and card", "no rights"},
+    {234, "Danh mục vật liệu, sản phẩm, hàng hóa", "list and card", "no rights"},
+    {235, "Danh mục gói thầu xây lắp", "list and card", "no rights"},
+    {236, "Danh mục khách hàng (hợp đồng xây lắp)", "list and card", "no rights"},
+    {237, "Danh mục người bán - nhà cung cấp", "list and card", "no rights"},
+    {238, "Phụ lục hợp đồng", "list and card", "no rights"},
+    {239, "Hợp đồng xây lắp", "list and card", "no rights"},
+    {240, "Nhập số liệu hợp đồng", "list and card", "no rights"},
+    {241, "Danh mục khoản mục", "list and card", "no rights"},
+};
+
+// Compares a walk with the table's column: a command that stops opening fails, and so does one
+// that starts opening, so that the table stays true.
+void expectTable(const std::map<int, QString> &AOutcomes, const char *WalkRow::*AColumn, const char *AWho)
+{
+    std::map<int, const WalkRow *> rows;
+    for (const WalkRow &row : kWalk)
+        rows[row.command] = &row;
+    for (const auto &[command, outcome] : AOutcomes) {
+        const auto row = rows.find(command);
+        if (row == rows.end()) {
+            ADD_FAILURE() << AWho << ": command " << command << " (" << outcome.toStdString() << ") has no row";
+            continue;
+        }
+        EXPECT_EQ(outcome.toStdString(), std::string(row->second->*AColumn))
+            << AWho << ", command " << command << " " << row->second->caption;
+    }
+    for (const WalkRow &row : kWalk)
+        EXPECT_TRUE(AOutcomes.count(row.command)) << "command " << row.command << " is no longer in the menus";
+}
+
+TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensAsTheTableSaysForTheAdministrator)
 {
     signInAdministrator();
-    const auto counts = walk("administrator");
-    EXPECT_EQ(countOf(counts, "no rights"), 0) << "the administrator holds every right";
-    // With a stand-in for the filter list most lists are made from, each list of the menus runs
-    // its text on the template and shows the command's kind of rows, and the catalog cards built
-    // open from their lists.
-    ScopedStandIn listForm(QStringLiteral("TfrmCustomCardList"), &TfrmCoreCardList::staticMetaObject);
-    const auto lists = walk("administrator, the filter list standing in");
-    EXPECT_GT(countOf(lists, "list") + countOf(lists, "list and card") + countOf(lists, "list, card not built"), 20);
-    // The generic, account, tax, country, province, store, expense, currency, bank, shift and
-    // vehicle cards at least.
-    EXPECT_GE(countOf(lists, "list and card"), 11);
+    expectTable(walk("administrator"), &WalkRow::administrator, "administrator");
+}
+
+TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensAsTheTableSaysForAClerk)
+{
+    signInClerk();
+    expectTable(walk("clerk"), &WalkRow::clerk, "clerk");
+}
+
+// A build without a class that a command asks for: the command says so in one message, and the
+// walk names the command and the class, whether the class is the command's form, its list or the
+// list's card.
+TEST_F(ProgramCommandWalkTest, ACommandWhoseClassTheBuildLacksSaysSoOnceAndIsNamed)
+{
+    signInAdministrator();
+    const struct
+    {
+        int command;
+        const char *lacking;
+        const char *outcome;
+    } cases[] = {
+        {104, "TfrmReportOptions", "not built"},
+        {48, "TfrmTransList", "not built"},
+        {12, "TfrmListInventory", "not built"},
+        {48, "TfrmStockReceive", "list, card not built"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.lacking);
+        const TQorFormClass held = RegisterFormClassAs(name, nullptr);
+        ASSERT_NE(held, nullptr) << c.lacking << " is a class of the program";
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = c.command;
+        const QString outcome = openCommand(info);
+        const QList<ui::MessageRequest> shown = sink.shown();
+        RegisterFormClassAs(name, held);
+        EXPECT_EQ(outcome.toStdString(), c.outcome) << c.command << " without " << c.lacking;
+        EXPECT_EQ(missingClass, name) << c.command;
+        if (std::string(c.outcome) == "not built")
+            EXPECT_EQ(shown.size(), 1) << c.command << " without " << c.lacking;
+    }
+    // With every class in place the walk names none.
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 48;
+    EXPECT_EQ(openCommand(info), QStringLiteral("list and card"));
+    EXPECT_TRUE(missingClass.isEmpty());
+}
+
+// A report run from its menu command whose template the installation lacks names the file in one
+// message, and runs nothing.
+TEST_F(ProgramCommandWalkTest, AReportWithoutItsTemplateNamesTheFile)
+{
+    signInAdministrator();
+    TRptMod module(cnn.get());
+    RptMod = &module;
+    const QString files = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE)) FROM tblreport WHERE COMMAND_ID = 151")).toString();
+    ASSERT_FALSE(files.isEmpty()) << "the template's variants of the stock totals";
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\KHONGCO.fr3' WHERE COMMAND_ID = 151"));
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 151;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *dialog = qobject_cast<TfrmReportOptions *>(form);
+    ASSERT_NE(dialog, nullptr);
+    sink.clear();
+    dialog->cmdPrint->click();
+    const QList<ui::MessageRequest> shown = sink.shown();
+    main->CloseChildForms();
+    RptMod = nullptr;
+    for (const QString &row : files.split(u','))
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                 .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Chương trình không tìm được tệp mẫu in \""))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("reports\\KHONGCO.fr3\"."))) << shown[0].text.toStdString();
 }
 
 // The construction-contract module's commands open the module's one list, each on its own table,
@@ -132,19 +393,6 @@ TEST_F(ProgramCommandWalkTest, TheVoucherAndGoodsListsOpenFromTheirCommands)
             << info.COMMAND_ID << ": " << outcome.toStdString();
     }
     EXPECT_GE(walked, 20) << "the template's menus hold the voucher commands";
-}
-
-TEST_F(ProgramCommandWalkTest, EveryMenuCommandOpensOrSaysWhyNotForAClerk)
-{
-    signInClerk();
-    const auto counts = walk("clerk");
-    // Of the menu commands the clerk may view only the customers, the stock receipts and a report:
-    // every other one is refused, with one message each.
-    int allowed = 0;
-    for (const TQorCommandInfo &info : menuCommands())
-        allowed += QList<int>{22, 48, 141}.contains(info.COMMAND_ID) ? 1 : 0;
-    EXPECT_GE(allowed, 2);
-    EXPECT_EQ(countOf(counts, "no rights"), int(menuCommands().size()) - allowed);
 }
 
 } // namespace

@@ -285,3 +285,64 @@ TEST_F(StockLineSets, ConversionPivotHasThreeRatesAtLeast)
 
 } // namespace
 } // namespace qortest
+
+namespace qortest {
+namespace {
+
+// A clerk of company 1 who chose jobs, goods or customers of a catalog bound to companies reads
+// only the cards of company 1, never those of the branch; nothing chosen, a catalog not bound, or an administrator: as chosen.
+TEST_F(ReportSqlServer, AClerksChosenCardsKeepOnlyThoseOfTheClerksCompanies)
+{
+    const QString bound = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CODE) FROM tblcards WHERE CHECK_COMPANY <> 0")).toString();
+    Exec(QStringLiteral("INSERT INTO tblcompany (ID, NAME, PERIOD_ID) VALUES (9702, 'Chi nhánh Huế', 1);"
+                        "INSERT INTO tbljob (ID, CODE, NAME) VALUES (9701, 'VV1', 'Vụ việc 1'), (9702, 'VV2', 'Vụ việc 2');"
+                        "INSERT INTO tblcardcard (TABLENAME, CARD_ID, COMPANY_ID) VALUES ('tbljob', 9701, 1),"
+                        " ('tbljob', 9702, 9702), ('tblinventory', 1, 9702), ('tblcustomer', 2, 1);"
+                        "UPDATE tblcards SET CHECK_COMPANY = 1 WHERE CODE IN ('tbljob', 'tblinventory', 'tblcustomer')"));
+    const QString savedCompanies = UserCompanyIDList;
+    UserCompanyIDList = QStringLiteral("1");
+    const struct
+    {
+        const char *name;
+        bool admin;
+        std::function<void(TQorReportVars &)> choose;
+        const char *expected; // a condition the WHERE text holds
+    } cases[] = {
+        {"two jobs, one of another company", false, [](TQorReportVars &v) { v.Job.CardType = ctJob; v.Job.ListIDs = QStringLiteral("9701,9702"); },
+         " AND PD.JOB_ID IN (9701) "},
+        {"a job of another company alone", false, [](TQorReportVars &v) { v.Job.CardType = ctJob; v.Job.ID = 9702; },
+         " AND PD.JOB_ID IN (0) "},
+        {"goods of another company", false, [](TQorReportVars &v) { v.Inventory.CardType = ctInventory; v.Inventory.ListIDs = QStringLiteral("1"); },
+         " AND PD.ITEM_ID IN (0) "},
+        {"customers as objects", false,
+         [](TQorReportVars &v) { v.Objects.CardType = ctCustomer; v.Objects.ListIDs = QStringLiteral("1,2"); },
+         " AND PD.OBJECT_ID IN (2) "},
+        {"the administrator", true, [](TQorReportVars &v) { v.Job.CardType = ctJob; v.Job.ListIDs = QStringLiteral("9701,9702"); },
+         " AND PD.JOB_ID IN (9701,9702) "},
+        {"a catalog not bound to companies", false,
+         [](TQorReportVars &v) { v.Dep.CardType = ctDepartment; v.Dep.ListIDs = QStringLiteral("1,2"); },
+         " AND PD.DEPARTMENT_ID IN (1,2) "},
+    };
+    for (const auto &c : cases) {
+        UserDetails.IsAdmin = c.admin;
+        TQorReportVars v = Year();
+        c.choose(v);
+        const QString where = GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, false, false);
+        EXPECT_TRUE(where.contains(QString::fromUtf8(c.expected))) << c.name << ": " << where.toStdString();
+    }
+    // Nothing chosen stands for every job.
+    UserDetails.IsAdmin = false;
+    TQorReportVars all = Year();
+    all.Job.CardType = ctJob;
+    EXPECT_FALSE(GetReportWhereSQL(all, QStringLiteral("HD"), QStringLiteral("PD"), true, true, false, false).contains(QStringLiteral("JOB_ID")));
+    UserCompanyIDList = savedCompanies;
+    Exec(QStringLiteral("DELETE FROM tblcardcard WHERE (TABLENAME = 'tbljob' AND CARD_ID IN (9701, 9702))"
+                        " OR (TABLENAME = 'tblinventory' AND CARD_ID = 1) OR (TABLENAME = 'tblcustomer' AND CARD_ID = 2);"
+                        "DELETE FROM tbljob WHERE ID IN (9701, 9702); DELETE FROM tblcompany WHERE ID = 9702;"
+                        "UPDATE tblcards SET CHECK_COMPANY = 0;"
+                        "UPDATE tblcards SET CHECK_COMPANY = 1 WHERE FIND_IN_SET(CODE, '%1')")
+             .arg(bound));
+}
+
+} // namespace
+} // namespace qortest
