@@ -9,6 +9,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
 #include "controls/QorLookupSeams.h"
+#include "controls/QorDBGrid2.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorSignIn.h"
 #include "framework/QorCardButtons.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -305,6 +307,25 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
     expectScriptDone();
     EXPECT_EQ(user->ebtEMPLOYEE_ID->text(), QStringLiteral("Nguyễn Văn An"));
     EXPECT_EQ(employees.ID(), 7501);
+    // Leaving the field keeps the pick. Emptied, then his name typed and left, the list opens
+    // on what was typed, shows him, and the pick fills the field again.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
+    EXPECT_EQ(employees.ID(), 7501);
+    user->ebtEMPLOYEE_ID->clear();
+    QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
+    EXPECT_EQ(employees.ID(), 0);
+    runner.then([&](QDialog &AEmployees) {
+        auto *rows = qobject_cast<TfrmCoreCardList *>(&AEmployees);
+        ASSERT_NE(rows, nullptr) << AEmployees.metaObject()->className();
+        ASSERT_TRUE(rows->FindRecord(7501));
+        rows->QorCardRecord1->RecordButton()->click();
+    });
+    user->ebtEMPLOYEE_ID->setText(QStringLiteral("Nguyễn Văn"));
+    QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
+    expectScriptDone();
+    EXPECT_EQ(employees.ID(), 7501);
+    EXPECT_EQ(user->ebtEMPLOYEE_ID->text(), QStringLiteral("Nguyễn Văn An"));
     user->edtNAME->setText(QStringLiteral("an.nguyen"));
     user->edtPASSWORD->setText(QStringLiteral("Mật khẩu 1"));
     user->edtReenterPass->setText(QStringLiteral("Mật khẩu 1"));
@@ -314,6 +335,23 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
     save(*user);
     EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'\n').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT EMPLOYEE_ID FROM tbluser WHERE NAME = 'an.nguyen'")).toInt(), 7501);
+
+    // The user list heads each of its columns whole, the first one too.
+    user->close();
+    QFont bold = list->grd->font();
+    bold.setBold(true);
+    const QFontMetrics header(bold);
+    int headed = 0;
+    for (int c = 0; c < list->grd->ColCount(); ++c) {
+        const QString caption = list->grd->Cells(c, 0);
+        if (caption.isEmpty() || list->grd->ColWidth(c) == 0)
+            continue;
+        ++headed;
+        EXPECT_GE(list->grd->ColWidth(c), header.horizontalAdvance(caption)) << caption.toStdString();
+    }
+    EXPECT_GE(headed, 1);
+    list->resize(1000, 300);
+    EXPECT_TRUE(list->grab().save(kShots + QStringLiteral("/user-list.png")));
 }
 
 } // namespace
