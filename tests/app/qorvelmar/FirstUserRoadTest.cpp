@@ -18,6 +18,7 @@
 #include "framework/QorCustomCardForm.h"
 #include "framework/QorCustomCardListForm.h"
 #include "platform/dac/DataSet.h"
+#include "platform/ui/Clock.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
@@ -29,6 +30,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 
 using namespace shelltest;
@@ -289,6 +291,8 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
 {
     Exec(QStringLiteral("INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME, COMPANY_ID, INACTIVE) VALUES "
                         "(7501, 'NV000001', 'Nguyễn Văn', 'An', 1, 0)"));
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
     TfrmCoreCardList *list = openList(kUserList);
     ASSERT_NE(list, nullptr);
     auto *user = dynamic_cast<TfrmUser *>(newCard(*list));
@@ -296,6 +300,26 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
     TQorSQLLookup &employees = *user->ebtEMPLOYEE_ID->SQLLookup();
     employees.DoActive(true);
     EXPECT_EQ(employees.Items()->Count(), 1);
+    {
+        // The start of his name typed into the field finds him and completes it; leaving the
+        // field chooses him.
+        QApplication::setActiveWindow(user);
+        user->ebtEMPLOYEE_ID->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(user->ebtEMPLOYEE_ID, QStringLiteral("Nguy"));
+        for (int i = 0; i < 700; ++i) {
+            clock.advance(1);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(user->ebtEMPLOYEE_ID->text(), QStringLiteral("Nguyễn Văn An"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
+        expectScriptDone();
+        EXPECT_EQ(employees.ID(), 7501);
+        user->ebtEMPLOYEE_ID->clear();
+        QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
+        EXPECT_EQ(employees.ID(), 0);
+    }
 
     runner.then([&](QDialog &AEmployees) {
         auto *rows = qobject_cast<TfrmCoreCardList *>(&AEmployees);
