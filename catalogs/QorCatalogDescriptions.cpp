@@ -428,8 +428,9 @@ TQorCardDescription PartnerDescription()
         Field(QStringLiteral("LASTNAME"), QStringLiteral("edtLASTNAME"), QStringLiteral("Họ (*):")),
         Field(QStringLiteral("NAME"), QStringLiteral("edtName"), QStringLiteral("Tên (*):")),
         Required(Field(QStringLiteral("CODE"), QStringLiteral("edtCardID"), QStringLiteral("Mã Khách hàng(*):"))),
-        // The category column follows the partner's group: the card writes it itself.
-        Keep(LookupField(QString(), QStringLiteral("ebtCat"), QStringLiteral("Loại Khách hàng(*):"), ctCustomerCat)),
+        // The category column follows the partner's group: the card writes it itself. Marked "(*)",
+        // it is required (the department of an employee too).
+        Keep(Required(LookupField(QString(), QStringLiteral("ebtCat"), QStringLiteral("Loại Khách hàng(*):"), ctCustomerCat))),
         Field(QStringLiteral("ADDRESS"), QStringLiteral("memAddress"), QStringLiteral("Địa chỉ:"), TQorFieldKind::Memo),
         Field(QStringLiteral("STATE"), QStringLiteral("edtDistrict"), QStringLiteral("Quận/Huyện:")),
         Keep(listed(LookupField(QStringLiteral("PROVINCE_ID"), QStringLiteral("ebtCity"), QStringLiteral("Tỉnh/TP:"), ctProvince),

@@ -140,7 +140,7 @@ QString TQorSQLLookup::SQLfromCard(bool AIsGetDataControl)
     if (OnGetSQL) {
         OnGetSQL(FOwnerWidget, sql);
     } else if (TQorCardListLauncher *list = ListLauncher(); list && list->OnGetCardDetails) {
-        list->OnGetCardDetails(FOwnerWidget, CardDetails);
+        list->OnGetCardDetails(this, CardDetails);
         sql = CardDetails.SQL;
     }
     return sql;

@@ -191,3 +191,10 @@ int GetLoginUser(TQorConnection &AConnection, const QString &AUserName, const QS
         AUserDetails.RightDetails.HasQuery = true;
     return lrSignedIn;
 }
+
+void SetWorkingCompany(int ACompanyID)
+{
+    CurrentCompanyID = ACompanyID;
+    if (UserDetails.CompanyIDs.empty())
+        UserCompanyIDList = QString::number(ACompanyID);
+}

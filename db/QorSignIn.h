@@ -28,3 +28,8 @@ QString GetLoginResultMessage(int AResult);
 // record. A failing statement raises.
 int GetLoginUser(TQorConnection &AConnection, const QString &AUserName, const QString &APassword,
                  TQorUserDetails &AUserDetails);
+
+// Makes ACompanyID the company the session works in. A user whose groups link no company sees
+// the rows of the company he works in, so UserCompanyIDList follows it; a user with linked
+// companies keeps his list.
+void SetWorkingCompany(int ACompanyID);

@@ -3,6 +3,7 @@
 #include "controls/QorCatalogSql.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCardCompanies.h"
+#include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorForm.h"
 
 #include <QWidget>
@@ -79,6 +80,27 @@ bool TQorCustomCardListForm::Run(QWidget *AParent, std::optional<TFormStyle> AFo
                                  bool AMultiSelect, const TProcBeforeShowForm &AProc,
                                  const TProvideListData &AProvide)
 {
+    // A list asked for while the launcher's list is open (a lookup of a card opened from that
+    // list) is a list of its own; the open one is the launcher's again afterwards.
+    struct TOuterList
+    {
+        TQorCustomCardListForm &Launcher;
+        QPointer<TfrmQorForm> Form;
+        bool MustFree;
+        ~TOuterList()
+        {
+            if (!Form)
+                return;
+            Launcher.DoFreeForm();
+            Launcher.FForm = Form;
+            Launcher.FMustFree = MustFree;
+        }
+    } outer{*this, FForm && FForm->isVisible() ? FForm : QPointer<TfrmQorForm>(), FMustFree};
+    if (outer.Form) {
+        FForm = nullptr;
+        FMustFree = false;
+    }
+
     TQorFormClass cls = DefaultListClass();
     if (OnGetFormClass)
         OnGetFormClass(FOwner, cls);
@@ -104,9 +126,13 @@ bool TQorCustomCardListForm::Run(QWidget *AParent, std::optional<TFormStyle> AFo
 
     if (created) {
         if (list) {
+            TQorCustomCardDetailsForm *cards = CardDetailsForm;
+            if (!cards && NewCardDetailsForm)
+                if ((cards = NewCardDetailsForm()))
+                    cards->setParent(form);
             list->SetListEvents({OnGetCardDetails,
                                  OnGetColumnCaptions, OnGetColumnAlignments, OnGetColumnWidths, OnSetupGrid,
-                                 CardDetailsForm});
+                                 cards});
             list->SetShowCheckCol(AMultiSelect);
             if (AProvide)
                 list->SetProvideListData(AProvide);

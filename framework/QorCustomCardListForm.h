@@ -90,6 +90,9 @@ public:
     TQorConnection *Connection = nullptr;
     TOnGetFormClass OnGetFormClass;
     TQorCustomCardDetailsForm *CardDetailsForm = nullptr;
+    // Makes the card launcher of a list this launcher makes when CardDetailsForm is not given;
+    // the list owns it, so a list opened from a lookup makes and edits cards as well.
+    std::function<TQorCustomCardDetailsForm *()> NewCardDetailsForm;
     TOnGetColumnCaptions OnGetColumnCaptions;
     TOnGetColumnAlignments OnGetColumnAlignments;
     TOnGetColumnWidths OnGetColumnWidths;

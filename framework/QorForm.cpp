@@ -1,5 +1,7 @@
 #include "framework/QorForm.h"
 
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
@@ -30,6 +32,27 @@ QWidget *formOf(QObject *AObject)
             return qobject_cast<TfrmQorForm *>(w) ? w : w->window();
     }
     return nullptr;
+}
+
+// Whether a required control is empty to the form: a lookup edit is empty unless its text names
+// a card, the chosen card's text or the name of a card its lookup finds (which then becomes the
+// chosen card). Typed text that names no card would be saved as no card, without a word.
+bool isEmptyForForm(TQorDataControl &AControl)
+{
+    if (AControl.IsEmptyForCheck())
+        return true;
+    auto *edit = qobject_cast<TQorEdit *>(AControl.Widget());
+    if (!edit)
+        return false;
+    if (auto *button = qobject_cast<TQorEditBtn *>(edit); button && button->AllowMultiSelect())
+        return false;
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    if (!lookup.EnableSQLLookup())
+        return false;
+    const QString text = edit->text();
+    if (QString::compare(text, lookup.CardDetails.TextDisplay, Qt::CaseInsensitive) == 0 && lookup.ID() > 0)
+        return false;
+    return text.trimmed().isEmpty() || !lookup.FindName(text.trimmed(), true);
 }
 
 } // namespace
@@ -385,7 +408,7 @@ bool TfrmQorForm::DoCheckEmpty()
 {
     TQorDataControl *empty = nullptr;
     for (TQorDataControl *control : DataControls()) {
-        if (!control->AllowEmpty() && control->IsEmptyForCheck()) {
+        if (!control->AllowEmpty() && isEmptyForForm(*control)) {
             empty = control;
             break;
         }

@@ -8,6 +8,8 @@
 #include "shell/QorGroupRights.h"
 #include "util/SqlGuards.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 constexpr std::uint32_t kError = 16;
@@ -58,8 +60,14 @@ void TfrmAccessList::ApplyColumns(int AFirst, const QStringList &ACaptions, cons
 {
     for (int i = 0; i < ACaptions.size(); ++i)
         ColCaptions[std::size_t(AFirst + i)] = ACaptions[i];
-    for (int i = 0; i < AWidths.size(); ++i)
-        ColWidths[std::size_t(AFirst + i)] = AWidths[i];
+    // A column is never narrower than its caption (measured bold, as headers may be drawn).
+    QFont bold = grd->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int i = 0; i < AWidths.size(); ++i) {
+        const int caption = i < ACaptions.size() ? metrics.horizontalAdvance(ACaptions[i]) + 12 : 0;
+        ColWidths[std::size_t(AFirst + i)] = qMax(AWidths[i], caption);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -100,20 +100,6 @@ bool listStage(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardList
     return openList(AHandle, AConnection, ALauncher, D, ABeforeShow);
 }
 
-// The card launcher of a list the main window opens: the card of a record by its kind, else by
-// its command. A card that is not built yet says so.
-TQorCustomCardDetailsForm *newMainCardLauncher()
-{
-    auto *launcher = new TQorCustomCardDetailsForm;
-    launcher->OnGetFormCardClass = [launcher](QObject *, TQorFormClass &AClass) {
-        const QString name = FormCardClassName(launcher->CardDetails);
-        AClass = FindFormClass(name);
-        if (!AClass)
-            sayNotAvailable();
-    };
-    return launcher;
-}
-
 const TQorCommandOpener kOpeners[] = {
     {117, nullptr, "TfrmChangePass"},
     {120, "tblperiod", "TfrmPostToNewPeriod"},
@@ -218,7 +204,7 @@ bool DoCmd(QWidget *AHandle, TQorConnection *AConnection, const TQorCommandInfo 
 
     TQorCustomCardListForm launcher;
     SetupMainListLauncher(launcher, AConnection);
-    TQorCustomCardDetailsForm *cards = newMainCardLauncher();
+    TQorCustomCardDetailsForm *cards = NewCardLauncher();
     launcher.CardDetailsForm = cards;
     bool result = false;
     for (auto stage : {DoCmdCards, DoCmdTrans, DoCmdPanels}) {

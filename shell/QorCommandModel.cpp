@@ -231,10 +231,15 @@ std::vector<TQorCommandSearchItem> MatchCommandSearch(dac::DataSet &ARows, const
     const int fPanelImage = ARows.FindFieldIndex(QStringLiteral("PIMAGELIST_INDEX"));
     const int fCategoryImage = ARows.FindFieldIndex(QStringLiteral("IMAGELIST_INDEX"));
     std::vector<TQorCommandSearchItem> items;
+    // A command placed on several panels is one command to the user: it is listed once.
+    QSet<int> listed;
     for (int r = 0; r < ARows.RecordCount(); ++r) {
         const QString description = ARows.Cell(r, fDescription).toString();
         if (!wanted.isEmpty() && !description.toLower().contains(wanted))
             continue;
+        if (listed.contains(ARows.Cell(r, fCommand).toInt()))
+            continue;
+        listed.insert(ARows.Cell(r, fCommand).toInt());
         TQorCommandSearchItem item;
         item.Text = description;
         item.Info.ID = item.Info.COMMAND_ID = ARows.Cell(r, fCommand).toInt();

@@ -73,7 +73,8 @@ struct TQorCommandSearchItem
 };
 
 // The rows of CommandSearchSQL whose command description contains AText, compared in lower case
-// (every row when AText is empty), in the order of the rows.
+// (every row when AText is empty), in the order of the rows; a command on several panels is
+// listed once, with its first row.
 std::vector<TQorCommandSearchItem> MatchCommandSearch(dac::DataSet &ARows, const QString &AText);
 
 // The most entries the search list shows at once.

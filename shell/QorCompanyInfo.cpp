@@ -6,6 +6,7 @@
 #include "db/QorTypes.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorRights.h"
+#include "db/QorSignIn.h"
 #include "shell/QorCardChooser.h"
 #include "shell/QorLoginLookups.h"
 #include "util/SqlGuards.h"
@@ -127,7 +128,7 @@ bool ReadCompanyInfo(TQorConnection &AConnection, TLoginRecord &ARecord)
 void ApplyCompanyInfo(const TLoginRecord &ARecord)
 {
     CurrentPeriodID = ARecord[lrPeriodID].toInt();
-    CurrentCompanyID = ARecord[lrCompanyID].toInt();
+    SetWorkingCompany(ARecord[lrCompanyID].toInt());
     CurrentCompanyName = ARecord[lrCompanyName].toString();
     UseTransApproval = ARecord[lrApproveTrans].toBool();
 }
@@ -201,7 +202,7 @@ bool ChooseCompany(TQorConnection &AConnection, QWidget *AParentWindow)
         return false;
     SessionInfo[lrCompanyID] = details.ID;
     SessionInfo[lrCompanyName] = details.NAME;
-    CurrentCompanyID = details.ID;
+    SetWorkingCompany(details.ID);
     CurrentCompanyName = details.NAME;
     SysInfoIni().WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QString::number(details.ID));
     return true;

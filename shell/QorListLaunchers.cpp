@@ -1,9 +1,14 @@
 #include "shell/QorListLaunchers.h"
 
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
 #include "framework/QorCardListInfo.h"
+#include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorForm.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QorCardFormClasses.h"
+#include "shell/QorCommandDispatch.h"
 
 void SetupListLauncher(TQorCustomCardListForm &ALauncher, bool AForLookup)
 {
@@ -15,8 +20,15 @@ void SetupListLauncher(TQorCustomCardListForm &ALauncher, bool AForLookup)
             }
         GetCardListFormClass(ASender, ALauncher.CardDetails(), AClass);
     };
-    ALauncher.OnGetCardDetails = [&ALauncher, AForLookup](QObject *, TQorCardDetails &D) {
-        SetupCardListDetails(ALauncher.Connection, D, AForLookup);
+    if (AForLookup)
+        ALauncher.NewCardDetailsForm = NewCardLauncher;
+    ALauncher.OnGetCardDetails = [&ALauncher, AForLookup](QObject *ASender, TQorCardDetails &D) {
+        // A lookup asks with its own connection: the launcher's is that of the last list it
+        // showed, and none before the first, which would leave the lookup without its rows.
+        TQorConnection *connection = ALauncher.Connection;
+        if (auto *lookup = qobject_cast<TQorSQLLookup *>(ASender); lookup && lookup->Connection())
+            connection = lookup->Connection();
+        SetupCardListDetails(connection, D, AForLookup);
     };
     ALauncher.OnGetColumnCaptions = [](QObject *, const TQorCardDetails &D, TQorColCaptions &ACaptions) {
         GetCardListColCaptions(D, ACaptions);
@@ -31,6 +43,17 @@ void SetupListLauncher(TQorCustomCardListForm &ALauncher, bool AForLookup)
                                TQorColAlignments &AAlignments, TQorColWidths &AWidths) {
         SetupCardListGrid(AGrid, D, ACaptions, AAlignments, AWidths);
     };
+}
+
+TQorCustomCardDetailsForm *NewCardLauncher()
+{
+    auto *launcher = new TQorCustomCardDetailsForm;
+    launcher->OnGetFormCardClass = [launcher](QObject *, TQorFormClass &AClass) {
+        AClass = FindFormClass(FormCardClassName(launcher->CardDetails));
+        if (!AClass)
+            MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+    };
+    return launcher;
 }
 
 TQorFormClass PartnerPickListClass(TQorCardType ACardType)

@@ -6,11 +6,16 @@
 #include "db/QorTypes.h"
 #include "framework/QorFormRegistry.h"
 
+class TQorCustomCardDetailsForm;
 class TQorCustomCardListForm;
 
 // AForLookup: the list is a picker opened from a form (lookup mode of SetupCardListDetails),
 // not a list the main window shows. The launcher's Connection at the time of the event is used.
 void SetupListLauncher(TQorCustomCardListForm &ALauncher, bool AForLookup);
+
+// The card launcher of a list the main window or a lookup opens: the card of a record by its
+// kind, else by its command. A card that is not built yet says so.
+TQorCustomCardDetailsForm *NewCardLauncher();
 
 // The pick list of partners for a customer, supplier or employee picker; null for other kinds or
 // while it is not registered.

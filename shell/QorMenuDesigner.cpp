@@ -105,6 +105,10 @@ TfrmMenuDesigner::TfrmMenuDesigner(QWidget *AParent) : TfrmQorForm(AParent)
             }
         };
         g->OnEditCellDone = [this, kind](int ACol, int ARow) { CellEdited(kind, ACol, ARow); };
+        // Whether a row is switched off is a tick, written as the cell is ticked.
+        if (const int inactive = columns.indexOf(QStringLiteral("INACTIVE")); inactive >= 0)
+            g->SetCheckBoxColumn(inactive + 1, true);
+        g->OnCheckBoxClick = [this, kind](int ACol, int ARow, bool) { CellEdited(kind, ACol, ARow); };
         g->OnSelectCell = [this, kind](int, int ARow, bool &) {
             if (FLoading || kind == mlPanels)
                 return;

@@ -22,6 +22,8 @@ class TfrmMenuDesigner : public TfrmQorForm
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmMenuDesigner(QWidget *AParent = nullptr);
+    // The window has no cancel button: Esc closes it.
+    void DoEscape() override { close(); }
 
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 
@@ -58,6 +60,8 @@ class TfrmCommandEditor : public TfrmQorForm
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmCommandEditor(QWidget *AParent = nullptr);
+    // The window has no cancel button: Esc closes it.
+    void DoEscape() override { close(); }
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 
     grid::StringGrid *DBAdvGrid1 = nullptr; // categories

@@ -152,10 +152,13 @@ bool IsKovapCommand(int ACommand)
 QString KovapCompanyScope(const QString &ATableAlias)
 {
     const QString alias = SqlIdent(ATableAlias);
-    QString companies = SqlIdList(UserCompanyIDList);
-    if (companies.isEmpty())
-        companies = QString::number(CurrentCompanyID);
-    return QStringLiteral("(%1.COMPANY_ID IS NULL OR %1.COMPANY_ID IN (%2))").arg(alias, companies);
+    // A new row is stamped with the working company, so the list shows that company's rows
+    // besides those of the user's companies.
+    QStringList companies = SqlIdList(UserCompanyIDList).split(u',', Qt::SkipEmptyParts);
+    const QString working = QString::number(CurrentCompanyID);
+    if (!companies.contains(working))
+        companies << working;
+    return QStringLiteral("(%1.COMPANY_ID IS NULL OR %1.COMPANY_ID IN (%2))").arg(alias, companies.join(u','));
 }
 
 bool GetKovapList(int ACommand, const QDate &ABegin, const QDate &AEnd, TQorKovapList &L)

@@ -37,12 +37,13 @@ public:
             QStringLiteral("UPDATE tblcompany SET COUNTRY_ID=1, CURRENCY_ID=1, PROVINCE_ID=%1 WHERE ID=1").arg(refs().province));
         refs().department = insert(QStringLiteral("INSERT INTO tbldepartment SET NAME='Phòng kế toán', CODE='KT'"));
         refs().customerCat = insert(QStringLiteral("INSERT INTO tblcustomercat SET NAME='Khách sỉ'"));
+        refs().supplierCat = insert(QStringLiteral("INSERT INTO tblsuppliercat SET NAME='Nhà cung cấp vật tư'"));
     }
 
 protected:
     struct Refs
     {
-        qint64 province = 0, department = 0, customerCat = 0;
+        qint64 province = 0, department = 0, customerCat = 0, supplierCat = 0;
     };
     static Refs &refs()
     {
@@ -121,12 +122,14 @@ TEST_F(PartnerCardTest, EachGroupShowsItsTableCaptionsAndControls)
 
 TEST_F(PartnerCardTest, ANewPartnerWithAnotherPartnersNameOrCodeIsRefused)
 {
-    insert(QStringLiteral("INSERT INTO tblcustomer SET CODE='KH-A', NAME='Hoa', LASTNAME='Nguyễn Thị', INDIVIDUAL=1"));
+    insert(QStringLiteral("INSERT INTO tblcustomer SET CODE='KH-A', NAME='Hoa', LASTNAME='Nguyễn Thị', INDIVIDUAL=1, "
+                          "CUSTOMERCAT_ID=%1").arg(refs().customerCat));
     insert(QStringLiteral("INSERT INTO tblsupplier SET CODE='000-NB', NAME='Công ty Sông Hồng', LASTNAME=''"));
 
     // A company named as an individual's last and first names joined by a blank.
     auto customer = partner(ctCustomer);
     edit(*customer, "edtCompany")->setText(QStringLiteral("Nguyễn Thị Hoa"));
+    edit(*customer, "ebtCat")->SQLLookup()->SetID(refs().customerCat);
     save(*customer);
     ASSERT_EQ(texts(), QStringList{QStringLiteral("Đã có Khách hàng: Nguyễn Thị Hoa")});
     EXPECT_EQ(count(QStringLiteral("tblcustomer"), QStringLiteral("NAME='Nguyễn Thị Hoa'")), 0);
@@ -137,6 +140,7 @@ TEST_F(PartnerCardTest, ANewPartnerWithAnotherPartnersNameOrCodeIsRefused)
     sink.clear();
     auto supplier = partner(ctSupplier);
     edit(*supplier, "edtCompany")->setText(QStringLiteral("Công ty Mê Kông"));
+    edit(*supplier, "ebtCat")->SQLLookup()->SetID(refs().supplierCat);
     edit(*supplier, "edtCardID")->setText(QStringLiteral("000-NB"));
     cnn().StartTransaction();
     EXPECT_FALSE(supplier->DoRecordData());
@@ -196,8 +200,10 @@ TEST_F(PartnerCardTest, ACompanyCustomerIsStoredWithItsSalesDetailsAndNoLastName
 TEST_F(PartnerCardTest, AStoredPartnerKeepsItsCompanyAndPeriodAndGetsOnlyMissingOnes)
 {
     const qint64 kept = insert(QStringLiteral("INSERT INTO tblsupplier SET CODE='NB-K', NAME='Giữ', LASTNAME='', USER_ID=7, "
-                                              "COMPANY_ID=5, PERIOD_ID=6"));
-    const qint64 bare = insert(QStringLiteral("INSERT INTO tblsupplier SET CODE='NB-T', NAME='Thiếu', LASTNAME=''"));
+                                              "COMPANY_ID=5, PERIOD_ID=6, SUPPLIERCAT_ID=%1")
+                                   .arg(refs().supplierCat));
+    const qint64 bare = insert(
+        QStringLiteral("INSERT INTO tblsupplier SET CODE='NB-T', NAME='Thiếu', LASTNAME='', SUPPLIERCAT_ID=%1").arg(refs().supplierCat));
     CurrentCompanyID = 3;
     CurrentPeriodID = 4;
     UserDetails.UserID = 9;
@@ -266,7 +272,8 @@ TEST_F(PartnerCardTest, ThePictureIsWrittenOnlyWhenChanged)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const qint64 id = insert(QStringLiteral("INSERT INTO tblcustomer SET CODE='KH-P', NAME='Ảnh', LASTNAME=''"));
+    const qint64 id = insert(
+        QStringLiteral("INSERT INTO tblcustomer SET CODE='KH-P', NAME='Ảnh', LASTNAME='', CUSTOMERCAT_ID=%1").arg(refs().customerCat));
     auto picture = [id] {
         return Scalar(QStringLiteral("SELECT IFNULL(HEX(PIC), 'NULL') FROM tblcustomer WHERE ID=%1").arg(id)).toString();
     };

@@ -274,9 +274,9 @@ TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRight
         QStringList found;
     };
     const Case cases[] = {
-        // Once per panel of the command, its menu right or not.
-        {QStringLiteral("KIỂM THỬ"), QStringList(2, QStringLiteral("Lệnh Kiểm Thử Ẩn"))},
-        {QStringLiteral("thử hiện"), QStringList(5, QStringLiteral("Lệnh Thử Hiện"))},
+        // Once, however many panels hold the command, its menu right or not.
+        {QStringLiteral("KIỂM THỬ"), {QStringLiteral("Lệnh Kiểm Thử Ẩn")}},
+        {QStringLiteral("thử hiện"), {QStringLiteral("Lệnh Thử Hiện")}},
         {QStringLiteral("không có lệnh này"), {}},
         {QStringLiteral("x' OR 1=1 -- \\"), {}},
     };
@@ -291,9 +291,9 @@ TEST_F(MainWindowTest, TheSearchFindsCommandsByPartOfTheirNameInAnyCaseMenuRight
     }
     // The same text again with the list dropped down asks nothing; Enter on an entry opens it.
     box->setEditText(QStringLiteral("kiểm thử"));
-    EXPECT_EQ(main->FillCommandSearch(box, false), 2);
+    EXPECT_EQ(main->FillCommandSearch(box, false), 1);
     EXPECT_EQ(main->FillCommandSearch(box, true), 0);
-    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->count(), 1);
     box->setEditText(QStringLiteral("Lệnh Kiểm Thử Ẩn"));
     emit box->lineEdit()->returnPressed();
     QCoreApplication::processEvents();

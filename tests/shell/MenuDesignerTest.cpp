@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -102,6 +104,56 @@ TEST_F(MenuDesignerTest, OnlyAnAdministratorOpensTheDesigner)
     });
     OpenMenuDesigner(*main);
     EXPECT_EQ(opened, QStringLiteral("TfrmMenuDesigner"));
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The designer and the command editor it opens are windows with a title and close with Esc, from
+// wherever the focus is.
+TEST_F(MenuDesignerTest, EscClosesTheDesignerAndItsCommandEditor)
+{
+    signInAdministrator();
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    QStringList closed;
+    const auto escape = [&](QDialog &ADialog) {
+        EXPECT_TRUE(ADialog.isWindow());
+        EXPECT_TRUE(ADialog.windowFlags() & Qt::WindowTitleHint) << ADialog.metaObject()->className();
+        QTest::keyClick(ADialog.focusWidget() ? ADialog.focusWidget() : &ADialog, Qt::Key_Escape);
+        if (ADialog.isHidden())
+            closed << QString::fromLatin1(ADialog.metaObject()->className());
+    };
+    runner.then([&](QDialog &ADialog) {
+        static_cast<TfrmMenuDesigner &>(ADialog).Button1->click();
+        escape(ADialog);
+    });
+    runner.then(escape);
+    OpenMenuDesigner(*main);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("TfrmCommandEditor"), QStringLiteral("TfrmMenuDesigner")}));
+}
+
+// A row is switched off and on by a tick in its INACTIVE cell, written at once.
+TEST_F(MenuDesignerTest, TheInactiveColumnIsATickWrittenAsItIsTicked)
+{
+    signInAdministrator();
+    TfrmMenuDesigner designer(main.get());
+    designer.construct(main.get(), TQorCardDetails(), cnn.get());
+    designer.LoadLevel(mlPanelCats);
+    int position = 0;
+    for (int i = 0; i < designer.Rows(mlPanelCats).size(); ++i)
+        if (designer.Rows(mlPanelCats)[i].ID == 9900)
+            position = i + 1;
+    ASSERT_GT(position, 0);
+    designer.SelectRow(mlPanelCats, position);
+    grid::StringGrid *panels = designer.Grids[mlPanels];
+    const int inactive = MenuLevel(mlPanels).Columns.indexOf(QStringLiteral("INACTIVE")) + 1;
+    ASSERT_TRUE(panels->IsCheckBoxCell(inactive, 1));
+    const int id = designer.Rows(mlPanels).first().ID;
+    ASSERT_FALSE(panels->CheckBoxState(inactive, 1));
+    for (const int expected : {1, 0}) {
+        ASSERT_TRUE(panels->ToggleCheckBox(inactive, 1));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT INACTIVE FROM tblpanel WHERE ID = %1").arg(id)).toInt(), expected);
+    }
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 

@@ -51,6 +51,9 @@ protected:
         ModuleFixture::SetUp();
         cnn().ExecuteDirect(QStringLiteral("INSERT INTO dmda SET MA_DA='DA-X', TEN_DA='Dự án X'"));
         cnn().ExecuteDirect(QStringLiteral("INSERT INTO dmhd SET HOP_DONG='HD-X', TEN_HD='Hợp đồng X'"));
+        // The goods card's unit and group are required and name cards of their catalogs.
+        cnn().ExecuteDirect(QStringLiteral("INSERT IGNORE INTO tblunit (NAME) VALUES ('Cái'), ('Tấn')"));
+        cnn().ExecuteDirect(QStringLiteral("INSERT IGNORE INTO tblinventorycat (NAME) VALUES ('Vật tư'), ('Thép')"));
     }
 
     // Puts a value into a control: a code lookup chooses its row, other edits take the text.
