@@ -41,17 +41,6 @@ public:
     }
 
 protected:
-    // What a save may touch, summed up: any row added, removed or changed shows.
-    static QString snapshot()
-    {
-        QStringList sums;
-        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE tblinvoiceheader, tblstockreceive, tblcositems, "
-                                                 "tbljournaldetails, tblinvoicestatus, tblinventory"));
-        for (rows->First(); !rows->Eof(); rows->Next())
-            sums << rows->Fields(0).AsString() + u'=' + rows->Fields(1).AsString();
-        return sums.join(u' ');
-    }
-
     // A line whose goods code stands in the cell without the line rules having run over it.
     static void bareItem(TfrmStockReceive &AForm, int ARow, qint64 AItem)
     {
@@ -169,11 +158,11 @@ TEST_F(StockVoucherSaveTest, ARefusedSaveLeavesNothingOfTheVoucherBehind)
         if (c.voucher == 0)
             header(*form, 3, c.command == 48 ? kSupplier : kCustomer);
         c.typeLines(*form);
-        const QString before = snapshot();
+        const QString before = savedRows();
         const QString itemOnScreen = form->grdTK->Cells(scItem, 2);
         save(*form);
         EXPECT_EQ(texts(), c.messages);
-        EXPECT_EQ(snapshot(), before) << "header, lines, cost items, status and prices as before";
+        EXPECT_EQ(savedRows(), before) << "header, lines, cost items, status and prices as before";
         EXPECT_EQ(form->grdTK->Cells(scItem, 2), itemOnScreen) << "the voucher stays as typed";
         if (c.voucher == 0)
             EXPECT_EQ(form->edtCODE->text(), QStringLiteral("#AutoCode")) << "the voucher stays new";
@@ -270,7 +259,7 @@ TEST_F(StockVoucherSaveTest, AClerkWithoutTheRightIsRefusedThroughEveryKeyAndBut
             type(*form, scQty, 1, QStringLiteral("9"));
         }
         ASSERT_TRUE(form->InvoiceRecord()->RecordButton()->isEnabled()) << "the change enables saving";
-        const QString before = snapshot();
+        const QString before = savedRows();
         switch (c.way) {
         case Key:
             form->show();
@@ -290,7 +279,7 @@ TEST_F(StockVoucherSaveTest, AClerkWithoutTheRightIsRefusedThroughEveryKeyAndBut
         if (c.way == PrintButton)
             expected.prepend(QStringLiteral("Bạn có muốn lưu những thay đổi không?"));
         EXPECT_EQ(texts(), expected);
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(savedRows(), before);
         EXPECT_EQ(printed, c.way == PrintButton ? 1 : 0) << "only the stored voucher as it was is printed";
     }
     SetStockVoucherPrinter(previous);
