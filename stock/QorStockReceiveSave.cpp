@@ -100,6 +100,7 @@ void TfrmStockReceive::DoClear()
         FComments.clear();
         SetCellComment(scUnitCost, 0, costComment);
         UpdateCodeCountCaption();
+        FScannedRow = -1;
         grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : scItem, grdTK->FixedRows());
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
