@@ -660,6 +660,9 @@ void TfrmStockReceive::showEvent(QShowEvent *AEvent)
 {
     TfrmCustomInvoice::showEvent(AEvent);
     LayoutPanels(!pnlObject->isHidden());
+    // A tab brought to the front of the active main window is activated too.
+    if (isActiveWindow() && !IsLoading)
+        FormActivate();
 }
 
 void TfrmStockReceive::FormResize()

@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -495,6 +497,23 @@ TEST_F(StockBarcodeTest, ActivatingTheVoucherPutsTheCaretIntoAnEmptyBarcodeBox)
     form->acActiveBarcode->trigger();
     EXPECT_TRUE(form->ebtInvBarcode->hasFocus());
     EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+
+    // A tab of the main window, brought to the front again.
+    QTabWidget tabs;
+    auto *before = new QLineEdit;
+    tabs.addTab(before, QStringLiteral("Khác"));
+    TfrmStockReceive *tab = voucher(49).release();
+    tab->setWindowFlags(Qt::Widget);
+    tabs.addTab(tab, QStringLiteral("PHIẾU XUẤT"));
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    tab->ebtInvBarcode->setText(QStringLiteral("89350"));
+    tabs.setCurrentIndex(0);
+    before->setFocus();
+    tabs.setCurrentIndex(1);
+    EXPECT_TRUE(tab->ebtInvBarcode->hasFocus());
+    EXPECT_TRUE(tab->ebtInvBarcode->text().isEmpty());
 }
 
 // ------------------------------------------------------------------------------------------------
