@@ -177,8 +177,9 @@ int TfrmListInventory::DoSetupGrid()
             ColAlignments[size_t(c)] = C;
         widths({{2, 100}, {3, 255}, {4, 40}, {5, 200}, {6, 155}});
         if (FShowOnhand) {
+            // The expiry column is wide enough for its caption and a whole date.
             widths({{4, 80}, {5, 80}, {6, allowLocation() ? 60 : 0}, {7, packageMethod() ? 60 : 0},
-                    {8, packageMethod() ? 60 : 0}, {14, 80}});
+                    {8, packageMethod() ? 100 : 0}, {14, 80}});
             hideFrom = 15;
         } else {
             widths({{2, 100}, {3, 250}, {4, 200}, {5, 100}, {6, 150}, {8, 0}});

@@ -52,6 +52,12 @@ void TfrmStockReceive::SetupBarcodeBox()
     lookup.SetCardType(ctInventory);
     lookup.CardDetails = CopyCardDetails(edlInventory->SQLLookup()->CardDetails, false);
     lookup.CardDetails.CardType = ctInventory;
+    if (!FStockRecevie && option(lrPackageMethod)) {
+        // The box's list shows the batches in stock; the row chosen there gives the batch.
+        lookup.CardDetails.CardColumns = {};
+        lookup.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9");
+        lookup.CardDetails.HasArrayResult = true;
+    }
     lookup.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE`,CODEMAKER from `tblinventory` order by 2"));
     lookup.CodeFieldIndex = 1;
     lookup.DisplayFieldIndex = 1;
@@ -65,6 +71,8 @@ void TfrmStockReceive::SetupBarcodeBox()
     ebtInvBarcode->OnBeforeFind = [this](QObject *, QString &AText) { ebtInvBarcodeBeforeFind(AText); };
     ebtInvBarcode->OnFound = [this](QObject *, bool AFound) { ebtInvBarcodeFound(AFound); };
     ebtInvBarcode->OnKeyEnter = [this](QObject *) { ebtInvBarcodeKeyEnter(); };
+    // A code typed or scanned replaces a batch chosen in the list.
+    connect(ebtInvBarcode, &QLineEdit::textEdited, this, [this] { FPickedPackage.clear(); });
     edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
     lbInvName->clear();
 }
@@ -81,6 +89,13 @@ void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
     QPalette palette = lbInvName->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     if (AFound) {
+        // A batch row chosen in the box's list stands for a scan of "code-batch".
+        if (lookup.CardDetails.HasArrayResult && !lookup.CardDetails.ArrayResult.isEmpty()) {
+            for (const QString &pair : std::as_const(lookup.CardDetails.ArrayResult))
+                if (pair.section(u'=', 0, 0).compare(QStringLiteral("PACKAGE"), Qt::CaseInsensitive) == 0)
+                    FPickedPackage = pair.section(u'=', 1).trimmed().toUpper();
+            lookup.CardDetails.ArrayResult.clear();
+        }
         // The card's own name: with barcodes the lookup names its cards by their barcode.
         QString name = lookup.CardDetails.NAME;
         if (dac::DataSet *query = lookup.SQLQuery(); query && query->Active() && lookup.DoGoToID())
@@ -90,6 +105,7 @@ void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
         lbInvName->setText(QStringLiteral("Không tìm thấy hàng"));
         palette.setColor(QPalette::WindowText, Qt::red);
         FPackage.clear();
+        FPickedPackage.clear();
     } else {
         lbInvName->clear();
     }
@@ -124,7 +140,9 @@ void TfrmStockReceive::ebtInvBarcodeKeyEnter()
     // A cell still being edited keeps what was typed there; the scan counts after it.
     if (grdTK->EditMode())
         grdTK->HideInplaceEdit();
-    FPackage = scannedBatch(ebtInvBarcode->text()).toUpper();
+    const QString scanned = scannedBatch(ebtInvBarcode->text()).toUpper();
+    FPackage = scanned.isEmpty() ? FPickedPackage : scanned;
+    FPickedPackage.clear();
     int row = ScannedLineRow(itemID);
     if (row < 0)
         row = PutCode(itemID, 1);
@@ -132,8 +150,26 @@ void TfrmStockReceive::ebtInvBarcodeKeyEnter()
         SetNumber(scQty, row, Number(scQty, row) + 1);
     EditCellDone(grdTK, scQty, row, true, true);
     grdTK->GotoCell(scQty, row);
+    FScannedRow = row;
     lookup.SetID(0);
     ebtInvBarcode->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmStockReceive::EditScannedQuantity()
+{
+    if (!grdTK->isEnabled())
+        return;
+    // The line the last scan counted, else the last line.
+    int row = FScannedRow;
+    if (!grdTK->IsDataRow(row) || !LineFilled(row))
+        row = grdTK->GetLastRow(scItem);
+    if (!grdTK->IsDataRow(row) || !LineFilled(row)) {
+        QApplication::beep();
+        return;
+    }
+    grdTK->setFocus(Qt::OtherFocusReason);
+    grdTK->GotoCell(scQty, row);
+    grdTK->EditCell(scQty, row);
 }
 
 int TfrmStockReceive::PutCode(int AItemID, double AQty)
@@ -203,6 +239,8 @@ void TfrmStockReceive::PrepareGoodsPicker(TfrmQorForm *AList)
 void TfrmStockReceive::InstallGoodsPicker()
 {
     edlInventory->SQLLookup()->CardListForm = new TGoodsPickLauncher(this);
+    // The barcode box's list is the same goods list, over the voucher's store and date.
+    ebtInvBarcode->SQLLookup()->CardListForm = new TGoodsPickLauncher(this);
 }
 
 void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
@@ -261,10 +299,30 @@ void TfrmStockReceive::AddPickedLine(TQorDBGrid *AGrid, int ARow)
 // ------------------------------------------------------------------------------------------------
 // The in-cell goods editor
 
-void TfrmStockReceive::edlInventoryFound(bool)
+void TfrmStockReceive::edlInventoryFound(bool AFound)
 {
     TQorSQLLookup *lookup = edlInventory->EditLookup();
-    if (!lookup || !lookup->CardDetails.ListIDs.contains(u','))
+    if (!lookup)
+        return;
+    // The row chosen in the goods list (a batch in stock) is kept for the line: the cell takes
+    // the chosen card without it when the editor closes.
+    FPickedRow = -1;
+    FPickedValues.clear();
+    if (AFound && lookup->CardDetails.HasArrayResult && !lookup->CardDetails.ArrayResult.isEmpty()) {
+        const int row = grdTK->Row();
+        TQorItemInfo *info = LineInfo(row);
+        if (info && info->ItemID == lookup->CardDetails.ID && !FStockRecevie) {
+            // Another batch of the line's own goods: the code stays, so the line takes the batch
+            // now, with its stock and cost.
+            ApplyPickedRow(row, info, lookup->CardDetails.ArrayResult);
+            EditCellDone(grdTK, scPackage, row, true, true);
+        } else {
+            FPickedRow = row;
+            FPickedValues = lookup->CardDetails.ArrayResult;
+        }
+        lookup->CardDetails.ArrayResult.clear();
+    }
+    if (!lookup->CardDetails.ListIDs.contains(u','))
         return;
     TQorCardDetails &card = lookup->CardDetails;
     if (TQorLookupCellEditor *editor = edlInventory->Editor())

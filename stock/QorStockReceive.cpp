@@ -8,6 +8,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorEditLabel.h"
+#include "controls/QorImage.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMemo.h"
 #include "controls/QorMsgBox.h"
@@ -29,8 +30,11 @@
 #include "stock/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 
+#include "reports/engine/qrcode/QorBarcodeDraw.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "shell/QorAppIdentity.h"
 
+#include <QBuffer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -44,6 +48,11 @@ namespace {
 
 constexpr std::uint32_t kError = 16;
 constexpr std::uint32_t kInformation = 64;
+
+bool option(int ASlot)
+{
+    return SessionInfo[ASlot].toInt() != 0;
+}
 
 TStockVoucherPrinter &printer()
 {
@@ -111,7 +120,6 @@ void TfrmStockReceive::BuildHeader()
     edtCODEDOC = edit(new TQorEdit(area), QStringLiteral("edtCODEDOC"), QStringLiteral("Số HĐ:"), {420, 38, 120, 24});
     edtSYMBOL = edit(new TQorEdit(area), QStringLiteral("edtSYMBOL"), QStringLiteral("Ký hiệu:"), {610, 38, 100, 24});
     edtREF_BILL_TEXT = edit(new TQorEdit(area), QStringLiteral("edtREF_BILL_TEXT"), QStringLiteral("Tham chiếu:"), {800, 38, 120, 24});
-    cbInvoiceStatus = edit(new TQorComboBox(area), QStringLiteral("cbInvoiceStatus"), QString(), {890, 38, 100, 24});
     ebtOrderID = edit(new TQorEditBtn(area), QStringLiteral("ebtOrderID"), QStringLiteral("Lệnh nhập:"), {890, 6, 100, 24});
     ebtOrderID->hide();
 
@@ -156,9 +164,18 @@ void TfrmStockReceive::BuildHeader()
     ebtInvBarcode = edit(new TQorEditBtn(pnlStock), QStringLiteral("ebtInvBarcode"), QStringLiteral("Mã vạch:"), {710, 32, 120, 24});
     ebtInvBarcode->setToolTip(QStringLiteral("Nhấn phím ENTER để tìm và nhập hàng. F3 - Sửa số lượng."));
     ebtInvBarcode->installEventFilter(this);
+    // The approval status sits at the end of the stores' row, clear of the reference box.
+    cbInvoiceStatus = edit(new TQorComboBox(pnlStock), QStringLiteral("cbInvoiceStatus"), QString(), {850, 4, 140, 24});
     lbInvName = new QLabel(pnlStock);
     lbInvName->setObjectName(QStringLiteral("lbInvName"));
     lbInvName->setGeometry(836, 32, 160, 24);
+
+    QorImage1 = new TQorImage(area);
+    QorImage1->setObjectName(QStringLiteral("QorImage1"));
+    QorImage1->setToolTip(QStringLiteral("Nhấp chuột trái để chọn ảnh. Chấp chuột phải để xóa ảnh."));
+    QorImage1->setGeometry(926, 2, 64, 64);
+    // A picture put here belongs to no voucher: it never makes the voucher unsaved.
+    QorImage1->SetAllowDirtyForm(false);
 
     edtTotalQty = new TQorEdit(area);
     edtTotalQty->setObjectName(QStringLiteral("edtTotalQty"));
@@ -451,6 +468,7 @@ void TfrmStockReceive::SetupGridEditors()
     edlInventory->SQLLookup()->CardDetails.Tag = FStockRecevie ? -1 : -2;
     if (!edlInventory->SQLLookup()->CardListForm)
         InstallGoodsPicker();
+    SetupBatchLookups(true);
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString accounts = QStringLiteral(
         "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
@@ -646,6 +664,9 @@ void TfrmStockReceive::showEvent(QShowEvent *AEvent)
 {
     TfrmCustomInvoice::showEvent(AEvent);
     LayoutPanels(!pnlObject->isHidden());
+    // A tab brought to the front of the active main window is activated too.
+    if (isActiveWindow() && !IsLoading)
+        FormActivate();
 }
 
 void TfrmStockReceive::FormResize()
@@ -655,10 +676,89 @@ void TfrmStockReceive::FormResize()
     LayoutVoucherTotals(grdTK, ClientArea()->width(), edtTotal, edtTotalQty, scAmount, scQty);
 }
 
+void TfrmStockReceive::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+{
+    TfrmCustomInvoice::DoCreate(AOwner, ACardDetails, AConnection);
+    SetupBatchLookups(false);
+    FormCreate();
+}
+
+// A user who keeps batches picks the batch when issuing: on an issue screen the goods lookups list
+// the goods by batch in stock (code, name, unit, location, batch, expiry, stock on hand; the goods
+// editor at set-up also the store) and hand the chosen row back to the line.
+void TfrmStockReceive::SetupBatchLookups(bool ASetUp)
+{
+    if (FStockRecevie || !option(lrPackageMethod))
+        return;
+    TQorSQLLookup &goods = *edlInventory->SQLLookup();
+    goods.CardDetails.CardColumns = {};
+    goods.CardDetails.ListViewColIndexes = ASetUp ? QStringLiteral("2,3,4,6,7,8,9,14") : QStringLiteral("2,3,4,6,7,8,9");
+    if (!ASetUp)
+        return;
+    goods.CardDetails.HasArrayResult = true;
+    goods.OnGetSearchText = [this](QObject *ASender, QString &AText) {
+        DoGetSearchText(qobject_cast<TQorSQLLookup *>(ASender), AText);
+    };
+}
+
+void TfrmStockReceive::DoGetSearchText(const TQorSQLLookup *ASender, QString &ASearchText)
+{
+    const int row = grdTK->Row();
+    ASearchText = grdTK->Cells(scItem, row);
+    if (!ASender || ASender->CardType() != ctInventory || FStockRecevie || !option(lrPackageMethod))
+        return;
+    // The same shape as a scanned barcode: the code, a minus sign and the batch.
+    const QString batch = grdTK->Cells(scPackage, row).trimmed();
+    if (!batch.isEmpty())
+        ASearchText += u'-' + batch;
+}
+
+void TfrmStockReceive::FormCreate()
+{
+    // The picture box shows the program's title as a QR code, inside a margin of 4 pixels.
+    TQorBarcodeInfo info;
+    info.Text = AppIdentity().AppTitle;
+    info.QRStyle = qrQr_only;
+    info.OutlineWithMargin = 1;
+    const QRect inner = QorImage1->rect().adjusted(4, 4, -4, -4);
+    QImage bitmap;
+    if (info.Text.isEmpty() || !DrawBarcode(QRect(QPoint(0, 0), inner.size()), bitmap, info, true))
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "PNG");
+    QorImage1->Assign(png);
+}
+
 void TfrmStockReceive::DoCreateActions()
 {
     TfrmCustomInvoice::DoCreateActions();
     AddActivateGridAction(this, grdTK);
+    if (!acActiveBarcode) {
+        acActiveBarcode = new QAction(QStringLiteral("ActiveBarcode"), this);
+        acActiveBarcode->setToolTip(QStringLiteral("Kích hoạt Barcode"));
+        connect(acActiveBarcode, &QAction::triggered, this, [this] { FormActivate(); });
+        addAction(acActiveBarcode);
+    }
+}
+
+void TfrmStockReceive::FormActivate()
+{
+    FormResize();
+    // Each activation starts a new scan.
+    ebtInvBarcode->SQLLookup()->SetID(0);
+    ebtInvBarcode->clear();
+    if (ebtInvBarcode->isEnabled() && ebtInvBarcode->isVisible())
+        ebtInvBarcode->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmStockReceive::changeEvent(QEvent *AEvent)
+{
+    TfrmCustomInvoice::changeEvent(AEvent);
+    // The voucher's window (the main window, for a tab) came to the front.
+    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !IsLoading)
+        FormActivate();
 }
 
 void TfrmStockReceive::CheckCanEdit(bool &AllowEdit)
@@ -668,12 +768,19 @@ void TfrmStockReceive::CheckCanEdit(bool &AllowEdit)
 
 bool TfrmStockReceive::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    // Tab in the barcode box goes on to the grid, on its current cell.
-    if (AWatched == ebtInvBarcode && AEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Tab) {
-        grdTK->setFocus(Qt::TabFocusReason);
-        grdTK->GotoCell(grdTK->Col(), grdTK->Row());
-        return true;
+    // Tab in the barcode box goes on to the grid, on its current cell; F3 edits the quantity the
+    // last scan counted.
+    if (AWatched == ebtInvBarcode && AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(AEvent)->key();
+        if (key == Qt::Key_Tab) {
+            grdTK->setFocus(Qt::TabFocusReason);
+            grdTK->GotoCell(grdTK->Col(), grdTK->Row());
+            return true;
+        }
+        if (key == Qt::Key_F3 && static_cast<QKeyEvent *>(AEvent)->modifiers() == Qt::NoModifier) {
+            EditScannedQuantity();
+            return true;
+        }
     }
     // A cell's comment (stock on hand, an over-issue) shows as its tooltip.
     if (grdTK && AWatched == grdTK->viewport() && AEvent->type() == QEvent::ToolTip) {

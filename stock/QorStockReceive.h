@@ -30,10 +30,12 @@ class TQorDateEditLink;
 class TQorEdit;
 class TQorEditBtn;
 class TQorEditBtnEditLink;
+class TQorImage;
 class TQorGridLookupLink;
 class TQorItemsGrid;
 class TQorMemo;
 class TQorQuery;
+class TQorSQLLookup;
 class TQorDBGrid;
 class TfrmCoreCardList;
 struct TDeviceFile;
@@ -93,6 +95,8 @@ public:
     // The barcode box: a scanned code adds its goods as a line, or one more of them.
     TQorEditBtn *ebtInvBarcode = nullptr;
     QLabel *lbInvName = nullptr;
+    // The picture box: the program's title as a QR code.
+    TQorImage *QorImage1 = nullptr;
 
     // --- in-cell editors ---------------------------------------------------------------------------
     TQorEditBtnEditLink *edlInventory = nullptr;
@@ -145,6 +149,8 @@ public:
     void ebtInvBarcodeBeforeFind(QString &AFindText);
     void ebtInvBarcodeFound(bool AFound);
     void ebtInvBarcodeKeyEnter();
+    // F3 in the barcode box: the quantity of the line the last scan counted, in edit mode.
+    void EditScannedQuantity();
     // A new line of the item after the last line, with the batch of the last scan; its row.
     int PutCode(int AItemID, double AQty);
     // The goods list handed back several ticked goods: one line each (its batch, stock on hand,
@@ -185,6 +191,13 @@ public:
     void PrintFromMenu(TQorActionPrint AAction);
 
     // --- voucher steps -----------------------------------------------------------------------------
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    void FormCreate();
+    // The goods lookups of an issue screen where batches are kept (set-up, then the end of Create).
+    void SetupBatchLookups(bool ASetUp);
+    // The search text the goods editor hands its list: the line's code, with its batch where the
+    // issue keeps batches.
+    virtual void DoGetSearchText(const TQorSQLLookup *ASender, QString &ASearchText);
     void DoGetFormInfo() override;
     bool DoSetConnectionToCtrls() override;
     void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
@@ -199,6 +212,9 @@ public:
     void DoLoadInvoiceInfo();
     void DoSaveInvoiceInfo();
     void FormResize();
+    // The voucher was activated: the barcode box, emptied, takes the caret (also acActiveBarcode).
+    void FormActivate();
+    QAction *acActiveBarcode = nullptr;
 
     int LinkID() const { return int(FLinkID); }
     bool DisplayAlert = true;            // stock messages as message boxes, else as cell comments
@@ -206,6 +222,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
@@ -222,6 +239,9 @@ private:
     bool ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
     bool QuantityChanged(int ARow, TQorItemInfo *AInfo);
     void LoadLineItemInfo(int ARow, bool ANewInfo, TQorItemInfo *AInfo, TQorQuery &AQuery);
+    // The values of a row chosen in the goods list (batch, expiry, location, sale price, stock,
+    // cost of a specific-cost item) put on the line.
+    void ApplyPickedRow(int ARow, TQorItemInfo *AInfo, const QStringList &AValues);
     void LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool APicked, TQorItemInfo *AInfo);
     void RefreshLineStock(int ARow, TQorItemInfo *AInfo);
     double CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, bool AUpdateTotal);
@@ -266,6 +286,10 @@ private:
     int FPrintAfterCommit = 0;          // copies to print once the save is committed
     bool FStatusOnlyShown = false;      // only the approval status was saved
     QString FPackage;                   // the batch of the last scanned text
+    QString FPickedPackage;             // the batch of the row chosen in the barcode box's list
+    int FPickedRow = -1;                // the line whose goods editor chose a row in the goods list
+    QStringList FPickedValues;          // that row's values ("NAME=value")
+    int FScannedRow = -1;               // the line the last scan counted
     int FIndex = 0;                     // the row the next picked goods go to
     int FPickStart = 0;                 // the row the first picked goods went to
     std::unique_ptr<TDeviceFile> FDeviceFile;   // the scanner's file read by OpenDeviceFile

@@ -100,6 +100,7 @@ void TfrmStockReceive::DoClear()
         FComments.clear();
         SetCellComment(scUnitCost, 0, costComment);
         UpdateCodeCountCaption();
+        FScannedRow = -1;
         grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : scItem, grdTK->FixedRows());
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
@@ -581,7 +582,6 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
     }
     const QDateTime date = VoucherDate();
     int line = 0;
-    bool result = true;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (LineText(row).isEmpty() || !grdTK->GetCellCardDetails(scItem, row))
             continue;
@@ -686,10 +686,11 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         if (update)
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
         DoChangeDetailSQL(int(AID), row, sql);
+        // A line that reaches no row (its stored line gone meanwhile) fails the save: the
+        // voucher would otherwise be committed without it.
         const int changed = cnn.ExecuteDirect(sql);
-        result = std::max(changed, cnn.RowsMatched()) > 0;
-        if (!result)
-            continue;
+        if (std::max(changed, cnn.RowsMatched()) <= 0)
+            return false;
         if (!FStockRecevie && (info->COS_ID == 2 || info->COS_ID == 3) && ANew) {
             const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
             InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(unit.QTY), layers, count, false);

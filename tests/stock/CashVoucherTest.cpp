@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QLabel>
 
+#include <functional>
+
 using namespace stocktest;
 
 namespace {
@@ -515,3 +517,74 @@ TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
     EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
     EXPECT_EQ(printed[0].Total, TQorDecimal(750));
 }
+
+// Each refusal comes after the header, an earlier line and its tax row were written; afterwards
+// the database is as before and the voucher stays on screen as typed.
+TEST_F(CashVoucherTest, ARefusedSaveLeavesNothingOfTheVoucherBehind)
+{
+    auto first = openCash(50);
+    header(*first, kCustomer);
+    line(*first, 1, kReceivable, QStringLiteral("100"), kVat10);
+    save(*first);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 stored = lastVoucher();
+    const QStringList storedRows = rows(stored);
+    // A line whose account stands in the cell without the line rules having run over it.
+    const auto bareLine = [](TfrmReceiveDetails &AForm, int ARow, int AAccount) {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(cvAccount, ARow, AForm.edlACCOUNT, AAccount);
+    };
+    const QString noRecord = QStringLiteral("Lỗi tại mã hàng \"711\". Bạn hãy kiểm tra lại.");
+    struct Case
+    {
+        const char *name;
+        qint64 voucher; // 0: a new receipt
+        std::function<void(TfrmReceiveDetails &)> typeLines;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a new receipt's second line without its line record", 0,
+         [&](TfrmReceiveDetails &f) {
+             line(f, 1, kReceivable, QStringLiteral("100"), kVat10);
+             bareLine(f, 2, kOtherIncome);
+         },
+         noRecord},
+        {"a new receipt whose second line's invoice series does not fit its column", 0,
+         [&](TfrmReceiveDetails &f) {
+             line(f, 1, kReceivable, QStringLiteral("100"), kVat10);
+             line(f, 2, kOtherIncome, QStringLiteral("20"));
+             type(f, cvSymbol, 2, QStringLiteral("AB/2025/TOOLONG/X"));
+         },
+         QStringLiteral("SYMBOL")},
+        {"a stored receipt: its line removed, a new line without its record", stored,
+         [&](TfrmReceiveDetails &f) {
+             line(f, 2, kAdminCost, QStringLiteral("5"));
+             f.grdTK->GotoCell(cvAccount, 1);
+             sink.answer(6);
+             f.RemoveRow->click();
+             sink.clear();
+             bareLine(f, 2, kOtherIncome);
+         },
+         noRecord},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.clear();
+        auto form = openCash(50, c.voucher);
+        if (c.voucher == 0)
+            header(*form, kCustomer);
+        c.typeLines(*form);
+        const QString before = savedRows();
+        const QString accountOnScreen = form->grdTK->Cells(cvAccount, 2);
+        save(*form);
+        ASSERT_EQ(sink.shown().size(), 1) << texts().join(u'|').toStdString();
+        EXPECT_TRUE(sink.last().text.contains(c.message)) << sink.last().text.toStdString();
+        EXPECT_EQ(sink.last().flags & 0xF0, 16u) << "an error";
+        EXPECT_EQ(savedRows(), before) << "header, lines, tax rows and status as before";
+        EXPECT_EQ(form->grdTK->Cells(cvAccount, 2), accountOnScreen) << "the voucher stays as typed";
+        if (c.voucher == 0)
+            EXPECT_EQ(form->edtCODE->text(), QStringLiteral("#AutoCode")) << "the voucher stays new";
+    }
+    EXPECT_EQ(rows(stored), storedRows);
+}
+

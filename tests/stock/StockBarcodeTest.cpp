@@ -2,8 +2,11 @@
 // a hand-held scanner, and several batches ticked in the goods list.
 #include "StockFixture.h"
 
+#include "controls/QorImage.h"
 #include "framework/QorCoreCardList.h"
+#include "framework/QorInvoiceRecord.h"
 #include "platform/ui/ModalRunner.h"
+#include "sales/QorSalesLists.h"
 #include "stock/QorStockDeviceFile.h"
 
 #include <QApplication>
@@ -11,6 +14,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -332,6 +339,184 @@ TEST_F(StockBarcodeTest, ThreeTickedBatchesBecomeThreeIssueLinesWithTheirWholeSt
 }
 
 // ------------------------------------------------------------------------------------------------
+// Batches picked when issuing
+
+// Where batches are kept, the goods editor of an issue opens the goods list on the batches in
+// stock: its batch, expiry and stock columns are shown, it is searched for the line's code (with
+// the line's batch once there is one), and the row chosen gives the line its batch and its stock.
+// The barcode box's list does the same for the next scan.
+TEST_F(StockBarcodeTest, AnIssueKeepingBatchesPicksTheBatchInTheGoodsList)
+{
+    SessionInfo[lrPackageMethod] = 1;
+    RegisterSalesLists();
+    RegisterCoreCardList();
+    // The milk in store in two batches: 4 of L1 and 7 of L2.
+    {
+        auto receipt = voucher(48);
+        item(*receipt, 1, kFifo);
+        type(*receipt, scQty, 1, QStringLiteral("4"));
+        type(*receipt, scPackage, 1, QStringLiteral("L1"));
+        type(*receipt, scExpiredDate, 1, QStringLiteral("30/06/2027"));
+        item(*receipt, 2, kFifo);
+        type(*receipt, scQty, 2, QStringLiteral("7"));
+        type(*receipt, scPackage, 2, QStringLiteral("L2"));
+        type(*receipt, scExpiredDate, 2, QStringLiteral("31/12/2027"));
+        receipt->InvoiceRecord()->RecordButton()->click();
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    auto issue = voucher(49);
+    issue->resize(1100, 640);
+    issue->show();
+    QApplication::processEvents();
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    QStringList searched;
+    QStringList shownColumns;
+    QImage picture;
+    // Chooses the row of the batch, or closes the list without a choice.
+    const auto chooseBatch = [&](const QString &ABatch) {
+        runner.then([&, ABatch](QDialog &ADialog) {
+            auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
+            searched << list.SearchText;
+            if (ABatch.isEmpty()) {
+                ADialog.reject();
+                return;
+            }
+            shownColumns.clear();
+            for (int col = 1; col < list.grd->ColCount(); ++col)
+                if (list.grd->ColWidth(col) > 0)
+                    shownColumns << list.ColCaptions[size_t(col)];
+            int row = -1;
+            for (int r = list.grd->FixedRows(); r < list.grd->FixedRows() + list.grd->DataRowCount(); ++r)
+                if (list.grd->CellValue(1, r).toInt() == kFifo && list.grd->CellValue(7, r).toString() == ABatch)
+                    row = r;
+            ASSERT_GE(row, 0) << "the batch is listed";
+            list.grd->SetRow(row);
+            if (picture.isNull()) {
+                // The voucher with the goods list open over its lines, framed.
+                list.resize(960, 300);
+                QApplication::processEvents();
+                picture = issue->grab().toImage();
+                QPainter painter(&picture);
+                const QPixmap shown = list.grab();
+                painter.drawPixmap(70, 230, shown);
+                painter.setPen(QPen(Qt::darkGray, 2));
+                painter.drawRect(QRect(QPoint(70, 230), shown.size()).adjusted(-1, -1, 1, 1));
+            }
+            bool useDefault = true;
+            list.DoSelectCommand(nullptr, useDefault);
+        });
+    };
+
+    // The milk typed on the first line takes the first batch in.
+    item(*issue, 1, kFifo);
+    ASSERT_EQ(lines(*issue), (std::vector<Line>{{kFifo, 1, QStringLiteral("L1")}}));
+    chooseBatch(QStringLiteral("L2"));
+    issue->grdTK->GotoCell(scItem, 1);
+    issue->grdTK->EditCell(scItem, 1);
+    // The in-cell editor's button.
+    auto *cellEditor = qobject_cast<TQorEditBtn *>(issue->edlInventory->GetEditControl());
+    ASSERT_NE(cellEditor, nullptr);
+    cellEditor->ChooseFromListForm();
+    issue->grdTK->HideInplaceEdit();
+    EXPECT_EQ(lines(*issue), (std::vector<Line>{{kFifo, 1, QStringLiteral("L2")}}));
+    EXPECT_EQ(issue->CellComment(scItem, 1), QStringLiteral("Tồn kho là: 7"));
+    EXPECT_TRUE(shownColumns.contains(QStringLiteral("LÔ")) && shownColumns.contains(QStringLiteral("HẠN SỬ DỤNG")) &&
+                shownColumns.contains(QStringLiteral("TỒN KHO")))
+        << shownColumns.join(u',').toStdString();
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder.path());
+    EXPECT_TRUE(picture.save(folder.filePath(QStringLiteral("stock-issue-batch-list.png"))));
+
+    // The list is searched for the line's code and its batch.
+    chooseBatch(QString());
+    issue->grdTK->EditCell(scItem, 1);
+    cellEditor->ChooseFromListForm();
+    issue->grdTK->HideInplaceEdit();
+    EXPECT_EQ(searched, (QStringList{QStringLiteral("SM01-L1"), QStringLiteral("SM01-L2")}));
+
+    // The barcode box's list: the batch chosen there goes with the next Enter.
+    chooseBatch(QStringLiteral("L1"));
+    issue->ebtInvBarcode->setFocus();
+    issue->ebtInvBarcode->ChooseFromListForm();
+    QTest::keyClick(issue->ebtInvBarcode, Qt::Key_Return);
+    EXPECT_EQ(lines(*issue), (std::vector<Line>{{kFifo, 1, QStringLiteral("L2")}, {kFifo, 1, QStringLiteral("L1")}}));
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+}
+
+// F3 in the barcode box puts the caret into the quantity the last scan counted, ready to type over.
+TEST_F(StockBarcodeTest, F3InTheBarcodeBoxEditsTheQuantityOfTheLastScan)
+{
+    auto form = voucher(48);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // No line yet: nothing to edit, the caret stays.
+    form->ebtInvBarcode->setFocus();
+    QTest::keyClick(form->ebtInvBarcode, Qt::Key_F3);
+    EXPECT_TRUE(form->ebtInvBarcode->hasFocus());
+    scan(*form, QStringLiteral("8935003"));
+    scan(*form, QStringLiteral("8935002"));
+    scan(*form, QStringLiteral("8935003"));
+    ASSERT_EQ(lines(*form), (std::vector<Line>{{kFifo2, 2, QString()}, {kFifo, 1, QString()}}));
+    QTest::keyClick(form->ebtInvBarcode, Qt::Key_F3);
+    ASSERT_TRUE(form->grdTK->EditMode());
+    EXPECT_EQ(form->grdTK->Row(), 1);
+    EXPECT_EQ(form->grdTK->Col(), int(scQty));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("15"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(lines(*form), (std::vector<Line>{{kFifo2, 15, QString()}, {kFifo, 1, QString()}}));
+}
+
+// Each time the voucher is activated the barcode box is emptied and takes the caret, as does its
+// action.
+TEST_F(StockBarcodeTest, ActivatingTheVoucherPutsTheCaretIntoAnEmptyBarcodeBox)
+{
+    auto form = voucher(49);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(form->ebtInvBarcode->hasFocus());
+    form->ebtInvBarcode->setText(QStringLiteral("89350"));
+    form->edtCODEDOC->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(form->ebtInvBarcode->hasFocus());
+    EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+
+    form->ebtInvBarcode->setText(QStringLiteral("89350"));
+    form->edtCODEDOC->setFocus();
+    form->acActiveBarcode->trigger();
+    EXPECT_TRUE(form->ebtInvBarcode->hasFocus());
+    EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+
+    // A tab of the main window, brought to the front again.
+    QTabWidget tabs;
+    auto *before = new QLineEdit;
+    tabs.addTab(before, QStringLiteral("Khác"));
+    TfrmStockReceive *tab = voucher(49).release();
+    tab->setWindowFlags(Qt::Widget);
+    tabs.addTab(tab, QStringLiteral("PHIẾU XUẤT"));
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    tab->ebtInvBarcode->setText(QStringLiteral("89350"));
+    tabs.setCurrentIndex(0);
+    before->setFocus();
+    tabs.setCurrentIndex(1);
+    EXPECT_TRUE(tab->ebtInvBarcode->hasFocus());
+    EXPECT_TRUE(tab->ebtInvBarcode->text().isEmpty());
+}
+
+// ------------------------------------------------------------------------------------------------
 // What the user sees
 
 TEST_F(StockBarcodeTest, TheVoucherWithItsBarcodeBox)
@@ -348,6 +533,13 @@ TEST_F(StockBarcodeTest, TheVoucherWithItsBarcodeBox)
     QDir().mkpath(folder.path());
     EXPECT_TRUE(form->grab().save(folder.filePath(QStringLiteral("stock-voucher-barcode.png"))));
     EXPECT_EQ(form->lbInvName->text(), QStringLiteral("Sữa Mộc Châu"));
+    // The picture box shows the program's title as a QR code, 4 pixels inside its edges, and
+    // showing it changed nothing of the voucher.
+    ASSERT_TRUE(form->QorImage1->HasPicture());
+    EXPECT_EQ(form->QorImage1->Picture().size(), form->QorImage1->size() - QSize(8, 8));
+    auto fresh = open(49);
+    EXPECT_FALSE(fresh->IsDirty());
+    EXPECT_FALSE(fresh->InvoiceRecord()->RecordButton()->isEnabled());
 }
 
 } // namespace

@@ -158,6 +158,16 @@ protected:
     static void save(TfrmStockReceive &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
 
     static qint64 lastVoucher() { return Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader")).toLongLong(); }
+    // What a voucher's save may touch, summed up: any row added, removed or changed shows.
+    static QString savedRows()
+    {
+        QStringList sums;
+        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE tblinvoiceheader, tblstockreceive, tblcositems, "
+                                                 "tbljournaldetails, tblinvoicestatus, tblinventory"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            sums << rows->Fields(0).AsString() + u'=' + rows->Fields(1).AsString();
+        return sums.join(u' ');
+    }
     static double value(const QString &ASql) { return Scalar(ASql).toDouble(); }
 
     QStringList texts() const
