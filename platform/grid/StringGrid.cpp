@@ -1,9 +1,11 @@
 #include "platform/grid/StringGrid.h"
 
 #include "platform/grid/EditLink.h"
+#include "platform/grid/StringGridFrozen.h"
 #include "platform/grid/StringGridParts.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,6 +61,18 @@ StringGrid::StringGrid(QWidget *AParent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     SetDefaultRowHeight(24);
+    // Laid over the grid in this order, the corner on top; they follow every change of the
+    // model and of the sizes after the views' own handlers have run.
+    FFrozenCols = new StringGridFrozenView(this, StringGridFrozenView::Part::FixedCols);
+    FFrozenFooters = new StringGridFrozenView(this, StringGridFrozenView::Part::Footers);
+    FFrozenCorner = new StringGridFrozenView(this, StringGridFrozenView::Part::Corner);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(FModel, signal, this, [this] { SyncFrozenParts(); });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { SyncFrozenParts(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SyncFrozenParts(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { SyncFrozenParts(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceFrozenParts(); });
 }
 
 StringGrid::~StringGrid() = default;
@@ -116,6 +130,11 @@ void StringGrid::SetFixedRows(int AValue)
 void StringGrid::SetFixedCols(int AValue)
 {
     FFixedCols = std::clamp(AValue, 0, FColCount);
+    // Columns scroll under the fixed ones by pixels: by whole columns the first data column
+    // would go under them at the first step.
+    if (FFixedCols > 0)
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SyncFrozenParts();
     viewport()->update();
 }
 
@@ -124,7 +143,86 @@ void StringGrid::SetFixedFooters(int AValue)
     FFixedFooters = std::max(0, AValue);
     if (RowCount() < FFixedRows + FFixedFooters)
         SetRowCount(FFixedRows + FFixedFooters);
+    // By pixels the last data row scrolled to the bottom ends right above the footer rows.
+    if (FFixedFooters > 0)
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SyncFrozenParts();
     viewport()->update();
+}
+
+int StringGrid::FrozenColsWidth() const
+{
+    int width = 0;
+    for (int col = 0; col < std::min(FFixedCols, FColCount); ++col)
+        if (!isColumnHidden(col))
+            width += columnWidth(col);
+    return width;
+}
+
+int StringGrid::FooterHeight() const
+{
+    int height = 0;
+    for (int row = FModel->rowCount() - FFixedFooters; row < FModel->rowCount(); ++row)
+        if (row >= 0)
+            height += rowHeight(row);
+    return height;
+}
+
+void StringGrid::SyncFrozenParts()
+{
+    if (!FFrozenCols)
+        return;
+    const bool cols = FFixedCols > 0 && FFrozenCols->Sync();
+    const bool footers = FFixedFooters > 0 && FModel->rowCount() >= FFixedFooters && FFrozenFooters->Sync();
+    const bool corner = cols && footers && FFrozenCorner->Sync();
+    FFrozenCols->setVisible(cols);
+    FFrozenFooters->setVisible(footers);
+    FFrozenCorner->setVisible(corner);
+    PlaceFrozenParts();
+}
+
+void StringGrid::PlaceFrozenParts()
+{
+    if (!FFrozenCols)
+        return;
+    const QRect area = viewport()->geometry();
+    const int fixedWidth = std::min(FrozenColsWidth(), area.width());
+    if (FFrozenCols->isVisible()) {
+        const int top = horizontalHeader()->isHidden() ? area.top() : horizontalHeader()->geometry().top();
+        FFrozenCols->setGeometry(area.left(), top, fixedWidth, area.bottom() + 1 - top);
+        FFrozenCols->raise();
+    }
+    if (FFrozenFooters->isVisible()) {
+        const int height = std::min(FooterHeight(), area.height());
+        // Under the last data row while the rows do not fill the grid, else on its bottom edge.
+        const int firstFooter = FModel->rowCount() - FFixedFooters;
+        const int at = std::clamp(rowViewportPosition(firstFooter), 0, area.height() - height);
+        FFrozenFooters->setGeometry(area.left(), area.top() + at, area.width(), height);
+        FFrozenFooters->raise();
+        if (FFrozenCorner->isVisible()) {
+            FFrozenCorner->setGeometry(area.left(), area.top() + at, fixedWidth, height);
+            FFrozenCorner->raise();
+        }
+    }
+}
+
+void StringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PlaceFrozenParts();
+}
+
+void StringGrid::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
+{
+    QTableView::scrollTo(AIndex, AHint);
+    if (!AIndex.isValid() || !FFrozenCols)
+        return;
+    const QRect cell = visualRect(AIndex);
+    if (FFrozenCols->isVisible() && AIndex.column() >= FFixedCols && cell.left() < FFrozenCols->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (FFrozenCols->width() - cell.left()));
+    const int footerTop = FFrozenFooters->y() - viewport()->y();
+    if (FFrozenFooters->isVisible() && AIndex.row() < FModel->rowCount() - FFixedFooters && cell.bottom() >= footerTop)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.bottom() - footerTop + 1);
 }
 
 int StringGrid::DefaultRowHeight() const
@@ -136,6 +234,7 @@ void StringGrid::SetDefaultRowHeight(int AValue)
 {
     verticalHeader()->setMinimumSectionSize(std::min(AValue, verticalHeader()->minimumSectionSize()));
     verticalHeader()->setDefaultSectionSize(AValue);
+    SyncFrozenParts();
 }
 
 void StringGrid::SetColWidths(int ACol, int AWidth)

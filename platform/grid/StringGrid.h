@@ -27,6 +27,7 @@ namespace grid {
 class EditLink;
 class StringGridModel;
 class StringGridDelegate;
+class StringGridFrozenView;
 
 // An object held by a cell; the grid frees it with the cell.
 class CellObject
@@ -192,6 +193,18 @@ protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     bool focusNextPrevChild(bool ANext) override;
     bool event(QEvent *AEvent) override;
+    void updateGeometries() override;
+
+public:
+    // A cell moved to is scrolled out from under the fixed columns and the footer rows too.
+    void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
+    // The views that keep the fixed columns, the footer rows and their corner in place (hidden
+    // while the grid has none of them); for the grid's own use and its tests.
+    StringGridFrozenView *FrozenColsView() const { return FFrozenCols; }
+    StringGridFrozenView *FrozenFootersView() const { return FFrozenFooters; }
+    StringGridFrozenView *FrozenCornerView() const { return FFrozenCorner; }
+
+protected:
 
 private:
     friend class StringGridModel;
@@ -216,6 +229,11 @@ private:
     // Moves to the first shown cell from AFromCol on (AStep 1 to the right, -1 to the left) that
     // may be selected.
     bool StepInRow(int AFromCol, int AStep);
+    // Shows the frozen parts the grid has, with its sizes, and lays them over it.
+    void SyncFrozenParts();
+    void PlaceFrozenParts();
+    int FrozenColsWidth() const;
+    int FooterHeight() const;
 
     std::vector<RowCells> FRows;
     std::vector<int> FCheckBoxCols;
@@ -229,6 +247,9 @@ private:
     const ui::ImageList *FGridImages = nullptr;
     StringGridModel *FModel;
     StringGridDelegate *FDelegate;
+    StringGridFrozenView *FFrozenCols = nullptr;
+    StringGridFrozenView *FFrozenFooters = nullptr;
+    StringGridFrozenView *FFrozenCorner = nullptr;
 };
 
 } // namespace grid
