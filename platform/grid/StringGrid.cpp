@@ -411,6 +411,82 @@ void StringGrid::ClearNormalCells()
     ClearRect(FFixedCols, FFixedRows, FColCount - 1, LastDataRow());
 }
 
+namespace {
+
+// The number a financial cell shows; false for a text that is none.
+bool FinancialNumber(QString AText, const QString &APrefix, const QString &ASuffix,
+                     const std::function<QString(const QString &)> &APlain, double &AValue)
+{
+    AText = AText.trimmed();
+    if (!APrefix.isEmpty() && AText.startsWith(APrefix))
+        AText.remove(0, APrefix.size());
+    if (!ASuffix.isEmpty() && AText.endsWith(ASuffix))
+        AText.chop(ASuffix.size());
+    AText = AText.trimmed();
+    bool negative = false;
+    if (AText.size() >= 2 && AText.front() == u'(' && AText.back() == u')') {
+        negative = true;
+        AText = AText.mid(1, AText.size() - 2);
+    }
+    // The number as a cell keeps it ('.' before the decimals), else as the user's settings show it.
+    bool ok = false;
+    double value = AText.toDouble(&ok);
+    if (!ok)
+        value = APlain(AText).toDouble(&ok);
+    AValue = negative ? -value : value;
+    return ok;
+}
+
+} // namespace
+
+void StringGrid::SortByColumn(int ACol, bool AAscending)
+{
+    if (ACol < 0 || ACol >= FColCount || LastDataRow() <= FFixedRows)
+        return;
+    if (EditMode())
+        HideInplaceEdit();
+    QString prefix;
+    QString suffix;
+    const SortStyle style = GetFormat(ACol, prefix, suffix);
+    struct Key
+    {
+        bool isNumber = false;
+        double number = 0;
+        QString text;
+    };
+    const auto first = FRows.begin() + FFixedRows;
+    const auto last = FRows.begin() + LastDataRow() + 1;
+    std::vector<std::pair<Key, RowCells>> rows;
+    for (auto row = first; row != last; ++row) {
+        Key key;
+        key.text = (*row)[std::size_t(ACol)].Text;
+        if (style == SortStyle::Numeric)
+            key.number = key.text.trimmed().toDouble(&key.isNumber);
+        else if (style == SortStyle::Financial)
+            key.isNumber = FinancialNumber(key.text, prefix, suffix,
+                                           [this](const QString &AText) { return FloatCellText(AText); }, key.number);
+        rows.emplace_back(std::move(key), std::move(*row));
+    }
+    // Texts that are no number come before the numbers.
+    auto less = [style](const Key &A, const Key &B) {
+        if (style == SortStyle::Alphabetic)
+            return QString::compare(A.text, B.text, Qt::CaseInsensitive) < 0;
+        if (A.isNumber != B.isNumber)
+            return !A.isNumber;
+        return A.isNumber ? A.number < B.number : QString::compare(A.text, B.text, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &A, const auto &B) {
+        return AAscending ? less(A.first, B.first) : less(B.first, A.first);
+    });
+    emit FModel->layoutAboutToBeChanged();
+    auto to = first;
+    for (auto &row : rows)
+        *to++ = std::move(row.second);
+    emit FModel->layoutChanged();
+    if (FModel->rowCount() > 0)
+        emit FModel->dataChanged(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FColCount - 1));
+}
+
 void StringGrid::BeginUpdate()
 {
     ++FUpdateCount;
@@ -545,6 +621,14 @@ bool StringGrid::GetFloatFormat(int ACol, int ARow, QString &AFloatFormat)
     if (OnGetFloatFormat)
         OnGetFloatFormat(ACol, ARow, isFloat, AFloatFormat);
     return isFloat;
+}
+
+SortStyle StringGrid::GetFormat(int ACol, QString &APrefix, QString &ASuffix)
+{
+    SortStyle style = SortStyle::Alphabetic;
+    if (OnGetFormat)
+        OnGetFormat(ACol, style, APrefix, ASuffix);
+    return style;
 }
 
 EditorType StringGrid::GetEditorType(int ACol, int ARow)

@@ -38,6 +38,11 @@ public:
 
 enum class EditorType { Normal, Float, Custom };
 
+// How a column's cells compare when the grid sorts its rows: as texts (letter case ignored), as
+// plain numbers, or as financial numbers (a sign in parentheses, the separators of a shown
+// number, a prefix and a suffix of the cell's own are all allowed).
+enum class SortStyle { Alphabetic, Numeric, Financial };
+
 struct NavigationOptions
 {
     bool AllowInsertRow = false; // Down or Tab past the last row may append a row
@@ -113,6 +118,10 @@ public:
     // Empties every data cell and keeps the rows.
     void ClearNormalCells();
 
+    // Sorts the data rows by a column (in the style GetFormat gives for it), their texts and
+    // objects moving together; rows that compare equal keep their order.
+    void SortByColumn(int ACol, bool AAscending);
+
     // Holds back repainting while many cells change.
     void BeginUpdate();
     void EndUpdate();
@@ -149,6 +158,7 @@ public:
     std::function<void(int ARow, int ACol, Qt::Alignment &AAlignment)> OnGetAlignment;
     std::function<void(int ACol, int ARow, bool &AIsFloat, QString &AFloatFormat)> OnGetFloatFormat;
     std::function<void(int ACol, int ARow, EditorType &AEditor)> OnGetEditorType;
+    std::function<void(int ACol, SortStyle &AStyle, QString &APrefix, QString &ASuffix)> OnGetFormat;
     std::function<void(int ACol, int ARow)> OnEditCellDone;
     std::function<void(int ARow, int ACol, QColor &ABackground, QFont &AFont)> OnGetCellColor;
     std::function<void(bool &ACanAdd)> OnCanAddRow;
@@ -165,6 +175,7 @@ public:
     virtual Qt::Alignment GetAlignment(int ARow, int ACol);
     virtual bool GetFloatFormat(int ACol, int ARow, QString &AFloatFormat);
     virtual EditorType GetEditorType(int ACol, int ARow);
+    virtual SortStyle GetFormat(int ACol, QString &APrefix, QString &ASuffix);
     virtual void EditCellDone(int ACol, int ARow);
     virtual bool CanInsertRow(int ARow);
     virtual void AutoDeleteRow(int ARow);
