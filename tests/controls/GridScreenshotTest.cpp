@@ -50,7 +50,11 @@ TEST(GridScreenshot, FilledLinesAndAnOpenEditor)
 // cell moved to comes out from under them.
 TEST(GridScreenshot, FixedColumnAndFooterStayWhileTheDataScroll)
 {
-    TQorFormatSettings saved = FormatSettings();
+    struct Restore
+    {
+        TQorFormatSettings saved = FormatSettings();
+        ~Restore() { FormatSettings() = saved; }
+    } restore;
     FormatSettings().DecimalSeparator = u',';
     FormatSettings().ThousandSeparator = u'.';
     QWidget window;
@@ -121,7 +125,6 @@ TEST(GridScreenshot, FixedColumnAndFooterStayWhileTheDataScroll)
     const QRect cell = g.visualRect(g.currentIndex());
     EXPECT_GE(cell.left(), cols->width());
     EXPECT_LE(cell.bottom(), footers->geometry().top() - area.top() - 1);
-    FormatSettings() = saved;
 }
 
 } // namespace
