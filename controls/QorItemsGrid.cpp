@@ -40,7 +40,7 @@ void TQorItemsGrid::DoKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
             }
             Dirty();
         } else if (tabAtEnd || down) {
-            if (!ValidRow(startRow)) {
+            if (!LineOrGoToKey(startRow)) {
                 AKey = 0;
             } else if (Navigation.AllowInsertRow) {
                 if (startRow == LastDataRow())

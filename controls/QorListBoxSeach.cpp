@@ -813,10 +813,11 @@ void TfrmQorListBoxSeach::cmdOkClick()
     SetSearchStop(true);
     StopTimer(FThreadTimer);
     FFound = true;
-    if (MenuItemCancelled(mnSelect))
-        return;
+    // However the choice ends (taken, cancelled by a handler, nothing focused, failed), the list
+    // closes and is ready for the next key: a list left open and busy would swallow the typing.
     try {
-        ChooseRows();
+        if (!MenuItemCancelled(mnSelect))
+            ChooseRows();
     } catch (const std::exception &error) {
         MsgBox(ExceptionText(error), 16, windowTitle());
     }

@@ -3,6 +3,7 @@
 #include "controls/QorCardDetailsCopy.h"
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorGuard.h"
+#include "controls/QorKeyColumn.h"
 #include "controls/QorSQLLookup.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
@@ -52,9 +53,35 @@ bool TQorStringGrid::IsEmptyForCheck() const
 
 // --- lines -------------------------------------------------------------------------------------------
 
+int TQorStringGrid::KeyColumn() const
+{
+    return FKeyColumnControl ? FKeyColumnControl->KeyColumn() : FKeyColumn;
+}
+
+void TQorStringGrid::SetKeyColumn(int AValue)
+{
+    FKeyColumn = AValue;
+    if (FKeyColumnControl)
+        FKeyColumnControl->SetKeyColumn(AValue);
+}
+
+void TQorStringGrid::SetKeyColumnControl(TQorKeyColumn *AValue)
+{
+    FKeyColumnControl = AValue;
+    if (!AValue)
+        return;
+    if (AValue->KeyColumn() == -1)
+        AValue->SetKeyColumn(FKeyColumn);
+    else
+        FKeyColumn = AValue->KeyColumn();
+}
+
 bool TQorStringGrid::ValidRow(int ARow, int ACol)
 {
-    bool valid = !Cells(KeyOr(ACol), ARow).isEmpty();
+    // A companion naming a data column decides by its key cell.
+    const int key = KeyColumn();
+    const bool byCompanion = FKeyColumnControl && key >= FixedCols() && key < ColCount();
+    bool valid = !Cells(byCompanion ? key : KeyOr(ACol), ARow).isEmpty();
     if (OnValidRow)
         OnValidRow(this, ARow, valid);
     return valid;
@@ -81,21 +108,27 @@ int TQorStringGrid::CountValues(int AColumnKeyTest) const
 int TQorStringGrid::ReOrderValue(int ACol)
 {
     const int col = ACol < 0 ? FOrderColumn : ACol;
-    if (col < 0 || FKeyColumn < 0)
+    const int key = KeyColumn();
+    if (col < 0 || key < 0)
         return 0;
     int number = 0;
     for (int row = FixedRows(); row <= LastDataRow(); ++row)
-        if (!Cells(FKeyColumn, row).isEmpty())
+        if (!Cells(key, row).isEmpty())
             SetCells(col, row, QString::number(++number));
     return number;
 }
 
 int TQorStringGrid::DoEnumGridRows(const TEnumGridRowProc &AProc, int AColumnKeyTest)
 {
+    return DoEnumGridRows(false, AProc, AColumnKeyTest);
+}
+
+int TQorStringGrid::DoEnumGridRows(bool AChecked, const TEnumGridRowProc &AProc, int AColumnKeyTest)
+{
     const int col = KeyOr(AColumnKeyTest);
     int count = 0;
     for (int row = FixedRows(); row <= LastDataRow(); ++row) {
-        if (Cells(col, row).isEmpty())
+        if (Cells(col, row).isEmpty() || (AChecked && !(IsCheckBoxCell(col, row) && CheckBoxState(col, row))))
             continue;
         AProc(this, row, count == 0);
         ++count;
@@ -442,16 +475,34 @@ void TQorStringGrid::SetEditLink(grid::EditLink *ALink)
     });
 }
 
+bool TQorStringGrid::LineOrGoToKey(int ARow)
+{
+    if (ValidRow(ARow))
+        return true;
+    // With a companion, the user trying to get past an unfilled line is taken to its key cell.
+    // Counting and sizing ask ValidRow alone, so they never move the caret.
+    const int key = KeyColumn();
+    if (FKeyColumnControl && key >= FixedCols() && key < ColCount() && IsDataRow(ARow) && !FFocusingKeyCell) {
+        FFocusingKeyCell = true;
+        Quietly([&] {
+            if (CanEditCell(ARow, key))
+                FocusCell(key, ARow);
+        });
+        FFocusingKeyCell = false;
+    }
+    return false;
+}
+
 bool TQorStringGrid::RowAboveIsLine(int ARow)
 {
-    return ARow <= FixedRows() || ValidRow(ARow - 1);
+    return ARow <= FixedRows() || LineOrGoToKey(ARow - 1);
 }
 
 bool TQorStringGrid::SelectCell(int ACol, int ARow)
 {
     if (ColumnIn(FDisableCols, ACol))
         return false;
-    if (FKeyColumn >= 0 && ARow > FixedRows() && Cells(FKeyColumn, ARow - 1).isEmpty())
+    if (const int key = KeyColumn(); key >= 0 && ARow > FixedRows() && Cells(key, ARow - 1).isEmpty())
         return false;
     return grid::StringGrid::SelectCell(ACol, ARow);
 }
@@ -469,7 +520,7 @@ bool TQorStringGrid::CanClickCell(int ARow, int ACol)
 {
     bool allow = true;
     if (ARow > FixedRows())
-        allow = !ColumnIn(FDisableCols, ACol) && ValidRow(ARow - 1);
+        allow = !ColumnIn(FDisableCols, ACol) && LineOrGoToKey(ARow - 1);
     if (OnCanClickCell)
         OnCanClickCell(ARow, ACol, allow);
     return allow;
@@ -499,9 +550,21 @@ bool TQorStringGrid::GetFloatFormat(int ACol, int ARow, QString &AFloatFormat)
 grid::EditorType TQorStringGrid::GetEditorType(int ACol, int ARow)
 {
     grid::EditorType editor = ColumnIn(FFloatCols, ACol) ? grid::EditorType::Float : grid::EditorType::Normal;
+    if (FKeyColumnControl && ACol == FKeyColumnControl->KeyColumn() && FKeyColumnControl->EditLink()) {
+        editor = grid::EditorType::Custom;
+        SetEditLink(FKeyColumnControl->EditLink());
+    }
     if (OnGetEditorType)
         OnGetEditorType(ACol, ARow, editor);
     return editor;
+}
+
+grid::SortStyle TQorStringGrid::GetFormat(int ACol, QString &APrefix, QString &ASuffix)
+{
+    grid::SortStyle style = ColumnIn(FFloatCols, ACol) ? grid::SortStyle::Financial : grid::SortStyle::Alphabetic;
+    if (OnGetFormat)
+        OnGetFormat(ACol, style, APrefix, ASuffix);
+    return style;
 }
 
 void TQorStringGrid::EditCellDone(int ACol, int ARow)
@@ -509,6 +572,8 @@ void TQorStringGrid::EditCellDone(int ACol, int ARow)
     Named(QStringLiteral("OnEditCellDone"), [&] {
         if (IsDataRow(ARow) && FOrderColumn >= 0)
             SetCells(FOrderColumn, ARow, ValidRow(ARow) ? QString::number(ARow - FixedRows() + 1) : QString());
+        if (FKeyColumnControl)
+            FKeyColumnControl->KeyColumnDone(ACol, ARow);
         UpdateFooter();
         SetIsDirty(true);
         grid::StringGrid::EditCellDone(ACol, ARow);

@@ -9,16 +9,19 @@
 // Every edit, insert, removal and card choice marks the grid dirty and reports it to the form.
 #include "controls/QorCellData.h"
 #include "controls/QorDataControl.h"
+#include "controls/QorKeyColumn.h"
 #include "platform/grid/StringGrid.h"
 #include "util/QorDecimal.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <array>
 #include <bitset>
 #include <functional>
 
 class TQorGridLookupLink;
+
 
 using TQorColumnSet = std::bitset<256>;
 using TOnValidRow = std::function<void(QObject *ASender, qint64 ARow, bool &AValid)>;
@@ -36,8 +39,14 @@ public:
     // --- settings --------------------------------------------------------------------------------
     int OrderColumn() const { return FOrderColumn; }
     void SetOrderColumn(int AValue) { FOrderColumn = AValue; }
-    int KeyColumn() const { return FKeyColumn; }
-    void SetKeyColumn(int AValue) { FKeyColumn = AValue; }
+    // The key column: the companion's when one is set, else the grid's own.
+    int KeyColumn() const;
+    // Stored, and handed to the companion when one is set.
+    void SetKeyColumn(int AValue);
+    // The key column's companion (not owned; null: none). A companion that names no key column
+    // takes the grid's; one that names a column gives it to the grid.
+    TQorKeyColumn *KeyColumnControl() const { return FKeyColumnControl; }
+    void SetKeyColumnControl(TQorKeyColumn *AValue);
     int BeginColumn() const { return FBeginColumn; }
     void SetBeginColumn(int AValue) { FBeginColumn = AValue; }
     int EndColumn() const { return FEndColumn; }
@@ -68,6 +77,8 @@ public:
     int ReOrderValue(int ACol = -1);
     // Calls AProc for every line (cell of the column filled), top to bottom; answers the count.
     int DoEnumGridRows(const TEnumGridRowProc &AProc, int AColumnKeyTest = -1);
+    // The same; with AChecked only the lines whose check box in that column is ticked.
+    int DoEnumGridRows(bool AChecked, const TEnumGridRowProc &AProc, int AColumnKeyTest = -1);
     // Calls AProc for every selected row, bottom to top (so that it may remove rows); answers 0.
     int DoEnumGridSelectedRows(const TEnumGridRowProc &AProc);
 
@@ -146,6 +157,8 @@ public:
     Qt::Alignment GetAlignment(int ARow, int ACol) override;
     bool GetFloatFormat(int ACol, int ARow, QString &AFloatFormat) override;
     grid::EditorType GetEditorType(int ACol, int ARow) override;
+    // Number columns sort as financial numbers.
+    grid::SortStyle GetFormat(int ACol, QString &APrefix, QString &ASuffix) override;
     void EditCellDone(int ACol, int ARow) override;
     void AutoDeleteRow(int ARow) override;
 
@@ -158,17 +171,22 @@ protected:
     QString FormatFloat(const QString &AText, const QString &AFloatFormat) const override;
     // The row above a cell below the first data row must be a line.
     bool RowAboveIsLine(int ARow);
+    // ValidRow; a row that is no line takes the caret to its key cell when a companion
+    // describes the key column and the cell may be edited.
+    bool LineOrGoToKey(int ARow);
     // Releases a row's objects without asking OnCellDestroy, and empties its texts.
     void ReleaseRow(int ARow);
 
 private:
     bool ColumnIn(const TQorColumnSet &ASet, int ACol) const { return ACol >= 0 && ACol < 256 && ASet.test(std::size_t(ACol)); }
-    int KeyOr(int ACol) const { return ACol < 0 ? FKeyColumn : ACol; }
+    int KeyOr(int ACol) const { return ACol < 0 ? KeyColumn() : ACol; }
 
     int FOrderColumn = -1;
     int FEndColumn = 1;
     int FKeyColumn = 1;
     int FBeginColumn = 1;
     bool FObjectIsPointer = true;
+    QPointer<TQorKeyColumn> FKeyColumnControl;
+    bool FFocusingKeyCell = false;
     std::array<grid::EditLink *, 256> FEditLinks{};
 };

@@ -1,9 +1,12 @@
 #include "shell/QorAccountServices.h"
 
+#include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
 #include "util/SqlGuards.h"
 
 #include <QRegularExpression>
+
+#include <cstring>
 
 namespace {
 
@@ -138,4 +141,45 @@ bool DataSetHasFields(const ado::Recordset &ATable, const QStringList &AFieldNam
             return false;
     }
     return true;
+}
+
+int GetGridColumnIDs(const TQorStringGrid &AGrid, int ACol, QList<qint64> &AIDs, bool AFromData, QString &AText)
+{
+    AIDs.clear();
+    QStringList texts;
+    for (int row = AGrid.FixedRows(); row <= AGrid.LastDataRow(); ++row) {
+        if (AGrid.Cells(ACol, row).trimmed().isEmpty())
+            continue;
+        const TQorCardDetails *card = AGrid.GetCellCardDetails(ACol, row);
+        if (!card || card->ID <= 0)
+            continue;
+        qint64 value = card->ID;
+        if (AFromData) {
+            // Every line record begins with its stored line ID.
+            std::int32_t first = 0;
+            if (card->Data)
+                std::memcpy(&first, card->Data, sizeof first);
+            value = first;
+        }
+        AIDs.append(value);
+        texts.append(QString::number(value));
+    }
+    AText = texts.join(u',');
+    return int(AIDs.size());
+}
+
+int GetGridColumnValues(const TQorStringGrid &AGrid, int ACol, QList<qint64> &AValues, const QString &ASeparator,
+                        QString &AText)
+{
+    AValues.clear();
+    QStringList texts;
+    for (int row = AGrid.FixedRows(); row <= AGrid.LastDataRow(); ++row) {
+        const QString text = AGrid.Cells(ACol, row);
+        if (text.trimmed().isEmpty())
+            continue;
+        AValues.append(text.trimmed().toLongLong());
+        texts.append(text);
+    }
+    AText = texts.join(ASeparator);
+    return int(AValues.size());
 }

@@ -6,7 +6,10 @@
 #include "db/QorTypes.h"
 #include "platform/ado/Recordset.h"
 
+#include <QList>
 #include <QStringList>
+
+class TQorStringGrid;
 
 struct TQorTaxInfo
 {
@@ -50,6 +53,16 @@ TQorCardType ObjectTypeToCardType(TQorObjectType AObjectType);
 // item that is already a whole quoted literal is taken as it is; any other is quoted with its
 // quotes and backslashes escaped.
 QString QuoteListItems(const QString &AText, const QString &ASeparator);
+
+// The walks over a column of a line grid's data rows (after the fixed rows, before the footers)
+// whose cell text, trimmed, is not empty. GetGridColumnIDs takes the rows whose cell carries a
+// card with an ID above 0: that ID, or with AFromData the first integer of the line record the
+// card carries (the stored line ID; 0 without a record). GetGridColumnValues takes every such
+// row: the cell's integer value (0 when it is none) and its text. Both give the values in order
+// and as one text (IDs joined by ",", texts by ASeparator), and answer the count.
+int GetGridColumnIDs(const TQorStringGrid &AGrid, int ACol, QList<qint64> &AIDs, bool AFromData, QString &AText);
+int GetGridColumnValues(const TQorStringGrid &AGrid, int ACol, QList<qint64> &AValues, const QString &ASeparator,
+                        QString &AText);
 
 // Whether every non-empty name is a field of the table (without regard to case).
 bool DataSetHasFields(const ado::Recordset &ATable, const QStringList &AFieldNames);

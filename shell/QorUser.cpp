@@ -18,6 +18,7 @@
 #include "platform/core/Secrets.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorAccessCards.h"
+#include "shell/QorAccountServices.h"
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCustomCardDetailsRights.h"
 #include "shell/QorGroupRights.h"
@@ -235,7 +236,10 @@ bool TfrmUser::DoRecordData()
     if (editing)
         cnn.ExecuteDirect(QStringLiteral("DELETE FROM `tblusergroup` WHERE USER_ID = %1").arg(id));
     QStringList rows;
-    for (const auto &[name, group] : Groups())
+    QList<qint64> groups;
+    QString listed;
+    GetGridColumnValues(*grdGroups, cID, groups, QStringLiteral(","), listed);
+    for (const qint64 group : groups)
         if (group > 0)
             rows << QStringLiteral("(%1, %2)").arg(id).arg(group);
     if (rows.isEmpty()) {
@@ -265,10 +269,8 @@ void TfrmUser::cmdAddClick()
     details.CommandInfo.ID = kGroupCommand;
     details.CommandInfo.COMMAND_ID = kGroupCommand;
     details.TABLENAME = QStringLiteral("tblgroup");
-    QStringList ids;
-    for (const auto &[name, id] : Groups())
-        ids << QString::number(id);
-    details.ListIDs = ids.join(u',');
+    QList<qint64> ids;
+    GetGridColumnValues(*grdGroups, cID, ids, QStringLiteral(","), details.ListIDs);
     details.UserDetails = UserDetails;
     TQorCustomCardListForm launcher(this, details, Connection());
     launcher.OnGetFormClass = [](QObject *ASender, TQorFormClass &AClass) {

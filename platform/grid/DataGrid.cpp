@@ -589,6 +589,7 @@ void DataGrid::SetFilterActive(bool on)
         return;
     m_rows.SetActive(on);
     RebuildFilter();
+    m_header->viewport()->update();
 }
 
 void DataGrid::RebuildFilter()
@@ -676,6 +677,25 @@ QStringList DataGrid::FilterDropDownValues(int col)
 }
 
 void DataGrid::DoFilterDropDown(int, QStringList &) {}
+
+void DataGrid::SetFilterDropDownAuto(bool on)
+{
+    m_dropDownAuto = on;
+    m_header->viewport()->update();
+}
+
+QRect DataGrid::FilterDropDownButton(int col) const
+{
+    if (!m_dropDownAuto || !FilterActive() || !FieldOfDisplayCol(col) || m_header->isSectionHidden(col))
+        return {};
+    const int width = m_header->sectionSize(col);
+    const int height = m_header->CaptionHeight();
+    const int side = std::min({16, height - 4, width / 2});
+    if (side <= 4)
+        return {};
+    const int left = m_header->sectionViewportPosition(col) + width - side - 2;
+    return QRect(left, (height - side) / 2, side, side);
+}
 
 // A check list of the column's values under its header: "(All)" lets every row pass.
 void DataGrid::ShowFilterDropDown(int col)

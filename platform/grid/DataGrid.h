@@ -191,8 +191,12 @@ public:
     QStringList FilterDropDownValues(int col);
     // Opens the drop-down of a column's values; choosing values filters on them.
     void ShowFilterDropDown(int col);
+    // With automatic drop-downs and the filter on, every field column's header carries a drop-down
+    // button at its right; a click on it opens the column's drop-down instead of sorting.
     bool FilterDropDownAuto() const { return m_dropDownAuto; }
-    void SetFilterDropDownAuto(bool on) { m_dropDownAuto = on; }
+    void SetFilterDropDownAuto(bool on);
+    // The button of a column in the header's coordinates; empty when the column has none.
+    QRect FilterDropDownButton(int col) const;
 
     int GroupColumn() const { return m_groupColumn; }
     // Groups the rows on a column item: they are sorted by it (page mode ends) and the column

@@ -179,6 +179,25 @@ void DataGridHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     if (m_editRow)
         caption.setHeight(CaptionHeight());
     QHeaderView::paintSection(painter, caption, logicalIndex);
+    const QRect button = m_grid->FilterDropDownButton(logicalIndex);
+    if (button.isEmpty())
+        return;
+    // The button stands where the column does in the header (rect is in the same coordinates):
+    // a raised face with a down arrow.
+    painter->save();
+    painter->setClipping(false);
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->setBrush(palette().color(QPalette::Button));
+    painter->drawRect(button.adjusted(0, 0, -1, -1));
+    const QPointF middle = QRectF(button).center();
+    const qreal half = button.width() / 4.0;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(QPolygonF{QPointF(middle.x() - half, middle.y() - half / 2),
+                                   QPointF(middle.x() + half, middle.y() - half / 2),
+                                   QPointF(middle.x(), middle.y() + half / 2 + 1)});
+    painter->restore();
 }
 
 void DataGridHeader::resizeEvent(QResizeEvent *event)
@@ -191,6 +210,12 @@ void DataGridHeader::mousePressEvent(QMouseEvent *event)
 {
     if (m_editRow && event->position().y() >= CaptionHeight())
         return;   // the edits take their own clicks; the space between them sorts nothing
+    const QPoint at = event->position().toPoint();
+    const int col = logicalIndexAt(at);
+    if (event->button() == Qt::LeftButton && col >= 0 && m_grid->FilterDropDownButton(col).contains(at)) {
+        m_grid->ShowFilterDropDown(col);   // a press here sorts nothing
+        return;
+    }
     QHeaderView::mousePressEvent(event);
 }
 

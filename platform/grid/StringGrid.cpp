@@ -1,9 +1,11 @@
 #include "platform/grid/StringGrid.h"
 
 #include "platform/grid/EditLink.h"
+#include "platform/grid/StringGridFrozen.h"
 #include "platform/grid/StringGridParts.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -59,6 +61,18 @@ StringGrid::StringGrid(QWidget *AParent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     SetDefaultRowHeight(24);
+    // Laid over the grid in this order, the corner on top; they follow every change of the
+    // model and of the sizes after the views' own handlers have run.
+    FFrozenCols = new StringGridFrozenView(this, StringGridFrozenView::Part::FixedCols);
+    FFrozenFooters = new StringGridFrozenView(this, StringGridFrozenView::Part::Footers);
+    FFrozenCorner = new StringGridFrozenView(this, StringGridFrozenView::Part::Corner);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(FModel, signal, this, [this] { SyncFrozenParts(); });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { SyncFrozenParts(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SyncFrozenParts(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { SyncFrozenParts(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceFrozenParts(); });
 }
 
 StringGrid::~StringGrid() = default;
@@ -116,6 +130,11 @@ void StringGrid::SetFixedRows(int AValue)
 void StringGrid::SetFixedCols(int AValue)
 {
     FFixedCols = std::clamp(AValue, 0, FColCount);
+    // Columns scroll under the fixed ones by pixels: by whole columns the first data column
+    // would go under them at the first step.
+    if (FFixedCols > 0)
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SyncFrozenParts();
     viewport()->update();
 }
 
@@ -124,7 +143,86 @@ void StringGrid::SetFixedFooters(int AValue)
     FFixedFooters = std::max(0, AValue);
     if (RowCount() < FFixedRows + FFixedFooters)
         SetRowCount(FFixedRows + FFixedFooters);
+    // By pixels the last data row scrolled to the bottom ends right above the footer rows.
+    if (FFixedFooters > 0)
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    SyncFrozenParts();
     viewport()->update();
+}
+
+int StringGrid::FrozenColsWidth() const
+{
+    int width = 0;
+    for (int col = 0; col < std::min(FFixedCols, FColCount); ++col)
+        if (!isColumnHidden(col))
+            width += columnWidth(col);
+    return width;
+}
+
+int StringGrid::FooterHeight() const
+{
+    int height = 0;
+    for (int row = FModel->rowCount() - FFixedFooters; row < FModel->rowCount(); ++row)
+        if (row >= 0)
+            height += rowHeight(row);
+    return height;
+}
+
+void StringGrid::SyncFrozenParts()
+{
+    if (!FFrozenCols)
+        return;
+    const bool cols = FFixedCols > 0 && FFrozenCols->Sync();
+    const bool footers = FFixedFooters > 0 && FModel->rowCount() >= FFixedFooters && FFrozenFooters->Sync();
+    const bool corner = cols && footers && FFrozenCorner->Sync();
+    FFrozenCols->setVisible(cols);
+    FFrozenFooters->setVisible(footers);
+    FFrozenCorner->setVisible(corner);
+    PlaceFrozenParts();
+}
+
+void StringGrid::PlaceFrozenParts()
+{
+    if (!FFrozenCols)
+        return;
+    const QRect area = viewport()->geometry();
+    const int fixedWidth = std::min(FrozenColsWidth(), area.width());
+    if (FFrozenCols->isVisible()) {
+        const int top = horizontalHeader()->isHidden() ? area.top() : horizontalHeader()->geometry().top();
+        FFrozenCols->setGeometry(area.left(), top, fixedWidth, area.bottom() + 1 - top);
+        FFrozenCols->raise();
+    }
+    if (FFrozenFooters->isVisible()) {
+        const int height = std::min(FooterHeight(), area.height());
+        // Under the last data row while the rows do not fill the grid, else on its bottom edge.
+        const int firstFooter = FModel->rowCount() - FFixedFooters;
+        const int at = std::clamp(rowViewportPosition(firstFooter), 0, area.height() - height);
+        FFrozenFooters->setGeometry(area.left(), area.top() + at, area.width(), height);
+        FFrozenFooters->raise();
+        if (FFrozenCorner->isVisible()) {
+            FFrozenCorner->setGeometry(area.left(), area.top() + at, fixedWidth, height);
+            FFrozenCorner->raise();
+        }
+    }
+}
+
+void StringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PlaceFrozenParts();
+}
+
+void StringGrid::scrollTo(const QModelIndex &AIndex, ScrollHint AHint)
+{
+    QTableView::scrollTo(AIndex, AHint);
+    if (!AIndex.isValid() || !FFrozenCols)
+        return;
+    const QRect cell = visualRect(AIndex);
+    if (FFrozenCols->isVisible() && AIndex.column() >= FFixedCols && cell.left() < FFrozenCols->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (FFrozenCols->width() - cell.left()));
+    const int footerTop = FFrozenFooters->y() - viewport()->y();
+    if (FFrozenFooters->isVisible() && AIndex.row() < FModel->rowCount() - FFixedFooters && cell.bottom() >= footerTop)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + cell.bottom() - footerTop + 1);
 }
 
 int StringGrid::DefaultRowHeight() const
@@ -136,6 +234,7 @@ void StringGrid::SetDefaultRowHeight(int AValue)
 {
     verticalHeader()->setMinimumSectionSize(std::min(AValue, verticalHeader()->minimumSectionSize()));
     verticalHeader()->setDefaultSectionSize(AValue);
+    SyncFrozenParts();
 }
 
 void StringGrid::SetColWidths(int ACol, int AWidth)
@@ -312,6 +411,82 @@ void StringGrid::ClearNormalCells()
     ClearRect(FFixedCols, FFixedRows, FColCount - 1, LastDataRow());
 }
 
+namespace {
+
+// The number a financial cell shows; false for a text that is none.
+bool FinancialNumber(QString AText, const QString &APrefix, const QString &ASuffix,
+                     const std::function<QString(const QString &)> &APlain, double &AValue)
+{
+    AText = AText.trimmed();
+    if (!APrefix.isEmpty() && AText.startsWith(APrefix))
+        AText.remove(0, APrefix.size());
+    if (!ASuffix.isEmpty() && AText.endsWith(ASuffix))
+        AText.chop(ASuffix.size());
+    AText = AText.trimmed();
+    bool negative = false;
+    if (AText.size() >= 2 && AText.front() == u'(' && AText.back() == u')') {
+        negative = true;
+        AText = AText.mid(1, AText.size() - 2);
+    }
+    // The number as a cell keeps it ('.' before the decimals), else as the user's settings show it.
+    bool ok = false;
+    double value = AText.toDouble(&ok);
+    if (!ok)
+        value = APlain(AText).toDouble(&ok);
+    AValue = negative ? -value : value;
+    return ok;
+}
+
+} // namespace
+
+void StringGrid::SortByColumn(int ACol, bool AAscending)
+{
+    if (ACol < 0 || ACol >= FColCount || LastDataRow() <= FFixedRows)
+        return;
+    if (EditMode())
+        HideInplaceEdit();
+    QString prefix;
+    QString suffix;
+    const SortStyle style = GetFormat(ACol, prefix, suffix);
+    struct Key
+    {
+        bool isNumber = false;
+        double number = 0;
+        QString text;
+    };
+    const auto first = FRows.begin() + FFixedRows;
+    const auto last = FRows.begin() + LastDataRow() + 1;
+    std::vector<std::pair<Key, RowCells>> rows;
+    for (auto row = first; row != last; ++row) {
+        Key key;
+        key.text = (*row)[std::size_t(ACol)].Text;
+        if (style == SortStyle::Numeric)
+            key.number = key.text.trimmed().toDouble(&key.isNumber);
+        else if (style == SortStyle::Financial)
+            key.isNumber = FinancialNumber(key.text, prefix, suffix,
+                                           [this](const QString &AText) { return FloatCellText(AText); }, key.number);
+        rows.emplace_back(std::move(key), std::move(*row));
+    }
+    // Texts that are no number come before the numbers.
+    auto less = [style](const Key &A, const Key &B) {
+        if (style == SortStyle::Alphabetic)
+            return QString::compare(A.text, B.text, Qt::CaseInsensitive) < 0;
+        if (A.isNumber != B.isNumber)
+            return !A.isNumber;
+        return A.isNumber ? A.number < B.number : QString::compare(A.text, B.text, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &A, const auto &B) {
+        return AAscending ? less(A.first, B.first) : less(B.first, A.first);
+    });
+    emit FModel->layoutAboutToBeChanged();
+    auto to = first;
+    for (auto &row : rows)
+        *to++ = std::move(row.second);
+    emit FModel->layoutChanged();
+    if (FModel->rowCount() > 0)
+        emit FModel->dataChanged(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FColCount - 1));
+}
+
 void StringGrid::BeginUpdate()
 {
     ++FUpdateCount;
@@ -454,6 +629,14 @@ bool StringGrid::GetFloatFormat(int ACol, int ARow, QString &AFloatFormat)
     if (OnGetFloatFormat)
         OnGetFloatFormat(ACol, ARow, isFloat, AFloatFormat);
     return isFloat;
+}
+
+SortStyle StringGrid::GetFormat(int ACol, QString &APrefix, QString &ASuffix)
+{
+    SortStyle style = SortStyle::Alphabetic;
+    if (OnGetFormat)
+        OnGetFormat(ACol, style, APrefix, ASuffix);
+    return style;
 }
 
 EditorType StringGrid::GetEditorType(int ACol, int ARow)

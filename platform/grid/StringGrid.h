@@ -28,6 +28,7 @@ namespace grid {
 class EditLink;
 class StringGridModel;
 class StringGridDelegate;
+class StringGridFrozenView;
 
 // An object held by a cell; the grid frees it with the cell.
 class CellObject
@@ -37,6 +38,11 @@ public:
 };
 
 enum class EditorType { Normal, Float, Custom };
+
+// How a column's cells compare when the grid sorts its rows: as texts (letter case ignored), as
+// plain numbers, or as financial numbers (a sign in parentheses, the separators of a shown
+// number, a prefix and a suffix of the cell's own are all allowed).
+enum class SortStyle { Alphabetic, Numeric, Financial };
 
 struct NavigationOptions
 {
@@ -113,6 +119,10 @@ public:
     // Empties every data cell and keeps the rows.
     void ClearNormalCells();
 
+    // Sorts the data rows by a column (in the style GetFormat gives for it), their texts and
+    // objects moving together; rows that compare equal keep their order.
+    void SortByColumn(int ACol, bool AAscending);
+
     // Holds back repainting while many cells change.
     void BeginUpdate();
     void EndUpdate();
@@ -154,6 +164,7 @@ public:
     std::function<void(int ARow, int ACol, Qt::Alignment &AAlignment)> OnGetAlignment;
     std::function<void(int ACol, int ARow, bool &AIsFloat, QString &AFloatFormat)> OnGetFloatFormat;
     std::function<void(int ACol, int ARow, EditorType &AEditor)> OnGetEditorType;
+    std::function<void(int ACol, SortStyle &AStyle, QString &APrefix, QString &ASuffix)> OnGetFormat;
     std::function<void(int ACol, int ARow)> OnEditCellDone;
     std::function<void(int ARow, int ACol, QColor &ABackground, QFont &AFont)> OnGetCellColor;
     std::function<void(bool &ACanAdd)> OnCanAddRow;
@@ -170,6 +181,7 @@ public:
     virtual Qt::Alignment GetAlignment(int ARow, int ACol);
     virtual bool GetFloatFormat(int ACol, int ARow, QString &AFloatFormat);
     virtual EditorType GetEditorType(int ACol, int ARow);
+    virtual SortStyle GetFormat(int ACol, QString &APrefix, QString &ASuffix);
     virtual void EditCellDone(int ACol, int ARow);
     virtual bool CanInsertRow(int ARow);
     virtual void AutoDeleteRow(int ARow);
@@ -198,6 +210,18 @@ protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     bool focusNextPrevChild(bool ANext) override;
     bool event(QEvent *AEvent) override;
+    void updateGeometries() override;
+
+public:
+    // A cell moved to is scrolled out from under the fixed columns and the footer rows too.
+    void scrollTo(const QModelIndex &AIndex, ScrollHint AHint = EnsureVisible) override;
+    // The views that keep the fixed columns, the footer rows and their corner in place (hidden
+    // while the grid has none of them); for the grid's own use and its tests.
+    StringGridFrozenView *FrozenColsView() const { return FFrozenCols; }
+    StringGridFrozenView *FrozenFootersView() const { return FFrozenFooters; }
+    StringGridFrozenView *FrozenCornerView() const { return FFrozenCorner; }
+
+protected:
 
 private:
     friend class StringGridModel;
@@ -222,6 +246,11 @@ private:
     // Moves to the first shown cell from AFromCol on (AStep 1 to the right, -1 to the left) that
     // may be selected.
     bool StepInRow(int AFromCol, int AStep);
+    // Shows the frozen parts the grid has, with its sizes, and lays them over it.
+    void SyncFrozenParts();
+    void PlaceFrozenParts();
+    int FrozenColsWidth() const;
+    int FooterHeight() const;
 
     std::vector<RowCells> FRows;
     std::vector<int> FCheckBoxCols;
@@ -236,6 +265,9 @@ private:
     const ui::ImageList *FGridImages = nullptr;
     StringGridModel *FModel;
     StringGridDelegate *FDelegate;
+    StringGridFrozenView *FFrozenCols = nullptr;
+    StringGridFrozenView *FFrozenFooters = nullptr;
+    StringGridFrozenView *FFrozenCorner = nullptr;
 };
 
 } // namespace grid

@@ -6,7 +6,13 @@
 #include "controls/QorEdit.h"
 #include "controls/QorStringGrid.h"
 
+#include "platform/grid/StringGridFrozen.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 namespace catalogtest {
 namespace {
@@ -89,6 +95,32 @@ TEST_F(ItemPlansTest, AMonthValueIsSpreadOverItsDays)
     form->MonthCellDone(2, 3);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Giá trị nhập phải là kiểu số.")});
     EXPECT_DOUBLE_EQ(form->Value(3, 1, 2), 0);
+}
+
+// On a short window the months scroll and the year's total stays on the bottom edge of the grid,
+// under whatever months show.
+TEST_F(ItemPlansTest, TheYearsTotalStaysUnderTheMonthsWhileTheyScroll)
+{
+    auto form = plans(1, 2025);
+    for (int month = 1; month <= 12; ++month) {
+        form->sgdMonthPlan->SetCells(1, month, QString::number(month * 31));
+        form->MonthCellDone(1, month);
+    }
+    form->resize(640, 250);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TQorStringGrid &months = *form->sgdMonthPlan;
+    ASSERT_GT(months.verticalScrollBar()->maximum(), 0) << "the months must scroll for this test";
+    months.verticalScrollBar()->setValue(months.verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    auto *total = months.FrozenFootersView();
+    ASSERT_TRUE(total->isVisible());
+    EXPECT_EQ(total->geometry().bottom(), months.viewport()->geometry().bottom());
+    EXPECT_EQ(total->model()->index(months.RowCount() - months.FixedRows() - 1, 0).data().toString(), QStringLiteral("Tổng:"));
+    EXPECT_DOUBLE_EQ(months.Floats(1, 13), 31 * 78);
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    QDir().mkpath(folder.path());
+    EXPECT_TRUE(form->grab().save(folder.filePath(QStringLiteral("item-plans-months-scrolled.png"))));
 }
 
 TEST_F(ItemPlansTest, OnlyTheDaysThatChangedAreWritten)

@@ -1,13 +1,19 @@
 // The program's data grid over an in-memory data set: number texts, the dash for zero amounts,
 // grouped columns, ordered drop-downs, ORDER BY texts, sorting in Vietnamese order, filters and
 // the walk over checked rows.
+#include "ListScreenshot.h"
+
 #include "controls/QorDBGrid2.h"
 
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
 #include "util/QorFormat.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +133,58 @@ TEST_F(QorDBGrid2Test, DropDownsListValuesInTheirOrder)
     EXPECT_EQ(grid.FilterDropDownValues(6),
               (QStringList{QStringLiteral("2025-12-31"), QStringLiteral("2026-01-15"), QStringLiteral("2026-02-01"),
                            QStringLiteral("2026-03-01")}));
+}
+
+// With the filter on, the header's drop-down button of a column opens the list of its values; a
+// ticked value filters on it, "(All)" lets every row through again. Elsewhere on the header, or
+// with the filter off, a click sorts.
+TEST_F(QorDBGrid2Test, TheHeadersDropDownButtonFiltersOnTheColumnsValues)
+{
+    grid.resize(700, 260);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.View()->horizontalHeader();
+    const int qty = 4;
+    grid.SetFilterDropDownAuto(true);
+    EXPECT_TRUE(grid.FilterDropDownButton(qty).isEmpty()) << "no button while the filter is off";
+    grid.SetFilterActive(true);
+    const QRect button = grid.FilterDropDownButton(qty);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_TRUE(grid.FilterDropDownButton(0).isEmpty()) << "the check column has no values";
+    const int sectionRight = header->sectionViewportPosition(qty) + header->sectionSize(qty);
+    EXPECT_LE(button.right(), sectionRight);
+    EXPECT_GT(button.left(), header->sectionViewportPosition(qty));
+    // The button is drawn: its arrow darkens the middle of the header's face there.
+    const QImage face = header->grab().toImage();
+    const QColor beside = face.pixelColor(header->sectionViewportPosition(qty) + 3, button.center().y());
+    int dark = 0;
+    for (int x = button.left(); x <= button.right(); ++x)
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            dark += face.pixelColor(x, y).lightness() < beside.lightness() - 60 ? 1 : 0;
+    EXPECT_GT(dark, 4) << button.x() << "," << button.y() << " " << face.width() << "x" << face.height();
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
+    auto *list = qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    EXPECT_EQ(items, (QStringList{"(All)", "0", "2", "10", "100"}));
+    EXPECT_EQ(grid.SortColumn(), -1) << "the button sorts nothing";
+    list->item(3)->setCheckState(Qt::Checked);   // 10
+    EXPECT_EQ(column(1), (QStringList{"4", "5"}));
+    bool saved = false;
+    controlstest::SaveFormWithList(grid, *list, QStringLiteral("grid-filter-dropdown.png"), saved);
+    EXPECT_TRUE(saved);
+    list->item(0)->setCheckState(Qt::Checked);   // (All)
+    EXPECT_EQ(grid.DataRowCount(), 5);
+    list->close();
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(qty) + 4, button.center().y()));
+    EXPECT_EQ(grid.SortColumn(), qty);
+    grid.SetFilterActive(false);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(QorDBGrid2Test, OrderByTexts)

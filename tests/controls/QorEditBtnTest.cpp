@@ -146,6 +146,37 @@ TEST_F(EditBtnTest, ThreeQuickKeysOpenTheListOnceAndSearchOnce)
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
+// A Vietnamese input method may still rewrite the letter after A, D, E, I, O, U, W or Y: a
+// search typed up to one of them waits 400 ms from the last key; after any other key it starts at
+// the timer's next tick.
+TEST_F(EditBtnTest, ASearchWaitsLongerAfterALetterAnInputMethodRewrites)
+{
+    const struct
+    {
+        const char *typed;
+        bool waits;
+    } cases[] = {{"b", false}, {"a", true}, {"hqv", false}, {"hqvd", true}, {"cy", true}, {"ab", false}, {"w", true}};
+    for (const auto &c : cases) {
+        edit->SearchWindow()->Close();
+        Enter(QString());
+        edit->SQLLookup()->Clear();   // the card the last case found
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(edit, typed);
+        ASSERT_NE(list(), nullptr);
+        QStringList searched;
+        list()->OnKeyUpDelay = [&] { searched.append(list()->NewText()); };
+        // Well past the next tick of the 50 ms timer, yet before the wait: the typed keys are
+        // still held back, so the list neither opens nor searches.
+        Advance(350);
+        EXPECT_NE(Showing(), c.waits) << c.typed;
+        Advance(60);
+        EXPECT_TRUE(Showing()) << c.typed;
+        Settle();
+        EXPECT_EQ(searched.value(0), typed) << c.typed;
+        list()->OnKeyUpDelay = nullptr;
+    }
+}
+
 TEST_F(EditBtnTest, BarcodeModeNeverOpensTheListButTheEditSeesTheKeys)
 {
     edit->SetUsedBarCode(true);

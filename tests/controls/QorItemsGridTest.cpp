@@ -4,6 +4,7 @@
 // height, number cells show the display format and hold exact decimals.
 #include "VoucherGrid.h"
 
+#include "controls/QorKeyColumn.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/MessageSink.h"
 
@@ -388,6 +389,138 @@ TEST(QorItemsGrid, AFailingFormHandlerIsShownAndTheGridGoesOn)
     EXPECT_EQ(sink.last().text, "OnEditCellDone:\r\nkhông tính được thành tiền");
     EXPECT_EQ(g.Cells(colAmount, 1), "12") << "what was typed is kept";
     EXPECT_EQ(g.Row(), 2) << "and the key still moved on";
+}
+
+// A key-column companion: it gives the grid its key column (or takes the grid's), decides what a
+// line is, lends its link to the key column, hears each edited cell, and takes a user trying to
+// get past an unfilled line to that line's key cell.
+TEST(QorItemsGrid, AKeyColumnCompanionDecidesTheLinesAndEditsTheKeyColumn)
+{
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    TQorKeyColumn unnamed;
+    g.SetKeyColumnControl(&unnamed);
+    EXPECT_EQ(unnamed.KeyColumn(), int(colGoods)) << "a companion naming no column takes the grid's";
+    g.SetKeyColumn(colExpiry);
+    EXPECT_EQ(unnamed.KeyColumn(), int(colExpiry));
+
+    TQorKeyColumn stock;
+    stock.SetKeyColumn(colStock);
+    stock.SetEditLink(&v.stockLink);
+    QList<QPoint> done;
+    stock.OnKeyColumnDone = [&](QObject *ASender, int ACol, int ARow) {
+        EXPECT_EQ(ASender, &stock);
+        done.append(QPoint(ACol, ARow));
+    };
+    g.SetKeyColumnControl(&stock);
+    EXPECT_EQ(g.KeyColumn(), int(colStock));
+
+    // The stock cell, not the goods cell, makes a line.
+    v.Fill(1, 1);
+    EXPECT_FALSE(g.ValidRow(1));
+    EXPECT_EQ(g.CountValues(), 0);
+    g.SetCellCardDetailsID(colStock, 1, &v.stockLink, 7);
+    EXPECT_TRUE(g.ValidRow(1));
+    EXPECT_EQ(g.ReOrderValue(), 1);
+
+    // The companion's link edits its column, whatever the form's handler does.
+    g.OnGetEditorType = nullptr;
+    EXPECT_EQ(g.GetEditorType(colStock, 2), ::grid::EditorType::Custom);
+    EXPECT_EQ(g.CurrentEditLink(), &v.stockLink);
+    EXPECT_EQ(g.GetEditorType(colAmount, 2), ::grid::EditorType::Float);
+
+    g.EditCellDone(colAmount, 1);
+    EXPECT_EQ(done, QList<QPoint>{QPoint(colAmount, 1)});
+
+    // Line 2 has goods but no stock: a click on line 3 is refused and the caret goes to the
+    // stock cell of line 2. Counting lines moves nothing.
+    v.Fill(2, 2);
+    ASSERT_TRUE(g.FocusCell(colAmount, 1));
+    g.HideInplaceEdit();
+    EXPECT_EQ(g.CountValues(), 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_FALSE(g.CanClickCell(3, colAmount));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), int(colStock));
+    g.SetKeyColumnControl(nullptr);
+}
+
+// Walking the lines may keep to those whose box is ticked in the column walked.
+TEST(QorItemsGrid, TheLineWalkCanKeepToTickedBoxes)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(6);
+    g.SetCheckBoxColumn(colExpiry, true);
+    const char *ticks[] = {"1", "0", "1", "", "1"};
+    for (int row = 1; row <= 5; ++row) {
+        v.Fill(row, 1 + row % 3);
+        g.SetCells(colExpiry, row, QString::fromLatin1(ticks[row - 1]));
+    }
+    const struct
+    {
+        bool checked;
+        int column;
+        QList<int> rows;
+    } cases[] = {{true, colExpiry, {1, 3, 5}}, {false, colExpiry, {1, 2, 3, 5}}, {true, colGoods, {}}, {false, -1, {1, 2, 3, 4, 5}}};
+    for (const auto &c : cases) {
+        QList<int> rows;
+        QList<bool> firsts;
+        const int count = g.DoEnumGridRows(c.checked, [&](TQorStringGrid *ASender, int ARow, bool AIsFirst) {
+            EXPECT_EQ(ASender, &g);
+            rows.append(ARow);
+            firsts.append(AIsFirst);
+        }, c.column);
+        EXPECT_EQ(rows, c.rows) << c.checked << " " << c.column;
+        EXPECT_EQ(count, c.rows.size()) << c.checked << " " << c.column;
+        for (int i = 0; i < firsts.size(); ++i)
+            EXPECT_EQ(firsts[i], i == 0) << c.checked << " " << c.column;
+    }
+}
+
+// Number columns sort as financial numbers (signs in parentheses, shown separators, the form's
+// prefix), other columns as texts ignoring case; each line's card goes with it.
+TEST(QorItemsGrid, NumberColumnsSortAsFinancialNumbers)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(7);
+    const struct
+    {
+        qint64 goods;
+        const char *stock;
+        const char *amount;
+    } lines[] = {{1, "kho B", "1250000"}, {2, "Kho a", "(300)"}, {3, "kho c", "87500.5"},
+                 {1, "KHO D", "1.250.000,75"}, {2, "kho e", "đ 2000"}, {3, "Kho f", "chưa có"}};
+    int row = 1;
+    for (const auto &line : lines) {
+        v.Fill(row, line.goods);
+        g.SetCells(colStock, row, QString::fromUtf8(line.stock));
+        g.SetCells(colAmount, row, QString::fromUtf8(line.amount));
+        ++row;
+    }
+    QString askedPrefix;
+    g.OnGetFormat = [&](int ACol, ::grid::SortStyle &AStyle, QString &APrefix, QString &) {
+        if (ACol == colAmount) {
+            EXPECT_EQ(AStyle, ::grid::SortStyle::Financial);
+            APrefix = QStringLiteral("đ ");
+        }
+    };
+    auto column = [&](int ACol) {
+        QStringList texts;
+        for (int r = 1; r <= 6; ++r)
+            texts.append(g.Cells(ACol, r));
+        return texts;
+    };
+    g.SortByColumn(colAmount, true);
+    EXPECT_EQ(column(colAmount), QStringList({"chưa có", "(300)", "đ 2000", "87500.5", "1250000", "1.250.000,75"}));
+    EXPECT_EQ(column(colGoods), QStringList({"CF03", "NM02", "NM02", "CF03", "GAO01", "GAO01"}));
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 4)->ID, 3) << "the card went with its line";
+    g.SortByColumn(colAmount, false);
+    EXPECT_EQ(column(colAmount).first(), QStringLiteral("1.250.000,75"));
+    g.SortByColumn(colStock, true);
+    EXPECT_EQ(column(colStock), QStringList({"Kho a", "kho B", "kho c", "KHO D", "kho e", "Kho f"}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "controls/QorShowPicture.h"
 #include "controls/QorSearchWindow.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/core/QorError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -259,6 +261,61 @@ TEST(SearchList, ChoosingWritesTheBoundValues)
     list.cmdOkClick();
     EXPECT_EQ(on.edit->text(), QStringLiteral("B"));
     EXPECT_EQ(list.TextBeforeInput, QStringLiteral("B"));
+}
+
+// However a choice ends, the list closes and takes keys again: a handler that cancels or fails at
+// any step, and a list with nothing focused, leave it hidden, not busy, with its events on.
+TEST(SearchList, EveryEndOfAChoiceClosesTheList)
+{
+    enum Stop { None, MenuCancels, BeforeUpdateCancels, SetTextCancels, AfterUpdateFails, NothingFocused };
+    const struct
+    {
+        const char *name;
+        Stop stop;
+        const char16_t *text;   // the edit's text afterwards
+        bool message;
+    } cases[] = {
+        {"taken", None, u"B", false},
+        {"the menu handler cancels", MenuCancels, u"b", false},
+        {"before-update cancels", BeforeUpdateCancels, u"b", false},
+        {"set-text cancels", SetTextCancels, u"b", false},
+        {"after-update fails", AfterUpdateFails, u"B", true},
+        {"nothing focused", NothingFocused, u"b", false},
+    };
+    for (const auto &c : cases) {
+        ui::RecordingMessageSink sink;
+        ui::ScopedMessageSink scopedSink(sink);
+        ListOnForm on(Cards({QStringLiteral("A"), QStringLiteral("B")}));
+        TfrmQorSearchWindow &list = on.list;
+        list.ListFilterInfo().BoundColumn = 3;
+        on.Type(QString());
+        on.Settle();
+        on.edit->setText(QStringLiteral("b"));
+        list.OnMenuItemClick = [&](int, int, bool &ACancel) { ACancel = c.stop == MenuCancels; };
+        list.OnBeforeUpdate = [&](const QList<int> &, const QList<QVariantList> &, bool &ACancel) {
+            ACancel = c.stop == BeforeUpdateCancels;
+        };
+        list.OnSetText = [&](const QVariant &, QString &, bool &ACancel) { ACancel = c.stop == SetTextCancels; };
+        list.OnAfterUpdate = [&](const QList<int> &, const QList<QVariantList> &, const QString &) {
+            if (c.stop == AfterUpdateFails)
+                throw qor::Error(QStringLiteral("Không ghi được dòng đã chọn."));
+        };
+        if (c.stop == NothingFocused)
+            list.Tree()->setCurrentIndex(QModelIndex());
+        else
+            list.Tree()->setCurrentIndex(list.Model()->index(1, 0));
+        // The user works in the list: it is busy and its events are held back meanwhile.
+        list.SetIsDoing(true);
+        list.EnableEvents = false;
+        list.cmdOkClick();
+        EXPECT_FALSE(list.isVisible()) << c.name;
+        EXPECT_FALSE(list.IsDoing()) << c.name;
+        EXPECT_TRUE(list.EnableEvents) << c.name;
+        EXPECT_EQ(on.edit->text(), QString::fromUtf16(c.text)) << c.name;
+        EXPECT_EQ(sink.shown().size(), c.message ? 1 : 0) << c.name;
+        if (c.message && !sink.shown().isEmpty())
+            EXPECT_EQ(sink.last().text, QStringLiteral("Không ghi được dòng đã chọn.")) << c.name;
+    }
 }
 
 TEST(SearchList, NothingFoundPutsTheTextBack)

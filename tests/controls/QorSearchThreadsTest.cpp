@@ -151,6 +151,43 @@ TEST(SearchThreads, AgreeWithTheReferenceOnACatalog)
     }
 }
 
+// The plain search of every column runs over blocks of 2,048 rows: a match on either side of a
+// block's edge, or on the very last row just past one, is found once, and every row is tested.
+TEST(SearchThreads, MatchesOnTheEdgesOfTheScanBlocks)
+{
+    auto withMatches = [](int ARows, const QList<int> &AMatches) {
+        QStringList names = [ARows] {
+            QStringList all;
+            for (int i = 1; i <= ARows; ++i)
+                all.append(QStringLiteral("bánh mì %1").arg(i));
+            return all;
+        }();
+        for (int match : AMatches)
+            names[match - 1] = QStringLiteral("xoài cát %1").arg(match);
+        dac::DataSet data;
+        data.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+        data.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+        for (int i = 0; i < names.size(); ++i)
+            data.AppendRow({i + 1, names.at(i)});
+        data.SetActive(true);
+        return data;
+    };
+    for (const int rows : {2049, 4097}) {
+        QList<QList<int>> cases{{rows}, {1}, {2048}, {2049}, {1, 2048, 2049}};
+        if (rows > 4096)
+            cases.append({{4096}, {1, 2048, 2049, 4096, 4097}});
+        for (const QList<int> &matches : cases) {
+            const dac::DataSet data = withMatches(rows, matches);
+            SearchRun run(data);
+            QList<int> expected;
+            for (int match : matches)
+                expected.append(match + 1);
+            EXPECT_EQ(run.Search(QStringLiteral("xoài cát")), expected) << rows << " rows, match " << matches.first();
+            EXPECT_EQ(run.engine.CountTest(), std::uint32_t(rows)) << rows << " rows, match " << matches.first();
+        }
+    }
+}
+
 TEST(SearchThreads, AnEmptyTextListsEveryRowWithoutAThread)
 {
     const dac::DataSet goods = SmallGoods();

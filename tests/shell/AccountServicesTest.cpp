@@ -1,6 +1,8 @@
 #include "shell/QorAccountServices.h"
 #include "shell/QorSpreadsheetApp.h"
 
+#include "controls/QorItemsGrid.h"
+
 #include "support/TemplateDatabase.h"
 #include "support/XlsFixture.h"
 
@@ -131,3 +133,66 @@ TEST_F(AccountServices, PlanWorkbooks)
     EXPECT_EQ(GetExcelWorkbook(dir.filePath(QStringLiteral("none.xls"))), nullptr);
     ReleaseExcelApp();
 }
+
+namespace {
+
+struct LineRecord
+{
+    int DetailID = 0;
+    QString Note;
+};
+
+// The walks over a grid column: blank texts, cards without an ID and the footer row are passed
+// over; line IDs come from each card's line record (0 without one).
+TEST(GridColumnWalks, IDsOfCardsAndValuesOfTexts)
+{
+    TQorItemsGrid grid;
+    grid.SetAutoChangeRowCount(false);
+    grid.SetColCount(3);
+    grid.SetFixedCols(0);
+    grid.SetRowCount(1 + 5 + 1);
+    grid.SetFixedFooters(1);
+    const struct
+    {
+        const char *text;
+        qint64 id;
+        int detail;        // -1: no line record
+        const char *value;
+    } rows[] = {{"GAO01", 3, 41, "12"}, {"   ", 5, 42, " "}, {"NM02", 0, 43, "abc"}, {"CF03", 9, -1, "7"}, {"", 0, -1, ""}};
+    for (int i = 0; i < 5; ++i) {
+        const int row = i + 1;
+        grid.SetCells(1, row, QString::fromLatin1(rows[i].text));
+        TQorCardDetails card;
+        card.ID = rows[i].id;
+        card.CardType = ctInventory;
+        grid.SetCellCardDetails(1, row, card);
+        if (rows[i].detail >= 0)
+            grid.SetCellData<LineRecord>(1, row, LineRecord{rows[i].detail, QStringLiteral("ghi chú")});
+        grid.SetCells(2, row, QString::fromLatin1(rows[i].value));
+    }
+    // The footer row is no line, whatever it holds.
+    grid.SetCells(1, 6, QStringLiteral("TỔNG"));
+    TQorCardDetails footer;
+    footer.ID = 77;
+    grid.SetCellCardDetails(1, 6, footer);
+    grid.SetCells(2, 6, QStringLiteral("99"));
+
+    QList<qint64> ids{1000};
+    QString text = QStringLiteral("cũ");
+    EXPECT_EQ(GetGridColumnIDs(grid, 1, ids, false, text), 2);
+    EXPECT_EQ(ids, (QList<qint64>{3, 9}));
+    EXPECT_EQ(text, QStringLiteral("3,9"));
+    EXPECT_EQ(GetGridColumnIDs(grid, 1, ids, true, text), 2);
+    EXPECT_EQ(ids, (QList<qint64>{41, 0}));
+    EXPECT_EQ(text, QStringLiteral("41,0"));
+
+    QList<qint64> values;
+    EXPECT_EQ(GetGridColumnValues(grid, 2, values, QStringLiteral("; "), text), 3);
+    EXPECT_EQ(values, (QList<qint64>{12, 0, 7}));
+    EXPECT_EQ(text, QStringLiteral("12; abc; 7"));
+    EXPECT_EQ(GetGridColumnIDs(grid, 0, ids, false, text), 0);
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_EQ(text, QString());
+}
+
+} // namespace
