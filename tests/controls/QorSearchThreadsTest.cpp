@@ -151,6 +151,21 @@ TEST(SearchThreads, AgreeWithTheReferenceOnACatalog)
     }
 }
 
+// A search begun as the list opens runs while the list's texts are still being prepared, block by
+// block; an error cell in a middle block has that block tested row by row. Each search gets a new
+// copy of the data, so that it starts while the copy is prepared.
+TEST(SearchThreads, SearchWhileTheTextsAreBeingPrepared)
+{
+    VietnameseFormats formats;
+    dac::DataSet goods = GeneratedGoods(50000);
+    goods.SetCell(3 * TQorSearchTable::BlockRows + 17, 3, QVariant::fromValue(TQorCellError{0x800A07FA}));
+    for (const QString text : {QStringLiteral("bánh"), QStringLiteral("a"), QStringLiteral("#n/a"), QStringLiteral("hh0030")}) {
+        SearchRun run(goods);
+        EXPECT_EQ(run.Search(text), referenceSearch(goods, text, 0, 0)) << text.toStdString();
+        EXPECT_TRUE(run.table->AllPrepared());
+    }
+}
+
 TEST(SearchThreads, AnEmptyTextListsEveryRowWithoutAThread)
 {
     const dac::DataSet goods = SmallGoods();
