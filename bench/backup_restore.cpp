@@ -1,8 +1,12 @@
-// Backs up and restores a database of 1,000,000 rows and prints the times beside those of
-// mariadb-dump and the mariadb client on the same data: the dump alone, the .qrd backup (dump,
-// information file and encrypted BZip2 archive, also beside mariadb-dump's file put in the same
-// archive), the restore of the plain dump and of the .qrd.
+// Backs up and restores a database of 1,000,000 rows (or the number given) and prints the times
+// beside those of mariadb-dump and the mariadb client on the same data: the dump alone, the .qrd
+// backup as the program makes it (the dump streamed into 7-Zip's encrypted BZip2 archive beside
+// the information file), the same made in two passes (dump file, then archive, also beside
+// mariadb-dump's file put in the same archive), the restore of the plain dump and of the .qrd.
+// Both sides dump as the program's account, with the privileges the program grants that account
+// in a company database, as the shipped program does.
 // Needs the server of scripts/db-server (source DIR/env first) and 7zz.
+#include "db/QorAccountGrants.h"
 #include "db/QorBackup.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDump.h"
@@ -34,14 +38,17 @@ double seconds(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// A mariadb client program as the program's account; the password goes in a private options file.
-void runClient(const QString &program, QStringList arguments, const QString &input, const QString &output)
+// A mariadb client program as the program's account (or the administrator's, whose DEFINER
+// clauses a mariadb-dump file carries); the password goes in a private options file.
+void runClient(const QString &program, QStringList arguments, const QString &input, const QString &output,
+               const char *account = "QOR_APP")
 {
     QTemporaryDir dir;
     QFile options(dir.filePath(QStringLiteral("client.cnf")));
     options.open(QIODevice::WriteOnly);
-    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable("QOR_APP_USER") << "\"\npassword=\""
-                          << qEnvironmentVariable("QOR_APP_PASSWORD") << "\"\nhost=" << qEnvironmentVariable("QOR_DB_HOST")
+    const QByteArray prefix(account);
+    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable(prefix + "_USER") << "\"\npassword=\""
+                          << qEnvironmentVariable(prefix + "_PASSWORD") << "\"\nhost=" << qEnvironmentVariable("QOR_DB_HOST")
                           << "\nport=" << qEnvironmentVariable("QOR_DB_PORT") << "\nprotocol=tcp\n";
     options.close();
     arguments.prepend(QStringLiteral("--defaults-extra-file=") + options.fileName());
@@ -93,6 +100,9 @@ int main(int argc, char **argv)
                     "CREATE VIEW bench_view AS SELECT r.ID, s.NAME FROM bench_rows r JOIN bench_small s ON s.ID = r.ID;")
                     .arg(rows));
     cnn.Execute(SchemaScript(QStringLiteral("upgrade/dbinfo.sql"))); // a restore accepts only this program's database
+    // The program's account reaches a company database through the grant the program gives it.
+    const QString programUser = qEnvironmentVariable("QOR_APP_USER");
+    GrantProgramAccess(cnn, kSource, programUser);
     const QString sourceSums = checksums(cnn, kSource);
 
     QTemporaryDir dir;
@@ -102,7 +112,7 @@ int main(int argc, char **argv)
     const QString info = dir.filePath(QStringLiteral("bench.ini"));
 
     // Warm the server's cache once, so that neither side pays for the first read.
-    DumpDatabase(qortest::AdminParams(kSource), ourDump);
+    DumpDatabase(qortest::AppParams(kSource), ourDump);
 
     const double tClientDump = seconds([&] {
         runClient(QStringLiteral("mariadb-dump"),
@@ -114,7 +124,12 @@ int main(int argc, char **argv)
         TQorSevenZip::Create(dir.filePath(QStringLiteral("client.qrd.zip")), dir.path(), {QStringLiteral("client.sql")},
                              QStringLiteral("bench"));
     });
-    const double tOurDump = seconds([&] { DumpDatabase(qortest::AdminParams(kSource), ourDump); });
+    const double tOurDump = seconds([&] { DumpDatabase(qortest::AppParams(kSource), ourDump); });
+    const QString streamed = dir.filePath(QStringLiteral("streamed.qrd"));
+    const double tStreamed = seconds([&] {
+        QFile(info).open(QIODevice::WriteOnly);
+        WriteBackup(streamed, info, [&](const auto &write) { DumpDatabase(qortest::AppParams(kSource), write); });
+    });
     const qint64 ourDumpSize = QFileInfo(ourDump).size();
     const double tArchive = seconds([&] {
         QFile::copy(ourDump, backup);
@@ -124,7 +139,7 @@ int main(int argc, char **argv)
 
     const double tClientLoad = seconds([&] {
         cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kClientCopy));
-        runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString());
+        runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString(), "QOR_ADMIN");
     });
     const double tOurRestore = seconds([&] { RestoreIntoDatabase(cnn, kOurCopy, ourDump); });
     const bool oursEqual = checksums(cnn, kOurCopy) == sourceSums;
@@ -134,12 +149,13 @@ int main(int argc, char **argv)
     const double tQrdRestore = seconds([&] {
         QElapsedTimer t;
         t.start();
-        const TQorOpenedBackup opened = OpenBackup(backup);
+        const TQorOpenedBackup opened = OpenBackup(streamed);
         tExtract = double(t.nsecsElapsed()) / 1e9;
         RestoreIntoDatabase(cnn, kOurCopy, opened.DumpFile);
     });
     const bool qrdEqual = checksums(cnn, kOurCopy) == sourceSums;
 
+    RevokeProgramAccess(cnn, kSource, programUser);
     cnn.Execute(QStringLiteral("DROP DATABASE %1; DROP DATABASE %2; DROP DATABASE %3").arg(kSource, kOurCopy, kClientCopy));
 
     QTextStream out(stdout);
@@ -150,10 +166,11 @@ int main(int argc, char **argv)
         out << "\n";
     };
     out << "rows: " << rows << " (+ 100 rows, 1 view); our dump " << ourDumpSize / (1024 * 1024) << " MiB, .qrd "
-        << QFileInfo(backup).size() / (1024 * 1024) << " MiB\n";
+        << QFileInfo(streamed).size() / (1024 * 1024) << " MiB\n";
     line("mariadb-dump", tClientDump, 0);
     line("our dump", tOurDump, tClientDump);
-    line("our .qrd backup (dump + archive)", tOurDump + tArchive, tClientDump);
+    line("our .qrd backup, dump streamed", tStreamed, tClientDump);
+    line("our .qrd backup in two passes", tOurDump + tArchive, tClientDump);
     line("  of which 7-Zip BZip2 archive", tArchive, 0);
     line("mariadb-dump + the same archive", tClientDump + tClientArchive, 0);
     line("our .qrd backup against that", tOurDump + tArchive, tClientDump + tClientArchive);

@@ -1,5 +1,7 @@
 // The drop-down search list over catalogs of 100,000 and 1,000,000 goods with Vietnamese names:
-// the time to open the list (copy the data and prepare its texts), and for a few typed texts the
+// the time to open the list (it prepares its texts while it shows), the time from opening to the
+// first rows and their count of a letter typed at once, and to the texts all prepared; then,
+// with the texts prepared, for a few typed texts the
 // time from the moment a search starts (the typing pause has run out) to the first rows shown in
 // the list and to the search complete, through the real window and event loop. Beside each, the
 // time `grep -c -F` takes over the same texts written to a file, in the same run.
@@ -113,7 +115,25 @@ void measure(int ARows, const QString &AFolder)
     open.start();
     list.show();
     const double openMs = ms(open.nsecsElapsed());
-    std::printf("\n%d goods rows: opening the list (copy and prepared texts) %.0f ms\n", ARows, openMs);
+    // The list lists every row as it opens (the search hook starts its search at once); then the
+    // first letter is searched at once (as if the typing pause had run out as the list showed).
+    list.BeginTimer(0);
+    TQorSearchResultModel *model = list.Model();
+    while (model->rowCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    list.Tree()->viewport()->repaint();
+    const double rowsMs = ms(open.nsecsElapsed());
+    const double letterStart = ms(open.nsecsElapsed());
+    const SearchRun letter = search(list, QStringLiteral("b"));
+    const QString counted = list.CountLabel()->text();
+    while (!list.Data().Table()->AllPrepared())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double preparedMs = ms(open.nsecsElapsed());
+    std::printf("\n%d goods rows: opening the list %.1f ms, its first rows shown %.1f ms after opening;\n"
+                "  \"b\" searched at once: first rows and their count (%s) %.1f ms after opening, complete %.1f ms "
+                "(%d rows); texts all prepared %.0f ms after opening\n",
+                ARows, openMs, rowsMs, counted.toStdString().c_str(), letterStart + letter.firstRows,
+                letterStart + letter.complete, letter.rows, preparedMs);
     std::printf("  %-16s %10s %14s %14s %14s %10s\n", "typed", "rows", "first rows ms", "complete ms",
                 "grep -c -F ms", "grep rows");
     const QStringList needles{"bánh", "đường", "mì chính", "a", "hh0012345", "zzzz"};

@@ -2,23 +2,15 @@
 
 #include "controls/QorCellError.h"
 #include "controls/QorCellValues.h"
-#include "platform/core/QorError.h"
 #include "util/QorUtilsVarArray.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <chrono>
 #include <thread>
-
-namespace {
-
-// The rows of one share of the table, prepared by one thread.
-struct TFoldedShare
-{
-    std::string text;
-    std::vector<std::uint32_t> starts;   // relative to the share's text
-    bool hasErrors = false;
-};
-
-} // namespace
 
 QString FoldSearchText(const QString &AText)
 {
@@ -31,13 +23,95 @@ std::shared_ptr<const TQorSearchTable> TQorSearchTable::FromDataSet(const dac::D
     table->FData = AData;
     table->FHeaderRow = AHeaderRow;
     table->FDataRows = AData.FieldCount() == 0 ? 0 : AData.RecordCount();
-    table->Fold();
+    table->StartPreparing();
     return table;
 }
 
-std::size_t TQorSearchTable::CellIndex(int ARow, int ACol) const
+TQorSearchTable::~TQorSearchTable()
 {
-    return std::size_t(ARow - 1 - (FHeaderRow ? 1 : 0)) * std::size_t(ColumnCount()) + std::size_t(ACol - 1);
+    FCancelled.store(true, std::memory_order_relaxed);
+    for (std::thread &t : FPreparers)
+        t.join();
+}
+
+void TQorSearchTable::StartPreparing()
+{
+    FBlockCount = (std::size_t(FDataRows) + BlockRows - 1) / BlockRows;
+    FBlocks = std::make_unique<TBlock[]>(FBlockCount);
+    FBlocksLeft.store(FBlockCount, std::memory_order_release);
+    const std::size_t threads = std::min<std::size_t>(FBlockCount, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    for (std::size_t t = 0; t < threads; ++t)
+        FPreparers.emplace_back([this] { PrepareBlocks(); });
+}
+
+// Each thread takes the lowest block nobody has taken yet, so the blocks become ready about in
+// the order a search walks them. The threads yield to the window's own thread (Linux gives each
+// thread its own nice value), so that the list shows and answers while they work.
+void TQorSearchTable::PrepareBlocks()
+{
+    const pid_t thread = pid_t(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, id_t(thread), std::min(19, nice + 5));
+    for (;;) {
+        const std::size_t block = FNextBlock.fetch_add(1, std::memory_order_relaxed);
+        if (block >= FBlockCount || FCancelled.load(std::memory_order_relaxed))
+            return;
+        PrepareBlock(block);
+        {
+            std::lock_guard lock(FReadyLock);
+            FBlocks[block].ready.store(true, std::memory_order_release);
+            FBlocksLeft.fetch_sub(1, std::memory_order_acq_rel);
+        }
+        FReadyChanged.notify_all();
+    }
+}
+
+void TQorSearchTable::PrepareBlock(std::size_t ABlock)
+{
+    TBlock &block = FBlocks[ABlock];
+    const int columns = ColumnCount();
+    const int from = int(ABlock) * BlockRows;
+    const int to = std::min(FDataRows, from + BlockRows);
+    const int firstDataRow = FirstDataRow();
+    block.starts.reserve(std::size_t(to - from) * std::size_t(columns) + 1);
+    block.text.reserve(std::size_t(to - from) * std::size_t(columns) * 12);
+    for (int row = from; row < to; ++row) {
+        for (int col = 1; col <= columns; ++col) {
+            const QVariant cell = Cell(firstDataRow + row, col);
+            if (IsCellError(cell))
+                block.hasErrors = true;
+            const QByteArray folded = FoldSearchText(CellText(cell)).toUtf8();
+            // Offsets within a block are 32-bit. Only a block of many columns of texts near the
+            // longest a cell holds (32,767 characters) could pass them; its cells past that
+            // point are searched as empty rather than read at a wrapped offset.
+            block.starts.push_back(std::uint32_t(block.text.size()));
+            if (block.text.size() + std::size_t(folded.size()) < std::size_t(UINT32_MAX / 2))
+                block.text.append(folded.constData(), std::size_t(folded.size()));
+            block.text += '\0';
+        }
+    }
+    block.starts.push_back(std::uint32_t(block.text.size()));
+}
+
+bool TQorSearchTable::Prepared(int ARow) const
+{
+    const std::size_t block = BlockOf(ARow);
+    return block >= FBlockCount || FBlocks[block].ready.load(std::memory_order_acquire);
+}
+
+bool TQorSearchTable::WaitPrepared(int ARow, const std::function<bool()> &AStop) const
+{
+    if (Prepared(ARow))
+        return true;
+    std::unique_lock lock(FReadyLock);
+    while (!Prepared(ARow)) {
+        if (AStop && AStop())
+            return false;
+        FReadyChanged.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 QVariant TQorSearchTable::Cell(int ARow, int ACol) const
@@ -62,73 +136,54 @@ std::string_view TQorSearchTable::Folded(int ARow, int ACol) const
 {
     if (ARow < LowRow() + (FHeaderRow ? 1 : 0) || ARow > HighRow() || ACol < LowCol() || ACol > HighCol())
         return {};
-    const std::size_t index = CellIndex(ARow, ACol);
-    return std::string_view(FText.data() + FCellStart[index], FCellStart[index + 1] - FCellStart[index] - 1);
+    WaitPrepared(ARow, {});
+    const TBlock &block = FBlocks[BlockOf(ARow)];
+    const std::size_t index = std::size_t((ARow - FirstDataRow()) % BlockRows) * std::size_t(ColumnCount()) + std::size_t(ACol - 1);
+    return std::string_view(block.text.data() + block.starts[index], block.starts[index + 1] - block.starts[index] - 1);
 }
 
-int TQorSearchTable::RowAtOffset(std::size_t AOffset) const
+std::string_view TQorSearchTable::BlockText(int ARow) const
 {
-    // The last row that starts at or before the offset, found among the starts of rows only.
+    return FBlocks[BlockOf(ARow)].text;
+}
+
+int TQorSearchTable::BlockLastRow(int ARow) const
+{
+    return std::min(HighRow(), FirstDataRow() + int(BlockOf(ARow) + 1) * BlockRows - 1);
+}
+
+std::size_t TQorSearchTable::RowStart(int ARow) const
+{
+    const std::size_t inBlock = std::size_t((ARow - FirstDataRow()) % BlockRows);
+    return FBlocks[BlockOf(ARow)].starts[inBlock * std::size_t(ColumnCount())];
+}
+
+std::size_t TQorSearchTable::RowEnd(int ARow) const
+{
+    const std::size_t inBlock = std::size_t((ARow - FirstDataRow()) % BlockRows);
+    return FBlocks[BlockOf(ARow)].starts[(inBlock + 1) * std::size_t(ColumnCount())];
+}
+
+int TQorSearchTable::RowAtOffset(int ABlockRow, std::size_t AOffset) const
+{
+    // The last row of the block that starts at or before the offset, found among the starts of
+    // rows only.
+    const TBlock &block = FBlocks[BlockOf(ABlockRow)];
     const std::size_t columns = std::size_t(std::max(1, ColumnCount()));
+    const std::size_t firstOfBlock = BlockOf(ABlockRow) * BlockRows;
     std::size_t low = 0;
-    std::size_t high = std::size_t(FDataRows);
+    std::size_t high = (block.starts.size() - 1) / columns;
     while (high - low > 1) {
         const std::size_t middle = (low + high) / 2;
-        if (FCellStart[middle * columns] <= AOffset)
+        if (block.starts[middle * columns] <= AOffset)
             low = middle;
         else
             high = middle;
     }
-    return int(low) + 1 + (FHeaderRow ? 1 : 0);
+    return FirstDataRow() + int(firstOfBlock + low);
 }
 
-void TQorSearchTable::Fold()
+bool TQorSearchTable::BlockHasErrors(int ARow) const
 {
-    const int columns = ColumnCount();
-    const int rows = FDataRows;
-    const int shareCount = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int perShare = std::max(1, (rows + shareCount - 1) / shareCount);
-    std::vector<TFoldedShare> shares(std::size_t((rows + perShare - 1) / perShare));
-    const int firstDataRow = FHeaderRow ? 2 : 1;
-
-    auto foldShare = [&](std::size_t s) {
-        TFoldedShare &share = shares[s];
-        const int from = int(s) * perShare;
-        const int to = std::min(rows, from + perShare);
-        share.starts.reserve(std::size_t(to - from) * std::size_t(columns));
-        share.text.reserve(std::size_t(to - from) * std::size_t(columns) * 12);
-        for (int row = from; row < to; ++row) {
-            for (int col = 1; col <= columns; ++col) {
-                share.starts.push_back(std::uint32_t(share.text.size()));
-                const QVariant cell = Cell(firstDataRow + row, col);
-                if (IsCellError(cell))
-                    share.hasErrors = true;
-                share.text += FoldSearchText(CellText(cell)).toStdString();
-                share.text += '\0';
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t s = 1; s < shares.size(); ++s)
-        threads.emplace_back(foldShare, s);
-    if (!shares.empty())
-        foldShare(0);
-    for (std::thread &t : threads)
-        t.join();
-
-    std::size_t total = 0;
-    for (const TFoldedShare &share : shares)
-        total += share.text.size();
-    if (total >= std::size_t(UINT32_MAX))
-        throw qor::Error(QStringLiteral("Dữ liệu quá lớn để tìm kiếm trong danh sách."));
-    FText.reserve(total);
-    FCellStart.reserve(std::size_t(rows) * std::size_t(columns) + 1);
-    for (const TFoldedShare &share : shares) {
-        const std::uint32_t base = std::uint32_t(FText.size());
-        for (std::uint32_t start : share.starts)
-            FCellStart.push_back(base + start);
-        FText += share.text;
-        FHasErrors = FHasErrors || share.hasErrors;
-    }
-    FCellStart.push_back(std::uint32_t(FText.size()));
+    return FBlocks[BlockOf(ARow)].hasErrors;
 }

@@ -4,19 +4,29 @@
 // counted from 1. Cells read as the list keeps them: NULL as an empty text, texts cut at 32,767
 // characters, pictures as "(PICTURE)", exact decimals as floating values.
 //
-// Every data cell's text is prepared once, when the copy is made: the text the search compares
-// (CellText), lower-cased and in composed form (NFC), kept as UTF-8 with the cells of a row back
-// to back, each followed by a zero byte. A search then compares bytes and never builds texts.
-// The copy never changes, so any number of threads read it at once.
+// Every data cell's text is prepared once: the text the search compares (CellText), lower-cased
+// and in composed form (NFC), kept as UTF-8 with the cells of a row back to back, each followed by
+// a zero byte. A search then compares bytes and never builds texts.
+//
+// The texts are prepared while the list is already open: the copy is made at once and threads of
+// its own prepare it in blocks of rows, lowest rows first, so that the list shows its rows and a
+// search finds the first ones long before a large table is through. A search waits for each block
+// it reaches (WaitPrepared). Prepared blocks never change, so any number of threads read them at
+// once. Dropping the copy stops its preparation.
 #include "platform/dac/DataSet.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // Lower case and composed form: how search texts and cell texts are compared.
@@ -39,27 +49,61 @@ public:
     int HighCol() const { return ColumnCount(); }
     const dac::FieldDef &Field(int ACol) const { return FData.FieldDefs()[std::size_t(ACol - 1)]; }
 
+    ~TQorSearchTable();
+    TQorSearchTable(const TQorSearchTable &) = delete;
+    TQorSearchTable &operator=(const TQorSearchTable &) = delete;
+
     // The cell at (row, column); the empty value outside the table.
     QVariant Cell(int ARow, int ACol) const;
-    // The prepared text of a data cell (not of the heading row).
+
+    // Waits until the block holding the data row is prepared, or AStop answers true (asked every
+    // few milliseconds while waiting); answers whether the block is prepared.
+    bool WaitPrepared(int ARow, const std::function<bool()> &AStop) const;
+    bool Prepared(int ARow) const;
+    // Whether every data row is prepared.
+    bool AllPrepared() const { return FBlocksLeft.load(std::memory_order_acquire) == 0; }
+
+    // The prepared text of a data cell (not of the heading row); waits for its block.
     std::string_view Folded(int ARow, int ACol) const;
-    // All prepared texts, and where the texts of a data row begin in them (a row past the last
-    // gives the end).
-    std::string_view FoldedText() const { return FText; }
-    std::size_t RowStart(int ARow) const { return FCellStart[CellIndex(ARow, 1)]; }
-    // The data row whose prepared texts hold the byte at AOffset of FoldedText.
-    int RowAtOffset(std::size_t AOffset) const;
-    bool HasErrorCells() const { return FHasErrors; }
+    // The prepared texts of the block holding a data row (prepared: see WaitPrepared), the last
+    // data row of that block, where a row's texts begin and end in the block's texts, and the row
+    // whose texts hold the byte at AOffset of the block's texts.
+    std::string_view BlockText(int ARow) const;
+    int BlockLastRow(int ARow) const;
+    std::size_t RowStart(int ARow) const;
+    std::size_t RowEnd(int ARow) const;
+    int RowAtOffset(int ABlockRow, std::size_t AOffset) const;
+    // Whether the block holding a data row has a cell that holds an error value.
+    bool BlockHasErrors(int ARow) const;
+
+    // Data rows in a block (a multiple of the search's look at its stop flag).
+    static constexpr int BlockRows = 8192;
 
 private:
+    struct TBlock
+    {
+        std::string text;
+        std::vector<std::uint32_t> starts;   // one per cell, then the end
+        bool hasErrors = false;
+        std::atomic<bool> ready{false};
+    };
+
     TQorSearchTable() = default;
-    void Fold();
-    std::size_t CellIndex(int ARow, int ACol) const;
+    void StartPreparing();
+    void PrepareBlocks();
+    void PrepareBlock(std::size_t ABlock);
+    std::size_t BlockOf(int ARow) const { return std::size_t(ARow - FirstDataRow()) / BlockRows; }
+    int FirstDataRow() const { return FHeaderRow ? 2 : 1; }
 
     dac::DataSet FData;
     bool FHeaderRow = true;
     int FDataRows = 0;
-    bool FHasErrors = false;
-    std::string FText;
-    std::vector<std::uint32_t> FCellStart;   // one per data cell, then the end
+    std::unique_ptr<TBlock[]> FBlocks;
+    std::size_t FBlockCount = 0;
+    std::atomic<std::size_t> FNextBlock{0};
+    std::atomic<std::size_t> FBlocksLeft{0};
+    std::atomic<bool> FCancelled{false};
+    mutable std::mutex FReadyLock;
+    mutable std::condition_variable FReadyChanged;
+    std::vector<std::thread> FPreparers;
 };

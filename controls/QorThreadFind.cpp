@@ -37,6 +37,15 @@ int TQorListRows::Add(int AAreaID, int AExcelRow)
     return int(FRows.size()) - 1;
 }
 
+int TQorListRows::AddRange(int AAreaID, int AFirstRow, int ALastRow)
+{
+    std::lock_guard lock(FLock);
+    FRows.reserve(FRows.size() + std::size_t(ALastRow - AFirstRow + 1));
+    for (int row = AFirstRow; row <= ALastRow; ++row)
+        FRows.push_back({AAreaID, row, 0, 0});
+    return int(FRows.size());
+}
+
 void TQorListRows::Clear()
 {
     std::lock_guard lock(FLock);
@@ -114,7 +123,7 @@ void TQorThreadFind::Execute()
         // the texts that read cells otherwise (empty and error cells, dates) go row by row.
         const bool wholeText = !FQuery->MustFindArray && FQuery->ColActiveIndex == 0
             && needle.Type == skContains && !needle.IsNull && !needle.IsError && !needle.HasDateOrTime
-            && !needle.Utf8.empty() && needle.Utf8.find('\0') == std::string::npos && !FArea->HasErrorCells();
+            && !needle.Utf8.empty() && needle.Utf8.find('\0') == std::string::npos;
         if (wholeText)
             ScanText(firstRow);
         else
@@ -163,6 +172,8 @@ void TQorThreadFind::ScanRows(int AFirstRow)
     int current = AFirstRow;
     const TQorRowCells cells{area.LowCol(), area.HighCol(), [&](int ACol) { return area.Cell(current, ACol); }};
     for (; current <= area.HighRow() && !MustStop(); ++current) {
+        if (!area.WaitPrepared(current, [this] { return MustStop(); }))
+            return;
         FSearchEngine->CountTested(1);
         bool match = false;
         int tested = 1;
@@ -181,10 +192,11 @@ void TQorThreadFind::ScanRows(int AFirstRow)
     }
 }
 
+// The prepared texts are searched block by block, as the table's loading makes them ready; a
+// block holding error cells is tested row by row, as error cells read otherwise.
 void TQorThreadFind::ScanText(int AFirstRow)
 {
     const TQorSearchTable &area = *FArea;
-    const std::string_view text = area.FoldedText();
     const std::string &needle = FQuery->Needle.Utf8;
     // Rows before the one at hand that were looked through without a find.
     auto passRows = [&](int AFrom, int ATo) {
@@ -195,14 +207,30 @@ void TQorThreadFind::ScanText(int AFirstRow)
     };
     int row = AFirstRow;
     while (row <= area.HighRow() && !MustStop()) {
-        const int chunkLast = std::min(area.HighRow(), row + ScanChunkRows - 1);
-        const std::size_t chunkEnd = area.RowStart(chunkLast + 1);
+        if (!area.WaitPrepared(row, [this] { return MustStop(); }))
+            return;
+        const int blockLast = area.BlockLastRow(row);
+        if (area.BlockHasErrors(row)) {
+            for (; row <= blockLast && !MustStop(); ++row) {
+                FSearchEngine->CountTested(1);
+                if (RowMatches(row)) {
+                    FCellsTested += 1;
+                    Found(row);
+                } else {
+                    TestedWithoutFind(row, 1);
+                }
+            }
+            continue;
+        }
+        const std::string_view text = area.BlockText(row);
+        const int chunkLast = std::min(blockLast, row + ScanChunkRows - 1);
+        const std::size_t chunkEnd = area.RowEnd(chunkLast);
         std::size_t at = area.RowStart(row);
         while (at < chunkEnd) {
             const void *hit = memmem(text.data() + at, chunkEnd - at, needle.data(), needle.size());
             if (!hit)
                 break;
-            const int hitRow = area.RowAtOffset(std::size_t(static_cast<const char *>(hit) - text.data()));
+            const int hitRow = area.RowAtOffset(row, std::size_t(static_cast<const char *>(hit) - text.data()));
             passRows(row, hitRow - 1);
             if (MustStop())
                 return;
@@ -210,6 +238,8 @@ void TQorThreadFind::ScanText(int AFirstRow)
             FCellsTested += 1;
             Found(hitRow);
             row = hitRow + 1;
+            if (row > chunkLast)
+                break;
             at = area.RowStart(row);
         }
         passRows(row, chunkLast);
@@ -284,14 +314,16 @@ void TQorSearch::DoSearch(const QString &AText, int AColActiveIndex, bool AIsKey
     }
     if (!AText.isEmpty() || FCountAreas == 0)
         return;
-    // Nothing to look for: every row is listed here, without a thread.
+    // Nothing to look for: every row is listed here, without a thread, an area's rows at once
+    // (one by one, a list of a million rows would open a second late).
     for (int i = 0; i < FCountAreas; ++i) {
         const TQorSearchTable &area = *FAreas[std::size_t(i)];
-        for (int row = area.LowRow() + (i == 0 && FHeaderRow ? 1 : 0); row <= area.HighRow(); ++row) {
-            CountTested(1);
-            const int index = FListRows->Add(i, row);
-            DoFound(FThreadFinds[std::size_t(i)].get(), i, row, index + 1);
-        }
+        const int first = area.LowRow() + (i == 0 && FHeaderRow ? 1 : 0);
+        if (first > area.HighRow())
+            continue;
+        CountTested(std::uint32_t(area.HighRow() - first + 1));
+        const int count = FListRows->AddRange(i, first, area.HighRow());
+        DoFound(FThreadFinds[std::size_t(i)].get(), i, area.HighRow(), count);
     }
     FCountDown->store(0, std::memory_order_release);
     DoFinished(FThreadFinds.back().get(), FCountAreas - 1, 0);

@@ -40,6 +40,8 @@ class TQorListRows
 public:
     // Appends the row and answers its index (from 0).
     int Add(int AAreaID, int AExcelRow);
+    // Appends the rows AFirstRow to ALastRow and answers the new count.
+    int AddRange(int AAreaID, int AFirstRow, int ALastRow);
     void Clear();
     int Count() const;
     // The item at the index; false when the index lies outside the list (emptied meanwhile).

@@ -34,24 +34,45 @@ bool IsPlainDumpFile(const QString &AFileName)
     return AFileName.endsWith(QString::fromUtf16(PlainDumpFileExt), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The finished archive takes the backup's name, readable by its owner only; the information
+// file goes.
+void placeArchive(const QString &AArchive, const QString &ABackupFile, const QString &AInfoFile)
+{
+    if (QFileInfo(AArchive).size() <= 0) {
+        QFile::remove(AArchive);
+        throw TQorArchiveError(TQorArchiveFailure::Failed,
+                               QStringLiteral("Tệp nén \"%1\" không được tạo ra.").arg(AArchive));
+    }
+    QFile::remove(ABackupFile);
+    if (!QFile::setPermissions(AArchive, QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !QFile::rename(AArchive, ABackupFile)) {
+        QFile::remove(AArchive);
+        throw TQorArchiveError(TQorArchiveFailure::Failed,
+                               QStringLiteral("Không đổi được tên tệp \"%1\" thành \"%2\".").arg(AArchive, ABackupFile));
+    }
+    QFile::remove(AInfoFile);
+}
+
+} // namespace
+
 void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorArchiveWaitEvent &AOnWait)
 {
     const QFileInfo dump(ADumpFile);
     const QString archive = dump.absoluteFilePath() + QStringLiteral(".zip");
     TQorSevenZip::Create(archive, dump.absolutePath(), {dump.fileName(), QFileInfo(AInfoFile).fileName()},
                          ArchivePassword(), AOnWait);
-    if (QFileInfo(archive).size() <= 0) {
-        QFile::remove(archive);
-        throw TQorArchiveError(TQorArchiveFailure::Failed,
-                               QStringLiteral("Tệp nén \"%1\" không được tạo ra.").arg(archive));
-    }
-    QFile::remove(ADumpFile);
-    if (!QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !QFile::rename(archive, ADumpFile)) {
-        QFile::remove(archive);
-        throw TQorArchiveError(TQorArchiveFailure::Failed,
-                               QStringLiteral("Không đổi được tên tệp \"%1\" thành \"%2\".").arg(archive, ADumpFile));
-    }
-    QFile::remove(AInfoFile);
+    placeArchive(archive, ADumpFile, AInfoFile);
+}
+
+void WriteBackup(const QString &ABackupFile, const QString &AInfoFile, const TQorArchiveProducer &AWriteDump,
+                 const TQorArchiveWaitEvent &AOnWait)
+{
+    const QFileInfo backup(ABackupFile);
+    const QString archive = backup.absoluteFilePath() + QStringLiteral(".zip");
+    TQorSevenZip::Create(archive, backup.absolutePath(), {QFileInfo(AInfoFile).fileName()}, ArchivePassword(), AOnWait);
+    TQorSevenZip::AddStream(archive, backup.fileName(), ArchivePassword(), AWriteDump, AOnWait);
+    placeArchive(archive, ABackupFile, AInfoFile);
 }
 
 bool TQorOpenedBackup::HasInfo() const

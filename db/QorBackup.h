@@ -29,6 +29,13 @@ bool IsPlainDumpFile(const QString &AFileName);
 // name; the information file is removed. Raises TQorArchiveError; on failure the dump and the information file are left as
 // they were and no archive remains.
 void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorArchiveWaitEvent &AOnWait = {});
+// The same backup, ABackupFile, made from the information file beside it and the dump the
+// producer writes as it is made: the information file is archived first, then the dump goes from
+// the producer through a pipe into 7-Zip, which packs it as it comes; it never lies on disk.
+// Raises TQorArchiveError, or what the producer raises; on failure no archive remains and the
+// information file is left as it was.
+void WriteBackup(const QString &ABackupFile, const QString &AInfoFile, const TQorArchiveProducer &AWriteDump,
+                 const TQorArchiveWaitEvent &AOnWait = {});
 
 // A backup opened for a restore: its entries in a private folder of this user, removed with the
 // object (or, when the program dies first, by the next program).

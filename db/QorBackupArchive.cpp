@@ -7,9 +7,13 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -40,14 +44,18 @@ QString errorLines(const QString &output)
     return qor::Secrets::mask(lines.join(QLatin1Char('\n')));
 }
 
-RunResult run(const QStringList &arguments, const QString &workingFolder, const QString &password,
-              const TQorArchiveWaitEvent &onWait)
+QString sevenZip()
 {
     const QString program = TQorSevenZip::Program();
     if (program.isEmpty())
         throw TQorArchiveError(TQorArchiveFailure::ProgramMissing,
                                QStringLiteral("Không tìm thấy chương trình nén 7-Zip (7zz) trên máy này."));
-    QProcess p;
+    return program;
+}
+
+// Starts 7-Zip; its standard input is the pipe end AInput when one is given.
+void start(QProcess &p, const QString &program, const QStringList &arguments, const QString &workingFolder, int AInput)
+{
     // The password's Vietnamese letters reach 7-Zip as UTF-8, which it reads only in a UTF-8
     // locale; the archive key is made from the letters themselves, as on any other system.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -56,15 +64,21 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     // What 7-Zip writes (archives, extracted dumps) is its owner's alone from the first byte.
-    p.setChildProcessModifier([] { ::umask(077); });
+    p.setChildProcessModifier([AInput] {
+        ::umask(077);
+        if (AInput >= 0)
+            ::dup2(AInput, STDIN_FILENO);
+    });
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
     p.start(program, arguments);
     if (!p.waitForStarted())
         throw TQorArchiveError(TQorArchiveFailure::ProgramMissing,
                                QStringLiteral("Không chạy được chương trình nén 7-Zip \"%1\": %2").arg(program, p.errorString()));
-    p.write(password.toUtf8() + '\n');
-    p.closeWriteChannel();
+}
+
+RunResult finish(QProcess &p, const TQorArchiveWaitEvent &onWait)
+{
     RunResult r;
     while (!p.waitForFinished(kWaitSliceMs)) {
         if (p.state() == QProcess::NotRunning)
@@ -78,6 +92,17 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
     return r;
 }
 
+RunResult run(const QStringList &arguments, const QString &workingFolder, const QString &password,
+              const TQorArchiveWaitEvent &onWait)
+{
+    const QString program = sevenZip();
+    QProcess p;
+    start(p, program, arguments, workingFolder, -1);
+    p.write(password.toUtf8() + '\n');
+    p.closeWriteChannel();
+    return finish(p, onWait);
+}
+
 [[noreturn]] void failedToRead(const QString &archive, const RunResult &r)
 {
     if (r.output.contains(QLatin1String("Wrong password"), Qt::CaseInsensitive))
@@ -88,6 +113,22 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
                                .arg(archive)
                                .arg(r.exitCode)
                                .arg(errorLines(r.output)));
+}
+
+// The archive and the new one 7-Zip writes beside it while it adds to an archive.
+void removeArchive(const QString &archive)
+{
+    QFile::remove(archive);
+    QFile::remove(archive + QStringLiteral(".tmp"));
+}
+
+[[noreturn]] void failedToWrite(const QString &archive, const RunResult &r)
+{
+    removeArchive(archive);
+    throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được tệp nén \"%1\" (7-Zip báo lỗi %2).\n%3")
+                                                           .arg(archive)
+                                                           .arg(r.exitCode)
+                                                           .arg(errorLines(r.output)));
 }
 
 } // namespace
@@ -115,14 +156,71 @@ void TQorSevenZip::Create(const QString &archive, const QString &folder, const Q
                           archive};
     arguments += names;
     const RunResult r = run(arguments, folder, password, onWait);
-    if (r.exitCode != 0) {
-        QFile::remove(archive);
-        throw TQorArchiveError(TQorArchiveFailure::Failed,
-                               QStringLiteral("Không tạo được tệp nén \"%1\" (7-Zip báo lỗi %2).\n%3")
-                                   .arg(archive)
-                                   .arg(r.exitCode)
-                                   .arg(errorLines(r.output)));
+    if (r.exitCode != 0)
+        failedToWrite(archive, r);
+}
+
+void TQorSevenZip::AddStream(const QString &archive, const QString &entryName, const QString &password,
+                             const TQorArchiveProducer &produce, const TQorArchiveWaitEvent &onWait)
+{
+    const QString program = sevenZip();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được đường ống tới 7-Zip."));
+    QProcess p;
+    try {
+        // -si: the entry's bytes come from standard input; the password is its first line.
+        start(p, program,
+              {QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-m0=BZip2"), QStringLiteral("-mx=5"),
+               QStringLiteral("-p"), QStringLiteral("-si") + entryName, QStringLiteral("-bd"), QStringLiteral("-y"),
+               QStringLiteral("--"), archive},
+              QString(), fds[0]);
+    } catch (...) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw;
     }
+    ::close(fds[0]);
+    const int input = fds[1];
+    bool ended = false;   // 7-Zip stopped reading: it failed, and says why in its output
+    const auto write = [&](const char *data, qsizetype size) {
+        while (size > 0 && !ended) {
+            const ssize_t n = ::write(input, data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ended = true;
+                break;
+            }
+            data += n;
+            size -= n;
+        }
+    };
+    try {
+        const QByteArray passwordLine = password.toUtf8() + '\n';
+        write(passwordLine.constData(), passwordLine.size());
+        // 7-Zip reads the password through a buffer that would swallow the first bytes of the
+        // data along with it: the data follows only once the pipe holds nothing more.
+        for (int unread = 1; !ended && p.state() == QProcess::Running;) {
+            if (::ioctl(input, FIONREAD, &unread) != 0 || unread == 0)
+                break;
+            p.waitForFinished(1);
+        }
+        if (p.state() != QProcess::Running)
+            ended = true;
+        produce(write);
+    } catch (...) {
+        // Killed before it sees the end of its input, so that it never closes a cut archive.
+        p.kill();
+        ::close(input);
+        p.waitForFinished(-1);
+        removeArchive(archive);
+        throw;
+    }
+    ::close(input);
+    const RunResult r = finish(p, onWait);
+    if (r.exitCode != 0 || ended)
+        failedToWrite(archive, r);
 }
 
 qint64 TQorSevenZip::ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait)

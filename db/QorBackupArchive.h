@@ -30,6 +30,8 @@ private:
 
 // Called now and then while 7-Zip works, so that a caller can keep its window alive.
 using TQorArchiveWaitEvent = std::function<void()>;
+// Writes the bytes of an archive entry, in order, through the function it is given.
+using TQorArchiveProducer = std::function<void(const std::function<void(const char *data, qsizetype size)> &write)>;
 
 class TQorSevenZip
 {
@@ -43,6 +45,13 @@ public:
     // replaced. Raises TQorArchiveError.
     static void Create(const QString &archive, const QString &folder, const QStringList &names,
                        const QString &password, const TQorArchiveWaitEvent &onWait = {});
+
+    // Adds an entry (made as Create makes them) to the archive, made when it does not exist,
+    // whose bytes the producer writes: 7-Zip packs them from a pipe as they come, so they are
+    // never written to disk. What the producer raises ends the run, removes the archive and is
+    // raised again. Raises TQorArchiveError.
+    static void AddStream(const QString &archive, const QString &entryName, const QString &password,
+                          const TQorArchiveProducer &produce, const TQorArchiveWaitEvent &onWait = {});
 
     // The bytes the archive's entries take once extracted, as its table of contents declares
     // them (7-Zip writes no entry past its declared size). Raises TQorArchiveError.

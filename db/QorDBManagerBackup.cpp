@@ -61,9 +61,8 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         if (source.database.isEmpty())
             fail(QStringLiteral("Chưa mở CSDL nào để sao lưu."));
 
-        // The dump (the company's data in plain text) and the archive are made in a folder of
-        // this user's alone beside the backup, under the names the archive stores them by; only
-        // the finished archive takes the backup's name. A run that dies half way leaves nothing
+        // The archive is made in a folder of this user's alone beside the backup, under the name
+        // it stores the dump by; only the finished archive takes the backup's name. A run that dies half way leaves nothing
         // under that name and nothing anyone else can read, and its folder goes at the next
         // backup there or at the next start.
         const QFileInfo target(file);
@@ -75,16 +74,6 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         const QString dump = work.filePath(target.fileName());
         const QString info = ChangeFileExtText(dump, QString::fromUtf16(BackupInfoFileExt));
 
-        DumpDatabase(source, dump, [&progress](int position, int count) {
-            progress.SetMax(count);
-            progress.SetPosition(position);
-            progress.ProcessEvents();
-        });
-        progress.SetPosition(0);
-        progress.SetShowPercent(false);
-        if (QFileInfo(dump).size() < kSmallestDump)
-            fail(QStringLiteral("Tệp dữ liệu sao lưu \"%1\" nhỏ hơn %2 byte.").arg(file).arg(kSmallestDump));
-
         TQorDBInfo dbInfo;
         if (!ReadDBInfo(FConnection, QorAppCode(), CurrentCompanyID, dbInfo))
             fail(QStringLiteral("Không đọc được thông tin cấu trúc của CSDL (bảng tbldbinfo)."));
@@ -92,7 +81,29 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
         dbInfo.BACKUPDATE = QDateTime(QDate::currentDate(), QTime(0, 0));
         if (!SaveDBInfoToIni(info, dbInfo))
             fail(QStringLiteral("Không ghi được tệp thông tin \"%1\".").arg(info));
-        PackBackup(dump, info, [&progress] { progress.ProcessEvents(); });
+        // The dump goes straight into the archiver as it is made: no plain copy of the company's
+        // data on disk, and no second pass over it.
+        WriteBackup(
+            dump, info,
+            [&](const auto &write) {
+                qint64 dumped = 0;
+                DumpDatabase(
+                    source,
+                    [&](const char *data, qsizetype size) {
+                        dumped += size;
+                        write(data, size);
+                    },
+                    [&progress](int position, int count) {
+                        progress.SetMax(count);
+                        progress.SetPosition(position);
+                        progress.ProcessEvents();
+                    });
+                if (dumped < kSmallestDump)
+                    fail(QStringLiteral("Tệp dữ liệu sao lưu \"%1\" nhỏ hơn %2 byte.").arg(file).arg(kSmallestDump));
+            },
+            [&progress] { progress.ProcessEvents(); });
+        progress.SetPosition(0);
+        progress.SetShowPercent(false);
         // Never over a file that took the name meanwhile.
         if (!QFile::rename(dump, file))
             fail(QStringLiteral("Tệp sao lưu \"%1\" không được tạo ra: tên đã có hoặc thư mục không ghi được.").arg(file));

@@ -22,10 +22,11 @@ const char *const kHeader =
 const char *const kSessionBack = "SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO';\nSET NAMES utf8mb4;\n";
 const char *const kFooter = "SET FOREIGN_KEY_CHECKS = 1;\nSET UNIQUE_CHECKS = 1;\n";
 
-// The dump file, written through a large buffer.
+// The dump file (or the caller's sink), written through a large buffer.
 class DumpFile
 {
 public:
+    explicit DumpFile(const TQorDumpSink &sink) : m_sink(&sink) { m_out.reserve(kFlushBytes + kStatementBytes); }
     explicit DumpFile(const QString &fileName) : m_file(fileName)
     {
         // The dump holds every row of the database, users included: its owner's alone.
@@ -50,6 +51,8 @@ public:
     void close()
     {
         flush();
+        if (m_sink)
+            return;
         if (!m_file.flush())
             fail();
         m_file.close();
@@ -58,7 +61,9 @@ public:
 private:
     void flush()
     {
-        if (!m_out.isEmpty() && m_file.write(m_out) != m_out.size())
+        if (m_sink && !m_out.isEmpty())
+            (*m_sink)(m_out.constData(), m_out.size());
+        else if (!m_out.isEmpty() && m_file.write(m_out) != m_out.size())
             fail();
         m_out.clear();
     }
@@ -67,6 +72,7 @@ private:
         throw qor::Error(QStringLiteral("Không ghi được tệp \"%1\": %2").arg(m_file.fileName(), m_file.errorString()));
     }
 
+    const TQorDumpSink *m_sink = nullptr;
     QFile m_file;
     QByteArray m_out;
 };
@@ -121,8 +127,9 @@ void appendHex(QByteArray &out, const char *p, unsigned long n)
 class Dumper
 {
 public:
-    Dumper(const dac::ConnectParams &source, const QString &fileName, const TQorDumpProgressEvent &onProgress)
-        : m_file(fileName), m_onProgress(onProgress)
+    template<typename Target>
+    Dumper(const dac::ConnectParams &source, const Target &target, const TQorDumpProgressEvent &onProgress)
+        : m_file(target), m_onProgress(onProgress)
     {
         m_in.Open(source);
         // Times of TIMESTAMP columns as stored; names quoted with backquotes whatever the
@@ -269,4 +276,9 @@ void DumpDatabase(const dac::ConnectParams &source, const QString &fileName, con
         QFile::remove(fileName);
         throw;
     }
+}
+
+void DumpDatabase(const dac::ConnectParams &source, const TQorDumpSink &sink, const TQorDumpProgressEvent &onProgress)
+{
+    Dumper(source, sink, onProgress).run();
 }

@@ -25,3 +25,9 @@ using TQorDumpProgressEvent = std::function<void(int position, int count)>;
 // when the file cannot be written; a failed run leaves no file behind.
 void DumpDatabase(const dac::ConnectParams &source, const QString &fileName,
                   const TQorDumpProgressEvent &onProgress = {});
+
+// Receives the dump's bytes in order, a few megabytes at a time; raising ends the dump.
+using TQorDumpSink = std::function<void(const char *data, qsizetype size)>;
+// The same dump handed to the sink as it is made (to the archiver, say) instead of a file.
+void DumpDatabase(const dac::ConnectParams &source, const TQorDumpSink &sink,
+                  const TQorDumpProgressEvent &onProgress = {});

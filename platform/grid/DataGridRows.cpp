@@ -1,6 +1,7 @@
 #include "platform/grid/DataGridRows.h"
 
 #include "platform/dac/DataSet.h"
+#include "platform/core/Shares.h"
 #include "platform/dac/ValueText.h"
 
 #include <QCollator>
@@ -64,17 +65,23 @@ void DataGridRows::Reset(const dac::DataSet *dataSet)
     Apply();
 }
 
+// A collation key takes microseconds to make, so a long column's keys are made by the processor's
+// threads, each share with its own collator (a collator's first use sets it up, which is not safe
+// to share between threads).
 const std::vector<QCollatorSortKey> &DataGridRows::TextKeys(int field)
 {
     auto &slot = m_textKeys[field];
     if (!slot) {
-        QCollator collator{QLocale(QLocale::Vietnamese, QLocale::Vietnam)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        slot = std::make_shared<std::vector<QCollatorSortKey>>();
-        slot->reserve(m_real.size());
-        for (int r = 0; r < m_dataSet->RecordCount(); ++r)
-            slot->push_back(collator.sortKey(ValueText(m_dataSet->Cell(r, field))));
+        const QCollatorSortKey none = QCollator().sortKey(QString());
+        slot = std::make_shared<std::vector<QCollatorSortKey>>(size_t(m_dataSet->RecordCount()), none);
+        std::vector<QCollatorSortKey> &keys = *slot;
+        qor::RunInShares(m_dataSet->RecordCount(), 8192, [&](int from, int to) {
+            QCollator collator{QLocale(QLocale::Vietnamese, QLocale::Vietnam)};
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            collator.setNumericMode(false);
+            for (int r = from; r < to; ++r)
+                keys[size_t(r)] = collator.sortKey(ValueText(m_dataSet->Cell(r, field)));
+        });
     }
     return *slot;
 }
@@ -164,6 +171,7 @@ bool DataGridRows::Passes(int record) const
     return true;
 }
 
+// The records are tested by the processor's threads, each marking its own share.
 void DataGridRows::Apply()
 {
     m_display.clear();
@@ -171,10 +179,15 @@ void DataGridRows::Apply()
     if (!filtering) {
         m_display = m_real;
     } else {
+        std::vector<char> passes(m_real.size(), 0);
+        qor::RunInShares(int(m_real.size()), 16384, [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                passes[size_t(i)] = Passes(m_real[size_t(i)]) ? 1 : 0;
+        });
         m_display.reserve(m_real.size());
-        for (int record : m_real) {
-            if (Passes(record))
-                m_display.push_back(record);
+        for (size_t i = 0; i < m_real.size(); ++i) {
+            if (passes[i])
+                m_display.push_back(m_real[i]);
         }
     }
     RebuildPositions();

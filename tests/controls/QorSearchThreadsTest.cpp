@@ -151,8 +151,8 @@ TEST(SearchThreads, AgreeWithTheReferenceOnACatalog)
     }
 }
 
-// The plain search of every column runs over blocks of 2,048 rows: a match on either side of a
-// block's edge, or on the very last row just past one, is found once, and every row is tested.
+// The plain search of every column runs over chunks of 2,048 rows: a match on either side of a
+// chunk's edge, or on the very last row just past one, is found once, and every row is tested.
 TEST(SearchThreads, MatchesOnTheEdgesOfTheScanBlocks)
 {
     auto withMatches = [](int ARows, const QList<int> &AMatches) {
@@ -172,10 +172,13 @@ TEST(SearchThreads, MatchesOnTheEdgesOfTheScanBlocks)
         data.SetActive(true);
         return data;
     };
-    for (const int rows : {2049, 4097}) {
+    // The texts are also prepared in blocks of 8,192 rows, each scanned in chunks of 2,048.
+    for (const int rows : {2049, 4097, 8193}) {
         QList<QList<int>> cases{{rows}, {1}, {2048}, {2049}, {1, 2048, 2049}};
         if (rows > 4096)
             cases.append({{4096}, {1, 2048, 2049, 4096, 4097}});
+        if (rows > 8192)
+            cases.append({{8192}, {6144, 6145, 8192, 8193}});
         for (const QList<int> &matches : cases) {
             const dac::DataSet data = withMatches(rows, matches);
             SearchRun run(data);
@@ -185,6 +188,21 @@ TEST(SearchThreads, MatchesOnTheEdgesOfTheScanBlocks)
             EXPECT_EQ(run.Search(QStringLiteral("xoài cát")), expected) << rows << " rows, match " << matches.first();
             EXPECT_EQ(run.engine.CountTest(), std::uint32_t(rows)) << rows << " rows, match " << matches.first();
         }
+    }
+}
+
+// A search begun as the list opens runs while the list's texts are still being prepared, block by
+// block; an error cell in a middle block has that block tested row by row. Each search gets a new
+// copy of the data, so that it starts while the copy is prepared.
+TEST(SearchThreads, SearchWhileTheTextsAreBeingPrepared)
+{
+    VietnameseFormats formats;
+    dac::DataSet goods = GeneratedGoods(50000);
+    goods.SetCell(3 * TQorSearchTable::BlockRows + 17, 3, QVariant::fromValue(TQorCellError{0x800A07FA}));
+    for (const QString text : {QStringLiteral("bánh"), QStringLiteral("a"), QStringLiteral("#n/a"), QStringLiteral("hh0030")}) {
+        SearchRun run(goods);
+        EXPECT_EQ(run.Search(text), referenceSearch(goods, text, 0, 0)) << text.toStdString();
+        EXPECT_TRUE(run.table->AllPrepared());
     }
 }
 

@@ -2,6 +2,7 @@
 // program killed half way, nothing under the backup's name and nothing others can read.
 #include "BackupFixture.h"
 
+#include "db/QorBackup.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorWorkFolder.h"
 
@@ -147,6 +148,59 @@ TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
                                                "giữa chừng.")
                                     .arg(folder)))
         << logged.join(u'\n').toStdString();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The dump reaches 7-Zip through a pipe, behind the password on the same pipe: every byte
+// arrives, the first ones too, and the information file is archived beside it.
+TEST(QorStreamedBackup, EveryByteOfTheDumpReachesTheArchive)
+{
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("luồng.qrd"));
+    const QString info = dir.filePath(QStringLiteral("luồng.ini"));
+    ASSERT_TRUE(WriteFile(info, "[DBInfo]\nUSER=lan\n"));
+    QByteArray dump;   // 3 MB of every byte value, newlines and zeros among them
+    for (int i = 0; i < (3 << 20); ++i)
+        dump.append(char((unsigned(i) * 7919u) >> 3));
+    WriteBackup(backup, info, [&](const auto &write) {
+        for (qsizetype at = 0; at < dump.size(); at += 100000)
+            write(dump.constData() + at, std::min<qsizetype>(100000, dump.size() - at));
+    });
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("luồng.qrd")});
+    const TQorOpenedBackup opened = OpenBackup(backup);
+    QFile packed(opened.DumpFile);
+    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(packed.readAll() == dump);
+    ASSERT_TRUE(opened.HasInfo());
+    QFile unpackedInfo(opened.InfoFile);
+    ASSERT_TRUE(unpackedInfo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unpackedInfo.readAll(), QByteArray("[DBInfo]\nUSER=lan\n"));
+}
+
+// A dump that fails half way (a lost connection, say) leaves no archive, cut or whole; the
+// information file stays for the caller, and the dump's own error is what the caller gets.
+TEST(QorStreamedBackup, ADumpThatFailsHalfWayLeavesNoArchive)
+{
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("hỏng.qrd"));
+    const QString info = dir.filePath(QStringLiteral("hỏng.ini"));
+    ASSERT_TRUE(WriteFile(info, "[DBInfo]\n"));
+    const QByteArray part(1 << 20, 'x');
+    try {
+        WriteBackup(backup, info, [&](const auto &write) {
+            write(part.constData(), part.size());
+            throw qor::Error(QStringLiteral("Mất kết nối tới máy chủ."));
+        });
+        ADD_FAILURE() << "the failed dump was not reported";
+    } catch (const qor::Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Mất kết nối tới máy chủ."));
+    }
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("hỏng.ini")});
 }
 
 // At start, the folder backups were last made in loses the work folders of dead backups too;
