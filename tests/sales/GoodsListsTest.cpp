@@ -208,6 +208,12 @@ TEST_F(GoodsListsTest, TheLabelCountIsTypedIntoItsCell)
         ASSERT_NE(spin, nullptr) << c.typed;
         spin->findChild<QLineEdit *>()->selectAll();
         QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        // The open editor pictured for a person to look at, when QOR_SHOT_DIR names a folder.
+        if (const QString shots = qEnvironmentVariable("QOR_SHOT_DIR"); !shots.isEmpty() && c.kept == 12) {
+            QDir().mkpath(shots);
+            form->resize(900, 400);
+            EXPECT_TRUE(form->grab().save(QDir(shots).filePath(QStringLiteral("label-count-editor.png"))));
+        }
         QTest::keyClick(spin, Qt::Key_Return);   // the view commits the editor from its event loop
         QCoreApplication::processEvents();
         EXPECT_EQ(form->LabelCount(row), c.kept) << c.typed;
