@@ -3,55 +3,39 @@
 // 1,000 goods, and the times beside the time the command-line client (mariadb --batch) takes to
 // run the report's own query. The report times count the queries, the running balances and the
 // report laid out and printed to PDF. Needs the server of scripts/db-server (source DIR/env first).
+#include "BenchRun.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
-#include "platform/core/ProcessSetup.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "shell/QorSessionInfo.h"
-#include "support/BatchClient.h"
-#include "support/DatabaseFixture.h"
-#include "support/TemplateDatabase.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTextStream>
+
+using namespace qorbench;
 
 namespace {
-
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 double timeQuery(TQorConnection &cnn, const QString &sql, int &rows)
 {
     QElapsedTimer t;
     t.start();
     rows = OpenReportQuery(cnn, sql)->RecordCount();
-    return msSince(t);
+    return MsSince(t);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qor::PrepareProcessEnvironment();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int lines = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+    BenchRun run(argc, argv, 1000000);
+    const int lines = run.Rows;
     const int vouchers = std::max(1, lines / 10);
-    qortest::DatabaseFixture::SetUpTestSuite();
-    const QString db = qortest::DatabaseFixture::DatabaseName();
-    auto cnn = qortest::OpenQorConnection(qortest::AppParams(db));
-    qortest::BuildCompanyTemplate(*cnn);
     QElapsedTimer fill;
     fill.start();
     // 1,000 goods; vouchers over the year; ten lines a voucher, two receipts to one issue, lines
@@ -73,10 +57,11 @@ int main(int argc, char **argv)
                 .arg(vouchers)
                 .arg(first)
                 .arg(std::min(lines, first + 99999)));
-    const double fillMs = msSince(fill);
+    const double fillMs = MsSince(fill);
     // A fresh connection for the reports: the server may have closed the one left idle while
     // the lines were written.
-    cnn = qortest::OpenQorConnection(qortest::AppParams(db));
+    run.Reconnect();
+    TQorConnection *cnn = run.Cnn.get();
 
     SessionInfo[lrCompanyID] = 1;
     SessionInfo[lrCurrencyDecimals] = 0;
@@ -91,7 +76,7 @@ int main(int argc, char **argv)
     SessionInfo[ProgramFolder] = folder.path() + u'/';
     ui::RecordingMessageSink sink;   // answers the totals' order question with its default
     ui::ScopedMessageSink sinkScope(sink);
-    TRptMod module(cnn.get());
+    TRptMod module(cnn);
     RptMod = &module;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -114,40 +99,39 @@ int main(int argc, char **argv)
     const QString openingSql = GetNXTDetailsSQL(card, true);
     const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
     const QString totalSql = GetNXTTotalSQL(totals, false);
-    qortest::TimeBatchClient(db, totalSql);   // warm the server's cache
+    run.Client(totalSql);   // warm the server's cache
 
-    double cardQuery = 1e18, cardReport = 1e18, cardClient = 1e18, totalQuery = 1e18, totalReport = 1e18,
-           totalClient = 1e18;
+    double cardQuery = kNotRun, cardReport = kNotRun, cardClient = kNotRun, totalQuery = kNotRun,
+           totalReport = kNotRun, totalClient = kNotRun;
     int cardRows = 0, totalRows = 0, openingRows = 0;
     for (int i = 0; i < 3; ++i) {
         cardQuery = std::min(cardQuery, timeQuery(*cnn, openingSql, openingRows) + timeQuery(*cnn, detailSql, cardRows));
-        cardClient = std::min(cardClient, qortest::TimeBatchClient(db, openingSql) + qortest::TimeBatchClient(db, detailSql));
+        cardClient = std::min(cardClient, run.Client(openingSql) + run.Client(detailSql));
         QElapsedTimer t;
         t.start();
         RunReport(nullptr, card);
-        cardReport = std::min(cardReport, msSince(t));
+        KeepBest(cardReport, t);
 
         totalQuery = std::min(totalQuery, timeQuery(*cnn, totalSql, totalRows));
-        totalClient = std::min(totalClient, qortest::TimeBatchClient(db, totalSql));
+        totalClient = std::min(totalClient, run.Client(totalSql));
         t.restart();
         RunReport(nullptr, totals);
-        totalReport = std::min(totalReport, msSince(t));
+        KeepBest(totalReport, t);
     }
     SetReportPrintTarget(nullptr);
     RptMod = nullptr;
-    qortest::DatabaseFixture::TearDownTestSuite();
 
     QTextStream out(stdout);
     out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
         << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
     out << "stock card of one item (" << cardRows << " lines, July to December):\n";
-    out << "  program, opening + lines queries:      " << QString::number(cardQuery, 'f', 1) << " ms\n";
-    out << "  mariadb --batch, same two queries:     " << QString::number(cardClient, 'f', 1) << " ms\n";
-    out << "  whole report (queries, balances, PDF): " << QString::number(cardReport, 'f', 1) << " ms\n";
+    PrintTime(out, QStringLiteral("  program, opening + lines queries:"), cardQuery);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same two queries:"), cardClient);
+    PrintTime(out, QStringLiteral("  whole report (queries, balances, PDF):"), cardReport);
     out << "totals report (" << totalRows << " goods):\n";
-    out << "  program, query:                        " << QString::number(totalQuery, 'f', 1) << " ms\n";
-    out << "  mariadb --batch, same query:           " << QString::number(totalClient, 'f', 1) << " ms\n";
-    out << "  whole report (query, PDF):             " << QString::number(totalReport, 'f', 1) << " ms\n";
+    PrintTime(out, QStringLiteral("  program, query:"), totalQuery);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), totalClient);
+    PrintTime(out, QStringLiteral("  whole report (query, PDF):"), totalReport);
     out << "messages shown: " << sink.shown().size() << " (the order question, once a run)\n";
     for (const ui::MessageRequest &m : sink.shown())
         if (!m.text.startsWith(QStringLiteral("Lựa chọn")))

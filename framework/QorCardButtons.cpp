@@ -112,11 +112,13 @@ void TQorCardButtons::Dispatch(TQorCardButtonType AButton)
 
 void TQorCardButtons::SetVisibleButtons(TQorCardButtonSet AValue)
 {
+    // The buttons keep the size the bar gives them now (a resize of a hidden bar reaches it only
+    // when shown); the bar then grows or shrinks to the new count.
+    if (FAllowSize)
+        SizeButtonsToBar();
     FVisible = AValue;
     for (int i = 0; i < CardButtonCount; ++i)
         FButtons[i]->setVisible(FVisible.contains(static_cast<TQorCardButtonType>(i)));
-    FButtonWidth = 0;
-    FButtonHeight = 0;
     FitToButtons();
 }
 
@@ -151,13 +153,15 @@ int TQorCardButtons::VisibleCount() const
 }
 
 // The bar's length follows the buttons: n buttons of size s sharing borders take n * (s - 1) + 1.
+// Across the bar a button takes the bar's whole breadth.
 void TQorCardButtons::FitToButtons()
 {
     const int n = VisibleCount();
+    const bool horizontal = FOrientation != blVertical;
     if (FButtonWidth == 0)
-        FButtonWidth = (width() - 1) / n + 1;
+        FButtonWidth = horizontal ? (width() - 1) / n + 1 : width();
     if (FButtonHeight == 0)
-        FButtonHeight = (height() - 1) / n + 1;
+        FButtonHeight = horizontal ? height() : (height() - 1) / n + 1;
     FAllowSize = false;
     if (FOrientation == blVertical)
         resize(width(), n * (FButtonHeight - 1) + 1);
@@ -172,6 +176,12 @@ void TQorCardButtons::resizeEvent(QResizeEvent *AEvent)
     QWidget::resizeEvent(AEvent);
     if (!FAllowSize)
         return;
+    SizeButtonsToBar();
+    PlaceButtons();
+}
+
+void TQorCardButtons::SizeButtonsToBar()
+{
     const int n = VisibleCount();
     if (FOrientation == blHorizontal) {
         FButtonWidth = (width() - 1) / n + 1;
@@ -180,7 +190,6 @@ void TQorCardButtons::resizeEvent(QResizeEvent *AEvent)
         FButtonWidth = width();
         FButtonHeight = (height() - 1) / n + 1;
     }
-    PlaceButtons();
 }
 
 void TQorCardButtons::PlaceButtons()

@@ -64,6 +64,8 @@ protected:
 private:
     int VisibleCount() const;
     void FitToButtons();
+    // The button sizes from the bar's size: along the bar its length shared, across it all.
+    void SizeButtonsToBar();
     void PlaceButtons();
     void Dispatch(TQorCardButtonType AButton);
 

@@ -8,6 +8,7 @@
 #include "db/QorDatabase.h"
 #include "db/QorRights.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/win/WinMessages.h"
 #include "reports/engine/QorReportDispatcher.h"
@@ -17,7 +18,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QSpinBox>
+#include <QPushButton>
 
 namespace {
 
@@ -45,15 +46,6 @@ TfrmBarcodeList::TfrmBarcodeList(QWidget *AParent)
     : TfrmCustomCardList(AParent)
 {
     setWindowTitle(kTitle);
-    edtCount = new QSpinBox(pnStatus);
-    edtCount->setObjectName(QStringLiteral("edtCount"));
-    edtCount->setRange(0, 99999);
-    edtCount->setStyleSheet(QStringLiteral("QSpinBox { background: yellow; }"));
-    auto *caption = new QLabel(QStringLiteral("Số lượng in:"), pnStatus);
-    if (auto *status = qobject_cast<QBoxLayout *>(pnStatus->layout())) {
-        status->insertWidget(0, edtCount);
-        status->insertWidget(0, caption);
-    }
     // Printing: preview (the default), print, or the label template in the designer.
     auto *prints = new QMenu(this);
     QAction *preview = prints->addAction(QStringLiteral("Xem trước khi in - Print Preview"));
@@ -66,10 +58,6 @@ TfrmBarcodeList::TfrmBarcodeList(QWidget *AParent)
         connect(item, &QAction::triggered, this, [this, a = action] { Guarded([&] { PrintLabels(a); }); });
     QorCardButtons1->SetButtonMenu(cbtPrint, prints);
     QorCardButtons1->SetVisibleButtons(QorCardButtons1->VisibleButtons().insert(cbtPrint));
-    connect(edtCount, &QSpinBox::valueChanged, this, [this](int AValue) {
-        if (!FShowingCount && grd->IsDataRow(grd->Row()))
-            Guarded([&] { SetLabelCount(grd->Row(), QString::number(AValue)); });
-    });
 }
 
 void TfrmBarcodeList::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
@@ -78,7 +66,6 @@ void TfrmBarcodeList::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDeta
     details.CardType = ctUnknown;
     details.TABLENAME = QStringLiteral("tblbarcode");
     TfrmCustomCardList::DoCreate(AOwner, details, AConnection);
-    ShowCount();
 }
 
 int TfrmBarcodeList::DoSetupGrid()
@@ -87,6 +74,10 @@ int TfrmBarcodeList::DoSetupGrid()
     if (!ShowCheckCol())
         SetShowCheckCol(true);
     grd->SetPageMode(false);
+    // The count is typed into its own cell; a count typed below 0 reaches SetLabelCount, which
+    // puts it back to 0.
+    grd->SetSpinEditColumn(kCountColumn, -99999, 99999);
+    grd->OnCellEdited = [this](int, int ARow, const QString &AText) { Guarded([&] { SetLabelCount(ARow, AText); }); };
     return result;
 }
 
@@ -112,22 +103,14 @@ int TfrmBarcodeList::SetLabelCount(int ARow, const QString &AText)
     data->SetCell(record, kCountColumn - 1, count);
     grd->SetCheckBoxState(0, grd->RealRowIndex(ARow), count > 0);
     grd->View()->viewport()->update();
-    if (ARow == grd->Row())
-        ShowCount();
     return count;
 }
 
-void TfrmBarcodeList::RowChanged(int OldRow, int NewRow)
+void TfrmBarcodeList::grdDblClickCell(int, int)
 {
-    TfrmCustomCardList::RowChanged(OldRow, NewRow);
-    ShowCount();
-}
-
-void TfrmBarcodeList::ShowCount()
-{
-    FShowingCount = true;
-    edtCount->setValue(grd->IsDataRow(grd->Row()) ? LabelCount(grd->Row()) : 0);
-    FShowingCount = false;
+    // A double click edits the count; it never chooses the row.
+    if (QPushButton *first = QorCardRecord1->RecordButton())
+        first->setEnabled(false);
 }
 
 void TfrmBarcodeList::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)

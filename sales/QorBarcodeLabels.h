@@ -11,17 +11,14 @@
 
 #include <QDate>
 
-class QSpinBox;
-
 class TfrmBarcodeList : public TfrmCustomCardList
 {
     Q_OBJECT
 public:
     explicit TfrmBarcodeList(QWidget *AParent = nullptr);
 
-    // The data-set field of the label count, and the editor of the current row's count.
+    // The grid column of the label count (the data-set field before it), edited in its cells.
     static constexpr int kCountColumn = 6;
-    QSpinBox *edtCount = nullptr;
 
     // Sets the row's label count as typed: unreadable text counts as 0 and a count below 0 is put
     // back to 0; the row is ticked when the count is above 0. Answers the count kept.
@@ -37,7 +34,7 @@ public:
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     int DoSetupGrid() override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
-    void RowChanged(int OldRow, int NewRow) override;
+    void grdDblClickCell(int ARow, int ACol) override;
 
 protected:
     // The value group of one label of the record (without the running number's parentheses).
@@ -45,9 +42,6 @@ protected:
     QString Text(int ARecord, int AField) const;
     QString Number(int ARecord, int AField) const;
 
-private:
-    void ShowCount();
-    bool FShowingCount = false;
 };
 
 class TfrmInventBarcode : public TfrmBarcodeList

@@ -5,6 +5,7 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorFormRegistry.h"
 #include "framework/QorTransCard.h"
 #include "platform/win/WinMessages.h"
 #include "sales/QorBarcodeLabels.h"
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 
 namespace {
 
@@ -59,8 +61,7 @@ TfrmListInventory::TfrmListInventory(QWidget *AParent)
         });
     });
     connect(inBacodeDMHang, &QAction::triggered, this, [this] { Guarded([this] { ShowInventBarcode(this, Connection()); }); });
-    // The report dialog of the stock sheet comes with the report dialogs.
-    connect(Inphiutnkho1, &QAction::triggered, this, [] { MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION); });
+    connect(Inphiutnkho1, &QAction::triggered, this, [this] { Guarded([this] { Inphiutnkho1Click(); }); });
     QorCardButtons1->SetButtonMenu(cbtPrint, print);
     QorCardButtons1->SetVisibleButtons(QorCardButtons1->VisibleButtons().insert(cbtPrint));
 }
@@ -275,4 +276,27 @@ void TfrmListInventory::DoRecreateGridByCheck()
         FindRecord(id);
     setUpdatesEnabled(true);
     DoUpdateStatus(true);
+}
+
+void TfrmListInventory::Inphiutnkho1Click()
+{
+    // The report forms are built above this list: the dialog is found by its class name.
+    std::unique_ptr<TfrmQorForm> dialog(CreateForm(FindFormClass(QStringLiteral("TfrmReportOptions"))));
+    if (!dialog) {
+        MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+        return;
+    }
+    TQorCardDetails details;
+    details.CardType = ctUnknown;
+    details.TABLENAME = QStringLiteral("tblbarcode");
+    details.UserDetails = UserDetails;
+    details.CommandInfo.ID = details.CommandInfo.COMMAND_ID = 192;
+    details.RightDetails.CommandInfo = details.CommandInfo;
+    details.Tag = 192;
+    dialog->construct(nullptr, details, Connection());
+    if (auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("page")))
+        if (QWidget *filter = dialog->findChild<QWidget *>(QStringLiteral("tabFilter")))
+            pages->setTabVisible(pages->indexOf(filter), false);
+    dialog->setWindowTitle(QStringLiteral("IN MÃ VẠCH"));
+    dialog->ShowModal();
 }

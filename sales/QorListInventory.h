@@ -45,6 +45,9 @@ public:
     void grdGetFloatFormat(int ACol, int ARow, bool &IsFloat, QString &FloatFormat) override;
 
     void chkShowOnhandClick();
+    // The report dialog of the labels' command over this session's label rows, its filter page
+    // hidden, shown modally.
+    void Inphiutnkho1Click();
     // Rebuilds the list for the view of the check box, keeping the current item.
     void DoRecreateGridByCheck();
 

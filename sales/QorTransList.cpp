@@ -27,6 +27,7 @@
 #include "util/SqlGuards.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QSet>
 
@@ -445,6 +446,19 @@ void TfrmTransList::ApplyColumnLayout()
         ColWidths[size_t(FColStatus)] = 0;
         if (!SessionInfo[lrApproveTrans].toBool())
             ColWidths[size_t(FColStatus - 1)] = 0;
+    }
+    // A column shown is never narrower than its caption in the grid's font, so that headings
+    // such as "PHIẾU GIAO HÀNG" read whole whatever font the desktop gives; the date column
+    // also holds a whole date.
+    const QFontMetrics metrics(grd->View()->font());
+    const int dateWidth = metrics.horizontalAdvance(QDate(2000, 12, 28).toString(FormatSettings().ShortDateFormat));
+    for (size_t c = 1; c < ColWidths.size(); ++c) {
+        if (ColWidths[c] <= 0 || ColCaptions[c].isEmpty())
+            continue;
+        int least = metrics.horizontalAdvance(ColCaptions[c]);
+        if (ColCaptions[c] == QStringLiteral("NGÀY CT"))
+            least = std::max(least, dateWidth);
+        ColWidths[c] = std::max(ColWidths[c], least + 12);
     }
     if (grd->FloatingFooterVisible())
         grd->SetFooterText(4, QStringLiteral("CỘNG: "));

@@ -1,9 +1,6 @@
-#include "app/qorvelmar/QorModuleForms.h"
+#include "app/qorvelmar/QorProgramStart.h"
 #include "platform/core/ProcessSetup.h"
-#include "reports/engine/QorReportMod.h"
-#include "shell/QorDataMod.h"
 #include "shell/QorAppIdentity.h"
-#include "shell/QorStartup.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -20,14 +17,5 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-    RegisterModuleForms();
-    TQorStartupOptions options;
-    // Every report and every printed voucher runs through the one report module, made after the
-    // menus over the program's connection; each run reads the working company again.
-    options.CreateReportModule = []() -> std::unique_ptr<QObject> {
-        auto module = std::make_unique<TRptMod>(DataMod->cnn);
-        RptMod = module.get();
-        return module;
-    };
-    return RunQorvelmar(options);
+    return RunQorvelmar(ProgramStartupOptions());
 }

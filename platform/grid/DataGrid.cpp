@@ -27,6 +27,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_header->setMinimumSectionSize(0);   // the check column is narrower than a caption
     m_model = new DataGridModel(this);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new DataGridDelegate(this));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
@@ -975,6 +976,16 @@ void DataGrid::ViewMouseReleased(QMouseEvent *event)
 {
     if (OnMouseUp)
         OnMouseUp(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void DataGrid::SetSpinEditColumn(int col, int minimum, int maximum)
+{
+    m_spinColumn = col;
+    m_spinMinimum = minimum;
+    m_spinMaximum = maximum;
+    m_view->setEditTriggers(col >= 0 ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
 }
 
 void DataGrid::ViewDoubleClicked(QMouseEvent *event)

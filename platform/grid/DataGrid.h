@@ -249,6 +249,14 @@ public:
     std::function<QString(const QString &format, double value)> FloatFormatter;
     QColor SelectionColor = QColor(0x33, 0x99, 0xff);
 
+    // --- cell editing ------------------------------------------------------------------------------
+    // The one column whose data cells are edited in place with a whole-number spin box (a double
+    // click, F2 or a typed digit opens it); -1 for none. What is typed reaches OnCellEdited.
+    void SetSpinEditColumn(int col, int minimum, int maximum);
+    int SpinEditColumn() const { return m_spinColumn; }
+    int SpinMinimum() const { return m_spinMinimum; }
+    int SpinMaximum() const { return m_spinMaximum; }
+
     // --- events (the owner's) ------------------------------------------------------------------------
     std::function<void(int col, int row, QString &value)> OnGetDisplText;
     std::function<void(int col, int row, bool &isFloat, QString &floatFormat)> OnGetFloatFormat;
@@ -258,6 +266,8 @@ public:
     std::function<void(int row, int col)> OnDblClickCell;
     std::function<void(int col, int row)> OnFixedCellClick;
     std::function<void(int col, int row, bool state)> OnCheckBoxClick;
+    // The text a cell editor of the spin column left: the owner stores it (the grid keeps nothing).
+    std::function<void(int col, int row, const QString &text)> OnCellEdited;
     std::function<void(int oldRow, int newRow)> OnRowChanged;
     std::function<void(int row)> OnRowDisjunctSelected;
     std::function<void(int col, bool &allow)> OnColumnSize;
@@ -319,6 +329,9 @@ private:
     DataGridSearchFooter *m_searchFooter = nullptr;
     int m_fixedCols = 0;
     bool m_filterEditRow = false;
+    int m_spinColumn = -1;
+    int m_spinMinimum = 0;
+    int m_spinMaximum = 0;
     bool m_footerVisible = false;
     bool m_headerCheckBox = false;
     bool m_headerChecked = false;

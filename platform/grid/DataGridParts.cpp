@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSpinBox>
 
 namespace grid {
 
@@ -51,6 +52,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     }
+    case Qt::EditRole:
+        return col == m_grid->SpinEditColumn() ? m_grid->CellValue(col, row) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->Alignment(col, row) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -86,11 +89,19 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0 && m_grid->HasCheckBox(0, m_grid->RealRowIndex(index.row() + m_grid->FixedRows())))
         f |= Qt::ItemIsUserCheckable;
+    if (index.column() > 0 && index.column() == m_grid->SpinEditColumn())
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (role == Qt::EditRole && index.column() > 0 && index.column() == m_grid->SpinEditColumn()) {
+        if (m_grid->OnCellEdited)
+            m_grid->OnCellEdited(index.column(), index.row() + m_grid->FixedRows(), value.toString());
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        return true;
+    }
     if (role != Qt::CheckStateRole || index.column() != 0)
         return false;
     const int row = index.row() + m_grid->FixedRows();
@@ -100,6 +111,45 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     if (m_grid->OnCheckBoxClick)
         m_grid->OnCheckBoxClick(0, row, state);
     return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Cell editor
+
+DataGridDelegate::DataGridDelegate(DataGrid *grid)
+    : QStyledItemDelegate(grid)
+    , m_grid(grid)
+{
+}
+
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != m_grid->SpinEditColumn())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(QStringLiteral("spinEdit"));
+    spin->setRange(m_grid->SpinMinimum(), m_grid->SpinMaximum());
+    spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    spin->setFrame(false);
+    return spin;
+}
+
+void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        spin->setValue(int(index.data(Qt::EditRole).toDouble()));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        spin->interpretText();
+        model->setData(index, QString::number(spin->value()), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

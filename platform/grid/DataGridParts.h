@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -31,6 +32,20 @@ public:
     }
     void CellsChanged() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
     void HeaderChanged() { emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
+
+private:
+    DataGrid *m_grid;
+};
+
+// The editor of the spin column: a whole-number spin box over the cell's value.
+class DataGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit DataGridDelegate(DataGrid *grid);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
     DataGrid *m_grid;

@@ -168,6 +168,21 @@ TEST_F(CommandsTest, TheCommandBarLaysItsButtonsOutSharingOneBorder)
     EXPECT_EQ(column.Button(cbtHelp)->y(), 200);
 }
 
+// A list shows one more button before it is first shown: the buttons keep the size the bar was
+// given, whole across the bar, and the bar grows by one button.
+TEST_F(CommandsTest, AnotherButtonShownKeepsTheButtonSizeAndGrowsTheBar)
+{
+    TQorCardButtons bar;
+    bar.SetVisibleButtons({cbtNew, cbtEdit, cbtRefresh, cbtOptions, cbtHelp});
+    bar.resize(5 * (86 - 1) + 1, 40);
+    bar.SetVisibleButtons({cbtNew, cbtEdit, cbtDelete, cbtRefresh, cbtOptions, cbtHelp});
+    bar.show();
+    EXPECT_EQ(bar.ButtonWidth(), 86);
+    EXPECT_EQ(bar.ButtonHeight(), 40);
+    EXPECT_EQ(bar.width(), 6 * (86 - 1) + 1);
+    EXPECT_EQ(bar.Button(cbtHelp)->geometry(), QRect(5 * 85, 0, 86, 40));
+}
+
 TEST_F(CommandsTest, TheRecordBarPlacesAndDispatches)
 {
     TQorCardRecord bar;

@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <map>
@@ -179,6 +183,43 @@ TEST_F(GoodsListsTest, TheReorderListBringsEachItemBackToItsMaximum)
 
 // ------------------------------------------------------------------------------------------------
 // Barcode labels
+
+// The count is typed into its own cell, as a user types it: the cell's spin editor opens, the
+// typed count is kept by the list's rule and ticks the row; no other cell opens an editor.
+TEST_F(GoodsListsTest, TheLabelCountIsTypedIntoItsCell)
+{
+    auto form = listOf<TfrmInventBarcode>(192);
+    form->show();
+    const int row = rowOfItem(*form, kFifo);
+    ASSERT_GT(row, 0);
+    QTableView *view = form->grd->View();
+    const QModelIndex count = view->model()->index(row - form->grd->FixedRows(), TfrmBarcodeList::kCountColumn);
+    EXPECT_TRUE(count.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(count.siblingAtColumn(3).flags() & Qt::ItemIsEditable);
+    const struct
+    {
+        const char *typed;
+        int kept;
+    } cases[] = {{"3", 3}, {"-4", 0}, {"12", 12}};
+    for (const auto &c : cases) {
+        view->setCurrentIndex(count);
+        view->edit(count);
+        auto *spin = qobject_cast<QSpinBox *>(view->indexWidget(count));
+        ASSERT_NE(spin, nullptr) << c.typed;
+        spin->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        // The open editor pictured for a person to look at, when QOR_SHOT_DIR names a folder.
+        if (const QString shots = qEnvironmentVariable("QOR_SHOT_DIR"); !shots.isEmpty() && c.kept == 12) {
+            QDir().mkpath(shots);
+            form->resize(900, 400);
+            EXPECT_TRUE(form->grab().save(QDir(shots).filePath(QStringLiteral("label-count-editor.png"))));
+        }
+        QTest::keyClick(spin, Qt::Key_Return);   // the view commits the editor from its event loop
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->LabelCount(row), c.kept) << c.typed;
+        EXPECT_EQ(form->grd->GetCheckBoxState(0, form->grd->RealRowIndex(row)), c.kept > 0) << c.typed;
+    }
+}
 
 TEST_F(GoodsListsTest, LabelsAreWrittenOnePerCountWithTheirTextsWhole)
 {

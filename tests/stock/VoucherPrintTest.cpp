@@ -442,9 +442,10 @@ TEST_F(VoucherPrintTest, ThePrintMenuPrintsASavedVoucherAndRefusesAnUnsavedOne)
     EXPECT_TRUE(jobTexts().value(0).contains(QStringLiteral("PHIẾU THU")));
 }
 
+// The company as the template makes it prints both: its report rows name the goods note's and
+// the cash receipt's templates.
 TEST_F(VoucherPrintTest, TheStockAndCashVoucherFormsPrintThroughTheirMenus)
 {
-    addReport(7, QStringLiteral("Reports\\QorPHIEUTHU.fr3"));
     saveReceipt();
     const qint64 receipt = lastVoucher();
     auto stock = open(48, receipt);

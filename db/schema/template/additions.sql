@@ -7,6 +7,9 @@
 --   category 39 "Hợp đồng - Số liệu" (contracts, appendices, entered figures);
 --   module 4 "Kho, mua hàng, bán hàng": category 40 "Kế hoạch sản xuất" (command 230).
 -- Panels take IDs from 301 so that they stay clear of the upgrades' own panels.
+-- The cash receipt (voucher type 7) and the cash payment (type 8) print through report rows of
+-- their types; the upgrades leave both without one, so a new company gets them here, over the
+-- shipped cash note templates.
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
@@ -50,5 +53,9 @@ INSERT INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `
   (310, 0, 'Phụ lục hợp đồng', NULL, 39, 238, 0, 2, 1),
   (311, 0, 'Nhập số liệu', NULL, 39, 240, 0, 3, 1),
   (312, 0, 'Bộ phận sản xuất và công đoạn', NULL, 40, 230, 0, 1, 0);
+
+INSERT INTO tblreport (`ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `INACTIVE`) VALUES
+  (1, 'Phiếu thu tiền mặt', 58, NULL, 1, 1, 'PHIẾU THU', 'Reports\\QorPHIEUTHU.fr3', 7, 1, 0),
+  (1, 'Phiếu chi tiền mặt', 59, NULL, 1, 1, 'PHIẾU CHI', 'Reports\\QorPHIEUCHI.fr3', 8, 1, 0);
 
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

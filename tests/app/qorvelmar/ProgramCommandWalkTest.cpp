@@ -11,10 +11,17 @@
 #include "reports/forms/QorReportOptions.h"
 #include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
+#include "sales/QorListInventory.h"
 #include "sales/QorTransList.h"
+#include "platform/ui/ModalRunner.h"
 #include "shell/QorCommandTables.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSysSettings.h"
+#include "framework/QorCardButtons.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -30,6 +37,25 @@ public:
         RegisterProgramForms();
         RegisterModuleForms();
         CommandWalkFixture::SetUpTestSuite();
+    }
+
+protected:
+    void TearDown() override
+    {
+        CommandWalkFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+
+    // The administrator signed in to the template's company and its working period, as the
+    // program's sign-in leaves the session (the settings' formats, the company's record).
+    void signInToCompany()
+    {
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
     }
 };
 
@@ -399,27 +425,63 @@ TEST_F(ProgramCommandWalkTest, TheVoucherAndGoodsListsOpenFromTheirCommands)
 
 namespace {
 
-// A picture of the stock receipts' list opened as the menu opens it, with a voucher of each
-// status, for a person to look at; taken when QOR_SHOT_DIR names a folder.
+// The goods list's "In phiếu tồn kho" opens the report dialog of the labels' command, found by its
+// class name, with only its options page.
+TEST_F(ProgramCommandWalkTest, TheGoodsListsStockSheetOpensTheLabelsReportDialog)
+{
+    signInToCompany();
+    TfrmListInventory goods;
+    TQorCardDetails d;
+    d.CommandInfo.ID = d.CommandInfo.COMMAND_ID = 12;
+    d.UserDetails = UserDetails;
+    goods.construct(nullptr, d, cnn.get());
+    QString opened, title;
+    bool filterShown = true, optionsShown = false;
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        title = ADialog.windowTitle();
+        auto *pages = ADialog.findChild<QTabWidget *>(QStringLiteral("page"));
+        ASSERT_NE(pages, nullptr);
+        filterShown = pages->isTabVisible(pages->indexOf(ADialog.findChild<QWidget *>(QStringLiteral("tabFilter"))));
+        optionsShown = pages->isTabVisible(pages->indexOf(ADialog.findChild<QWidget *>(QStringLiteral("tabOptions"))));
+        ADialog.reject();
+    });
+    goods.Inphiutnkho1->trigger();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(opened, QStringLiteral("TfrmReportOptions"));
+    EXPECT_EQ(title, QStringLiteral("IN MÃ VẠCH"));
+    EXPECT_FALSE(filterShown);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// The stock receipts' list opened as the menu opens it, signed in to the company, shows the
+// vouchers of the working period with whole buttons; with a voucher of each status it is
+// pictured for a person to look at when QOR_SHOT_DIR names a folder.
 TEST_F(ProgramCommandWalkTest, VoucherListPicture)
 {
     const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "QOR_SHOT_DIR not set";
-    signInAdministrator();
+    signInToCompany();
     int type = 0;
     QString caption;
     ASSERT_TRUE(GetTransTypeOfCommand(48, type, caption));
+    // A voucher of each status in the working period, the last one approved; the list shows the
+    // status column only where vouchers need approval.
+    SessionInfo[lrApproveTrans] = true;
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
     for (int status = 1; status <= 3; ++status)
         Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID,"
-                            " PERIOD_ID, ITEMSAMOUNT, TAXAMOUNT, ORTHEREXPENSES, STATUS_ID, ISLOCKED, NAME, OBJECTNAME)"
-                            " VALUES (%1, 'NK%1', NOW(), NOW(), %2, 1, %3, %4, 0, 0, %5, 0, 'Nhập hàng đợt %5',"
-                            " 'Công ty Hòa Phát')")
+                            " PERIOD_ID, ITEMSAMOUNT, TAXAMOUNT, ORTHEREXPENSES, STATUS_ID, ISLOCKED, NAME, OBJECTNAME,"
+                            " REF_BILL_TEXT) VALUES (%1, 'NK%1', '%6', '%6', %2, 1, %3, %4, 0, 0, %5, 0, 'Nhập hàng đợt %5',"
+                            " 'Công ty Hòa Phát', 'GH-%5')")
                  .arg(97000 + status)
                  .arg(type)
                  .arg(CurrentPeriodID)
                  .arg(status * 1250000)
-                 .arg(status));
+                 .arg(status)
+                 .arg(start.addDays(status).toString(Qt::ISODate)));
     TQorCommandInfo info;
     info.ID = info.COMMAND_ID = 48;
     QWidget *form = nullptr;
@@ -427,13 +489,18 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     ASSERT_NE(form, nullptr);
     auto *list = qobject_cast<TfrmTransList *>(form);
     ASSERT_NE(list, nullptr);
-    list->FilterBar->ChoiceDate()->SetBeginDate(QDate::currentDate().addDays(-1));
-    list->FilterBar->ChoiceDate()->SetEndDate(QDate::currentDate().addDays(1));
+    list->FilterBar->ChoiceDate()->SetBeginDate(start);
+    list->FilterBar->ChoiceDate()->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
     list->DoFilter();
-    form->resize(1100, 420);
-    QCoreApplication::processEvents();
-    QDir().mkpath(folder);
-    EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("voucher-list.png"))));
+    EXPECT_EQ(list->grd->DataRowCount(), 3) << "the three vouchers of the working period";
+    // The bottom bar's buttons stand at the bar's height, none squashed.
+    EXPECT_GE(list->QorCardButtons1->ButtonHeight(), 30);
+    if (!folder.isEmpty()) {
+        form->resize(1100, 420);
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("voucher-list.png"))));
+    }
     main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }

@@ -1,0 +1,19 @@
+#include "app/qorvelmar/QorProgramStart.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "reports/engine/QorReportMod.h"
+#include "shell/QorDataMod.h"
+
+TQorStartupOptions ProgramStartupOptions()
+{
+    RegisterModuleForms();
+    TQorStartupOptions options;
+    // Every report and every printed voucher runs through the one report module, made after the
+    // menus over the program's connection; each run reads the working company again.
+    options.CreateReportModule = []() -> std::unique_ptr<QObject> {
+        auto module = std::make_unique<TRptMod>(DataMod->cnn);
+        RptMod = module.get();
+        return module;
+    };
+    return options;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What the list and report benchmarks share: the process set up as the program sets it up, an
+// offscreen application, a company database of its own on the private server (made from the
+// template, dropped at the end), the row count from the first argument, and the best-of-runs
+// timing with its printed line. Needs the server of scripts/db-server (source DIR/env first).
+#include "db/QorDatabase.h"
+#include "platform/core/ProcessSetup.h"
+#include "support/BatchClient.h"
+#include "support/DatabaseFixture.h"
+#include "support/TemplateDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+
+namespace qorbench {
+
+class BenchRun
+{
+public:
+    // ADefaultRows is the size when the command line gives none.
+    BenchRun(int &argc, char **argv, int ADefaultRows)
+    {
+        qor::PrepareProcessEnvironment();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app = std::make_unique<QApplication>(argc, argv);
+        Rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : ADefaultRows;
+        qortest::DatabaseFixture::SetUpTestSuite();
+        Database = qortest::DatabaseFixture::DatabaseName();
+        Reconnect();
+        qortest::BuildCompanyTemplate(*Cnn);
+    }
+    ~BenchRun()
+    {
+        Cnn.reset();
+        qortest::DatabaseFixture::TearDownTestSuite();
+    }
+    BenchRun(const BenchRun &) = delete;
+    BenchRun &operator=(const BenchRun &) = delete;
+
+    // A fresh connection of the program's account, for when the server may have closed one left
+    // idle through a long fill.
+    void Reconnect() { Cnn = qortest::OpenQorConnection(qortest::AppParams(Database)); }
+
+    // The command-line client's time for the query on this database.
+    double Client(const QString &ASql) const { return qortest::TimeBatchClient(Database, ASql); }
+
+    int Rows = 0;
+    QString Database;
+    std::unique_ptr<TQorConnection> Cnn;
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+inline double MsSince(const QElapsedTimer &ATimer)
+{
+    return double(ATimer.nsecsElapsed()) / 1e6;
+}
+
+// Keeps the smaller of the best time so far and the time since the timer started.
+inline void KeepBest(double &ABest, const QElapsedTimer &ATimer)
+{
+    ABest = std::min(ABest, MsSince(ATimer));
+}
+
+// Paints a list's grid now, as the first screen the user sees.
+template <typename List>
+void PaintGrid(List &AList)
+{
+    AList.grd->View()->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+// One line of figures: the caption padded to the column of the times.
+inline void PrintTime(QTextStream &AOut, const QString &ACaption, double AMs)
+{
+    AOut << ACaption.leftJustified(42) << QString::number(AMs, 'f', 1) << " ms\n";
+}
+
+constexpr double kNotRun = 1e18;
+
+} // namespace qorbench
