@@ -132,47 +132,61 @@ void TQorImage::SetFileName(const QString &AFileName)
         Clear();
 }
 
-void TQorImage::PickPicture()
+QString ChoosePictureFile(QWidget *AParent, quint64 ALimit, qint64 &ASize)
 {
-    QFileDialog dialog(window());
+    QFileDialog dialog(AParent ? AParent->window() : nullptr);
     dialog.setObjectName(QStringLiteral("dlgOpenPicture"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Ảnh (*.jpg *.jpeg *.png *.bmp *.gif)"), QStringLiteral("Mọi tệp (*)")});
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString file = dialog.selectedFiles().constFirst();
     // The size of exactly this file: a name may hold '*' or '?', which a pattern match would read.
     const QFileInfo info(file);
-    const qint64 size = info.isFile() ? info.size() : -1;
-    const quint64 limit = PictureSizeLimit(FPictureSize);
-    if (size < 0 || (limit != 0 && quint64(size) > limit)) {
-        MsgBox(QStringLiteral("Dung lượng tệp ảnh chỉ cho phép <= %1 bytes").arg(limit), kErrorIcon);
-        return;
+    ASize = info.isFile() ? info.size() : -1;
+    if (ASize < 0 || (ALimit != 0 && quint64(ASize) > ALimit)) {
+        MsgBox(QStringLiteral("Dung lượng tệp ảnh chỉ cho phép <= %1 bytes").arg(ALimit), kErrorIcon);
+        return {};
     }
+    return file;
+}
+
+void TQorImage::PickPicture()
+{
+    qint64 size = 0;
+    const QString file = ChoosePictureFile(this, PictureSizeLimit(FPictureSize), size);
+    if (file.isEmpty())
+        return;
     // The name is taken before the handler may refuse: a refused file is still the one chosen.
     FFileName = file;
     bool allow = true;
     if (OnBeforeGetPicture)
         OnBeforeGetPicture(this, quint64(size), allow);
-    if (!allow)
-        return;
+    if (allow)
+        LoadPictureFile(file);
+}
+
+bool TQorImage::LoadPictureFile(const QString &AFileName)
+{
+    FFileName = AFileName;
     FEditing = true;
     struct EditingEnd
     {
         bool &editing;
         ~EditingEnd() { editing = false; }
     } end{FEditing};
-    QFile source(file);
+    QFile source(AFileName);
     if (!source.open(QIODevice::ReadOnly) || !ShowBytes(source.readAll())) {
         MsgBox(kNoPictureMessage, kErrorIcon);
-        return;
+        return false;
     }
     if (BoundToBlob())
         WriteField();
     Dirty();
     if (OnAssignPicture)
         OnAssignPicture(this);
+    return true;
 }
 
 void TQorImage::AskAndClear()

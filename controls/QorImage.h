@@ -29,6 +29,11 @@ enum TPictureSize { psTiny, psNormal, psMedium, psLong, psNoLimit };
 // The limit in bytes; 0 for psNoLimit.
 quint64 PictureSizeLimit(TPictureSize ASize);
 
+// Shows the open-picture dialog over AParent's window and answers the file chosen, with its size
+// in ASize. A file larger than ALimit bytes (0: no limit) is told in a message and, like no
+// choice at all, answers an empty name.
+QString ChoosePictureFile(QWidget *AParent, quint64 ALimit, qint64 &ASize);
+
 using TOnBeforeGetPicture = std::function<void(QObject *ASender, quint64 ASize, bool &AAllow)>;
 using TQorNotify = std::function<void(QObject *ASender)>;
 
@@ -67,6 +72,9 @@ public:
     // The user's picking and removing, as the clicks run them.
     void PickPicture();
     void AskAndClear();
+    // Shows the picture of a file as a pick does (the field written, the control changed,
+    // OnAssignPicture told). A file that is no picture is told and changes nothing; false then.
+    bool LoadPictureFile(const QString &AFileName);
 
     TQorNotify OnAssignPicture;
     TOnBeforeGetPicture OnBeforeGetPicture;

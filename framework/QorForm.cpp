@@ -3,6 +3,7 @@
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorGuard.h"
+#include "controls/QorImage.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCardCompanies.h"
@@ -477,6 +478,20 @@ int TfrmQorForm::ExecuteDirect(const QString &ASQL)
     int result = 0;
     RunBracketed([&] { result = FConnection->ExecuteDirect(ASQL); });
     return result;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Pictures
+
+void TfrmQorForm::ImageDblClick(QObject *ASender)
+{
+    auto *image = qobject_cast<TQorImage *>(ASender);
+    if (!image)
+        return;
+    qint64 size = 0;
+    const QString file = ChoosePictureFile(image, ImageDblClickLimit, size);
+    if (!file.isEmpty())
+        image->LoadPictureFile(file);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -157,6 +157,12 @@ public:
     // The user of the form's card details, else the signed-in user.
     const TQorUserDetails &FormUserDetails() const override;
 
+    // The double-click handler a form gives a picture control (ASender, a TQorImage) that has no
+    // pick of its own: the open-picture dialog, then the chosen file's picture, when the file
+    // holds at most ImageDblClickLimit bytes; a larger file is told and loads nothing.
+    void ImageDblClick(QObject *ASender);
+    static constexpr quint64 ImageDblClickLimit = 65536;
+
     // --- state ------------------------------------------------------------------------------------
     bool EnableEvents() const { return FEnableEvents; }
     bool IsDestroying() const { return FDestroying; }

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include <tuple>
 #include <utility>
@@ -188,6 +189,21 @@ void SetupMainListLauncher(TQorCustomCardListForm &ALauncher, TQorConnection *AC
 {
     ALauncher.Connection = AConnection;
     SetupListLauncher(ALauncher, false);
+}
+
+bool ChooseCardInCardList(TQorConnection &AConnection, QWidget *AParent, TQorCardDetails &ACardDetails,
+                          const QString &ASearchText)
+{
+    TQorCustomCardListForm launcher;
+    SetupMainListLauncher(launcher, &AConnection);
+    std::unique_ptr<TQorCustomCardDetailsForm> cards(newMainCardLauncher());
+    launcher.CardDetailsForm = cards.get();
+    launcher.GetParams(static_cast<QObject *>(nullptr), ACardDetails, &AConnection);
+    if (!launcher.Execute(AParent, fsNormal, ASearchText, false))
+        return false;
+    ACardDetails.ID = launcher.CardDetails().ID;
+    ACardDetails.NAME = launcher.CardDetails().NAME;
+    return true;
 }
 
 bool DoCmd(QWidget *AHandle, TQorConnection *AConnection, const TQorCommandInfo &ACommandInfo,

@@ -38,6 +38,12 @@ bool DoCmdPanels(QWidget *AHandle, TQorConnection *AConnection, TQorCustomCardLi
 // the list tables, and open their cards through the card form tables.
 void SetupMainListLauncher(TQorCustomCardListForm &ALauncher, TQorConnection *AConnection);
 
+// A card chooser (SetCardChooser) that shows the catalog's own list form, as the main window's
+// launcher opens it, modally over AParent with ASearchText in its search box; the chosen row's ID
+// and NAME go to ACardDetails. The choice's own text, caption and row survive the list's set-up.
+bool ChooseCardInCardList(TQorConnection &AConnection, QWidget *AParent, TQorCardDetails &ACardDetails,
+                          const QString &ASearchText);
+
 // An administration form opened from the main menu: the command whose rights it needs, the
 // table it works on, its form class.
 struct TQorCommandOpener

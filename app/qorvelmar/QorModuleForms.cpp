@@ -9,6 +9,8 @@
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "sales/QorSalesLists.h"
+#include "shell/QorCardChooser.h"
+#include "shell/QorCommandDispatcher.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
@@ -24,6 +26,8 @@ void RegisterModuleForms()
     RegisterSalesLists();
     RegisterStockForms();
     RegisterCashForms();
+    // The working company, period and shift are chosen in their catalog's own list.
+    SetCardChooser(ChooseCardInCardList);
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.
     SetAmountWordsReader([](double AAmount, const QString &AUnit) { return VND(AAmount, 3, AUnit, QString(), 1, true); });
 }

@@ -1,10 +1,16 @@
 #include "TestCardForm.h"
 
+#include "controls/QorImage.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -278,3 +284,77 @@ TEST_F(FormTest, AnEmbeddedFormKeepsItsOwnDirtyState)
 }
 
 } // namespace
+
+// A double click on a picture control without a pick of its own loads a chosen file of at most
+// 65,536 bytes, whatever the control's own limit; a larger file is refused with its limit named.
+TEST_F(FormTest, ADoubleClickedPictureLoadsAFileUpToTheLimitAndRefusesALargerOne)
+{
+    QTemporaryDir dir;
+    // A picture file of exactly ASize bytes: a small PNG and bytes after its end, which readers skip.
+    auto pictureFile = [&dir](const QString &AName, qint64 ASize, QColor AColour) {
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(AColour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        bytes.append(QByteArray(int(ASize - bytes.size()), '\0'));
+        QFile file(dir.filePath(AName));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    TfrmQorForm form;
+    auto *image = new TQorImage(&form);
+    image->SetClickToAssignPicture(false);
+    image->SetPictureSize(psTiny);
+    const struct
+    {
+        qint64 size;
+        bool loads;
+    } cases[] = {{65536, true}, {65537, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        image->Clear();
+        image->SetIsDirty(false);
+        sink.clear();
+        const QString file = pictureFile(QStringLiteral("ảnh %1.png").arg(c.size), c.size, Qt::darkBlue);
+        QString dialogName;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &dialog) {
+            dialogName = dialog.objectName();
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            files.selectFile(file);
+            static_cast<QDialog &>(files).accept();
+        });
+        ui::ScopedModalRunner inUse(runner);
+        form.ImageDblClick(image);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        EXPECT_EQ(dialogName, QStringLiteral("dlgOpenPicture"));
+        EXPECT_EQ(image->HasPicture(), c.loads);
+        EXPECT_EQ(image->IsDirty(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(image->PictureBytes().size(), c.size);
+            EXPECT_EQ(image->Picture().pixelColor(0, 0), QColor(Qt::darkBlue));
+            EXPECT_TRUE(sink.shown().isEmpty());
+        } else {
+            ASSERT_EQ(sink.shown().size(), 1);
+            EXPECT_EQ(sink.last().text, QStringLiteral("Dung lượng tệp ảnh chỉ cho phép <= 65536 bytes"));
+            EXPECT_EQ(sink.last().flags & 0xF0, 0x10u) << "the error icon";
+        }
+    }
+
+    // Closing the dialog without a file keeps the picture; a sender without a picture opens nothing.
+    QFile old(pictureFile(QStringLiteral("cũ.png"), 200, Qt::red));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(image->Assign(old.readAll()));
+    ui::ScriptedModalRunner runner;
+    runner.then([](QDialog &dialog) { dialog.reject(); });
+    ui::ScopedModalRunner inUse(runner);
+    form.ImageDblClick(image);
+    QLabel notAPicture(&form);
+    form.ImageDblClick(&notAPicture);
+    form.ImageDblClick(nullptr);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_EQ(image->Picture().pixelColor(0, 0), QColor(Qt::red));
+}
