@@ -1,8 +1,15 @@
 # One static library per subsystem folder. Sources are collected from the folder so that a
 # subsystem grows by adding files; a folder with no source yet gets an interface target that
 # only passes its dependencies on.
+# Most of a file's compile time goes to reading Qt's headers: the ones most of our files use are read
+# once per target. Only headers that never change go here, so that editing our own headers rebuilds
+# no more than it did.
 set(QOR_PCH_HEADERS <QString> <QStringList> <QVariant> <QDateTime> <QList> <QHash> <vector> <memory>
-    <string> <functional>)
+    <string> <functional> <map> <optional>
+    <QApplication> <QWidget> <QLabel> <QPushButton> <QToolButton> <QLineEdit> <QComboBox> <QCheckBox>
+    <QTabWidget> <QBoxLayout> <QMenu> <QAction> <QDialog> <QKeyEvent> <QMouseEvent> <QPainter>
+    <QHeaderView> <QTableView> <QAbstractItemModel> <QStyle> <QStatusBar> <QTimer> <QDir> <QFile>
+    <QFileInfo> <QRegularExpression> <QSet> <QDate> <QByteArray> <QPointer> <QImage>)
 
 function(qor_add_subsystem target folder)
   set(dir ${PROJECT_SOURCE_DIR}/${folder})
@@ -38,7 +45,7 @@ function(qor_add_test_folder folder)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE qor_test_support ${ARGN})
-  target_precompile_headers(${name} PRIVATE ${QOR_PCH_HEADERS} <gtest/gtest.h>
+  target_precompile_headers(${name} PRIVATE ${QOR_PCH_HEADERS} <gtest/gtest.h> <QTest> <QTemporaryDir>
     ${PROJECT_SOURCE_DIR}/tests/support/QtPrinting.h)
   # A long test program runs as several ctest entries, each taking its share of the tests (Google
   # Test's sharding), so that ctest -j spreads it over the cores. Every fixture works in databases

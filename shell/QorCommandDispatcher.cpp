@@ -196,7 +196,7 @@ bool ChooseCardInCardList(TQorConnection &AConnection, QWidget *AParent, TQorCar
 {
     TQorCustomCardListForm launcher;
     SetupMainListLauncher(launcher, &AConnection);
-    std::unique_ptr<TQorCustomCardDetailsForm> cards(newMainCardLauncher());
+    std::unique_ptr<TQorCustomCardDetailsForm> cards(NewCardLauncher());
     launcher.CardDetailsForm = cards.get();
     launcher.GetParams(static_cast<QObject *>(nullptr), ACardDetails, &AConnection);
     if (!launcher.Execute(AParent, fsNormal, ASearchText, false))

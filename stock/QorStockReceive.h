@@ -205,6 +205,8 @@ public:
     bool DoLoadData() override;
     bool DoCheckEmpty() override;
     bool DoCheckData() override;
+    // A new voucher of a locked working period is refused by DoCheckData, naming the period.
+    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
     void CheckCanEdit(bool &AllowEdit) override;
     void DoCreateActions() override;

@@ -277,7 +277,10 @@ TEST_F(StockVoucherTest, ALockedPeriodRefusesTheSaveAndWritesNothing)
     item(*receipt, 1, kFifo2);
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
     save(*receipt);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.")});
+    // A new voucher is refused by the voucher's own check, which names the period.
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn "
+                                                  "cần liên hệ với người quản trị hệ thống để mở khóa cho kỳ này.")
+                                       .arg(SessionInfo[lrPeriodName].toString())});
     EXPECT_EQ(lastVoucher(), before);
     EXPECT_EQ(receipt->grdTK->Cells(scItem, 1), QStringLiteral("TR01")) << "the voucher stays as typed";
 }

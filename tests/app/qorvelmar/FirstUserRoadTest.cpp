@@ -321,12 +321,16 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
         EXPECT_EQ(employees.ID(), 0);
     }
 
-    runner.then([&](QDialog &AEmployees) {
-        auto *rows = qobject_cast<TfrmCoreCardList *>(&AEmployees);
-        ASSERT_NE(rows, nullptr) << AEmployees.metaObject()->className();
-        ASSERT_TRUE(rows->FindRecord(7501));
-        rows->QorCardRecord1->RecordButton()->click();
-    });
+    // The employees' list, when it opens, finds him and picks him with its own button.
+    const auto pickHim = [&] {
+        runner.then([&](QDialog &AEmployees) {
+            auto *rows = qobject_cast<TfrmCoreCardList *>(&AEmployees);
+            ASSERT_NE(rows, nullptr) << AEmployees.metaObject()->className();
+            ASSERT_TRUE(rows->FindRecord(7501));
+            rows->QorCardRecord1->RecordButton()->click();
+        });
+    };
+    pickHim();
     user->ebtEMPLOYEE_ID->Button()->click();
     expectScriptDone();
     EXPECT_EQ(user->ebtEMPLOYEE_ID->text(), QStringLiteral("Nguyễn Văn An"));
@@ -339,12 +343,7 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
     user->ebtEMPLOYEE_ID->clear();
     QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
     EXPECT_EQ(employees.ID(), 0);
-    runner.then([&](QDialog &AEmployees) {
-        auto *rows = qobject_cast<TfrmCoreCardList *>(&AEmployees);
-        ASSERT_NE(rows, nullptr) << AEmployees.metaObject()->className();
-        ASSERT_TRUE(rows->FindRecord(7501));
-        rows->QorCardRecord1->RecordButton()->click();
-    });
+    pickHim();
     user->ebtEMPLOYEE_ID->setText(QStringLiteral("Nguyễn Văn"));
     QApplication::sendEvent(user->ebtEMPLOYEE_ID, &leave);
     expectScriptDone();
