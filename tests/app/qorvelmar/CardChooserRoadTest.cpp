@@ -10,6 +10,10 @@
 #include "framework/QorCustomCardList.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorCoreCardList.h"
+#include "shell/QorUser.h"
 #include "db/QorDBUtils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -20,6 +24,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -194,4 +199,51 @@ TEST_F(CardChooserRoadTest, ACancelledCompanyListEndsTheSignInAndRemembersNoComp
     EXPECT_EQ(CurrentCompanyID, 0);
     EXPECT_EQ(TIniFile(settingsPath).ReadString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"), QStringLiteral("-")),
               QStringLiteral("-"));
+}
+
+// At the very first start no company is remembered: the administrator chooses it in the list, and
+// the lists that keep to the user's companies follow that choice. A new user's card then finds
+// the company's employee (before, the user's companies stayed "0" and the drop-down found none).
+TEST_F(CardChooserRoadTest, AtTheFirstStartANewUsersCardFindsTheChosenCompanysEmployee)
+{
+    Exec(QStringLiteral("INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME, COMPANY_ID, INACTIVE) VALUES"
+                        " (7601, 'NV7601', 'Trần Thị', 'Bình', 1, 0)"));
+    const QString firstCompany = Scalar(QStringLiteral("SELECT NAME FROM tblcompany WHERE ID = 1")).toString();
+    Seen company;
+    int employeesFound = -1, companyChosen = 0;
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([](QDialog &dialog) {
+            auto &form = static_cast<TfrmConnectToServer &>(dialog);
+            form.edtUser->setText(QStringLiteral("admin"));
+            form.edtPass->clear();
+            form.cmdConnect->click();
+        })
+        .then(choose(company, firstCompany));
+    ui::ScopedModalRunner inUse(runner);
+    const TQorStartupOptions o = startOptions([&](TfrmMain &main) {
+        companyChosen = CurrentCompanyID;
+        // The users' list from its menu command, then its New.
+        TQorCommandInfo users;
+        users.ID = users.COMMAND_ID = 110;
+        users.COMMANDTYPE_ID = Scalar(QStringLiteral("SELECT COMMANDTYPE_ID FROM tblcommands WHERE ID = 110")).toInt();
+        QWidget *form = nullptr;
+        main.DoCommand(users, &form);
+        auto *list = qobject_cast<TfrmCoreCardList *>(form);
+        if (!list)
+            return;
+        list->QorCardButtons1->ClickButton(cbtNew);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *card = qobject_cast<TfrmUser *>(w); card && card->isVisible()) {
+                TQorSQLLookup &employees = *card->ebtEMPLOYEE_ID->SQLLookup();
+                employees.DoActive(true);
+                employeesFound = employees.Items()->Count();
+                card->close();
+            }
+    });
+    EXPECT_EQ(RunQorvelmar(o), 0);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(company.rowFound, firstCompany);
+    EXPECT_EQ(companyChosen, 1);
+    EXPECT_EQ(employeesFound, 1) << "the employee of the chosen company";
 }
