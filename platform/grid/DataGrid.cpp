@@ -270,8 +270,14 @@ QString DataGrid::ValueDisplayText(int, const QVariant &value) const
     switch (value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        // A moment at midnight is a day (vouchers store their date in a date-time column): it
+        // shows as the date alone, as a date-time holding no time always has.
+        const QDateTime moment = value.toDateTime();
+        if (moment.time() == QTime(0, 0))
+            return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
     default:
         return DataGridRows::ValueText(value);
     }
