@@ -11,7 +11,7 @@
 #include "platform/core/QorError.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorItemInfo.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "stock/QorStockReceive.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

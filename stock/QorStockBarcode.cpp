@@ -16,7 +16,7 @@
 #include "shell/QorListLaunchers.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorSessionInfo.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -27,7 +27,7 @@
 #include "shell/QorSysInfo.h"
 #include "shell/QorTransStamps.h"
 #include "stock/QorStockDeviceFile.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 
 #include "reports/engine/qrcode/QorBarcodeDraw.h"

@@ -14,7 +14,7 @@
 #include "framework/QorFormRegistry.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

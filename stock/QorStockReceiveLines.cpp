@@ -15,7 +15,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "shell/QorUnitRateGrid.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
 
 namespace {

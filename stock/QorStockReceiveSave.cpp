@@ -20,7 +20,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "shell/QorTransStamps.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "shell/QorCommandDispatcher.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorStartup.h"
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "platform/core/QorError.h"
 #include "shell/KeyTyping.h"
 

@@ -1,4 +1,4 @@
-#include "stock/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
