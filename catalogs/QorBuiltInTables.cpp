@@ -34,17 +34,17 @@ QStringList BuiltInCurrencyCodes()
 {
     QStringList codes;
     for (int row = 0; row < CurrencyInfoRowCount; ++row)
-        codes << CurrencyInfoCell(row, ccCode);
+        codes << CurrencyInfoCell(row, cuCode);
     return codes;
 }
 
 bool FindBuiltInCurrency(const QString &ACode, QString &ANumber, QString &AName)
 {
     QString number;
-    const int row = FindCurrencyInfo(ACode, ccCode, ccNumber, number);
+    const int row = FindCurrencyInfo(ACode, cuCode, cuNumber, number);
     if (row < 0)
         return false;
     ANumber = number;
-    AName = CurrencyInfoCell(row, ccName);
+    AName = CurrencyInfoCell(row, cuName);
     return true;
 }

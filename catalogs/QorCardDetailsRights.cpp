@@ -1,4 +1,5 @@
 #include "catalogs/QorCardDetailsRights.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorItemsGrid.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoWarning = 52;
-constexpr int kYes = 6;
+using namespace MsgType;
 constexpr int kUsersCommand = 110;
 
 // Errors of the bars reach the host as plain errors with the server's text.

@@ -1,4 +1,5 @@
 #include "catalogs/QorCompany.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/QorCatalogDescriptions.h"
 #include "catalogs/QorPictureSql.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 constexpr int kPeriodsCommand = 121;
 // The second column of the card starts with this field.
 const QString kSecondColumnFrom = QStringLiteral("edtREP_PERSON");

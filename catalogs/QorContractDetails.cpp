@@ -29,21 +29,21 @@ constexpr int kPurchaseCommand = 6;
 constexpr int kRightLeft = 590;
 constexpr int kRightWidth = 420;
 
-TQorCardField Field(const char *AColumn, const char *AName, const QString &ALabel, TQorFieldKind AKind, F AForm)
+TQorCardField ContractField(const char *AColumn, const char *AName, const QString &ALabel, TQorFieldKind AKind, F AForm)
 {
     return DescribedField(QString::fromLatin1(AColumn), QString::fromLatin1(AName), ALabel, AKind, AForm);
 }
 
 TQorCardField DateField(const char *AColumn, const char *AName, const QString &ALabel)
 {
-    return Field(AColumn, AName, ALabel, TQorFieldKind::Date, F::DateTime);
+    return ContractField(AColumn, AName, ALabel, TQorFieldKind::Date, F::DateTime);
 }
 
 TQorCardDescription ContractDescription()
 {
     TQorCardDescription s;
     s.Caption = QStringLiteral("CHI TIẾT HỢP ĐỒNG");
-    TQorCardField amount = Field("AMOUNT", "edtAMOUNT", QStringLiteral("Giá trị:"), TQorFieldKind::Number, F::Number);
+    TQorCardField amount = ContractField("AMOUNT", "edtAMOUNT", QStringLiteral("Giá trị:"), TQorFieldKind::Number, F::Number);
     amount.Hidden = true;
     s.Fields = {NameField(),
                 CodeField(),
@@ -59,7 +59,7 @@ TQorCardDescription ContractDescription()
                             ctEmployee),
                 LookupField(QStringLiteral("QUOTE_ID"), QStringLiteral("ebtQUOTE_ID"), QStringLiteral("Số báo giá:"), ctUnknown),
                 DateField("DATE_ACCEPT", "dedDATE_ACCEPT", QStringLiteral("Ngày nghiệm thu:")),
-                Field("CODE_ACCEPT", "edtCODE_ACCEPT", QStringLiteral("Số CT nghiệm thu:"), TQorFieldKind::Edit, F::Text),
+                ContractField("CODE_ACCEPT", "edtCODE_ACCEPT", QStringLiteral("Số CT nghiệm thu:"), TQorFieldKind::Edit, F::Text),
                 NoteField(),
                 InactiveField(),
                 amount}; // never shown: last, so that it leaves no gap

@@ -1,4 +1,5 @@
 #include "catalogs/QorDayPlans.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 
 bool HasPlan(const double *AValues, int ACount)
 {

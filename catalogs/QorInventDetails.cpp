@@ -1,4 +1,5 @@
 #include "catalogs/QorInventDetails.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/QorCatalogDescriptions.h"
 #include "catalogs/QorItemPlans.h"
@@ -28,12 +29,12 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
-constexpr int kRowHeight = 30;
+using namespace MsgType;
+constexpr int kDetailsRowHeight = 30;
 constexpr int kLeftControl = 150;
 constexpr int kLeftWidth = 300;
 constexpr int kRightControl = 620;
-constexpr int kRightWidth = 230;
+constexpr int kDetailsRightWidth = 230;
 
 struct TPlace
 {
@@ -62,10 +63,10 @@ const TPlace kPlaces[] = {
     {"ebtLOCATION", TfrmInventDetails::pgProfile, kLeftControl, 11, kLeftWidth},
     {"ebtTAX_ID", TfrmInventDetails::pgProfile, kLeftControl, 12, kLeftWidth},
     {"memNOTE", TfrmInventDetails::pgProfile, kLeftControl, 13, kLeftWidth, 52},
-    {"ebtPURCHASEACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 0, kRightWidth},
-    {"ebtCOSACCOUNNT_ID", TfrmInventDetails::pgProfile, kRightControl, 1, kRightWidth},
-    {"ebtINCOMEACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 2, kRightWidth},
-    {"ebtSALERETURNACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 3, kRightWidth},
+    {"ebtPURCHASEACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 0, kDetailsRightWidth},
+    {"ebtCOSACCOUNNT_ID", TfrmInventDetails::pgProfile, kRightControl, 1, kDetailsRightWidth},
+    {"ebtINCOMEACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 2, kDetailsRightWidth},
+    {"ebtSALERETURNACCOUNT_ID", TfrmInventDetails::pgProfile, kRightControl, 3, kDetailsRightWidth},
     {"edtMIN_IN_STOCK", TfrmInventDetails::pgProfile, kRightControl, 4, 120},
     {"edtMAXRECEIVE", TfrmInventDetails::pgProfile, kRightControl, 5, 120},
     {"edtDAYBEFOREXPIRED", TfrmInventDetails::pgProfile, kRightControl, 6, 120},
@@ -131,7 +132,7 @@ TfrmInventDetails::TfrmInventDetails(QWidget *AParent)
             ADefault = false;
         }
     };
-    resize(kRightControl + kRightWidth + 40, 14 * kRowHeight + 330);
+    resize(kRightControl + kDetailsRightWidth + 40, 14 * kDetailsRowHeight + 330);
 }
 
 TfrmInventDetails::~TfrmInventDetails() = default;
@@ -141,21 +142,21 @@ void TfrmInventDetails::LayOut()
     for (const TPlace &place : kPlaces) {
         QWidget *control = Control(QString::fromLatin1(place.Name));
         control->setParent(FPages[place.Page]);
-        control->setGeometry(place.Left, 12 + place.Row * kRowHeight, place.Width, place.Height);
+        control->setGeometry(place.Left, 12 + place.Row * kDetailsRowHeight, place.Width, place.Height);
         control->show();
     }
     for (const char *memo : {"memNOTE", "edtHOWUSE", "edtCAUSE", "memPROHIBITED"})
         ControlAs<TQorMemo>(QString::fromLatin1(memo))->setTabChangesFocus(true);
 
     // The picture and its viewer.
-    const int pictureTop = 12 + 9 * kRowHeight;
+    const int pictureTop = 12 + 9 * kDetailsRowHeight;
     auto *pnPIC = new QFrame(FPages[pgProfile]);
     pnPIC->setObjectName(QStringLiteral("pnPIC"));
     pnPIC->setFrameShape(QFrame::StyledPanel);
-    pnPIC->setGeometry(kRightControl, pictureTop, kRightWidth, 5 * kRowHeight - 6);
+    pnPIC->setGeometry(kRightControl, pictureTop, kDetailsRightWidth, 5 * kDetailsRowHeight - 6);
     imgPIC = new TQorImage(pnPIC);
     imgPIC->setObjectName(QStringLiteral("imgPIC"));
-    imgPIC->setGeometry(2, 2, kRightWidth - 4, 5 * kRowHeight - 10);
+    imgPIC->setGeometry(2, 2, kDetailsRightWidth - 4, 5 * kDetailsRowHeight - 10);
     imgPIC->setToolTip(QStringLiteral("Nhấn chuột trái để chọn ảnh, chuột phải để xóa ảnh"));
     auto *pictureLabel = new QLabel(QStringLiteral("Ảnh:"), FPages[pgProfile]);
     pictureLabel->setGeometry(kRightControl - 60, pictureTop + 4, 52, 18);
@@ -179,10 +180,10 @@ void TfrmInventDetails::LayOut()
     imgPIC2->setObjectName(QStringLiteral("imgPIC2"));
     imgPIC2->SetClickToAssignPicture(false);
     imgPIC2->SetStretch(true);
-    imgPIC2->setGeometry(8, 8, kRightControl + kRightWidth - 30, 14 * kRowHeight + 40);
+    imgPIC2->setGeometry(8, 8, kRightControl + kDetailsRightWidth - 30, 14 * kDetailsRowHeight + 40);
 
     // The stock on hand per store.
-    const int gridTop = 12 + 15 * kRowHeight;
+    const int gridTop = 12 + 15 * kDetailsRowHeight;
     vleOnhands = new QTableWidget(FPages[pgProfile]);
     vleOnhands->setObjectName(QStringLiteral("vleOnhands"));
     vleOnhands->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -196,7 +197,7 @@ void TfrmInventDetails::LayOut()
                               FPages[pgProfile]);
     FBarcodeHint->setObjectName(QStringLiteral("lblBarcodeHint"));
     FBarcodeHint->setWordWrap(true);
-    FBarcodeHint->setGeometry(kRightControl - 150, gridTop, kRightWidth + 150, 70);
+    FBarcodeHint->setGeometry(kRightControl - 150, gridTop, kDetailsRightWidth + 150, 70);
 }
 
 void TfrmInventDetails::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)

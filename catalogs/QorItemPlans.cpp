@@ -1,4 +1,5 @@
 #include "catalogs/QorItemPlans.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 const QString kYearMissing = QStringLiteral("Bạn phải nhập thông tin năm kế hoạch.");
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "catalogs/QorItemUnitCalc.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorSideButtons.h"
 
@@ -26,9 +27,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr int kYes = 6;
+using namespace MsgType;
 constexpr int kUnitCalcCommand = 33;
 const QString kInsertHead =
     QStringLiteral("INSERT INTO `tblunitcalc` (NAME,ITEM_ID,RATE, UNIT_ID, UNIT2_ID, `INDEX`) VALUES");

@@ -1,4 +1,5 @@
 #include "catalogs/QorPlanProduct.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/QorPlanWorkbooks.h"
 #include "controls/QorEdit.h"
@@ -24,10 +25,8 @@ namespace {
 
 using F = TQorValueForm;
 
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 constexpr std::uint32_t kInfoIcon = 64;
-constexpr std::uint32_t kYesNoWarning = 4 + 48;
-constexpr int kYes = 6;
 constexpr int kPlanDepartmentsCommand = 230;
 const QString kMissingFile = QStringLiteral("File \"%1\" không tồn tại. Xin hãy kiểm tra lại đường dẫn.");
 

@@ -1,4 +1,5 @@
 #include "catalogs/QorProjectDetails.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/QorBankAccountDetails.h"
 #include "catalogs/QorCatalogDescriptions.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoWarning = 52;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 } // namespace
 

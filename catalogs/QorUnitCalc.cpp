@@ -1,4 +1,5 @@
 #include "catalogs/QorUnitCalc.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 
 } // namespace
 

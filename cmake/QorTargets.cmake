@@ -11,6 +11,18 @@ set(QOR_PCH_HEADERS <QString> <QStringList> <QVariant> <QDateTime> <QList> <QHas
     <QHeaderView> <QTableView> <QAbstractItemModel> <QStyle> <QStatusBar> <QTimer> <QDir> <QFile>
     <QFileInfo> <QRegularExpression> <QSet> <QDate> <QByteArray> <QPointer> <QImage>)
 
+# Each folder's sources are compiled a few at a time as one unit: every compiler run loads the
+# large precompiled Qt headers and parses the project's own headers once, and on the build
+# machines that fixed cost is most of the time of a small source file. A source's file-local names
+# must therefore differ from those of the other sources of its folder. Targets named in
+# QOR_NO_UNITY still compile one source at a time.
+set(QOR_NO_UNITY qor_stock test_stock)
+function(qor_unity target)
+  if(QOR_UNITY_BUILD AND NOT target IN_LIST QOR_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 function(qor_add_subsystem target folder)
   set(dir ${PROJECT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
@@ -27,6 +39,7 @@ function(qor_add_subsystem target folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
     target_precompile_headers(${target} PRIVATE ${QOR_PCH_HEADERS})
+    qor_unity(${target})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
   else()
     add_library(${target} INTERFACE)
@@ -47,6 +60,7 @@ function(qor_add_test_folder folder)
   target_link_libraries(${name} PRIVATE qor_test_support ${ARGN})
   target_precompile_headers(${name} PRIVATE ${QOR_PCH_HEADERS} <gtest/gtest.h> <QTest> <QTemporaryDir>
     ${PROJECT_SOURCE_DIR}/tests/support/QtPrinting.h)
+  qor_unity(${name})
   # A long test program runs as several ctest entries, each taking its share of the tests (Google
   # Test's sharding), so that ctest -j spreads it over the cores. Every fixture works in databases
   # of its own name, so the shards do not meet. Suites that look at the whole server (its staging

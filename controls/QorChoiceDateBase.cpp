@@ -40,7 +40,7 @@ QComboBox *fillCombo(QComboBox *ACombo, int ACount)
 }
 
 // The date as the settings file keeps it: a day count from 30 December 1899.
-double dayNumber(const QDate &ADate)
+double dayNumberOf(const QDate &ADate)
 {
     return TIniFile::DateTimeToDayNumber(ADate.startOfDay());
 }
@@ -244,8 +244,8 @@ void TQorCustomChoiceDate::DoLoadInfoToIni(TIniFile *AIniFile)
         const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
         const int type = AIniFile->ReadInteger(FSection, kType, 0);
         SetChoiceDateType(type >= cdtDate && type <= cdtYear ? TQorChoiceDateType(type) : cdtDate);
-        edtDate1->SetValue(dateOfDayNumber(AIniFile->ReadFloat(FSection, kDate1, dayNumber(DefaultBeginDate()))));
-        edtDate2->SetValue(dateOfDayNumber(AIniFile->ReadFloat(FSection, kDate2, dayNumber(DefaultEndDate()))));
+        edtDate1->SetValue(dateOfDayNumber(AIniFile->ReadFloat(FSection, kDate1, dayNumberOf(DefaultBeginDate()))));
+        edtDate2->SetValue(dateOfDayNumber(AIniFile->ReadFloat(FSection, kDate2, dayNumberOf(DefaultEndDate()))));
         cbbMonth->setCurrentIndex(AIniFile->ReadInteger(FSection, kMonth, 0));
         edtM_Year->setText(AIniFile->ReadString(FSection, kMonthYear, year));
         cbbQuarter->setCurrentIndex(AIniFile->ReadInteger(FSection, kQuarter, 0));
@@ -260,8 +260,8 @@ void TQorCustomChoiceDate::DoSaveInfoToIni(TIniFile *AIniFile)
         return;
     RethrowPlain([&] {
         AIniFile->WriteInteger(FSection, kType, FChoiceDateType);
-        AIniFile->WriteFloat(FSection, kDate1, dayNumber(edtDate1->Value()));
-        AIniFile->WriteFloat(FSection, kDate2, dayNumber(edtDate2->Value()));
+        AIniFile->WriteFloat(FSection, kDate1, dayNumberOf(edtDate1->Value()));
+        AIniFile->WriteFloat(FSection, kDate2, dayNumberOf(edtDate2->Value()));
         AIniFile->WriteInteger(FSection, kMonth, cbbMonth->currentIndex());
         AIniFile->WriteString(FSection, kMonthYear, edtM_Year->text());
         AIniFile->WriteInteger(FSection, kQuarter, cbbQuarter->currentIndex());

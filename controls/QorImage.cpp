@@ -1,4 +1,5 @@
 #include "controls/QorImage.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorLabelPosition.h"
 #include "controls/QorMsgBox.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 16;
-constexpr std::uint32_t kYesNoWarning = 4 | 48;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 const QString kNoPictureMessage =
     QStringLiteral("Tệp đã chọn không phải là ảnh JPEG, PNG, BMP hoặc GIF, hoặc ảnh đã bị hỏng.");

@@ -1,4 +1,5 @@
 #include "controls/QorShowPicture.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorImage.h"
 #include "controls/QorMsgBox.h"
@@ -33,7 +34,7 @@ QString adsText()
     return gAdsText.isEmpty() ? QApplication::applicationDisplayName() : gAdsText;
 }
 
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 
 } // namespace
 

@@ -8,17 +8,17 @@ namespace {
 
 const QString kSection = QString::fromUtf16(SecuritySection);
 
-QString setting(const QString &key, const QString &defaultValue)
+QString builtinSetting(const QString &key, const QString &defaultValue)
 {
     if (SysInfoFileName.isEmpty())
         return defaultValue;
     return TIniFile(SysInfoFileName).ReadString(kSection, key, defaultValue);
 }
 
-TQorAccount account(const char *userKey, const char *passwordKey, const QString &defaultValue)
+TQorAccount builtinAccount(const char *userKey, const char *passwordKey, const QString &defaultValue)
 {
-    TQorAccount a{setting(QString::fromLatin1(userKey), defaultValue),
-                  setting(QString::fromLatin1(passwordKey), defaultValue)};
+    TQorAccount a{builtinSetting(QString::fromLatin1(userKey), defaultValue),
+                  builtinSetting(QString::fromLatin1(passwordKey), defaultValue)};
     qor::Secrets::add(a.Password);
     return a;
 }
@@ -27,12 +27,12 @@ TQorAccount account(const char *userKey, const char *passwordKey, const QString 
 
 TQorAccount ProgramAccount()
 {
-    return account("APPUSER", "APPPASSWORD", QStringLiteral("qv mzt"));
+    return builtinAccount("APPUSER", "APPPASSWORD", QStringLiteral("qv mzt"));
 }
 
 TQorAccount AdminAccount()
 {
-    return account("ADMINUSER", "ADMINPASSWORD", QStringLiteral("kx ropel"));
+    return builtinAccount("ADMINUSER", "ADMINPASSWORD", QStringLiteral("kx ropel"));
 }
 
 QString DefaultArchivePassword()
@@ -44,14 +44,14 @@ QString DefaultArchivePassword()
 
 QString ArchivePassword()
 {
-    const QString p = setting(QStringLiteral("ARCHIVEPASSWORD"), DefaultArchivePassword());
+    const QString p = builtinSetting(QStringLiteral("ARCHIVEPASSWORD"), DefaultArchivePassword());
     qor::Secrets::add(p);
     return p;
 }
 
 QString MaintenancePassword()
 {
-    const QString p = setting(QStringLiteral("MAINTENANCEPASSWORD"), QStringLiteral("HETHONGQORVEL"));
+    const QString p = builtinSetting(QStringLiteral("MAINTENANCEPASSWORD"), QStringLiteral("HETHONGQORVEL"));
     qor::Secrets::add(p);
     return p;
 }

@@ -1,4 +1,5 @@
 #include "db/QorCostItems.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
@@ -11,7 +12,6 @@ using namespace qorcost;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Method 1: the running balance of the item's last stock line before the issue, in all the
 // company's stores.

@@ -3,6 +3,7 @@
 // running balance is carried over them in C++ (db/QorCostAverage.h) from each item's opening,
 // and the lines whose stored values differ are written back in bulk.
 #include "db/QorCostAverage.h"
+#include "util/QorMessageTypes.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalcScope.h"
 #include "db/QorCostRows.h"
@@ -16,7 +17,6 @@ using namespace qorcost;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kWalk = QStringLiteral("qor_cost_walk");
 
 QString linesFromWhere(const TRecalcScope &scope)
@@ -66,11 +66,6 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
     return result;
 }
 
-bool differs(const QVariant &stored, const TQorDecimal &value)
-{
-    return stored.isNull() || TQorDecimal::FromVariant(stored) != value;
-}
-
 struct Columns
 {
     explicit Columns(const dac::DataSet &rows)
@@ -93,14 +88,14 @@ void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &
     line.IsReceipt = IntAt(rows, r, c.Receipt) != 0;
     line.IsIssue = IntAt(rows, r, c.Issue) != 0;
     const TAverageResult res = AdvanceAverage(state, line);
-    bool changed = differs(rows.Cell(r, c.QtyBalance), res.QtyBalance)
-        || differs(rows.Cell(r, c.CostBalance), res.CostBalance);
+    bool changed = StoredDiffers(rows.Cell(r, c.QtyBalance), res.QtyBalance)
+        || StoredDiffers(rows.Cell(r, c.CostBalance), res.CostBalance);
     TCostLineWriter::TValues values;
     values.QtyBalance = res.QtyBalance;
     values.CostBalance = res.CostBalance;
     if (res.HasCost) {
-        changed = changed || line.UnitCost != res.UnitCost || differs(rows.Cell(r, c.Amount), res.Amount)
-            || differs(rows.Cell(r, c.Amount2), res.Amount);
+        changed = changed || line.UnitCost != res.UnitCost || StoredDiffers(rows.Cell(r, c.Amount), res.Amount)
+            || StoredDiffers(rows.Cell(r, c.Amount2), res.Amount);
         values.UnitCost = res.UnitCost;
         values.Amount = values.Amount2 = res.Amount;
     }

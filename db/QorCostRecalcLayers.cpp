@@ -6,6 +6,7 @@
 // are set against the new ones: those that stay the same keep their rows (and IDs), the others
 // are deleted and the new ones inserted in bulk, as the changed costs are written.
 #include "db/QorCostAmount.h"
+#include "util/QorMessageTypes.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostLayers.h"
 #include "db/QorCostRecalcScope.h"
@@ -24,7 +25,6 @@ using namespace qorcost;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kIssues = QStringLiteral("qor_cost_issues");
 const QString kLayers = QStringLiteral("qor_cost_layers");
 
@@ -184,11 +184,6 @@ private:
 
     RowWalk<Reader> m_walk;
 };
-
-bool differs(const QVariant &stored, const TQorDecimal &value)
-{
-    return stored.isNull() || TQorDecimal::FromVariant(stored) != value;
-}
 
 struct IssueColumns
 {
@@ -355,8 +350,8 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
         amount = StoredAmount(TQorDecimal::Mul(cost, cover.Needed()));
     }
     items.Line(LineKey{itemID, DateTimeAt(rows, r, c.Date), invoiceID, lineID}, taken);
-    if (DecimalAt(rows, r, c.Cost) != unitCost || differs(rows.Cell(r, c.Amount), amount)
-        || differs(rows.Cell(r, c.Amount2), amount)) {
+    if (DecimalAt(rows, r, c.Cost) != unitCost || StoredDiffers(rows.Cell(r, c.Amount), amount)
+        || StoredDiffers(rows.Cell(r, c.Amount2), amount)) {
         TCostLineWriter::TValues values;
         values.UnitCost = unitCost;
         values.Amount = values.Amount2 = amount;

@@ -1,4 +1,5 @@
 #include "db/QorCostSql.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
@@ -8,7 +9,6 @@ namespace qorcost {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 

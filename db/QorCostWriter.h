@@ -7,8 +7,15 @@
 #include "util/QorDecimal.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
+
+// Whether a line's stored value (NULL counts as different) must be written again as AValue.
+inline bool StoredDiffers(const QVariant &AStored, const TQorDecimal &AValue)
+{
+    return AStored.isNull() || TQorDecimal::FromVariant(AStored) != AValue;
+}
 
 class TCostLineWriter
 {

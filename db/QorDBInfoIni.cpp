@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("DBINFO");
+const QString kDbInfoSection = QStringLiteral("DBINFO");
 
 // The company name is VNI text, one byte per character, as every program that reads backups
 // expects; the other values are plain ASCII.
@@ -24,13 +24,13 @@ bool SaveDBInfoToIni(const QString &AFileName, const TQorDBInfo &AInfo)
 {
     try {
         TIniFile ini = infoFile(AFileName);
-        ini.WriteString(kSection, QStringLiteral("VERSION"), AInfo.VERSION);
-        ini.WriteString(kSection, QStringLiteral("APPCODE"), AInfo.APPCODE);
-        ini.WriteString(kSection, QStringLiteral("APPVERSION"), AInfo.APPVERSION);
-        ini.WriteDateTime(kSection, QStringLiteral("DATE"), AInfo.DATE);
-        ini.WriteDateTime(kSection, QStringLiteral("BACKUPDATE"), AInfo.BACKUPDATE);
-        ini.WriteString(kSection, QStringLiteral("COMPANY"), UnicodeToVniStr(AInfo.COMMAPNY));
-        ini.WriteString(kSection, QStringLiteral("USER"), AInfo.USER);
+        ini.WriteString(kDbInfoSection, QStringLiteral("VERSION"), AInfo.VERSION);
+        ini.WriteString(kDbInfoSection, QStringLiteral("APPCODE"), AInfo.APPCODE);
+        ini.WriteString(kDbInfoSection, QStringLiteral("APPVERSION"), AInfo.APPVERSION);
+        ini.WriteDateTime(kDbInfoSection, QStringLiteral("DATE"), AInfo.DATE);
+        ini.WriteDateTime(kDbInfoSection, QStringLiteral("BACKUPDATE"), AInfo.BACKUPDATE);
+        ini.WriteString(kDbInfoSection, QStringLiteral("COMPANY"), UnicodeToVniStr(AInfo.COMMAPNY));
+        ini.WriteString(kDbInfoSection, QStringLiteral("USER"), AInfo.USER);
     } catch (const std::exception &) {
         return false;
     }
@@ -43,13 +43,13 @@ bool LoadDBInfoFromIni(const QString &AFileName, TQorDBInfo &AInfo)
     try {
         const TIniFile ini = infoFile(AFileName);
         const QDateTime dayZero = TIniFile::DayNumberToDateTime(0);
-        AInfo.VERSION = ini.ReadString(kSection, QStringLiteral("VERSION"), QString());
-        AInfo.APPCODE = ini.ReadString(kSection, QStringLiteral("APPCODE"), QString());
-        AInfo.APPVERSION = ini.ReadString(kSection, QStringLiteral("APPVERSION"), QString());
-        AInfo.DATE = ini.ReadDateTime(kSection, QStringLiteral("DATE"), dayZero);
-        AInfo.BACKUPDATE = ini.ReadDateTime(kSection, QStringLiteral("BACKUPDATE"), dayZero);
-        AInfo.COMMAPNY = VniToUnicodeStr(ini.ReadString(kSection, QStringLiteral("COMPANY"), QString()));
-        AInfo.USER = ini.ReadString(kSection, QStringLiteral("USER"), QString());
+        AInfo.VERSION = ini.ReadString(kDbInfoSection, QStringLiteral("VERSION"), QString());
+        AInfo.APPCODE = ini.ReadString(kDbInfoSection, QStringLiteral("APPCODE"), QString());
+        AInfo.APPVERSION = ini.ReadString(kDbInfoSection, QStringLiteral("APPVERSION"), QString());
+        AInfo.DATE = ini.ReadDateTime(kDbInfoSection, QStringLiteral("DATE"), dayZero);
+        AInfo.BACKUPDATE = ini.ReadDateTime(kDbInfoSection, QStringLiteral("BACKUPDATE"), dayZero);
+        AInfo.COMMAPNY = VniToUnicodeStr(ini.ReadString(kDbInfoSection, QStringLiteral("COMPANY"), QString()));
+        AInfo.USER = ini.ReadString(kDbInfoSection, QStringLiteral("USER"), QString());
     } catch (const std::exception &) {
         return false;
     }

@@ -1,4 +1,5 @@
 #include "db/QorDBUtils.h"
+#include "util/QorMessageTypes.h"
 
 #include "platform/core/CalendarDateTime.h"
 #include "platform/dac/DbError.h"
@@ -21,7 +22,6 @@ QString UserStockIDList;
 namespace {
 
 const QString kNull = QStringLiteral("NULL");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The SQLSTATE at the start of a server error text ("#42S02Table ... doesn't exist").
 QString sqlStateOf(const QString &errorText)

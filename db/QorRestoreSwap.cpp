@@ -189,7 +189,7 @@ void dropRestore(dac::Connection &c, const QString &old, const Journal &j)
 }
 
 // The new tables are in the target: their views and triggers follow, the rest goes.
-void finish(dac::Connection &c, const QString &old, const Journal &j)
+void finishSwap(dac::Connection &c, const QString &old, const Journal &j)
 {
     createObjects(c, j.target, j.newObjects);
     stepDone("objects");
@@ -290,7 +290,7 @@ void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &AName
             AAdmin.Execute(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
         moved = true;
         stepDone("swapped");
-        finish(AAdmin, old, j);
+        finishSwap(AAdmin, old, j);
     } catch (const std::exception &e) {
         const QString reason = QString::fromUtf8(e.what());
         if (moved)
@@ -329,7 +329,7 @@ QStringList FinishInterruptedRestores(dac::Connection &AAdmin)
         if (!targetLock)
             continue;
         if (swapped(AAdmin, j)) {
-            finish(AAdmin, old, j);
+            finishSwap(AAdmin, old, j);
             messages.append(QStringLiteral("Lần khôi phục CSDL \"%1\" trước đây đã bị ngắt sau khi dữ liệu mới vào CSDL. "
                                            "Chương trình đã hoàn tất lần khôi phục đó.")
                                 .arg(j.target));

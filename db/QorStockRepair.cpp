@@ -1,4 +1,5 @@
 #include "db/QorStockRepair.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorCostSql.h"
 #include "util/QorFormat.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Default goods accounts: purchase (stock), cost of goods, income, sale returns.
 constexpr int kPurchaseAccount = 6;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kPrefix = QStringLiteral("qorvelmar-work-");
+const QString kWorkFolderPrefix = QStringLiteral("qorvelmar-work-");
 
 QString ownerFileOf(const QString &folder) { return folder + QStringLiteral(".lock"); }
 
@@ -19,7 +19,7 @@ constexpr qint64 kYoungestWithoutOwnerSecs = 60;
 
 } // namespace
 
-TQorWorkFolder::TQorWorkFolder() : TQorWorkFolder(QDir::tempPath(), kPrefix) {}
+TQorWorkFolder::TQorWorkFolder() : TQorWorkFolder(QDir::tempPath(), kWorkFolderPrefix) {}
 
 TQorWorkFolder::TQorWorkFolder(const QString &AParent, const QString &APrefix)
     : FFolder(QDir(AParent).filePath(APrefix + QStringLiteral("XXXXXX")))
@@ -39,7 +39,7 @@ TQorWorkFolder::~TQorWorkFolder()
         FOwner->unlock();
 }
 
-void RemoveLeftOverWorkFolders() { RemoveLeftOverWorkFolders(QDir::tempPath(), kPrefix); }
+void RemoveLeftOverWorkFolders() { RemoveLeftOverWorkFolders(QDir::tempPath(), kWorkFolderPrefix); }
 
 void RemoveLeftOverWorkFolders(const QString &AParent, const QString &APrefix)
 {

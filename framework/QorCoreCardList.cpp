@@ -29,11 +29,6 @@
 
 namespace {
 
-bool isFloatType(dac::FieldType type)
-{
-    return type == dac::FieldType::Float || type == dac::FieldType::Decimal;
-}
-
 // A MySQL TINYINT(1): a flag, shown as a check box.
 bool isFlagField(const dac::FieldDef &field)
 {
@@ -412,7 +407,7 @@ int TfrmCoreCardList::DoSetupGrid()
         const dac::FieldDef *f = fieldOf(c);
         if (!f)
             continue;
-        if (isFloatType(f->type)) {
+        if (dac::IsFractional(f->type)) {
             ColAlignments[size_t(c)] = Qt::AlignRight;
         } else if (f->type == dac::FieldType::Date || f->type == dac::FieldType::Time ||
                    f->type == dac::FieldType::DateTime) {
@@ -488,7 +483,7 @@ void TfrmCoreCardList::grdGetFloatFormat(int ACol, int ARow, bool &IsFloat, QStr
 {
     if (EnableEvents() && ARow >= grd->FixedRows() && ACol >= grd->FixedCols()) {
         const dac::FieldDef *f = grd->FieldOfCol(grd->GetRealCol(ACol));
-        if (f && isFloatType(f->type)) {
+        if (f && dac::IsFractional(f->type)) {
             IsFloat = true;
             FloatFormat = FloatFormatStr(qMax(2, FormatSettings().CurrencyDecimals), true);
         }

@@ -8,15 +8,6 @@
 #include "framework/QorCardRecord.h"
 #include "platform/dac/DataSet.h"
 
-namespace {
-
-TQorSQLLookup *lookupOwner(QObject *AOwner)
-{
-    return qobject_cast<TQorSQLLookup *>(AOwner);
-}
-
-} // namespace
-
 bool TfrmCoreCardList::Execute(QWidget *AParent, const QString &ASearchText)
 {
     TfrmQorForm::Execute(AParent, ASearchText);
@@ -153,7 +144,7 @@ void TfrmCoreCardList::UpdateCardDetailsInfo()
         ColIndexID = grd->ColOfField(GetKeyFieldName());
     const int id = GetCurrentID();
     SetCardID(id);
-    TQorSQLLookup *lookup = lookupOwner(Owner());
+    TQorSQLLookup *lookup = qobject_cast<TQorSQLLookup *>(Owner());
     const int record = grd->RecordOfRow(grd->Row());
     auto colOfFieldIndex = [this](int AFieldIndex) {
         return FDataSet && AFieldIndex >= 0 && AFieldIndex < FDataSet->FieldCount()

@@ -1,6 +1,7 @@
 // The list's commands: new, quick new, edit, delete, cancel and help, their shortcuts, the
 // approval-status menu of voucher lists, and what the card forms opened from the list ask of it.
 #include "framework/QorCoreCardList.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -30,17 +31,10 @@
 
 namespace {
 
-constexpr std::uint32_t kError = win::MB_ICONERROR;
-constexpr std::uint32_t kWarning = win::MB_ICONWARNING;
-constexpr std::uint32_t kInformation = win::MB_ICONINFORMATION;
+using namespace MsgType;
 
 const QString kNoTable = QStringLiteral("CardDetails.TABLENAME is empty.");
 const QString kNotFound = QStringLiteral("Chương trình không tìm được đối tượng.");
-
-TQorSQLLookup *lookupOwner(QObject *AOwner)
-{
-    return qobject_cast<TQorSQLLookup *>(AOwner);
-}
 
 int countIds(const QString &AIds)
 {
@@ -116,7 +110,7 @@ TQorCustomCardDetailsForm *TfrmCoreCardList::DetailsLauncher() const
 {
     if (auto *own = qobject_cast<TQorCustomCardDetailsForm *>(CardDetailsForm))
         return own;
-    if (TQorSQLLookup *lookup = lookupOwner(Owner()))
+    if (TQorSQLLookup *lookup = qobject_cast<TQorSQLLookup *>(Owner()))
         return dynamic_cast<TQorCustomCardDetailsForm *>(lookup->CardDetailsForm);
     return nullptr;
 }
@@ -166,7 +160,7 @@ void TfrmCoreCardList::DoTransCardNew(QObject *ASender, bool AIsEasyNew, bool &A
     if (!CardDetailsForm)
         CardDetailsForm = launcher;
     ADefault = false;
-    TQorSQLLookup *lookup = lookupOwner(Owner());
+    TQorSQLLookup *lookup = qobject_cast<TQorSQLLookup *>(Owner());
     launcher->GetParams(this, lookup ? static_cast<QObject *>(lookup) : this, Connection(), nullptr, CardDetails(),
                         false, 0, false);
     const bool saved = launcher->Execute(this, AIsEasyNew, NotShowModal, false);
@@ -219,7 +213,7 @@ void TfrmCoreCardList::DoEditCommand(QObject *ASender, bool &ADefault)
     if (!launcher)
         return;
     ADefault = false;
-    TQorSQLLookup *lookup = lookupOwner(Owner());
+    TQorSQLLookup *lookup = qobject_cast<TQorSQLLookup *>(Owner());
     query->First();
     const int keyIndex = query->FindFieldIndex(keyField);
     const qint64 cardID = keyIndex >= 0 ? query->Cell(0, keyIndex).toLongLong() : id;

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool isFloatType(dac::FieldType type)
-{
-    return type == dac::FieldType::Float || type == dac::FieldType::Decimal;
-}
-
 int readRowNumber(const QString &APiece)
 {
     bool ok = false;
@@ -486,7 +481,7 @@ void TfrmCoreCardList::grdGetCellColor(int ARow, int ACol, bool ASelected, QColo
             numeric = true;
         } else {
             const dac::FieldDef *f = grd->FieldOfCol(grd->GetRealCol(ACol));
-            numeric = f && isFloatType(f->type);
+            numeric = f && dac::IsFractional(f->type);
         }
         if (numeric) {
             bool ok = false;

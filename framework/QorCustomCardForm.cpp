@@ -1,4 +1,5 @@
 #include "framework/QorCustomCardForm.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -36,17 +37,8 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorWithHelp = 0x4010;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kYesNoWarning = 52;
-constexpr std::uint32_t kYesNoWarningNoFirst = 308;
-constexpr std::uint32_t kYesNoCancelQuestion = 35;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
+using namespace MsgType;
 
-const QString kBusyTransaction =
-    QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
 const QString kReferencedRowError = QStringLiteral("#23000Cannot delete or update a parent row:");
 
 QString errorText(const std::exception &AError)

@@ -1,4 +1,5 @@
 #include "framework/QorCustomInvoiceForm.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -32,19 +33,10 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorWithHelp = 0x4010;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kYesNoWarning = 52;
-constexpr std::uint32_t kYesNoWarningNoFirst = 308;
-constexpr std::uint32_t kYesNoCancelQuestion = 35;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
+using namespace MsgType;
 
 const QString kPeriodLocked =
     QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
-const QString kBusyTransaction =
-    QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
 const QString kDefaultColumnIDs = QStringLiteral("1,2,3,4,5,6,7,8");
 
 QString groupList(const TQorUserDetails &AUser)

@@ -1,4 +1,5 @@
 #include "framework/QorInvoiceRecord.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "controls/QorGuard.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorWithHelp = 0x4010;
+using namespace MsgType;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "framework/QorRecordForm.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorWithHelp = 0x4010;
-constexpr std::uint32_t kYesNoWarningNoFirst = 308;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 } // namespace
 

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// What a card or a voucher says when its connection still has a transaction open.
+inline const QString kBusyTransaction =
+    QStringLiteral("Transaction đang làm việc. Bạn đợi vài giây rồi thực hiện lại lệnh.");
+
 class QLabel;
 class QMargins;
 class QStatusBar;

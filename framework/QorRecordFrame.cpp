@@ -1,4 +1,5 @@
 #include "framework/QorRecordFrame.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorCodes.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWarning = 48;
+using namespace MsgType;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "sales/QorListInventory.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorFilterBar.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 bool packageMethod()
 {
@@ -131,12 +131,12 @@ QString TfrmListInventory::ListSQL()
                    "ROUND(IB.SALEPRICE*ifnull(uc.RATE,1),2) AS SALEPRICE\r\n     , IB.STOCK_CODE\r\n     , "
                    "IB.LOCATION_ID\r\n     , IB.UNITCOST\r\n     , tblunit.ID AS UNIT_ID\r\n     , "
                    "concat(IV.CODE,'-',IB.PACKAGE) AS CODE_PACKAGE\r\n FROM\r\n(")
-            + balances + QStringLiteral(") AS IB") + CrLf + QStringLiteral("LEFT JOIN tblinventory IV") + CrLf
-            + QStringLiteral("ON IB.ITEM_ID = IV.ID") + CrLf + QStringLiteral("LEFT JOIN tblunitcalc UC") + CrLf
-            + QStringLiteral("ON IV.ID = UC.ITEM_ID AND IV.SALEUNIT_ID = UC.UNIT2_ID") + CrLf
-            + QStringLiteral("LEFT JOIN tblunit ON IV.SALEUNIT_ID = tblunit.ID") + CrLf
-            + QStringLiteral("LEFT  JOIN tblinventorycat ON IV.INVENTORYCAT_ID = tblinventorycat.ID") + CrLf
-            + QStringLiteral("LEFT  JOIN tbllocation ON IV.LOCATION_ID = tbllocation.ID") + CrLf
+            + balances + QStringLiteral(") AS IB") + kCrLf + QStringLiteral("LEFT JOIN tblinventory IV") + kCrLf
+            + QStringLiteral("ON IB.ITEM_ID = IV.ID") + kCrLf + QStringLiteral("LEFT JOIN tblunitcalc UC") + kCrLf
+            + QStringLiteral("ON IV.ID = UC.ITEM_ID AND IV.SALEUNIT_ID = UC.UNIT2_ID") + kCrLf
+            + QStringLiteral("LEFT JOIN tblunit ON IV.SALEUNIT_ID = tblunit.ID") + kCrLf
+            + QStringLiteral("LEFT  JOIN tblinventorycat ON IV.INVENTORYCAT_ID = tblinventorycat.ID") + kCrLf
+            + QStringLiteral("LEFT  JOIN tbllocation ON IV.LOCATION_ID = tbllocation.ID") + kCrLf
             + QStringLiteral("ORDER BY IV.NAME, IB.LOCATION, IB.PACKAGE, IB.EXPIREDDATE");
     }
     const QString balances =
@@ -151,7 +151,7 @@ QString TfrmListInventory::ListSQL()
                "tblinventory.PURCHASEUNIT_ID = tblunit.ID\r\nLEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID "
                "= tblinventorycat.ID\r\nLEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n"
                "LEFT OUTER JOIN (")
-        + balances + QStringLiteral(") AS IB") + CrLf + QStringLiteral("ON tblinventory.ID = IB.ITEM_ID") + CrLf
+        + balances + QStringLiteral(") AS IB") + kCrLf + QStringLiteral("ON tblinventory.ID = IB.ITEM_ID") + kCrLf
         + QStringLiteral("ORDER BY tblinventory.NAME");
 }
 

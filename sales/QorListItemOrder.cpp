@@ -1,4 +1,5 @@
 #include "sales/QorListItemOrder.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorCompanyPeriodWhere.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 // Per item with a positive balance in the working period: received less issued, in purchase
 // units. Negative balances are left out and so count as nothing in stock.
@@ -27,16 +27,16 @@ QString balanceSQL(int AQtyDecimals)
         + QStringLiteral(") AS DECIMAL(18,") + d
         + QStringLiteral(")) AS QTY_BALANCE\r\nFROM\r\n  (\r\n  SELECT \r\n       sr1.ITEM_ID\r\n       ,sum(sr1.QTY / "
                          "ifnull(UC.RATE,1)) AS QTY\r\n  FROM\r\n")
-        + receipts + CrLf + QStringLiteral("  LEFT JOIN tblinventory INV") + CrLf + QStringLiteral("  ON sr1.ITEM_ID = INV.ID ")
-        + CrLf + QStringLiteral("  LEFT JOIN tblunitcalc UC") + CrLf
-        + QStringLiteral("  ON INV.ID = UC.ITEM_ID AND INV.PURCHASEUNIT_ID = UC.UNIT2_ID") + CrLf + QStringLiteral("  GROUP BY")
-        + CrLf + QStringLiteral("   sr1.ITEM_ID") + CrLf + QStringLiteral(") tb1") + CrLf + QStringLiteral("LEFT JOIN (") + CrLf
-        + QStringLiteral("SELECT sr.ITEM_ID ") + CrLf + QStringLiteral("     , sum(sr.QTY / ifnull(UC.RATE,1)) AS QTY") + CrLf
-        + QStringLiteral("FROM") + CrLf + issues + CrLf + QStringLiteral("  LEFT JOIN tblinventory INV") + CrLf
-        + QStringLiteral("  ON sr.ITEM_ID = INV.ID ") + CrLf + QStringLiteral("  LEFT JOIN tblunitcalc UC") + CrLf
-        + QStringLiteral("  ON INV.ID = UC.ITEM_ID AND INV.PURCHASEUNIT_ID = UC.UNIT2_ID") + CrLf + QStringLiteral("GROUP BY")
-        + CrLf + QStringLiteral(" sr.ITEM_ID ") + CrLf + QStringLiteral(") tb2") + CrLf
-        + QStringLiteral("ON tb1.ITEM_ID = tb2.ITEM_ID") + CrLf + QStringLiteral("WHERE") + CrLf
+        + receipts + kCrLf + QStringLiteral("  LEFT JOIN tblinventory INV") + kCrLf + QStringLiteral("  ON sr1.ITEM_ID = INV.ID ")
+        + kCrLf + QStringLiteral("  LEFT JOIN tblunitcalc UC") + kCrLf
+        + QStringLiteral("  ON INV.ID = UC.ITEM_ID AND INV.PURCHASEUNIT_ID = UC.UNIT2_ID") + kCrLf + QStringLiteral("  GROUP BY")
+        + kCrLf + QStringLiteral("   sr1.ITEM_ID") + kCrLf + QStringLiteral(") tb1") + kCrLf + QStringLiteral("LEFT JOIN (") + kCrLf
+        + QStringLiteral("SELECT sr.ITEM_ID ") + kCrLf + QStringLiteral("     , sum(sr.QTY / ifnull(UC.RATE,1)) AS QTY") + kCrLf
+        + QStringLiteral("FROM") + kCrLf + issues + kCrLf + QStringLiteral("  LEFT JOIN tblinventory INV") + kCrLf
+        + QStringLiteral("  ON sr.ITEM_ID = INV.ID ") + kCrLf + QStringLiteral("  LEFT JOIN tblunitcalc UC") + kCrLf
+        + QStringLiteral("  ON INV.ID = UC.ITEM_ID AND INV.PURCHASEUNIT_ID = UC.UNIT2_ID") + kCrLf + QStringLiteral("GROUP BY")
+        + kCrLf + QStringLiteral(" sr.ITEM_ID ") + kCrLf + QStringLiteral(") tb2") + kCrLf
+        + QStringLiteral("ON tb1.ITEM_ID = tb2.ITEM_ID") + kCrLf + QStringLiteral("WHERE") + kCrLf
         + QStringLiteral("  tb1.QTY - ifnull(tb2.QTY, 0) > 0) PD");
 }
 
@@ -56,7 +56,7 @@ QString lastCostSQL(int ACostDecimals)
                        " HD.BILLDATE\r\n"
                        "       FROM tblstockreceive sr\r\n"
                        "       INNER JOIN (SELECT ID, BILLDATE FROM tblinvoiceheader WHERE ")
-        + GetCompanyPeriodWhere(CurrentPeriodID) + CrLf
+        + GetCompanyPeriodWhere(CurrentPeriodID) + kCrLf
         + QStringLiteral(") HD ON sr.INVOICEHEADER_ID = HD.ID\r\n"
                          "       INNER JOIN (SELECT dr.ID FROM tblaccount dr WHERE ")
         + GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"))
@@ -91,14 +91,14 @@ QString ListItemOrderSQL(int AQtyDecimals, int ACostDecimals)
                "     , un.ID AS UNIT_ID\r\n FROM\r\n  tblinventory\r\n"
                "LEFT  JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\nLEFT JOIN ")
                .arg(d)
-        + balanceSQL(AQtyDecimals) + CrLf + QStringLiteral(" ON tblinventory.ID = PD.ITEM_ID\r\n") + QStringLiteral(" LEFT JOIN  ")
-        + lastCostSQL(ACostDecimals) + CrLf + QStringLiteral(" ON tblinventory.ID = UC.ITEM_ID \r\n")
-        + QStringLiteral("  LEFT JOIN tblunit un") + CrLf + QStringLiteral("  ON tblinventory.PURCHASEUNIT_ID = un.ID") + CrLf
-        + QStringLiteral("LEFT  JOIN tblsupplier sp ON UC.OBJECT_ID = sp.ID") + CrLf
-        + QStringLiteral("LEFT  JOIN tblsupplier sp1 ON tblinventory.SUPPLIER_ID = sp1.ID") + CrLf
-        + QStringLiteral("  LEFT JOIN tblunitcalc UCC") + CrLf
-        + QStringLiteral("  ON tblinventory.ID = UCC.ITEM_ID AND tblinventory.PURCHASEUNIT_ID = UCC.UNIT2_ID") + CrLf
-        + QStringLiteral("WHERE  MIN_IN_STOCK/ifnull(UCC.RATE,1)-ifnull(PD.QTY_BALANCE,0)>0") + CrLf
+        + balanceSQL(AQtyDecimals) + kCrLf + QStringLiteral(" ON tblinventory.ID = PD.ITEM_ID\r\n") + QStringLiteral(" LEFT JOIN  ")
+        + lastCostSQL(ACostDecimals) + kCrLf + QStringLiteral(" ON tblinventory.ID = UC.ITEM_ID \r\n")
+        + QStringLiteral("  LEFT JOIN tblunit un") + kCrLf + QStringLiteral("  ON tblinventory.PURCHASEUNIT_ID = un.ID") + kCrLf
+        + QStringLiteral("LEFT  JOIN tblsupplier sp ON UC.OBJECT_ID = sp.ID") + kCrLf
+        + QStringLiteral("LEFT  JOIN tblsupplier sp1 ON tblinventory.SUPPLIER_ID = sp1.ID") + kCrLf
+        + QStringLiteral("  LEFT JOIN tblunitcalc UCC") + kCrLf
+        + QStringLiteral("  ON tblinventory.ID = UCC.ITEM_ID AND tblinventory.PURCHASEUNIT_ID = UCC.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE  MIN_IN_STOCK/ifnull(UCC.RATE,1)-ifnull(PD.QTY_BALANCE,0)>0") + kCrLf
         + QStringLiteral(" ORDER BY tblinventory.NAME");
 }
 

@@ -1,4 +1,5 @@
 #include "sales/QorTransList.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCatalogSql.h"
 #include "controls/QorFilterBar.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString kListSection = QStringLiteral("TRANSLIST");
 const QString kInvoiceHeader = QStringLiteral("tblinvoiceheader");
 const QString kJournalLines = QStringLiteral("tbljournaldetails");
@@ -248,7 +248,7 @@ QString TfrmTransList::GetWHERE()
             + DateToSqlStr(QDateTime(chooser->EndDate(), QTime(23, 59, 59)), true) + QStringLiteral(")");
     if (TransTypeID == 0)
         return where;
-    where += CrLf;
+    where += kCrLf;
     if (TransTypeID == 7)
         where += QStringLiteral(" AND (HD.TRANSTYPE_ID IN (7,35)");
     else if (TransTypeID == 8)
@@ -273,8 +273,8 @@ QString TfrmTransList::GetTransIDsSQL()
                                             !IsNoDateFilter(TransTypeID), !IsNoDateFilter(TransTypeID),
                                             FTables.Lines != kJournalLines, false);
     const QString rights = TransListRightsClause();
-    const QString users = CrLf + QStringLiteral("LEFT JOIN tblusergroup UG") + CrLf
-        + QStringLiteral("ON HD.USER_ID = UG.USER_ID") + CrLf + QStringLiteral(" WHERE ");
+    const QString users = kCrLf + QStringLiteral("LEFT JOIN tblusergroup UG") + kCrLf
+        + QStringLiteral("ON HD.USER_ID = UG.USER_ID") + kCrLf + QStringLiteral(" WHERE ");
     return QStringLiteral("SELECT DISTINCT * FROM (") + QStringLiteral("SELECT DISTINCT HD.ID FROM ") + own + users
         + where + rights + QStringLiteral("UNION ALL ") + QStringLiteral("SELECT DISTINCT HD.ID FROM ") + linked + users
         + where + rights + QStringLiteral(") tblIDs");
@@ -294,17 +294,17 @@ QString TfrmTransList::GetSQL()
     const QString &header = CardDetails().TABLENAME;
     const QString &lines = FTables.Lines;
     const QString head = QStringLiteral("SELECT  HD.ID, HD.CODE, HD.BILLDATE, HD.NAME, ") + objectName;
-    const QString tail = QStringLiteral("LEFT JOIN tblstatus ST") + CrLf + QStringLiteral("ON HD.STATUS_ID = ST.ID");
+    const QString tail = QStringLiteral("LEFT JOIN tblstatus ST") + kCrLf + QStringLiteral("ON HD.STATUS_ID = ST.ID");
     QString sql;
     switch (FTables.Family) {
     case TTransListFamily::Invoice:
         sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES) AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
-            + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + CrLf
+            + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf
             + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header
-            + QStringLiteral(" HD") + CrLf + QStringLiteral("INNER JOIN (") + CrLf + ids + QStringLiteral(") HD2") + CrLf
-            + QStringLiteral("ON HD.ID = HD2.ID ") + tail + CrLf + QStringLiteral("LEFT JOIN tbluser U") + CrLf
-            + QStringLiteral("ON HD.USER_ID = U.ID") + CrLf;
+            + QStringLiteral(" HD") + kCrLf + QStringLiteral("INNER JOIN (") + kCrLf + ids + QStringLiteral(") HD2") + kCrLf
+            + QStringLiteral("ON HD.ID = HD2.ID ") + tail + kCrLf + QStringLiteral("LEFT JOIN tbluser U") + kCrLf
+            + QStringLiteral("ON HD.USER_ID = U.ID") + kCrLf;
         break;
     case TTransListFamily::Stock: {
         const QString totals =
@@ -314,12 +314,12 @@ QString TfrmTransList::GetSQL()
                 .arg(FormatSettings().CurrencyDecimals);
         sql = head + QStringLiteral(", tblstock.CODE AS KHO, HD.REF_BILL_TEXT, IFNULL(TT.TOTAL,ITEMSAMOUNT + ORTHEREXPENSES) AS "
                                     "TOTAL, ST.NAME AS STNAME, STATUS_ID , U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` FROM ")
-            + header + QStringLiteral(" HD\r\n") + GetJOIN() + CrLf + totals + where
-            + QStringLiteral(" GROUP BY sr.INVOICEHEADER_ID) TT") + CrLf + QStringLiteral("ON HD.ID = TT.INVOICEHEADER_ID")
-            + CrLf + QStringLiteral("INNER JOIN (") + CrLf + ids + QStringLiteral(") HD2") + CrLf
-            + QStringLiteral("ON HD.ID = HD2.ID") + CrLf + tail + CrLf
-            + QStringLiteral("LEFT JOIN tblstock ON HD.STOCK_ID=tblstock.ID") + CrLf + QStringLiteral("LEFT JOIN tbluser U")
-            + CrLf + QStringLiteral("ON HD.USER_ID = U.ID");
+            + header + QStringLiteral(" HD\r\n") + GetJOIN() + kCrLf + totals + where
+            + QStringLiteral(" GROUP BY sr.INVOICEHEADER_ID) TT") + kCrLf + QStringLiteral("ON HD.ID = TT.INVOICEHEADER_ID")
+            + kCrLf + QStringLiteral("INNER JOIN (") + kCrLf + ids + QStringLiteral(") HD2") + kCrLf
+            + QStringLiteral("ON HD.ID = HD2.ID") + kCrLf + tail + kCrLf
+            + QStringLiteral("LEFT JOIN tblstock ON HD.STOCK_ID=tblstock.ID") + kCrLf + QStringLiteral("LEFT JOIN tbluser U")
+            + kCrLf + QStringLiteral("ON HD.USER_ID = U.ID");
         break;
     }
     case TTransListFamily::Order: {
@@ -330,20 +330,20 @@ QString TfrmTransList::GetSQL()
             + (lookup ? QStringLiteral(", VH.CODE AS VEHICLE") + QStringLiteral(", OD.OBJECT_ID, OD.OBJECTTYPE_ID,K2.ID AS STOCK_ID,OD.VEHICLE_ID")
                       : QString())
             + QStringLiteral(" ,ST.NAME AS STNAME, STATUS_ID ") + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ")
-            + CrLf + QStringLiteral(" FROM ") + header + QStringLiteral(" HD INNER JOIN (\r\n") + ids + QStringLiteral(") HD2")
-            + CrLf + QStringLiteral("ON HD.ID = HD2.ID") + CrLf + QStringLiteral("LEFT JOIN ") + lines
-            + QStringLiteral(" OD ON HD.ID=OD.INVOICEHEADER_ID") + CrLf + QStringLiteral("LEFT JOIN `")
-            + (receipt ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer")) + QStringLiteral("` CUS") + CrLf
+            + kCrLf + QStringLiteral(" FROM ") + header + QStringLiteral(" HD INNER JOIN (\r\n") + ids + QStringLiteral(") HD2")
+            + kCrLf + QStringLiteral("ON HD.ID = HD2.ID") + kCrLf + QStringLiteral("LEFT JOIN ") + lines
+            + QStringLiteral(" OD ON HD.ID=OD.INVOICEHEADER_ID") + kCrLf + QStringLiteral("LEFT JOIN `")
+            + (receipt ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer")) + QStringLiteral("` CUS") + kCrLf
             + QStringLiteral("ON OD.OBJECT_ID = CUS.ID AND OD.OBJECTTYPE_ID = ") + (receipt ? QStringLiteral("2") : QStringLiteral("1"))
-            + CrLf + QStringLiteral("LEFT JOIN tblvehicle VH") + CrLf + QStringLiteral("ON OD.VEHICLE_ID = VH.ID") + CrLf + tail
-            + CrLf + QStringLiteral("LEFT JOIN tblstock K2") + CrLf + QStringLiteral("ON OD.STOCK_ID = K2.ID") + CrLf
-            + QStringLiteral("LEFT JOIN tbluser U") + CrLf + QStringLiteral("ON HD.USER_ID = U.ID");
+            + kCrLf + QStringLiteral("LEFT JOIN tblvehicle VH") + kCrLf + QStringLiteral("ON OD.VEHICLE_ID = VH.ID") + kCrLf + tail
+            + kCrLf + QStringLiteral("LEFT JOIN tblstock K2") + kCrLf + QStringLiteral("ON OD.STOCK_ID = K2.ID") + kCrLf
+            + QStringLiteral("LEFT JOIN tbluser U") + kCrLf + QStringLiteral("ON HD.USER_ID = U.ID");
         break;
     }
     }
     if (!where.isEmpty())
-        sql += CrLf + QStringLiteral(" WHERE ") + CrLf + where;
-    return sql + CrLf + QStringLiteral("ORDER BY HD.ID, HD.BILLDATE");
+        sql += kCrLf + QStringLiteral(" WHERE ") + kCrLf + where;
+    return sql + kCrLf + QStringLiteral("ORDER BY HD.ID, HD.BILLDATE");
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -614,7 +614,7 @@ void TfrmTransList::TransCardEdit(bool &ADefault)
                                               + QStringLiteral("` WHERE ID = ") + num(link));
         code->First();
         const QString linkCode = code->Eof() ? QString() : code->Fields(0).AsString();
-        if (MsgBox(QStringLiteral("Chứng từ có hóa đơn liên kết gốc mã số: %1").arg(linkCode) + CrLf
+        if (MsgBox(QStringLiteral("Chứng từ có hóa đơn liên kết gốc mã số: %1").arg(linkCode) + kCrLf
                        + QStringLiteral("Bạn có muốn mở chứng từ liên kết không?"),
                    win::MB_YESNO | win::MB_ICONQUESTION)
             != win::IDYES)

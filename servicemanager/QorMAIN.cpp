@@ -1,4 +1,5 @@
 #include "servicemanager/QorMAIN.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "platform/core/QorError.h"
@@ -25,9 +26,7 @@ namespace {
 constexpr int kStep = 50;           // ms between two looks at the service while it changes
 constexpr int kStopLimit = 3000;    // ms a stop is given
 constexpr int kStartLimit = 12000;  // ms a start is given
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
+using namespace MsgType;
 
 const QString kStart = QStringLiteral("Start");
 const QString kStop = QStringLiteral("Stop");

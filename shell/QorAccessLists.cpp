@@ -1,4 +1,5 @@
 #include "shell/QorAccessLists.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorCardCompanies.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 
 } // namespace
 

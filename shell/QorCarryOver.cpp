@@ -1,4 +1,5 @@
 #include "shell/QorCarryOver.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorCodes.h"
 #include "db/QorCostItems.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kOpeningStock = 9;
 constexpr int kOpeningScreen = 8;
 constexpr int kGoodsAccount = 6;

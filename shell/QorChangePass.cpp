@@ -1,4 +1,5 @@
 #include "shell/QorChangePass.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorMsgBox.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 TQorEdit *passwordEdit(QWidget *AParent, const char *AName, const QString &ACaption, int y)
 {

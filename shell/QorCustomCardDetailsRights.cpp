@@ -1,4 +1,5 @@
 #include "shell/QorCustomCardDetailsRights.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorSideButtons.h"
 
@@ -21,9 +22,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoWarning = 4 | 48;
-constexpr int kYes = 6;
+using namespace MsgType;
 constexpr int cID = 0;
 constexpr int cName = 1;
 

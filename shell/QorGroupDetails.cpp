@@ -1,4 +1,5 @@
 #include "shell/QorGroupDetails.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorCheckListEdit.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr int kCompanyCommand = 93;
+using namespace MsgType;
+constexpr int kCompaniesCommand = 93;
 constexpr int kReadOnlyRole = Qt::UserRole + 1; // bit k: right k is read-only
 constexpr int kCommandRole = Qt::UserRole + 2;  // the command number of a command row
 const QColor kCheckAllColour(50, 120, 200);
@@ -392,8 +393,8 @@ bool TfrmGroup::DoSetConnectionToCtrls()
     TQorCardDetails companies;
     companies.CardType = ctCompany;
     companies.TABLENAME = QStringLiteral("tblcompany");
-    companies.Tag = kCompanyCommand;
-    companies.CommandInfo.COMMAND_ID = kCompanyCommand;
+    companies.Tag = kCompaniesCommand;
+    companies.CommandInfo.COMMAND_ID = kCompaniesCommand;
     companies.UserDetails = UserDetails;
     FComapnyRights = new TfrmCompanyRights;
     FComapnyRights->construct(this, Connection(), nullptr, companies, IsEdit(), GetCardID());

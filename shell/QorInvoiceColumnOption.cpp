@@ -1,4 +1,5 @@
 #include "shell/QorInvoiceColumnOption.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorMsgBox.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 constexpr int kColumnsCommand = 135;
 
 

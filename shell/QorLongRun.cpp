@@ -1,4 +1,5 @@
 #include "shell/QorLongRun.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorStatusProgress.h"
@@ -10,8 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kYesNoWarning = 4 | 48 | 256;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 TQorLongRun *gRun = nullptr;
 bool gStopRequested = false;
@@ -85,7 +85,7 @@ bool TQorLongRun::MayCloseProgram()
     if (MsgBox(QStringLiteral("Chương trình đang %1. Thoát bây giờ sẽ hủy bỏ toàn bộ việc đang làm.\r\nBạn có muốn dừng "
                               "lại và thoát chương trình không?")
                    .arg(gRun->FWork),
-               kYesNoWarning)
+               kYesNoWarningNoFirst)
         == kYes) {
         gStopRequested = true;
         gCloseAfter = true;

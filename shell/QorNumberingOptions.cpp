@@ -1,4 +1,5 @@
 #include "shell/QorNumberingOptions.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorSpinEditLink.h"
 #include "controls/QorStringGrid.h"
@@ -13,14 +14,13 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool contains(const std::vector<int> &AColumns, int ACol)
 {
     return std::find(AColumns.begin(), AColumns.end(), ACol) != AColumns.end();
 }
 
-QString flag(bool AValue)
+QString numberingFlag(bool AValue)
 {
     return AValue ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -127,7 +127,7 @@ bool TfrmCardsOption::DoSetConnectionToCtrls()
         g.SetCells(0, row, QString::number(row));
         for (int f = 0; f < 3; ++f)
             g.SetCells(f + 1, row, rows->Fields(f).AsString());
-        g.SetCells(4, row, flag(rows->Fields(3).AsInteger() != 0));
+        g.SetCells(4, row, numberingFlag(rows->Fields(3).AsInteger() != 0));
         g.SetCells(5, row, rows->Fields(4).AsString());
     }
     Filled();
@@ -144,7 +144,7 @@ bool TfrmCardsOption::DoRecordData()
         Connection()->ExecuteDirect(QStringLiteral("UPDATE tblcards SET \r\nCODE_FIRSTSTR = '") + SqlEscape(g.Cells(2, row))
                                     + QStringLiteral("',CODE_COUNTCHARS = %1\r\n,CHECK_COMPANY = %2\r\nWHERE ID = %3")
                                           .arg(IntCell(3, row))
-                                          .arg(flag(g.CheckBoxState(4, row)), SqlIdList(id)));
+                                          .arg(numberingFlag(g.CheckBoxState(4, row)), SqlIdList(id)));
     }
     return true;
 }
@@ -187,7 +187,7 @@ bool TfrmTransTypeCatOption::DoSetConnectionToCtrls()
         g.SetCells(0, row, QString::number(row));
         g.SetCells(7, row, rows->Fields(0).AsString());
         for (int f = 1; f <= 6; ++f)
-            g.SetCells(f, row, f == 5 ? flag(rows->Fields(f).AsInteger() != 0) : rows->Fields(f).AsString());
+            g.SetCells(f, row, f == 5 ? numberingFlag(rows->Fields(f).AsInteger() != 0) : rows->Fields(f).AsString());
         g.SetCells(8, row, rows->Fields(7).AsString());
     }
     Filled();
@@ -214,7 +214,7 @@ bool TfrmTransTypeCatOption::DoRecordData()
                                            "TRANSTYPECAT_ID = %5,COMPANY_ID = %6\r\n")
                                 .arg(IntCell(3, row))
                                 .arg(IntCell(4, row))
-                                .arg(flag(g.CheckBoxState(5, row)))
+                                .arg(numberingFlag(g.CheckBoxState(5, row)))
                                 .arg(IntCell(6, row))
                                 .arg(category)
                                 .arg(CurrentCompanyID)

@@ -1,4 +1,5 @@
 #include "shell/QorPeriodDetails.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
@@ -26,14 +27,11 @@
 
 namespace {
 
-constexpr int kPeriodCommand = 121;
-constexpr int kOpeningStock = 9;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kYesNoWarning = 4 | 48;
-constexpr int kYes = 6;
+constexpr int kPeriodsCommand = 121;
+constexpr int kOpeningStockType = 9;
+using namespace MsgType;
 
-QString flag(const TQorCheckBox *ABox)
+QString checkedFlag(const TQorCheckBox *ABox)
 {
     return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -106,7 +104,7 @@ bool TfrmPeriodDetails::DoSetConnectionToCtrls()
     periods.EnableCheck = true;
     periods.SetEnableSQLLookup(true);
     TQorRightDetails rights;
-    const bool mayView = GetCommandRights(Connection(), UserDetails.UserID, kPeriodCommand, rights) && rights.VIEW;
+    const bool mayView = GetCommandRights(Connection(), UserDetails.UserID, kPeriodsCommand, rights) && rights.VIEW;
     ebtPeriod_ID->setEnabled(mayView);
     chkLocked->setChecked(false);
     // The tools work on the vouchers of a period that exists.
@@ -160,8 +158,8 @@ bool TfrmPeriodDetails::DoRecordData()
         QStringLiteral(" SET NAME = '%1',DATE = %2,MONTHS = %3,NOTE = '%4',ISLOCKED = %5,INACTIVE = %6")
             .arg(SqlEscape(edtNAME->text()),
                  dedDATE->IsEmpty() ? QStringLiteral("NULL") : DateToSqlStr(QDateTime(dedDATE->Value(), QTime()), false),
-                 QString::number(edtMonths->text().trimmed().toInt()), SqlEscape(memNOTE->toPlainText()), flag(chkLocked),
-                 flag(chbINACTIVE))
+                 QString::number(edtMonths->text().trimmed().toInt()), SqlEscape(memNOTE->toPlainText()), checkedFlag(chkLocked),
+                 checkedFlag(chbINACTIVE))
         + GetAuditSetClause(editing, false, userMissing, -1, -1);
     const QString sql = editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(id)
                                 : QStringLiteral("INSERT INTO `%1`%2").arg(table, set);
@@ -221,7 +219,7 @@ void TfrmPeriodDetails::cmdDeleteClick()
     if (RefusedAsLocked(period))
         return;
     const QString scope = QStringLiteral("%1 AND COMPANY_ID=%2").arg(period).arg(CurrentCompanyID);
-    const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStock);
+    const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStockType);
     TQorConnection &cnn = *Connection();
     int count = 0;
     // All or nothing: a delete the server refuses half way leaves every voucher where it was, and
@@ -236,13 +234,13 @@ void TfrmPeriodDetails::cmdDeleteClick()
                                "od.ORDERHEADER_ID=NULL WHERE oh.PERIOD_ID=%1 AND oh.COMPANY_ID=%2 AND oh.TRANSTYPE_ID <> %3")
                     .arg(period)
                     .arg(CurrentCompanyID)
-                    .arg(kOpeningStock));
+                    .arg(kOpeningStockType));
             cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE PERIOD_ID=") + scope + notOpening);
             count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope + notOpening);
         }
         if (chkOpen->isChecked())
             count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope
-                                       + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStock));
+                                       + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStockType));
         return true;
     });
     if (count > 0)

@@ -1,4 +1,5 @@
 #include "shell/QorPostToNewPeriod.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
@@ -28,10 +29,9 @@ namespace {
 const QString kSection = QStringLiteral("frmPostToNewPeriod");
 const QString kSplitByObject = QStringLiteral("SPLITBYOBJECT");
 const QString kSplitByJob = QStringLiteral("SPLITBYJOB");
-constexpr int kPeriodCommand = 121;
-constexpr int kOpeningStock = 9;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+constexpr int kPeriodListCommand = 121;
+constexpr int kOpeningStockTypeID = 9;
+using namespace MsgType;
 
 void setUpPeriodLookup(TQorEditBtn *AEdit, TQorConnection *AConnection, const TQorRightDetails &ARights)
 {
@@ -42,7 +42,7 @@ void setUpPeriodLookup(TQorEditBtn *AEdit, TQorConnection *AConnection, const TQ
     lookup.SetSQL(QStringLiteral("select ID, NAME, DATE from tblperiod"));
     lookup.EnableCheck = true;
     lookup.SetEnableSQLLookup(true);
-    lookup.CardDetails.CommandInfo.ID = lookup.CardDetails.CommandInfo.COMMAND_ID = kPeriodCommand;
+    lookup.CardDetails.CommandInfo.ID = lookup.CardDetails.CommandInfo.COMMAND_ID = kPeriodListCommand;
     lookup.CardDetails.RightDetails = ARights;
 }
 
@@ -150,7 +150,7 @@ bool TfrmPostToNewPeriod::DoRecordData()
                 QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND TRANSTYPE_ID = %3")
                     .arg(newPeriod)
                     .arg(CurrentCompanyID)
-                    .arg(kOpeningStock));
+                    .arg(kOpeningStockTypeID));
             options |= coDeleteOpening;
         }
         if (chkSplitByObject->isChecked())

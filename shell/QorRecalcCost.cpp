@@ -1,4 +1,5 @@
 #include "shell/QorRecalcCost.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorDateEdit.h"
@@ -28,8 +29,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "shell/QorRecalcCostRun.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorCardCompanies.h"
 #include "db/QorCostRecalc.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kOwnType = QStringLiteral("14");
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-TQorReportWorkbook::TDocumentOpener &opener()
+TQorReportWorkbook::TDocumentOpener &workbookOpener()
 {
     static TQorReportWorkbook::TDocumentOpener open = [](const QString &APath) {
         return win::ShellExecute(nullptr, QStringLiteral("open"), APath, {}, {}, 1) > 32;
@@ -27,8 +27,8 @@ TQorReportWorkbook::TDocumentOpener &opener()
 
 TQorReportWorkbook::TDocumentOpener TQorReportWorkbook::SetDocumentOpener(TDocumentOpener AOpener)
 {
-    TDocumentOpener previous = opener();
-    opener() = std::move(AOpener);
+    TDocumentOpener previous = workbookOpener();
+    workbookOpener() = std::move(AOpener);
     return previous;
 }
 
@@ -52,7 +52,7 @@ bool TQorReportWorkbook::OpenSheet(const QVariant &)
 {
     if (!OpenWorkbook())
         return false;
-    if (opener() && opener()(FFileName))
+    if (workbookOpener() && workbookOpener()(FFileName))
         return true;
     MsgBox(QStringLiteral("Không mở được tệp báo cáo \"%1\": máy chưa có chương trình bảng tính nào mở được loại tệp này.")
                .arg(QDir::toNativeSeparators(FFileName)),

@@ -72,7 +72,7 @@ const QString kFixDataBatch = QStringLiteral(
     "AND sr.CREDITACCOUNT_ID IS NOT NULL);");
 
 template <typename Edit = TQorEdit>
-Edit *labelledEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
+Edit *settingEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
 {
     auto *edit = PlaceControl(new Edit(APage), AName, 300, y, w, 24);
     edit->SetLabelCaption(ACaption);
@@ -93,7 +93,7 @@ TQorCheckBox *checkBox(QWidget *APage, const char *AName, const QString &ACaptio
     return PlaceControl(new TQorCheckBox(ACaption, APage), AName, x, y, 330, 24);
 }
 
-QString flag(const TQorCheckBox *ABox)
+QString boxFlag(const TQorCheckBox *ABox)
 {
     return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -108,7 +108,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     pclSetting = AddCardTabs(ClientArea(), "pclSetting");
 
     QWidget *general = AddTabPage(pclSetting, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
-    edtDateFmt = labelledEdit(general, "edtDateFmt", QStringLiteral("Định dạng ngày:"), 15, 150);
+    edtDateFmt = settingEdit(general, "edtDateFmt", QStringLiteral("Định dạng ngày:"), 15, 150);
     cbbLang = itemsCombo(general, "cbbLang", QStringLiteral("Ngôn ngữ:"), 45,
                          {QStringLiteral("Tiếng Anh"), QStringLiteral("Tiếng Việt")});
     speQtyDec = PlaceControl(new TQorSpinEdit(general), "speQtyDec", 300, 75, 70, 24);
@@ -116,15 +116,15 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     speQtyDec->setRange(0, 10);
     connect(speQtyDec, &QSpinBox::valueChanged, this, [this] { DoDirty(speQtyDec, true); });
     chkShowCurr = checkBox(general, "chkShowCurr", QStringLiteral("Hiển thị ký hiệu tiền tệ:"), 300, 105);
-    edtSymThousan = labelledEdit(general, "edtSymThousan", QStringLiteral("Tiền tệ: ký tự hàng ngàn:"), 135, 40);
-    edtSymDec = labelledEdit(general, "edtSymDec", QStringLiteral("Tiền tệ: ký tự thập phân:"), 165, 40);
-    ebtCurrID = labelledEdit<TQorEditBtn>(general, "ebtCurrID", QStringLiteral("Loại tiền tệ:"), 195, 250);
+    edtSymThousan = settingEdit(general, "edtSymThousan", QStringLiteral("Tiền tệ: ký tự hàng ngàn:"), 135, 40);
+    edtSymDec = settingEdit(general, "edtSymDec", QStringLiteral("Tiền tệ: ký tự thập phân:"), 165, 40);
+    ebtCurrID = settingEdit<TQorEditBtn>(general, "ebtCurrID", QStringLiteral("Loại tiền tệ:"), 195, 250);
     chkSelectAllNull =
         checkBox(general, "chkSelectAllNull", QStringLiteral("Chọn tất cả sẽ gồm cả giá trị trống (NULL):"), 300, 225);
     chkSelectAllNull->setGeometry(300, 225, 380, 24);
 
     QWidget *business = AddTabPage(pclSetting, "tabBusiness", QStringLiteral("NGHIỆP VỤ"));
-    ebtCOS_ID = labelledEdit<TQorEditBtn>(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
+    ebtCOS_ID = settingEdit<TQorEditBtn>(business, "ebtCOS_ID", QStringLiteral("PP Tính giá xuất kho:"), 15, 250);
     chkAutoRecalc = checkBox(business, "chkAutoRecalc",
                              QStringLiteral("Tự động tính lại giá vốn khi sửa chứng từ:"), 20, 45);
     int row = 0;
@@ -153,7 +153,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
 
     QWidget *system = AddTabPage(pclSetting, "tabSystem", QStringLiteral("SYSTEM"));
     edtTimeDelayKey =
-        labelledEdit(system, "edtTimeDelayKey", QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự:"), 15, 100);
+        settingEdit(system, "edtTimeDelayKey", QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự:"), 15, 100);
     edtTimeDelayKey->setToolTip(QStringLiteral("Đơn vị thời gian mili giây"));
     cboItemSearchType = itemsCombo(system, "cboItemSearchType", QStringLiteral("Kiểu tìm kiếm hàng hóa:"), 45,
                                    {QStringLiteral("Từ trái sang phải"), QStringLiteral("Chứa trong"),
@@ -219,12 +219,12 @@ bool TfrmSetting::DoRecordData()
     TIniFile ini = SysInfoIni();
     ini.WriteString(kFormat, QStringLiteral("SHORTDATEFORMAT"), edtDateFmt->text());
     ini.WriteInteger(kFormat, QStringLiteral("QUANTITYDECIMALS"), speQtyDec->value());
-    ini.WriteString(kFormat, QStringLiteral("SHOWCURRENCYSTRING"), flag(chkShowCurr));
-    ini.WriteString(QStringLiteral("TRANSACTION"), QStringLiteral("AUTORECALC"), flag(chkAutoRecalc));
+    ini.WriteString(kFormat, QStringLiteral("SHOWCURRENCYSTRING"), boxFlag(chkShowCurr));
+    ini.WriteString(QStringLiteral("TRANSACTION"), QStringLiteral("AUTORECALC"), boxFlag(chkAutoRecalc));
     ini.WriteInteger(kFormat, QStringLiteral("LANGUAGE"), cbbLang->ItemIndex());
     ini.WriteString(kFormat, QStringLiteral("THOUSANDSEPARATOR"), edtSymThousan->text());
     ini.WriteString(kFormat, QStringLiteral("DECIMALSEPARATOR"), edtSymDec->text());
-    ini.WriteString(QStringLiteral("FILTER"), QStringLiteral("SELECTALLNULL"), flag(chkSelectAllNull));
+    ini.WriteString(QStringLiteral("FILTER"), QStringLiteral("SELECTALLNULL"), boxFlag(chkSelectAllNull));
     bool isNumber = false;
     const int delay = edtTimeDelayKey->text().trimmed().toInt(&isNumber);
     ini.WriteInteger(kSystem, QStringLiteral("TIMEDELAYFORKEY"), isNumber ? delay : kDefaultTimeDelay);
@@ -232,7 +232,7 @@ bool TfrmSetting::DoRecordData()
 
     TQorConnection &cnn = *Connection();
     for (int i = 0; i < SystemOptions.size(); ++i) {
-        SetSystemValue(cnn, QLatin1String(SystemOptions[i].code), flag(SystemOptions[i].box));
+        SetSystemValue(cnn, QLatin1String(SystemOptions[i].code), boxFlag(SystemOptions[i].box));
         if (i == 0)
             SetSystemValue(cnn, QLatin1String(kCostMethod), QString::number(ebtCOS_ID->SQLLookup()->ID()));
     }

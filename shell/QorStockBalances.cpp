@@ -1,4 +1,5 @@
 #include "shell/QorStockBalances.h"
+#include "util/QorMessageTypes.h"
 
 #include "db/QorCardCompanies.h"
 #include "db/QorCompanyPeriodWhere.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kApprovedStatus = 3;
 
 bool lotsOn()

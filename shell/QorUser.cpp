@@ -1,4 +1,5 @@
 #include "shell/QorUser.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorEdit.h"
@@ -29,14 +30,12 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoWarning = 4 | 48;
-constexpr int kYes = 6;
+using namespace MsgType;
 constexpr int kGroupCommand = 109;
-constexpr int cName = 0;
-constexpr int cID = 1;
+constexpr int colName = 0;
+constexpr int colID = 1;
 
-TQorEdit *passwordEdit(QWidget *AParent, const char *AName, const QString &ACaption, int y)
+TQorEdit *userPasswordEdit(QWidget *AParent, const char *AName, const QString &ACaption, int y)
 {
     auto *edit = PlaceControl(new TQorEdit(AParent), AName, 170, y, 260, 24);
     edit->SetLabelCaption(ACaption);
@@ -56,8 +55,8 @@ TfrmUser::TfrmUser(QWidget *AParent)
     edtNAME = PlaceControl(new TQorEdit(area), "edtNAME", 170, 12, 260, 24);
     edtNAME->SetLabelCaption(QStringLiteral("Tên đăng nhập/User (*):"));
     edtNAME->SetAllowEmpty(false);
-    edtPASSWORD = passwordEdit(area, "edtPASSWORD", QStringLiteral("Mật khẩu:"), 44);
-    edtReenterPass = passwordEdit(area, "edtReenterPass", QStringLiteral("Nhập lại mật khẩu:"), 76);
+    edtPASSWORD = userPasswordEdit(area, "edtPASSWORD", QStringLiteral("Mật khẩu:"), 44);
+    edtReenterPass = userPasswordEdit(area, "edtReenterPass", QStringLiteral("Nhập lại mật khẩu:"), 76);
     ebtEMPLOYEE_ID = PlaceControl(new TQorEditBtn(area), "ebtEMPLOYEE_ID", 170, 108, 360, 24);
     ebtEMPLOYEE_ID->SetLabelCaption(QStringLiteral("Nhân viên (*):"));
     ebtEMPLOYEE_ID->SetAllowEmpty(false);
@@ -72,13 +71,13 @@ TfrmUser::TfrmUser(QWidget *AParent)
     grdGroups->SetFixedCols(0);
     grdGroups->SetFixedRows(1);
     grdGroups->SetRowCount(2);
-    grdGroups->SetKeyColumn(cName);
-    grdGroups->SetCells(cName, 0, QStringLiteral("NHÓM"));
+    grdGroups->SetKeyColumn(colName);
+    grdGroups->SetCells(colName, 0, QStringLiteral("NHÓM"));
     grdGroups->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grdGroups->SetColWidths(cName, grdGroups->width() - 1);
-    grdGroups->SetColWidths(cID, 0);
-    grdGroups->FDisableCols.set(cName);
-    grdGroups->FDisableCols.set(cID);
+    grdGroups->SetColWidths(colName, grdGroups->width() - 1);
+    grdGroups->SetColWidths(colID, 0);
+    grdGroups->FDisableCols.set(colName);
+    grdGroups->FDisableCols.set(colID);
     const auto button = [&](const char *AName, const QString &AText, const QString &AHint, int y) {
         auto *b = PlaceControl(new QPushButton(AText, area), AName, 496, y, 40, 28);
         b->setToolTip(AHint);
@@ -125,8 +124,8 @@ bool TfrmUser::DoSetConnectionToCtrls()
     employees.SetEnableSQLLookup(true);
     ebtEMPLOYEE_ID->setVisible(true);
     ebtEMPLOYEE_ID->SetAllowEmpty(false);
-    grdGroups->SetColWidths(cName, grdGroups->viewport()->width() - 1);
-    grdGroups->SetColWidths(cID, 0);
+    grdGroups->SetColWidths(colName, grdGroups->viewport()->width() - 1);
+    grdGroups->SetColWidths(colID, 0);
     // The stored password is never read back: empty boxes keep it.
     const QString keep = IsEdit() ? QStringLiteral("(không đổi)") : QString();
     edtPASSWORD->setPlaceholderText(keep);
@@ -175,12 +174,12 @@ void TfrmUser::SetGroups(const QList<QPair<int, QString>> &AGroups)
     grdGroups->ClearNormalCells();
     for (const auto &[id, name] : AGroups) {
         int row = grdGroups->RowCount() - 1;
-        if (!grdGroups->Cells(cName, row).isEmpty()) {
+        if (!grdGroups->Cells(colName, row).isEmpty()) {
             grdGroups->SetRowCount(grdGroups->RowCount() + 1);
             ++row;
         }
-        grdGroups->SetCells(cName, row, name);
-        grdGroups->SetCells(cID, row, QString::number(id));
+        grdGroups->SetCells(colName, row, name);
+        grdGroups->SetCells(colID, row, QString::number(id));
     }
 }
 
@@ -188,8 +187,8 @@ QList<QPair<QString, int>> TfrmUser::Groups() const
 {
     QList<QPair<QString, int>> out;
     for (int r = grdGroups->FixedRows(); r < grdGroups->RowCount(); ++r)
-        if (!grdGroups->Cells(cName, r).isEmpty())
-            out << qMakePair(grdGroups->Cells(cName, r), grdGroups->Cells(cID, r).toInt());
+        if (!grdGroups->Cells(colName, r).isEmpty())
+            out << qMakePair(grdGroups->Cells(colName, r), grdGroups->Cells(colID, r).toInt());
     return out;
 }
 
@@ -238,7 +237,7 @@ bool TfrmUser::DoRecordData()
     QStringList rows;
     QList<qint64> groups;
     QString listed;
-    GetGridColumnValues(*grdGroups, cID, groups, QStringLiteral(","), listed);
+    GetGridColumnValues(*grdGroups, colID, groups, QStringLiteral(","), listed);
     for (const qint64 group : groups)
         if (group > 0)
             rows << QStringLiteral("(%1, %2)").arg(id).arg(group);
@@ -270,7 +269,7 @@ void TfrmUser::cmdAddClick()
     details.CommandInfo.COMMAND_ID = kGroupCommand;
     details.TABLENAME = QStringLiteral("tblgroup");
     QList<qint64> ids;
-    GetGridColumnValues(*grdGroups, cID, ids, QStringLiteral(","), details.ListIDs);
+    GetGridColumnValues(*grdGroups, colID, ids, QStringLiteral(","), details.ListIDs);
     details.UserDetails = UserDetails;
     TQorCustomCardListForm launcher(this, details, Connection());
     launcher.OnGetFormClass = [](QObject *ASender, TQorFormClass &AClass) {
@@ -281,16 +280,16 @@ void TfrmUser::cmdAddClick()
         return;
     SetGroups(PickedCards(*Connection(), QStringLiteral("tblgroup"), launcher.CardDetails()));
     DoDirty(grdGroups, true);
-    grdGroups->FocusCell(cName, grdGroups->RowCount() - 1);
+    grdGroups->FocusCell(colName, grdGroups->RowCount() - 1);
 }
 
 void TfrmUser::cmdRemoveClick()
 {
     const int row = grdGroups->Row();
-    if (row < grdGroups->FixedRows() || grdGroups->Cells(cName, row).isEmpty())
+    if (row < grdGroups->FixedRows() || grdGroups->Cells(colName, row).isEmpty())
         return;
     if (IsEdit()
-        && MsgBox(QStringLiteral("Bạn có muốn gỡ bỏ nhóm \"%1\" không?").arg(grdGroups->Cells(cName, row)), kYesNoWarning) != kYes)
+        && MsgBox(QStringLiteral("Bạn có muốn gỡ bỏ nhóm \"%1\" không?").arg(grdGroups->Cells(colName, row)), kYesNoWarning) != kYes)
         return;
     if (grdGroups->RowCount() - grdGroups->FixedRows() > 1)
         grdGroups->RemoveRows(row, 1);
@@ -302,7 +301,7 @@ void TfrmUser::cmdRemoveClick()
 void TfrmUser::cmdEditClick()
 {
     const int row = grdGroups->Row();
-    if (row < grdGroups->FixedRows() || grdGroups->Cells(cID, row).toInt() <= 0)
+    if (row < grdGroups->FixedRows() || grdGroups->Cells(colID, row).toInt() <= 0)
         return;
     TQorCardDetails details;
     details.CardType = ctGroup;
@@ -311,7 +310,7 @@ void TfrmUser::cmdEditClick()
     details.CommandInfo.COMMAND_ID = kGroupCommand;
     details.TABLENAME = QStringLiteral("tblgroup");
     details.UserDetails = UserDetails;
-    details.ID = grdGroups->Cells(cID, row).toInt();
+    details.ID = grdGroups->Cells(colID, row).toInt();
     GetRights(UserDetails.UserID, kGroupCommand, details.RightDetails);
     TQorCustomCardDetailsForm launcher(this, this, Connection(), nullptr, details, true, details.ID);
     launcher.OnGetFormCardClass = [](QObject *ASender, TQorFormClass &AClass) { AClass = GetFormCardClassBySender(ASender); };

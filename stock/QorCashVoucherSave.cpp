@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -30,8 +31,7 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
 
 QString number(const TQorDecimal &AValue)

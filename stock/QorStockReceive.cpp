@@ -1,4 +1,5 @@
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -46,8 +47,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 bool option(int ASlot)
 {

@@ -1,6 +1,7 @@
 // The header lookups of the stock voucher: what follows when the object, a store, the
 // department, the person or the order is found, and the registration of the form.
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The line rules of the stock voucher: what follows the edit of a line's cell, and the item,
 // stock, batch and cost lookups they run.
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr std::uint32_t kRetryCancelError = 16 | 5;
-constexpr std::uint32_t kWarning = 48;
+using namespace MsgType;
 constexpr int kCancel = 2;
 
 bool option(int ASlot)

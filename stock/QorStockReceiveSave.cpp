@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -31,8 +32,7 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 bool option(int ASlot)
 {

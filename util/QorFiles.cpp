@@ -1,4 +1,5 @@
 #include "util/QorFiles.h"
+#include "platform/core/CalendarDateTime.h"
 
 #include "platform/core/QorError.h"
 #include "platform/win/FileAttributes.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
 
 constexpr QDir::Filters kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 constexpr QDir::SortFlags kNameOrder = QDir::Name | QDir::IgnoreCase;
@@ -127,7 +127,7 @@ QDateTime GetFileDateTime(const QString &path)
 {
     const QFileInfo info = path.isEmpty() ? QFileInfo() : firstMatch(path);
     if (!win::EntryExists(info.filePath()))
-        return kDayZero;
+        return qor::kDayZeroMidnight;
     const QDateTime written = info.lastModified().toLocalTime();
     const QTime t = written.time();
     return QDateTime(written.date(), QTime(t.hour(), t.minute(), t.second() - t.second() % 2));

@@ -20,7 +20,7 @@ bool holdsText(const QVariant &value)
     return value.typeId() == QMetaType::QString;
 }
 
-QString textOf(const QVariant &value)
+QString heldText(const QVariant &value)
 {
     return holdsText(value) ? value.toString() : QString();
 }
@@ -56,10 +56,10 @@ int BrowseForFolderEx(TBrowseFolderParams &params)
 
     win::FolderPickerRequest request;
     request.owner = params.owner;
-    request.caption = textOf(params.caption);
-    request.title = textOf(params.title);
-    request.okCaption = textOf(params.okCaption);
-    request.cancelCaption = textOf(params.cancelCaption);
+    request.caption = heldText(params.caption);
+    request.title = heldText(params.title);
+    request.okCaption = heldText(params.okCaption);
+    request.cancelCaption = heldText(params.cancelCaption);
     request.newFolderButton = !(flags & BIF_NONEWFOLDERBUTTON);
     if (params.checkSelection) {
         request.acceptSelection = [&params](const QString &selected) {

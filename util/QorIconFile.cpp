@@ -77,7 +77,7 @@ void put16(QByteArray &out, std::uint32_t value)
     out.append(char((value >> 8) & 0xFF));
 }
 
-void put32(QByteArray &out, std::uint32_t value)
+void iconPut32(QByteArray &out, std::uint32_t value)
 {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
@@ -317,8 +317,8 @@ QByteArray WriteIcoFile(const QList<IconImage> &images)
         out.append(char(0));
         put16(out, png ? std::uint32_t(image.planes) : in.u16(12).value_or(0));
         put16(out, png ? std::uint32_t(image.bitCount) : in.u16(14).value_or(0));
-        put32(out, std::uint32_t(image.bytes.size()));
-        put32(out, offset);
+        iconPut32(out, std::uint32_t(image.bytes.size()));
+        iconPut32(out, offset);
         offset += std::uint32_t(image.bytes.size());
     }
     for (const IconImage &image : images) {

@@ -1,11 +1,11 @@
 #include "util/QorNetworkDate.h"
+#include "platform/core/CalendarDateTime.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
 
 int monthNumber(const QString &token)
 {
@@ -113,9 +113,9 @@ QDateTime InternetToDateTimeSafecall(const QString &text)
         }
     }
     if (parts.year < 0 || parts.month == 0 || parts.day == 0)
-        return kDayZero;
+        return qor::kDayZeroMidnight;
     const QDate date(fullYear(parts.year, parts.yearDigits), parts.month, parts.day);
     if (!date.isValid())
-        return kDayZero;
+        return qor::kDayZeroMidnight;
     return QDateTime(date, parts.time);
 }

@@ -26,7 +26,7 @@ std::pair<const char16_t *, QString win::NonClientMetrics::*> const Fonts[] = {
 };
 
 // A face as a font description holds it: at most 31 characters before the terminating zero.
-QString fitted(const QString &face)
+QString fontFitted(const QString &face)
 {
     return face.left(win::LF_FACESIZE - 1);
 }
@@ -34,7 +34,7 @@ QString fitted(const QString &face)
 // Takes the face when it differs; answers whether it did.
 bool take(QString &current, const QString &face)
 {
-    const QString wanted = fitted(face);
+    const QString wanted = fontFitted(face);
     if (current == wanted)
         return false;
     current = wanted;

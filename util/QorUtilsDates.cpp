@@ -9,7 +9,6 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 
 // The number of times the letter at pos repeats (case-insensitive).
 qsizetype runLength(const QString &pattern, qsizetype pos)
@@ -109,7 +108,7 @@ QString formatDateTime(const QString &pattern, const QDateTime &value, const TQo
 }
 
 // Reads an unsigned number at pos; its digit count goes to digits.
-bool readNumber(const QString &text, qsizetype &pos, int &value, int &digits)
+bool readDateNumber(const QString &text, qsizetype &pos, int &value, int &digits)
 {
     value = 0;
     digits = 0;
@@ -142,7 +141,7 @@ QString DateTimeText(const QDateTime &value)
 {
     const TQorFormatSettings &fs = FormatSettings();
     const bool midnight = value.time() == QTime(0, 0);
-    if (value.date() == kDayZero && !midnight)
+    if (value.date() == qor::kDayZero && !midnight)
         return formatDateTime(fs.LongTimeFormat, value, fs);
     QString text = formatDateTime(fs.ShortDateFormat, value, fs);
     if (!midnight)
@@ -157,10 +156,10 @@ QDateTime StrToDateDMY(const QString &text)
     const int thisYear = QDate::currentDate().year();
     qsizetype pos = 0;
     int day = 0, month = 0, year = thisYear, digits = 4;
-    bool ok = readNumber(s, pos, day, digits) && readSeparator(s, pos, separator)
-        && readNumber(s, pos, month, digits);
+    bool ok = readDateNumber(s, pos, day, digits) && readSeparator(s, pos, separator)
+        && readDateNumber(s, pos, month, digits);
     if (ok && readSeparator(s, pos, separator)) {
-        ok = readNumber(s, pos, year, digits);
+        ok = readDateNumber(s, pos, year, digits);
         year = ExpandTwoDigitYear(year, digits, thisYear);
     }
     const QDate date(year, month, day);

@@ -65,7 +65,7 @@ std::int32_t finish(TDarray &X, TDarray &Y)
     return std::int32_t(X.size() - 1);
 }
 
-QString textOf(const QVariant &value)
+QString variantText(const QVariant &value)
 {
     return value.isValid() ? value.toString() : QString();
 }
@@ -74,7 +74,7 @@ QString textOf(const QVariant &value)
 
 std::int32_t GetPointFromStr(const QVariant &Text, TDarray &X, TDarray &Y)
 {
-    const QString text = textOf(Text);
+    const QString text = variantText(Text);
     if (text.isEmpty())
         return -1;
     X.clear();
@@ -102,7 +102,7 @@ std::int32_t GetPointFromStr(const QVariant &Text, TDarray &X, TDarray &Y)
 
 std::int32_t GetPointFromFile(const QVariant &FileName, TDarray &X, TDarray &Y)
 {
-    const QString name = textOf(FileName);
+    const QString name = variantText(FileName);
     QFile file(name);
     if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         if (name.isEmpty())
@@ -131,7 +131,7 @@ win::HRGN CreateRgn(const QVariant &Points, bool Lines)
 {
     TDarray X;
     TDarray Y;
-    const QString points = textOf(Points);
+    const QString points = variantText(Points);
     const QFileInfo file(points);
     const std::int32_t n = !points.isEmpty() && file.exists() && file.isFile() ? GetPointFromFile(Points, X, Y)
                                                                              : GetPointFromStr(Points, X, Y);

@@ -13,7 +13,7 @@ bool isIdentChar(QChar c)
         || u == u'$';
 }
 
-bool isAsciiDigit(QChar c)
+bool isAsciiDigitChar(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
@@ -88,9 +88,9 @@ QString SqlIdList(const QString &text)
     for (;;) {
         if (i < n && text[i] == u'-')
             out += text[i++];
-        if (i == n || !isAsciiDigit(text[i]))
+        if (i == n || !isAsciiDigitChar(text[i]))
             badIdList(text);
-        while (i < n && isAsciiDigit(text[i]))
+        while (i < n && isAsciiDigitChar(text[i]))
             out += text[i++];
         skipSpaces();
         if (i == n)

@@ -29,7 +29,7 @@
 namespace {
 
 const QString kLinesTable = QStringLiteral("tblcapitalpaymentdetails");
-constexpr int kDesignedRows = 8;
+constexpr int kPaymentDesignedRows = 8;
 
 struct TColumnTitle
 {
@@ -136,7 +136,7 @@ void TfrmCapitalPayment::BuildGrid()
     grd->SetColCount(cpColumnCount);
     grd->SetFixedRows(1);
     grd->SetFixedCols(0);
-    grd->SetRowCount(kDesignedRows + 1);
+    grd->SetRowCount(kPaymentDesignedRows + 1);
     for (int c = 0; c < cpColumnCount; ++c) {
         grd->SetCells(c, 0, QString::fromUtf16(kColumns[c].Title));
         grd->SetColWidths(c, kColumns[c].Width);

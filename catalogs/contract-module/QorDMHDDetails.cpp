@@ -25,23 +25,23 @@ namespace {
 using K = TQorFieldKind;
 using F = TQorValueForm;
 
-constexpr int kDesignedRows = 11;
-const QStringList kSupplierParties = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_NHANVIEN")};
-const QString kCustomer = QStringLiteral("edtMA_KH");
+constexpr int kContractDesignedRows = 11;
+const QStringList kContractSupplierParties = {QStringLiteral("edtMA_NCC"), QStringLiteral("edtMA_NHANVIEN")};
+const QString kContractCustomer = QStringLiteral("edtMA_KH");
 
-TQorCardField plain(const char *AColumn, const char *AName, const QString &ALabel, K AKind, F AForm)
+TQorCardField dmhdPlain(const char *AColumn, const char *AName, const QString &ALabel, K AKind, F AForm)
 {
     return ModuleField(AColumn, AName, ALabel, AKind, AForm);
 }
 
 TQorCardField money(const char *AColumn, const char *AName, const QString &ALabel)
 {
-    return plain(AColumn, AName, ALabel, K::Number, F::Number);
+    return dmhdPlain(AColumn, AName, ALabel, K::Number, F::Number);
 }
 
 TQorCardField months(const char *AColumn, const char *AName, const QString &ALabel)
 {
-    TQorCardField f = plain(AColumn, AName, ALabel, K::Number, F::Integer);
+    TQorCardField f = dmhdPlain(AColumn, AName, ALabel, K::Number, F::Integer);
     f.Decimals = 0;
     f.Placeholder = f.Hint = QStringLiteral("Tháng");
     f.Suffix = QStringLiteral("(tháng)");
@@ -50,16 +50,16 @@ TQorCardField months(const char *AColumn, const char *AName, const QString &ALab
 
 TQorModuleCardKind contractKind()
 {
-    TQorCardField number = plain("HOP_DONG", "memHOP_DONG", QStringLiteral("Mã HĐ (*):"), K::Edit, F::UpperText);
+    TQorCardField number = dmhdPlain("HOP_DONG", "memHOP_DONG", QStringLiteral("Mã HĐ (*):"), K::Edit, F::UpperText);
     number.Required = true;
-    TQorCardField type = plain("LOAI_HD", "edtLOAI_HD", QStringLiteral("Loại HĐ (*):"), K::Lookup, F::NullableText);
+    TQorCardField type = dmhdPlain("LOAI_HD", "edtLOAI_HD", QStringLiteral("Loại HĐ (*):"), K::Lookup, F::NullableText);
     type.LookupType = ctContractCat;
     type.Required = type.KeepOnClear = true;
-    TQorCardField signedOn = plain("NGAY_KY", "dedNGAY_KY", QStringLiteral("Ngày ký:"), K::Date, F::DateTime);
+    TQorCardField signedOn = dmhdPlain("NGAY_KY", "dedNGAY_KY", QStringLiteral("Ngày ký:"), K::Date, F::DateTime);
     signedOn.KeepOnClear = true;
     TQorCardField appendices = money("GT_PL", "edtGT_PL", QStringLiteral("Giá trị phụ lục:"));
     appendices.Hint = QStringLiteral("CTRL+ENTER: Thêm phụ lục");
-    TQorCardField status = plain("STATUS_ID", "ebtSTATUS_ID", QStringLiteral("Trạng thái:"), K::Lookup, F::Id);
+    TQorCardField status = dmhdPlain("STATUS_ID", "ebtSTATUS_ID", QStringLiteral("Trạng thái:"), K::Lookup, F::Id);
     status.LookupTable = QStringLiteral("tblcontractstatus");
     status.LookupSQL = QStringLiteral("SELECT ID, NAME FROM tblcontractstatus ORDER BY ID");
     status.Required = status.KeepOnClear = true;
@@ -73,7 +73,7 @@ TQorModuleCardKind contractKind()
     d.Copy = TQorCopyRule::None;
     d.ActiveControl = number.Name;
     d.Fields = {number,
-                plain("TEN_HD", "memTEN_HD", QStringLiteral("Tên HĐ:"), K::Memo, F::NullableText),
+                dmhdPlain("TEN_HD", "memTEN_HD", QStringLiteral("Tên HĐ:"), K::Memo, F::NullableText),
                 type,
                 signedOn,
                 ModuleCodeLookup("MA_DA", "edtMA_DA", QStringLiteral("Mã DA:"), "dmda", 232, "MA_DA", true, true),
@@ -92,7 +92,7 @@ TQorModuleCardKind contractKind()
                 ModuleCodeLookup("MA_NCC", "edtMA_NCC", QStringLiteral("Mã NCC:"), "dmnb", 237, "MA_NCC"),
                 ModuleCodeLookup("MA_NHANVIEN", "edtMA_NHANVIEN", QStringLiteral("Mã nhân viên:"), "dmcbnv", 231, "MA_CBNV"),
                 status,
-                plain("NOTE", "memNOTE", QStringLiteral("Ghi chú:"), K::Memo, F::NullableText)};
+                dmhdPlain("NOTE", "memNOTE", QStringLiteral("Ghi chú:"), K::Memo, F::NullableText)};
     d.Pages = {{QStringLiteral("tstPL"), QStringLiteral("PHỤ LỤC HỢP ĐỒNG")}};
     TQorModuleCardRules r;
     r.CodeControl = number.Name;
@@ -139,7 +139,7 @@ void TfrmDMHDDetails::BuildAppendixPage()
     grdExpense->setObjectName(QStringLiteral("grdExpense"));
     grdExpense->SetAutoChangeRowCount(false);
     grdExpense->SetColCount(3);
-    grdExpense->SetRowCount(kDesignedRows + 1);
+    grdExpense->SetRowCount(kContractDesignedRows + 1);
     grdExpense->SetFixedRows(1);
     grdExpense->SetCells(colNo, 0, QStringLiteral("STT"));
     grdExpense->SetCells(colContent, 0, QStringLiteral("NỘI DUNG PHỤ LỤC"));
@@ -165,7 +165,7 @@ void TfrmDMHDDetails::BuildAppendixPage()
     cmdDel = buttons[1];
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Guarded([this] { cmdAddClick(); }); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { Guarded([this] { cmdDelClick(); }); });
-    box->setGeometry(12, 12, 41 + 477 + 185 + 60, 24 * (kDesignedRows + 1) + 30);
+    box->setGeometry(12, 12, 41 + 477 + 185 + 60, 24 * (kContractDesignedRows + 1) + 30);
 
     edtTotalPayment = new TQorEdit(page);
     edtTotalPayment->setObjectName(QStringLiteral("edtTotalPayment"));
@@ -229,7 +229,7 @@ bool TfrmDMHDDetails::DoSetConnectionToCtrls()
 void TfrmDMHDDetails::edtLOAI_HDFound()
 {
     FLoaiHD_GK = IsSupplierSideType(Edit(QStringLiteral("edtLOAI_HD"))->text());
-    ShowSide(FLoaiHD_GK, kSupplierParties, kCustomer);
+    ShowSide(FLoaiHD_GK, kContractSupplierParties, kContractCustomer);
 }
 
 bool TfrmDMHDDetails::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -368,5 +368,5 @@ bool TfrmDMHDDetails::DoRecordData()
 
 bool TfrmDMHDDetails::DoCheckEmpty()
 {
-    return TfrmModuleCard::DoCheckEmpty() || PartyMissing(FLoaiHD_GK, kSupplierParties, kCustomer);
+    return TfrmModuleCard::DoCheckEmpty() || PartyMissing(FLoaiHD_GK, kContractSupplierParties, kContractCustomer);
 }

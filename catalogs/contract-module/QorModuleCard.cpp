@@ -1,4 +1,5 @@
 #include "catalogs/contract-module/QorModuleCard.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorImage.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kPictureSide = 120;
 constexpr int kCodeWidth = 8;
-constexpr std::uint32_t kErrorIcon = 16;
+using namespace MsgType;
 
 } // namespace
 

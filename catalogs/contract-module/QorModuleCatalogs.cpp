@@ -43,7 +43,7 @@ TQorModuleCardKind kind(const QString &ACaption, const char *ATable, std::vector
 }
 
 const QString kCode = QStringLiteral("Mã (*):");
-const QString kName = QStringLiteral("Tên (*):");
+const QString kNameCaption = QStringLiteral("Tên (*):");
 const QString kNote = QStringLiteral("Ghi chú:");
 const QString kPosition = QStringLiteral("Chức vụ:");
 const QString kAddress = QStringLiteral("Địa chỉ:");
@@ -82,7 +82,7 @@ TQorModuleCardKind StaffCardKind()
 {
     return kind({}, "dmcbnv",
                 {field("MA_CBNV", "edtMA_CBNV", kCode, K::Edit, F::Text, true),
-                 field("TEN_CBNV", "memTEN_CBNV", kName, K::Edit, F::Text, true),
+                 field("TEN_CBNV", "memTEN_CBNV", kNameCaption, K::Edit, F::Text, true),
                  field("CHUC_VU", "edtCHUC_VU", kPosition, K::Edit, F::NullableText),
                  field("BO_PHAN", "edtBO_PHAN", QStringLiteral("Bộ phận:"), K::Edit, F::NullableText),
                  field("DIA_CHI", "memDIA_CHI", kAddress, K::Memo, F::NullableText),
@@ -94,7 +94,7 @@ TQorModuleCardKind ProjectCardKind()
 {
     return kind(QStringLiteral("CHI TIẾT DỰ ÁN"), "dmda",
                 {field("MA_DA", "edtMA_DA", kCode, K::Edit, F::Text, true),
-                 field("TEN_DA", "memTEN_DA", kName, K::Edit, F::Text),
+                 field("TEN_DA", "memTEN_DA", kNameCaption, K::Edit, F::Text),
                  field("GHI_CHU", "memGHI_CHU", kNote, K::Memo, F::NullableText)},
                 "MA_DA", QStringLiteral("DA"), "TEN_DA");
 }
@@ -104,7 +104,7 @@ TQorModuleCardKind OperationCardKind()
     // The operation's code is typed; the duplicate check still runs on it.
     return kind(QStringLiteral("CHI TIẾT NGHIỆP VỤ"), "dmnv",
                 {field("MA_NV", "edtMA_NV", kCode, K::Edit, F::Text),
-                 field("TEN_NV", "memTEN_NV", kName, K::Edit, F::Text),
+                 field("TEN_NV", "memTEN_NV", kNameCaption, K::Edit, F::Text),
                  field("PHONG_NV", "edtPHONG_NV", QStringLiteral("Phòng NV:"), K::Edit, F::Text),
                  field("NOTE", "memNOTE", kNote, K::Memo, F::Text)},
                 "MA_NV", QString(), "PHONG_NV");
@@ -115,7 +115,7 @@ TQorModuleCardKind GoodsCardKind()
     return kind(QStringLiteral("CHI TIẾT VẬT LIỆU SẢN PHẨM HÀNG HÓA"), "dmhh",
                 {field("MA_VLSPHH", "edtMA_VLSPHH", kCode, K::Edit, F::Text, true),
                  nameLookup("DVT", "ebtDVT", QStringLiteral("Đvt (*):"), ctUnit),
-                 field("TEN", "memTEN", kName, K::Memo, F::Text, true),
+                 field("TEN", "memTEN", kNameCaption, K::Memo, F::Text, true),
                  nameLookup("NHOM", "ebtNHOM", QStringLiteral("Nhóm (*):"), ctInventoryCat),
                  field("NOTE", "memNOTE", kNote, K::Memo, F::NullableText)},
                 "MA_VLSPHH", QStringLiteral("HH"), "NHOM", true);
@@ -125,7 +125,7 @@ TQorModuleCardKind BidPackageCardKind()
 {
     return kind(QStringLiteral("CHI TIẾT GÓI THẦU"), "dmct",
                 {field("MA_CT", "edtMA_CT", kCode, K::Edit, F::Text, true),
-                 field("TEN_CT", "memTEN_CT", kName, K::Memo, F::NullableText, true),
+                 field("TEN_CT", "memTEN_CT", kNameCaption, K::Memo, F::NullableText, true),
                  ModuleCodeLookup("DU_AN", "edtDU_AN", QStringLiteral("Dự án:"), "dmda", 232, "MA_DA"),
                  field("NOTE", "memNOTE", kNote, K::Memo, F::NullableText)},
                 "MA_CT", QStringLiteral("CT"), "DU_AN");
@@ -135,7 +135,7 @@ TQorModuleCardKind CustomerCardKind()
 {
     return kind(QStringLiteral("CHI TIẾT KHÁCH HÀNG"), "dmkh",
                 {field("MA_KH", "edtMA_KH", kCode, K::Edit, F::Text, true),
-                 field("TEN_KH", "memTEN_KH", kName, K::Memo, F::Text, true),
+                 field("TEN_KH", "memTEN_KH", kNameCaption, K::Memo, F::Text, true),
                  field("DIA_CHI", "memDIA_CHI", kAddress, K::Memo, F::NullableText),
                  field("CHUC_VU", "edtCHUC_VU", kPosition, K::Edit, F::NullableText),
                  field("MST", "edtMST", kTaxCode, K::Edit, F::NullableText),
@@ -148,7 +148,7 @@ TQorModuleCardKind SupplierCardKind()
 {
     return kind(QStringLiteral("CHI TIẾT NGƯỜI BÁN - NHÀ CUNG CẤP"), "dmnb",
                 {field("MA_NCC", "edtMA_NCC", kCode, K::Edit, F::Text, true),
-                 field("TEN_NCC", "memTEN_NCC", kName, K::Memo, F::Text, true),
+                 field("TEN_NCC", "memTEN_NCC", kNameCaption, K::Memo, F::Text, true),
                  field("CHUC_VU", "edtCHUC_VU", kPosition, K::Edit, F::NullableText),
                  field("DIA_CHI", "memDIA_CHI", kAddress, K::Memo, F::NullableText),
                  field("MST", "edtMST", kTaxCode, K::Edit, F::NullableText),
@@ -164,7 +164,7 @@ TQorModuleCardKind AppendixCardKind()
         ModuleCodeLookup("HOP_DONG", "memHOP_DONG", QStringLiteral("Hợp đồng (*):"), "dmhd", 239, "HOP_DONG", true);
     TQorModuleCardKind k = kind(QStringLiteral("CHI TIẾT PHỤ LỤC HỢP ĐỒNG"), "dmpl",
                                 {field("MA_PL", "edtMA_PL", kCode, K::Edit, F::NullableText),
-                                 field("TEN_PL", "memTEN_PL", kName, K::Edit, F::Text, true), value, contract,
+                                 field("TEN_PL", "memTEN_PL", kNameCaption, K::Edit, F::Text, true), value, contract,
                                  field("GHI_CHU", "memGHI_CHU", kNote, K::Memo, F::NullableText)},
                                 "MA_PL", QString(), "HOP_DONG");
     // An appendix's code is a free text: neither checked nor drawn.

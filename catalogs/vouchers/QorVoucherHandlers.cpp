@@ -1,4 +1,5 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -24,11 +25,7 @@
 
 namespace {
 
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
+using namespace MsgType;
 constexpr int kDeleteKey = Qt::Key_Delete;
 
 } // namespace

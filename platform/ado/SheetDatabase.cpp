@@ -17,7 +17,7 @@ constexpr int kScanRows = 8;
 
 enum class ColumnKind { Number, Date, Bool, Text };
 
-ColumnKind kindOf(const QVariant &v)
+ColumnKind sheetKindOf(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -67,7 +67,7 @@ QString dateText(const QVariant &v)
 
 QString cellText(const QVariant &v)
 {
-    switch (kindOf(v)) {
+    switch (sheetKindOf(v)) {
     case ColumnKind::Number: return numberText(v.toDouble());
     case ColumnKind::Date: return dateText(v);
     case ColumnKind::Bool: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
@@ -102,7 +102,7 @@ void bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant 
         sqlite3_bind_null(stmt, index);
         return;
     }
-    const ColumnKind kind = kindOf(v);
+    const ColumnKind kind = sheetKindOf(v);
     auto bindText = [&](const QString &text) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -135,7 +135,7 @@ void bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant 
     }
 }
 
-int fieldTypeOf(const char *declared, int storage)
+int sheetFieldTypeOf(const char *declared, int storage)
 {
     const QByteArray d = QByteArray(declared ? declared : "").toUpper();
     if (d == "REAL")
@@ -176,7 +176,7 @@ bool allDates(const QList<QVariantList> &rows, int column)
     return any;
 }
 
-QVariant readValue(sqlite3_stmt *stmt, int column, const char *declared)
+QVariant sheetReadValue(sqlite3_stmt *stmt, int column, const char *declared)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
@@ -273,7 +273,7 @@ void SheetDatabase::loadArea(const QString &table, const office::CellArea &area)
             if (!v.isValid())
                 continue;
             ++seen;
-            ++counts[size_t(kindOf(v))];
+            ++counts[size_t(sheetKindOf(v))];
         }
         ColumnKind best = ColumnKind::Text;
         int bestCount = 0;
@@ -369,12 +369,12 @@ Recordset SheetDatabase::query(const QString &sql)
         for (int i = 0; i < count; ++i) {
             if (storage[i] == SQLITE_NULL)
                 storage[i] = sqlite3_column_type(s, i);
-            row.append(readValue(s, i, declared[i]));
+            row.append(sheetReadValue(s, i, declared[i]));
         }
         rows.append(row);
     }
     for (int i = 0; i < count; ++i) {
-        fields[i].type = fieldTypeOf(declared[i], storage[i]);
+        fields[i].type = sheetFieldTypeOf(declared[i], storage[i]);
         // An expression over a date column (MIN(Ngày)) has no declared type: its values show it.
         if (!declared[i] && storage[i] == SQLITE_TEXT && allDates(rows, i)) {
             fields[i].type = adDate;

@@ -11,6 +11,11 @@
 
 namespace qor {
 
+// Day number 0 of the program's stored and typed dates (day numbers count from it), and the same
+// day at midnight: what an empty date reads as.
+inline const QDate kDayZero(1899, 12, 30);
+inline const QDateTime kDayZeroMidnight(kDayZero, QTime(0, 0));
+
 // The date at the time of day (midnight for an invalid time); an invalid date gives the null
 // QDateTime.
 QDateTime CalendarDateTime(const QDate &date, const QTime &time);

@@ -27,6 +27,9 @@ enum class FieldType {
     Blob       // binary data
 };
 
+// A column of numbers with a fractional part (FLOAT, DOUBLE, DECIMAL).
+inline bool IsFractional(FieldType type) { return type == FieldType::Float || type == FieldType::Decimal; }
+
 struct FieldDef
 {
     QString name;        // as the data set names it (duplicates get "_1", "_2" …)

@@ -10,8 +10,6 @@
 namespace dac {
 namespace {
 
-constexpr unsigned int kBinaryCharset = 63;
-
 FieldType typeOf(const MYSQL_FIELD &f)
 {
     switch (f.type) {

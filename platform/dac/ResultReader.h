@@ -7,6 +7,9 @@ struct st_mysql_res;
 
 namespace dac {
 
+// The character set number the server gives binary columns (BLOB, BINARY): bytes, not text.
+inline constexpr unsigned int kBinaryCharset = 63;
+
 void ReadResult(st_mysql_res *result, DataSet &target);
 
 } // namespace dac

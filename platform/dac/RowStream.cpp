@@ -9,8 +9,6 @@
 namespace dac {
 namespace {
 
-constexpr unsigned int kBinaryCharset = 63;
-
 RawKind kindOf(const MYSQL_FIELD &f)
 {
     switch (f.type) {

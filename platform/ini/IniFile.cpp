@@ -9,7 +9,6 @@ using ini::IniText;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 constexpr qint64 kMSecsPerDay = 86400000;
 
 // A value, key or section that would break the line structure could smuggle other keys into the
@@ -205,7 +204,7 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
 // away from zero: -1.25 is 29 December 1899 06:00 (day -1, a quarter day), not 28 December 18:00.
 double TIniFile::DateTimeToDayNumber(const QDateTime &value)
 {
-    const qint64 days = kDayZero.daysTo(value.date());
+    const qint64 days = qor::kDayZero.daysTo(value.date());
     const double fraction = double(value.time().msecsSinceStartOfDay()) / double(kMSecsPerDay);
     return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
@@ -220,5 +219,5 @@ QDateTime TIniFile::DayNumberToDateTime(double dayNumber)
         msecs -= kMSecsPerDay;
         days += dayNumber < 0 ? -1 : 1;
     }
-    return qor::CalendarDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return qor::CalendarDateTime(qor::kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }

@@ -11,7 +11,7 @@ namespace office {
 namespace {
 
 // A number shown as a date becomes a date (with its time when it has one).
-QVariant cellValue(const QVariant &value, const QString &format)
+QVariant xlsxCellValue(const QVariant &value, const QString &format)
 {
     if (value.typeId() != QMetaType::Double || !xlsx::IsDateFormat(format))
         return value;
@@ -43,7 +43,7 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     for (const xlsx::XlsxSheet &s : file.Sheets()) {
         Worksheet *sheet = book.addSheet(s.Name);
         for (const auto &[at, cell] : s.Cells) {
-            sheet->setValue(at.first + 1, at.second + 1, cellValue(cell.Value, cell.Format));
+            sheet->setValue(at.first + 1, at.second + 1, xlsxCellValue(cell.Value, cell.Format));
             if (!cell.Format.isEmpty())
                 sheet->setNumberFormat(at.first + 1, at.second + 1, cell.Format);
         }

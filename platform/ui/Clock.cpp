@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 
-Clock *&current()
+Clock *&currentClock()
 {
     static Clock *clock = nullptr;
     return clock;
@@ -19,28 +19,28 @@ Clock *&current()
 
 Clock::~Clock()
 {
-    if (current() == this)
-        current() = nullptr;
+    if (currentClock() == this)
+        currentClock() = nullptr;
 }
 
 Clock &clock()
 {
-    if (!current()) {
+    if (!currentClock()) {
         static SystemClock systemClock;
-        current() = &systemClock;
+        currentClock() = &systemClock;
     }
-    return *current();
+    return *currentClock();
 }
 
 ScopedClock::ScopedClock(Clock &replacement)
     : m_previous(&clock())
 {
-    current() = &replacement;
+    currentClock() = &replacement;
 }
 
 ScopedClock::~ScopedClock()
 {
-    current() = m_previous;
+    currentClock() = m_previous;
 }
 
 SystemClock::SystemClock() = default;

@@ -25,7 +25,7 @@ public:
     }
 };
 
-MessageSink *&current()
+MessageSink *&currentSink()
 {
     static DialogMessageSink dialogSink;
     static MessageSink *sink = &dialogSink;
@@ -46,18 +46,18 @@ int MessageBoxW(win::HWND owner, const QString &text, const QString &caption, st
 
 MessageSink &messageSink()
 {
-    return *current();
+    return *currentSink();
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink &replacement)
-    : m_previous(current())
+    : m_previous(currentSink())
 {
-    current() = &replacement;
+    currentSink() = &replacement;
 }
 
 ScopedMessageSink::~ScopedMessageSink()
 {
-    current() = m_previous;
+    currentSink() = m_previous;
 }
 
 RecordingMessageSink &RecordingMessageSink::answer(int buttonId)

@@ -14,7 +14,7 @@ public:
     int run(QDialog &dialog) override { return dialog.exec(); }
 };
 
-ModalRunner *&current()
+ModalRunner *&currentRunner()
 {
     static ExecModalRunner execRunner;
     static ModalRunner *runner = &execRunner;
@@ -25,7 +25,7 @@ ModalRunner *&current()
 
 ModalRunner &modalRunner()
 {
-    return *current();
+    return *currentRunner();
 }
 
 int runModal(QDialog &dialog)
@@ -34,14 +34,14 @@ int runModal(QDialog &dialog)
 }
 
 ScopedModalRunner::ScopedModalRunner(ModalRunner &replacement)
-    : m_previous(current())
+    : m_previous(currentRunner())
 {
-    current() = &replacement;
+    currentRunner() = &replacement;
 }
 
 ScopedModalRunner::~ScopedModalRunner()
 {
-    current() = m_previous;
+    currentRunner() = m_previous;
 }
 
 ScriptedModalRunner::ScriptedModalRunner(int watchdogMs)

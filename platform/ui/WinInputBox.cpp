@@ -21,7 +21,7 @@ InputBoxAnswer WinInputBox::showModal(QWidget *owner, const QString &prompt, con
                                       const QString &defaultText, const QString &thirdButton)
 {
     QPointer<WinInputBox> box = new WinInputBox(owner, prompt, title, defaultText, thirdButton);
-    const HWND hwnd = HandleOf(box);
+    const win::HWND hwnd = HandleOf(box);
     SendMessageW(hwnd, WM_CREATE, 0, 0);
     runModal(*box);
     InputBoxAnswer answer;
@@ -102,7 +102,7 @@ void WinInputBox::onMessage(WinMessage &message)
 
 void WinInputBox::askColours()
 {
-    const HWND hwnd = HandleOf(this);
+    const win::HWND hwnd = HandleOf(this);
     if (const auto colour = AskDialogColour(this))
         m_bodyColor = *colour;
     AskLabelColours(this, m_prompt);

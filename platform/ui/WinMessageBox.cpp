@@ -78,14 +78,14 @@ void SendActivationChange(QWidget *dialog, const QEvent *event)
 
 void AnnounceFirstShow(QWidget *dialog)
 {
-    const HWND hwnd = HandleOf(dialog);
+    const win::HWND hwnd = HandleOf(dialog);
     SendMessageW(hwnd, WM_SHOWWINDOW, 1, 0);
     SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
 std::optional<QColor> AskDialogColour(QWidget *dialog)
 {
-    const HWND hwnd = HandleOf(dialog);
+    const win::HWND hwnd = HandleOf(dialog);
     CtlColorDC dc;
     return BrushColorOf(HBRUSH(SendMessageW(hwnd, WM_CTLCOLORDLG, reinterpret_cast<std::uintptr_t>(&dc), hwnd)));
 }
@@ -113,7 +113,7 @@ int WinMessageBox::showModal(const MessageRequest &request)
     if (!layout.valid)
         return 0;
     QPointer<WinMessageBox> box = new WinMessageBox(request, layout);
-    const HWND hwnd = HandleOf(box);
+    const win::HWND hwnd = HandleOf(box);
     SendMessageW(hwnd, WM_CREATE, 0, 0);
     runModal(*box);
     if (!box)
@@ -268,7 +268,7 @@ void WinDialog::onMessage(WinMessage &)
 
 void WinMessageBox::askColours()
 {
-    const HWND hwnd = HandleOf(this);
+    const win::HWND hwnd = HandleOf(this);
     if (const auto colour = AskDialogColour(this))
         m_bodyColor = *colour;
     for (QLabel *label : {m_icon, m_prompt}) {

@@ -1,4 +1,5 @@
 #include "reports/forms/QorCustomReportOptions.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorEditBtn.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr std::uint32_t kExclamationOkCancel = 48 + 1;
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 
 QString text(const TQorEdit *AEdit)
 {

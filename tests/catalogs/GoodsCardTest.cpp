@@ -1,6 +1,7 @@
 // The goods card with its unit conversions and plans, on a company database made from the
 // template with units 1 "Cái", 2 "Hộp" and 3 "Bộ", stores 1 and 2 and goods 1 to 9.
 #include "catalogs/QorInventDetails.h"
+#include "util/QorMessageTypes.h"
 #include "catalogs/QorItemPlans.h"
 #include "catalogs/QorItemUnitCalc.h"
 #include "catalogs/QorUnitCalc.h"
@@ -28,7 +29,7 @@
 namespace catalogtest {
 namespace {
 
-constexpr int kYes = 6;
+using namespace MsgType;
 
 class GoodsCardTest : public CatalogFixture
 {

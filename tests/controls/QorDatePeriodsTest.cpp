@@ -5,7 +5,7 @@
 
 namespace {
 
-struct PeriodCase
+struct DatePeriodCase
 {
     QDate begin;
     QDate end;
@@ -16,7 +16,7 @@ struct PeriodCase
 TEST(DatePeriods, KindAndCaptionAcrossLeapYearsAndYearEnds)
 {
     FormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
-    const PeriodCase cases[] = {
+    const DatePeriodCase cases[] = {
         {QDate(2024, 2, 1), QDate(2024, 2, 29), 2, u"Tháng 2 năm 2024"},
         {QDate(2024, 2, 1), QDate(2024, 2, 28), 0, u"Ngày 01/02/2024 đến 28/02/2024"},
         {QDate(1900, 2, 1), QDate(1900, 2, 28), 2, u"Tháng 2 năm 1900"},
@@ -27,7 +27,7 @@ TEST(DatePeriods, KindAndCaptionAcrossLeapYearsAndYearEnds)
         {QDate(2023, 12, 1), QDate(2023, 12, 31), 12, u"Tháng 12 năm 2023"},
         {QDate(2023, 12, 1), QDate(2024, 1, 31), 0, u"Ngày 01/12/2023 đến 31/01/2024"},
     };
-    for (const PeriodCase &c : cases) {
+    for (const DatePeriodCase &c : cases) {
         SCOPED_TRACE(c.begin.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(GetPeriodKind(c.begin, c.end), c.kind);
         EXPECT_EQ(GetPeriodText(true, c.begin, c.end), QString::fromUtf16(c.text));

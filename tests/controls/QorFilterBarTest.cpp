@@ -22,7 +22,7 @@
 
 namespace {
 
-dac::FieldDef field(const QString &name, dac::FieldType type)
+dac::FieldDef filterField(const QString &name, dac::FieldType type)
 {
     dac::FieldDef f;
     f.name = f.origName = name;
@@ -31,14 +31,14 @@ dac::FieldDef field(const QString &name, dac::FieldType type)
 }
 
 // ID, NAME, CODE_ID (integer), ACCOUNT_ID (text), QTY (integer).
-std::unique_ptr<dac::DataSet> goods()
+std::unique_ptr<dac::DataSet> filterGoods()
 {
     auto ds = std::make_unique<dac::DataSet>();
-    ds->AddField(field(QStringLiteral("ID"), dac::FieldType::Integer));
-    ds->AddField(field(QStringLiteral("NAME"), dac::FieldType::String));
-    ds->AddField(field(QStringLiteral("CODE_ID"), dac::FieldType::Integer));
-    ds->AddField(field(QStringLiteral("ACCOUNT_ID"), dac::FieldType::String));
-    ds->AddField(field(QStringLiteral("QTY"), dac::FieldType::Integer));
+    ds->AddField(filterField(QStringLiteral("ID"), dac::FieldType::Integer));
+    ds->AddField(filterField(QStringLiteral("NAME"), dac::FieldType::String));
+    ds->AddField(filterField(QStringLiteral("CODE_ID"), dac::FieldType::Integer));
+    ds->AddField(filterField(QStringLiteral("ACCOUNT_ID"), dac::FieldType::String));
+    ds->AddField(filterField(QStringLiteral("QTY"), dac::FieldType::Integer));
     auto row = [&](int id, const char *name, const char *account, int qty) {
         ds->AppendRow({qlonglong(id), QString::fromUtf8(name), qlonglong(id * 10), QString::fromLatin1(account),
                        qlonglong(qty)});
@@ -60,7 +60,7 @@ class QorFilterBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        data = goods();
+        data = filterGoods();
         grid.SetDataSet(data.get());
         bar.SetGrid(&grid);
         bar.DoLoadSearchFields();
@@ -104,7 +104,7 @@ TEST_F(QorFilterBarTest, TheChooserListsTheColumnsButIntegerKeys)
     // The host's captions, and the numbers stop after the ninth column.
     dac::DataSet wide;
     for (int i = 1; i <= 11; ++i)
-        wide.AddField(field(QStringLiteral("F%1").arg(i), dac::FieldType::String));
+        wide.AddField(filterField(QStringLiteral("F%1").arg(i), dac::FieldType::String));
     wide.SetActive(true);
     TQorDBGrid2 g;
     g.SetDataSet(&wide);

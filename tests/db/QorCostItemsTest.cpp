@@ -10,7 +10,7 @@ using qortest::CostLine;
 
 namespace {
 
-TQorDecimal d(const char *text) { return TQorDecimal::Parse(QString::fromLatin1(text)); }
+TQorDecimal dec(const char *text) { return TQorDecimal::Parse(QString::fromLatin1(text)); }
 
 class QorCostItemsTest : public CostFixture
 {
@@ -28,7 +28,7 @@ protected:
         TQorDecimal total;
         Found f;
         TCostItemInfoArray items;
-        GetCostItems(cnn, 1, voucher, Date(date), method, item, d(needed), total, f.count, stock, location, package,
+        GetCostItems(cnn, 1, voucher, Date(date), method, item, dec(needed), total, f.count, stock, location, package,
                      items);
         QStringList parts;
         for (const TCostItemInfo &b : items) {
@@ -264,22 +264,22 @@ TEST_F(QorCostItemsTest, InsertAndDeleteCostItems)
 
     TCostItemInfoArray batches(3);
     batches[0].FROM_INVOICEHEADER_ID = 1;
-    batches[0].QTY = d("2");
-    batches[0].COST = d("10.5");
+    batches[0].QTY = dec("2");
+    batches[0].COST = dec("10.5");
     batches[1].FROM_INVOICEHEADER_ID = 1;
-    batches[1].COST = d("11"); // nothing taken: written with the line's quantity
-    EXPECT_EQ(InsertCostItems(cnn, 5, 51, Date("2024-02-01"), 1, d("3"), batches, 2, false), 2);
+    batches[1].COST = dec("11"); // nothing taken: written with the line's quantity
+    EXPECT_EQ(InsertCostItems(cnn, 5, 51, Date("2024-02-01"), 1, dec("3"), batches, 2, false), 2);
     EXPECT_EQ(CostItemsOf(51), QStringLiteral("1:2@10.5 1:3@11"));
-    EXPECT_EQ(InsertCostItems(cnn, 6, 61, Date("2024-02-02"), 1, d("4"), batches, 1, false), 1);
-    EXPECT_EQ(InsertCostItems(cnn, 6, 62, Date("2024-02-02"), 1, d("5"), batches, 1, false), 1);
-    EXPECT_EQ(InsertCostItems(cnn, 6, 62, Date("2024-02-02"), 1, d("5"), batches, 0, false), 0);
+    EXPECT_EQ(InsertCostItems(cnn, 6, 61, Date("2024-02-02"), 1, dec("4"), batches, 1, false), 1);
+    EXPECT_EQ(InsertCostItems(cnn, 6, 62, Date("2024-02-02"), 1, dec("5"), batches, 1, false), 1);
+    EXPECT_EQ(InsertCostItems(cnn, 6, 62, Date("2024-02-02"), 1, dec("5"), batches, 0, false), 0);
 
     // Item 0 deletes nothing; otherwise from the voucher, date and line on.
     EXPECT_EQ(DeleteCostItems(cnn, 5, 0, Date("2024-01-01"), 0), 0);
     EXPECT_EQ(DeleteCostItems(cnn, 6, 1, Date("2024-01-01"), 62), 1);
     EXPECT_EQ(CostItemsOf(61), QStringLiteral("1:2@10.5"));
     // Delete-first replaces the line's items.
-    EXPECT_EQ(InsertCostItems(cnn, 6, 61, Date("2024-02-02"), 1, d("4"), batches, 2, true), 2);
+    EXPECT_EQ(InsertCostItems(cnn, 6, 61, Date("2024-02-02"), 1, dec("4"), batches, 2, true), 2);
     EXPECT_EQ(CostItemsOf(61), QStringLiteral("1:2@10.5 1:4@11"));
     EXPECT_EQ(CostItemsOf(51), QStringLiteral("1:2@10.5 1:3@11"));
 }

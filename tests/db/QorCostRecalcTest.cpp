@@ -12,7 +12,7 @@ using qortest::CostLine;
 
 namespace {
 
-class ProgressRecorder : public TQorProgress
+class CostProgressRecorder : public TQorProgress
 {
 public:
     void SetMax(int max) override { maxima << max; }
@@ -195,7 +195,7 @@ TEST_F(QorCostRecalcTest, IssuesTakeTheirBatchesAgainInPostingOrder)
     Exec(QStringLiteral("INSERT INTO tblcositems (FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, "
                         "STOCKRECEIVE_ID) VALUES (1, 1, 10, 100, 3, 3)"));
 
-    ProgressRecorder progress;
+    CostProgressRecorder progress;
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QString(), &progress), 4);
     // First in, first out: 8 of the first receipt to the 5 January issue, then 2 + 3.
     EXPECT_EQ(CostItemsOf(9), QStringLiteral("1:8@100"));
@@ -307,7 +307,7 @@ TEST_F(QorCostRecalcTest, StocksChooseTheItemsWhoseCostsRunOverAllStores)
     // Stocks bound to companies: the items of the user's stocks, costed over every store.
     Exec(QStringLiteral("UPDATE tblcards SET CHECK_COMPANY = 1 WHERE CODE = 'tblstock'"));
     UserStockIDList = QStringLiteral("2");
-    ProgressRecorder progress;
+    CostProgressRecorder progress;
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 0, QString(), &progress), 2);
     EXPECT_EQ(balance(1), QStringLiteral("10@100"));
     EXPECT_EQ(balance(2), QStringLiteral("20@200"));
@@ -485,7 +485,7 @@ TEST_F(QorCostRecalcTest, ARunOverSeveralStocksRecalculatesAnItemOnceWithTheFirs
     AddLine({.ID = 4, .Voucher = 2, .Item = 1, .Kind = LineKind::Issue, .Qty = "5", .Stock = 2});
 
     TRecalcDone done;
-    ProgressRecorder first, second;
+    CostProgressRecorder first, second;
     // Stock 1: item 1, over both stores (lines 1, 2 and 4).
     EXPECT_EQ(RecalcAllCosts(cnn, 1, Date("2024-01-01"), &first, nullptr, QStringLiteral("1"), rcmFromBalance, &done), 3);
     EXPECT_EQ(first.maxima.value(0), 1);

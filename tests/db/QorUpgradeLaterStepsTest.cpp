@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLast = QStringLiteral("1.1.4.8");
+const QString kLastVersion = QStringLiteral("1.1.4.8");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -41,7 +41,7 @@ protected:
     static void SetUpTestSuite()
     {
         TemplateDatabase::SetUpTestSuite();
-        StartAtVersion(kLast);
+        StartAtVersion(kLastVersion);
         CleanRun = fingerprint();
     }
 
@@ -59,7 +59,7 @@ protected:
     {
         storeVersion(previousVersion(AVersion));
         const bool done = upgradeTo(*cnn, AVersion);
-        storeVersion(kLast);
+        storeVersion(kLastVersion);
         return done;
     }
 
@@ -163,7 +163,7 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
         EXPECT_EQ(GetSqlValue(*cnn, QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS")).toInt(), 1);
     };
     // A run through all of them that fails at the very end: every step before the last is done.
-    EXPECT_FALSE(upgradeTo(*cnn, kLast, StepsFailingAt(program.size() - 1)));
+    EXPECT_FALSE(upgradeTo(*cnn, kLastVersion, StepsFailingAt(program.size() - 1)));
     expectStoppedAt(program[program.size() - 2].Version);
     // Every later step then runs again over what that run left, each failing on its own first.
     storeVersion(versionBeforeLater());
@@ -171,11 +171,11 @@ TEST_F(UpgradeLaterSteps, ARunStoppedInAnyLaterStepEndsWhereACleanRunEnds)
         if (CompareVersions(program[failing].Version, kFirstLater) < 0)
             continue;
         SCOPED_TRACE(program[failing].Version.toStdString());
-        EXPECT_FALSE(upgradeTo(*cnn, kLast, StepsFailingAt(failing)));
+        EXPECT_FALSE(upgradeTo(*cnn, kLastVersion, StepsFailingAt(failing)));
         expectStoppedAt(program[failing - 1].Version);
         ASSERT_TRUE(upgradeTo(*cnn, program[failing].Version)) << lastMessage(rec);
     }
-    EXPECT_EQ(storedVersion(), kLast);
+    EXPECT_EQ(storedVersion(), kLastVersion);
     EXPECT_EQ(differencesFrom(CleanRun, fingerprint()), QStringList());
 }
 
@@ -288,7 +288,7 @@ TEST_F(UpgradeLaterSteps, StockLinesWithoutAnAccountAreFlagged)
                             "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES (%1, %1, 1, %3, %4)")
                  .arg(l.Id).arg(l.VoucherType).arg(QLatin1String(l.Debit), QLatin1String(l.Credit)));
     Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-    ASSERT_TRUE(rerunStep(kLast)) << lastMessage(rec);
+    ASSERT_TRUE(rerunStep(kLastVersion)) << lastMessage(rec);
     for (const Line &l : lines)
         EXPECT_EQ(column(QStringLiteral("SELECT FLAT FROM tblstockreceive WHERE ID = %1").arg(l.Id)), QStringList{QLatin1String(l.Flag)})
             << "line " << l.Id;

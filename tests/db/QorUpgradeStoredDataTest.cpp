@@ -12,7 +12,7 @@ using namespace qortest;
 
 namespace {
 
-bool upgradeTo(TQorConnection &ACnn, const QString &ATarget)
+bool upgradeStoredTo(TQorConnection &ACnn, const QString &ATarget)
 {
     UpgradeRecorder rec;
     TQorDBInfo info;
@@ -53,7 +53,7 @@ protected:
         // A payable to employees of the company's own, in the category the upgrade renumbers.
         Exec(QStringLiteral("INSERT INTO tblaccount (ID, NAME, CODE, ACCOUNTCAT_ID) VALUES (9401, 'Lương phải trả', '3341', 26)"));
         Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-        ASSERT_TRUE(upgradeTo(*cnn, QStringLiteral("1.1.3.6")));
+        ASSERT_TRUE(upgradeStoredTo(*cnn, QStringLiteral("1.1.3.6")));
     }
 };
 
@@ -112,6 +112,6 @@ TEST_F(UpgradeWithoutFirstCompany, NoVoucherNumberingIsMadeForIt)
 {
     Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0; UPDATE tblcompany SET ID = 2 WHERE ID = 1; SET FOREIGN_KEY_CHECKS = 1"));
     auto cnn = OpenConnection();
-    ASSERT_TRUE(upgradeTo(*cnn, QStringLiteral("1.1.3.1")));
+    ASSERT_TRUE(upgradeStoredTo(*cnn, QStringLiteral("1.1.3.1")));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tbltranstypecatcompany")), QStringList{QStringLiteral("0")});
 }

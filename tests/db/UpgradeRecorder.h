@@ -8,7 +8,7 @@
 
 namespace qortest {
 
-struct ShownMessage
+struct RecordedMessage
 {
     QString Text;
     int Flags = 0;
@@ -42,7 +42,7 @@ public:
     void SetPosition(int position) override { Positions.append(position); }
     void ProcessEvents() override { ++EventRounds; }
 
-    QList<ShownMessage> Messages;
+    QList<RecordedMessage> Messages;
     QString Prefix;
     QStringList Prefixes;
     QList<bool> ShowPercent;

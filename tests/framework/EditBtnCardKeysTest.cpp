@@ -17,7 +17,7 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCnn;
+std::unique_ptr<TQorConnection> gEditBtnCardKeysCnn;
 
 // The provinces' rights are guarded by command 18; the cashier's group may view and edit them
 // but not add any.
@@ -29,8 +29,8 @@ public:
     static void SetUpTestSuite()
     {
         DatabaseFixture::SetUpTestSuite();
-        gCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCnn);
+        gEditBtnCardKeysCnn = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*gEditBtnCardKeysCnn);
         Exec(QStringLiteral("INSERT INTO tblgroup (ID, NAME, TIMETOLOCKTRANS) VALUES (41, 'Thu ngân', -1)"));
         Exec(QStringLiteral("INSERT INTO tblemployee (ID, NAME) VALUES (41, 'Lan')"));
         Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, EMPLOYEE_ID) VALUES (41, 'thu.ngan', 41)"));
@@ -43,7 +43,7 @@ public:
     }
     static void TearDownTestSuite()
     {
-        gCnn.reset();
+        gEditBtnCardKeysCnn.reset();
         DatabaseFixture::TearDownTestSuite();
     }
 
@@ -57,7 +57,7 @@ protected:
         edit = new TQorEditBtn(&form);
         edit->setGeometry(20, 20, 300, 24);
         TQorSQLLookup &lookup = *edit->SQLLookup();
-        lookup.SetConnection(gCnn.get());
+        lookup.SetConnection(gEditBtnCardKeysCnn.get());
         lookup.SetCardType(ctProvince);
         lookup.SetEnableSQLLookup(true);
         launcher.OnGetFormCardClass = [](QObject *, TQorFormClass &cls) { cls = &CatalogCard::staticMetaObject; };

@@ -19,7 +19,7 @@ using frameworktest::ListDatabase;
 
 namespace {
 
-enum : int { cCODE = 2, cNAME = 3 };
+enum : int { colCODE = 2, colNAME = 3 };
 
 class QorCustomCardListTest : public ListDatabase
 {
@@ -56,7 +56,7 @@ TEST_F(QorCustomCardListTest, F6ShowsOnlyTheCheckedRowsAndF7HidesThem)
 
     QTest::keyClick(l->grd->View(), Qt::Key_F6);
     EXPECT_EQ(l->grd->DataRowCount(), 3);
-    EXPECT_EQ(l->grd->Cells(cCODE, Row(*l, 2)), QStringLiteral("HH05"));
+    EXPECT_EQ(l->grd->Cells(colCODE, Row(*l, 2)), QStringLiteral("HH05"));
     EXPECT_TRUE(show->isChecked());
     QTest::keyClick(l->grd->View(), Qt::Key_F6);
     EXPECT_EQ(l->grd->DataRowCount(), 12);
@@ -79,7 +79,7 @@ TEST_F(QorCustomCardListTest, AListOpenedWithASearchTextSearchesAtOnceAndKeepsTh
         auto l = Open();
         ASSERT_TRUE(l->Execute(nullptr, fsMDIChild, QStringLiteral("HH07")));
         EXPECT_EQ(l->FilterBar->SearchText(), QStringLiteral("HH07"));
-        EXPECT_EQ(l->grd->Cells(cNAME, l->grd->Row()), QStringLiteral("Hàng số 7"));
+        EXPECT_EQ(l->grd->Cells(colNAME, l->grd->Row()), QStringLiteral("Hàng số 7"));
         // The name column, filtering: kept with the list's own settings.
         l->FilterBar->SearchField()->setCurrentIndex(2);
         l->FilterBar->Filter()->click();

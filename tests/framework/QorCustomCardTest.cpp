@@ -21,7 +21,7 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCnn;
+std::unique_ptr<TQorConnection> gCustomCardCnn;
 
 class CustomCardTest : public qortest::DatabaseFixture
 {
@@ -29,12 +29,12 @@ public:
     static void SetUpTestSuite()
     {
         DatabaseFixture::SetUpTestSuite();
-        gCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCnn);
+        gCustomCardCnn = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*gCustomCardCnn);
     }
     static void TearDownTestSuite()
     {
-        gCnn.reset();
+        gCustomCardCnn.reset();
         DatabaseFixture::TearDownTestSuite();
     }
 
@@ -58,7 +58,7 @@ protected:
         CurrentCompanyID = savedCompany;
     }
 
-    static TQorConnection &cnn() { return *gCnn; }
+    static TQorConnection &cnn() { return *gCustomCardCnn; }
 
     static TQorCardDetails details(TQorCardType kind)
     {

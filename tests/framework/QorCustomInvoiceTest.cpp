@@ -26,7 +26,7 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCnn;
+std::unique_ptr<TQorConnection> gCustomInvoiceCnn;
 
 const QString kPeriodLocked =
     QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
@@ -37,14 +37,14 @@ public:
     static void SetUpTestSuite()
     {
         DatabaseFixture::SetUpTestSuite();
-        gCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCnn);
+        gCustomInvoiceCnn = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*gCustomInvoiceCnn);
         Exec(QString::fromUtf8(StockSeedSql()));
-        CreateCompanyNumbering(*gCnn, 1);
+        CreateCompanyNumbering(*gCustomInvoiceCnn, 1);
     }
     static void TearDownTestSuite()
     {
-        gCnn.reset();
+        gCustomInvoiceCnn.reset();
         DatabaseFixture::TearDownTestSuite();
     }
 
@@ -71,7 +71,7 @@ protected:
         CurrentPeriodID = 0;
     }
 
-    static TQorConnection &cnn() { return *gCnn; }
+    static TQorConnection &cnn() { return *gCustomInvoiceCnn; }
 
     static TQorCardDetails details()
     {

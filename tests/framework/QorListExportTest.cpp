@@ -18,7 +18,7 @@ using frameworktest::ListDatabase;
 
 namespace {
 
-enum : int { cID = 1, cCODE, cNAME, cBALANCE, cAMOUNT, cTAX, cQTY, cD, cINACTIVE };
+enum : int { xID = 1, xCODE, xNAME, xBALANCE, xAMOUNT, xTAX, xQTY, xD, xINACTIVE };
 
 TEST(QorListExportPlan, ColumnLettersAndBlocks)
 {
@@ -45,7 +45,7 @@ protected:
         if (footer) {
             list->grd->SetFloatingFooterVisible(true);
             TCols money;
-            money.set(cBALANCE).set(cTAX);
+            money.set(xBALANCE).set(xTAX);
             list->SetCurrCols(money);
         }
         list->construct(nullptr, cd, &Cnn());
@@ -59,7 +59,7 @@ TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
 {
     auto l = Open(true);
     l->grd->SetFilterActive(true);
-    l->grd->AddFilterCondition(cQTY, QStringLiteral("<6"));   // rows 1 to 5
+    l->grd->AddFilterCondition(xQTY, QStringLiteral("<6"));   // rows 1 to 5
     const QString file = dir.filePath(QStringLiteral("hàng hóa.xlsx"));
     l->SaveXLS(file, QString(), true);
 
@@ -67,24 +67,24 @@ TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
     ASSERT_EQ(book.Sheets().size(), 1u);
     const xlsx::XlsxSheet &sheet = book.Sheets()[0];
     ASSERT_EQ(sheet.RowCount(), 1 + 5 + 1);   // captions, five rows, the footer
-    EXPECT_EQ(sheet.Cell(0, cNAME), QVariant(QStringLiteral("TÊN")));
-    EXPECT_EQ(sheet.Cell(0, cBALANCE), QVariant(QStringLiteral("SỐ DƯ")));
-    EXPECT_EQ(sheet.Cell(1, cNAME), QVariant(QStringLiteral("Bút bi xanh")));
-    EXPECT_EQ(sheet.Cell(2, cNAME), QVariant(QStringLiteral("Bút chì \"2B\"")));
-    EXPECT_EQ(sheet.Cell(3, cNAME), QVariant(QStringLiteral("Đèn bàn")));
-    EXPECT_EQ(sheet.Cell(5, cNAME), QVariant(QStringLiteral("Hàng số 5")));
-    EXPECT_EQ(sheet.Cell(1, cID).typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(sheet.Cell(1, cID).toDouble(), 1.0);
-    EXPECT_EQ(sheet.Cell(1, cBALANCE).typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(sheet.Cell(1, cBALANCE).toDouble(), 1000.5);
-    EXPECT_DOUBLE_EQ(sheet.Cell(3, cAMOUNT).toDouble(), 0.0);    // shown as " - ", still the number 0
-    EXPECT_DOUBLE_EQ(sheet.Cell(1, cTAX).toDouble(), -150.25);
-    EXPECT_DOUBLE_EQ(sheet.Cell(2, cQTY).toDouble(), 5.0);
-    EXPECT_EQ(sheet.Cell(1, cD), QVariant(QStringLiteral("05/01/2026")));
-    EXPECT_EQ(sheet.Cell(2, cINACTIVE), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(sheet.Cell(0, xNAME), QVariant(QStringLiteral("TÊN")));
+    EXPECT_EQ(sheet.Cell(0, xBALANCE), QVariant(QStringLiteral("SỐ DƯ")));
+    EXPECT_EQ(sheet.Cell(1, xNAME), QVariant(QStringLiteral("Bút bi xanh")));
+    EXPECT_EQ(sheet.Cell(2, xNAME), QVariant(QStringLiteral("Bút chì \"2B\"")));
+    EXPECT_EQ(sheet.Cell(3, xNAME), QVariant(QStringLiteral("Đèn bàn")));
+    EXPECT_EQ(sheet.Cell(5, xNAME), QVariant(QStringLiteral("Hàng số 5")));
+    EXPECT_EQ(sheet.Cell(1, xID).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, xID).toDouble(), 1.0);
+    EXPECT_EQ(sheet.Cell(1, xBALANCE).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, xBALANCE).toDouble(), 1000.5);
+    EXPECT_DOUBLE_EQ(sheet.Cell(3, xAMOUNT).toDouble(), 0.0);    // shown as " - ", still the number 0
+    EXPECT_DOUBLE_EQ(sheet.Cell(1, xTAX).toDouble(), -150.25);
+    EXPECT_DOUBLE_EQ(sheet.Cell(2, xQTY).toDouble(), 5.0);
+    EXPECT_EQ(sheet.Cell(1, xD), QVariant(QStringLiteral("05/01/2026")));
+    EXPECT_EQ(sheet.Cell(2, xINACTIVE), QVariant(QStringLiteral("1")));
     // footer: the totals of the five rows
-    EXPECT_DOUBLE_EQ(sheet.Cell(6, cBALANCE).toDouble(), 1000.5 + 2000 - 500 + 400 + 500);
-    EXPECT_DOUBLE_EQ(sheet.Cell(6, cTAX).toDouble(), -150.25 + 0 + 10 + 4 + 5);
+    EXPECT_DOUBLE_EQ(sheet.Cell(6, xBALANCE).toDouble(), 1000.5 + 2000 - 500 + 400 + 500);
+    EXPECT_DOUBLE_EQ(sheet.Cell(6, xTAX).toDouble(), -150.25 + 0 + 10 + 4 + 5);
 }
 
 TEST_F(QorListExportTest, AddingASheetToAnExistingWorkbookIsRefused)

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCnn;
+std::unique_ptr<TQorConnection> gStockBalancesCnn;
 
 enum class Kind { Receipt, Issue };
 
@@ -24,8 +24,8 @@ public:
     static void SetUpTestSuite()
     {
         DatabaseFixture::SetUpTestSuite();
-        gCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCnn);
+        gStockBalancesCnn = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*gStockBalancesCnn);
         Exec(QString::fromUtf8(StockSeedSql()));
         // Vouchers: 1 approved, 2 waiting for approval, 3 of another company, 4 of another
         // period; 5 posted later in the year. Lines and vouchers go in out of ID order.
@@ -55,7 +55,7 @@ public:
     }
     static void TearDownTestSuite()
     {
-        gCnn.reset();
+        gStockBalancesCnn.reset();
         DatabaseFixture::TearDownTestSuite();
     }
 
@@ -97,7 +97,7 @@ protected:
                  .arg(flat ? QStringLiteral("1") : QStringLiteral("NULL")));
     }
 
-    static TQorConnection &cnn() { return *gCnn; }
+    static TQorConnection &cnn() { return *gStockBalancesCnn; }
 
     static double itemBalance(int item, int unit = 0, const QString &lot = QString(), const QString &stocks = QString())
     {

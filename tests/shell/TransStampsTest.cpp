@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCnn;
+std::unique_ptr<TQorConnection> gTransStampsCnn;
 
 class TransStampsTest : public qortest::DatabaseFixture
 {
@@ -18,14 +18,14 @@ public:
     static void SetUpTestSuite()
     {
         DatabaseFixture::SetUpTestSuite();
-        gCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCnn);
+        gTransStampsCnn = qortest::OpenQorConnection(Params());
+        qortest::BuildCompanyTemplate(*gTransStampsCnn);
         Exec(QString::fromUtf8(StockSeedSql()));
         Exec(QStringLiteral("INSERT INTO tblshift (ID, NAME) VALUES (4, 'Ca đêm thử')"));
     }
     static void TearDownTestSuite()
     {
-        gCnn.reset();
+        gTransStampsCnn.reset();
         DatabaseFixture::TearDownTestSuite();
     }
 
@@ -50,7 +50,7 @@ protected:
         CurrentCompanyID = 0;
     }
 
-    static TQorConnection &cnn() { return *gCnn; }
+    static TQorConnection &cnn() { return *gTransStampsCnn; }
 
     static qint64 insertVoucher(const QString &stamp)
     {

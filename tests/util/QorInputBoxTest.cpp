@@ -41,10 +41,10 @@ QLineEdit *unicodeEdit()
     return qobject_cast<QLineEdit *>(win::WidgetOf(InputBoxUnicodeEdit()));
 }
 
-int ticks = 0;
+int inputTicks = 0;
 std::int32_t countTicks(std::int32_t, win::HWND, std::uint32_t, std::int32_t, std::int32_t count)
 {
-    ticks = count;
+    inputTicks = count;
     return 0;
 }
 
@@ -199,16 +199,16 @@ TEST_F(InputBoxTest, ACallbackWithoutIntervalTicksEverySecondAndExpiryClicksItsB
     params.Callback = &countTicks;
     params.Duration = 2;
     params.ExpireClickId = 1;
-    ticks = 0;
+    inputTicks = 0;
     const QString typed = ask(params, 2, [&](QDialog &) {
         typeText(unicodeEdit(), QStringLiteral("Hết giờ"));
         clock.advance(999);
-        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(inputTicks, 0);
         clock.advance(1);
-        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(inputTicks, 1);
         clock.advance(2000);
         // The timed click of OK comes from the event loop.
     });
-    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(inputTicks, 2);
     EXPECT_EQ(typed, QStringLiteral("Hết giờ"));
 }

@@ -118,7 +118,7 @@ TEST(WinSkinTest, SkinsTakeTheCaptionAwayAndShapeTheWindow)
     EXPECT_FALSE(form.mask().contains(QPoint(15, 15)));
     EXPECT_EQ(form.mask().boundingRect(), QRect(0, 0, 100, 100));
 
-    SetFormNoCaption(hwnd, 1);
+    WindowUtils::SetFormNoCaption(hwnd, 1);
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -130,14 +130,14 @@ TEST(WinSkinTest, StyleValuesOfTheExtendedTableChangeTheExtendedStyle)
     // 10000h is the control-parent extended style, never WS_TABSTOP; 20000h the static edge,
     // never WS_GROUP.
     for (const std::int32_t value : {0x10000, 0x20000}) {
-        WindowStyle(hwnd, value, 1);
+        WindowUtils::WindowStyle(hwnd, value, 1);
         EXPECT_EQ(win::GetWindowLongW(hwnd, win::GWL_STYLE), style);
         EXPECT_EQ(win::GetWindowLongW(hwnd, win::GWL_EXSTYLE) & value, value);
     }
-    EXPECT_EQ(WindowStyle(hwnd, 0x20000, 0) & 0x20000, 0x20000);
+    EXPECT_EQ(WindowUtils::WindowStyle(hwnd, 0x20000, 0) & 0x20000, 0x20000);
     EXPECT_EQ(win::GetWindowLongW(hwnd, win::GWL_EXSTYLE) & 0x20000, 0);
     // Any other value is a style bit; a Set other than 1 clears.
-    WindowStyle(hwnd, 0x00C00000, 2);
+    WindowUtils::WindowStyle(hwnd, 0x00C00000, 2);
     EXPECT_EQ(win::GetWindowLongW(hwnd, win::GWL_STYLE) & 0x00C00000, 0);
 }
 

@@ -1,11 +1,11 @@
 #include "util/sheet/QorFuncParser.h"
+#include "util/QorMessageTypes.h"
 
 #include "platform/core/QorError.h"
 #include "util/QorUtilsText.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool isData(const QString &upperName) { return upperName == QLatin1String("DATA"); }
 

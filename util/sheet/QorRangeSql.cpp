@@ -14,7 +14,7 @@ struct ResolvedRange
     office::Range cell;
 };
 
-bool isEmptyValue(const QVariant &v)
+bool isEmptyCell(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || v.typeId() == qMetaTypeId<office::CellError>()
            || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -45,7 +45,7 @@ std::optional<ResolvedRange> resolveRangeArg(const office::Range &host, const Fu
         return r;
     }
     const QVariant v = r.cell.value();
-    if (isEmptyValue(v) || v.typeId() == QMetaType::QString)
+    if (isEmptyCell(v) || v.typeId() == QMetaType::QString)
         r.letter = QStringLiteral("T");
     else if (isDateValue(v))
         r.letter = QStringLiteral("D");
@@ -63,7 +63,7 @@ QString timeFormatOf(const office::Range &cell)
     return time.contains(QLatin1String("h:"), Qt::CaseInsensitive) ? time : QString();
 }
 
-QString textOf(const QVariant &v)
+QString cellText(const QVariant &v)
 {
     if (v.typeId() == qMetaTypeId<office::CellError>() || !v.isValid())
         return {};
@@ -94,7 +94,7 @@ QString numberLiteral(const QVariant &v, TDataSourceKind kind)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? QString::number(d, 'g', 15) : SqlTextLiteral(textOf(v), kind);
+    return ok ? QString::number(d, 'g', 15) : SqlTextLiteral(cellText(v), kind);
 }
 
 void replaceFirst(QString &text, const QString &what, const QString &with, qsizetype from, qsizetype &next)
@@ -153,10 +153,10 @@ QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool A
         const QString &letter = resolved->letter;
         QVariant v = resolved->cell.value();
         bool filled = false;
-        if (letter == QLatin1String("D") && isEmptyValue(v)) {
+        if (letter == QLatin1String("D") && isEmptyCell(v)) {
             v = QStringLiteral("01/01/00");
             filled = true;
-        } else if (letter == QLatin1String("N") && isEmptyValue(v)) {
+        } else if (letter == QLatin1String("N") && isEmptyCell(v)) {
             v = 0.0;
             filled = true;
         }
@@ -167,7 +167,7 @@ QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool A
         QString piece;
         if (AEvaluate && hostIsObject) {
             if (letter == QLatin1String("T"))
-                piece = SqlTextLiteral(textOf(v), AKind);
+                piece = SqlTextLiteral(cellText(v), AKind);
             else if (letter == QLatin1String("N"))
                 piece = numberLiteral(v, AKind);
             else if (!format.isEmpty())

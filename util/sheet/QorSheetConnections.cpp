@@ -1,4 +1,5 @@
 #include "util/sheet/QorSheetConnections.h"
+#include "util/QorMessageTypes.h"
 
 #include "platform/ui/MessageSink.h"
 #include "util/QorFiles.h"
@@ -14,7 +15,7 @@ TDataSourceKind g_lastSourceKind = dskNone;
 AdoConnection g_shared;
 QString g_sharedName;
 
-constexpr std::uint32_t kErrorIcon = 0x10;
+using namespace MsgType;
 
 QString quoted(const QString &source) { return u'"' + MaskConnString(source) + u'"'; }
 

@@ -1,4 +1,5 @@
 #include "util/sheet/QorSheetQuery.h"
+#include "util/QorMessageTypes.h"
 
 #include "platform/ui/MessageSink.h"
 #include "util/sheet/QorRangeSql.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint32_t kErrorIcon = 0x10;
+using namespace MsgType;
 constexpr long kNameNotValid = -2146827284;   // 0x800A03EC
 
 // Whether the spreadsheet program would take the text as a name: a letter, "_" or "\" first,

@@ -21,7 +21,7 @@ QString aliasQuote(TDataSourceKind kind)
 bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
 
 // Replaces the first occurrence of `what`, without regard to case.
-void replaceFirst(QString &text, const QString &what, const QString &with)
+void replaceFirstOf(QString &text, const QString &what, const QString &with)
 {
     const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
     if (at >= 0)
@@ -29,7 +29,7 @@ void replaceFirst(QString &text, const QString &what, const QString &with)
 }
 
 
-QDateTime asDateTime(const QVariant &v)
+QDateTime dayOrDateTime(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
@@ -145,12 +145,12 @@ QString valuesToColumnsExpr(TDataSourceKind kind, const PivotValues &pv, const P
         if (IsDateFieldType(pv.fieldType)) {
             QString literal;
             if (!call.dateFormat.isEmpty()) {
-                literal = FormatDateText(call.dateFormat, asDateTime(value));
+                literal = FormatDateText(call.dateFormat, dayOrDateTime(value));
                 const QChar first = call.dateFormat[0];
                 if (first != u'\'' && first != u'!' && first != u'`' && first != u'"')
                     literal = DateQuote(kind) + literal + DateQuote(kind);
             } else {
-                literal = DateLiteral(kind, QString(), asDateTime(value));
+                literal = DateLiteral(kind, QString(), dayOrDateTime(value));
             }
             return pv.field + u'=' + literal;
         }
@@ -250,7 +250,7 @@ QString pivot(const QString &result, const FuncParams &p, const AdoConnection &c
     if (columns.isEmpty())
         columns = QStringLiteral("NULL AS [BLANK]");
     QString out = result;
-    replaceFirst(out, p.FullName, columns);
+    replaceFirstOf(out, p.FullName, columns);
     return out;
 }
 
@@ -455,7 +455,7 @@ QString ConvertToSql(const QString &ASQL, const AdoConnection &AConnection)
                 replacement = FieldIfExpr(GetLastSourceKind(), p.Params.value(0), then, otherwise, p.Params.value(3), p.Params.value(4));
                 if (!replacement.isEmpty()) {
                     const qsizetype callAt = result.indexOf(p.FullName, 0, Qt::CaseInsensitive);
-                    replaceFirst(result, p.FullName, replacement);
+                    replaceFirstOf(result, p.FullName, replacement);
                     from = callAt + replacement.size();
                     continue;
                 }

@@ -33,7 +33,7 @@ bool Flag(const QXmlStreamAttributes &a, const char *name, bool fallback = false
     return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
-QString Text(const QXmlStreamAttributes &a, const char *name)
+QString TemplateText(const QXmlStreamAttributes &a, const char *name)
 {
     return a.value(QLatin1String(name)).toString();
 }
@@ -66,7 +66,7 @@ int VAlign(const QString &v)
 FrameLines Frame(const QXmlStreamAttributes &a)
 {
     FrameLines f;
-    const QStringList sides = Text(a, "frame").split(u',', Qt::SkipEmptyParts);
+    const QStringList sides = TemplateText(a, "frame").split(u',', Qt::SkipEmptyParts);
     for (const QString &s : sides) {
         const QString side = s.trimmed();
         const bool all = side == QLatin1String("all");
@@ -76,13 +76,13 @@ FrameLines Frame(const QXmlStreamAttributes &a)
         f.bottom |= all || side == QLatin1String("bottom");
     }
     f.width = Number(a, "frameWidth", 1.0);
-    f.dotted = Text(a, "frameStyle") == QLatin1String("dot");
+    f.dotted = TemplateText(a, "frameStyle") == QLatin1String("dot");
     return f;
 }
 
 void ReadCommon(ReportObject &object, const QXmlStreamAttributes &a, Band *band)
 {
-    object.name = Text(a, "name");
+    object.name = TemplateText(a, "name");
     object.bounds = Bounds(a);
     object.visible = Flag(a, "visible", true);
     object.tag = int(Number(a, "tag"));
@@ -105,7 +105,7 @@ public:
         m_report.m_print.Copies = qMax(1, int(Number(xml.attributes(), "copies", 1)));
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Variable") {
-                const QString name = Text(xml.attributes(), "name");
+                const QString name = TemplateText(xml.attributes(), "name");
                 m_report.SetVariable(name, xml.readElementText());
             } else if (xml.name() == u"Page") {
                 ReadPage(xml);
@@ -125,10 +125,10 @@ private:
     {
         auto page = std::make_unique<Page>();
         const QXmlStreamAttributes a = xml.attributes();
-        page->name = Text(a, "name");
+        page->name = TemplateText(a, "name");
         page->paperMm = QSizeF(Number(a, "width", 210), Number(a, "height", 297));
-        page->landscape = Text(a, "orientation") == QLatin1String("landscape");
-        const QStringList margins = Text(a, "margins").split(u',', Qt::SkipEmptyParts);
+        page->landscape = TemplateText(a, "orientation") == QLatin1String("landscape");
+        const QStringList margins = TemplateText(a, "margins").split(u',', Qt::SkipEmptyParts);
         if (margins.size() == 4) {
             page->marginLeft = margins[0].toDouble();
             page->marginTop = margins[1].toDouble();
@@ -148,13 +148,13 @@ private:
     {
         auto band = std::make_unique<Band>();
         const QXmlStreamAttributes a = xml.attributes();
-        if (!BandKindFromName(Text(a, "kind"), band->kind))
+        if (!BandKindFromName(TemplateText(a, "kind"), band->kind))
             throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" có dải loại \"%2\" mà chương trình không biết.")
-                                 .arg(m_source, Text(a, "kind")));
-        band->name = Text(a, "name");
+                                 .arg(m_source, TemplateText(a, "kind")));
+        band->name = TemplateText(a, "name");
         band->height = Number(a, "height");
-        band->dataSet = Text(a, "dataset");
-        band->condition = Text(a, "condition");
+        band->dataSet = TemplateText(a, "dataset");
+        band->condition = TemplateText(a, "condition");
         band->visible = Flag(a, "visible", true);
         band->startNewPage = Flag(a, "newPage");
         band->page = &page;
@@ -164,25 +164,25 @@ private:
                 auto memo = std::make_unique<MemoView>();
                 ReadCommon(*memo, oa, band.get());
                 if (oa.hasAttribute(QLatin1String("font")))
-                    memo->fontFamily = Text(oa, "font");
+                    memo->fontFamily = TemplateText(oa, "font");
                 memo->fontSize = Number(oa, "size", 9);
-                const QString style = Text(oa, "style");
+                const QString style = TemplateText(oa, "style");
                 memo->bold = style.contains(QLatin1String("bold"));
                 memo->italic = style.contains(QLatin1String("italic"));
-                memo->hAlign = HAlign(Text(oa, "align"));
-                memo->vAlign = VAlign(Text(oa, "valign"));
+                memo->hAlign = HAlign(TemplateText(oa, "align"));
+                memo->vAlign = VAlign(TemplateText(oa, "valign"));
                 memo->wordWrap = Flag(oa, "wrap");
                 memo->frame = Frame(oa);
                 if (oa.hasAttribute(QLatin1String("color")))
-                    memo->color = QColor(Text(oa, "color"));
+                    memo->color = QColor(TemplateText(oa, "color"));
                 if (oa.hasAttribute(QLatin1String("fill")))
-                    memo->fill = QColor(Text(oa, "fill"));
+                    memo->fill = QColor(TemplateText(oa, "fill"));
                 if (oa.hasAttribute(QLatin1String("format"))) {
                     memo->formatKind = MemoView::FormatKind::Numeric;
-                    memo->formatString = Text(oa, "format");
+                    memo->formatString = TemplateText(oa, "format");
                 } else if (oa.hasAttribute(QLatin1String("dateFormat"))) {
                     memo->formatKind = MemoView::FormatKind::DateTime;
-                    memo->formatString = Text(oa, "dateFormat");
+                    memo->formatString = TemplateText(oa, "dateFormat");
                 }
                 memo->hideZeros = Flag(oa, "hideZeros");
                 memo->text = xml.readElementText();
@@ -190,19 +190,19 @@ private:
             } else if (xml.name() == u"Picture") {
                 auto picture = std::make_unique<PictureView>();
                 ReadCommon(*picture, oa, band.get());
-                picture->file = Text(oa, "file");
-                picture->expression = Text(oa, "expression");
+                picture->file = TemplateText(oa, "file");
+                picture->expression = TemplateText(oa, "expression");
                 picture->keepAspectRatio = Flag(oa, "keepAspect", true);
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(picture));
             } else if (xml.name() == u"QRCode" || xml.name() == u"Barcode") {
                 auto qr = std::make_unique<QRCodeView>();
                 ReadCommon(*qr, oa, band.get());
-                qr->expression = Text(oa, "expression");
+                qr->expression = TemplateText(oa, "expression");
                 if (xml.name() == u"Barcode")
-                    qr->symbology = Text(oa, "type").toLower();
+                    qr->symbology = TemplateText(oa, "type").toLower();
                 if (oa.hasAttribute(QLatin1String("color")))
-                    qr->color = QColor(Text(oa, "color"));
+                    qr->color = QColor(TemplateText(oa, "color"));
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
             } else {

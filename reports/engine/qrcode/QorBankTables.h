@@ -11,7 +11,7 @@ inline constexpr int BankInfoColumnCount = 6;
 const QString &BankInfoCell(int row, int column);
 
 // Currency table columns.
-enum TQorCurrencyColumn { ccCode = 0, ccNumber = 1, ccName = 2, ccCountry = 3 };
+enum TQorCurrencyColumn { cuCode = 0, cuNumber = 1, cuName = 2, cuCountry = 3 };
 inline constexpr int CurrencyInfoRowCount = 9;
 inline constexpr int CurrencyInfoColumnCount = 4;
 const QString &CurrencyInfoCell(int row, int column);

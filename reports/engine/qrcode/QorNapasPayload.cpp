@@ -130,10 +130,10 @@ QString GenNapas247Text(TQorNapas247Input input)
         input.Content = QStringLiteral(" ");
     if (input.CurrCodeNum.isEmpty() && !input.CurrCode.isEmpty()) {
         QString number;
-        const int row = FindCurrencyInfo(input.CurrCode.trimmed(), ccCode, ccNumber, number);
+        const int row = FindCurrencyInfo(input.CurrCode.trimmed(), cuCode, cuNumber, number);
         if (row >= 0) {
             input.CurrCodeNum = number;
-            input.CountryCode = CurrencyInfoCell(row, ccCountry);
+            input.CountryCode = CurrencyInfoCell(row, cuCountry);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorCostItems.h"
@@ -30,8 +31,7 @@ using rptsql::CrLf;
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 const QString InvalidTypeText = QStringLiteral("Loại chứng từ không hợp lệ.");
 const QString UnsavedText = QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.");
@@ -44,7 +44,7 @@ TVoucherCopyDone &copyDone()
     return current;
 }
 
-QString Quoted(const QString &text)
+QString QuotedValue(const QString &text)
 {
     return u'\'' + text + u'\'';
 }
@@ -66,7 +66,7 @@ bool TemplateFound(const QString &AFile)
     return false;
 }
 
-QString Text(dac::DataSet &rows, const char *field)
+QString FieldText(dac::DataSet &rows, const char *field)
 {
     return rows.FieldByName(QLatin1String(field)).AsString();
 }
@@ -82,7 +82,7 @@ QString AmountInWords(const TQorDecimal &AAmount)
     const QString unit1 = SessionInfo[lrCurrencyName].toString();
     const QString unit2 = SessionInfo[lrCurrencyName2].toString();
     const double amount = AAmount.ToDouble();
-    return Quoted(SessionInfo[lrNumToWordsLang].toInt() == 1 ? VND(amount, 3, unit1, unit2, 1, true)
+    return QuotedValue(SessionInfo[lrNumToWordsLang].toInt() == 1 ? VND(amount, 3, unit1, unit2, 1, true)
                                                               : USD(amount, unit1, unit2, 1, true));
 }
 
@@ -114,7 +114,7 @@ QString ObjectNameItem(const TQorReportVars &v)
                                            : QStringLiteral("     ,HD.OBJECTNAME AS OBJECT_NAME");
 }
 
-QStringList ObjectJoin(const TQorReportVars &v)
+QStringList ObjectJoinLines(const TQorReportVars &v)
 {
     if (v.Objects.CardType == ctUnknown)
         return {};
@@ -181,7 +181,7 @@ QString StockHeaderSQL(const TQorReportVars &v)
       << QStringLiteral("ON HD.") + second + QStringLiteral("_ID = tblstock2.ID")
       << QStringLiteral("LEFT OUTER JOIN tblemployee STOCK2_EMP")
       << QStringLiteral("ON tblstock2.EMPLOYEE_ID = STOCK2_EMP.ID");
-    s << CommonHeaderJoins() << ObjectJoin(v);
+    s << CommonHeaderJoins() << ObjectJoinLines(v);
     s << QStringLiteral("   LEFT JOIN tblemployee EMP") << QStringLiteral("   ON HD.S_P_PERSON_ID = EMP.ID")
       << QStringLiteral("WHERE") << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID);
     return rptsql::Lines(s);
@@ -204,7 +204,7 @@ QString VoucherHeaderSQL(const TQorReportVars &v)
     s << CommonHeaderJoins();
     s << QStringLiteral("LEFT JOIN tblaccount dr") << QStringLiteral("ON HD.DEBITACCOUNT_ID = dr.ID")
       << QStringLiteral("LEFT JOIN tblaccount cr") << QStringLiteral("ON HD.CREDITACCOUNT_ID = cr.ID");
-    s << ObjectJoin(v);
+    s << ObjectJoinLines(v);
     s << QStringLiteral("   LEFT JOIN tblemployee EMP") << QStringLiteral("   ON HD.S_P_PERSON_ID = EMP.ID")
       << QStringLiteral("WHERE") << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID);
     return rptsql::Lines(s);
@@ -416,8 +416,8 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     QString last;
     const std::unique_ptr<dac::DataSet> accounts = OpenReportQuery(cnn, accountsSql);
     for (accounts->First(); !accounts->Eof(); accounts->Next()) {
-        listed << Text(*accounts, AReceipt ? "CREDITACCOUNT_ID" : "DEBITACCOUNT_ID");
-        last = Text(*accounts, AReceipt ? "DEBITACCOUNT_ID" : "CREDITACCOUNT_ID");
+        listed << FieldText(*accounts, AReceipt ? "CREDITACCOUNT_ID" : "DEBITACCOUNT_ID");
+        last = FieldText(*accounts, AReceipt ? "DEBITACCOUNT_ID" : "CREDITACCOUNT_ID");
     }
     const QString debit = AReceipt ? last : listed.join(u',');
     const QString credit = AReceipt ? listed.join(u',') : last;
@@ -425,11 +425,11 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     rpt::Report &r = module.rpt;
     // The note is dated by its voucher's day; the common variables put a period there.
     r.SetVariable(QStringLiteral("TITLE2"), DayText(header.FieldByName(QStringLiteral("BILLDATE")).AsDateTime()));
-    r.SetVariable(QStringLiteral("sNO"), Quoted(debit));
-    r.SetVariable(QStringLiteral("sCO"), Quoted(credit));
+    r.SetVariable(QStringLiteral("sNO"), QuotedValue(debit));
+    r.SetVariable(QStringLiteral("sCO"), QuotedValue(credit));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount));
     r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
-    r.SetVariable(QStringLiteral("CURRENCY"), Quoted(SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("CURRENCY"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     DoReportAction(module, v, false);
     if (copyDone())
@@ -463,10 +463,10 @@ bool CheckDefinition(TQorReportVars &v)
 void ReadHeader(dac::DataSet &header, TQorReportVars &v, TQorDecimal &AAmount, const char *APaidField)
 {
     v.Date1 = header.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-    v.CardDetails.CODE = Text(header, "CODE");
-    v.OBJECTNAME = Text(header, "OBJECT_NAME");
-    v.DEPARTMENT = Text(header, "DEPARTMENTNAME");
-    v.StockName = Text(header, "STOCK");
+    v.CardDetails.CODE = FieldText(header, "CODE");
+    v.OBJECTNAME = FieldText(header, "OBJECT_NAME");
+    v.DEPARTMENT = FieldText(header, "DEPARTMENTNAME");
+    v.StockName = FieldText(header, "STOCK");
     AAmount = Amount(header, APaidField);
     if (AAmount.IsZero())
         AAmount = Amount(header, "ITEMSAMOUNT");
@@ -488,7 +488,7 @@ bool StockNote(TQorReportVars v)
     dac::DataSet &header = BindHeader(run, StockHeaderSQL(v), QStringLiteral("frxDBNX"));
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENT");
-    v.StockName2 = Text(header, "STOCK2");
+    v.StockName2 = FieldText(header, "STOCK2");
 
     dac::DataSet &lines = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, true)),
                                    QStringLiteral("frxDBNXDetail"));
@@ -498,7 +498,7 @@ bool StockNote(TQorReportVars v)
         amount = TQorDecimal();
     for (lines.First(); !lines.Eof(); lines.Next()) {
         amount += Amount(lines, "TOTALSALEAMOUNT");
-        if (IsCsItem(Text(lines, "ITEM")))
+        if (IsCsItem(FieldText(lines, "ITEM")))
             cs = QStringLiteral("{\"name\" : \"%1\", \"id\" : \"%2\", \"date\" : \"%3\", \"time\" : \"%4\"}")
                      .arg(QStringLiteral("shell_1"), QStringLiteral("[BILLCOUNT]"),
                           QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy/hh/mm")))
@@ -511,32 +511,32 @@ bool StockNote(TQorReportVars v)
     rpt::Report &r = module.rpt;
     if (!cs.isEmpty()) {
         cs.replace(QStringLiteral("[BILLCOUNT]"), QString::number(ClaimBillNumber(cnn, QDate::currentDate())));
-        r.SetVariable(QStringLiteral("JSON_CS"), Quoted(cs));
+        r.SetVariable(QStringLiteral("JSON_CS"), QuotedValue(cs));
     }
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
-    r.SetVariable(QStringLiteral("CURRENCY2"), Quoted(SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
     // The first letter of "Ðơn vị" is U+00D0, as the templates have always shown it.
-    r.SetVariable(QStringLiteral("HDLEFT1"), !v.OBJECTNAME.isEmpty() ? Quoted(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME)
-                                                                    : Quoted(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
-    r.SetVariable(QStringLiteral("PURCHASER_SELLER"), Quoted(SessionInfo[lrPurchaserSeller].toString()));
-    r.SetVariable(QStringLiteral("EMP_LOGIN"), Quoted(SessionInfo[lrEmployeeName].toString()));
+    r.SetVariable(QStringLiteral("HDLEFT1"), !v.OBJECTNAME.isEmpty() ? QuotedValue(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME)
+                                                                    : QuotedValue(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
+    r.SetVariable(QStringLiteral("PURCHASER_SELLER"), QuotedValue(SessionInfo[lrPurchaserSeller].toString()));
+    r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));
     const int type = v.TransTypeID;
     if (type == 1 || type == 2 || type == 6) {
-        r.SetVariable(QStringLiteral("S_P_PERSON"), Quoted(QStringLiteral("Họ và tên người giao: ") + v.S_P_PERSON));
-        r.SetVariable(QStringLiteral("STOCK"), Quoted(QStringLiteral("Nhập vào kho (ngăn lô): ") + v.StockName));
+        r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(QStringLiteral("Họ và tên người giao: ") + v.S_P_PERSON));
+        r.SetVariable(QStringLiteral("STOCK"), QuotedValue(QStringLiteral("Nhập vào kho (ngăn lô): ") + v.StockName));
         r.SetVariable(QStringLiteral("QTYACCTUAL"), QStringLiteral("'Thực nhập'"));
     } else {
-        r.SetVariable(QStringLiteral("S_P_PERSON"), Quoted(QStringLiteral("Họ và tên người nhận: ") + v.S_P_PERSON));
-        r.SetVariable(QStringLiteral("STOCK"), Quoted(QStringLiteral("Xuất từ kho (ngăn/lô): ") + v.StockName));
+        r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(QStringLiteral("Họ và tên người nhận: ") + v.S_P_PERSON));
+        r.SetVariable(QStringLiteral("STOCK"), QuotedValue(QStringLiteral("Xuất từ kho (ngăn/lô): ") + v.StockName));
         r.SetVariable(QStringLiteral("QTYACCTUAL"), QStringLiteral("'Thực xuất'"));
     }
     if (type == 10 || type == 15) {
-        r.SetVariable(QStringLiteral("S_P_PERSON"), Quoted(QStringLiteral("Họ tên người vận chuyển: ") + v.S_P_PERSON));
+        r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(QStringLiteral("Họ tên người vận chuyển: ") + v.S_P_PERSON));
         r.SetVariable(QStringLiteral("STOREKEEPER"), QStringLiteral("'Thủ kho nhập'"));
         r.SetVariable(QStringLiteral("CHIEFACC"), QStringLiteral("'Thủ kho xuất'"));
-        const QString out = Quoted(QStringLiteral("Xuất tại kho: ") + v.StockName);
-        const QString in = Quoted(QStringLiteral("Nhập tại kho: ") + v.StockName2);
+        const QString out = QuotedValue(QStringLiteral("Xuất tại kho: ") + v.StockName);
+        const QString in = QuotedValue(QStringLiteral("Nhập tại kho: ") + v.StockName2);
         r.SetVariable(QStringLiteral("STOCK"), type == 10 ? out : in);
         r.SetVariable(QStringLiteral("STOCK2"), type == 10 ? in : out);
     }
@@ -568,20 +568,20 @@ bool VoucherNote(TQorReportVars v)
     QString debit, credit;
     if (v.InvoiceID != 0)
         GetVoucherAccountCodes(cnn, v.CardDetails.TABLENAME, v.TableDetails, v.InvoiceID, debit, credit);
-    r.SetVariable(QStringLiteral("DEBITACCOUNT"), Quoted(debit));
-    r.SetVariable(QStringLiteral("CREDITACCOUNT"), Quoted(credit));
+    r.SetVariable(QStringLiteral("DEBITACCOUNT"), QuotedValue(debit));
+    r.SetVariable(QStringLiteral("CREDITACCOUNT"), QuotedValue(credit));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    r.SetVariable(QStringLiteral("OBJECTNAME"), Quoted(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME));
-    r.SetVariable(QStringLiteral("DEPARTMENT"), Quoted(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
-    r.SetVariable(QStringLiteral("PURCHASER_SELLER"), Quoted(SessionInfo[lrPurchaserSeller].toString()));
-    r.SetVariable(QStringLiteral("EMP_LOGIN"), Quoted(SessionInfo[lrEmployeeName].toString()));
-    r.SetVariable(QStringLiteral("STOCK"), Quoted(v.StockName));
-    r.SetVariable(QStringLiteral("S_P_PERSON"), Quoted(v.S_P_PERSON));
+    r.SetVariable(QStringLiteral("OBJECTNAME"), QuotedValue(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME));
+    r.SetVariable(QStringLiteral("DEPARTMENT"), QuotedValue(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
+    r.SetVariable(QStringLiteral("PURCHASER_SELLER"), QuotedValue(SessionInfo[lrPurchaserSeller].toString()));
+    r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));
+    r.SetVariable(QStringLiteral("STOCK"), QuotedValue(v.StockName));
+    r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(v.S_P_PERSON));
     SetReportVariables(module, v);
     // The common variables put a period in TITLE2: the note keeps its voucher's day.
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
-    r.SetVariable(QStringLiteral("CURRENCY2"), Quoted(SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
     r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
@@ -658,8 +658,8 @@ bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATran
     rows->First();
     if (rows->Eof())
         return true;
-    ARptVars.Title = Text(*rows, "RP_TITLE");
-    ARptVars.ReportFile = GetReportFilePath(Text(*rows, "RP_FILE"));
+    ARptVars.Title = FieldText(*rows, "RP_TITLE");
+    ARptVars.ReportFile = GetReportFilePath(FieldText(*rows, "RP_FILE"));
     ARptVars.REPORTINFO_ID = rows->FieldByName(QStringLiteral("RP_REPORTINFO_ID")).AsInteger();
     ARptVars.HideInfo = rows->FieldByName(QStringLiteral("HIDEINFO")).AsInteger() == 1;
     const std::pair<const char *, QString TQorReportVars::*> fields[] = {
@@ -672,7 +672,7 @@ bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATran
         {"SIG", &TQorReportVars::SIG},                   {"SIGMASK", &TQorReportVars::SIGMASK},
     };
     for (const auto &[name, member] : fields)
-        ARptVars.*member = Text(*rows, name);
+        ARptVars.*member = FieldText(*rows, name);
     return true;
 }
 
@@ -716,8 +716,8 @@ void GetVoucherAccountCodes(TQorConnection &ACnn, const QString &AHeaderTable, c
         return;
     QStringList debit, credit;
     for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString d = Text(*rows, "DEBITACCOUNT_ID");
-        const QString c = Text(*rows, "CREDITACCOUNT_ID");
+        const QString d = FieldText(*rows, "DEBITACCOUNT_ID");
+        const QString c = FieldText(*rows, "CREDITACCOUNT_ID");
         if (!debit.contains(d))
             debit << d;
         if (!credit.contains(c))

@@ -49,7 +49,7 @@ protected:
     QString path;
 };
 
-QString errorOf(const std::function<void()> &f)
+QString sqlErrorOf(const std::function<void()> &f)
 {
     try {
         f();
@@ -142,13 +142,13 @@ TEST_F(SheetSql, TranslatedQueriesRunOnTheWorkbook)
 TEST_F(SheetSql, TranslationErrors)
 {
     AdoConnection c = open();
-    EXPECT_EQ(errorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(SUBT(Month, 1), SUM, Amount) FROM [Sales$]"), c); }),
+    EXPECT_EQ(sqlErrorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(SUBT(Month, 1), SUM, Amount) FROM [Sales$]"), c); }),
               QStringLiteral("Error in function SUBT() with parmameters."));
-    EXPECT_EQ(errorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Month IN(), SUM, Amount) FROM [Sales$]"), c); }),
+    EXPECT_EQ(sqlErrorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Month IN(), SUM, Amount) FROM [Sales$]"), c); }),
               QStringLiteral("Error in function IN() with parmameters."));
-    EXPECT_TRUE(errorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Month, SUM) FROM [Sales$]"), c); })
+    EXPECT_TRUE(sqlErrorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Month, SUM) FROM [Sales$]"), c); })
                     .endsWith(QStringLiteral("Invalid paramters in function ValuesToColumns (VTC).")));
-    EXPECT_TRUE(errorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Nope, SUM, Amount) FROM [Sales$]"), c); })
+    EXPECT_TRUE(sqlErrorOf([&] { ConvertToSql(QStringLiteral("SELECT VTC(Nope, SUM, Amount) FROM [Sales$]"), c); })
                     .startsWith(QStringLiteral("GetRS: SQL Syntax:\r\n-2147467259: no such column: Nope\r\n")));
 }
 
@@ -164,28 +164,28 @@ TEST_F(SheetSql, OpeningSources)
 
     const QString missing = dir.filePath(QStringLiteral("none.xls"));
     EXPECT_EQ(GetConnXLS(missing, false), nullptr);
-    EXPECT_EQ(errorOf([&] { GetConnXLS(missing, true); }), QStringLiteral("file can not found \"%1\".").arg(missing));
+    EXPECT_EQ(sqlErrorOf([&] { GetConnXLS(missing, true); }), QStringLiteral("file can not found \"%1\".").arg(missing));
     const QString mdb = dir.filePath(QStringLiteral("k.mdb"));
     QFile(mdb).open(QIODevice::WriteOnly);
     EXPECT_EQ(GetConnXLS(mdb, true), nullptr);   // not a workbook: none, and no error
-    EXPECT_EQ(errorOf([&] { GetConnDB(mdb, QStringLiteral("pw"), true); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB(mdb, QStringLiteral("pw"), true); }),
               QStringLiteral("Provider cannot be found. It may not be properly installed."));
 
     // A name without extension: a file while no server is stored, a SQL Server database after.
-    EXPECT_EQ(errorOf([&] { GetConnDB(QStringLiteral("KhoHang"), QString(), true); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB(QStringLiteral("KhoHang"), QString(), true); }),
               QStringLiteral("Can not found file \"KhoHang\"."));
     const QString other = dir.filePath(QStringLiteral("notes.txt"));
     QFile(other).open(QIODevice::WriteOnly);
-    EXPECT_EQ(errorOf([&] { GetConnDB(other, QString(), true); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB(other, QString(), true); }),
               QStringLiteral("Can not connect to database \"%1\".\r\nError: ").arg(other));
     EXPECT_EQ(GetConnDB(other, QString(), false), nullptr);
-    EXPECT_EQ(errorOf([&] { GetConnDB(QStringLiteral("/no/such/folder/a.xls"), QString(), true); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB(QStringLiteral("/no/such/folder/a.xls"), QString(), true); }),
               QStringLiteral("Can not found file \"/no/such/folder/a.xls\"."));
     SetServer(QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("secret-pw"), false, QString());
-    EXPECT_EQ(errorOf([&] { GetConnDB(QStringLiteral("KhoHang"), QString(), true); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB(QStringLiteral("KhoHang"), QString(), true); }),
               QStringLiteral("Provider cannot be found. It may not be properly installed."));
     EXPECT_EQ(GetConnDB3(QStringLiteral("KhoHang"), false), nullptr);
-    EXPECT_EQ(errorOf([&] { GetConnDB3(QStringLiteral("KhoHang"), true); }), QStringLiteral("Can not found path \"KhoHang\"."));
+    EXPECT_EQ(sqlErrorOf([&] { GetConnDB3(QStringLiteral("KhoHang"), true); }), QStringLiteral("Can not found path \"KhoHang\"."));
 
     // A connection text is opened as it is.
     AdoConnection byText;
@@ -195,7 +195,7 @@ TEST_F(SheetSql, OpeningSources)
               -1);
     EXPECT_EQ(GetRS(QStringLiteral("SELECT COUNT(*) FROM [Sales$]"), byText)->value(0).toInt(), 6);
     EXPECT_EQ(GetConnDB2(QStringLiteral("DRIVER=/tmp/x.so;PWD=secret-pw"), byText, QString(), false), 0);
-    const QString refused = errorOf([&] { GetConnDB(QStringLiteral("DRIVER=/tmp/x.so;PWD=secret-pw"), QString(), true); });
+    const QString refused = sqlErrorOf([&] { GetConnDB(QStringLiteral("DRIVER=/tmp/x.so;PWD=secret-pw"), QString(), true); });
     EXPECT_FALSE(refused.contains(QStringLiteral("secret-pw"))) << qPrintable(refused);
 }
 
@@ -226,13 +226,13 @@ TEST_F(SheetSql, RecordsetsAndTheirErrors)
     AdoConnection c = open();
     EXPECT_EQ(GetRS(QStringLiteral("SELEC nothing"), c, 8, 4, 3, false), nullptr);
     const QString crlf = QStringLiteral("\r\n");
-    EXPECT_EQ(errorOf([&] { GetRS(QStringLiteral("SELEC nothing"), c); }),
+    EXPECT_EQ(sqlErrorOf([&] { GetRS(QStringLiteral("SELEC nothing"), c); }),
               QStringLiteral("GetRS: SQL Syntax:") + crlf + QStringLiteral("-2147467259: near \"SELEC\": syntax error") + crlf
                   + QString(54, u'_') + crlf + QStringLiteral("SQL syntax must follow structure:\r\r")
                   + QStringLiteral("SELECT select_list FROM table_source") + crlf + QStringLiteral("[WHERE search_condition]") + crlf
                   + QStringLiteral("[GROUP BY group_by_expression]") + crlf + QStringLiteral("[HAVING search_condition]") + crlf
                   + QStringLiteral("[ORDER BY order_expression [ASC|DESC]]\r\r") + QStringLiteral("Key word in [ ] can be ignore."));
-    EXPECT_EQ(errorOf([&] { GetRS(QStringLiteral("SELECT 1"), nullptr); }), QStringLiteral("Can not connect to database."));
+    EXPECT_EQ(sqlErrorOf([&] { GetRS(QStringLiteral("SELECT 1"), nullptr); }), QStringLiteral("Can not connect to database."));
     EXPECT_EQ(GetRS(QStringLiteral("SELECT 1"), nullptr, 8, 4, 3, false), nullptr);
     AdoRecordset empty = GetRS(QStringLiteral("SELECT * FROM [Sales$] WHERE Amount > 1000"), c);
     EXPECT_EQ(CountRecordsetRows(*empty), 0);

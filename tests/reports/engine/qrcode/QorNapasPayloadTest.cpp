@@ -176,12 +176,12 @@ TEST(BankTablesTest, LookUpsByCodeNameAndBin)
     EXPECT_EQ(BankInfoCell(62, bcBin), "999888");
     EXPECT_THROW(BankInfoCell(63, 0), std::out_of_range);
 
-    EXPECT_EQ(FindCurrencyInfo("jpy", ccCode, ccNumber, value), 0);
+    EXPECT_EQ(FindCurrencyInfo("jpy", cuCode, cuNumber, value), 0);
     EXPECT_EQ(value, "392");
-    EXPECT_EQ(FindCurrencyInfo("IDR", ccCode, ccCountry, value), 4);
+    EXPECT_EQ(FindCurrencyInfo("IDR", cuCode, cuCountry, value), 4);
     EXPECT_EQ(value, "RI");
-    EXPECT_EQ(FindCurrencyInfo("USD", ccCode, ccNumber, value), -1);
-    EXPECT_EQ(CurrencyInfoCell(8, ccName), "Viet Nam");
+    EXPECT_EQ(FindCurrencyInfo("USD", cuCode, cuNumber, value), -1);
+    EXPECT_EQ(CurrencyInfoCell(8, cuName), "Viet Nam");
 
     const TQorBankList list = {{"ICB", "VietinBank", "970415", "Công thương", "", ""},
                                {"VCB", "Vietcombank", "970436", "Ngoại thương", "", ""}};
