@@ -1,6 +1,7 @@
-// The stock report by stock as a user reaches it: from the main window's menu command, the report
-// dialog with three stocks chosen and values shown, and its preview. Pictures go to QOR_SHOT_DIR
-// when it names a folder.
+// The stock reports as a user reaches them: from the main window's menu command, the report dialog
+// of the stock by stock with three stocks chosen and values shown, and its preview; the dialogs of
+// the ordered goods and of the stock totals by job. Pictures go to QOR_SHOT_DIR when it names a
+// folder.
 #include "shell/CommandWalkFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -10,6 +11,8 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/QorReportOptions2.h"
+#include "reports/forms/QorReportOrder.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
@@ -114,6 +117,40 @@ TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
         EXPECT_TRUE(dialog->grab().save(QDir(shots).filePath(QStringLiteral("stock-by-stock-dialog.png"))));
     }
     main->CloseChildForms();
+}
+
+// The ordered goods (customers' and suppliers' orders) and the totals by job open their own
+// dialogs from the menu.
+TEST_F(StockReportRoadTest, OrderedGoodsAndJobTotalsOpenTheirDialogsFromTheMenu)
+{
+    signInAdministrator();
+    const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+    const struct
+    {
+        int command;
+        const char *picture;
+        bool jobs;
+    } commands[] = {{128, "menu-order-dialog.png", false}, {130, nullptr, false}, {219, "menu-job-dialog.png", true}, {220, nullptr, true}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = c.command;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        ASSERT_NE(form, nullptr);
+        if (c.jobs)
+            EXPECT_NE(qobject_cast<TfrmReportOptions2 *>(form), nullptr);
+        else
+            EXPECT_NE(qobject_cast<TfrmReportOrder *>(form), nullptr);
+        if (c.picture && !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            main->resize(1200, 800);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(main->grab().save(QDir(shots).filePath(QString::fromLatin1(c.picture))));
+        }
+        main->CloseChildForms();
+    }
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
 }
 
 } // namespace
