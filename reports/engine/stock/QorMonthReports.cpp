@@ -6,6 +6,7 @@
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/stock/QorReportTable.h"
 #include "reports/engine/stock/QorStockReportParts.h"
 #include "shell/QorSessionInfo.h"
 #include "util/SqlGuards.h"
@@ -49,6 +50,29 @@ const QString kLines = QStringLiteral("                 FROM\r\n                
                                       "                 INNER JOIN tblinvoiceheader\r\n"
                                       "                 ON tblstockreceive.INVOICEHEADER_ID = tblinvoiceheader.ID\r\n"
                                       "                 WHERE\r\n");
+
+// One column per job right of the day column: its name, its value per day and its sum. A template
+// without the bands keeps its own layout.
+void LayoutJobColumns(rpt::Report &r, const dac::DataSet &rows)
+{
+    rpt::Band *header = r.FindBand(QStringLiteral("PageHeader1"));
+    rpt::Band *data = r.FindBand(QStringLiteral("MasterData1"));
+    rpt::Band *summary = r.FindBand(QStringLiteral("ReportSummary1"));
+    const int jobs = rows.FieldCount() - 1;
+    if (!header || !data || !summary || jobs <= 0)
+        return;
+    TReportTableWriter out(r);
+    constexpr double dayWidth = 60, pageWidth = 1046.93;
+    const double w = std::min(120.0, (pageWidth - dayWidth) / jobs);
+    const QString ds = QStringLiteral("frxJobMonth");
+    for (int k = 0; k < jobs; ++k) {
+        const QString field = rows.FieldDefs()[size_t(k + 1)].name;
+        const double x = dayWidth + k * w;
+        out.Add(header, x, 0, w, header->height, TReportCell{field, Qt::AlignHCenter, true, true, true});
+        out.Add(data, x, 0, w, data->height, TReportCell{ReportFieldText(ds, field), Qt::AlignRight, false, false, false, false, 1, true});
+        out.Add(summary, x, 0, w, 20, TReportCell{ReportSumText(ds, field), Qt::AlignRight, true, false, false, false, 1, true});
+    }
+}
 
 void SetCurrency(rpt::Report &r, const QString &prefix)
 {
@@ -108,8 +132,10 @@ void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
     auto rows = OpenReportQuery(cnn, GetJobsByMonthSQL(AVars, AReceipts, ids));
     TReportRun run(module);
     // Each job's column is named as the job is; two jobs of one name keep two columns.
-    run.Bind(module.frxDBDataset, WithFieldNames(*rows, names), QStringLiteral("frxJobMonth")).First();
+    dac::DataSet &bound = run.Bind(module.frxDBDataset, WithFieldNames(*rows, names), QStringLiteral("frxJobMonth"));
+    bound.First();
     run.LoadTemplate(AVars);
+    LayoutJobColumns(module.rpt, bound);
     SetCurrency(module.rpt, QString());
     run.Action(AVars);
 }

@@ -8,8 +8,8 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/stock/QorReportTable.h"
 #include "reports/engine/stock/QorStockReportParts.h"
-#include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
 
 #include <QSet>
@@ -60,68 +60,14 @@ QString Pair(const TQorReportVars &v, const TStockReportArgs &a, const QString &
         + QStringLiteral("  AS DECIMAL(30,") + a.money + QStringLiteral(")) AS ") + AValueAlias + QStringLiteral("\r\n");
 }
 
-// Memos of the table: a bold header font or the regular data font, all four frame lines.
-struct Cell
-{
-    QString text;
-    int align = Qt::AlignHCenter;
-    bool bold = true;
-    bool shaded = false;
-    bool wrap = false;
-    bool dotted = false;
-    int tag = 0;
-    bool number = false;
-};
-
-class TableWriter
-{
-public:
-    explicit TableWriter(rpt::Report &r) : m_report(r) {}
-
-    rpt::Band *Band(const QString &name)
-    {
-        rpt::Band *band = m_report.FindBand(name);
-        if (!band)
-            throw qor::Error(QStringLiteral("Mẫu in \"%1\" thiếu dải \"%2\".").arg(m_report.FileName(), name));
-        return band;
-    }
-
-    void Add(rpt::Band *band, double x, double y, double w, double h, const Cell &c)
-    {
-        rpt::MemoView *memo = m_report.CreateMemo(band, QStringLiteral("tkCell%1").arg(++m_count), QRectF(x, y, w, h));
-        memo->text = c.text;
-        memo->fontFamily = QStringLiteral("Times New Roman");
-        memo->fontSize = 8;
-        memo->bold = c.bold;
-        memo->hAlign = c.align;
-        memo->vAlign = Qt::AlignVCenter;
-        memo->wordWrap = c.wrap;
-        memo->frame = rpt::FrameLines{true, true, true, true, 1.0, c.dotted};
-        if (c.shaded)
-            memo->fill = QColor(240, 240, 240);
-        memo->tag = c.tag;
-        if (c.number) {
-            memo->formatKind = rpt::MemoView::FormatKind::Numeric;
-            memo->formatString = c.tag == 1 ? CurrencyFormatStr(true) : QString();
-            memo->hideZeros = true;
-        }
-        if (band->height < y + h)
-            band->height = y + h;
-    }
-
-private:
-    rpt::Report &m_report;
-    int m_count = 0;
-};
-
 QString FieldText(const QString &field)
 {
-    return QStringLiteral("[frxTK.\"") + field + QStringLiteral("\"]");
+    return ReportFieldText(QStringLiteral("frxTK"), field);
 }
 
 QString SumText(const QString &field)
 {
-    return QStringLiteral("[SUM(<frxTK.\"") + field + QStringLiteral("\">,MasterData1)]");
+    return ReportSumText(QStringLiteral("frxTK"), field);
 }
 
 } // namespace
@@ -214,7 +160,7 @@ std::unique_ptr<dac::DataSet> StockByLocationRows(const dac::DataSet &ARows, int
 
 void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int AMode, bool AShowValue)
 {
-    TableWriter out(AReport);
+    TReportTableWriter out(AReport);
     if (!AReport.FindPage(QStringLiteral("Page1")))
         throw qor::Error(QStringLiteral("Mẫu in \"%1\" thiếu trang \"Page1\".").arg(AReport.FileName()));
     rpt::Band *header = out.Band(QStringLiteral("PageHeader1"));
@@ -236,11 +182,11 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
 
     constexpr double headerH = 38.4, rowH = 19.2;
     double x = left;
-    const Cell blank{QString(), Qt::AlignHCenter, true};
-    const Cell shaded{QString(), Qt::AlignHCenter, true, true};
+    const TReportCell blank{QString(), Qt::AlignHCenter, true};
+    const TReportCell shaded{QString(), Qt::AlignHCenter, true, true};
     // A fixed column: header, group header, data, group footer, summary.
-    auto column = [&](double w, const QString &title, const Cell &groupCell, const Cell &dataCell, const Cell &summaryCell) {
-        out.Add(header, x, 0, w, headerH, Cell{title, Qt::AlignHCenter, true, true, true});
+    auto column = [&](double w, const QString &title, const TReportCell &groupCell, const TReportCell &dataCell, const TReportCell &summaryCell) {
+        out.Add(header, x, 0, w, headerH, TReportCell{title, Qt::AlignHCenter, true, true, true});
         out.Add(group, x, 0, w, rowH, groupCell);
         out.Add(data, x, 0, w, rowH, dataCell);
         out.Add(footer, x, 0, w, rowH, blank);
@@ -248,13 +194,13 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
         x += w;
     };
     auto dataCell = [](const QString &text, int align, bool wrap = false) {
-        return Cell{text, align, false, false, wrap, true};
+        return TReportCell{text, align, false, false, wrap, true};
     };
     column(30.24, QStringLiteral("STT"), shaded, dataCell(QStringLiteral("[Line]"), Qt::AlignHCenter), blank);
     column(96, QStringLiteral("MÃ HÀNG"), shaded, dataCell(FieldText(QStringLiteral("CODE")), Qt::AlignHCenter), blank);
-    column(310.08, QStringLiteral("TÊN HÀNG"), Cell{FieldText(QStringLiteral("IVCAT")), Qt::AlignLeft, true, true, true},
+    column(310.08, QStringLiteral("TÊN HÀNG"), TReportCell{FieldText(QStringLiteral("IVCAT")), Qt::AlignLeft, true, true, true},
            dataCell(FieldText(QStringLiteral("NAME")), Qt::AlignLeft, true),
-           Cell{QStringLiteral("Cộng:"), Qt::AlignLeft, true});
+           TReportCell{QStringLiteral("Cộng:"), Qt::AlignLeft, true});
     column(66.24, QStringLiteral("\u00D0VT"), shaded, dataCell(FieldText(QStringLiteral("NUNIT")), Qt::AlignHCenter), blank);
     if (AMode == 1)
         column(165.6, QStringLiteral("VỊ TRÍ"), shaded, dataCell(FieldText(QStringLiteral("LOCATION")), Qt::AlignHCenter), blank);
@@ -272,19 +218,19 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
         const QString title = lastPair ? kStock : qty;
         auto numbers = [&](const QString &field, double w, int tag, int align) {
             out.Add(group, x, 0, w, rowH, shaded);
-            out.Add(data, x, 0, w, rowH, Cell{FieldText(field), align, false, false, false, true, tag, true});
-            out.Add(footer, x, 0, w, rowH, Cell{SumText(field), align, true, false, false, false, tag, true});
-            out.Add(summary, x, 0, w, rowH, Cell{SumText(field), align, true, false, false, false, tag, true});
+            out.Add(data, x, 0, w, rowH, TReportCell{FieldText(field), align, false, false, false, true, tag, true});
+            out.Add(footer, x, 0, w, rowH, TReportCell{SumText(field), align, true, false, false, false, tag, true});
+            out.Add(summary, x, 0, w, rowH, TReportCell{SumText(field), align, true, false, false, false, tag, true});
             x += w;
         };
         if (AShowValue) {
-            out.Add(header, x, 0, 160, rowH, Cell{title, Qt::AlignHCenter, true, true, true});
-            out.Add(header, x, rowH, 50, rowH, Cell{kQty, Qt::AlignHCenter, true, true});
-            out.Add(header, x + 50, rowH, 110, rowH, Cell{kValue, Qt::AlignHCenter, true, true});
+            out.Add(header, x, 0, 160, rowH, TReportCell{title, Qt::AlignHCenter, true, true, true});
+            out.Add(header, x, rowH, 50, rowH, TReportCell{kQty, Qt::AlignHCenter, true, true});
+            out.Add(header, x + 50, rowH, 110, rowH, TReportCell{kValue, Qt::AlignHCenter, true, true});
             numbers(qty, 50, 2, Qt::AlignHCenter);
             numbers(value, 110, 1, Qt::AlignRight);
         } else {
-            out.Add(header, x, 0, 110, headerH, Cell{title, Qt::AlignHCenter, true, true, true});
+            out.Add(header, x, 0, 110, headerH, TReportCell{title, Qt::AlignHCenter, true, true, true});
             numbers(qty, 110, 2, Qt::AlignHCenter);
         }
     }

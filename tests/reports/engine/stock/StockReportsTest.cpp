@@ -414,6 +414,25 @@ TEST_F(SalesProfitTest, RowsAndTotalsOfTheSalesProfit)
         EXPECT_EQ(Number(none.vars.value(QLatin1String(name))), "0") << name;
 }
 
+// The receipts by bill date keep only goods with conversion rows; their totals are exact and the
+// rate is 0 without sales.
+TEST_F(SalesProfitTest, ReceiptsByDateOfGoodsWithConversionRows)
+{
+    TQorReportVars v = Report(197, QStringLiteral("BCTH-NHAPHANG-LO.fr3"));
+    v.Inventory.ListIDs = QStringLiteral("11,13");
+    Shown shown = Preview(v);
+    // Hàng A has no conversion row: only Hàng C's three receipts (4 @ 10, 5 @ 20, 6 @ 10).
+    ASSERT_EQ(shown.rows.RecordCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(Cell(shown.rows, r, "ITEM_CODE"), "C");
+    EXPECT_EQ(Number(shown.vars.value(QStringLiteral("ITEM_COUNT"))), "3");
+    EXPECT_EQ(Number(shown.vars.value(QStringLiteral("TOTALUNITCOST"))), "200");
+    EXPECT_EQ(Number(shown.vars.value(QStringLiteral("TOTALSALES"))), "0");
+    EXPECT_EQ(Number(shown.vars.value(QStringLiteral("LAI"))), "-200");
+    EXPECT_EQ(Number(shown.vars.value(QStringLiteral("TYLELAI"))), "0");
+    EXPECT_EQ(Cell(shown.rows, 0, "INTERREST_RATE"), "0");
+}
+
 class MonthTest : public SeededStockReports
 {
 public:
@@ -444,6 +463,15 @@ public:
     }
 
 protected:
+    static TQorReportVars February(int command, int year)
+    {
+        TQorReportVars v = Report(command, QStringLiteral("Qor") + (command == 107 ? QStringLiteral("HH") : QStringLiteral("VV"))
+                                               + QStringLiteral("-TT.fr3"));
+        v.Date1 = Day(QStringLiteral("%1-02-01").arg(year));
+        v.Date2 = Day(QStringLiteral("%1-02-%2").arg(year).arg(QDate(year, 2, 1).daysInMonth()));
+        return v;
+    }
+
     Shown Month(int command, int year, bool clerk = false)
     {
         SessionInfo[lrPeriodStart] = QDate(year, 1, 1);
@@ -452,11 +480,7 @@ protected:
         const QString saved = UserStockIDList;
         if (clerk)
             UserStockIDList = QStringLiteral("6");
-        TQorReportVars v = Report(command, QStringLiteral("Qor") + (command == 107 ? QStringLiteral("HH") : QStringLiteral("VV"))
-                                               + QStringLiteral("-TT.fr3"));
-        v.Date1 = Day(QStringLiteral("%1-02-01").arg(year));
-        v.Date2 = Day(QStringLiteral("%1-02-%2").arg(year).arg(QDate(year, 2, 1).daysInMonth()));
-        Shown shown = Preview(v);
+        Shown shown = Preview(February(command, year));
         UserStockIDList = saved;
         return shown;
     }
@@ -498,6 +522,12 @@ TEST_F(MonthTest, EachJobIsAColumnNamedAfterIt)
     EXPECT_EQ(Cell(shown.rows, 3, "Vụ việc 1"), "300");
     EXPECT_EQ(Cell(shown.rows, 2, "Vụ việc 1"), "0");
     EXPECT_EQ(shown.vars.value(QStringLiteral("CURRENCY")).toString(), "đồng");
+    // Each job is a column of the printed table.
+    QStringList messages;
+    const QString printed = PrintToPdf(February(111, 2024), QStringLiteral("jobs-by-month"), &messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    for (const char *expected : {"Vụ việc 3", "Vụ việc 3_1", "1.000", "500"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 }
 
 class ByObjectTest : public SeededStockReports
