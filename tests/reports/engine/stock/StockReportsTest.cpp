@@ -406,12 +406,31 @@ TEST_F(SalesProfitTest, RowsAndTotalsOfTheSalesProfit)
     EXPECT_EQ(Number(shown.vars.value(QStringLiteral("TYLELAI"))), "28.81");
     EXPECT_EQ(shown.vars.value(QStringLiteral("CURRENCY2")).toString(), "đồng");
 
-    // No row: every total 0, the rate too.
-    v.Inventory.ListIDs = QStringLiteral("11");
-    Shown none = Preview(v);
-    EXPECT_EQ(none.rows.RecordCount(), 0);
-    for (const char *name : {"TOTALSALES", "LAI", "TYLELAI"})
-        EXPECT_EQ(Number(none.vars.value(QLatin1String(name))), "0") << name;
+    // No dates chosen: the working period. Dates that end before they start, or goods without
+    // sales: no row, every total 0, the rate too.
+    const struct
+    {
+        const char *items, *date1, *date2;
+        int rows;
+        const char *sales;
+    } cases[] = {
+        {"12", nullptr, nullptr, 2, "590"},
+        {"12", "2025-02-28", "2025-02-01", 0, "0"},
+        {"11", "2025-02-01", "2025-02-28", 0, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.items);
+        SCOPED_TRACE(c.date1 ? c.date1 : "no dates");
+        v.Inventory.ListIDs = QString::fromLatin1(c.items);
+        v.Date1 = c.date1 ? Day(QString::fromLatin1(c.date1)) : QDateTime();
+        v.Date2 = c.date2 ? Day(QString::fromLatin1(c.date2)) : QDateTime();
+        Shown other = Preview(v);
+        EXPECT_EQ(other.rows.RecordCount(), c.rows);
+        EXPECT_EQ(Number(other.vars.value(QStringLiteral("TOTALSALES"))), c.sales);
+        if (c.rows == 0)
+            for (const char *name : {"LAI", "TYLELAI"})
+                EXPECT_EQ(Number(other.vars.value(QLatin1String(name))), "0") << name;
+    }
 }
 
 // The receipts by bill date keep only goods with conversion rows; their totals are exact and the
