@@ -97,6 +97,9 @@ public:
         };
         for (const Line &l : lines)
             AddStockLine(l);
+        // Item A's receipt in K1 lies on a shelf; the one in K2 on none.
+        Exec(QStringLiteral("INSERT INTO tbllocation (ID, NAME) VALUES (51, 'Kệ A')"));
+        Exec(QStringLiteral("UPDATE tblstockreceive SET LOCATION_ID = 51 WHERE ID = 601"));
         // Revenue of C's issue of batch L1 (expiring 1 June) and of its issue without a batch.
         AddRevenue(64, 13, 624, QStringLiteral("50"));
         AddRevenue(64, 13, 625, QStringLiteral("30"));
@@ -232,6 +235,29 @@ TEST_F(StockByLocationTest, TheTableFollowsTheStocksAndShowValue)
     EXPECT_EQ(empty.rows.RecordCount(), 0);
     EXPECT_EQ(empty.rows.FieldNames().mid(5), (QStringList{"PACKAGE", "EXPIREDDATE", "SLG", "THÀNH TIỀN"}));
     EXPECT_EQ(headers().mid(4, 2), (QStringList{"LÔ", "HẠN SD"}));
+}
+
+// By location, each stock's pair splits by the shelf the goods lie on.
+TEST_F(StockByLocationTest, LocationsSplitTheRows)
+{
+    TQorReportVars v = ByStock(QStringLiteral("101,102"));
+    v.ReportID = 227;
+    v.ID = Variant(227, QStringLiteral("QorTONKHO2.fr3"));
+    v.Inventory.ListIDs = QStringLiteral("11");
+    Shown shown = Preview(v);
+    ASSERT_EQ(shown.rows.RecordCount(), 2);
+    const struct
+    {
+        const char *location, *k1, *k2, *slg, *value;
+    } expected[] = {{"NULL", "0", "5", "5", "500"}, {"Kệ A", "10", "0", "10", "1000"}};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(shown.rows, r, "LOCATION"), QString::fromUtf8(expected[r].location));
+        EXPECT_EQ(Cell(shown.rows, r, "K1"), expected[r].k1);
+        EXPECT_EQ(Cell(shown.rows, r, "K2"), expected[r].k2);
+        EXPECT_EQ(Cell(shown.rows, r, "SLG"), expected[r].slg);
+        EXPECT_EQ(Cell(shown.rows, r, "THÀNH TIỀN"), expected[r].value);
+    }
 }
 
 TEST_F(StockByLocationTest, ATemplateWithoutTheNamedObjectsIsRefusedByName)
