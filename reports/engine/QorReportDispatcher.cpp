@@ -5,7 +5,13 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/stock/QorMarginReports.h"
+#include "reports/engine/stock/QorMonthReports.h"
 #include "reports/engine/stock/QorNXTReports.h"
+#include "reports/engine/stock/QorObjectReports.h"
+#include "reports/engine/stock/QorOrderedItemsReport.h"
+#include "reports/engine/stock/QorSalesProfitReports.h"
+#include "reports/engine/stock/QorStockByLocationReport.h"
 #include "shell/QorSessionInfo.h"
 
 #include <QFileInfo>
@@ -17,6 +23,33 @@ const QString ReportNotBuiltText = QStringLiteral("Chức năng này chưa có t
 
 namespace {
 
+// The stock reports by location, margin, profit, month, counterpart and ordered goods.
+void AddStockReportRunners(QHash<QString, TReportRunner> &runners)
+{
+    runners.insert(QStringLiteral("RunStockByLocationReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunStockByLocationReport(v, mode); });
+    runners.insert(QStringLiteral("RunNXTMarginReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTMarginReport(v); });
+    runners.insert(QStringLiteral("RunJobNXTMarginReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int n, int x) { RunJobNXTMarginReport(v, n, x); });
+    runners.insert(QStringLiteral("RunSalesProfitReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesProfitReport(v); });
+    runners.insert(QStringLiteral("RunSalesProfitByDateReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesProfitByDateReport(v); });
+    runners.insert(QStringLiteral("RunItemsByMonthReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunItemsByMonthReport(v, mode == 1); });
+    runners.insert(QStringLiteral("RunJobsByMonthReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunJobsByMonthReport(v, mode == 1); });
+    runners.insert(QStringLiteral("RunVouchersByObjectReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunVouchersByObjectReport(v, mode); });
+    runners.insert(QStringLiteral("RunItemsByObjectReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunItemsByObjectReport(v, mode); });
+    runners.insert(QStringLiteral("RunItemsByDepartmentReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunItemsByDepartmentReport(v); });
+    runners.insert(QStringLiteral("RunOrderedItemsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunOrderedItemsReport(v, mode); });
+}
+
 // The runners built so far; the others register when their reports are built.
 QHash<QString, TReportRunner> BuiltRunners()
 {
@@ -25,6 +58,7 @@ QHash<QString, TReportRunner> BuiltRunners()
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTDetailsReport(v); });
     runners.insert(QStringLiteral("RunNXTTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTTotalReport(v); });
+    AddStockReportRunners(runners);
     return runners;
 }
 

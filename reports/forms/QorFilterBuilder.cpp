@@ -389,6 +389,11 @@ TIniFile *openInfoFile(std::unique_ptr<TIniFile> &AFile)
 
 } // namespace
 
+TIniFile *TfrmFilterBuilder::SettingsFile()
+{
+    return openInfoFile(InfoFile);
+}
+
 void TfrmFilterBuilder::DoLoadInfo()
 {
     if (TIniFile *file = openInfoFile(InfoFile))

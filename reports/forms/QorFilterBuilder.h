@@ -88,6 +88,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
+    // The program's settings file, opened at first use; null without one.
+    TIniFile *SettingsFile();
 
 private:
     void SetupLookups();

@@ -9,9 +9,12 @@
 #include "db/QorDatabase.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "reports/forms/QorCustomReportObjectOptions.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportInfoCard.h"
+#include "reports/forms/QorReportOptions2.h"
+#include "reports/forms/QorReportOrder.h"
 #include "util/QorVietnamese.h"
 
 #include <QHBoxLayout>
@@ -192,4 +195,7 @@ void RegisterReportForms()
     RegisterFilterBuilder();
     RegisterCustomReportOptions();
     RegisterReportInfoCard();
+    RegisterReportOptions2();
+    RegisterReportOrder();
+    RegisterCustomReportObjectOptions();
 }

@@ -9,6 +9,7 @@
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
+#include "reports/engine/stock/QorStockReportParts.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorDecimal.h"
 
@@ -18,48 +19,9 @@ using rptsql::CrLf;
 
 namespace {
 
-// The values every text of the two reports is filled with.
-struct NXTArgs
-{
-    QString receipt;   // %0: a line that receives into stock
-    QString issue;     // %1: a line that issues from stock
-    QString money;     // %2: money decimals
-    QString qtyDec;    // quantity decimals
-    QString qty;       // the quantity column
-    QString from;      // FROM part over the stock lines
-    QString journalFrom;
-};
-
-NXTArgs MakeArgs(const TQorReportVars &v)
-{
-    NXTArgs a;
-    a.receipt = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
-    a.issue = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
-    a.money = QString::number(std::max(2, SessionInfo[lrCurrencyDecimals].toInt()));
-    a.qtyDec = QString::number(QuantityDecimals);
-    a.qty = v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
-                                                                        : QStringLiteral("PD.QTY");
-    const QString lines = v.UnitType == utBaseUnit
-        ? GetReportStockLinesSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), 0, false,
-                                 QString(), QStringLiteral("HD"))
-        : GetUnitStockLinesSQL(v, v.Unit2_ID.ID, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"),
-                               QString(), 0);
-    a.from = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), lines, QStringLiteral("HD"), QStringLiteral("PD"),
-                              false, true);
-    a.journalFrom = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tbljournaldetails"),
-                                     QStringLiteral("HD"), QStringLiteral("PD"), false, true);
-    return a;
-}
-
-// sum(CASE WHEN <when> THEN <value> ELSE 0 END)
-QString SumWhen(const QString &when, const QString &value)
-{
-    return QStringLiteral("sum(CASE WHEN ") + when + QStringLiteral(" THEN ") + value + QStringLiteral(" ELSE 0 END)");
-}
-
 QString Where(const TQorReportVars &v, bool withDate1)
 {
-    return GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), withDate1, true, true, true);
+    return StockReportWhere(v, withDate1);
 }
 
 // An exact decimal text for the SQL text: a value that is no number raises.
@@ -68,36 +30,11 @@ QString DecimalText(const QString &text)
     return TQorDecimal::Parse(text.isEmpty() ? QStringLiteral("0") : text).ToString();
 }
 
-// Each item's last running cost up to the report's end, in the working period. The text needs
-// no connection.
-QString LastCostBalance(const TQorReportVars &v)
-{
-    TQorConnection unused;
-    return GetLastCostBalance(unused, CurrentPeriodID, v.Date2, 0);
-}
-
-TQorDecimal DecimalAt(dac::DataSet &rows, int row, int col)
-{
-    return TQorDecimal::FromVariant(rows.Cell(row, col));
-}
-
-// Rounded half away from zero to the places.
-TQorDecimal RoundTo(TQorDecimal v, int places)
-{
-    qint64 step = 1;
-    for (int i = places; i < TQorDecimal::Places; ++i)
-        step *= 10;
-    const auto raw = v.RawValue();
-    const auto half = step / 2;
-    const auto rounded = (raw >= 0 ? (raw + half) / step : -((-raw + half) / step)) * step;
-    return TQorDecimal::FromRaw(rounded);
-}
-
 } // namespace
 
 QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QString &AQtyTD, const QString &ATD)
 {
-    const NXTArgs a = MakeArgs(AVars);
+    const TStockReportArgs a = MakeStockReportArgs(AVars);
     if (AOpening) {
         const QString before = QStringLiteral("HD.POSTEDDATE < ") + DateToSqlStr(AVars.Date1, true) + QStringLiteral(" AND ");
         return rptsql::Lines({
@@ -161,7 +98,7 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
 QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
 {
     Q_UNUSED(AUnused);
-    const NXTArgs a = MakeArgs(AVars);
+    const TStockReportArgs a = MakeStockReportArgs(AVars);
     const QString before = QStringLiteral("HD.POSTEDDATE < ") + DateToSqlStr(AVars.Date1, true) + QStringLiteral(" AND ");
     const QString period = QStringLiteral("HD.POSTEDDATE >= ") + DateToSqlStr(AVars.Date1, true)
         + QStringLiteral(" AND HD.POSTEDDATE <= ") + DateToSqlStr(AVars.Date2, true) + QStringLiteral(" AND ");
@@ -214,7 +151,7 @@ QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
         QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"), Where(AVars, true),
         QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"), QStringLiteral("  PD.ITEM_ID) j"),
         QStringLiteral("ON j.ITEM_ID = s.ITEM_ID"), QStringLiteral("LEFT JOIN ("),
-        LastCostBalance(AVars), QStringLiteral(") b"),
+        LastCostBalanceSQL(AVars), QStringLiteral(") b"),
         QStringLiteral("ON b.ITEM_ID = s.ITEM_ID"), QStringLiteral("ORDER BY ") + order,
     });
 }
@@ -240,11 +177,11 @@ void RunNXTDetailsReport(const TQorReportVars &AVars)
     TQorDecimal qty = TQorDecimal::FromVariant(qtyTD), amount = TQorDecimal::FromVariant(td);
     TQorDecimal cost = qty.IsZero() ? TQorDecimal() : TQorDecimal::Div(amount, qty);
     for (int r = 0; r < lines.RecordCount(); ++r) {
-        qty = RoundTo(DecimalAt(lines, r, cQty), 4);
-        amount = DecimalAt(lines, r, cAmount);
+        qty = RoundDecimal(DecimalCell(lines, r, cQty), 4);
+        amount = DecimalCell(lines, r, cAmount);
         if (!qty.IsZero())
             lines.SetCell(r, cCost, TQorDecimal::Div(amount, qty).ToString());
-        cost = DecimalAt(lines, r, cCost);
+        cost = DecimalCell(lines, r, cCost);
     }
     lines.First();
     run.LoadTemplate(AVars);
@@ -257,20 +194,9 @@ void RunNXTDetailsReport(const TQorReportVars &AVars)
 void RunNXTTotalReport(const TQorReportVars &AVars)
 {
     TRptMod &module = *RptMod;
-    QorUIUtils::SaveMsgButtons();
-    QorUIUtils::DefButton(true);
-    QorUIUtils::ButtonCaptions().Captions[5] = QStringLiteral("Tên đối tượng");
-    QorUIUtils::ButtonCaptions().Captions[6] = QStringLiteral("Mã đối tượng");
-    int answer = 0;
-    try {
-        answer = MsgBox(QStringLiteral("Lựa chọn cách sắp xếp:"), 36);
-    } catch (...) {
-        QorUIUtils::RestoreMsgButtons();
-        throw;
-    }
-    QorUIUtils::RestoreMsgButtons();
+    const bool byName = AskSortByName();
     TReportRun run(module);
-    run.Bind(module.frxDBDataset, OpenReportQuery(*module.Connection(), GetNXTTotalSQL(AVars, answer == 6)),
+    run.Bind(module.frxDBDataset, OpenReportQuery(*module.Connection(), GetNXTTotalSQL(AVars, byName)),
              QStringLiteral("NXT"));
     run.LoadTemplate(AVars);
     run.Action(AVars);

@@ -137,8 +137,8 @@ const WalkRow kWalk[] = {
     {115, "Nhập dữ liệu từ CSDL ngoài", "not built", "no rights"}, // Loading catalogs, opening stock and stock vouchers from workbook sheets
     {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
     {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
-    {128, "Báo cáo khách hàng đặt hàng", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
-    {130, "Báo cáo đặt hàng nhà cung cấp", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {128, "Báo cáo khách hàng đặt hàng", "form", "no rights"},
+    {130, "Báo cáo đặt hàng nhà cung cấp", "form", "no rights"},
     {131, "Báo cáo nhóm hàng nhập theo vụ việc", "not built", "no rights"}, // Chart reports
     {132, "Báo cáo nhóm hàng xuất theo vụ việc", "not built", "no rights"}, // Chart reports
     {133, "Báo cáo nhóm hàng nhập theo bộ phận", "not built", "no rights"}, // Chart reports
@@ -210,8 +210,8 @@ const WalkRow kWalk[] = {
     {213, "Báo cáo thẻ vật tư", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
     {214, "Báo cáo chi tiết hàng nhập (Thủ kho)", "form", "no rights"},
     {215, "Danh mục hợp đồng bán", "list and card", "no rights"},
-    {219, "Báo cáo THNXT có vụ Việc 1-1", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
-    {220, "Báo cáo THNXT có vụ Việc 2-3", "not built", "no rights"}, // Report dialogs of the item order, job and object reports
+    {219, "Báo cáo THNXT có vụ Việc 1-1", "form", "no rights"},
+    {220, "Báo cáo THNXT có vụ Việc 2-3", "form", "no rights"},
     {223, "Báo cáo chi tiết lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
     {224, "Báo cáo chi tiết lệnh xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
     {225, "Báo cáo tổng hợp lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids

@@ -40,6 +40,17 @@ protected:
         return v;
     }
 
+    // The card details a report command's form is made with, for the signed-in user.
+    static TQorCardDetails CommandDetails(int command)
+    {
+        TQorCardDetails d;
+        d.Tag = command;
+        d.CommandInfo.ID = d.CommandInfo.COMMAND_ID = command;
+        d.UserDetails = UserDetails;
+        d.RightDetails.CommandInfo = d.CommandInfo;
+        return d;
+    }
+
     std::unique_ptr<TRptMod> module;
 
 private:

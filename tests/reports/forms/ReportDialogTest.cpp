@@ -77,15 +77,7 @@ protected:
             UserDetails.GroupIDs = {991};
     }
 
-    static TQorCardDetails command(int ACommand)
-    {
-        TQorCardDetails d;
-        d.Tag = ACommand;
-        d.CommandInfo.ID = d.CommandInfo.COMMAND_ID = ACommand;
-        d.UserDetails = UserDetails;
-        d.RightDetails.CommandInfo = d.CommandInfo;
-        return d;
-    }
+    static TQorCardDetails command(int ACommand) { return CommandDetails(ACommand); }
 
     std::unique_ptr<TfrmReportOptions> open(int ACommand)
     {

@@ -29,15 +29,28 @@ const QList<DataSetShape> &Shapes()
              .split(u' ')},
         {"frxTD", {QStringLiteral("QTY_TD"), QStringLiteral("TD")}},
         {"NXT", QStringLiteral("ITEM_ID STT IVCAT NAME CODE NUNIT UNITCOST QTY_TD TD QTY_N N QTY_X X QTY_TC TC DT CL "
-                               "MIN_IN_STOCK QTY_LOSS QTY_X_K_HH QTY_X_HH")
+                               "MIN_IN_STOCK QTY_LOSS QTY_X_K_HH QTY_X_HH "
+                               // batches, sales profit and receipts by date, job columns
+                               "PACKAGE EXPIREDDATE ITEMSAMOUNT ITEM_CODE ITEM_NAME UNITNAME QTY ITEM_PRICE "
+                               "DISCOUNTAMOUNT TOTAL_SALES ITEM_UNITCOST TOTAL_COST PROFIT BILLDATE UNIT_NAME "
+                               "TOTALUNIT_QTY QTYHOP TOTALAMOUNT SALEPRICE SALEAMOUNT INTERREST_RATE EMPLOYEE "
+                               "QTY_V_N0 QTY_V_N1 QTY_V_N_OTHER QTY_V_X0 QTY_V_X1 QTY_V_X2 QTY_V_X_OTHER")
                     .split(u' ')},
+        // Stock on hand, values by day and by job and day.
+        {"frxTK", QStringLiteral("CODE MIN_IN_STOCK NAME IVCAT NUNIT").split(u' ')},
+        {"frxInvMonth", {QStringLiteral("DAY"), QStringLiteral("TOTAL")}},
+        {"frxJobMonth", {QStringLiteral("DAY")}},
         // The voucher notes' header and lines.
         {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT").split(u' ')},
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
         // The goods labels.
-        {"qry", {QStringLiteral("ITEM_NAME"), QStringLiteral("BARCODE"), QStringLiteral("ITEMAMOUNT")}},
+        {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT "
+                               // vouchers and goods by counterpart, goods of the orders
+                               "CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES TAXAMOUNT TOTAL NUNIT QTY_N N "
+                               "QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 QRY2 QRY3 QRY4")
+                    .split(u' ')},
     };
     return shapes;
 }

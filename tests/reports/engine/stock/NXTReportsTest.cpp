@@ -72,55 +72,6 @@ protected:
         }
         return v;
     }
-
-    // What the preview received: the report's rows and its variables.
-    struct Shown
-    {
-        dac::DataSet rows;
-        dac::DataSet opening;
-        QHash<QString, QVariant> vars;
-        int pages = 0;
-    };
-
-    Shown Preview(const TQorReportVars &vars, int sortAnswer = 0)
-    {
-        Shown shown;
-        ui::ScriptedModalRunner runner;
-        runner.then([&](QDialog &dialog) {
-            if (module->frxDBDataset.DataSet)
-                shown.rows = *module->frxDBDataset.DataSet;
-            if (module->frxDBDataset1.DataSet)
-                shown.opening = *module->frxDBDataset1.DataSet;
-            for (const char *name : {"QTY_BALANCE", "AMOUNT_BALANCE", "COST_BALANCE", "TITLE1", "INVENTORY"})
-                shown.vars.insert(QLatin1String(name), module->rpt.VariableValue(QLatin1String(name)));
-            shown.pages = int(module->rpt.Prepared().pages.size());
-            dialog.done(0);
-        });
-        ui::ScopedModalRunner scope(runner);
-        ui::RecordingMessageSink sink;
-        if (sortAnswer)
-            sink.answer(sortAnswer);
-        ui::ScopedMessageSink sinkScope(sink);
-        RunReport(nullptr, vars);
-        EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
-        const int expectedBoxes = sortAnswer ? 1 : 0;
-        EXPECT_EQ(sink.shown().size(), expectedBoxes);
-        if (sink.shown().size() > expectedBoxes)
-            ADD_FAILURE() << sink.last().text.toStdString();
-        return shown;
-    }
-
-    static QString Cell(dac::DataSet &rows, int row, const char *field)
-    {
-        const QVariant v = rows.Cell(row, rows.FindFieldIndex(QLatin1String(field)));
-        if (v.isNull())
-            return QStringLiteral("NULL");
-        bool number = false;
-        v.toString().toDouble(&number);
-        return number ? TQorDecimal::FromVariant(v).ToString() : v.toString();
-    }
-
-    static QString Number(const QVariant &v) { return TQorDecimal::FromVariant(v).ToString(); }
 };
 
 TEST_F(NXTReportsTest, StockCardRunsItsBalancesInPostingOrder)
@@ -244,32 +195,15 @@ TEST_F(NXTReportsTest, ClosingQuantitiesAreTheItemsStockBalances)
 
 TEST_F(NXTReportsTest, StockCardPrintsToPdf)
 {
-    const QString pdf = ScreenshotPath(QStringLiteral("stock-card.pdf"));
-    QFile::remove(pdf);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    SetReportPrintTarget(&printer);
     TQorReportVars vars = February(102, 41, 1);
-    vars.ActionPrint = {apPrint};
     vars.InventoryName = QStringLiteral("C-03 (Bàn)");
     vars.StockName = QStringLiteral("Kho hàng hóa");
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink scope(sink);
-    RunReport(nullptr, vars);
-    SetReportPrintTarget(nullptr);
-    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
-    ASSERT_TRUE(QFile::exists(pdf));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QStringList messages;
+    const QString printed = PrintToPdf(vars, QStringLiteral("stock-card"), &messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("THẺ KHO"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Mã hàng: C-03 (Bàn)")));
     EXPECT_TRUE(printed.contains(QStringLiteral("CT60")));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                   QStringLiteral("-singlefile"), pdf,
-                                                   ScreenshotPath(QStringLiteral("stock-card"))});
 }
 
 } // namespace

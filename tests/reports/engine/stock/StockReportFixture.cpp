@@ -1,5 +1,16 @@
 #include "StockReportFixture.h"
 
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "util/QorDecimal.h"
+
+#include "../qrcode/ScreenshotFolder.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <QProcess>
+
 namespace qortest {
 
 void StockReportFixture::SetUpTestSuite()
@@ -55,6 +66,89 @@ void StockReportFixture::AddRevenue(int voucher, int item, int stockLine, const 
              .arg(item)
              .arg(stockLine)
              .arg(amount));
+}
+
+StockReportFixture::Shown StockReportFixture::Run(const TQorReportVars &vars, int sortAnswer)
+{
+    Shown shown;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        if (module->frxDBDataset.DataSet)
+            shown.rows = *module->frxDBDataset.DataSet;
+        if (module->frxDBDataset1.DataSet)
+            shown.opening = *module->frxDBDataset1.DataSet;
+        for (const QString &name : module->rpt.VariableNames())
+            shown.vars.insert(name.toUpper(), module->rpt.VariableValue(name));
+        shown.pages = int(module->rpt.Prepared().pages.size());
+        dialog.done(0);
+    });
+    ui::ScopedModalRunner scope(runner);
+    ui::RecordingMessageSink sink;
+    if (sortAnswer)
+        sink.answer(sortAnswer);
+    ui::ScopedMessageSink sinkScope(sink);
+    RunReport(nullptr, vars);
+    shown.previews = runner.opened();
+    for (const ui::MessageRequest &m : sink.shown())
+        shown.messages << m.text;
+    return shown;
+}
+
+StockReportFixture::Shown StockReportFixture::Preview(const TQorReportVars &vars, int sortAnswer)
+{
+    Shown shown = Run(vars, sortAnswer);
+    EXPECT_EQ(shown.previews, 1);
+    const int expectedBoxes = sortAnswer ? 1 : 0;
+    EXPECT_EQ(shown.messages.size(), expectedBoxes) << shown.messages.join(u'\n').toStdString();
+    return shown;
+}
+
+QString StockReportFixture::PrintToPdf(TQorReportVars vars, const QString &name, QStringList *messages)
+{
+    const QString pdf = ScreenshotPath(name + QStringLiteral(".pdf"));
+    QFile::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetReportPrintTarget(&printer);
+    vars.ActionPrint = {apPrint};
+    ui::RecordingMessageSink sink;
+    {
+        ui::ScopedMessageSink scope(sink);
+        RunReport(nullptr, vars);
+    }
+    SetReportPrintTarget(nullptr);
+    if (messages)
+        for (const ui::MessageRequest &m : sink.shown())
+            *messages << m.text;
+    if (!QFile::exists(pdf))
+        return QString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                                   ScreenshotPath(name)});
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+QString StockReportFixture::Cell(const dac::DataSet &rows, int row, const char *field)
+{
+    const int col = rows.FindFieldIndex(QString::fromUtf8(field));
+    if (col < 0)
+        return QStringLiteral("NO FIELD");
+    const QVariant v = rows.Cell(row, col);
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    bool number = false;
+    v.toString().toDouble(&number);
+    return number ? TQorDecimal::FromVariant(v).ToString() : v.toString();
+}
+
+QString StockReportFixture::Number(const QVariant &v)
+{
+    return TQorDecimal::FromVariant(v).ToString();
 }
 
 } // namespace qortest

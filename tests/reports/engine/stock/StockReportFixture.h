@@ -6,6 +6,11 @@
 // goods sold, 3 receivable from customers, 9 sales revenue. Stock 6 is the template's store.
 #include "../ReportDatabase.h"
 
+#include "platform/dac/DataSet.h"
+
+#include <QHash>
+#include <QStringList>
+
 namespace qortest {
 
 class StockReportFixture : public ReportDatabase
@@ -21,6 +26,31 @@ protected:
                         const QString &loss = QStringLiteral("0"), int unit = 1, int stock = 6);
     // A sale's revenue line booked against a stock line.
     static void AddRevenue(int voucher, int item, int stockLine, const QString &amount);
+
+    // What the preview of a report received: its rows (frxDBDataset), the opening rows
+    // (frxDBDataset1), every variable's value, the pages, and the messages shown on the way.
+    struct Shown
+    {
+        dac::DataSet rows;
+        dac::DataSet opening;
+        QHash<QString, QVariant> vars;
+        int pages = 0;
+        int previews = 0;
+        QStringList messages;
+    };
+    // Runs the report as its dialog does; sortAnswer answers the sort question (6 by name, 7 by
+    // code) when the report asks it.
+    Shown Run(const TQorReportVars &vars, int sortAnswer = 0);
+    // Run, expecting one preview and no message but the sort question.
+    Shown Preview(const TQorReportVars &vars, int sortAnswer = 0);
+
+    // Prints the report to "<name>.pdf" beside the test program, pictures its first page as
+    // "<name>.png", and answers the page's text (pdftotext); the messages shown go to messages.
+    QString PrintToPdf(TQorReportVars vars, const QString &name, QStringList *messages = nullptr);
+
+    // A cell as an exact number text ("1500", "0.5"), the text of another value, or "NULL".
+    static QString Cell(const dac::DataSet &rows, int row, const char *field);
+    static QString Number(const QVariant &v);
 };
 
 } // namespace qortest

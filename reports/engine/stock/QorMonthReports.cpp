@@ -1,0 +1,141 @@
+#include "reports/engine/stock/QorMonthReports.h"
+
+#include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
+#include "platform/dac/DataSet.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/stock/QorReportTable.h"
+#include "reports/engine/stock/QorStockReportParts.h"
+#include "shell/QorSessionInfo.h"
+#include "util/SqlGuards.h"
+
+namespace {
+
+QString Head(const TQorReportVars &v)
+{
+    return QStringLiteral("SET @DATE1 = ") + DateToSqlStr(v.Date1, true) + QStringLiteral(",\r\n    @DATE2 = ")
+        + DateToSqlStr(v.Date2, true) + QStringLiteral(";\r\n");
+}
+
+// The days of the month of @DATE1: DAY2 of a Gregorian leap year, DAY1 otherwise.
+const QString kDaysOfMonth = QStringLiteral(
+    "WHERE\r\n  tbldayofmonth.DAY <= (SELECT\r\n                          CASE\r\n"
+    "                          WHEN ((mod(year(@DATE1), 4) = 0)\r\n"
+    "                            AND (mod(year(@DATE1), 100) <> 0))\r\n"
+    "                            OR (mod(year(@DATE1), 400) = 0) THEN\r\n                            DAY2\r\n"
+    "                          ELSE\r\n                            DAY1\r\n                          END AS LASTDAY\r\n"
+    "                        FROM\r\n                          tblmonth\r\n                        WHERE\r\n"
+    "                          MONTH = month(@DATE1))\r\nORDER BY tbldayofmonth.DAY");
+
+// The vouchers of the range and screen type, of the working company and period; for a user
+// limited to some stocks, only their lines.
+QString Conditions(bool receipts)
+{
+    QString text = QStringLiteral("                   tblinvoiceheader.POSTEDDATE <= @DATE2\r\n"
+                                  "                   AND tblinvoiceheader.POSTEDDATE >= @DATE1\r\n"
+                                  "                   AND tblinvoiceheader.COMPANY_ID = ")
+        + QString::number(CurrentCompanyID) + QStringLiteral("\r\n                   AND tblinvoiceheader.PERIOD_ID = ")
+        + QString::number(CurrentPeriodID) + QStringLiteral("\r\n");
+    if (!UserDetails.IsAdmin) {
+        const QString stocks = SqlIdList(UserStockIDList);
+        if (!stocks.isEmpty())
+            text += QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
+    }
+    return text + QStringLiteral("                   AND tblinvoiceheader.SCREENTYPE_ID = ") + (receipts ? u'5' : u'6');
+}
+
+const QString kLines = QStringLiteral("                 FROM\r\n                   tblstockreceive\r\n"
+                                      "                 INNER JOIN tblinvoiceheader\r\n"
+                                      "                 ON tblstockreceive.INVOICEHEADER_ID = tblinvoiceheader.ID\r\n"
+                                      "                 WHERE\r\n");
+
+// One column per job right of the day column: its name, its value per day and its sum. A template
+// without the bands keeps its own layout.
+void LayoutJobColumns(rpt::Report &r, const dac::DataSet &rows)
+{
+    rpt::Band *header = r.FindBand(QStringLiteral("PageHeader1"));
+    rpt::Band *data = r.FindBand(QStringLiteral("MasterData1"));
+    rpt::Band *summary = r.FindBand(QStringLiteral("ReportSummary1"));
+    const int jobs = rows.FieldCount() - 1;
+    if (!header || !data || !summary || jobs <= 0)
+        return;
+    TReportTableWriter out(r);
+    constexpr double dayWidth = 60, pageWidth = 1046.93;
+    const double w = std::min(120.0, (pageWidth - dayWidth) / jobs);
+    const QString ds = QStringLiteral("frxJobMonth");
+    for (int k = 0; k < jobs; ++k) {
+        const QString field = rows.FieldDefs()[size_t(k + 1)].name;
+        const double x = dayWidth + k * w;
+        out.Add(header, x, 0, w, header->height, TReportCell{field, Qt::AlignHCenter, true, true, true});
+        out.Add(data, x, 0, w, data->height, TReportCell{ReportFieldText(ds, field), Qt::AlignRight, false, false, false, false, 1, true});
+        out.Add(summary, x, 0, w, 20, TReportCell{ReportSumText(ds, field), Qt::AlignRight, true, false, false, false, 1, true});
+    }
+}
+
+void SetCurrency(rpt::Report &r, const QString &prefix)
+{
+    r.SetVariable(QStringLiteral("CURRENCY"), u'\'' + prefix + SessionInfo[lrCurrencyName].toString() + u'\'');
+}
+
+} // namespace
+
+QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
+{
+    QString item, stock;
+    if (AVars.InventoryID > 0)
+        item = QStringLiteral("                   AND tblstockreceive.ITEM_ID = ") + QString::number(AVars.InventoryID) + QStringLiteral("\r\n");
+    if (AVars.StockID > 0)
+        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID = ") + QString::number(AVars.StockID) + QStringLiteral("\r\n");
+    return Head(AVars)
+        + QStringLiteral("SELECT tbldayofmonth.DAY\r\n     , IV.TOTAL\r\nFROM\r\n  tbldayofmonth\r\n"
+                         "LEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
+                         "                      , day(tblinvoiceheader.POSTEDDATE) AS DAY\r\n")
+        + kLines + Conditions(AReceipts) + QStringLiteral("\r\n") + item + stock
+        + QStringLiteral(" GROUP BY DAY) IV\r\nON tbldayofmonth.DAY = IV.DAY\r\n") + kDaysOfMonth;
+}
+
+QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QStringList &AJobIDs)
+{
+    QString select, sums;
+    for (int k = 0; k < AJobIDs.size(); ++k) {
+        const QString alias = SqlIdent(QStringLiteral("J") + QString::number(k));
+        select += QStringLiteral(",IV.") + alias;
+        sums += QStringLiteral("sum(CASE WHEN tblstockreceive.JOB_ID = ") + QString::number(AJobIDs[k].toLongLong())
+            + QStringLiteral(" THEN tblstockreceive.QTY * tblstockreceive.UNITCOST ELSE 0 END) AS ") + alias + u',';
+    }
+    return Head(AVars) + QStringLiteral("SELECT tbldayofmonth.DAY") + select
+        + QStringLiteral("\r\nFROM\r\n  tbldayofmonth\r\nLEFT OUTER JOIN (SELECT ") + sums
+        + QStringLiteral(" day(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
+        + QStringLiteral(" GROUP BY DAY) IV\r\nON tbldayofmonth.DAY = IV.DAY\r\n") + kDaysOfMonth;
+}
+
+void RunItemsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
+{
+    RunOneDataSetReport(AVars, GetItemsByMonthSQL(AVars, AReceipts), QStringLiteral("frxInvMonth"),
+                        [](rpt::Report &r, const dac::DataSet &) { SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: ")); });
+}
+
+void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
+{
+    TRptMod &module = *RptMod;
+    TQorConnection &cnn = *module.Connection();
+    QStringList ids, names{QStringLiteral("DAY")};
+    {
+        auto jobs = OpenReportQuery(cnn, QStringLiteral("SELECT ID, NAME from tbljob ORDER BY ID"));
+        for (int r = 0; r < jobs->RecordCount(); ++r) {
+            ids << jobs->Cell(r, 0).toString();
+            names << jobs->Cell(r, 1).toString();
+        }
+    }
+    auto rows = OpenReportQuery(cnn, GetJobsByMonthSQL(AVars, AReceipts, ids));
+    TReportRun run(module);
+    // Each job's column is named as the job is; two jobs of one name keep two columns.
+    dac::DataSet &bound = run.Bind(module.frxDBDataset, WithFieldNames(*rows, names), QStringLiteral("frxJobMonth"));
+    bound.First();
+    run.LoadTemplate(AVars);
+    LayoutJobColumns(module.rpt, bound);
+    SetCurrency(module.rpt, QString());
+    run.Action(AVars);
+}

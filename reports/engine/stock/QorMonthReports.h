@@ -1,0 +1,21 @@
+#pragma once
+// The value of the stock receipts (screen type 5) or issues (6) of the working company and period
+// spread over the days of the month of the report's start: one total per day, for one item and
+// one stock when chosen, or one column per job. A day without vouchers has an empty value; a
+// range longer than a month adds the days of its months together. A user limited to some stocks
+// sees only their lines.
+#include "reports/engine/QorTypesApp.h"
+
+#include <QString>
+#include <QStringList>
+
+class TQorConnection;
+
+QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts);
+
+// The job columns are J0, J1 ... in the order of AJobIDs; the runner names them after the jobs.
+QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QStringList &AJobIDs);
+
+// Commands 107 (receipts) and 108; 111 (receipts) and 112.
+void RunItemsByMonthReport(const TQorReportVars &AVars, bool AReceipts);
+void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts);

@@ -1,0 +1,122 @@
+#include "reports/engine/stock/QorStockReportParts.h"
+
+#include "controls/QorHookedMsgBox.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
+#include "platform/dac/DataSet.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/sql/QorReportSql.h"
+#include "reports/engine/sql/QorStockLinesSql.h"
+#include "shell/QorSessionInfo.h"
+
+#include <algorithm>
+
+TStockReportArgs MakeStockReportArgs(const TQorReportVars &v, int ASide)
+{
+    TStockReportArgs a;
+    a.receipt = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
+    a.issue = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    a.money = QString::number(std::max(2, SessionInfo[lrCurrencyDecimals].toInt()));
+    a.qtyDec = QString::number(QuantityDecimals);
+    a.qty = v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
+                                                                        : QStringLiteral("PD.QTY");
+    a.lines = v.UnitType == utBaseUnit
+        ? GetReportStockLinesSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), ASide, false,
+                                 QString(), QStringLiteral("HD"))
+        : GetUnitStockLinesSQL(v, v.Unit2_ID.ID, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"),
+                               QString(), ASide);
+    a.from = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), a.lines, QStringLiteral("HD"), QStringLiteral("PD"),
+                              false, true);
+    a.journalFrom = GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tbljournaldetails"),
+                                     QStringLiteral("HD"), QStringLiteral("PD"), false, true);
+    return a;
+}
+
+void RunOneDataSetReport(const TQorReportVars &AVars, const QString &ASQL, const QString &AUserName,
+                         const std::function<void(rpt::Report &, const dac::DataSet &)> &ASetVariables)
+{
+    TRptMod &module = *RptMod;
+    TReportRun run(module);
+    dac::DataSet &rows = run.Bind(module.frxDBDataset, OpenReportQuery(*module.Connection(), ASQL), AUserName);
+    rows.First();
+    run.LoadTemplate(AVars);
+    if (ASetVariables)
+        ASetVariables(module.rpt, rows);
+    run.Action(AVars);
+}
+
+QString SumWhen(const QString &AWhen, const QString &AValue)
+{
+    return QStringLiteral("sum(CASE WHEN ") + AWhen + QStringLiteral(" THEN ") + AValue + QStringLiteral(" ELSE 0 END)");
+}
+
+QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1)
+{
+    return GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), AWithDate1, true, true, true);
+}
+
+QString LastCostBalanceSQL(const TQorReportVars &AVars)
+{
+    // The text needs no connection.
+    TQorConnection unused;
+    return GetLastCostBalance(unused, CurrentPeriodID, AVars.Date2, 0);
+}
+
+bool AskSortByName()
+{
+    QorUIUtils::SaveMsgButtons();
+    QorUIUtils::DefButton(true);
+    QorUIUtils::ButtonCaptions().Captions[5] = QStringLiteral("Tên đối tượng");
+    QorUIUtils::ButtonCaptions().Captions[6] = QStringLiteral("Mã đối tượng");
+    int answer = 0;
+    try {
+        answer = MsgBox(QStringLiteral("Lựa chọn cách sắp xếp:"), 36);
+    } catch (...) {
+        QorUIUtils::RestoreMsgButtons();
+        throw;
+    }
+    QorUIUtils::RestoreMsgButtons();
+    return answer == 6;
+}
+
+TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces)
+{
+    qint64 step = 1;
+    for (int i = std::max(0, APlaces); i < TQorDecimal::Places; ++i)
+        step *= 10;
+    const auto raw = AValue.RawValue();
+    const auto half = step / 2;
+    const auto rounded = (raw >= 0 ? (raw + half) / step : -((-raw + half) / step)) * step;
+    return TQorDecimal::FromRaw(rounded);
+}
+
+std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QStringList &ANames)
+{
+    auto out = std::make_unique<dac::DataSet>();
+    for (int c = 0; c < ARows.FieldCount(); ++c) {
+        dac::FieldDef def = ARows.FieldDefs()[size_t(c)];
+        QString name = ANames.value(c);
+        if (!name.isEmpty()) {
+            for (QChar &ch : name)
+                if (ch == u'"' || ch == u'\'' || ch == u'[' || ch == u']' || ch == u'<' || ch == u'>')
+                    ch = u'_';
+            def.name = name;
+            def.origName.clear();
+        }
+        out->AddField(std::move(def));
+    }
+    for (int r = 0; r < ARows.RecordCount(); ++r)
+        for (int c = 0; c < ARows.FieldCount(); ++c)
+            out->AppendCell(QVariant(ARows.Cell(r, c)));
+    out->EndBulkRows();
+    out->SetActive(true);
+    return out;
+}
+
+TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol)
+{
+    return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));
+}

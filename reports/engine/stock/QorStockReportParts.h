@@ -1,0 +1,70 @@
+#pragma once
+// Pieces that the stock reports over voucher lines share: the fill values of their texts (which
+// line receives, which issues, the decimals, the quantity column, the FROM part over the stock
+// lines), the sum of a value under a condition, the usual WHERE part, the sort question and the
+// rounding of exact totals.
+#include "reports/engine/QorTypesApp.h"
+#include "util/QorDecimal.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include <functional>
+
+namespace dac {
+class DataSet;
+}
+namespace rpt {
+class Report;
+}
+
+struct TStockReportArgs
+{
+    QString receipt;     // a line that receives into stock (its debit account holds goods)
+    QString issue;       // a line that issues from stock (its credit account holds goods)
+    QString money;       // money decimals: the company currency's, at least 2
+    QString qtyDec;      // quantity decimals of the settings
+    QString qty;         // the quantity column: the actual quantity for petrol in a converted unit
+    QString lines;       // the stock lines, in base units or in the chosen unit
+    QString from;        // FROM part over the stock lines
+    QString journalFrom; // FROM part over the journal lines
+};
+
+// The frame of a report with one data set: the rows of the query bound under the user name and
+// on their first row, the template, the common variables, then the report's own (ASetVariables,
+// which sees the rows), then the action asked for.
+void RunOneDataSetReport(const TQorReportVars &AVars, const QString &ASQL, const QString &AUserName,
+                         const std::function<void(rpt::Report &, const dac::DataSet &)> &ASetVariables = {});
+
+// ASide is handed to the stock-line builders (which line side a report reads).
+TStockReportArgs MakeStockReportArgs(const TQorReportVars &AVars, int ASide = 0);
+
+// sum(CASE WHEN <when> THEN <value> ELSE 0 END)
+QString SumWhen(const QString &AWhen, const QString &AValue);
+
+// The usual conditions of a stock report over HD and PD: the dates (from Date1 when asked), the
+// user's limits, flat lines left out.
+QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1);
+
+// Each item's last running cost up to the report's end, in the working period (ITEM_ID,
+// COST_BALANCE).
+QString LastCostBalanceSQL(const TQorReportVars &AVars);
+
+// "Lựa chọn cách sắp xếp:" with the buttons "Tên đối tượng" (true: by name) and "Mã đối tượng";
+// the message box's captions are given back whatever happens.
+bool AskSortByName();
+
+// Rounded half away from zero to the places.
+TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces);
+
+// A copy of the rows whose fields are named by ANames, in field order (an empty name keeps the
+// field's own); a name met twice gets the suffix "_1", "_2" ... Characters that would end a field
+// name inside a template expression (quotes, brackets, angle brackets) become "_". Column names
+// that come from catalog texts are given this way, after the query, so that the texts never
+// reach the SQL.
+std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QStringList &ANames);
+
+// The exact value of a cell; null or empty is 0.
+TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol);

@@ -1,0 +1,156 @@
+// The stock reports as a user reaches them: from the main window's menu command, the report dialog
+// of the stock by stock with three stocks chosen and values shown, and its preview; the dialogs of
+// the ordered goods and of the stock totals by job. Pictures go to QOR_SHOT_DIR when it names a
+// folder.
+#include "shell/CommandWalkFixture.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "controls/QorCheckListEdit.h"
+#include "controls/QorSQLLookup.h"
+#include "platform/ui/ModalRunner.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportOptions.h"
+#include "reports/forms/QorReportOptions2.h"
+#include "reports/forms/QorReportOrder.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStartup.h"
+#include "shell/QorSysSettings.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace shelltest;
+
+namespace {
+
+const QString kTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
+
+class StockReportRoadTest : public CommandWalkFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramForms();
+        RegisterModuleForms();
+        CommandWalkFixture::SetUpTestSuite();
+    }
+
+protected:
+    void TearDown() override
+    {
+        RptMod = nullptr;
+        CommandWalkFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+};
+
+TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
+{
+    signInAdministrator();
+    ReadSysSettings();
+    SessionInfo[lrCompanyID] = 1;
+    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+    ApplyCompanyInfo(SessionInfo);
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::link(QDir(kTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
+    SessionInfo[ProgramFolder] = program.path() + u'/';
+    TRptMod module(cnn.get());
+    RptMod = &module;
+
+    // Two stocks with the goods, a third without; a voucher of the working period.
+    const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(3);
+    Exec(QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME) VALUES (9101, 'KHO-HN', 'Kho Hà Nội'), "
+                        "(9102, 'KHO-HP', 'Kho Hải Phòng'), (9103, 'KHO-ĐN', 'Kho Đà Nẵng');"
+                        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) VALUES (9201, 'NM-PQ', 'Nước mắm Phú Quốc', 1), "
+                        "(9202, 'GAO-ST25', 'Gạo ST25 túi 5kg', 1);"
+                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
+                        "SCREENTYPE_ID, NAME) VALUES (9301, 'NK9301', '%1', '%1', 1, %2, 3, 2, 'Nhập hàng đầu kỳ');"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                        "DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES (9301, 9201, 1, 10, 85000, 850000, 9101, 6, 4), "
+                        "(9301, 9201, 1, 5, 85000, 425000, 9102, 6, 4), (9301, 9202, 1, 20, 120000, 2400000, 9101, 6, 4)")
+             .arg(day.toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 144;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *dialog = qobject_cast<TfrmReportOptions *>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->FilterForm()->cklStock->SQLLookup()->SetListIDs(QStringLiteral("9101,9102,9103"));
+    dialog->FilterForm()->chkShowValue->setChecked(true);
+
+    const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+    QStringList headers;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &preview) {
+        for (const auto &o : module.rpt.FindBand(QStringLiteral("PageHeader1"))->objects)
+            headers << static_cast<rpt::MemoView &>(*o).text;
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            preview.resize(1200, 760);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(preview.grab().save(QDir(shots).filePath(QStringLiteral("stock-by-stock-preview.png"))));
+        }
+        preview.done(0);
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        sink.clear();
+        dialog->cmdPrint->click();
+    }
+    EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+    // The third stock has no line: pairs for the first two and the totals.
+    EXPECT_EQ(headers.mid(4), (QStringList{"KHO-HN", "SLG", "THÀNH TIỀN", "KHO-HP", "SLG", "THÀNH TIỀN", "TỒN KHO", "SLG",
+                                           "THÀNH TIỀN"}));
+    if (!shots.isEmpty()) {
+        dialog->resize(960, 720);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(QDir(shots).filePath(QStringLiteral("stock-by-stock-dialog.png"))));
+    }
+    main->CloseChildForms();
+}
+
+// The ordered goods (customers' and suppliers' orders) and the totals by job open their own
+// dialogs from the menu.
+TEST_F(StockReportRoadTest, OrderedGoodsAndJobTotalsOpenTheirDialogsFromTheMenu)
+{
+    signInAdministrator();
+    const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+    const struct
+    {
+        int command;
+        const char *picture;
+        bool jobs;
+    } commands[] = {{128, "menu-order-dialog.png", false}, {130, nullptr, false}, {219, "menu-job-dialog.png", true}, {220, nullptr, true}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = c.command;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        ASSERT_NE(form, nullptr);
+        if (c.jobs)
+            EXPECT_NE(qobject_cast<TfrmReportOptions2 *>(form), nullptr);
+        else
+            EXPECT_NE(qobject_cast<TfrmReportOrder *>(form), nullptr);
+        if (c.picture && !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            main->resize(1200, 800);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(main->grab().save(QDir(shots).filePath(QString::fromLatin1(c.picture))));
+        }
+        main->CloseChildForms();
+    }
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+}
+
+} // namespace
