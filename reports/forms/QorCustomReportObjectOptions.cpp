@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("STOCKREPORT");
 constexpr int kAccountCommand = 148;
 
 } // namespace
@@ -56,8 +55,8 @@ void TfrmObjectReportFilter::DoLoadInfo()
     TIniFile *file = SettingsFile();
     if (!file)
         return;
-    const int account = file->ReadInteger(kSection, QStringLiteral("edtAccount"), 0);
-    const int object = file->ReadInteger(kSection, QStringLiteral("ebtOBJECT_ID"), 0);
+    const int account = file->ReadInteger(kStockReportSection, QStringLiteral("edtAccount"), 0);
+    const int object = file->ReadInteger(kStockReportSection, QStringLiteral("ebtOBJECT_ID"), 0);
     for (auto [edit, id] : {std::pair{ebtAccount, account}, std::pair{ebtObject, object}})
         if (id > 0) {
             edit->SQLLookup()->SetEnableSQLLookup(true);
@@ -69,7 +68,7 @@ void TfrmObjectReportFilter::DoSaveInfo()
 {
     TfrmFilterBuilder::DoSaveInfo();
     if (TIniFile *file = SettingsFile())
-        file->WriteInteger(kSection, QStringLiteral("ebtOBJECT_ID"), int(ebtObject->SQLLookup()->CardDetails.ID));
+        file->WriteInteger(kStockReportSection, QStringLiteral("ebtOBJECT_ID"), int(ebtObject->SQLLookup()->CardDetails.ID));
 }
 
 TfrmCustomReportObjectOptions::TfrmCustomReportObjectOptions(QWidget *AParent) : TfrmReportOptions(AParent)

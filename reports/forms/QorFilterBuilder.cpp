@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("STOCKREPORT");
 const QString kAllEmpty = QStringLiteral("Để trống là lọc tất cả");
 
 // Two columns of choosers, one row every 28 pixels under the date chooser.
@@ -397,7 +396,7 @@ TIniFile *TfrmFilterBuilder::SettingsFile()
 void TfrmFilterBuilder::DoLoadInfo()
 {
     if (TIniFile *file = openInfoFile(InfoFile))
-        QorChoiceDate1->SetIniFile(file, kSection);
+        QorChoiceDate1->SetIniFile(file, kStockReportSection);
     FInfoLoaded = true;
     const QDate start = periodStart();
     const QDate end = periodEnd();
@@ -432,9 +431,9 @@ void TfrmFilterBuilder::DoSaveInfo()
     if (!file)
         return;
     QorChoiceDate1->DoSaveInfoToIni(file);
-    file->WriteInteger(kSection, QStringLiteral("ebtInventory"), int(ebtInventory->SQLLookup()->CardDetails.ID));
-    file->WriteInteger(kSection, QStringLiteral("edtAccount"), int(ebtAccount->SQLLookup()->CardDetails.ID));
-    file->WriteInteger(kSection, QStringLiteral("cbbStock"), int(cklStock->SQLLookup()->CardDetails.ID));
+    file->WriteInteger(kStockReportSection, QStringLiteral("ebtInventory"), int(ebtInventory->SQLLookup()->CardDetails.ID));
+    file->WriteInteger(kStockReportSection, QStringLiteral("edtAccount"), int(ebtAccount->SQLLookup()->CardDetails.ID));
+    file->WriteInteger(kStockReportSection, QStringLiteral("cbbStock"), int(cklStock->SQLLookup()->CardDetails.ID));
 }
 
 TQorReportVars TfrmFilterBuilder::GetReportVars()

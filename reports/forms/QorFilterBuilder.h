@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+// The settings section the stock report dialogs and their filter pages keep their choices in.
+inline const QString kStockReportSection = QStringLiteral("STOCKREPORT");
+
 class QCheckBox;
 class QWidget;
 class TIniFile;

@@ -28,7 +28,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("STOCKREPORT");
 enum { colCode = 0, colName = 1, colID = 2 };
 
 } // namespace
@@ -197,10 +196,10 @@ void TfrmReportOrderFilter::DoLoadInfo()
     TIniFile *file = SettingsFile();
     if (!file)
         return;
-    const QString stocks = ReadSettingsIdList(*file, kSection, QStringLiteral("cklStock"));
+    const QString stocks = ReadSettingsIdList(*file, kStockReportSection, QStringLiteral("cklStock"));
     if (!stocks.isEmpty())
         cklStock->SQLLookup()->SetListIDs(stocks);
-    LoadGoods(ReadSettingsIdList(*file, kSection, QStringLiteral("item_ids")));
+    LoadGoods(ReadSettingsIdList(*file, kStockReportSection, QStringLiteral("item_ids")));
 }
 
 void TfrmReportOrderFilter::DoSaveInfo()
@@ -209,8 +208,8 @@ void TfrmReportOrderFilter::DoSaveInfo()
     TIniFile *file = SettingsFile();
     if (!file)
         return;
-    file->WriteString(kSection, QStringLiteral("cklStock"), cklStock->SQLLookup()->ListIDs());
-    file->WriteString(kSection, QStringLiteral("item_ids"), GoodsIDs().join(u','));
+    file->WriteString(kStockReportSection, QStringLiteral("cklStock"), cklStock->SQLLookup()->ListIDs());
+    file->WriteString(kStockReportSection, QStringLiteral("item_ids"), GoodsIDs().join(u','));
 }
 
 TQorReportVars TfrmReportOrderFilter::GetReportVars()

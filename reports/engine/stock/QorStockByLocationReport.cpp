@@ -60,7 +60,7 @@ QString Pair(const TQorReportVars &v, const TStockReportArgs &a, const QString &
         + QStringLiteral("  AS DECIMAL(30,") + a.money + QStringLiteral(")) AS ") + AValueAlias + QStringLiteral("\r\n");
 }
 
-QString FieldText(const QString &field)
+QString LocationFieldText(const QString &field)
 {
     return ReportFieldText(QStringLiteral("frxTK"), field);
 }
@@ -197,16 +197,16 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
         return TReportCell{text, align, false, false, wrap, true};
     };
     column(30.24, QStringLiteral("STT"), shaded, dataCell(QStringLiteral("[Line]"), Qt::AlignHCenter), blank);
-    column(96, QStringLiteral("MÃ HÀNG"), shaded, dataCell(FieldText(QStringLiteral("CODE")), Qt::AlignHCenter), blank);
-    column(310.08, QStringLiteral("TÊN HÀNG"), TReportCell{FieldText(QStringLiteral("IVCAT")), Qt::AlignLeft, true, true, true},
-           dataCell(FieldText(QStringLiteral("NAME")), Qt::AlignLeft, true),
+    column(96, QStringLiteral("MÃ HÀNG"), shaded, dataCell(LocationFieldText(QStringLiteral("CODE")), Qt::AlignHCenter), blank);
+    column(310.08, QStringLiteral("TÊN HÀNG"), TReportCell{LocationFieldText(QStringLiteral("IVCAT")), Qt::AlignLeft, true, true, true},
+           dataCell(LocationFieldText(QStringLiteral("NAME")), Qt::AlignLeft, true),
            TReportCell{QStringLiteral("Cộng:"), Qt::AlignLeft, true});
-    column(66.24, QStringLiteral("\u00D0VT"), shaded, dataCell(FieldText(QStringLiteral("NUNIT")), Qt::AlignHCenter), blank);
+    column(66.24, QStringLiteral("\u00D0VT"), shaded, dataCell(LocationFieldText(QStringLiteral("NUNIT")), Qt::AlignHCenter), blank);
     if (AMode == 1)
-        column(165.6, QStringLiteral("VỊ TRÍ"), shaded, dataCell(FieldText(QStringLiteral("LOCATION")), Qt::AlignHCenter), blank);
+        column(165.6, QStringLiteral("VỊ TRÍ"), shaded, dataCell(LocationFieldText(QStringLiteral("LOCATION")), Qt::AlignHCenter), blank);
     if (AMode == 2) {
-        column(165.6, QStringLiteral("LÔ"), shaded, dataCell(FieldText(QStringLiteral("PACKAGE")), Qt::AlignHCenter), blank);
-        column(66.24, QStringLiteral("HẠN SD"), shaded, dataCell(FieldText(QStringLiteral("EXPIREDDATE")), Qt::AlignHCenter),
+        column(165.6, QStringLiteral("LÔ"), shaded, dataCell(LocationFieldText(QStringLiteral("PACKAGE")), Qt::AlignHCenter), blank);
+        column(66.24, QStringLiteral("HẠN SD"), shaded, dataCell(LocationFieldText(QStringLiteral("EXPIREDDATE")), Qt::AlignHCenter),
                blank);
     }
 
@@ -218,7 +218,7 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
         const QString title = lastPair ? kStock : qty;
         auto numbers = [&](const QString &field, double w, int tag, int align) {
             out.Add(group, x, 0, w, rowH, shaded);
-            out.Add(data, x, 0, w, rowH, TReportCell{FieldText(field), align, false, false, false, true, tag, true});
+            out.Add(data, x, 0, w, rowH, TReportCell{LocationFieldText(field), align, false, false, false, true, tag, true});
             out.Add(footer, x, 0, w, rowH, TReportCell{SumText(field), align, true, false, false, false, tag, true});
             out.Add(summary, x, 0, w, rowH, TReportCell{SumText(field), align, true, false, false, false, tag, true});
             x += w;

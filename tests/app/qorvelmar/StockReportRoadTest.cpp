@@ -29,7 +29,7 @@ using namespace shelltest;
 
 namespace {
 
-const QString kTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
+const QString kRoadTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
 
 class StockReportRoadTest : public CommandWalkFixture
 {
@@ -59,7 +59,7 @@ TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
     ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
     ApplyCompanyInfo(SessionInfo);
     QTemporaryDir program;
-    ASSERT_TRUE(QFile::link(QDir(kTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
+    ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
     SessionInfo[ProgramFolder] = program.path() + u'/';
     TRptMod module(cnn.get());
     RptMod = &module;
