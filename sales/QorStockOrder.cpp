@@ -1,4 +1,5 @@
 #include "sales/QorStockOrder.h"
+#include "sales/QorStockOrderImport.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -125,7 +126,10 @@ void TfrmStockOrder::BuildGrid()
     grdTK = parts.Grid;
     AddRow = parts.AddRow;
     RemoveRow = parts.RemoveRow;
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false, true); };
+    grdTK->OnEditCellDone = [this](int ACol, int ARow) {
+        if (FEnableEvents)
+            EditCellDone(grdTK, ACol, ARow, false, true);
+    };
     grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
         if (!grdTK->IsDataRow(ARow))
             return;
@@ -391,9 +395,16 @@ void TfrmStockOrder::edtCODEExit()
         memNAME->setPlainText(FsName);
 }
 
-void TfrmStockOrder::ImportFromExcel()
+void TfrmStockOrder::ImportFromExcel(const QString &AFileName)
 {
-    MsgBox(NotAvailableMessage(), kInformation);
+    try {
+        TQorImportStockOrder importer(this, AFileName, GetImportScreenType());
+        importer.Execute();
+    } catch (const qor::Error &error) {
+        MsgBox(error.text(), kError);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), kError);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     // The screen type of the stock voucher workbooks an order is read from: 2 receipt, 6 issue.
     int GetImportScreenType() const { return FStockRecevie ? 2 : 6; }
     TQorCustomPrintNote *PrintNote() const { return FPrintNote; }
+    // The form's switch for its grid's events, which an import turns off while it writes cells.
+    bool &EnableEvents() { return FEnableEvents; }
 
     // --- lines -------------------------------------------------------------------------------------
     // The rules that follow a finished cell; ADisableEvent keeps the caret where it is,
@@ -109,8 +111,9 @@ public:
     // The goods list handed back several ticked goods.
     void PickedItemsSelected(TfrmCoreCardList *AList);
     void edlInventoryFound(bool AFound);
-    // "Nhập phiếu từ Excel": not in this version until the workbook import is.
-    void ImportFromExcel();
+    // "Nhập phiếu từ Excel": the order's header and lines from a workbook template, AFileName
+    // (empty: asked for) of the order's screen type; a failure is shown.
+    void ImportFromExcel(const QString &AFileName = QString());
 
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;

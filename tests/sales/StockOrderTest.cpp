@@ -12,6 +12,12 @@
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
 #include "util/SqlGuards.h"
+#include "catalogs/vouchers/QorImportForm.h"
+#include "platform/office/Workbook.h"
+#include "support/TemplateWorkbook.h"
+#include "support/XlsFixture.h"
+
+#include <QTemporaryDir>
 
 #include <QDialog>
 
@@ -446,6 +452,154 @@ TEST_F(StockOrderTest, FourTickedGoodsToBuyBecomeFourLines)
     }
     EXPECT_EQ(goods, (QSet<int>{502, 503, 504, 505}));
     Exec(QStringLiteral("UPDATE tblinventory SET MIN_IN_STOCK = 0, MAXRECEIVE = 0 WHERE ID IN (502, 503, 504, 505)"));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Workbook templates
+
+// A sheet serves the screen types its own SCREENTYPE lists: one "=" and the quotes dropped, the
+// rest split at the commas; a list that is not all numbers serves none.
+TEST_F(StockOrderTest, ASheetServesTheScreenTypesItsOwnNameLists)
+{
+    QTemporaryDir dir;
+    const QString any = dir.filePath(QStringLiteral("any.xlsx"));
+    testsupport::WriteTemplateWorkbook(any, {{QStringLiteral("A"), {}, {}}});
+    const struct
+    {
+        const char *formula;   // nullptr: the sheet declares nothing
+        int screenType;
+        bool serves;
+    } cases[] = {{"=\"2,6\"", 2, true}, {"=\"2,6\"", 6, true}, {"=\"6\"", 2, false}, {"=\"6\"", 6, true},
+                 {nullptr, 2, false},  {"=\"x,2\"", 2, false}, {"=\" 2 , 6\"", 6, true}};
+    for (const auto &c : cases) {
+        office::Workbook book;
+        const office::Worksheet *sheet = book.addSheet(QStringLiteral("Mẫu"));
+        book.addSheet(QStringLiteral("Khác"));
+        book.setName({QStringLiteral("SCREENTYPE"), QStringLiteral("=\"2,6\""), QStringLiteral("Khác")});
+        if (c.formula)
+            book.setName({QStringLiteral("SCREENTYPE"), QString::fromUtf8(c.formula), QStringLiteral("Mẫu")});
+        const TQorImportForm importer(nullptr, any, c.screenType);
+        EXPECT_EQ(importer.IsImportSheet(book, *sheet), c.serves) << (c.formula ? c.formula : "none") << " " << c.screenType;
+    }
+}
+
+// An issue order read from a workbook whose third sheet alone declares issue orders: the header
+// from B3 to B6; one line per row with a code in column B, numbered without the empty row; units
+// and objects found by their names in another letter case; amounts from column G except the last
+// line's, which becomes price times quantity. The lines the order held before are replaced.
+TEST_F(StockOrderTest, AnIssueOrderIsReadFromTheSheetThatServesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lenh-xuat.xlsx"));
+    const QDate day = periodStart.addDays(6);
+    testsupport::WriteTemplateWorkbook(
+        path, {{QStringLiteral("HuongDan"), {{QStringLiteral("A1"), QStringLiteral("Mẫu lệnh nhập, lệnh xuất")}}, {}},
+               {QStringLiteral("Nhap"), {{QStringLiteral("B4"), QStringLiteral("SAI")}},
+                {{QStringLiteral("SCREENTYPE"), QStringLiteral("=\"2\"")},
+                 {QStringLiteral("DETAILS_STARTROW"), QStringLiteral("=Nhap!$A$11")}}},
+               {QStringLiteral("Xuat"),
+                {{QStringLiteral("B3"), day},
+                 {QStringLiteral("B4"), QStringLiteral("LX-0007")},
+                 {QStringLiteral("B5"), QStringLiteral("KHO1")},
+                 {QStringLiteral("B6"), QStringLiteral("Xuất cho cửa hàng \"Đức Thành\"")},
+                 {QStringLiteral("B11"), QStringLiteral("TR01")}, {QStringLiteral("D11"), QStringLiteral("cái")},
+                 {QStringLiteral("E11"), 1.0}, {QStringLiteral("F11"), 1000.0}, {QStringLiteral("G11"), 1000.0},
+                 {QStringLiteral("H11"), QStringLiteral("cửa hàng đức thành")},
+                 {QStringLiteral("I11"), QStringLiteral("51C-12345")},
+                 {QStringLiteral("C12"), QStringLiteral("dòng trống")},
+                 {QStringLiteral("B13"), QStringLiteral("SM01")}, {QStringLiteral("E13"), 3.0},
+                 {QStringLiteral("F13"), 10000.0}, {QStringLiteral("G13"), 60000.0},
+                 {QStringLiteral("N13"), QStringLiteral("Giao trước 9 giờ")},
+                 {QStringLiteral("B14"), QStringLiteral("CF01")}, {QStringLiteral("E14"), 2.0},
+                 {QStringLiteral("F14"), 2500.0}, {QStringLiteral("G14"), 1.0}},
+                {{QStringLiteral("SCREENTYPE"), QStringLiteral("=\"6\"")},
+                 {QStringLiteral("DETAILS_STARTROW"), QStringLiteral("=Xuat!$A$11")}}}});
+    auto form = order(168);
+    header(*form);
+    item(*form, 1, kNoStock);
+    item(*form, 2, kNoStock);
+    form->ImportFromExcel(path);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(form->edtCODE->text(), QStringLiteral("LX-0007"));
+    EXPECT_EQ(form->dedBILLDATE->Value(), day);
+    EXPECT_EQ(form->ebtStock->SQLLookup()->ID(), kStore);
+    EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("Xuất cho cửa hàng \"Đức Thành\""));
+    const struct
+    {
+        const char *code;
+        int item;
+        double qty, amount;
+    } expected[] = {{"TR01", kFifo2, 1, 1000}, {"SM01", kFifo, 3, 60000}, {"CF01", kFifo3, 2, 5000}};
+    for (int row = 1; row <= 3; ++row) {
+        const auto &e = expected[row - 1];
+        EXPECT_EQ(form->grdTK->Cells(ocLine, row), QString::number(row));
+        EXPECT_EQ(form->grdTK->Cells(ocItem, row), QString::fromUtf8(e.code));
+        EXPECT_EQ(cardID(*form, ocItem, row), e.item) << row;
+        EXPECT_EQ(number(*form, ocQty, row), e.qty) << row;
+        EXPECT_EQ(number(*form, ocAmount, row), e.amount) << row;
+        EXPECT_TRUE(form->LineInfo(row)) << row;
+    }
+    EXPECT_TRUE(form->grdTK->Cells(ocItem, 4).isEmpty());
+    EXPECT_EQ(cardID(*form, ocUnit, 1), kPiece);
+    EXPECT_EQ(cardID(*form, ocObject, 1), kCustomer);
+    EXPECT_EQ(cardID(*form, ocVehicle, 1), kVehicle);
+    EXPECT_EQ(form->grdTK->Cells(ocNote, 2), QStringLiteral("Giao trước 9 giờ"));
+    EXPECT_EQ(form->grdTK->Cells(ocItem, 0), QStringLiteral("MÃ HÀNG[3]"));
+    EXPECT_EQ(form->edtTotal->FloatValue(), 66000.0);
+    EXPECT_TRUE(form->grdTK->IsDirty());
+}
+
+// A template the import cannot use says so with the stage it reached and, where there is one, the
+// cause; nothing is saved.
+TEST_F(StockOrderTest, ATemplateThatCannotBeReadSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString noStart = dir.filePath(QStringLiteral("khong-dong-dau.xlsx"));
+    testsupport::WriteTemplateWorkbook(
+        noStart, {{QStringLiteral("Xuat"), {{QStringLiteral("B4"), QStringLiteral("LX-0008")}},
+                   {{QStringLiteral("SCREENTYPE"), QStringLiteral("=\"6\"")}}}});
+    const QString wrongType = dir.filePath(QStringLiteral("sai-loai.xlsx"));
+    testsupport::WriteTemplateWorkbook(wrongType, {{QStringLiteral("Xuat"), {}, {{QStringLiteral("SCREENTYPE"), QStringLiteral("=\"x,6\"")}}}});
+    const QString old = dir.filePath(QStringLiteral("mau-cu.xls"));
+    testsupport::WriteXlsFile(old, {{QStringLiteral("Xuat"), {{QStringLiteral("LX-0009")}}}});
+    const QString damaged = dir.filePath(QStringLiteral("hong.xlsx"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 not a workbook");
+    }
+    const struct
+    {
+        QString path;
+        QString start;   // how the message begins
+        bool whole;      // the message is that and no more
+    } cases[] = {{noStart, QStringLiteral("Error when \"Importing.\"\r\n"), false},
+                 {wrongType, QStringLiteral("Error when \"Open the source sheet.\""), true},
+                 {old, QStringLiteral("Error when \"Open the source sheet.\"\r\nMẫu nhập phiếu phải là tập tin .xlsx hoặc .xlsm."),
+                  true},
+                 {damaged, QStringLiteral("Error when \"Open Excel File.\"\r\n"), false}};
+    const QString before = orderRows();
+    for (const auto &c : cases) {
+        sink.clear();
+        auto form = order(168);
+        form->ImportFromExcel(c.path);
+        ASSERT_EQ(texts().size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(texts()[0].startsWith(c.start)) << texts()[0].toStdString();
+        EXPECT_EQ(texts()[0] == c.start, c.whole) << "the cause follows where there is one: " << texts()[0].toStdString();
+    }
+    EXPECT_EQ(orderRows(), before);
+}
+
+// Without a file the importer asks for one; closing the dialog says there is none to read.
+TEST_F(StockOrderTest, AnImportWithoutAFileSaysSo)
+{
+    auto form = order(167);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    runner.then([](QDialog &ADialog) { ADialog.reject(); });
+    form->ImportFromExcel();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Không có tập tin Excel để nhập.")});
 }
 
 } // namespace
