@@ -230,6 +230,38 @@ TEST_F(StockOrderTest, LinesFromTwoPurchaseOrdersAreInsertedNew)
     EXPECT_EQ(lines(721) + lines(722), sources);
 }
 
+// "Đơn hàng" lists the purchase orders; the one chosen brings its lines, after the lines already
+// there when the user keeps them.
+TEST_F(StockOrderTest, APurchaseOrderChosenInItsListBringsItsLines)
+{
+    RegisterCoreCardList();
+    storedOrder(725, 13, {{kFifo2, 6}, {kFifo3, 7}});
+    auto form = order(167);
+    header(*form);
+    item(*form, 1, kNoStock);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    int listed = 0;
+    runner.then([&](QDialog &ADialog) {
+        auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
+        for (int r = list.grd->FixedRows(); r < list.grd->FixedRows() + list.grd->DataRowCount(); ++r) {
+            ++listed;
+            if (list.grd->CellValue(1, r).toInt() == 725)
+                list.grd->SetRow(r);
+        }
+        bool useDefault = true;
+        list.DoSelectCommand(nullptr, useDefault);
+    });
+    sink.answer(7);   // No: the line typed first stays
+    form->cmdOrder->click();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_GE(listed, 1);
+    ASSERT_EQ(form->grdTK->CountValues(), 3) << texts().join(u'|').toStdString();
+    EXPECT_EQ(cardID(*form, ocItem, 1), kNoStock);
+    EXPECT_EQ(cardID(*form, ocItem, 2), kFifo2);
+    EXPECT_EQ(number(*form, ocQty, 3), 7.0);
+}
+
 // A save that cannot keep a line's goods is refused and writes nothing: a code that names no
 // goods; a stored order whose grid holds no goods line any more loses all its lines.
 TEST_F(StockOrderTest, ACodeWithoutGoodsIsRefusedAndAnEmptiedOrderLosesItsLines)
