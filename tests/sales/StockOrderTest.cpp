@@ -341,6 +341,27 @@ TEST_F(StockOrderTest, TheUndeliveredQuantityIsTheOrderedLessTheDelivered)
     EXPECT_EQ(form->edtTotalQty->FloatValue(), 13.0);
 }
 
+// An order linked to another voucher shows that voucher's lines in a grid that cannot be edited,
+// and its save writes its header and never those lines.
+TEST_F(StockOrderTest, ALinkedOrderShowsItsVouchersLinesAndSavesItsHeaderOnly)
+{
+    storedOrder(761, 13, {{kFifo, 4}, {kFifo2, 5}});
+    storedOrder(762, 25, {});
+    Exec(QStringLiteral("UPDATE tblorderheader SET INVOICELINK_ID = 761 WHERE ID = 762"));
+    const QStringList linked = lines(761);
+    auto form = order(167, 762);
+    EXPECT_FALSE(form->grdTK->isEnabled());
+    EXPECT_EQ(form->grdTK->CountValues(), 2);
+    EXPECT_EQ(number(*form, ocQty, 2), 5.0);
+    form->memNAME->setPlainText(QStringLiteral("Nhận theo đơn \"DH761\""));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblorderheader WHERE ID = 762")).toString(),
+              QStringLiteral("Nhận theo đơn \"DH761\""));
+    EXPECT_EQ(lines(761), linked);
+    EXPECT_TRUE(lines(762).isEmpty());
+}
+
 // ------------------------------------------------------------------------------------------------
 // Line entry
 
