@@ -190,37 +190,6 @@ int TfrmStockReceive::PutCode(int AItemID, double AQty)
 // ------------------------------------------------------------------------------------------------
 // Several goods from the goods list
 
-namespace {
-
-// The goods editor's list launcher: the program's picker events, the voucher's preparation of the
-// list before it loads, and the voucher's taking of several chosen goods before the list goes.
-class TGoodsPickLauncher : public TQorCustomCardListForm
-{
-public:
-    TGoodsPickLauncher(TfrmStockReceive *AForm)
-        : TQorCustomCardListForm(AForm)
-        , FForm(AForm)
-    {
-        SetupListLauncher(*this, true);
-        OnBeforeFreeForm = [this](TfrmQorForm *AList, bool &) {
-            if (auto *list = qobject_cast<TfrmCoreCardList *>(AList); list && list->ModalResult() == mrOk)
-                FForm->DoPickGoodsFromList(list);
-        };
-    }
-    bool Execute(QWidget *AParent, const QString &ASearchText, const TProvideListData &, bool AMultiSelect) override
-    {
-        return TQorCustomCardListForm::Execute(AParent, ASearchText, AMultiSelect, [this](QWidget *AList, bool ACreated) {
-            if (ACreated)
-                FForm->PrepareGoodsPicker(qobject_cast<TfrmQorForm *>(AList));
-        });
-    }
-
-private:
-    TfrmStockReceive *FForm;
-};
-
-} // namespace
-
 void TfrmStockReceive::PrepareGoodsPicker(TfrmQorForm *AList)
 {
     auto *goods = qobject_cast<TfrmListInventory *>(AList);
@@ -238,9 +207,14 @@ void TfrmStockReceive::PrepareGoodsPicker(TfrmQorForm *AList)
 
 void TfrmStockReceive::InstallGoodsPicker()
 {
-    edlInventory->SQLLookup()->CardListForm = new TGoodsPickLauncher(this);
+    const auto launcher = [this] {
+        return new TVoucherGoodsLauncher(
+            this, [this](TfrmQorForm *AList) { PrepareGoodsPicker(AList); },
+            [this](TfrmCoreCardList *AList) { DoPickGoodsFromList(AList); });
+    };
+    edlInventory->SQLLookup()->CardListForm = launcher();
     // The barcode box's list is the same goods list, over the voucher's store and date.
-    ebtInvBarcode->SQLLookup()->CardListForm = new TGoodsPickLauncher(this);
+    ebtInvBarcode->SQLLookup()->CardListForm = launcher();
 }
 
 void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)

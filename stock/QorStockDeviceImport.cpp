@@ -2,6 +2,7 @@
 // first; the lines reach the voucher only when nothing was left out, or when the user agrees to
 // what would be.
 #include "stock/QorStockReceive.h"
+#include "stock/QorStockImport.h"
 
 #include "controls/QorCardDetailsCopy.h"
 #include "controls/QorEditBtnEditLink.h"
@@ -163,8 +164,14 @@ void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
                win::MB_ICONINFORMATION);
 }
 
-void TfrmStockReceive::ImportFromWorkbook()
+void TfrmStockReceive::ImportFromWorkbook(const QString &AFileName)
 {
-    // The importer of voucher workbooks is not part of this version.
-    MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+    try {
+        TQorImportStock importer(this, AFileName, ScreenType());
+        importer.Execute();
+    } catch (const qor::Error &error) {
+        MsgBox(error.text(), win::MB_ICONERROR);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), win::MB_ICONERROR);
+    }
 }

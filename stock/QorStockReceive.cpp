@@ -177,17 +177,7 @@ void TfrmStockReceive::BuildHeader()
     // A picture put here belongs to no voucher: it never makes the voucher unsaved.
     QorImage1->SetAllowDirtyForm(false);
 
-    edtTotalQty = new TQorEdit(area);
-    edtTotalQty->setObjectName(QStringLiteral("edtTotalQty"));
-    edtTotalQty->setToolTip(QStringLiteral("Tổng số lượng chưa quy đổi"));
-    edtTotalQty->setReadOnly(true);
-    edtTotalQty->setAlignment(Qt::AlignRight);
-    edtTotalQty->SetEditType(etFloat);
-    edtTotal = new TQorEdit(area);
-    edtTotal->setObjectName(QStringLiteral("edtTotal"));
-    edtTotal->setReadOnly(true);
-    edtTotal->setAlignment(Qt::AlignRight);
-    edtTotal->SetEditType(etMoney);
+    CreateVoucherTotals(this, edtTotal, edtTotalQty);
 
 }
 
@@ -447,21 +437,7 @@ void TfrmStockReceive::SetupGridEditors()
 {
     TQorConnection *cnn = Connection();
     const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
-        if (!ALink)
-            ALink = new TQorEditBtnEditLink(this);
-        TQorSQLLookup &lookup = *ALink->SQLLookup();
-        lookup.SetConnection(cnn);
-        if (AType != ctUnknown) {
-            lookup.SetCardType(AType);
-            lookup.CardDetails.CardType = AType;
-        }
-        if (!ASql.isEmpty())
-            lookup.SetSQL(ASql);
-        if (ADisplay >= 0)
-            lookup.DisplayFieldIndex = ADisplay;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpLineLookup(ALink, this, cnn, AType, ASql, ADisplay);
     };
     link(edlInventory, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;

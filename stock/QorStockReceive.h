@@ -168,7 +168,9 @@ public:
     void mnImportPDAClick();
     bool OpenDeviceFile(const QString &AFileName);
     void ImportDeviceFileLines(bool AAppend);
-    void ImportFromWorkbook();
+    // "Nhập phiếu từ Excel": the voucher's header and lines from a workbook template, AFileName
+    // (empty: asked for) of the voucher's screen type; a failure is shown.
+    void ImportFromWorkbook(const QString &AFileName = QString());
     // The batch the last scan carried.
     QString Package() const { return FPackage; }
 
@@ -219,6 +221,8 @@ public:
     QAction *acActiveBarcode = nullptr;
 
     int LinkID() const { return int(FLinkID); }
+    // The form's switch for its grid's events, which an import turns off while it writes cells.
+    bool &EnableEvents() { return FEnableEvent; }
     bool DisplayAlert = true;            // stock messages as message boxes, else as cell comments
 
 protected:
@@ -302,10 +306,6 @@ private:
 // form hands it the report variables of the voucher. Answers the previous printer.
 using TStockVoucherPrinter = std::function<void(const TQorReportVars &)>;
 TStockVoucherPrinter SetStockVoucherPrinter(TStockVoucherPrinter APrinter);
-
-// Whether vouchers of the type print as soon as they are saved (the company's voucher category,
-// else the category's default), and how many copies.
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies);
 
 // Registers the stock voucher form, which the commands of stock receipts and issues open.
 void RegisterStockForms();

@@ -53,8 +53,7 @@ bool TfrmStockReceive::HasCard(int ACol, int ARow) const
 
 int TfrmStockReceive::CardID(int ACol, int ARow) const
 {
-    const TQorCardDetails *card = grdTK->GetCellCardDetails(ACol, ARow);
-    return card ? card->ID : 0;
+    return LineCardID(grdTK, ACol, ARow);
 }
 
 void TfrmStockReceive::PutCard(int ACol, int ARow, TQorGridLookupLink *ALink, qint64 AID)
@@ -70,16 +69,12 @@ void TfrmStockReceive::PutCard(int ACol, int ARow, const TQorCardDetails &ACard,
 
 double TfrmStockReceive::Number(int ACol, int ARow) const
 {
-    try {
-        return grdTK->Floats(ACol, ARow);
-    } catch (...) {
-        return 0;
-    }
+    return LineNumber(grdTK, ACol, ARow);
 }
 
 void TfrmStockReceive::SetNumber(int ACol, int ARow, double AValue)
 {
-    grdTK->SetDecimals(ACol, ARow, TQorDecimal::FromDouble(AValue));
+    SetLineNumber(grdTK, ACol, ARow, AValue);
 }
 
 QDateTime TfrmStockReceive::VoucherDate() const
@@ -456,24 +451,10 @@ void TfrmStockReceive::LoadLineItemInfo(int, bool ANewInfo, TQorItemInfo *AInfo,
     if (!ANewInfo && AInfo->ItemID == AInfo->PrevItem)
         return;
     const auto integer = [&AQuery](const char *name) { return AQuery.FieldByName(QString::fromLatin1(name)).AsInteger(); };
-    AInfo->CostAccountID = integer("COSACCOUNNT_ID");
-    AInfo->SalesAccountID = integer("INCOMEACCOUNT_ID");
-    AInfo->PurchaseAccountID = integer("PURCHASEACCOUNT_ID");
-    AInfo->SalesReturnAccountID = integer("SALERETURNACCOUNT_ID");
+    ReadLineGoodsFacts(*Connection(), AQuery, *AInfo);
     AInfo->UNIT_ID = integer("UNIT_ID");
     AInfo->UNIT2_ID = integer("UNIT2_ID");
-    AInfo->COS_ID = integer("COS_ID");
-    AInfo->MIN_IN_STOCK = AQuery.FieldByName(QStringLiteral("MIN_IN_STOCK")).AsFloat();
     AInfo->MAX_IN_STOCK = AQuery.FieldByName(QStringLiteral("MAXRECEIVE")).AsFloat();
-    AInfo->Tax = TQorTaxInfo();
-    AInfo->Tax.TaxID = integer("TAX_ID");
-    AInfo->ImportTax = TQorTaxInfo();
-    AInfo->ImportTax.TaxID = integer("IMPORTTAX_ID");
-    AInfo->ExciseTax = TQorTaxInfo();
-    AInfo->ExciseTax.TaxID = integer("EXCISETAX_ID");
-    for (TQorTaxInfo *tax : {&AInfo->Tax, &AInfo->ImportTax, &AInfo->ExciseTax})
-        if (tax->TaxID > 0)
-            GetTaxInfo(*Connection(), *tax);
     AInfo->UnitCalc.Item_ID = AInfo->ItemID;
     AInfo->UnitCalc.RATE = AQuery.FieldByName(QStringLiteral("RATE")).AsFloat();
     AInfo->UnitCalc.Unit_ID = AInfo->UNIT_ID;

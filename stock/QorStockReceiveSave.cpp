@@ -264,14 +264,8 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
             if (row > grdTK->LastDataRow())
                 grdTK->SetRowCount(grdTK->RowCount() + 1);
             grdTK->SetCells(scLine, row, QString::number(row - grdTK->FixedRows() + 1));
-            TQorCardDetails goods = edlInventory->SQLLookup()->CardDetails;
-            goods.ID = item;
-            goods.CODE = f("CINVENTORY").AsString();
-            goods.NAME = f("NINVENTORY").AsString();
-            goods.TextDisplay = goods.CODE;
-            goods.Found = true;
-            goods.HasArrayResult = false;
-            goods.ArrayResult.clear();
+            const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item,
+                                                        f("CINVENTORY").AsString(), f("NINVENTORY").AsString());
             PutCard(scItem, row, goods, goods.CODE);
 
             TQorItemInfo info;
@@ -280,18 +274,7 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
             info.STOCKRECEIVE_ID = f("STOCKRECEIVE_ID").AsInteger();
             info.UNIT_ID = f("UNIT_ID").AsInteger();
             info.UNIT2_ID = f("UNIT2_ID").AsInteger();
-            info.Tax.TaxID = f("TAX_ID").AsInteger();
-            info.ImportTax.TaxID = f("IMPORTTAX_ID").AsInteger();
-            info.ExciseTax.TaxID = f("EXCISETAX_ID").AsInteger();
-            for (TQorTaxInfo *tax : {&info.Tax, &info.ImportTax, &info.ExciseTax})
-                if (tax->TaxID > 0)
-                    GetTaxInfo(cnn, *tax);
-            info.COS_ID = f("COS_ID").AsInteger();
-            info.PurchaseAccountID = f("PURCHASEACCOUNT_ID").AsInteger();
-            info.CostAccountID = f("COSACCOUNNT_ID").AsInteger();
-            info.SalesAccountID = f("INCOMEACCOUNT_ID").AsInteger();
-            info.SalesReturnAccountID = f("SALERETURNACCOUNT_ID").AsInteger();
-            info.MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
+            ReadLineGoodsFacts(cnn, *rows, info);
             info.UnitCost = fromOrder ? 0 : f("UNITCOST").AsFloat();
             info.TotalCost = f("QTY").AsFloat() * info.UnitCost;
             GetUnitCalcInfo(cnn, item, f("UNIT_ID").AsInteger(), f("QTY").AsFloat(), info.UnitCalc);
@@ -465,10 +448,7 @@ bool TfrmStockReceive::DoRecordData()
         const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
         qint64 voucher = stored ? GetCardID() : 0;
         if (!statusOnly) {
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, TransTypeID, CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
+            InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
             const int type = TransTypeID;
             if ((type == 1 || type == 3 || type == 4 || type == 6) && ebtOBJECT_ID->SQLLookup()->ID() <= 0 &&
                 memOBJECTNAME->toPlainText().trimmed().isEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty()) {
@@ -743,24 +723,4 @@ void TfrmStockReceive::DoAfterRecord(QObject *ASender, const TQorCardDetails &AC
     });
     FoldItemIDs.clear();
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
-}
-
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies)
-{
-    ACopies = 0;
-    for (const QString &sql :
-         {QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecatcompany tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID WHERE tt.ID = %1 AND tc.COMPANY_ID = %2")
-              .arg(ATransTypeID)
-              .arg(CurrentCompanyID),
-          QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecat tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.ID WHERE tt.ID = %1")
-              .arg(ATransTypeID)}) {
-        const auto rows = ExecuteOrRaise(AConnection, sql);
-        if (rows->Eof())
-            continue;
-        ACopies = rows->Fields(1).AsInteger();
-        return rows->Fields(0).AsInteger() != 0;
-    }
-    return false;
 }

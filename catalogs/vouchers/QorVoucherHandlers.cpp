@@ -3,17 +3,23 @@
 
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
+#include "framework/QorCoreCardList.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransaction.h"
 #include "reports/engine/QorTypesApp.h"
+#include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
+#include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorCommandDispatch.h"
+#include "shell/QorListLaunchers.h"
 #include "shell/QorTransStamps.h"
 
 #include <QHeaderView>
@@ -366,4 +372,142 @@ bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction)
         return true;
     MsgBox(QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ."), kError);
     return false;
+}
+
+bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies)
+{
+    ACopies = 0;
+    for (const QString &sql :
+         {QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecatcompany tc ON "
+                         "tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID WHERE tt.ID = %1 AND tc.COMPANY_ID = %2")
+              .arg(ATransTypeID)
+              .arg(CurrentCompanyID),
+          QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecat tc ON "
+                         "tt.TRANSTYPECAT_ID = tc.ID WHERE tt.ID = %1")
+              .arg(ATransTypeID)}) {
+        const auto rows = ExecuteOrRaise(AConnection, sql);
+        if (rows->Eof())
+            continue;
+        ACopies = rows->Fields(1).AsInteger();
+        return rows->Fields(0).AsInteger() != 0;
+    }
+    return false;
+}
+
+void SetUpLineLookup(TQorEditBtnEditLink *&ALink, QObject *AOwner, TQorConnection *AConnection, TQorCardType AType,
+                     const QString &ASql, int ADisplay)
+{
+    if (!ALink)
+        ALink = new TQorEditBtnEditLink(AOwner);
+    TQorSQLLookup &lookup = *ALink->SQLLookup();
+    lookup.SetConnection(AConnection);
+    if (AType != ctUnknown) {
+        lookup.SetCardType(AType);
+        lookup.CardDetails.CardType = AType;
+    }
+    if (!ASql.isEmpty())
+        lookup.SetSQL(ASql);
+    if (ADisplay >= 0)
+        lookup.DisplayFieldIndex = ADisplay;
+    lookup.UpdateItemsLater = true;
+    lookup.EnableCheck = true;
+    lookup.SetEnableSQLLookup(true);
+}
+
+TVoucherGoodsLauncher::TVoucherGoodsLauncher(QObject *AOwner, std::function<void(TfrmQorForm *)> AOnPrepare,
+                                             std::function<void(TfrmCoreCardList *)> AOnChosen)
+    : TQorCustomCardListForm(AOwner)
+    , FOnPrepare(std::move(AOnPrepare))
+{
+    SetupListLauncher(*this, true);
+    OnBeforeFreeForm = [AOnChosen = std::move(AOnChosen)](TfrmQorForm *AList, bool &) {
+        if (auto *list = qobject_cast<TfrmCoreCardList *>(AList); list && list->ModalResult() == mrOk && AOnChosen)
+            AOnChosen(list);
+    };
+}
+
+bool TVoucherGoodsLauncher::Execute(QWidget *AParent, const QString &ASearchText, const TProvideListData &,
+                                    bool AMultiSelect)
+{
+    return TQorCustomCardListForm::Execute(AParent, ASearchText, AMultiSelect, [this](QWidget *AList, bool ACreated) {
+        if (ACreated && FOnPrepare)
+            FOnPrepare(qobject_cast<TfrmQorForm *>(AList));
+    });
+}
+
+void ReadLineGoodsFacts(TQorConnection &AConnection, dac::DataSet &ARow, TQorItemInfo &AInfo)
+{
+    const auto integer = [&ARow](const char *AName) { return ARow.FieldByName(QString::fromLatin1(AName)).AsInteger(); };
+    AInfo.COS_ID = integer("COS_ID");
+    AInfo.PurchaseAccountID = integer("PURCHASEACCOUNT_ID");
+    AInfo.CostAccountID = integer("COSACCOUNNT_ID");
+    AInfo.SalesAccountID = integer("INCOMEACCOUNT_ID");
+    AInfo.SalesReturnAccountID = integer("SALERETURNACCOUNT_ID");
+    AInfo.MIN_IN_STOCK = ARow.FieldByName(QStringLiteral("MIN_IN_STOCK")).AsFloat();
+    AInfo.Tax = TQorTaxInfo();
+    AInfo.Tax.TaxID = integer("TAX_ID");
+    AInfo.ImportTax = TQorTaxInfo();
+    AInfo.ImportTax.TaxID = integer("IMPORTTAX_ID");
+    AInfo.ExciseTax = TQorTaxInfo();
+    AInfo.ExciseTax.TaxID = integer("EXCISETAX_ID");
+    for (TQorTaxInfo *tax : {&AInfo.Tax, &AInfo.ImportTax, &AInfo.ExciseTax})
+        if (tax->TaxID > 0)
+            GetTaxInfo(AConnection, *tax);
+}
+
+double LineNumber(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    try {
+        return AGrid->Floats(ACol, ARow);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void SetLineNumber(TQorStringGrid *AGrid, int ACol, int ARow, double AValue)
+{
+    AGrid->SetDecimals(ACol, ARow, TQorDecimal::FromDouble(AValue));
+}
+
+int LineCardID(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    const TQorCardDetails *card = AGrid->GetCellCardDetails(ACol, ARow);
+    return card ? card->ID : 0;
+}
+
+void CreateVoucherTotals(TfrmCustomInvoice *AForm, TQorEdit *&ATotal, TQorEdit *&ATotalQty)
+{
+    QWidget *area = AForm->ClientArea();
+    ATotalQty = new TQorEdit(area);
+    ATotalQty->setObjectName(QStringLiteral("edtTotalQty"));
+    ATotalQty->setToolTip(QStringLiteral("Tổng số lượng chưa quy đổi"));
+    ATotalQty->setReadOnly(true);
+    ATotalQty->setAlignment(Qt::AlignRight);
+    ATotalQty->SetEditType(etFloat);
+    ATotal = new TQorEdit(area);
+    ATotal->setObjectName(QStringLiteral("edtTotal"));
+    ATotal->setReadOnly(true);
+    ATotal->setAlignment(Qt::AlignRight);
+    ATotal->SetEditType(etMoney);
+}
+
+QString DrawVoucherNumber(TfrmCustomInvoice &AForm, const QString &ATyped)
+{
+    if (!IsAutoCode(ATyped))
+        return ATyped;
+    return GetNewVoucherCode(*AForm.Connection(), CurrentPeriodID, AForm.TransTypeID, AForm.CardDetails().TABLENAME,
+                             QString(), QStringLiteral("CODE"), QString(), 8);
+}
+
+TQorCardDetails LineGoodsCard(const TQorCardDetails &AColumn, int AID, const QString &ACode, const QString &AName)
+{
+    TQorCardDetails goods = AColumn;
+    goods.ID = AID;
+    goods.CODE = ACode;
+    goods.NAME = AName;
+    goods.TextDisplay = ACode;
+    goods.Found = true;
+    goods.HasArrayResult = false;
+    goods.ArrayResult.clear();
+    return goods;
 }

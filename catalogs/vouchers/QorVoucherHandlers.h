@@ -5,6 +5,7 @@
 // and help buttons of the command bar, the action that puts the caret into the grid, the column
 // options and the totals laid out under their columns.
 #include "framework/QorCustomInvoiceForm.h"
+#include "framework/QorCustomCardListForm.h"
 
 #include <functional>
 
@@ -14,6 +15,13 @@ class QWidget;
 class TQorComboBox;
 class TQorItemsGrid;
 class TQorDateEdit;
+class TQorEdit;
+struct TQorItemInfo;
+namespace dac {
+class DataSet;
+}
+class TQorEditBtnEditLink;
+class TfrmCoreCardList;
 class TQorStringGrid;
 
 // Switches a form's event flag off for a scope and back on at its end, also when an exception
@@ -143,3 +151,50 @@ void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);
 // Whether the voucher may be printed by AAction: only a saved one, its layout designed at any
 // time; says so to the user when not.
 bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction); // AAction: a TQorActionPrint
+
+// Whether vouchers of the type print as soon as they are saved (the company's voucher category,
+// else the category's default), and how many copies.
+bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies);
+
+// The editor of a catalog column of a line grid (made for AOwner when missing): bound to the
+// connection, of the card type, listing ASql (empty: the catalog's own list), showing the field
+// ADisplay (-1: the lookup's own) and checking that what is typed is a card.
+void SetUpLineLookup(TQorEditBtnEditLink *&ALink, QObject *AOwner, TQorConnection *AConnection, TQorCardType AType,
+                     const QString &ASql, int ADisplay);
+
+// The list launcher of a line grid's goods editor: AOnPrepare readies the list the first time it
+// is made, before it loads; AOnChosen takes the goods ticked in it when it closes with OK, before
+// it goes.
+class TVoucherGoodsLauncher : public TQorCustomCardListForm
+{
+public:
+    TVoucherGoodsLauncher(QObject *AOwner, std::function<void(TfrmQorForm *)> AOnPrepare,
+                          std::function<void(TfrmCoreCardList *)> AOnChosen);
+    bool Execute(QWidget *AParent, const QString &ASearchText, const TProvideListData &AProvide,
+                 bool AMultiSelect) override;
+
+private:
+    std::function<void(TfrmQorForm *)> FOnPrepare;
+};
+
+// The goods facts a line carries, from a row that joins the goods (their costing method, four
+// accounts, minimum stock and three taxes, each tax read in full).
+void ReadLineGoodsFacts(TQorConnection &AConnection, dac::DataSet &ARow, TQorItemInfo &AInfo);
+
+// A number cell of a line grid (0 for an empty cell or one that holds no number), and the ID of a
+// catalog cell's card (0 for none).
+double LineNumber(const TQorStringGrid *AGrid, int ACol, int ARow);
+void SetLineNumber(TQorStringGrid *AGrid, int ACol, int ARow, double AValue);
+int LineCardID(const TQorStringGrid *AGrid, int ACol, int ARow);
+
+// The two read-only totals under a voucher's grid: the quantity (before conversion) and the
+// amount, in AForm's client area.
+void CreateVoucherTotals(TfrmCustomInvoice *AForm, TQorEdit *&ATotal, TQorEdit *&ATotalQty);
+
+// The number a voucher is saved under: the next free one of its kind in the working period when
+// ATyped asks for one ("#AutoCode"), else ATyped.
+QString DrawVoucherNumber(TfrmCustomInvoice &AForm, const QString &ATyped);
+
+// The goods card of a stored line: the column's catalog settings (AColumn) with the goods found,
+// shown by their code, without a result list.
+TQorCardDetails LineGoodsCard(const TQorCardDetails &AColumn, int AID, const QString &ACode, const QString &AName);

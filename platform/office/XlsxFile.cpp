@@ -50,6 +50,10 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     }
     for (auto it = file.DefinedNames().cbegin(); it != file.DefinedNames().cend(); ++it)
         book.setName({it.key(), u'=' + it.value(), QString()});
+    // A sheet's own names are kept under that sheet, so that each sheet may declare its own.
+    for (const xlsx::XlsxWorkbook::LocalName &local : file.LocalNames())
+        if (local.SheetIndex >= 0 && local.SheetIndex < int(file.Sheets().size()))
+            book.setName({local.Name, u'=' + local.Text, file.Sheets()[size_t(local.SheetIndex)].Name});
 }
 
 void WriteWorkbookFile(const Workbook &book, const QString &path)

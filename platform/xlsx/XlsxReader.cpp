@@ -407,8 +407,11 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         } else if (xml.name() == u"definedName") {
             const QString name = xml.attributes().value(QLatin1String("name")).toString();
             const bool local = xml.attributes().hasAttribute(QLatin1String("localSheetId"));
+            const int sheetIndex = xml.attributes().value(QLatin1String("localSheetId")).toInt();
             const QString text = xml.readElementText();
             (local ? localNames : book.m_names).insert(name, text);
+            if (local)
+                book.m_localNames.push_back({name, sheetIndex, text});
         }
     }
     CheckXml(xml, path, QStringLiteral("workbook"));

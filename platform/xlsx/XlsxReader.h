@@ -66,10 +66,20 @@ public:
     const XlsxSheet &Sheet(const QString &name) const;   // raises when there is no such sheet
     // Defined names as the file stores them: name -> "Sheet1!$A$1:$C$10" (no leading '=').
     const QHash<QString, QString> &DefinedNames() const { return m_names; }
+    // The names that belong to one sheet, each with the sheet's position (from 0) and its text
+    // as stored; a name several sheets declare appears once for each.
+    struct LocalName
+    {
+        QString Name;
+        int SheetIndex = 0;
+        QString Text;
+    };
+    const std::vector<LocalName> &LocalNames() const { return m_localNames; }
 
 private:
     std::vector<XlsxSheet> m_sheets;
     QHash<QString, QString> m_names;
+    std::vector<LocalName> m_localNames;
 };
 
 // Whether a number format shows a date or a time (its day, month, year, hour or second codes

@@ -166,8 +166,8 @@ const WalkRow kWalk[] = {
     {164, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
     {165, "Báo cáo chi tiết doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {166, "Báo cáo tổng hợp doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {167, "Lệnh nhập hàng", "list, card not built", "no rights"}, // Warehouse receipt and issue orders and their line entry
-    {168, "Lệnh xuất hàng", "list, card not built", "no rights"}, // Warehouse receipt and issue orders and their line entry
+    {167, "Lệnh nhập hàng", "list and card", "no rights"},
+    {168, "Lệnh xuất hàng", "list and card", "no rights"},
     {169, "Xuất hao hụt", "list and card", "no rights"},
     {170, "Bảng kê hao hụt", "form", "no rights"},
     {171, "Bảng kê xuất theo PTVC & Hao hụt", "form", "no rights"},
