@@ -1,4 +1,5 @@
 #include "sales/QorStockOrder.h"
+#include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -35,8 +36,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 
 const TVoucherColumnHead kColumns[ocColumnCount] = {
     {"STT", 32},         {"MÃ", 90},          {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐƠN VỊ", 60},  {"SLG", 70},

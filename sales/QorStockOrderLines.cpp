@@ -3,6 +3,7 @@
 // compartments), the totals and the count of lines, and the lines taken in bulk from orders, the
 // reorder list and the goods list.
 #include "sales/QorStockOrder.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDBGrid2.h"
@@ -28,9 +29,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr int kYes = 6;
+using namespace MsgType;
 
 // The values of a row a list handed back, "NAME=value" each, by name in capitals.
 QHash<QString, QString> pairValues(const QStringList &APairs)

@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the warehouse order.
 #include "sales/QorStockOrder.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -31,9 +32,9 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 
-QString num(double AValue)
+QString numberSql(double AValue)
 {
     return QString::number(AValue, 'g', 15);
 }
@@ -335,7 +336,7 @@ bool TfrmStockOrder::DoRecordData()
                                   QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
                                   QStringLiteral("CURRENCY_ID = ") + id(SessionInfo[lrCurrencyID].toLongLong()),
                                   QStringLiteral("RATE = 1"),
-                                  QStringLiteral("ITEMSAMOUNT = ") + num(edtTotal->FloatValue()),
+                                  QStringLiteral("ITEMSAMOUNT = ") + numberSql(edtTotal->FloatValue()),
                                   QStringLiteral("SCREENTYPE_ID = ") + QString::number(FStockRecevie ? 17 : 18),
                                   QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
             if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, order,
@@ -412,14 +413,14 @@ bool TfrmStockOrder::WriteLines(qint64 AID, bool ANew)
                         QStringLiteral("ITEM_ID = ") + id(info->ItemID),
                         QStringLiteral("NAME = ") + quoted(grdTK->Cells(ocName, row).trimmed()),
                         QStringLiteral("UNIT_ID = ") + id(CardID(ocUnit, row)),
-                        QStringLiteral("QTY = ") + num(Number(ocQty, row)),
-                        QStringLiteral("ITEMSAMOUNT = ") + num(Number(ocPrice, row)),
-                        QStringLiteral("ITEMSAMOUNT2 = ") + num(Number(ocPrice2, row)),
-                        QStringLiteral("AMOUNT = ") + num(Number(ocAmount, row))};
+                        QStringLiteral("QTY = ") + numberSql(Number(ocQty, row)),
+                        QStringLiteral("ITEMSAMOUNT = ") + numberSql(Number(ocPrice, row)),
+                        QStringLiteral("ITEMSAMOUNT2 = ") + numberSql(Number(ocPrice2, row)),
+                        QStringLiteral("AMOUNT = ") + numberSql(Number(ocAmount, row))};
         if (grdTK->GetCellCardDetails(ocUnit2, row))
             set << QStringLiteral("UNIT2_ID = ") + id(CardID(ocUnit2, row))
-                << QStringLiteral("RATEQTY = ") + num(Number(ocRateQty, row))
-                << QStringLiteral("ACTQTY = ") + num(Number(ocActQty, row));
+                << QStringLiteral("RATEQTY = ") + numberSql(Number(ocRateQty, row))
+                << QStringLiteral("ACTQTY = ") + numberSql(Number(ocActQty, row));
         const TQorCardDetails *object = grdTK->GetCellCardDetails(ocObject, row);
         const int objectID = object ? object->ID : 0;
         set << QStringLiteral("DEPARTMENT_ID = ") + id(CardID(ocDept, row))
@@ -430,7 +431,7 @@ bool TfrmStockOrder::WriteLines(qint64 AID, bool ANew)
             << QStringLiteral("OBJECT_ID = ") + id(objectID)
             << QStringLiteral("JOB_ID = ") + id(CardID(ocJob, row))
             << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(ocExpenseObject, row))
-            << QStringLiteral("QTY_LOSS = ") + num(Number(ocQtyLoss, row))
+            << QStringLiteral("QTY_LOSS = ") + numberSql(Number(ocQtyLoss, row))
             << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(ocPackage, row))
             << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(ocExpiredDate, row))
             << QStringLiteral("LOCATION_ID = ") + id(CardID(ocLocation, row))
