@@ -6,6 +6,8 @@
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/stock/QorNXTReports.h"
+#include "reports/engine/stock/QorStockLists.h"
+#include "reports/engine/stock/QorTransportReports.h"
 #include "shell/QorSessionInfo.h"
 
 #include <QFileInfo>
@@ -25,6 +27,22 @@ QHash<QString, TReportRunner> BuiltRunners()
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTDetailsReport(v); });
     runners.insert(QStringLiteral("RunNXTTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTTotalReport(v); });
+    // Stock, transport and fuel lists.
+    using Plain = void (*)(const TQorReportVars &);
+    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, Plain>>{
+             {"RunBarcodeListReport", RunBarcodeListReport}, {"RunReorderReport", RunReorderReport},
+             {"RunNearExpiryReport", RunNearExpiryReport}, {"RunNegativeStockReport", RunNegativeStockReport},
+             {"RunStockCountReport", RunStockCountReport}, {"RunDeliveryListReport", RunDeliveryListReport},
+             {"RunTransportLossReport", RunTransportLossReport}, {"RunSpendingReport", RunSpendingReport},
+             {"RunCollectionReport", RunCollectionReport}})
+        runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int, int) { run(v); });
+    using WithMode = void (*)(const TQorReportVars &, int);
+    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, WithMode>>{
+             {"RunItemsByVehicleReport", RunItemsByVehicleReport}, {"RunRegisterProductReport", RunRegisterProductReport},
+             {"RunTotalExportProductReport", RunTotalExportProductReport}, {"RunKeProductReport", RunKeProductReport},
+             {"RunTHNXTxangReport", RunTHNXTxangReport}, {"RunExportForCustomerReport", RunExportForCustomerReport},
+             {"RunNXTTaiKhoReport", RunNXTTaiKhoReport}})
+        runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int m, int) { run(v, m); });
     return runners;
 }
 

@@ -1,5 +1,12 @@
 #include "StockReportFixture.h"
 
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "util/QorDecimal.h"
+
+#include <QDialog>
+
 namespace qortest {
 
 void StockReportFixture::SetUpTestSuite()
@@ -55,6 +62,49 @@ void StockReportFixture::AddRevenue(int voucher, int item, int stockLine, const 
              .arg(item)
              .arg(stockLine)
              .arg(amount));
+}
+
+void StockReportFixture::AddVoucherOf(int id, const QString &posted, int company, int period, int transType)
+{
+    AddVoucher(id, posted, 2, transType);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET COMPANY_ID = %1, PERIOD_ID = %2 WHERE ID = %3").arg(company).arg(period).arg(id));
+}
+
+StockReportFixture::Captured StockReportFixture::Capture(const TQorReportVars &vars, const QStringList &variables)
+{
+    Captured shown;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        shown.previewed = true;
+        for (auto [slot, into] : {std::pair{&module->frxDBDataset, &shown.rows}, std::pair{&module->frxDBDataset1, &shown.rows1},
+                                  std::pair{&module->frxDBDataset2, &shown.rows2}})
+            if (slot->DataSet)
+                *into = *slot->DataSet;
+        for (const QString &name : variables)
+            shown.vars.insert(name, module->rpt.VariableValue(name));
+        shown.pages = int(module->rpt.Prepared().pages.size());
+        dialog.done(0);
+    });
+    ui::ScopedModalRunner scope(runner);
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope(sink);
+    RunReport(nullptr, vars);
+    for (const auto &m : sink.shown())
+        shown.messages << m.text;
+    return shown;
+}
+
+QString StockReportFixture::CellText(dac::DataSet &rows, int row, const char *field)
+{
+    const int column = rows.FindFieldIndex(QLatin1String(field));
+    if (column < 0)
+        return QStringLiteral("no column");
+    const QVariant v = rows.Cell(row, column);
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    bool number = false;
+    v.toString().toDouble(&number);
+    return number ? TQorDecimal::FromVariant(v).ToString() : v.toString();
 }
 
 } // namespace qortest
