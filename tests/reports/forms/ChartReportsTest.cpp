@@ -18,7 +18,14 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLineSeries>
+#include <QCheckBox>
+#include <QDialog>
 #include <QStackedBarSeries>
+#include <QTemporaryDir>
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorSessionInfo.h"
 
 namespace qortest {
 namespace {
@@ -216,6 +223,49 @@ TEST_F(ChartReports, IssuesByJobAMonthAColumnInMillions)
     EXPECT_EQ(values(bars(receipts->Chart())->barSets()[0]).mid(0, 4), (QList<double>{0, 30, 0, 0}));
 }
 
+// With quantities counted every column sums the quantity undivided, whatever the hidden unit
+// holds; the left axis says so.
+TEST_F(ChartReports, QuantitiesAreCountedWithoutTheValueUnit)
+{
+    auto form = open(112, crtBillion);
+    ASSERT_TRUE(form);
+    form->chkCalcQTY->click();   // refreshes
+    EXPECT_TRUE(form->cbbCurrUnit->isHidden());
+    EXPECT_EQ(form->CurrencyRound(), crtBillion);
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(values(b->barSets()[0]).mid(0, 3), (QList<double>{1, 0, 1}));
+    EXPECT_EQ(form->Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Số lượng"));
+}
+
+// The choices are kept in the settings file, section ChartReport, after each refresh, and the
+// next chart opens with them; the print preview shows the chart.
+TEST_F(ChartReports, ChoicesAreKeptAndTheChartPreviews)
+{
+    QTemporaryDir folder;
+    SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+    {
+        auto form = open(112, crtThousands);
+        ASSERT_TRUE(form);
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        QString title;
+        runner.then([&](QDialog &preview) {
+            title = preview.windowTitle();
+            preview.done(0);
+        });
+        form->PrintPreview();
+        EXPECT_EQ(runner.opened(), 1);
+        EXPECT_EQ(title, QStringLiteral("BÁO CÁO GIÁ TRỊ HÀNG XUẤT THEO VỤ VIỆC"));
+    }
+    TIniFile ini(folder.filePath(QStringLiteral("sysinfo.ini")));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("ChartReport"), QStringLiteral("cbbCurrUnit"), -1), 1);
+    TfrmCustomReportChart again;
+    again.construct(nullptr, command(112), &Cnn());
+    EXPECT_EQ(again.cbbCurrUnit->currentIndex(), 1);
+    EXPECT_EQ(again.QorChoiceDate1->ChoiceDateType(), cdtYear);
+}
+
 // The department's plan of the working period, 80 in January and in March: plan points 80 and
 // 80, running plan 80 and 160; the plan row of another period does not show.
 TEST_F(ChartReports, PlanLinesOfTheDepartmentInTheWorkingPeriod)
@@ -237,6 +287,13 @@ TEST_F(ChartReports, PlanLinesOfTheDepartmentInTheWorkingPeriod)
     EXPECT_EQ(values(b->barSets()[0]).mid(0, 3), (QList<double>{100, 0, 50}));
     EXPECT_EQ(form->HintText(2, QStringLiteral("3"), QStringLiteral("Vật tư"), 50, 2), QStringLiteral("Tháng: 3, tổng: 50,00; Vật tư: 50,00"));
     picture(*form, QStringLiteral("chart-134-plan.png"));
+    // By month the plan is the month of @DATE1, which the chart's own query set on the session.
+    form->QorChoiceDate1->SetChoiceDateType(cdtMonth);
+    form->QorChoiceDate1->SetMonth(3);
+    form->QorChoiceDate1->SetYear(2025);
+    form->Refresh();
+    EXPECT_EQ(ys(line(form->Chart(), QStringLiteral("KẾ HOẠCH"))), QList<double>{80});
+    EXPECT_EQ(form->ReportVars().Date1.date(), QDate(2025, 3, 1));
 }
 
 // The day columns of a free range: labelled day/month without leading zeros, none for a range

@@ -9,6 +9,7 @@
 #include "reports/engine/QorReportDispatcher.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -173,14 +174,23 @@ TEST_F(StockListsTest, StockCountListsTheCountsOfThePeriod)
     }
 }
 
-TEST_F(StockListsTest, AMissingTemplateIsSaidAndNothingIsShown)
+TEST_F(StockListsTest, AMissingOrDamagedTemplateIsSaidAndNothingIsShown)
 {
-    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\KHONGCO.fr3' WHERE ID = 191"));
-    Captured shown = Capture(Vars(200, 191));
-    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\BCTH-HANGTRALAI.fr3' WHERE ID = 191"));
-    EXPECT_FALSE(shown.previewed);
-    ASSERT_EQ(shown.messages.size(), 1);
-    EXPECT_TRUE(shown.messages[0].contains(QStringLiteral("KHONGCO.fr3"))) << shown.messages[0].toStdString();
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("HONG.fr3"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=");
+    file.close();
+    for (const QString &path : {QStringLiteral("reports\\\\KHONGCO.fr3"), damaged}) {
+        SCOPED_TRACE(path.toStdString());
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = 191").arg(path));
+        Captured shown = Capture(Vars(200, 191));
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\BCTH-HANGTRALAI.fr3' WHERE ID = 191"));
+        EXPECT_FALSE(shown.previewed);
+        ASSERT_EQ(shown.messages.size(), 1);
+        EXPECT_TRUE(shown.messages[0].contains(QFileInfo(path.section(u'\\', -1)).fileName())) << shown.messages[0].toStdString();
+    }
 }
 
 // ------------------------------------------------------------------------------------------------
