@@ -10,6 +10,7 @@
 #include "controls/QorSQLLookup.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/ui/MessageSink.h"
+#include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/charts/QorChartReports.h"
 
 #include <QBarCategoryAxis>
@@ -264,6 +265,34 @@ TEST_F(ChartReports, ChoicesAreKeptAndTheChartPreviews)
     again.construct(nullptr, command(112), &Cnn());
     EXPECT_EQ(again.cbbCurrUnit->currentIndex(), 1);
     EXPECT_EQ(again.QorChoiceDate1->ChoiceDateType(), cdtYear);
+}
+
+// "Lọc dữ liệu" opens the report filter on the chart's choices; what it hands back is drawn.
+TEST_F(ChartReports, TheFilterFormHandsItsChoicesBack)
+{
+    RegisterFilterBuilder();
+    auto form = open(112);
+    ASSERT_TRUE(form);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    int shownYear = 0;
+    runner.then([&](QDialog &dialog) {
+        auto *filter = qobject_cast<TfrmFilterBuilder *>(&dialog);
+        ASSERT_NE(filter, nullptr);
+        shownYear = filter->QorChoiceDate1->Year();
+        filter->QorChoiceDate1->SetChoiceDateType(cdtMonth);
+        filter->QorChoiceDate1->SetMonth(3);
+        filter->QorChoiceDate1->SetYear(2025);
+        dialog.accept();
+    });
+    form->mnFilter->trigger();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(shownYear, 2025);
+    EXPECT_EQ(form->QorChoiceDate1->ChoiceDateType(), cdtMonth);
+    EXPECT_EQ(form->ReportVars().Date1.date(), QDate(2025, 3, 1));
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->barSets()[0]->at(9), 50) << "the issue of 10 March, in millions";
 }
 
 // The department's plan of the working period, 80 in January and in March: plan points 80 and
