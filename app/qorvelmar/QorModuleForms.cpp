@@ -8,6 +8,7 @@
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/charts/QorChartReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
 #include "shell/QorCardChooser.h"
@@ -23,6 +24,7 @@ void RegisterModuleForms()
     RegisterCapitalPayment();
     RegisterCardListObjects();
     RegisterReportForms();
+    RegisterChartReportForms();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();

@@ -12,6 +12,8 @@
 #include "reports/engine/stock/QorOrderedItemsReport.h"
 #include "reports/engine/stock/QorSalesProfitReports.h"
 #include "reports/engine/stock/QorStockByLocationReport.h"
+#include "reports/engine/stock/QorStockLists.h"
+#include "reports/engine/stock/QorTransportReports.h"
 #include "shell/QorSessionInfo.h"
 
 #include <QFileInfo>
@@ -59,6 +61,22 @@ QHash<QString, TReportRunner> BuiltRunners()
     runners.insert(QStringLiteral("RunNXTTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTTotalReport(v); });
     AddStockReportRunners(runners);
+    // Stock, transport and fuel lists.
+    using Plain = void (*)(const TQorReportVars &);
+    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, Plain>>{
+             {"RunBarcodeListReport", RunBarcodeListReport}, {"RunReorderReport", RunReorderReport},
+             {"RunNearExpiryReport", RunNearExpiryReport}, {"RunNegativeStockReport", RunNegativeStockReport},
+             {"RunStockCountReport", RunStockCountReport}, {"RunDeliveryListReport", RunDeliveryListReport},
+             {"RunTransportLossReport", RunTransportLossReport}, {"RunSpendingReport", RunSpendingReport},
+             {"RunCollectionReport", RunCollectionReport}})
+        runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int, int) { run(v); });
+    using WithMode = void (*)(const TQorReportVars &, int);
+    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, WithMode>>{
+             {"RunItemsByVehicleReport", RunItemsByVehicleReport}, {"RunRegisterProductReport", RunRegisterProductReport},
+             {"RunTotalExportProductReport", RunTotalExportProductReport}, {"RunKeProductReport", RunKeProductReport},
+             {"RunTHNXTxangReport", RunTHNXTxangReport}, {"RunExportForCustomerReport", RunExportForCustomerReport},
+             {"RunNXTTaiKhoReport", RunNXTTaiKhoReport}})
+        runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int m, int) { run(v, m); });
     return runners;
 }
 

@@ -372,9 +372,7 @@ void TfrmFilterBuilder::SetObjectLabel(TQorCardType ACardType, const QString &AS
     ebtObject->SetLabelCaption(ObjectTypeCaptions[size_t(kind)].toString() + ASeparator);
 }
 
-namespace {
-
-TIniFile *openInfoFile(std::unique_ptr<TIniFile> &AFile)
+TIniFile *OpenReportInfoFile(std::unique_ptr<TIniFile> &AFile)
 {
     if (!AFile) {
         QString path = SessionInfo[SettingsFilePath].toString();
@@ -386,16 +384,14 @@ TIniFile *openInfoFile(std::unique_ptr<TIniFile> &AFile)
     return AFile.get();
 }
 
-} // namespace
-
 TIniFile *TfrmFilterBuilder::SettingsFile()
 {
-    return openInfoFile(InfoFile);
+    return OpenReportInfoFile(InfoFile);
 }
 
 void TfrmFilterBuilder::DoLoadInfo()
 {
-    if (TIniFile *file = openInfoFile(InfoFile))
+    if (TIniFile *file = OpenReportInfoFile(InfoFile))
         QorChoiceDate1->SetIniFile(file, kStockReportSection);
     FInfoLoaded = true;
     const QDate start = periodStart();
@@ -427,7 +423,7 @@ void TfrmFilterBuilder::DoLoadInfo()
 
 void TfrmFilterBuilder::DoSaveInfo()
 {
-    TIniFile *file = openInfoFile(InfoFile);
+    TIniFile *file = OpenReportInfoFile(InfoFile);
     if (!file)
         return;
     QorChoiceDate1->DoSaveInfoToIni(file);

@@ -121,4 +121,7 @@ void SetReportVarsCardDetails(TQorReportVars &AVars, const TQorCardDetails &ACar
 // period. Nothing happens without a working period.
 void ClampToWorkingPeriod(QDate &ADate1, QDate &ADate2);
 
+// The program's settings file, opened once into AFile; null when the program has none.
+TIniFile *OpenReportInfoFile(std::unique_ptr<TIniFile> &AFile);
+
 void RegisterFilterBuilder();

@@ -9,6 +9,7 @@
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
 #include "reports/engine/qrcode/QorCode128.h"
+#include "reports/engine/qrcode/QorEan13.h"
 #include "reports/engine/qrcode/QorQRMatrix.h"
 
 #include <QDir>
@@ -419,6 +420,9 @@ private:
                                                              : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
                 if (qr.symbology == QStringLiteral("code128")) {
                     item.image = RenderCode128(text, qr.color);
+                    item.keepAspectRatio = false;
+                } else if (qr.symbology == QStringLiteral("ean13")) {
+                    item.image = RenderEan13(text, qr.color);
                     item.keepAspectRatio = false;
                 } else {
                     item.image = RenderQRMatrix(text, qrAuto, qr.color);

@@ -81,8 +81,8 @@ public:
     bool keepAspectRatio = true;
 };
 
-// A QR code of the text its expression gives, or with symbology "code128" a Code 128 bar code
-// stretched over the object.
+// A QR code of the text its expression gives, or with symbology "code128" a Code 128 bar code,
+// with "ean13" an EAN-13 bar code, stretched over the object.
 class QRCodeView : public ReportObject
 {
 public:

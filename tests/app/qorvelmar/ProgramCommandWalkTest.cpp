@@ -130,19 +130,19 @@ const WalkRow kWalk[] = {
     {106, "Báo cáo TH N-X-T", "not built", "no rights"}, // Grid report bases and the first stock grid reports
     {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
     {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
-    {111, "Báo cáo vụ việc nhập theo tháng", "not built", "no rights"}, // Chart reports
-    {112, "Báo cáo vụ việc xuất theo tháng", "not built", "no rights"}, // Chart reports
-    {113, "Báo cáo vụ việc nhập cho bộ phận", "not built", "no rights"}, // Chart reports
-    {114, "Báo cáo vụ việc xuất cho bộ phận", "not built", "no rights"}, // Chart reports
+    {111, "Báo cáo vụ việc nhập theo tháng", "form", "no rights"},
+    {112, "Báo cáo vụ việc xuất theo tháng", "form", "no rights"},
+    {113, "Báo cáo vụ việc nhập cho bộ phận", "form", "no rights"},
+    {114, "Báo cáo vụ việc xuất cho bộ phận", "form", "no rights"},
     {115, "Nhập dữ liệu từ CSDL ngoài", "not built", "no rights"}, // Loading catalogs, opening stock and stock vouchers from workbook sheets
     {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
     {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
     {128, "Báo cáo khách hàng đặt hàng", "form", "no rights"},
     {130, "Báo cáo đặt hàng nhà cung cấp", "form", "no rights"},
-    {131, "Báo cáo nhóm hàng nhập theo vụ việc", "not built", "no rights"}, // Chart reports
-    {132, "Báo cáo nhóm hàng xuất theo vụ việc", "not built", "no rights"}, // Chart reports
-    {133, "Báo cáo nhóm hàng nhập theo bộ phận", "not built", "no rights"}, // Chart reports
-    {134, "Báo cáo nhóm hàng xuất theo bộ phận", "not built", "no rights"}, // Chart reports
+    {131, "Báo cáo nhóm hàng nhập theo vụ việc", "form", "no rights"},
+    {132, "Báo cáo nhóm hàng xuất theo vụ việc", "form", "no rights"},
+    {133, "Báo cáo nhóm hàng nhập theo bộ phận", "form", "no rights"},
+    {134, "Báo cáo nhóm hàng xuất theo bộ phận", "form", "no rights"},
     {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
     {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},

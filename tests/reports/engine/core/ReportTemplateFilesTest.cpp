@@ -45,12 +45,19 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
-        // The goods labels.
-        {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT "
-                               // vouchers and goods by counterpart, goods of the orders
-                               "CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES TAXAMOUNT TOTAL NUNIT QTY_N N "
-                               "QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 QRY2 QRY3 QRY4")
+        // The goods labels, the stock, transport and fuel lists, vouchers and goods by counterpart,
+        // goods of the orders.
+        {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES "
+                               "TAXAMOUNT TOTAL NUNIT QTY_N N QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 "
+                               "QRY2 QRY3 QRY4 UNITNAME CAT PACKAGE EXPIREDDATE BALANCE SLGDATTHEM THANHTIEN NGAYHETHAN "
+                               "QTY DONGIA UNIT QTY_CL QTY_KK QTY_SS UNITCOST AMOUNT CUS PROVINCE STOCK VEHICLE ITEM "
+                               "QTY_LOSS XUAT POSTEDDATE EMPLOYEE COUNT PAYMENT PAYMENTED PROFIT OTHER CUSTOMER_NAME "
+                               "ITEM1 ITEM2 ITEM3 ITEM4 ITEMSAMOUNT1 ITEMSAMOUNT2 ITEMSAMOUNT3 TOTAL_AMOUNT1 "
+                               "TOTAL_AMOUNT2 TOTAL_AMOUNT3")
                     .split(u' ')},
+        {"td", QStringLiteral("TDITEM1 TDACITEM1 TDITEM2 TDACITEM2 TDITEM3 TDACITEM3 TDITEM4 TDACITEM4").split(u' ')},
+        {"nhap", QStringLiteral("ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
+        {"xuat", QStringLiteral("CUSTOMER_NAME CODE NAME ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
     };
     return shapes;
 }

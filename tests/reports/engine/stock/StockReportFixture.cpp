@@ -77,6 +77,8 @@ StockReportFixture::Shown StockReportFixture::Run(const TQorReportVars &vars, in
             shown.rows = *module->frxDBDataset.DataSet;
         if (module->frxDBDataset1.DataSet)
             shown.opening = *module->frxDBDataset1.DataSet;
+        if (module->frxDBDataset2.DataSet)
+            shown.rows2 = *module->frxDBDataset2.DataSet;
         for (const QString &name : module->rpt.VariableNames())
             shown.vars.insert(name.toUpper(), module->rpt.VariableValue(name));
         shown.pages = int(module->rpt.Prepared().pages.size());
@@ -149,6 +151,27 @@ QString StockReportFixture::Cell(const dac::DataSet &rows, int row, const char *
 QString StockReportFixture::Number(const QVariant &v)
 {
     return TQorDecimal::FromVariant(v).ToString();
+}
+
+void StockReportFixture::AddVoucherOf(int id, const QString &posted, int company, int period, int transType)
+{
+    AddVoucher(id, posted, 2, transType);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET COMPANY_ID = %1, PERIOD_ID = %2 WHERE ID = %3").arg(company).arg(period).arg(id));
+}
+
+StockReportFixture::Captured StockReportFixture::Capture(const TQorReportVars &vars, const QStringList &variables)
+{
+    Shown run = Run(vars);
+    Captured shown;
+    shown.previewed = run.previews > 0;
+    shown.rows = run.rows;
+    shown.rows1 = run.opening;
+    shown.rows2 = run.rows2;
+    for (const QString &name : variables)
+        shown.vars.insert(name, run.vars.value(name.toUpper()));
+    shown.pages = run.pages;
+    shown.messages = run.messages;
+    return shown;
 }
 
 } // namespace qortest

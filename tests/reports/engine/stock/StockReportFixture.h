@@ -33,6 +33,7 @@ protected:
     {
         dac::DataSet rows;
         dac::DataSet opening;
+        dac::DataSet rows2;
         QHash<QString, QVariant> vars;
         int pages = 0;
         int previews = 0;
@@ -51,6 +52,22 @@ protected:
     // A cell as an exact number text ("1500", "0.5"), the text of another value, or "NULL".
     static QString Cell(const dac::DataSet &rows, int row, const char *field);
     static QString Number(const QVariant &v);
+
+    // A voucher of another company or period.
+    static void AddVoucherOf(int id, const QString &posted, int company, int period, int transType = 0);
+
+    // What a report run showed: the rows of the module's three data sets, the variables asked
+    // for, the number of pages, and the messages shown instead (a preview that never opened).
+    struct Captured
+    {
+        dac::DataSet rows, rows1, rows2;
+        QHash<QString, QVariant> vars;
+        int pages = 0;
+        bool previewed = false;
+        QStringList messages;
+    };
+    Captured Capture(const TQorReportVars &vars, const QStringList &variables = {});
+    static QString CellText(const dac::DataSet &rows, int row, const char *field) { return Cell(rows, row, field); }
 };
 
 } // namespace qortest

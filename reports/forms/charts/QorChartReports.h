@@ -1,0 +1,113 @@
+#pragma once
+// The chart reports: goods values or quantities received or issued, purchases or revenue, per
+// job, department, goods group, customer, employee or goods item, a bar a month (a year chosen)
+// or a day. The command that opens a member decides receipts against issues, or purchases
+// against revenue.
+#include "controls/QorChoiceDateBase.h"
+#include "reports/forms/charts/QorCustomReportChart.h"
+
+// What one member's query groups by and reads.
+struct TQorChartQuery
+{
+    QString Alias;          // the group's alias in the shared FROM text (JOB, DEP, IVC, CUS, EMP, IV)
+    QString SelectHead;     // "SELECT JOB.ID,JOB.NAME," ...
+    QString LineTable;      // tblstockreceive or tbljournaldetails
+    bool Receipt = false;   // the debit side (receipts, purchases) rather than the credit side
+    bool ByTime = false;    // revenue and purchases: the credit side reads accounts 4 and 20
+    int Indent = 17;        // blanks before the amount and side lines
+};
+
+// The pivot query: ID, NAME, YSUM and a column a month (1 to 12) or a day ("d/m") of the
+// period, summed by posting date. A range of more days than MaxChartDays raises with
+// ChartTooManyDaysText.
+QString GetChartPivotSQL(const TQorReportVars &AVars, const TQorChartQuery &AQuery, TQorChoiceDateType APeriodType,
+                         bool AQuantities, TQorCurrencyRoundType ARound);
+
+class TQorChartReportMember : public TfrmCustomReportChart
+{
+    Q_OBJECT
+public:
+    explicit TQorChartReportMember(QWidget *AParent = nullptr);
+    QString GetSQL(const TQorReportVars &AVars) override;
+
+protected:
+    int Command() const;
+    // The first picker of the card type with its label, the stock as the second, the caption,
+    // then the first chart.
+    void SetUp(TQorCardType AFirst, const QString &ALabel, const QString &ACaption);
+    TQorChartQuery FQuery;
+};
+
+class TQorJobMonthPurchaseChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorJobMonthPurchaseChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+};
+
+class TQorJobDepPurchaseChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorJobDepPurchaseChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+};
+
+class TQorInvCatWithJobPurchaseChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorInvCatWithJobPurchaseChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+};
+
+class TQorInvCatWithDepPurchaseChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorInvCatWithDepPurchaseChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+};
+
+class TQorPurchaseByTimeChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorPurchaseByTimeChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    bool FIsReceived = false;
+};
+
+class TQorPurchaseObjectByTimeChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorPurchaseObjectByTimeChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    // The object kind of the first picker: its label, query and caption.
+    virtual void DoGetCardType(TQorCardType &ACardType);
+    bool FIsReceived = false;
+    TQorCardType FCardType = ctCustomer;
+};
+
+class TQorPurchaseEmployeeByTimeChartReportForm : public TQorPurchaseObjectByTimeChartReportForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorPurchaseEmployeeByTimeChartReportForm(QWidget *AParent = nullptr);
+    void DoGetCardType(TQorCardType &ACardType) override;
+};
+
+class TQorPurchaseItemsByTimeChartReportForm : public TQorChartReportMember
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorPurchaseItemsByTimeChartReportForm(QWidget *AParent = nullptr);
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    bool FIsReceived = false;
+    TQorCardType FCardType = ctInventory;
+};
+
+// Registers the chart report base and its members with the form registry.
+void RegisterChartReportForms();

@@ -1,0 +1,420 @@
+// The chart reports over a fake result and over a small company database: bars per group with
+// zero groups dropped and their IDs kept aligned, the running totals, the plan lines of the
+// working period, buckets by posted date, the day columns' limit and a failing query. Each
+// member is pictured to be looked at.
+#include "reports/engine/ReportDatabase.h"
+
+#include "../engine/qrcode/ScreenshotFolder.h"
+#include "controls/QorChoiceDate.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorFormRegistry.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/charts/QorChartReports.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineSeries>
+#include <QCheckBox>
+#include <QDialog>
+#include <QStackedBarSeries>
+#include <QTemporaryDir>
+
+#include "platform/ini/IniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorSessionInfo.h"
+
+namespace qortest {
+namespace {
+
+class ChartReports : public ReportDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        ReportDatabase::SetUpTestSuite();
+        RegisterChartReportForms();
+        Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (71, 'J1', 'Công trình cầu Rồng'), (72, 'J2', 'Nhà máy nước')"));
+        Exec(QStringLiteral("INSERT INTO tbldepartment (ID, CODE, NAME) VALUES (81, 'BP1', 'Phân xưởng một')"));
+        Exec(QStringLiteral("INSERT INTO tblinventorycat (ID, CODE, NAME) VALUES (91, 'VT', 'Vật tư')"));
+        Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, INVENTORYCAT_ID) VALUES (61, 'XM', 'Xi măng', 1, 91)"));
+        Exec(QStringLiteral("INSERT IGNORE INTO tblperiod (ID, NAME, CODE, DATE) VALUES (2, 'Năm 2024', '2024', '2024-01-01')"));
+        // Issues to job J1 of department BP1: 100 million posted in January (billed in the last
+        // days of 2024) and 50 million in March; job J2 gets one in another company only.
+        issue(11, QStringLiteral("2024-12-30"), QStringLiteral("2025-01-05"), 71, QStringLiteral("100000000"));
+        issue(12, QStringLiteral("2025-03-10"), QStringLiteral("2025-03-10"), 71, QStringLiteral("50000000"));
+        issue(13, QStringLiteral("2025-03-11"), QStringLiteral("2025-03-11"), 72, QStringLiteral("70000000"));
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET COMPANY_ID = 2 WHERE ID = 13"));
+        // A receipt of 30 million for J1 in February, and revenue of 120 million in April from a
+        // customer through a salesman.
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE) VALUES (14, 1, 1, '2025-02-14', '2025-02-14', 3, 1, 'PN14')"));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                            "DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID, DEPARTMENT_ID) VALUES (14, 61, 1, 3, 10000000, 30000000, 6, 6, 4, 71, 81)"));
+        Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, LASTNAME, INDIVIDUAL) VALUES (51, 'KH1', 'Hoàng Long', 'Công ty', 0)"));
+        Exec(QStringLiteral("INSERT INTO tblemployee (ID, CODE, NAME, LASTNAME) VALUES (41, 'NV1', 'Lan', 'Trần Thị')"));
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, S_P_PERSON_ID) VALUES (15, 1, 1, '2025-04-02', '2025-04-02', 3, 2, 'HD15', 41)"));
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, ITEM_ID, QTY, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
+                            "STOCK_ID, JOB_ID, OBJECT_ID, OBJECTTYPE_ID, DEPARTMENT_ID) VALUES (15, 61, 4, 120000000, 3, 9, 6, 71, 51, 1, 81)"));
+        // The department's plan: 80 in January and March of the working period, 500 in another.
+        Exec(QStringLiteral("INSERT INTO tblplan (DEPARTMENT_ID, MONTH, DAY, AMOUNT, COMPANY_ID, PERIOD_ID) VALUES "
+                            "(81, 1, 1, 80, 1, 1), (81, 3, 1, 80, 1, 1), (81, 2, 1, 500, 1, 2)"));
+    }
+
+protected:
+    static void issue(int id, const QString &billed, const QString &posted, int job, const QString &amount)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE) VALUES (%1, 1, 1, '%2', '%3', 3, 2, 'PX%1')")
+                 .arg(id)
+                 .arg(posted, billed));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                            "DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID, DEPARTMENT_ID) VALUES (%1, 61, 1, 1, %2, %2, 6, 10, 6, %3, 81)")
+                 .arg(id)
+                 .arg(amount)
+                 .arg(job));
+    }
+
+    static TQorCardDetails command(int ACommand)
+    {
+        TQorCardDetails d;
+        d.CommandInfo.ID = d.CommandInfo.COMMAND_ID = ACommand;
+        d.UserDetails = UserDetails;
+        return d;
+    }
+
+    // A member opened as the dispatcher opens it, then set to the year 2025 in the unit.
+    std::unique_ptr<TfrmCustomReportChart> open(int ACommand, TQorCurrencyRoundType AUnit = crtMillion)
+    {
+        const QString cls = ACommand == 111 || ACommand == 112 ? QStringLiteral("TQorJobMonthPurchaseChartReportForm")
+                            : ACommand == 113 || ACommand == 114 ? QStringLiteral("TQorJobDepPurchaseChartReportForm")
+                            : ACommand == 131 || ACommand == 132 ? QStringLiteral("TQorInvCatWithJobPurchaseChartReportForm")
+                            : ACommand == 133 || ACommand == 134 ? QStringLiteral("TQorInvCatWithDepPurchaseChartReportForm")
+                            : ACommand == 244 || ACommand == 245 ? QStringLiteral("TQorPurchaseByTimeChartReportForm")
+                            : ACommand == 246 || ACommand == 247 ? QStringLiteral("TQorPurchaseObjectByTimeChartReportForm")
+                            : ACommand == 258                    ? QStringLiteral("TQorPurchaseEmployeeByTimeChartReportForm")
+                                                                 : QStringLiteral("TQorPurchaseItemsByTimeChartReportForm");
+        std::unique_ptr<TfrmCustomReportChart> form(qobject_cast<TfrmCustomReportChart *>(CreateForm(FindFormClass(cls), nullptr)));
+        EXPECT_TRUE(form) << cls.toStdString();
+        if (!form)
+            return form;
+        form->construct(nullptr, command(ACommand), &Cnn());
+        form->QorChoiceDate1->SetChoiceDateType(cdtYear);
+        form->QorChoiceDate1->SetYear(2025);
+        form->cbbCurrUnit->setCurrentIndex(int(AUnit));   // refreshes
+        form->Refresh();
+        return form;
+    }
+
+    static QList<double> values(QBarSet *set)
+    {
+        QList<double> out;
+        for (int i = 0; i < set->count(); ++i)
+            out << set->at(i);
+        return out;
+    }
+
+    static QLineSeries *line(QChart *chart, const QString &name)
+    {
+        for (QAbstractSeries *s : chart->series())
+            if (auto *l = qobject_cast<QLineSeries *>(s); l && l->name() == name)
+                return l;
+        return nullptr;
+    }
+
+    static QList<double> ys(QLineSeries *l)
+    {
+        QList<double> out;
+        if (l)
+            for (const QPointF &p : l->points())
+                out << p.y();
+        return out;
+    }
+
+    static QStackedBarSeries *bars(QChart *chart)
+    {
+        for (QAbstractSeries *s : chart->series())
+            if (auto *b = qobject_cast<QStackedBarSeries *>(s))
+                return b;
+        return nullptr;
+    }
+
+    static void picture(TfrmCustomReportChart &form, const QString &name)
+    {
+        form.resize(1100, 700);
+        form.Chart1->resize(1080, 520);
+        EXPECT_TRUE(form.Chart1->grab().save(ScreenshotPath(name)));
+    }
+};
+
+// A fake result: a group whose values are all zero gets no bars and no legend ID, so that bar
+// sets and IDs stay aligned; a result without value columns draws nothing.
+TEST_F(ChartReports, BarsFollowTheRowsThatHaveValues)
+{
+    TfrmCustomReportChart form;
+    form.construct(nullptr, command(112), &Cnn());
+    form.QorChoiceDate1->SetChoiceDateType(cdtYear);
+    struct Case
+    {
+        const char *what;
+        bool withBuckets;
+        QStringList sets;
+        QList<int> ids;
+        QList<double> running;
+    };
+    const Case cases[] = {
+        {"three rows over two months, the middle one empty", true, {QStringLiteral("A"), QStringLiteral("(BLANK)")}, {7, 9}, {10, 15}},
+        {"no value columns", false, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dac::DataSet rows;
+        for (const char *f : {"ID", "NAME", "YSUM"})
+            rows.AddField(QLatin1String(f), dac::FieldType::String);
+        if (c.withBuckets)
+            for (const char *f : {"1", "2"})
+                rows.AddField(QLatin1String(f), dac::FieldType::Float);
+        const QVariantList data[] = {{7, QStringLiteral("A"), 10, 10.0, 0.0}, {8, QStringLiteral("B"), 0, 0.0, 0.0},
+                                     {9, QString(), 5, 0.0, 5.0}};
+        for (const QVariantList &r : data) {
+            rows.Append();
+            for (int f = 0; f < rows.FieldCount(); ++f)
+                rows.SetCell(rows.RecordCount() - 1, f, r[f]);
+        }
+        form.DoFillChart(&rows, form.ReportVars());
+        QStringList sets;
+        if (QStackedBarSeries *b = bars(form.Chart()))
+            for (QBarSet *s : b->barSets())
+                sets << s->label();
+        EXPECT_EQ(sets, c.sets);
+        EXPECT_EQ(form.LegendIDs(), c.ids);
+        EXPECT_EQ(ys(line(form.Chart(), QStringLiteral("LŨY KẾ THỰC TẾ"))), c.running);
+    }
+}
+
+// Issues to job J1 of 100 million (posted in January, billed in December) and 50 million in
+// March, shown in millions for 2025: twelve buckets, bars of 100 and 50, a running total of 100,
+// 100, 150 ... 150; the job of another company does not show.
+TEST_F(ChartReports, IssuesByJobAMonthAColumnInMillions)
+{
+    auto form = open(112);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("BÁO CÁO GIÁ TRỊ HÀNG XUẤT THEO VỤ VIỆC"));
+    EXPECT_EQ(form->ebtObject1->LabelCaption(), QStringLiteral("Tên hàng:"));
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->count(), 1);
+    EXPECT_EQ(b->barSets()[0]->label(), QStringLiteral("Công trình cầu Rồng"));
+    EXPECT_EQ(values(b->barSets()[0]), (QList<double>{100, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(form->LegendIDs(), QList<int>{71});
+    EXPECT_EQ(ys(line(form->Chart(), QStringLiteral("LŨY KẾ THỰC TẾ"))),
+              (QList<double>{100, 100, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150}));
+    auto *axis = qobject_cast<QBarCategoryAxis *>(form->Chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->titleText(), QStringLiteral("Năm 2025"));
+    EXPECT_EQ(form->Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("triệu đồng"));
+    // Receipts (111) show the job's receipt of 30 million in February only.
+    auto receipts = open(111);
+    ASSERT_NE(bars(receipts->Chart()), nullptr);
+    EXPECT_EQ(values(bars(receipts->Chart())->barSets()[0]).mid(0, 4), (QList<double>{0, 30, 0, 0}));
+}
+
+// With quantities counted every column sums the quantity undivided, whatever the hidden unit
+// holds; the left axis says so.
+TEST_F(ChartReports, QuantitiesAreCountedWithoutTheValueUnit)
+{
+    auto form = open(112, crtBillion);
+    ASSERT_TRUE(form);
+    form->chkCalcQTY->click();   // refreshes
+    EXPECT_TRUE(form->cbbCurrUnit->isHidden());
+    EXPECT_EQ(form->CurrencyRound(), crtBillion);
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(values(b->barSets()[0]).mid(0, 3), (QList<double>{1, 0, 1}));
+    EXPECT_EQ(form->Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Số lượng"));
+}
+
+// The choices are kept in the settings file, section ChartReport, after each refresh, and the
+// next chart opens with them; the print preview shows the chart.
+TEST_F(ChartReports, ChoicesAreKeptAndTheChartPreviews)
+{
+    QTemporaryDir folder;
+    SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+    {
+        auto form = open(112, crtThousands);
+        ASSERT_TRUE(form);
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        QString title;
+        runner.then([&](QDialog &preview) {
+            title = preview.windowTitle();
+            preview.done(0);
+        });
+        form->PrintPreview();
+        EXPECT_EQ(runner.opened(), 1);
+        EXPECT_EQ(title, QStringLiteral("BÁO CÁO GIÁ TRỊ HÀNG XUẤT THEO VỤ VIỆC"));
+    }
+    TIniFile ini(folder.filePath(QStringLiteral("sysinfo.ini")));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("ChartReport"), QStringLiteral("cbbCurrUnit"), -1), 1);
+    TfrmCustomReportChart again;
+    again.construct(nullptr, command(112), &Cnn());
+    EXPECT_EQ(again.cbbCurrUnit->currentIndex(), 1);
+    EXPECT_EQ(again.QorChoiceDate1->ChoiceDateType(), cdtYear);
+}
+
+// "Lọc dữ liệu" opens the report filter on the chart's choices; what it hands back is drawn.
+TEST_F(ChartReports, TheFilterFormHandsItsChoicesBack)
+{
+    RegisterFilterBuilder();
+    auto form = open(112);
+    ASSERT_TRUE(form);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    int shownYear = 0;
+    runner.then([&](QDialog &dialog) {
+        auto *filter = qobject_cast<TfrmFilterBuilder *>(&dialog);
+        ASSERT_NE(filter, nullptr);
+        shownYear = filter->QorChoiceDate1->Year();
+        filter->QorChoiceDate1->SetChoiceDateType(cdtMonth);
+        filter->QorChoiceDate1->SetMonth(3);
+        filter->QorChoiceDate1->SetYear(2025);
+        dialog.accept();
+    });
+    form->mnFilter->trigger();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(shownYear, 2025);
+    EXPECT_EQ(form->QorChoiceDate1->ChoiceDateType(), cdtMonth);
+    EXPECT_EQ(form->ReportVars().Date1.date(), QDate(2025, 3, 1));
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->barSets()[0]->at(9), 50) << "the issue of 10 March, in millions";
+}
+
+// The department's plan of the working period, 80 in January and in March: plan points 80 and
+// 80, running plan 80 and 160; the plan row of another period does not show.
+TEST_F(ChartReports, PlanLinesOfTheDepartmentInTheWorkingPeriod)
+{
+    auto form = open(134);
+    ASSERT_TRUE(form);
+    TQorCardDetails dep;
+    dep.CardType = ctDepartment;
+    dep.TABLENAME = QStringLiteral("tbldepartment");
+    dep.ID = 81;
+    dep.NAME = QStringLiteral("Phân xưởng một");
+    form->SetCardDetails1(dep);
+    form->Refresh();
+    EXPECT_EQ(ys(line(form->Chart(), QStringLiteral("KẾ HOẠCH"))), (QList<double>{80, 80}));
+    EXPECT_EQ(ys(line(form->Chart(), QStringLiteral("LŨY KẾ KẾ HOẠCH"))), (QList<double>{80, 160}));
+    QStackedBarSeries *b = bars(form->Chart());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->barSets()[0]->label(), QStringLiteral("Vật tư"));
+    EXPECT_EQ(values(b->barSets()[0]).mid(0, 3), (QList<double>{100, 0, 50}));
+    EXPECT_EQ(form->HintText(2, QStringLiteral("3"), QStringLiteral("Vật tư"), 50, 2), QStringLiteral("Tháng: 3, tổng: 50,00; Vật tư: 50,00"));
+    picture(*form, QStringLiteral("chart-134-plan.png"));
+    // By month the plan is the month of @DATE1, which the chart's own query set on the session.
+    form->QorChoiceDate1->SetChoiceDateType(cdtMonth);
+    form->QorChoiceDate1->SetMonth(3);
+    form->QorChoiceDate1->SetYear(2025);
+    form->Refresh();
+    EXPECT_EQ(ys(line(form->Chart(), QStringLiteral("KẾ HOẠCH"))), QList<double>{80});
+    EXPECT_EQ(form->ReportVars().Date1.date(), QDate(2025, 3, 1));
+}
+
+// The day columns of a free range: labelled day/month without leading zeros, none for a range
+// that ends before it starts, and a range of more than 366 days refused.
+TEST_F(ChartReports, DayColumnsOfAFreeRange)
+{
+    TQorChartQuery q{QStringLiteral("JOB"), QStringLiteral("SELECT JOB.ID,JOB.NAME,"), QStringLiteral("tblstockreceive"), false,
+                     false, 17};
+    struct Case
+    {
+        const char *from, *to;
+        QStringList columns;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"2025-01-05", "2025-01-05", {QStringLiteral("5/1")}, false},
+        {"2025-03-10", "2025-03-11", {QStringLiteral("10/3"), QStringLiteral("11/3")}, false},
+        {"2025-03-11", "2025-03-10", {}, false},
+        {"2025-01-01", "2026-01-02", {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        TQorReportVars v;
+        v.Date1 = Day(QLatin1String(c.from));
+        v.Date2 = Day(QLatin1String(c.to));
+        if (c.refused) {
+            try {
+                GetChartPivotSQL(v, q, cdtDate, false, crtSmallest);
+                ADD_FAILURE() << "a long range is refused";
+            } catch (const std::exception &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), ChartTooManyDaysText);
+            }
+            continue;
+        }
+        auto rows = OpenReportQuery(Cnn(), GetChartPivotSQL(v, q, cdtDate, false, crtSmallest));
+        EXPECT_EQ(rows->FieldNames().mid(3), c.columns);
+        EXPECT_EQ(rows->FieldNames().mid(0, 3), (QStringList{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("YSUM")}));
+    }
+}
+
+// A query the server refuses: an empty chart with its titles, and the error shown once.
+TEST_F(ChartReports, AFailingQueryLeavesAnEmptyChartAndSaysWhy)
+{
+    TfrmCustomReportChart form;
+    form.construct(nullptr, command(112), &Cnn());
+    form.OnGetSQL = [](QObject *, const TQorReportVars &) { return QStringLiteral("SELECT NOPE FROM tblkhongco"); };
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scope(sink);
+    form.Refresh();
+    EXPECT_TRUE(form.Chart()->series().isEmpty());
+    EXPECT_TRUE(form.Chart()->title().contains(QStringLiteral("BÁO CÁO GIÁ TRỊ XUẤT THEO VỤ VIỆC"))) << form.Chart()->title().toStdString();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_TRUE(sink.last().text.contains(QStringLiteral("tblkhongco"))) << sink.last().text.toStdString();
+}
+
+// Every member opens on its command with its caption and draws its first chart; each is
+// pictured.
+TEST_F(ChartReports, EveryMemberOpensWithItsCaptionAndIsPictured)
+{
+    struct Case
+    {
+        int command;
+        const char *caption, *group;
+    };
+    const Case cases[] = {
+        {111, "BÁO CÁO GIÁ TRỊ HÀNG NHẬP THEO VỤ VIỆC", "Công trình cầu Rồng"},
+        {112, "BÁO CÁO GIÁ TRỊ HÀNG XUẤT THEO VỤ VIỆC", "Công trình cầu Rồng"},
+        {114, "BÁO CÁO GIÁ TRỊ VỤ VIỆC XUẤT THEO BỘ PHẬN", "Phân xưởng một"},
+        {132, "BÁO CÁO GIÁ TRỊ NHÓM HÀNG XUẤT THEO VỤ VIỆC", "Vật tư"},
+        {134, "BÁO CÁO GIÁ TRỊ NHÓM HÀNG XUẤT THEO BỘ PHẬN", "Vật tư"},
+        {244, "BIỂU ĐỒ MUA HÀNG THEO VỤ VIỆC", "Công trình cầu Rồng"},
+        {245, "BIỂU ĐỒ DOANH THU THEO VỤ VIỆC", "Công trình cầu Rồng"},
+        {246, "BIỂU ĐỒ DOANH THU THEO KHÁCH HÀNG", "Hoàng Long"},
+        {247, "BIỂU ĐỒ DOANH THU THEO KHÁCH HÀNG", "Hoàng Long"},
+        {258, "BIỂU ĐỒ DOANH THU THEO NHÂN VIÊN", "Trần Thị Lan"},
+        {248, "BIỂU ĐỒ MUA HÀNG HÀNG HÓA", "Xi măng"},
+        {249, "BIỂU ĐỒ DOANH THU HÀNG HÓA", "Xi măng"},
+    };
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scope(sink);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = open(c.command);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
+        QStackedBarSeries *b = bars(form->Chart());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->barSets().value(0)->label(), QString::fromUtf8(c.group));
+        picture(*form, QStringLiteral("chart-%1.png").arg(c.command));
+    }
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+} // namespace
+} // namespace qortest
