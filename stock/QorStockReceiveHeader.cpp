@@ -1,6 +1,7 @@
 // The header lookups of the stock voucher: what follows when the object, a store, the
 // department, the person or the order is found, and the registration of the form.
 #include "stock/QorStockReceive.h"
+#include "stock/QorStockTake.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -30,6 +31,7 @@ constexpr int kYes = 6;
 void RegisterStockForms()
 {
     RegisterFormClass(&TfrmStockReceive::staticMetaObject);
+    RegisterStockTakeForms();
 }
 
 void TfrmStockReceive::ebtOBJECT_IDFound(bool AFound)

@@ -106,13 +106,13 @@ const WalkRow kWalk[] = {
     {49, "Xuất kho - Bán", "list and card", "no rights"},
     {58, "Phiếu thu", "list and card", "no rights"},
     {59, "Phiếu chi", "list and card", "no rights"},
-    {68, "Tồn đầu kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {68, "Tồn đầu kho", "list and card", "no rights"},
     {69, "Tồn đầu nhân viên (Tạm ứng)", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {70, "Tồn đầu khách hàng", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {71, "Tồn đầu nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {72, "Tồn đầu các đối tượng khác", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
-    {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {74, "Kiểm kê kho", "list and card", "no rights"},
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
