@@ -134,7 +134,7 @@ const WalkRow kWalk[] = {
     {112, "Báo cáo vụ việc xuất theo tháng", "not built", "no rights"}, // Chart reports
     {113, "Báo cáo vụ việc nhập cho bộ phận", "not built", "no rights"}, // Chart reports
     {114, "Báo cáo vụ việc xuất cho bộ phận", "not built", "no rights"}, // Chart reports
-    {115, "Nhập dữ liệu từ CSDL ngoài", "not built", "no rights"}, // Loading catalogs, opening stock and stock vouchers from workbook sheets
+    {115, "Nhập dữ liệu từ CSDL ngoài", "form", "no rights"},
     {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
     {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
     {128, "Báo cáo khách hàng đặt hàng", "not built", "no rights"}, // Report dialogs of the item order, job and object reports

@@ -15,7 +15,14 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
+#include "stock/QorImportData.h"
 #include "stock/QorStockTake.h"
+#include "controls/QorComboBox.h"
+#include "platform/office/Workbook.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QDir>
 
@@ -34,6 +41,17 @@ public:
     }
 
 protected:
+    // The administrator in the template's company and its working period, as the sign-in leaves
+    // the session.
+    void signInToCompany()
+    {
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
+    }
     void TearDown() override
     {
         CommandWalkFixture::TearDown();
@@ -43,12 +61,7 @@ protected:
 
 TEST_F(StockCountPictureTest, ACountWithASurplusAndAShortageFromTheMenu)
 {
-    signInAdministrator();
-    ReadSysSettings();
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-    ApplyCompanyInfo(SessionInfo);
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
     const QDate start = SessionInfo[lrPeriodStart].toDate();
     // The store's opening stock: 240 bottles of beer and 30 of water at 10,000 each.
     Exec(QStringLiteral(
@@ -127,6 +140,58 @@ TEST_F(StockCountPictureTest, ACountWithASurplusAndAShortageFromTheMenu)
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = 99530; DELETE FROM tblinvoiceheader WHERE ID = 99530;"
                         "DELETE FROM tblunitcalc WHERE ITEM_ID IN (9530, 9531); DELETE FROM tblinventory WHERE ID IN (9530, 9531);"
                         "DELETE FROM tblunit WHERE ID = 9530; DELETE FROM tblstock WHERE ID = 9530"));
+}
+
+// The catalog import from its menu command, a sheet of three goods loaded.
+TEST_F(StockCountPictureTest, TheCatalogImportFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Danh mục hàng.xlsx"));
+    {
+        office::Workbook book;
+        office::Worksheet *sheet = book.addSheet(QStringLiteral("DMHANG"));
+        const QVariantList rows[] = {
+            {QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"), QStringLiteral("VITRI"),
+             QStringLiteral("DONVI"), QStringLiteral("QUYCACH"), QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"),
+             QStringLiteral("DONGIA"), QStringLiteral("NHACC"), QStringLiteral("TON_AN_TOAN"), QStringLiteral("SODUDAU")},
+            {QStringLiteral("NK9001"), QStringLiteral("Bánh đậu xanh Rồng Vàng"), QStringLiteral("Mung bean cake"),
+             QStringLiteral("Kệ A1"), QStringLiteral("Hộp"), QStringLiteral("250g"), QStringLiteral("Bảo Hiên"),
+             QStringLiteral("Bánh kẹo"), 45000.0, QStringLiteral("Công ty Hải Dương"), 5.0, 20.0},
+            {QStringLiteral("NK9002"), QStringLiteral("Trà sen Tây Hồ"), QString(), QStringLiteral("Kệ B2"),
+             QStringLiteral("Gói"), QStringLiteral("100g"), QStringLiteral("Hồ Tây"), QStringLiteral("Đồ uống"), 120000.0,
+             QStringLiteral("Công ty Hà Nội"), 2.0, 8.0},
+            {QStringLiteral("NK9003"), QStringLiteral("Nước mắm Phú Quốc"), QString(), QStringLiteral("Kệ C1"),
+             QStringLiteral("Chai"), QStringLiteral("500ml"), QStringLiteral("Khải Hoàn"), QStringLiteral("Gia vị"), 65000.0,
+             QStringLiteral("Công ty Kiên Giang"), 3.0, 12.0}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                sheet->setValue(r + 1, c + 1, rows[r][c]);
+        book.Save(file);
+    }
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 115;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *import = qobject_cast<TfrmImportData *>(form);
+    ASSERT_NE(import, nullptr);
+    import->OpenWorkbook(file);
+    import->cbb->setCurrentText(QStringLiteral("DMHANG$"));
+    import->cbbChange();
+    ASSERT_TRUE(import->btnImport->isEnabled());
+    import->chb->setChecked(false);
+    import->chkCreateOpenInvoice->setChecked(false);
+    ASSERT_TRUE(import->btnImportClick());
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    if (!folder.isEmpty()) {
+        main->resize(1200, 760);
+        main->show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(main->grab().save(QDir(folder).filePath(QStringLiteral("catalog-import.png"))));
+    }
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tblinventory WHERE CODE LIKE 'NK900%'"));
 }
 
 } // namespace
