@@ -202,6 +202,10 @@ TEST_F(StockTakeTest, CountWritesSurplusAndShortageLinesAndRecostsLaterIssues)
     EXPECT_EQ(form->Number(kcDifference, 1), -2);
     item(*form, 2, kWater);
     EXPECT_EQ(form->Number(kcBookQty, 2), 30);
+    // Water has no conversion for crates: without one given, the line is not recomputed.
+    card(*form, kcUnit, 2, form->edlUnit, kCrate);
+    EXPECT_EQ(form->Number(kcBookQty, 2), 30);
+    card(*form, kcUnit, 2, form->edlUnit, kBottle);
     type(*form, kcCountQty, 2, QStringLiteral("32"));
     type(*form, kcPrice, 2, QStringLiteral("11000"));
     EXPECT_EQ(form->Number(kcAmount, 2), 22000);
