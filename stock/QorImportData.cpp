@@ -373,7 +373,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     for (const QString &unit : distinct(QStringLiteral("select DISTINCT PURCHASEUNIT from teminventory"))) {
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
         const qint64 id = FindOrCreate(ACnn, QStringLiteral("tblunit"), name, QString());
-        ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE BINARY PURCHASEUNIT=%2")
+        ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE PURCHASEUNIT=%2")
                                .arg(id)
                                .arg(text(unit)));
     }
@@ -400,7 +400,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                  text(GetNewCardCode(ACnn, QStringLiteral("tblsupplier"), QStringLiteral("CODE"), QString(),
                                                      QString(), 8)));
             const qint64 id = FindOrCreate(ACnn, table, name, extra);
-            ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET %1=%2 WHERE BINARY %3=%4")
+            ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET %1=%2 WHERE %3=%4")
                                    .arg(QString::fromLatin1(n.idColumn))
                                    .arg(id)
                                    .arg(column, text(value)));

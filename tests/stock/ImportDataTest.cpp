@@ -100,9 +100,9 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
             QStringLiteral("Đồ uống"), 9000, QStringLiteral("Công ty Hòa Phát"), 0),
         row("H03", QStringLiteral("Sữa chua"), QString(), QStringLiteral("Hộp"), injection, QString(), QString(), 7000,
             QString(), 4),
-        row("H04", QStringLiteral("Kẹo dừa"), QString(), QStringLiteral("Gói"), QString(), QString(), QString(), 1000,
-            QString(), 2.5),
-        row("H05", QStringLiteral("Nước mắm"), QString(), QStringLiteral("Chai"), QString(), QString(), QString(), 20000,
+        row("H04", QStringLiteral("Kẹo dừa"), QString(), QStringLiteral("Gói"), QString(), QStringLiteral("O'Brien\\Bến Tre"),
+            QString(), 1000, QString(), 2.5),
+        row("H05", QStringLiteral("Nước mắm"), QString(), QStringLiteral("hộp"), QString(), QString(), QString(), 20000,
             QString(), 3)});
     auto f = form(file);
     ASSERT_TRUE(f->btnImport->isEnabled()) << texts().join(u'|').toStdString();
@@ -121,12 +121,17 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
               QStringLiteral("chiếc"));
     EXPECT_EQ(goods("PURCHASEUNIT_ID", "H02"), QString::number(kBox));
     EXPECT_EQ(goods("PURCHASEUNIT_ID", "H03"), QString::number(kBox));
+    EXPECT_EQ(goods("PURCHASEUNIT_ID", "H05"), QString::number(kBox)) << "a unit named in other letter case";
     // An existing maker, group and supplier are reused; new ones created, the supplier with a code.
     EXPECT_EQ(goods("MAKER_ID", "H01"), QStringLiteral("501"));
     EXPECT_EQ(goods("INVENTORYCAT_ID", "H02"), QStringLiteral("501"));
     EXPECT_EQ(goods("SUPPLIER_ID", "H02"), QString::number(kSupplier));
     EXPECT_FALSE(Scalar(QStringLiteral("SELECT CODE FROM tblsupplier WHERE NAME = 'Công ty Bánh Mới'")).toString().isEmpty());
     EXPECT_EQ(goods("MAKER_ID IS NULL, INVENTORYCAT_ID IS NULL", "H03"), QStringLiteral("1|1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT m.NAME FROM tblinventory i JOIN tblmaker m ON m.ID = i.MAKER_ID WHERE i.CODE = "
+                                    "'H04'"))
+                  .toString(),
+              QStringLiteral("O'Brien\\Bến Tre"));
 
     // The opening voucher: lines 1 to 4 for the goods with a quantity, its total their sum.
     const qint64 voucher = lastVoucher();
