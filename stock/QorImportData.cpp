@@ -79,6 +79,17 @@ const char *const kStaging =
 
 } // namespace
 
+QStringList WorkbookTables(const QString &AFileName)
+{
+    QStringList tables;
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName);
+    for (int i = 0; i < book->sheetCount(); ++i)
+        tables << book->sheet(i)->name() + u'$';
+    for (const office::DefinedName &name : book->names())
+        tables << name.name;
+    return tables;
+}
+
 void RegisterImportForms()
 {
     RegisterFormClass(&TfrmImportData::staticMetaObject);
@@ -197,11 +208,7 @@ void TfrmImportData::OpenWorkbook(const QString &AFileName)
         FConnect = std::make_unique<ado::Connection>();
     if (!TDataMod::OpenExcelDB(*FConnect, AFileName))
         throw qor::Error(QStringLiteral("Không mở được tệp \"%1\".").arg(AFileName));
-    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName);
-    for (int i = 0; i < book->sheetCount(); ++i)
-        cbb->addItem(book->sheet(i)->name() + u'$');
-    for (const office::DefinedName &name : book->names())
-        cbb->addItem(name.name);
+    cbb->addItems(WorkbookTables(AFileName));
     cbb->setCurrentIndex(-1);
 }
 

@@ -63,5 +63,8 @@ private:
     std::unique_ptr<ado::Recordset> FTable;
 };
 
+// The tables a workbook offers to SQL: its sheets ("Sheet1$") and its defined names.
+QStringList WorkbookTables(const QString &AFileName);
+
 // Registers the catalog and opening stock import.
 void RegisterImportForms();

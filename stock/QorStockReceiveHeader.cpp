@@ -1,6 +1,7 @@
 // The header lookups of the stock voucher: what follows when the object, a store, the
 // department, the person or the order is found, and the registration of the form.
 #include "stock/QorStockReceive.h"
+#include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
 #include "stock/QorStockTake.h"
 
@@ -34,6 +35,7 @@ void RegisterStockForms()
     RegisterFormClass(&TfrmStockReceive::staticMetaObject);
     RegisterStockTakeForms();
     RegisterImportForms();
+    RegisterImportCardForms();
 }
 
 void TfrmStockReceive::ebtOBJECT_IDFound(bool AFound)
