@@ -2,6 +2,9 @@
 // department, the person or the order is found, and the registration of the form.
 #include "stock/QorStockReceive.h"
 #include "util/QorMessageTypes.h"
+#include "stock/QorImportCards.h"
+#include "stock/QorImportData.h"
+#include "stock/QorStockTake.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -30,6 +33,9 @@ using namespace MsgType;
 void RegisterStockForms()
 {
     RegisterFormClass(&TfrmStockReceive::staticMetaObject);
+    RegisterStockTakeForms();
+    RegisterImportForms();
+    RegisterImportCardForms();
 }
 
 void TfrmStockReceive::ebtOBJECT_IDFound(bool AFound)

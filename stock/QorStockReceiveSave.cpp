@@ -691,24 +691,7 @@ void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)
 {
     // Every item the voucher held before or holds now: their costs from the earlier of the two
     // dates on are computed again, also those of the later issues.
-    TQorConnection &cnn = *Connection();
-    QSet<int> items;
-    for (const QString &item : FoldItemIDs.split(u',', Qt::SkipEmptyParts))
-        items.insert(item.toInt());
-    const auto rows = ExecuteOrRaise(cnn, QStringLiteral("SELECT DISTINCT ITEM_ID FROM `%1` WHERE INVOICEHEADER_ID=%2")
-                                              .arg(SqlIdent(tblDetail))
-                                              .arg(AID));
-    for (rows->First(); !rows->Eof(); rows->Next())
-        items.insert(rows->Fields(0).AsInteger());
-    QDateTime from = VoucherDate();
-    if (FStoredDate.isValid() && (!from.isValid() || FStoredDate < from))
-        from = FStoredDate;
-    for (int item : items) {
-        if (item <= 0)
-            continue;
-        RecalcCost(cnn, CurrentPeriodID, from, int(AID), item, 1);
-        RecalcCost(cnn, CurrentPeriodID, from, int(AID), item, 0);
-    }
+    RecalcVoucherItems(*Connection(), AID, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
 }
 
 void TfrmStockReceive::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)

@@ -17,6 +17,8 @@
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorItemInfo.h"
+#include "db/QorCostRecalc.h"
+#include "util/SqlGuards.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorListLaunchers.h"
@@ -197,15 +199,8 @@ TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, con
     return card;
 }
 
-bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
-                          TQorDateEdit *ADate)
+bool CheckWorkingPeriodOpen(TQorConnection &AConnection)
 {
-    if (ATransTypeID == 0) {
-        MsgBox(QStringLiteral("Chứng từ bị lỗi. Bạn hãy chọn loại chứng từ lại. Nếu vẫn không được thì thoát chương "
-                              "trình rồi tạo lại."),
-               kError);
-        return false;
-    }
     const QVariant locked =
         GetSqlValue(AConnection, QStringLiteral("SELECT ISLOCKED FROM tblperiod WHERE ID=%1").arg(CurrentPeriodID));
     if (locked.isValid() && !locked.isNull() && locked.toInt() != 0) {
@@ -215,6 +210,20 @@ bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AI
                kError);
         return false;
     }
+    return true;
+}
+
+bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
+                          TQorDateEdit *ADate)
+{
+    if (ATransTypeID == 0) {
+        MsgBox(QStringLiteral("Chứng từ bị lỗi. Bạn hãy chọn loại chứng từ lại. Nếu vẫn không được thì thoát chương "
+                              "trình rồi tạo lại."),
+               kError);
+        return false;
+    }
+    if (!CheckWorkingPeriodOpen(AConnection))
+        return false;
     if (AInactive) {
         MsgBox(QStringLiteral("Chứng từ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần liên hệ với "
                               "người quản trị hệ thống để mở khóa cho chứng từ này.")
@@ -354,6 +363,28 @@ QString quoted(const QString &AText)
 }
 
 } // namespace voucherSql
+
+void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QString &ADetailTable,
+                        const QString &AOldItemIDs, const QDateTime &AStoredDate, const QDateTime &ADate)
+{
+    QSet<int> items;
+    for (const QString &item : AOldItemIDs.split(u',', Qt::SkipEmptyParts))
+        items.insert(item.toInt());
+    const auto rows = ExecuteOrRaise(AConnection, QStringLiteral("SELECT DISTINCT ITEM_ID FROM `%1` WHERE INVOICEHEADER_ID=%2")
+                                                      .arg(SqlIdent(ADetailTable))
+                                                      .arg(AVoucher));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        items.insert(rows->Fields(0).AsInteger());
+    QDateTime from = ADate;
+    if (AStoredDate.isValid() && (!from.isValid() || AStoredDate < from))
+        from = AStoredDate;
+    for (int item : items) {
+        if (item <= 0)
+            continue;
+        RecalcCost(AConnection, CurrentPeriodID, from, int(AVoucher), item, 1);
+        RecalcCost(AConnection, CurrentPeriodID, from, int(AVoucher), item, 0);
+    }
+}
 
 void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection)
 {

@@ -7,6 +7,8 @@
 #include "framework/QorCustomInvoiceForm.h"
 #include "framework/QorCustomCardListForm.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 class QLabel;
@@ -89,6 +91,9 @@ TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, con
 bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
                           TQorDateEdit *ADate);
 
+// Whether the working period is open for saving; a locked one is named in the message shown.
+bool CheckWorkingPeriodOpen(TQorConnection &AConnection);
+
 // A heading of the line grid and its width.
 struct TVoucherColumnHead
 {
@@ -144,6 +149,12 @@ QString id(qint64 AValue);
 // A text in single quotes, escaped; an empty text stays an empty text.
 QString quoted(const QString &AText);
 } // namespace voucherSql
+
+// The costs of every item voucher AVoucher holds now (its lines in ADetailTable) or held when it was
+// loaded (AOldItemIDs, a comma list) computed again from the earlier of its stored date and its
+// date now, the later issues' included, inside the caller's transaction.
+void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QString &ADetailTable,
+                        const QString &AOldItemIDs, const QDateTime &AStoredDate, const QDateTime &ADate);
 
 // The approval-status box of a voucher: the statuses from AConnection, "1" chosen.
 void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);

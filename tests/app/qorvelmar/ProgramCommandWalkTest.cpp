@@ -106,13 +106,13 @@ const WalkRow kWalk[] = {
     {49, "Xuất kho - Bán", "list and card", "no rights"},
     {58, "Phiếu thu", "list and card", "no rights"},
     {59, "Phiếu chi", "list and card", "no rights"},
-    {68, "Tồn đầu kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {68, "Tồn đầu kho", "list and card", "no rights"},
     {69, "Tồn đầu nhân viên (Tạm ứng)", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {70, "Tồn đầu khách hàng", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {71, "Tồn đầu nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {72, "Tồn đầu các đối tượng khác", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
-    {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
+    {74, "Kiểm kê kho", "list and card", "no rights"},
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
@@ -134,7 +134,7 @@ const WalkRow kWalk[] = {
     {112, "Báo cáo vụ việc xuất theo tháng", "form", "no rights"},
     {113, "Báo cáo vụ việc nhập cho bộ phận", "form", "no rights"},
     {114, "Báo cáo vụ việc xuất cho bộ phận", "form", "no rights"},
-    {115, "Nhập dữ liệu từ CSDL ngoài", "not built", "no rights"}, // Loading catalogs, opening stock and stock vouchers from workbook sheets
+    {115, "Nhập dữ liệu từ CSDL ngoài", "form", "no rights"},
     {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
     {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
     {128, "Báo cáo khách hàng đặt hàng", "form", "no rights"},

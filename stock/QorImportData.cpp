@@ -1,0 +1,492 @@
+#include "stock/QorImportData.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorGuard.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "db/QorCodes.h"
+#include "db/QorDBUtils.h"
+#include "db/QorRights.h"
+#include "framework/QorFormRegistry.h"
+#include "platform/ado/Connection.h"
+#include "platform/core/QorError.h"
+#include "platform/office/Workbook.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorDataMod.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "util/QorDecimal.h"
+#include "util/SqlGuards.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+namespace {
+
+constexpr std::uint32_t kError = 16;
+constexpr std::uint32_t kInformation = 64;
+constexpr std::uint32_t kYesNoQuestion = 36;
+constexpr int kYes = 6;
+constexpr int kGoodsCommand = 12;
+
+QString text(const QString &AValue)
+{
+    return u'\'' + SqlEscape(AValue) + u'\'';
+}
+
+QString number(double AValue)
+{
+    return QString::number(AValue, 'g', 15);
+}
+
+QString idOrNull(qint64 AValue)
+{
+    return AValue > 0 ? QString::number(AValue) : QStringLiteral("NULL");
+}
+
+// A name as a catalog keeps it: without surrounding blanks and control characters.
+QString cleanName(const QString &AValue)
+{
+    qsizetype first = 0;
+    qsizetype last = AValue.size();
+    while (first < last && (AValue.at(first).isSpace() || AValue.at(first).category() == QChar::Other_Control))
+        ++first;
+    while (last > first && (AValue.at(last - 1).isSpace() || AValue.at(last - 1).category() == QChar::Other_Control))
+        --last;
+    return AValue.mid(first, last - first);
+}
+
+const char *const kStaging =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS teminventory(ID INT(11) NOT NULL AUTO_INCREMENT, NAME2 VARCHAR(125) DEFAULT "
+    "NULL, NAME VARCHAR(125) NOT NULL, CODE VARCHAR(25) NOT NULL DEFAULT '', PURCHASEUNIT_ID INT(11) DEFAULT 0, "
+    "PURCHASEUNIT VARCHAR(30) NOT NULL, SPECIFICATION VARCHAR(125) DEFAULT NULL, MAKER_ID INT(11) DEFAULT NULL, MAKER "
+    "VARCHAR(30) DEFAULT NULL, SALEUNIT_ID INT(11) DEFAULT 0, SALEUNIT VARCHAR(30) DEFAULT NULL, INVENTORYCAT_ID "
+    "INT(11) NOT NULL DEFAULT 0, INVENTORYCAT VARCHAR(30) DEFAULT NULL, PURCHASEPRICE DECIMAL(15, 4) DEFAULT 0.0000, "
+    "SALEPRICE DECIMAL(15, 4) DEFAULT 0.0000, PURCHASEACCOUNT_ID INT(11) DEFAULT 0, COSACCOUNNT_ID INT(11) DEFAULT 0, "
+    "INCOMEACCOUNT_ID INT(11) DEFAULT 0, TAX_ID INT(11) DEFAULT 0, SALERETURNACCOUNT_ID INT(11) DEFAULT 0, PIC BLOB "
+    "DEFAULT NULL, COS_ID INT(11) DEFAULT 0, SUPPLIER VARCHAR(30) DEFAULT NULL, SUPPLIER_ID INT(11) DEFAULT 0, "
+    "POSITION VARCHAR(30) DEFAULT NULL, PLACE VARCHAR(30) DEFAULT NULL, MIN_IN_STOCK DECIMAL(30, 4) DEFAULT 0.0000, "
+    "ONHAND DECIMAL(30, 4) DEFAULT 0.0000, NOTE TEXT DEFAULT NULL, INACTIVE TINYINT(1) DEFAULT 0, PRIMARY KEY (ID, "
+    "CODE)) ENGINE = INNODB AUTO_INCREMENT = 1 AVG_ROW_LENGTH = 3276 CHARACTER SET utf8 COLLATE utf8_unicode_ci";
+
+} // namespace
+
+QStringList WorkbookTables(const QString &AFileName)
+{
+    QStringList tables;
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName);
+    for (int i = 0; i < book->sheetCount(); ++i)
+        tables << book->sheet(i)->name() + u'$';
+    for (const office::DefinedName &name : book->names())
+        tables << name.name;
+    return tables;
+}
+
+void RegisterImportForms()
+{
+    RegisterFormClass(&TfrmImportData::staticMetaObject);
+}
+
+const QStringList &TfrmImportData::Headings()
+{
+    static const QStringList headings{
+        QStringLiteral("MAHANG"), QStringLiteral("TENTIENGANH"), QStringLiteral("TENTIENGVIET"), QStringLiteral("QUYCACH"),
+        QStringLiteral("DONVI"),  QStringLiteral("DONGIA"),      QStringLiteral("SODUDAU"),      QStringLiteral("VITRI"),
+        QStringLiteral("NHASANXUAT"), QStringLiteral("NHACC"),   QStringLiteral("NHOM"),         QStringLiteral("TON_AN_TOAN")};
+    return headings;
+}
+
+TfrmImportData::TfrmImportData(QWidget *AParent)
+    : TfrmQorForm(AParent)
+{
+    setObjectName(QStringLiteral("frmImportData"));
+    setWindowTitle(QStringLiteral("NẠP DỮ LIỆU: DANH MỤC HÀNG, TỒN ĐẦU"));
+    resize(1000, 600);
+    auto *label = new QLabel(QStringLiteral("File:"), this);
+    label->setGeometry(8, 8, 40, 24);
+    lblFile = new QLabel(QStringLiteral("link"), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setGeometry(52, 8, 640, 24);
+    btnOpen = new QPushButton(QStringLiteral("Mở tệp nguồn"), this);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnOpen->setGeometry(700, 6, 130, 28);
+    cbb = new TQorComboBox(this);
+    cbb->setObjectName(QStringLiteral("cbb"));
+    cbb->setGeometry(90, 40, 200, 24);
+    cbb->SetLabelCaption(QStringLiteral("Tên bảng:"));
+    chb = new QCheckBox(QStringLiteral("Xóa dữ liệu cũ:"), this);
+    chb->setObjectName(QStringLiteral("chb"));
+    chb->setLayoutDirection(Qt::RightToLeft);
+    chb->setChecked(true);
+    chb->setGeometry(300, 40, 130, 24);
+    ebtCOS_ID = new TQorEditBtn(this);
+    ebtCOS_ID->setObjectName(QStringLiteral("ebtCOS_ID"));
+    ebtCOS_ID->setGeometry(550, 40, 200, 24);
+    ebtCOS_ID->SetLabelCaption(QStringLiteral("PP Tính giá kho:"));
+    chkCreateOpenInvoice = new QCheckBox(QStringLiteral("Tạo chứng từ tồn đầu:"), this);
+    chkCreateOpenInvoice->setObjectName(QStringLiteral("chkCreateOpenInvoice"));
+    chkCreateOpenInvoice->setLayoutDirection(Qt::RightToLeft);
+    chkCreateOpenInvoice->setChecked(true);
+    chkCreateOpenInvoice->setGeometry(760, 40, 170, 24);
+    btnImport = new QPushButton(QStringLiteral("Nạp"), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->setEnabled(false);
+    btnImport->setGeometry(940, 38, 100, 28);
+    DBAdvGrid1 = new QTableWidget(this);
+    DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
+    DBAdvGrid1->setGeometry(8, 74, 984, 250);
+    DBAdvGrid2 = new QTableWidget(this);
+    DBAdvGrid2->setObjectName(QStringLiteral("DBAdvGrid2"));
+    DBAdvGrid2->setGeometry(8, 330, 984, 260);
+    for (QTableWidget *grid : {DBAdvGrid1, DBAdvGrid2})
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenClick(); }); });
+    connect(cbb, &QComboBox::activated, this, [this] { Guarded([this] { cbbChange(); }); });
+    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
+}
+
+TfrmImportData::~TfrmImportData() = default;
+
+void TfrmImportData::resizeEvent(QResizeEvent *AEvent)
+{
+    TfrmQorForm::resizeEvent(AEvent);
+    // The sheet above, the staged rows below, both as wide as the form.
+    const int top = 74;
+    const int half = std::max(80, (height() - top - 16) / 2);
+    DBAdvGrid1->setGeometry(8, top, std::max(200, width() - 16), half);
+    DBAdvGrid2->setGeometry(8, top + half + 6, std::max(200, width() - 16), half);
+}
+
+void TfrmImportData::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+{
+    TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
+    TQorSQLLookup &cos = *ebtCOS_ID->SQLLookup();
+    cos.SetConnection(AConnection);
+    cos.SetCardType(ctCOS);
+    cos.CardDetails.CardType = ctCOS;
+    cos.SetEnableSQLLookup(true);
+    cos.EnableCheck = true;
+    cos.SetID(2);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The workbook and its sheet
+
+void TfrmImportData::btnOpenClick()
+{
+    FTable.reset();
+    if (FConnect)
+        FConnect->Close();
+    DBAdvGrid1->clear();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Microsoft Excel 2003 (*.xls *.XLS)"), QStringLiteral("Microsoft Excel 2007 (*.xlsx *.XLSX)")});
+    if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenWorkbook(dialog.selectedFiles().constFirst());
+}
+
+void TfrmImportData::OpenWorkbook(const QString &AFileName)
+{
+    // A new workbook is imported only from a sheet of its own that has passed the check.
+    btnImport->setEnabled(false);
+    FTable.reset();
+    cbb->clear();
+    DBAdvGrid1->clear();
+    lblFile->setText(AFileName);
+    if (!FConnect)
+        FConnect = std::make_unique<ado::Connection>();
+    if (!TDataMod::OpenExcelDB(*FConnect, AFileName))
+        throw qor::Error(QStringLiteral("Không mở được tệp \"%1\".").arg(AFileName));
+    cbb->addItems(WorkbookTables(AFileName));
+    cbb->setCurrentIndex(-1);
+}
+
+void TfrmImportData::cbbChange()
+{
+    btnImport->setEnabled(false);
+    FTable.reset();
+    const QString sheet = cbb->currentText();
+    if (sheet.isEmpty() || !FConnect || FConnect->State() != ado::adStateOpen)
+        return;
+    FTable = std::make_unique<ado::Recordset>(FConnect->Execute(QStringLiteral("SELECT * FROM [%1]").arg(sheet)));
+    QStringList heads;
+    for (const ado::Field &field : FTable->fields())
+        heads << field.name;
+    ShowRows(DBAdvGrid1, heads, FTable->rows());
+    if (!DataSetHasFields(*FTable, Headings())) {
+        MsgBox(QStringLiteral("Bảng/Table: %1 không đúng với định dạng.").arg(sheet), kError);
+        return;
+    }
+    btnImport->setEnabled(true);
+}
+
+void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, const QList<QVariantList> &ARows)
+{
+    AGrid->clear();
+    AGrid->setColumnCount(int(AHeads.size()));
+    AGrid->setHorizontalHeaderLabels(AHeads);
+    AGrid->setRowCount(int(ARows.size()));
+    for (int r = 0; r < ARows.size(); ++r)
+        for (int c = 0; c < ARows.at(r).size() && c < AHeads.size(); ++c)
+            AGrid->setItem(r, c, new QTableWidgetItem(ARows.at(r).at(c).toString()));
+    AGrid->resizeColumnsToContents();
+}
+
+// ------------------------------------------------------------------------------------------------
+// The import
+
+bool TfrmImportData::MayDeleteGoods(TQorConnection &ACnn)
+{
+    TQorRightDetails rights;
+    if (!UserDetails.IsAdmin && (!GetCommandRights(&ACnn, UserDetails.UserID, kGoodsCommand, rights) || !rights.DELETE)) {
+        MsgBox(QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\nBạn hãy liên hệ với người quản trị hệ "
+                              "thống đề nghị được cấp quyền."),
+               kError);
+        return false;
+    }
+    // Goods that vouchers use cannot go: their lines would lose their goods.
+    const int used = GetSqlValue(ACnn, QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM tblstockreceive WHERE ITEM_ID IS NOT "
+                                                      "NULL"))
+                         .toInt();
+    if (used > 0) {
+        MsgBox(QStringLiteral("Không thể xóa dữ liệu cũ: %1 mặt hàng đang có trong chứng từ.").arg(used), kError);
+        return false;
+    }
+    const int goods = GetSqlValue(ACnn, QStringLiteral("SELECT COUNT(*) FROM tblinventory")).toInt();
+    return goods == 0 ||
+           MsgBox(QStringLiteral("Danh mục đang có %1 mặt hàng. Bạn có chắc chắn muốn xóa hết trước khi nạp không?").arg(goods),
+                  kYesNoQuestion) == kYes;
+}
+
+bool TfrmImportData::btnImportClick()
+{
+    if (!btnImport->isEnabled() || !FTable)
+        return false;
+    TQorConnection &cnn = *Connection();
+    const bool replace = chb->isChecked();
+    if (replace && !MayDeleteGoods(cnn))
+        return false;
+    // The form takes no input while the import's transaction is open.
+    setEnabled(false);
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
+    qint64 voucher = 0;
+    try {
+        cnn.StartTransaction();
+        RunImport(cnn, voucher);
+        cnn.Commit();
+    } catch (const std::exception &error) {
+        if (cnn.InTransaction())
+            cnn.Rollback();
+        MsgBox(QString::fromUtf8(error.what()), kError);
+        return false;
+    }
+    // A schema statement commits whatever is open: the counter restarts once the import is in.
+    if (replace)
+        cnn.ExecuteDirect(QStringLiteral("alter table tblinventory auto_increment = 1;"));
+    MsgBox(QStringLiteral("Đã nạp dữ liệu thành công!"), kInformation);
+    if (voucher > 0)
+        MsgBox(QStringLiteral("Đã tạo số dư đầu của kho thành công!"), kInformation);
+    return true;
+}
+
+qint64 TfrmImportData::FindOrCreate(TQorConnection &ACnn, const QString &ATable, const QString &AName,
+                                    const QString &AExtraSet)
+{
+    const QString find = QStringLiteral("select ID from %1 where NAME =%2").arg(ATable, text(AName));
+    qint64 id = GetSqlValue(ACnn, find).toLongLong();
+    if (id <= 0) {
+        ACnn.ExecuteDirect(QStringLiteral("INSERT INTO %1 SET NAME = %2%3").arg(ATable, text(AName), AExtraSet));
+        id = GetSqlValue(ACnn, find).toLongLong();
+    }
+    if (id <= 0)
+        throw qor::Error(QStringLiteral("Không tìm thấy \"%1\" trong bảng %2.").arg(AName, ATable));
+    return id;
+}
+
+bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
+{
+    ACnn.ExecuteDirect(QString::fromLatin1(kStaging));
+    ACnn.ExecuteDirect(QStringLiteral("DELETE FROM teminventory"));
+    const auto col = [this](const char *AName) { return FTable->fieldIndex(QString::fromLatin1(AName)); };
+    const qint64 cos = ebtCOS_ID->SQLLookup()->ID();
+    const QList<QVariantList> &rows = FTable->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        const auto cell = [&](const char *AName) {
+            const int c = col(AName);
+            return c >= 0 && c < row.size() && !row.at(c).isNull() ? row.at(c).toString() : QString();
+        };
+        // The sheet's row: its heading is row 1.
+        const int sheetRow = r + 2;
+        const auto value = [&](const char *AName) {
+            const QString cellText = cell(AName).trimmed();
+            bool ok = true;
+            const double v = cellText.isEmpty() ? 0 : cellText.toDouble(&ok);
+            if (!ok)
+                throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\nCột %2 phải là số: \"%3\".")
+                                     .arg(sheetRow)
+                                     .arg(QString::fromLatin1(AName), cellText));
+            return number(v);
+        };
+        const QString vietnamese = cell("TENTIENGVIET");
+        const QString english = cell("TENTIENGANH");
+        const QStringList set{
+            QStringLiteral("NAME = ") + text(vietnamese.isEmpty() ? english : vietnamese),
+            QStringLiteral("NAME2 = ") + text(english),
+            QStringLiteral("CODE = ") + text(cell("MAHANG")),
+            QStringLiteral("POSITION = ") + text(cell("VITRI")),
+            QStringLiteral("PURCHASEUNIT = ") + text(cell("DONVI")),
+            QStringLiteral("SALEUNIT = ") + text(cell("DONVI")),
+            QStringLiteral("SPECIFICATION = ") + text(cell("QUYCACH")),
+            QStringLiteral("MAKER = ") + text(cell("NHASANXUAT")),
+            QStringLiteral("INVENTORYCAT = ") + text(cell("NHOM")),
+            QStringLiteral("PURCHASEPRICE = ") + value("DONGIA"),
+            QStringLiteral("SALEPRICE = ") + value("DONGIA"),
+            QStringLiteral("PURCHASEACCOUNT_ID = 6"),
+            QStringLiteral("COSACCOUNNT_ID = 10"),
+            QStringLiteral("INCOMEACCOUNT_ID = 9"),
+            QStringLiteral("TAX_ID = 5"),
+            QStringLiteral("SALERETURNACCOUNT_ID = 11"),
+            QStringLiteral("COS_ID = ") + QString::number(cos),
+            QStringLiteral("SUPPLIER = ") + text(cell("NHACC")),
+            QStringLiteral("MIN_IN_STOCK = ") + value("TON_AN_TOAN"),
+            QStringLiteral("ONHAND = ") + value("SODUDAU")};
+        try {
+            ACnn.ExecuteDirect(QStringLiteral("INSERT INTO teminventory SET ") + set.join(u','));
+        } catch (const std::exception &error) {
+            throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(sheetRow).arg(QString::fromUtf8(error.what())));
+        }
+    }
+
+    // Units, groups, makers and suppliers found by name or created.
+    const auto distinct = [&ACnn](const QString &ASql) {
+        QStringList values;
+        const auto found = ExecuteOrRaise(ACnn, ASql);
+        for (found->First(); !found->Eof(); found->Next())
+            values << found->Fields(0).AsString();
+        return values;
+    };
+    for (const QString &unit : distinct(QStringLiteral("select DISTINCT PURCHASEUNIT from teminventory"))) {
+        const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
+        const qint64 id = FindOrCreate(ACnn, QStringLiteral("tblunit"), name, QString());
+        ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE PURCHASEUNIT=%2")
+                               .arg(id)
+                               .arg(text(unit)));
+    }
+    const struct
+    {
+        const char *table, *column, *idColumn;
+    } named[] = {{"tblinventorycat", "INVENTORYCAT", "INVENTORYCAT_ID"},
+                 {"tblmaker", "MAKER", "MAKER_ID"},
+                 {"tblsupplier", "SUPPLIER", "SUPPLIER_ID"}};
+    for (const auto &n : named) {
+        const QString column = QString::fromLatin1(n.column);
+        const QString table = QString::fromLatin1(n.table);
+        for (const QString &value :
+             distinct(QStringLiteral("select DISTINCT %1 from teminventory where %1 is not null").arg(column))) {
+            const QString name = value.trimmed();
+            if (name.isEmpty())
+                continue;
+            QString extra;
+            if (table == QLatin1String("tblsupplier") &&
+                GetSqlValue(ACnn, QStringLiteral("select ID from tblsupplier where NAME =%1").arg(text(name))).toLongLong() <= 0)
+                extra = QStringLiteral(", COUNTRY_ID = %1, PROVINCE_ID = %2, CURRENCY_ID = %3, CODE = %4")
+                            .arg(idOrNull(SessionInfo[lrCountryID].toLongLong()), idOrNull(SessionInfo[lrProvinceID].toLongLong()),
+                                 idOrNull(SessionInfo[lrCurrencyID].toLongLong()),
+                                 text(GetNewCardCode(ACnn, QStringLiteral("tblsupplier"), QStringLiteral("CODE"), QString(),
+                                                     QString(), 8)));
+            const qint64 id = FindOrCreate(ACnn, table, name, extra);
+            ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET %1=%2 WHERE %3=%4")
+                                   .arg(QString::fromLatin1(n.idColumn))
+                                   .arg(id)
+                                   .arg(column, text(value)));
+        }
+    }
+    {
+        const auto staged = ExecuteOrRaise(ACnn, QStringLiteral("select * from teminventory order by ID"));
+        QStringList heads;
+        for (int f = 0; f < staged->FieldCount(); ++f)
+            heads << staged->Fields(f).FieldName();
+        QList<QVariantList> shown;
+        for (staged->First(); !staged->Eof(); staged->Next()) {
+            QVariantList row;
+            for (int f = 0; f < staged->FieldCount(); ++f)
+                row << staged->Fields(f).AsString();
+            shown << row;
+        }
+        ShowRows(DBAdvGrid2, heads, shown);
+    }
+
+    if (chb->isChecked())
+        ACnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinventory"));
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET ONHAND=0"));
+    // A replaced catalog numbers its goods from 1 again, inside the transaction; the table's
+    // counter follows after the commit.
+    const bool renumber = chb->isChecked();
+    ACnn.ExecuteDirect(QStringLiteral(
+        "INSERT INTO tblinventory (%2NAME, NAME2, CODE, POSITION, PLACE, PURCHASEUNIT_ID, SALEUNIT_ID, SPECIFICATION, MAKER_ID,"
+        " INVENTORYCAT_ID, PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, TAX_ID,"
+        " SALERETURNACCOUNT_ID, COS_ID, SUPPLIER_ID, ONHAND, MIN_IN_STOCK) SELECT %3NAME, NAME2, CODE, POSITION, PLACE,"
+        " NULLIF(PURCHASEUNIT_ID, 0), NULLIF(SALEUNIT_ID, 0), SPECIFICATION, NULLIF(MAKER_ID, 0), NULLIF(INVENTORYCAT_ID, 0),"
+        " PURCHASEPRICE, SALEPRICE, 6, 10, 9, 5, 11, %1, NULLIF(SUPPLIER_ID, 0), ONHAND, MIN_IN_STOCK FROM teminventory"
+        " ORDER BY ID")
+                           .arg(cos)
+                           .arg(renumber ? QStringLiteral("ID, ") : QString(),
+                                renumber ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY ID), ") : QString()));
+    if (!chkCreateOpenInvoice->isChecked())
+        return true;
+
+    // The opening stock of the goods that have a quantity, dated the day before the period.
+    const auto goods = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID, NAME, PURCHASEUNIT_ID, ONHAND, PURCHASEPRICE FROM "
+                                                          "tblinventory WHERE ONHAND > 0 ORDER BY ID"));
+    if (goods->Eof())
+        return true;
+    const qint64 store = GetSqlValue(ACnn, QStringLiteral("SELECT ID FROM tblstock ORDER BY ID LIMIT 0, 1")).toLongLong();
+    const QString code = GetNewVoucherCode(ACnn, CurrentPeriodID, 9, QStringLiteral("tblinvoiceheader"), QString(),
+                                           QStringLiteral("CODE"), QString(), 8);
+    const QDateTime date(SessionInfo[lrPeriodStart].toDate().addDays(-1), QTime(0, 0));
+    ACnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = %1, CODE = %2, BILLDATE = %3, POSTEDDATE = %3,"
+                                      " DEBITACCOUNT_ID = 6, CREDITACCOUNT_ID = NULL, S_P_PERSON_ID = NULL, STOCK_ID = %4,"
+                                      " TRANSTYPE_ID = 9, SCREENTYPE_ID = 8, CURRENCY_ID = %5")
+                           .arg(text(QStringLiteral("Tồn đầu kho: [%1]").arg(code)), text(code), DateToSqlStr(date, true),
+                                idOrNull(store), idOrNull(SessionInfo[lrCurrencyID].toLongLong())) +
+                       GetTransStampSQL(false));
+    AVoucher = GetLastInsertID(ACnn);
+    TQorDecimal total;
+    int line = 0;
+    for (goods->First(); !goods->Eof(); goods->Next()) {
+        const TQorDecimal qty = TQorDecimal::FromDouble(goods->Fields(3).AsFloat());
+        const TQorDecimal price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
+        const TQorDecimal amount = TQorDecimal::Mul(qty, price);
+        total += amount;
+        ACnn.ExecuteDirect(
+            QStringLiteral("INSERT INTO `tblstockreceive` SET LINE = %1, ITEM_ID = %2, NAME = %3, UNIT_ID = %4, QTY = %5,"
+                           " UNITCOST = %6, ITEMSAMOUNT = %6, AMOUNT = %7, AMOUNT2 = %7, DEBITACCOUNT_ID = 6,"
+                           " CREDITACCOUNT_ID = NULL, STOCK_ID = %8, INVOICEHEADER_ID = %9, QTY_BALANCE = %5,"
+                           " COST_BALANCE = %6")
+                .arg(++line)
+                .arg(goods->Fields(0).AsInteger())
+                .arg(text(goods->Fields(1).AsString().trimmed()), idOrNull(goods->Fields(2).AsInteger()), qty.ToString(),
+                     price.ToString(), amount.ToString(), idOrNull(store))
+                .arg(AVoucher));
+    }
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT=%1 WHERE ID=%2").arg(total.ToString()).arg(AVoucher));
+    TQorCardDetails header = CardDetails();
+    header.TABLENAME = QStringLiteral("tblinvoiceheader");
+    SetTransStatus(ACnn, header, int(AVoucher), !SessionFlag(lrApproveTrans) || CanApprove(CardDetails()) ? tsApproved : tsWaiting,
+                   true);
+    // Issues already saved in the period take their cost from the opening stock.
+    RecalcVoucherItems(ACnn, AVoucher, QStringLiteral("tblstockreceive"), QString(), QDateTime(), date);
+    return true;
+}

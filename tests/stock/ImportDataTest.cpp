@@ -1,0 +1,219 @@
+// The goods catalog and opening stock loaded from a workbook sheet, written here in the test, and
+// checked in the database: names, units, groups, makers and suppliers found or created, the
+// opening voucher of the goods with a quantity, and imports that stop leaving nothing behind.
+#include "StockFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "platform/office/Workbook.h"
+#include "stock/QorImportData.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace stocktest;
+
+namespace {
+
+const QStringList kHeads{QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"),
+                         QStringLiteral("VITRI"),  QStringLiteral("DONVI"),        QStringLiteral("QUYCACH"),
+                         QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"),     QStringLiteral("DONGIA"),
+                         QStringLiteral("NHACC"),  QStringLiteral("TON_AN_TOAN"),  QStringLiteral("SODUDAU")};
+
+class ImportDataTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral("INSERT INTO tblmaker (ID, NAME) VALUES (501, 'Kinh Đô');"
+                            "INSERT INTO tblinventorycat (ID, NAME) VALUES (501, 'Đồ uống');"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        Exec(QStringLiteral("DELETE FROM tblstockreceive; DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader;"
+                            " DELETE FROM tblinventory WHERE ID > 505"));
+    }
+
+    // A workbook of one sheet "DMHANG" with the headings and the rows given.
+    QString workbook(const QStringList &AHeads, const QList<QVariantList> &ARows)
+    {
+        const QString path = settings.filePath(QStringLiteral("hang.xlsx"));
+        office::Workbook book;
+        office::Worksheet *sheet = book.addSheet(QStringLiteral("DMHANG"));
+        for (int c = 0; c < AHeads.size(); ++c)
+            sheet->setValue(1, c + 1, AHeads.at(c));
+        for (int r = 0; r < ARows.size(); ++r)
+            for (int c = 0; c < ARows.at(r).size(); ++c)
+                if (!ARows.at(r).at(c).isNull())
+                    sheet->setValue(r + 2, c + 1, ARows.at(r).at(c));
+        book.Save(path);
+        return path;
+    }
+
+    std::unique_ptr<TfrmImportData> form(const QString &AFile)
+    {
+        auto f = std::make_unique<TfrmImportData>();
+        TQorCardDetails d = details(115);
+        f->construct(nullptr, d, &cnn());
+        f->OpenWorkbook(AFile);
+        EXPECT_FALSE(f->btnImport->isEnabled()) << "the import waits for a sheet";
+        f->cbb->setCurrentText(QStringLiteral("DMHANG$"));
+        f->cbbChange();
+        return f;
+    }
+
+    // What an import may touch, summed up.
+    static QString catalogRows()
+    {
+        QStringList sums;
+        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE tblinventory, tblunit, tblinventorycat, tblmaker, tblsupplier, "
+                                                 "tblinvoiceheader, tblstockreceive"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            sums << rows->Fields(0).AsString() + u'=' + rows->Fields(1).AsString();
+        return sums.join(u' ');
+    }
+    static QString goods(const char *AColumns, const char *ACode)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM tblinventory WHERE CODE = '%2'")
+                          .arg(QString::fromLatin1(AColumns), QString::fromLatin1(ACode)))
+            .toString();
+    }
+};
+
+// MAHANG, TENTIENGVIET, TENTIENGANH, VITRI, DONVI, QUYCACH, NHASANXUAT, NHOM, DONGIA, NHACC, TON_AN_TOAN, SODUDAU
+QVariantList row(const char *ACode, const QString &AName, const QString &AEnglish, const QString &AUnit, const QString &ASpec,
+                 const QString &AMaker, const QString &AGroup, double APrice, const QString &ASupplier, double AQty)
+{
+    return {QString::fromLatin1(ACode), AName, AEnglish, QString(), AUnit, ASpec, AMaker, AGroup, APrice, ASupplier, 1.0, AQty};
+}
+
+TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
+{
+    const QString injection = QStringLiteral("x\\' OR 1=1 -- ");
+    const QString file = workbook(kHeads, {
+        row("H01", QStringLiteral("Bánh quy bơ"), QString(), QString(), QString(), QStringLiteral("Kinh Đô"),
+            QStringLiteral("Bánh kẹo"), 5000, QStringLiteral("Công ty Bánh Mới"), 10),
+        row("H02", QString(), QStringLiteral("Green tea"), QStringLiteral(" Hộp"), QString(), QStringLiteral("Vinamilk"),
+            QStringLiteral("Đồ uống"), 9000, QStringLiteral("Công ty Hòa Phát"), 0),
+        row("H03", QStringLiteral("Sữa chua"), QString(), QStringLiteral("Hộp"), injection, QString(), QString(), 7000,
+            QString(), 4),
+        row("H04", QStringLiteral("Kẹo dừa"), QString(), QStringLiteral("Gói"), QString(), QStringLiteral("O'Brien\\Bến Tre"),
+            QString(), 1000, QString(), 2.5),
+        row("H05", QStringLiteral("Nước mắm"), QString(), QStringLiteral("hộp"), QString(), QString(), QString(), 20000,
+            QString(), 3)});
+    auto f = form(file);
+    ASSERT_TRUE(f->btnImport->isEnabled()) << texts().join(u'|').toStdString();
+    f->chb->setChecked(false);
+    ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!"),
+                                    QStringLiteral("Đã tạo số dư đầu của kho thành công!")}));
+
+    // Names: the English one when the Vietnamese is empty; the specification as typed.
+    EXPECT_EQ(goods("NAME, NAME2", "H02"), QStringLiteral("Green tea|Green tea"));
+    EXPECT_EQ(goods("SPECIFICATION", "H03"), injection);
+    // Units: "chiếc" for none; " Hộp" and "Hộp" are the one unit of the catalog.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT u.NAME FROM tblinventory i JOIN tblunit u ON u.ID = i.PURCHASEUNIT_ID WHERE "
+                                    "i.CODE = 'H01'"))
+                  .toString(),
+              QStringLiteral("chiếc"));
+    EXPECT_EQ(goods("PURCHASEUNIT_ID", "H02"), QString::number(kBox));
+    EXPECT_EQ(goods("PURCHASEUNIT_ID", "H03"), QString::number(kBox));
+    EXPECT_EQ(goods("PURCHASEUNIT_ID", "H05"), QString::number(kBox)) << "a unit named in other letter case";
+    // An existing maker, group and supplier are reused; new ones created, the supplier with a code.
+    EXPECT_EQ(goods("MAKER_ID", "H01"), QStringLiteral("501"));
+    EXPECT_EQ(goods("INVENTORYCAT_ID", "H02"), QStringLiteral("501"));
+    EXPECT_EQ(goods("SUPPLIER_ID", "H02"), QString::number(kSupplier));
+    EXPECT_FALSE(Scalar(QStringLiteral("SELECT CODE FROM tblsupplier WHERE NAME = 'Công ty Bánh Mới'")).toString().isEmpty());
+    EXPECT_EQ(goods("MAKER_ID IS NULL, INVENTORYCAT_ID IS NULL", "H03"), QStringLiteral("1|1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT m.NAME FROM tblinventory i JOIN tblmaker m ON m.ID = i.MAKER_ID WHERE i.CODE = "
+                                    "'H04'"))
+                  .toString(),
+              QStringLiteral("O'Brien\\Bến Tre"));
+
+    // The opening voucher: lines 1 to 4 for the goods with a quantity, its total their sum.
+    const qint64 voucher = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(TRANSTYPE_ID, '/', DATE(BILLDATE), '/', STATUS_ID) FROM tblinvoiceheader WHERE "
+                                    "ID = %1")
+                         .arg(voucher))
+                  .toString(),
+              QStringLiteral("9/%1/3").arg(periodStart.addDays(-1).toString(Qt::ISODate)));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(l.LINE, ':', i.CODE) ORDER BY l.LINE) FROM tblstockreceive l "
+                                    "JOIN tblinventory i ON i.ID = l.ITEM_ID WHERE l.INVOICEHEADER_ID = %1")
+                         .arg(voucher))
+                  .toString(),
+              QStringLiteral("1:H01,2:H03,3:H04,4:H05"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID = %1").arg(voucher)), 140500);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(AMOUNT) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(voucher)), 140500);
+}
+
+TEST_F(ImportDataTest, ACodeTooLongStopsTheImportAndLeavesNothing)
+{
+    const QString file = workbook(kHeads, {
+        row("K01", QStringLiteral("Hàng một"), QString(), QStringLiteral("Thùng lớn"), QString(), QString(),
+            QStringLiteral("Nhóm mới"), 1000, QString(), 5),
+        row("K02-MA-HANG-QUA-DAI-KHONG-VUA-COT", QStringLiteral("Hàng hai"), QString(), QString(), QString(), QString(),
+            QString(), 1000, QString(), 5)});
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        sink.clear();
+        auto f = form(file);
+        f->chb->setChecked(replace);
+        const QString before = catalogRows();
+        EXPECT_FALSE(f->btnImportClick());
+        ASSERT_FALSE(texts().isEmpty());
+        EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Lỗi tại dòng 3\r\n"))) << texts().last().toStdString();
+        EXPECT_EQ(catalogRows(), before);
+    }
+}
+
+TEST_F(ImportDataTest, ReplacingTheCatalogIsRefusedWhileVouchersUseItsGoods)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, TRANSTYPE_ID, COMPANY_ID, PERIOD_ID) VALUES (1, 'NK1', 2, 1, %1);"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, LINE, ITEM_ID, QTY) VALUES (1, 1, 501, 1)")
+             .arg(CurrentPeriodID));
+    auto f = form(workbook(kHeads, {row("Z01", QStringLiteral("Hàng"), QString(), QString(), QString(), QString(), QString(),
+                                        1, QString(), 1)}));
+    f->chb->setChecked(true);
+    const QString before = catalogRows();
+    EXPECT_FALSE(f->btnImportClick());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Không thể xóa dữ liệu cũ: 1 mặt hàng đang có trong chứng từ.")});
+    EXPECT_EQ(catalogRows(), before);
+}
+
+TEST_F(ImportDataTest, ReplacingTheCatalogAsksFirstNamingItsGoods)
+{
+    const QString file = workbook(kHeads, {row("R01", QStringLiteral("Hàng thay"), QString(), QStringLiteral("Cái"), QString(),
+                                               QString(), QString(), 100, QString(), 0)});
+    const int before = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinventory")).toInt();
+    const QString question =
+        QStringLiteral("Danh mục đang có %1 mặt hàng. Bạn có chắc chắn muốn xóa hết trước khi nạp không?").arg(before);
+    // No: nothing happens.
+    auto f = form(file);
+    sink.answer(7);
+    const QString rows = catalogRows();
+    EXPECT_FALSE(f->btnImportClick());
+    EXPECT_EQ(texts(), QStringList{question});
+    EXPECT_EQ(catalogRows(), rows);
+    // Yes: the sheet's goods alone, numbered from 1 again.
+    sink.clear();
+    sink.answer(6);
+    EXPECT_TRUE(f->btnImportClick());
+    EXPECT_EQ(texts().value(0), question);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, ':', CODE)) FROM tblinventory")).toString(),
+              QStringLiteral("1:R01"));
+}
+
+TEST_F(ImportDataTest, ASheetWithoutEveryHeadingIsNamedAndNotImported)
+{
+    QStringList heads = kHeads;
+    heads.removeAll(QStringLiteral("SODUDAU"));
+    auto f = form(workbook(heads, {}));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bảng/Table: DMHANG$ không đúng với định dạng.")});
+    EXPECT_FALSE(f->btnImport->isEnabled());
+    EXPECT_FALSE(f->btnImportClick());
+}
+
+} // namespace
