@@ -1,4 +1,5 @@
 #include "stock/QorImportCards.h"
+#include "util/QorMessageTypes.h"
 #include "stock/QorImportData.h"
 
 #include "controls/QorComboBox.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kWarning = 48;
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 struct TImportKind
 {

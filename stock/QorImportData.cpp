@@ -1,4 +1,5 @@
 #include "stock/QorImportData.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -31,10 +32,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kInformation = 64;
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr int kYes = 6;
+using namespace MsgType;
 constexpr int kGoodsCommand = 12;
 
 QString text(const QString &AValue)

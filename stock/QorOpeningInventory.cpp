@@ -2,6 +2,7 @@
 // with their prices. Its lines of moving-average goods carry the item's running balance, and a
 // new voucher writes its prices back to the goods catalog.
 #include "stock/QorStockTake.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
 #include "controls/QorDateEditLink.h"
@@ -35,10 +36,10 @@ using stockTakeSql::cellDate;
 using stockTakeSql::num;
 using stockTakeSql::optionalText;
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 const QString kSection = QStringLiteral("OpeningInventory");
 
-const TVoucherColumnHead kColumns[ocColumnCount] = {
+const TVoucherColumnHead kColumns[tcColumnCount] = {
     {"STT", 32},       {"MÃ", 90},       {"DIỄN GIẢI", 220}, {"ĐƠN VỊ", 60},  {"SỐ LƯỢNG", 80},   {"ĐƠN GIÁ KHO", 100},
     {"ĐƠN GIÁ BÁN", 90}, {"ĐVT QĐ", 60}, {"HỆ SỐ QĐ", 60},   {"SLG QĐ", 70},  {"ĐƠN GIÁ QĐ", 80}, {"THÀNH TIỀN", 110},
     {"TÀI KHOẢN", 70}, {"LÔ", 70},       {"HẠN SD", 90},     {"VỊ TRÍ", 70},  {"GHI CHÚ", 120}};
@@ -46,7 +47,7 @@ const TVoucherColumnHead kColumns[ocColumnCount] = {
 } // namespace
 
 TfrmOpenInventory::TfrmOpenInventory(QWidget *AParent)
-    : TfrmStockTake(AParent, QStringLiteral("TỒN ĐẦU KHO"), kColumns, ocColumnCount)
+    : TfrmStockTake(AParent, QStringLiteral("TỒN ĐẦU KHO"), kColumns, tcColumnCount)
 {
     setObjectName(QStringLiteral("frmOpenInventory"));
     QWidget *area = ClientArea();
@@ -62,13 +63,13 @@ TfrmOpenInventory::TfrmOpenInventory(QWidget *AParent)
     ebtJob_ID->setGeometry(900, 38, 90, 24);
     ebtJob_ID->SetLabelCaption(QStringLiteral("Vụ việc:"));
     ebtDEBITACCOUNT_ID->hide();
-    FAmountCol = ocAmount;
-    FQtyCol = ocQty;
-    FAccountCol = ocAccount;
-    FLocationCol = ocLocation;
-    FPackageCol = ocPackage;
-    FExpiryCol = ocExpiredDate;
-    FNoteCol = ocNote;
+    FAmountCol = tcAmount;
+    FQtyCol = tcQty;
+    FAccountCol = tcAccount;
+    FLocationCol = tcLocation;
+    FPackageCol = tcPackage;
+    FExpiryCol = tcExpiredDate;
+    FNoteCol = tcNote;
 }
 
 void TfrmOpenInventory::DoGetFormInfo()
@@ -121,33 +122,33 @@ bool TfrmOpenInventory::DoSetConnectionToCtrls()
         unit2.SetEnableSQLLookup(true);
         edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
 
-        SetupGrid(ocItem, ocExpiredDate, {ocQty, ocSalePrice, ocAmount}, {ocLine}, ocName,
-                  {{ocItem, edlInventory}, {ocUnit, edlUnit}, {ocUnit2, edlUnit2}, {ocAccount, edlDebit},
-                   {ocLocation, edlLocation}},
-                  {ocExpiredDate}, {ocQty, ocUnitCost, ocSalePrice, ocActQty, ocPrice2, ocAmount});
+        SetupGrid(tcItem, tcExpiredDate, {tcQty, tcSalePrice, tcAmount}, {tcLine}, tcName,
+                  {{tcItem, edlInventory}, {tcUnit, edlUnit}, {tcUnit2, edlUnit2}, {tcAccount, edlDebit},
+                   {tcLocation, edlLocation}},
+                  {tcExpiredDate}, {tcQty, tcUnitCost, tcSalePrice, tcActQty, tcPrice2, tcAmount});
         if (SessionFlag(lrPetrol)) {
-            grdTK->SetCells(ocQty, 0, QStringLiteral("Slg TT"));
-            grdTK->SetCells(ocActQty, 0, QStringLiteral("Slg 15"));
+            grdTK->SetCells(tcQty, 0, QStringLiteral("Slg TT"));
+            grdTK->SetCells(tcActQty, 0, QStringLiteral("Slg 15"));
         }
         grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
             if (!grdTK->IsDataRow(ARow))
                 return;
-            if (ACol == ocUnitCost || ACol == ocSalePrice)
+            if (ACol == tcUnitCost || ACol == tcSalePrice)
                 AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-            else if (ACol == ocItem || ACol == ocUnit || ACol == ocQty || ACol == ocUnit2 || ACol == ocActQty || ACol > ocAmount)
+            else if (ACol == tcItem || ACol == tcUnit || ACol == tcQty || ACol == tcUnit2 || ACol == tcActQty || ACol > tcAmount)
                 AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
         };
         grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
-            if (grdTK->IsDataRow(ARow) && ACol >= ocUnit2 && ACol <= ocPrice2)
+            if (grdTK->IsDataRow(ARow) && ACol >= tcUnit2 && ACol <= tcPrice2)
                 ABackground = QColor(0xFF, 0xFF, 0xE1);
         };
         const QString money = SessionInfo[lrCurrencyDecimals].toInt() <= 2 ? QStringLiteral("%2.2m") : CurrencyFormatStr(true);
         grdTK->OnGetFloatFormat = [this, money](int ACol, int ARow, bool &AIsFloat, QString &AFormat) {
-            if (!grdTK->IsDataRow(ARow) || ACol < ocQty || ACol > ocAmount || ACol == ocUnit2)
+            if (!grdTK->IsDataRow(ARow) || ACol < tcQty || ACol > tcAmount || ACol == tcUnit2)
                 return;
             AIsFloat = true;
-            AFormat = ACol == ocQty || ACol == ocActQty ? FloatFormatStr(QuantityDecimals, false)
-                      : ACol == ocUnitCost             ? QStringLiteral("%2.4m")
+            AFormat = ACol == tcQty || ACol == tcActQty ? FloatFormatStr(QuantityDecimals, false)
+                      : ACol == tcUnitCost             ? QStringLiteral("%2.4m")
                                                        : money;
         };
 
@@ -162,7 +163,7 @@ bool TfrmOpenInventory::DoSetConnectionToCtrls()
             ebtSTOCK_ID->SQLLookup()->SetID(INI->ReadInteger(kSection, QStringLiteral("STOCK_ID"), 0));
         }
         lblStock->setText(ebtSTOCK_ID->SQLLookup()->CardDetails.NAME);
-        grdTK->GotoCell(ocItem, grdTK->FixedRows());
+        grdTK->GotoCell(tcItem, grdTK->FixedRows());
         BuildPrintMenu(ikOpeningItems);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
@@ -210,7 +211,7 @@ void TfrmOpenInventory::DoClear()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
         lblEmployee->clear();
         ClearLines();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : ocItem, grdTK->FixedRows());
+        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : tcItem, grdTK->FixedRows());
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -252,15 +253,15 @@ void TfrmOpenInventory::LoadGridData()
 {
     LoadStoredLines([this](TQorQuery &ALines, int ARow, TQorItemInfo &AInfo) {
         const auto f = [&ALines](const char *name) { return ALines.FieldByName(QString::fromLatin1(name)); };
-        SetNumber(ocQty, ARow, f("QTY").AsFloat());
+        SetNumber(tcQty, ARow, f("QTY").AsFloat());
         if (AInfo.UNIT2_ID > 0)
-            PutCard(ocUnit2, ARow, FoundCard(ctUnit, AInfo.UNIT2_ID, QString(), f("NUNIT1").AsString()), f("NUNIT1").AsString());
-        SetNumber(ocRateQty, ARow, f("RATEQTY").AsFloat());
-        SetNumber(ocActQty, ARow, f("ACTQTY").AsFloat());
-        SetNumber(ocPrice2, ARow, f("ITEMSAMOUNT2").AsFloat());
-        SetNumber(ocUnitCost, ARow, f("ITEMSAMOUNT").AsFloat());
-        SetNumber(ocAmount, ARow, f("AMOUNT").AsFloat());
-        SetNumber(ocSalePrice, ARow, f("SALEPRICE").AsFloat());
+            PutCard(tcUnit2, ARow, FoundCard(ctUnit, AInfo.UNIT2_ID, QString(), f("NUNIT1").AsString()), f("NUNIT1").AsString());
+        SetNumber(tcRateQty, ARow, f("RATEQTY").AsFloat());
+        SetNumber(tcActQty, ARow, f("ACTQTY").AsFloat());
+        SetNumber(tcPrice2, ARow, f("ITEMSAMOUNT2").AsFloat());
+        SetNumber(tcUnitCost, ARow, f("ITEMSAMOUNT").AsFloat());
+        SetNumber(tcAmount, ARow, f("AMOUNT").AsFloat());
+        SetNumber(tcSalePrice, ARow, f("SALEPRICE").AsFloat());
     });
 }
 
@@ -279,69 +280,69 @@ void TfrmOpenInventory::edlInventoryFound(bool AFound)
         const int row = first + i;
         if (row > grdTK->LastDataRow())
             grdTK->SetRowCount(grdTK->RowCount() + 1);
-        grdTK->SetCellCardDetailsID(ocItem, row, edlInventory, ids.at(i).toLongLong());
-        EditCellDone(ocItem, row);
+        grdTK->SetCellCardDetailsID(tcItem, row, edlInventory, ids.at(i).toLongLong());
+        EditCellDone(tcItem, row);
     }
     grdTK->ReOrderValue(-1);
 }
 
 void TfrmOpenInventory::EditCellDone(int ACol, int ARow)
 {
-    if (!grdTK->IsDataRow(ARow) || !grdTK->GetCellCardDetails(ocItem, ARow))
+    if (!grdTK->IsDataRow(ARow) || !grdTK->GetCellCardDetails(tcItem, ARow))
         return;
     TQorItemInfo *info = LineInfo(ARow);
     TQorConnection &cnn = *Connection();
     grdTK->SetIsDirty(true);
     TQorEventsOff off(FEnableEvent);
     switch (ACol) {
-    case ocItem:
+    case tcItem:
         if (!LineText(ARow).isEmpty()) {
             const bool isNew = info == nullptr;
             if (isNew)
-                info = grdTK->SetCellData<TQorItemInfo>(ocItem, ARow);
+                info = grdTK->SetCellData<TQorItemInfo>(tcItem, ARow);
             ItemEntered(ARow, info, isNew);
         }
         break;
-    case ocUnit:
-    case ocUnit2:
+    case tcUnit:
+    case tcUnit2:
         if (!info)
             return;
         // Without a conversion for the unit the caret goes back to it and nothing is recomputed.
-        if (UpdateGridUnitRate(cnn, grdTK, info, ocUnit, ocUnit2, ocQty, ocRateQty, ocActQty, ARow, true) == 0)
+        if (UpdateGridUnitRate(cnn, grdTK, info, tcUnit, tcUnit2, tcQty, tcRateQty, tcActQty, ARow, true) == 0)
             return;
-        if (HasCard(ocUnit, ARow))
-            info->UnitCalc.Unit2_ID = CardID(ocUnit, ARow);
+        if (HasCard(tcUnit, ARow))
+            info->UnitCalc.Unit2_ID = CardID(tcUnit, ARow);
         break;
-    case ocQty:
-    case ocUnitCost:
-        SetNumber(ocAmount, ARow, Number(ocQty, ARow) * Number(ocUnitCost, ARow));
+    case tcQty:
+    case tcUnitCost:
+        SetNumber(tcAmount, ARow, Number(tcQty, ARow) * Number(tcUnitCost, ARow));
         break;
-    case ocAmount:
-        if (Number(ocQty, ARow) != 0) {
-            SetNumber(ocUnitCost, ARow, Number(ocAmount, ARow) / Number(ocQty, ARow));
-            grdTK->GotoCell(ocPackage, ARow);
+    case tcAmount:
+        if (Number(tcQty, ARow) != 0) {
+            SetNumber(tcUnitCost, ARow, Number(tcAmount, ARow) / Number(tcQty, ARow));
+            grdTK->GotoCell(tcPackage, ARow);
         }
         break;
-    case ocPackage:
-        if (grdTK->Cells(ocPackage, ARow).trimmed().isEmpty())
-            grdTK->GotoCell(ocLocation, ARow);
+    case tcPackage:
+        if (grdTK->Cells(tcPackage, ARow).trimmed().isEmpty())
+            grdTK->GotoCell(tcLocation, ARow);
         break;
     default:
         break;
     }
-    if (ACol == ocQty && !SessionFlag(lrPetrol)) {
-        if (Number(ocRateQty, ARow) == 0)
-            SetNumber(ocRateQty, ARow, 1);
-        SetNumber(ocActQty, ARow, Number(ocQty, ARow) * Number(ocRateQty, ARow));
+    if (ACol == tcQty && !SessionFlag(lrPetrol)) {
+        if (Number(tcRateQty, ARow) == 0)
+            SetNumber(tcRateQty, ARow, 1);
+        SetNumber(tcActQty, ARow, Number(tcQty, ARow) * Number(tcRateQty, ARow));
     }
-    if (ACol == ocQty || ACol == ocUnitCost || ACol == ocAmount)
+    if (ACol == tcQty || ACol == tcUnitCost || ACol == tcAmount)
         UpdateTotals();
 }
 
 void TfrmOpenInventory::ItemEntered(int ARow, TQorItemInfo *AInfo, bool ANew)
 {
     TQorConnection &cnn = *Connection();
-    const int item = CardID(ocItem, ARow);
+    const int item = CardID(tcItem, ARow);
     const auto rows = ExecuteOrRaise(
         cnn, QStringLiteral("SELECT tblinventory.NAME , SPECIFICATION, tblinventory.CODE , COS_ID, MIN_IN_STOCK, TAX_ID, "
                             "tblinventory.PURCHASEPRICE, tblinventory.PURCHASEUNIT_ID, SALEPRICE, PURCHASEACCOUNT_ID, "
@@ -378,20 +379,20 @@ void TfrmOpenInventory::ItemEntered(int ARow, TQorItemInfo *AInfo, bool ANew)
     const QString spec = f("SPECIFICATION").AsString();
     if (SessionFlag(lrItemNameAndSpec) && !spec.isEmpty())
         name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
-    grdTK->SetCells(ocName, ARow, name);
-    if (!(HasCard(ocUnit, ARow) && sameItem))
-        PutCard(ocUnit, ARow, edlUnit, f("IUNIT").AsInteger());
-    if (!(HasCard(ocUnit2, ARow) && sameItem))
-        PutCard(ocUnit2, ARow, edlUnit2, f("IUNIT2").AsInteger());
-    if (UpdateGridUnitRate(cnn, grdTK, AInfo, ocUnit, ocUnit2, ocQty, ocRateQty, ocActQty, ARow, true) == 0)
+    grdTK->SetCells(tcName, ARow, name);
+    if (!(HasCard(tcUnit, ARow) && sameItem))
+        PutCard(tcUnit, ARow, edlUnit, f("IUNIT").AsInteger());
+    if (!(HasCard(tcUnit2, ARow) && sameItem))
+        PutCard(tcUnit2, ARow, edlUnit2, f("IUNIT2").AsInteger());
+    if (UpdateGridUnitRate(cnn, grdTK, AInfo, tcUnit, tcUnit2, tcQty, tcRateQty, tcActQty, ARow, true) == 0)
         return;
-    if (!HasCard(ocLocation, ARow))
-        PutCard(ocLocation, ARow, edlLocation, f("LOCATION_ID").AsInteger());
-    if (!HasCard(ocAccount, ARow))
-        PutCard(ocAccount, ARow, edlDebit, f("PURCHASEACCOUNT_ID").AsInteger());
+    if (!HasCard(tcLocation, ARow))
+        PutCard(tcLocation, ARow, edlLocation, f("LOCATION_ID").AsInteger());
+    if (!HasCard(tcAccount, ARow))
+        PutCard(tcAccount, ARow, edlDebit, f("PURCHASEACCOUNT_ID").AsInteger());
     AInfo->UnitCost = ConvertByUnitRate(cnn, item, AInfo->UnitCalc.Unit2_ID, f("PURCHASEPRICE").AsFloat(), true);
-    SetNumber(ocUnitCost, ARow, AInfo->UnitCost);
-    grdTK->GotoCell(ocQty, ARow);
+    SetNumber(tcUnitCost, ARow, AInfo->UnitCost);
+    grdTK->GotoCell(tcQty, ARow);
     AInfo->PrevItem = item;
 }
 
@@ -402,8 +403,8 @@ void TfrmOpenInventory::UpdateTotals()
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row))
             continue;
-        total += grdTK->Decimals(ocAmount, row);
-        qty += grdTK->Decimals(ocQty, row);
+        total += grdTK->Decimals(tcAmount, row);
+        qty += grdTK->Decimals(tcQty, row);
     }
     edtTotal->SetFloatValue(total.ToDouble());
     edtTotalQty->SetFloatValue(qty.ToDouble());
@@ -425,37 +426,37 @@ QStringList TfrmOpenInventory::HeaderSet()
 bool TfrmOpenInventory::LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64 AVoucher, bool ANew, QStringList &ASet)
 {
     TQorConnection &cnn = *Connection();
-    qint64 account = CardID(ocAccount, ARow);
+    qint64 account = CardID(tcAccount, ARow);
     if (account <= 0)
         account = ebtDEBITACCOUNT_ID->SQLLookup()->ID();
     if (account <= 0) {
         MsgBox(QStringLiteral("Thiếu mã tài khoản tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(LineText(ARow)), kError);
         return false;
     }
-    const double qty = Number(ocQty, ARow);
-    const double price = Number(ocUnitCost, ARow);
+    const double qty = Number(tcQty, ARow);
+    const double price = Number(tcUnitCost, ARow);
     TQorUnitCalcInfo unit = AInfo.UnitCalc;
     unit.QTY = qty;
-    GetUnitCalcInfo(cnn, AInfo.ItemID, CardID(ocUnit, ARow), qty, unit);
+    GetUnitCalcInfo(cnn, AInfo.ItemID, CardID(tcUnit, ARow), qty, unit);
     const double rate = unit.RATE > 0 ? unit.RATE : 1;
     const qint64 object = ebtOBJECT_ID->SQLLookup()->ID();
     const int objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType()) & 0x7F;
     ASet << QStringLiteral("LINE = ") + QString::number(ALine) << QStringLiteral("ITEM_ID = ") + id(AInfo.ItemID)
-         << QStringLiteral("NAME = ") + quoted(grdTK->Cells(ocName, ARow).trimmed())
-         << QStringLiteral("UNIT_ID = ") + id(CardID(ocUnit, ARow)) << QStringLiteral("QTY = ") + num(qty);
-    if (HasCard(ocUnit2, ARow))
-        ASet << QStringLiteral("UNIT2_ID = ") + id(CardID(ocUnit2, ARow))
-             << QStringLiteral("RATEQTY = ") + num(Number(ocRateQty, ARow))
-             << QStringLiteral("ACTQTY = ") + num(Number(ocActQty, ARow));
+         << QStringLiteral("NAME = ") + quoted(grdTK->Cells(tcName, ARow).trimmed())
+         << QStringLiteral("UNIT_ID = ") + id(CardID(tcUnit, ARow)) << QStringLiteral("QTY = ") + num(qty);
+    if (HasCard(tcUnit2, ARow))
+        ASet << QStringLiteral("UNIT2_ID = ") + id(CardID(tcUnit2, ARow))
+             << QStringLiteral("RATEQTY = ") + num(Number(tcRateQty, ARow))
+             << QStringLiteral("ACTQTY = ") + num(Number(tcActQty, ARow));
     ASet << QStringLiteral("UNITCOST = ") + num(price) << QStringLiteral("ITEMSAMOUNT = ") + num(price)
-         << QStringLiteral("AMOUNT = ") + num(Number(ocAmount, ARow))
-         << QStringLiteral("AMOUNT2 = ") + num(Number(ocAmount, ARow))
-         << QStringLiteral("SALEPRICE = ") + num(Number(ocSalePrice, ARow))
+         << QStringLiteral("AMOUNT = ") + num(Number(tcAmount, ARow))
+         << QStringLiteral("AMOUNT2 = ") + num(Number(tcAmount, ARow))
+         << QStringLiteral("SALEPRICE = ") + num(Number(tcSalePrice, ARow))
          << QStringLiteral("DEBITACCOUNT_ID = ") + id(account)
-         << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(ocPackage, ARow))
-         << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(ocExpiredDate, ARow))
-         << QStringLiteral("LOCATION_ID = ") + id(CardID(ocLocation, ARow))
-         << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(ocNote, ARow))
+         << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(tcPackage, ARow))
+         << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(tcExpiredDate, ARow))
+         << QStringLiteral("LOCATION_ID = ") + id(CardID(tcLocation, ARow))
+         << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(tcNote, ARow))
          << QStringLiteral("CREDITACCOUNT_ID = NULL")
          << QStringLiteral("STOCK_ID = ") + id(ebtSTOCK_ID->SQLLookup()->ID())
          << QStringLiteral("JOB_ID = ") + id(ebtJob_ID->SQLLookup()->ID()) << QStringLiteral("OBJECT_ID = ") + id(object)
@@ -473,8 +474,8 @@ void TfrmOpenInventory::LineWrittenHook(int ARow, const TQorItemInfo &AInfo, boo
 {
     if (!ANew)
         return;
-    const double sale = Number(ocSalePrice, ARow);
-    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + num(Number(ocUnitCost, ARow)) +
+    const double sale = Number(tcSalePrice, ARow);
+    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + num(Number(tcUnitCost, ARow)) +
                                 (sale != 0 ? QStringLiteral(",SALEPRICE = ") + num(sale) : QString()) +
                                 QStringLiteral(" WHERE ID = ") + QString::number(AInfo.ItemID));
 }

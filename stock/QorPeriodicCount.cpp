@@ -3,6 +3,7 @@
 // a surplus is saved as a receipt-side line, a shortage as an issue-side line, and a line without
 // a difference is not kept.
 #include "stock/QorStockTake.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
@@ -40,9 +41,7 @@ using stockTakeSql::cellDate;
 using stockTakeSql::num;
 using stockTakeSql::optionalText;
 
-constexpr std::uint32_t kError = 16;
-constexpr std::uint32_t kYesNoQuestion = 36;
-constexpr int kYes = 6;
+using namespace MsgType;
 const QString kSection = QStringLiteral("PeriodicCount");
 
 const TVoucherColumnHead kColumns[kcColumnCount] = {

@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
 #include "controls/QorDateEditLink.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 
 // The voucher bar's print menu: it prints the voucher as stored when the item is chosen.
 class TStockTakePrintNote : public TQorCustomPrintNote

@@ -149,9 +149,9 @@ protected:
 
 // Opening stock: what each store holds the day before the working period starts.
 enum TOpeningColumn : int {
-    ocLine = 0, ocItem = 1, ocName = 2, ocUnit = 3, ocQty = 4, ocUnitCost = 5, ocSalePrice = 6, ocUnit2 = 7,
-    ocRateQty = 8, ocActQty = 9, ocPrice2 = 10, ocAmount = 11, ocAccount = 12, ocPackage = 13, ocExpiredDate = 14,
-    ocLocation = 15, ocNote = 16, ocColumnCount = 17
+    tcLine = 0, tcItem = 1, tcName = 2, tcUnit = 3, tcQty = 4, tcUnitCost = 5, tcSalePrice = 6, tcUnit2 = 7,
+    tcRateQty = 8, tcActQty = 9, tcPrice2 = 10, tcAmount = 11, tcAccount = 12, tcPackage = 13, tcExpiredDate = 14,
+    tcLocation = 15, tcNote = 16, tcColumnCount = 17
 };
 
 class TfrmOpenInventory : public TfrmStockTake

@@ -97,11 +97,11 @@ protected:
         auto form = open<TfrmOpenInventory>(68);
         form->ebtSTOCK_ID->SQLLookup()->SetID(kOHara);
         item(*form, 1, kBeer);
-        type(*form, ocQty, 1, QStringLiteral("10"));
-        type(*form, ocUnitCost, 1, QStringLiteral("240000"));
+        type(*form, tcQty, 1, QStringLiteral("10"));
+        type(*form, tcUnitCost, 1, QStringLiteral("240000"));
         item(*form, 2, kWater);
-        type(*form, ocQty, 2, QStringLiteral("30"));
-        type(*form, ocUnitCost, 2, QStringLiteral("10000"));
+        type(*form, tcQty, 2, QStringLiteral("30"));
+        type(*form, tcUnitCost, 2, QStringLiteral("10000"));
         save(*form);
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         sink.clear();
@@ -145,14 +145,14 @@ TEST_F(StockTakeTest, OpeningStockWritesBalancesPricesAndRecostsTheIssuesAfterIt
     // The store's name as typed in its card, quote and backslash included.
     EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("Tồn đầu kho: [%1] - O'Hara\\Kho").arg(number));
     item(*form, 1, kBeer);
-    EXPECT_EQ(form->grdTK->Cells(ocUnit, 1), QStringLiteral("Thùng")) << "the purchase unit";
-    type(*form, ocQty, 1, QStringLiteral("10"));
-    EXPECT_EQ(form->Number(ocActQty, 1), 10) << "a rate of 0 becomes 1";
-    type(*form, ocUnitCost, 1, QStringLiteral("240000"));
-    EXPECT_EQ(form->Number(ocAmount, 1), 2400000);
+    EXPECT_EQ(form->grdTK->Cells(tcUnit, 1), QStringLiteral("Thùng")) << "the purchase unit";
+    type(*form, tcQty, 1, QStringLiteral("10"));
+    EXPECT_EQ(form->Number(tcActQty, 1), 10) << "a rate of 0 becomes 1";
+    type(*form, tcUnitCost, 1, QStringLiteral("240000"));
+    EXPECT_EQ(form->Number(tcAmount, 1), 2400000);
     // An amount typed gives the price back; on a line without quantity it changes nothing.
-    type(*form, ocAmount, 1, QStringLiteral("2400000"));
-    EXPECT_EQ(form->Number(ocUnitCost, 1), 240000);
+    type(*form, tcAmount, 1, QStringLiteral("2400000"));
+    EXPECT_EQ(form->Number(tcUnitCost, 1), 240000);
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 voucher = lastVoucher();
@@ -176,9 +176,9 @@ TEST_F(StockTakeTest, OpeningLineWithoutAccountIsRefusedAndWritesNothing)
     auto form = open<TfrmOpenInventory>(68);
     form->ebtSTOCK_ID->SQLLookup()->SetID(kOHara);
     item(*form, 1, kBeer);
-    type(*form, ocQty, 1, QStringLiteral("1"));
+    type(*form, tcQty, 1, QStringLiteral("1"));
     item(*form, 2, kWater);
-    type(*form, ocQty, 2, QStringLiteral("1"));
+    type(*form, tcQty, 2, QStringLiteral("1"));
     const QString before = savedRows();
     save(*form);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Thiếu mã tài khoản tại mã hàng \"NS01\". Bạn hãy kiểm tra lại.")});

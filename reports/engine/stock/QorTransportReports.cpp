@@ -37,7 +37,7 @@ QString StockLineFrom(const TQorReportVars &v)
                             QStringLiteral("PD"), false, true, QStringLiteral("INVOICEHEADER_ID"));
 }
 
-QString Where(const TQorReportVars &v, bool withDate1, bool userStocks = true)
+QString TransportWhere(const TQorReportVars &v, bool withDate1, bool userStocks = true)
 {
     return GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), withDate1, true, userStocks, true);
 }
@@ -147,7 +147,7 @@ QString OrdersByDaySQL(TRptMod &module, const TQorReportVars &v, int count, bool
                                       : QStringList{QStringLiteral(", CUS2.ID"), QStringLiteral(",CUS2.NAME")};
     const QString sql = head + columns + (byStore ? CrLf : QString())
         + rptsql::Lines(QStringList{QStringLiteral("FROM"), OrderFrom(v)} + join
-                        + QStringList{QStringLiteral("WHERE"), Where(v, true), QStringLiteral("  AND"),
+                        + QStringList{QStringLiteral("WHERE"), TransportWhere(v, true), QStringLiteral("  AND"),
                                       QStringLiteral("  HD.TRANSTYPE_ID = %1:d"), QStringLiteral("GROUP BY"),
                                       QStringLiteral("  HD.BILLDATE")}
                         + group + QStringList{QStringLiteral("ORDER BY HD.BILLDATE") + group.join(QString())});
@@ -170,7 +170,7 @@ QString IssuesSQL(TRptMod &module, const TQorReportVars &v, int count, bool perC
     const QString sql = head + columns + CrLf
         + rptsql::Lines(QStringList{QStringLiteral("FROM"), StockFrom(v), QStringLiteral("LEFT JOIN tblcustomer CUS2"),
                                     QStringLiteral("ON PD.OBJECT_ID = CUS2.ID"), QStringLiteral("LEFT JOIN tblstock ST"),
-                                    QStringLiteral("ON PD.STOCK_ID = ST.ID"), QStringLiteral("WHERE"), Where(v, true),
+                                    QStringLiteral("ON PD.STOCK_ID = ST.ID"), QStringLiteral("WHERE"), TransportWhere(v, true),
                                     QStringLiteral("  AND"), QStringLiteral("  HD.TRANSTYPE_ID = %2:d"),
                                     QStringLiteral("GROUP BY ")}
                         + group + QStringList{QStringLiteral("ORDER BY ") + group.join(QString()).trimmed()});
@@ -191,7 +191,7 @@ void RunFuelBalance(const TQorReportVars &AVars, int count, bool AFromStart)
     QString opening;
     GetItemStockPivotColumnsSQL(cnn, module.rpt, AVars, QString(), true, count, opening);
     const QString check = rptsql::Fill(rptsql::Lines({QStringLiteral("SELECT PD.ID\r\n") + opening, QStringLiteral("FROM"), from,
-                                                      QStringLiteral("WHERE"), Where(AVars, !AFromStart), QString()}),
+                                                      QStringLiteral("WHERE"), TransportWhere(AVars, !AFromStart), QString()}),
                                        {q});
     auto td = OpenReportQuery(cnn, check);
     // PD.ID and two opening columns per item: four goods give nine columns.
@@ -202,17 +202,17 @@ void RunFuelBalance(const TQorReportVars &AVars, int count, bool AFromStart)
     QString receipts;
     GetItemStockPivotColumnsSQL(cnn, module.rpt, AVars, QStringLiteral("dr.ACCOUNTCAT_ID"), false, count, receipts);
     const QString nhap = rptsql::Fill(rptsql::Lines({QStringLiteral("SELECT PD.ID\r\n") + receipts, QStringLiteral("FROM"), from,
-                                                     QStringLiteral("WHERE"), Where(AVars, true), QString()}),
+                                                     QStringLiteral("WHERE"), TransportWhere(AVars, true), QString()}),
                                       {q});
     QString issues;
     GetItemStockPivotColumnsSQL(cnn, module.rpt, AVars, QStringLiteral("cr.ACCOUNTCAT_ID"), false, count, issues);
     const QString xuat = AFromStart
         ? rptsql::Lines({QStringLiteral("SELECT VH.CODE\r\n     ,VH.NAME\r\n") + issues, QStringLiteral("FROM"), from,
-                         QStringLiteral("WHERE"), Where(AVars, true), QStringLiteral("GROUP BY "), QStringLiteral("  VH.CODE"),
+                         QStringLiteral("WHERE"), TransportWhere(AVars, true), QStringLiteral("GROUP BY "), QStringLiteral("  VH.CODE"),
                          QStringLiteral(" ,VH.NAME"), QStringLiteral("ORDER BY VH.CODE")})
         : rptsql::Lines({QStringLiteral("SELECT \r\n      concat(CUS2.LASTNAME, '', CUS2.NAME) AS CUSTOMER_NAME\r\n") + issues,
                          QStringLiteral("FROM"), from, QStringLiteral("LEFT JOIN tblcustomer CUS2"),
-                         QStringLiteral("ON PD.OBJECT_ID = CUS2.ID"), QStringLiteral("WHERE"), Where(AVars, true),
+                         QStringLiteral("ON PD.OBJECT_ID = CUS2.ID"), QStringLiteral("WHERE"), TransportWhere(AVars, true),
                          QStringLiteral("GROUP BY "), QStringLiteral(" CUS2.NAME"), QStringLiteral(" ORDER BY "),
                          QStringLiteral(" CUS2.NAME")});
     const QStringList movement{QStringLiteral("ITEM"), QStringLiteral("ACITEM")};
@@ -246,7 +246,7 @@ QString GetItemsByVehicleSQL(const TQorReportVars &AVars, int AMode)
           << PeriodSum(v, QStringLiteral("%0:s"), amount, QStringLiteral("N"))
           << PeriodSum(v, QStringLiteral("%1:s"), QStringLiteral("%3:s"), QStringLiteral("QTY_X"))
           << PeriodSum(v, QStringLiteral("%1:s"), amount, QStringLiteral("X")) << QStringLiteral("   FROM") << StockLineFrom(v)
-          << QStringLiteral("   WHERE") << Where(v, true) << QStringLiteral("   GROUP BY");
+          << QStringLiteral("   WHERE") << TransportWhere(v, true) << QStringLiteral("   GROUP BY");
     if (withObject)
         parts << QStringLiteral("NCUS,");
     parts << QStringLiteral("    IV.CODE) d");
@@ -267,7 +267,7 @@ QString GetDeliveryListSQL(const TQorReportVars &AVars)
                        "     , `IV`.`CODE` AS `ITEM`\r\n     , `PD`.`QTY_LOSS` AS `QTY_LOSS`\r\nFROM"),
         StockLineFrom(v), QStringLiteral("   LEFT JOIN `tblstock`"), QStringLiteral("   ON `HD`.`STOCK_ID` = `tblstock`.`ID`"),
         QStringLiteral("   LEFT JOIN `tblprovince` `p`"), QStringLiteral("   ON `CUS`.`PROVINCE_ID` = `p`.`ID`"),
-        QStringLiteral("WHERE"), Where(v, false) + QStringLiteral(" AND %1:s AND PD.`QTY_LOSS` <> 0"),
+        QStringLiteral("WHERE"), TransportWhere(v, false) + QStringLiteral(" AND %1:s AND PD.`QTY_LOSS` <> 0"),
         QStringLiteral("ORDER BY `VH`.`CODE`, `IV`.`CODE`, `HD`.`POSTEDDATE`, `HD`.`ID`, `PD`.`ID`"),
     });
     return rptsql::Fill(sql, {Receipt, Issue, ReportMoneyDecimals(), QtyColumn(v)});
@@ -279,7 +279,7 @@ QString GetTransportLossSQL(const TQorReportVars &AVars)
     if (v.Objects.CardType == ctUnknown)
         v.Objects.CardType = ctCustomer;
     const QString from = StockLineFrom(v);
-    const QString where = Where(v, false);
+    const QString where = TransportWhere(v, false);
     // Each issue line gives its carried quantity (issued plus lost) and then its loss; the keys
     // of the line keep the two rows of a line together, in vehicle, goods and voucher order.
     auto part = [&](const QString &label, const QString &qty, int kind) {

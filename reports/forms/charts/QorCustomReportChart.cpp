@@ -46,7 +46,7 @@ const QString ChartTooManyDaysText =
 namespace {
 
 const QString kSection = QStringLiteral("ChartReport");
-const QString kAllEmpty = QStringLiteral("Để trống là lọc tất cả");
+const QString kChartAllEmpty = QStringLiteral("Để trống là lọc tất cả");
 const char *const kTag = "chartTag";
 
 // Series tags: what the hint and the click tell a series by.
@@ -105,10 +105,10 @@ TfrmCustomReportChart::TfrmCustomReportChart(QWidget *AParent) : TfrmQorForm(APa
     box->addWidget(Panel1);
     ebtObject1 = PlaceControl(new TQorEditBtn(Panel1), "ebtObject1", 110, 8, 300, 24);
     ebtObject1->SetLabelCaption(QStringLiteral("Vụ việc:"));
-    ebtObject1->setPlaceholderText(kAllEmpty);
+    ebtObject1->setPlaceholderText(kChartAllEmpty);
     ebtObject2 = PlaceControl(new TQorEditBtn(Panel1), "ebtObject2", 110, 40, 300, 24);
     ebtObject2->SetLabelCaption(QStringLiteral("Kho:"));
-    ebtObject2->setPlaceholderText(kAllEmpty);
+    ebtObject2->setPlaceholderText(kChartAllEmpty);
     chkCalcQTY = PlaceControl(new QCheckBox(QStringLiteral("Thống kê số lượng"), Panel1), "chkCalcQTY", 110, 74, 170, 24);
     chkCalcQTY->setToolTip(QStringLiteral("Nếu tick chọn sẽ thống kê số lượng hàng, NVL,...\n"
                                           "Nếu không tick chọn sẽ thống kê giá trị hàng, NVL,..."));
