@@ -12,6 +12,7 @@
 #include "shell/QorCardChooser.h"
 #include "shell/QorCommandDispatcher.h"
 #include "stock/QorCashVoucher.h"
+#include "stock/QorSalePayment.h"
 #include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
@@ -26,6 +27,7 @@ void RegisterModuleForms()
     RegisterSalesLists();
     RegisterStockForms();
     RegisterCashForms();
+    RegisterPaymentForms();
     // The working company, period and shift are chosen in their catalog's own list.
     SetCardChooser(ChooseCardInCardList);
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.

@@ -1,0 +1,149 @@
+// The payment against invoices and the customers' opening balances as the user reaches them from
+// the shipped main window's menu: the command's voucher list, then a new voucher from it, filled
+// in as a user fills it. Pictures go to QOR_SHOT_DIR when it names a folder.
+#include "shell/CommandWalkFixture.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorCustomCardDetailsForm.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorStartup.h"
+#include "shell/QorSysSettings.h"
+#include "stock/QorOpeningObjects.h"
+#include "stock/QorSalePayment.h"
+
+#include <QDir>
+
+using namespace shelltest;
+
+namespace {
+
+class PaymentVoucherPictureTest : public CommandWalkFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramForms();
+        RegisterModuleForms();
+        CommandWalkFixture::SetUpTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        CommandWalkFixture::SetUp();
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
+        const QString start = SessionInfo[lrPeriodStart].toDate().toString(Qt::ISODate);
+        Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+                            " (88001, 'KH881', 'Cửa hàng Đức Thành', 0, '5 Trần Phú, Đà Nẵng', '0401234567'),"
+                            " (88002, 'KH882', 'Tiệm vàng Hồng Phúc', 0, '7 Lý Thái Tổ', NULL);"
+                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, COMPANY_ID, SCREENTYPE_ID, TRANSTYPE_ID,"
+                            " OBJECTTYPE_ID, OBJECT_ID) VALUES (88011, 'HĐ000123', '%1', %2, 1, 5, 4, 1, 88001),"
+                            " (88012, 'HĐ000124', DATE_ADD('%1', INTERVAL 2 DAY), %2, 1, 5, 4, 1, 88001);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID,"
+                            " OBJECT_ID, AMOUNT, LINE) VALUES (88011, 3, 9, 1, 88001, 2500000, 1),"
+                            " (88012, 3, 9, 1, 88001, 1200000, 1)")
+                 .arg(start)
+                 .arg(CurrentPeriodID));
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88011, 88012);"
+                            "DELETE FROM tblinvoiceheader WHERE ID IN (88011, 88012);"
+                            "DELETE FROM tblcustomer WHERE ID IN (88001, 88002)"));
+        CommandWalkFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+
+    // The command's list from the menu, then a new voucher from its New button; AFill runs on the
+    // voucher while it is open, and the voucher closes unsaved.
+    void openNewVoucher(int ACommand, const std::function<void(QDialog &)> &AFill)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *list = qobject_cast<TfrmCoreCardList *>(form);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->CardDetailsForm, nullptr);
+        bool opened = false;
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &ADialog) {
+            opened = true;
+            AFill(ADialog);
+            for (const ui::MessageRequest &m : sink.shown())
+                ADD_FAILURE() << m.text.toStdString();
+            // Closed unsaved: the question whether to save is answered No.
+            sink.clear();
+            sink.answer(7);
+            ADialog.reject();
+        });
+        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
+        cards.Execute(list, false, false, false);
+        EXPECT_TRUE(opened);
+        main->CloseChildForms();
+    }
+    static void shoot(QWidget &AForm, const QString &AName)
+    {
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        AForm.resize(1100, 640);
+        AForm.show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(AForm.grab().save(QDir(folder).filePath(AName)));
+    }
+    static void type(TQorItemsGrid &AGrid, int ACol, int ARow, const QString &AText)
+    {
+        AGrid.HideInplaceEdit();
+        AGrid.SetCells(ACol, ARow, AText);
+        AGrid.EditCellDone(ACol, ARow);
+    }
+};
+
+} // namespace
+
+TEST_F(PaymentVoucherPictureTest, ACustomerPaysTwoInvoices)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(88001);
+        for (const auto &[row, invoice] : {std::pair{1, 88011}, std::pair{2, 88012}}) {
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCellCardDetailsID(spInvoice, row, form->edlACCOUNT, invoice);
+            form->grdTK->EditCellDone(spInvoice, row);
+        }
+        type(*form->grdTK, spDiscount, 2, QStringLiteral("20000"));
+        type(*form->grdTK, spPayment, 2, QStringLiteral("1180000"));
+        EXPECT_EQ(form->grdTK->Cells(spInvoice, 2), QStringLiteral("HĐ000124"));
+        EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 3680000);
+        shoot(*form, QStringLiteral("sale-payment.png"));
+    });
+}
+
+TEST_F(PaymentVoucherPictureTest, CustomersOpeningBalances)
+{
+    openNewVoucher(70, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmOpeningObjects *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->PlaceObjects({88001, 88002}, 1);
+        type(*form->grdTK, ooAmount, 1, QStringLiteral("3500000"));
+        type(*form->grdTK, ooAmount, 2, QStringLiteral("-750000"));
+        EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 2750000);
+        shoot(*form, QStringLiteral("opening-customers.png"));
+    });
+}
