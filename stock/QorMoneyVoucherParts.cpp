@@ -78,6 +78,42 @@ TQorDecimal TypedRate(const QString &AText)
     return rate;
 }
 
+void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading)
+{
+    const TQorDecimal rate = TypedRate(ARate->text());
+    if (rate != ACurrency.RATE && !ALoading && AGrid->CountValues() > 0)
+        AGrid->SetIsDirty(true);
+    ACurrency.RATE = rate;
+    ARate->setText(rate.ToString());
+}
+
+TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    try {
+        return AGrid->Decimals(ACol, ARow);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+int CellCardID(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    const TQorCardDetails *card = AGrid->GetCellCardDetails(ACol, ARow);
+    return card && !AGrid->Cells(ACol, ARow).trimmed().isEmpty() ? card->ID : 0;
+}
+
+void PaintAmountColumns(TQorStringGrid *AGrid, QList<int> AColumns, const bool &ALoading)
+{
+    AGrid->OnGetCellColor = [AGrid, AColumns, &ALoading](int ARow, int ACol, QColor &ABackground, QFont &) {
+        if (ALoading || !AGrid->IsDataRow(ARow))
+            return;
+        if (AColumns.contains(ACol))
+            ABackground = QColor(0xFF, 0xFF, 0xE1);
+        else if (AGrid->FDisableCols.test(std::size_t(ACol)))
+            ABackground = QColor(0xFB, 0xFB, 0xFB);
+    };
+}
+
 void PrintMoneyVoucher(const TQorReportVars &AVars)
 {
     const TStockVoucherPrinter current = SetStockVoucherPrinter({});
@@ -145,4 +181,35 @@ void SaveMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TM
     id(AControls.Account, "DEBITACCOUNT_ID");
     id(AControls.Currency, "CURRENCY_ID");
     id(AControls.Store, "STOCKISSUE");
+}
+
+TQorReportVars MoneyVoucherVars(TfrmCustomInvoice *AForm, const QString &ANumber, TQorInvoiceKind AKind, const QDate &ADate,
+                                TQorActionPrint AAction, int ACopies)
+{
+    TQorReportVars vars;
+    vars.ActionPrint = TQorActionPrints{AAction};
+    vars.Copies = ACopies;
+    vars.CardDetails = AForm->CardDetails();
+    vars.CardDetails.CODE = ANumber;
+    vars.InvoiceKind = AKind;
+    vars.ItemIsService = false;
+    vars.InvoiceID = vars.InvoiceID2 = int(AForm->GetCardID());
+    vars.TransTypeID = AForm->TransTypeID;
+    vars.Date1 = ADate.isValid() ? QDateTime(ADate, QTime(0, 0)) : QDateTime();
+    return vars;
+}
+
+void PrintMoneyVoucherFromMenu(TfrmCustomInvoice *AForm, TQorActionPrint AAction,
+                               const std::function<void(TQorActionPrint, int)> &APrint)
+{
+    if (VoucherPrintable(AForm, AAction))
+        APrint(AAction, 1);
+}
+
+void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                             const std::function<void(TQorActionPrint, int)> &APrint, const QString &AStatusOnlyLead)
+{
+    // Printing follows the commit: a failed print never takes the voucher back.
+    VoucherAfterCommit(
+        AStatusOnlyShown, AStatusText, APrintCopies, [&APrint](int ACopies) { APrint(apPrint, ACopies); }, AStatusOnlyLead);
 }

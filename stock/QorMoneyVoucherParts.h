@@ -35,8 +35,28 @@ bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACu
 // The rate as typed; one that is not a number or is 0 is 1.
 TQorDecimal TypedRate(const QString &AText);
 
+// A new rate typed into ARate (see TypedRate) becomes the voucher's; lines already entered are
+// stored in book currency, so another rate marks AGrid changed unless the voucher is loading.
+void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading);
+
+// A cell's amount (0 when it holds none) and the ID of the card a cell with text holds (0 else).
+TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow);
+int CellCardID(const TQorStringGrid *AGrid, int ACol, int ARow);
+// The amount columns in the light yellow of typed amounts, the read-only ones in grey.
+void PaintAmountColumns(TQorStringGrid *AGrid, QList<int> AColumns, const bool &ALoading);
+
 // Prints through the stock voucher printer put in place, else through the report engine.
 void PrintMoneyVoucher(const TQorReportVars &AVars);
+// The report variables of the voucher AForm shows: its card, number, kind, ID, type and date;
+// AAction printed ACopies times.
+TQorReportVars MoneyVoucherVars(TfrmCustomInvoice *AForm, const QString &ANumber, TQorInvoiceKind AKind, const QDate &ADate,
+                                TQorActionPrint AAction, int ACopies);
+// The print menu's items print a saved voucher once (AFill adds the form's own variables); after a
+// commit the approver's note and the copies the voucher type prints on saving.
+void PrintMoneyVoucherFromMenu(TfrmCustomInvoice *AForm, TQorActionPrint AAction,
+                               const std::function<void(TQorActionPrint, int)> &APrint);
+void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                             const std::function<void(TQorActionPrint, int)> &APrint, const QString &AStatusOnlyLead = {});
 
 // The grid from AGridTop down to ATotalsHeight above the bottom of AForm's client area, the "+"
 // and "-" buttons beside it; answers where the totals row starts.

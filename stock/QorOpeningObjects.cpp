@@ -323,11 +323,7 @@ void TfrmOpeningObjects::edtCODEExit()
 
 void TfrmOpeningObjects::edtRATEExit()
 {
-    const TQorDecimal rate = TypedRate(edtRATE->text());
-    if (rate != FCurrInfo.RATE && !IsLoading && !FIsLoadData && grdTK->CountValues() > 0)
-        grdTK->SetIsDirty(true);
-    FCurrInfo.RATE = rate;
-    edtRATE->setText(rate.ToString());
+    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -335,17 +331,12 @@ void TfrmOpeningObjects::edtRATEExit()
 
 TQorDecimal TfrmOpeningObjects::Amount(int ACol, int ARow) const
 {
-    try {
-        return grdTK->Decimals(ACol, ARow);
-    } catch (const std::exception &) {
-        return {};
-    }
+    return CellAmount(grdTK, ACol, ARow);
 }
 
 int TfrmOpeningObjects::CardID(int ACol, int ARow) const
 {
-    const TQorCardDetails *card = grdTK->GetCellCardDetails(ACol, ARow);
-    return card && !grdTK->Cells(ACol, ARow).trimmed().isEmpty() ? card->ID : 0;
+    return CellCardID(grdTK, ACol, ARow);
 }
 
 bool TfrmOpeningObjects::RowFilled(int ARow) const
@@ -724,35 +715,19 @@ bool TfrmOpeningObjects::WriteLines(qint64 AID, bool AStored)
 void TfrmOpeningObjects::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
     grdTK->SetIsDirty(false);
-    VoucherAfterCommit(false, QString(), FPrintAfterCommit, [this](int ACopies) {
-        TQorReportVars vars;
-        vars.Copies = ACopies;
-        vars.ActionPrint = TQorActionPrints{apPrint};
-        PrintVoucher(vars);
-    });
+    MoneyVoucherAfterCommit(false, QString(), FPrintAfterCommit,
+                            [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); });
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
 }
 
 void TfrmOpeningObjects::PrintFromMenu(TQorActionPrint AAction)
 {
-    if (!VoucherPrintable(this, AAction))
-        return;
-    TQorReportVars vars;
-    vars.ActionPrint = TQorActionPrints{AAction};
-    vars.Copies = 1;
-    PrintVoucher(vars);
+    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
 }
 
-void TfrmOpeningObjects::PrintVoucher(const TQorReportVars &AVars)
+void TfrmOpeningObjects::PrintVoucher(TQorActionPrint AAction, int ACopies)
 {
-    TQorReportVars vars = AVars;
-    vars.CardDetails = CardDetails();
-    vars.CardDetails.CODE = edtCODE->text();
-    vars.InvoiceKind = FInvoiceKind;
-    vars.InvoiceID = vars.InvoiceID2 = int(GetCardID());
-    vars.TransTypeID = TransTypeID;
-    const QDate date = dedBILLDATE->Value();
-    vars.Date1 = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    TQorReportVars vars = MoneyVoucherVars(this, edtCODE->text(), FInvoiceKind, dedBILLDATE->Value(), AAction, ACopies);
     vars.StockID = int(ebtStockIssue->SQLLookup()->ID());
     vars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
     PrintMoneyVoucher(vars);

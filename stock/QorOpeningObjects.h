@@ -104,7 +104,7 @@ private:
     // Jobs are the object of kinds 31 and 33: their rows keep the job in the job column too.
     bool ObjectIsJob() const { return FObjectKind == ctJob; }
     bool WriteLines(qint64 AID, bool AStored);
-    void PrintVoucher(const TQorReportVars &AVars);
+    void PrintVoucher(TQorActionPrint AAction, int ACopies);
 
     bool FIsLoadData = false;
     bool FEnableEvent = true;

@@ -21,6 +21,7 @@
 #include "shell/QorCommandTables.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorGeneralJournal.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorStockReceive.h"
@@ -63,6 +64,7 @@ void RegisterPaymentForms()
 {
     RegisterFormClass(&TfrmSalePayment::staticMetaObject);
     RegisterFormClass(&TfrmOpeningObjects::staticMetaObject);
+    RegisterFormClass(&TfrmGeneralJournal::staticMetaObject);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -170,14 +172,7 @@ void TfrmSalePayment::BuildGrid()
         else if (ACol == spInvoice || ACol == spDate)
             AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
     };
-    grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == spDiscount || ACol == spPayment)
-            ABackground = QColor(0xFF, 0xFF, 0xE1);
-        else if (grdTK->FDisableCols.test(std::size_t(ACol)))
-            ABackground = QColor(0xFB, 0xFB, 0xFB);
-    };
+    PaintAmountColumns(grdTK, {spDiscount, spPayment}, FIsLoadData);
 }
 
 void TfrmSalePayment::resizeEvent(QResizeEvent *AEvent)
@@ -572,12 +567,7 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
 
 void TfrmSalePayment::edtRATEExit()
 {
-    const TQorDecimal rate = TypedRate(edtRATE->text());
-    // The lines are stored in book currency: another rate changes every stored amount.
-    if (rate != FCurrInfo.RATE && !IsLoading && !FIsLoadData && grdTK->CountValues() > 0)
-        grdTK->SetIsDirty(true);
-    FCurrInfo.RATE = rate;
-    edtRATE->setText(rate.ToString());
+    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
 }
 
 void TfrmSalePayment::ebtAccountPayment_IDFound(bool)
@@ -609,11 +599,7 @@ TInvoicePaymentRow *TfrmSalePayment::RowRecord(int ARow) const
 
 TQorDecimal TfrmSalePayment::Amount(int ACol, int ARow) const
 {
-    try {
-        return grdTK->Decimals(ACol, ARow);
-    } catch (const std::exception &) {
-        return {};
-    }
+    return CellAmount(grdTK, ACol, ARow);
 }
 
 bool TfrmSalePayment::RowFilled(int ARow) const
@@ -746,29 +732,17 @@ void TfrmSalePayment::LoadInvoiceRows()
 
 void TfrmSalePayment::PrintFromMenu(TQorActionPrint AAction)
 {
-    if (!VoucherPrintable(this, AAction))
-        return;
-    TQorReportVars vars;
-    vars.ActionPrint = TQorActionPrints{AAction};
-    vars.Copies = 1;
-    PrintVoucher(vars);
+    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
 }
 
-void TfrmSalePayment::PrintVoucher(const TQorReportVars &AVars)
+void TfrmSalePayment::PrintVoucher(TQorActionPrint AAction, int ACopies)
 {
-    TQorReportVars vars = AVars;
-    vars.CardDetails = CardDetails();
-    vars.CardDetails.CODE = edtCODE->text();
-    vars.InvoiceKind = FInvoiceKind;
-    vars.InvoiceID = vars.InvoiceID2 = int(GetCardID());
-    vars.TransTypeID = TransTypeID;
+    TQorReportVars vars = MoneyVoucherVars(this, edtCODE->text(), FInvoiceKind, dedBILLDATE->Value(), AAction, ACopies);
     TQorDecimal total;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         if (RowFilled(row))
             total += Amount(spPayment, row);
     vars.Total = total;
-    const QDate date = dedBILLDATE->Value();
-    vars.Date1 = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
     vars.StockID = int(ebtStockIssue->SQLLookup()->ID());
     vars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
     vars.S_P_PERSON = edtS_P_PERSON->text();

@@ -144,7 +144,7 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
-    void PrintVoucher(const TQorReportVars &AVars);
+    void PrintVoucher(TQorActionPrint AAction, int ACopies);
 
     bool FIsLoadData = false;
     bool FEnableEvent = true;
@@ -165,5 +165,5 @@ private:
     bool FStatusOnlyShown = false;
 };
 
-// Registers the payment against invoices and the opening balances by object.
+// Registers the payment against invoices, the opening balances by object and the general journal.
 void RegisterPaymentForms();

@@ -398,15 +398,9 @@ void TfrmSalePayment::DoAfterCommit(QObject *ASender, const TQorCardDetails &ACa
 void TfrmSalePayment::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
     grdTK->SetIsDirty(false);
-    // Printing follows the commit: a failed print never takes the voucher back.
-    VoucherAfterCommit(
+    MoneyVoucherAfterCommit(
         FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit,
-        [this](int ACopies) {
-            TQorReportVars vars;
-            vars.Copies = ACopies;
-            vars.ActionPrint = TQorActionPrints{apPrint};
-            PrintVoucher(vars);
-        },
+        [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); },
         QStringLiteral("Chương trình không lưu những thay đổi của chứng từ chỉ lưu trạng thái là "));
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
 }

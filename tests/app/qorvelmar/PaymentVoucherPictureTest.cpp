@@ -1,6 +1,7 @@
-// The payment against invoices and the customers' opening balances as the user reaches them from
-// the shipped main window's menu: the command's voucher list, then a new voucher from it, filled
-// in as a user fills it. Pictures go to QOR_SHOT_DIR when it names a folder.
+// The payment against invoices, the customers' opening balances and the accounting voucher as the
+// user reaches them from
+// the shipped main window's menu: the command's voucher list, then a new voucher from it, filled in
+// as a user fills it. Pictures go to QOR_SHOT_DIR when it names a folder.
 #include "shell/CommandWalkFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -14,6 +15,7 @@
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
+#include "stock/QorGeneralJournal.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
 
@@ -145,5 +147,26 @@ TEST_F(PaymentVoucherPictureTest, CustomersOpeningBalances)
         type(*form->grdTK, ooAmount, 2, QStringLiteral("-750000"));
         EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 2750000);
         shoot(*form, QStringLiteral("opening-customers.png"));
+    });
+}
+
+TEST_F(PaymentVoucherPictureTest, AnAccountingVoucher)
+{
+    openNewVoucher(97, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmGeneralJournal *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        const auto account = [form](int ARow, int AAccount) {
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCellCardDetailsID(gjAccount, ARow, form->edlDEBIT, AAccount);
+            form->grdTK->EditCellDone(gjAccount, ARow);
+        };
+        account(1, 8);
+        type(*form->grdTK, gjDebit, 1, QStringLiteral("1500000"));
+        account(2, 1);
+        type(*form->grdTK, gjCredit, 2, QStringLiteral("1000000"));
+        account(3, 3);
+        form->grdTK->SetCellCardDetailsID(gjObject, 3, form->edlOBJECT, 88001);
+        EXPECT_EQ(form->Amount(gjCredit, 3), TQorDecimal(500000));
+        shoot(*form, QStringLiteral("general-journal.png"));
     });
 }

@@ -118,7 +118,7 @@ const WalkRow kWalk[] = {
     {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {96, "Bán hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {97, "Sổ nhật ký chung", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {97, "Sổ nhật ký chung", "list and card", "no rights"},
     {98, "Nhập kho nội bộ", "list and card", "no rights"},
     {99, "Hàng mua trả lại", "list and card", "no rights"},
     {100, "Xuất kho nội bộ", "list and card", "no rights"},
