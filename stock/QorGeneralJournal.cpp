@@ -82,7 +82,7 @@ TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
     BuildHeader();
     BuildGrid();
     const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 4,
+        this, grdTK, -1,
         [this] {
             ApplyJobColumn();
             FormResize();
@@ -316,11 +316,19 @@ TQorItemInfo *TfrmGeneralJournal::LineInfo(int ARow) const
     return grdTK->CellData<TQorItemInfo>(gjAccount, ARow);
 }
 
+bool TfrmGeneralJournal::IsComputedLine(int ARow) const
+{
+    const TQorItemInfo *info = LineInfo(ARow);
+    return info && info->DetailID == -1;
+}
+
 bool TfrmGeneralJournal::CellEditable(int ACol, int ARow) const
 {
     const TQorCardDetails *key = grdTK->GetCellCardDetails(gjAccount, ARow);
     if (grdTK->Cells(gjAccount, ARow).trimmed().isEmpty() || !key || key->ID == 0)
         return ACol == gjAccount;
+    if (IsComputedLine(ARow))
+        return false;
     if (LineInfo(ARow)) {
         if (ACol == gjDebit)
             return Amount(gjCredit, ARow).IsZero();
@@ -406,7 +414,7 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
             if (row != ARow && !grdTK->Cells(gjAccount, row).trimmed().isEmpty())
                 difference += Amount(gjDebit, row) - Amount(gjCredit, row);
         const bool empty = Amount(gjDebit, ARow).IsZero() && Amount(gjCredit, ARow).IsZero();
-        if ((ACol == gjAccount || ACol == gjDebit || ACol == gjCredit) && empty && !difference.IsZero()) {
+        if (BalancesNewLine() && (ACol == gjAccount || ACol == gjDebit || ACol == gjCredit) && empty && !difference.IsZero()) {
             if (difference > TQorDecimal())
                 grdTK->SetDecimals(gjCredit, ARow, difference);
             else
@@ -414,7 +422,16 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
         }
         if (ACol == gjAccount) {
             const bool hasAmount = !Amount(gjDebit, ARow).IsZero() || !Amount(gjCredit, ARow).IsZero();
-            grdTK->GotoCell(hasAmount ? int(gjTax) : amountColumn, ARow);
+            grdTK->GotoCell(hasAmount && BalancesNewLine() ? int(gjTax) : amountColumn, ARow);
+        }
+        // Without balancing, a line whose object is chosen while the voucher balances leads on to
+        // the next line.
+        if (!BalancesNewLine() && ACol == gjObject && difference.IsZero() &&
+            (Amount(gjDebit, ARow) - Amount(gjCredit, ARow)).IsZero()) {
+            if (ARow >= grdTK->LastDataRow())
+                grdTK->SetRowCount(grdTK->RowCount() + 1);
+            if (!grdTK->Cells(gjName, grdTK->FixedRows()).isEmpty())
+                grdTK->GotoCell(gjAccount, ARow + 1);
         }
     } catch (const std::exception &) {
         // The grid keeps what it had.
@@ -431,7 +448,10 @@ void TfrmGeneralJournal::LoadGridData()
     FIsLoadData = true;
     FListOriginalRecords.clear();
     int row = grdTK->FixedRows();
+    int n = 0;
     try {
+        n = LoadLeadingLines();
+        row += n;
         const QString sql =
             QStringLiteral(
                 "SELECT %1.*, %2.NAME AS NACC, %2.CODE AS CACC, %3.NAME AS NTAX, %3.CODE AS CTAX, %4.NAME AS NJOB, %4.CODE AS "
@@ -449,7 +469,6 @@ void TfrmGeneralJournal::LoadGridData()
             QString::number(GetCardID()) + QStringLiteral(" ORDER BY tbljournaldetails.LINE");
         const auto rows = ExecuteOrRaise(*Connection(), sql);
         const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
-        int n = 0;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const std::optional<TQorGeneralJournal> line = ReadGeneralJournalLine(*rows);
             if (!line)
@@ -625,19 +644,7 @@ bool TfrmGeneralJournal::DoRecordData()
             for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
                 if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
                     debit += Amount(gjDebit, row);
-            const auto when = [](TQorDateEdit *AEdit) { return DateToSqlStr(QDateTime(AEdit->Value(), QTime(0, 0)), true); };
-            const QStringList set{QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                                  QStringLiteral("SYMBOL = ") + quoted(edtSYMBOL->text()),
-                                  QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                                  QStringLiteral("BILLDATE = ") + when(dedBILLDATE),
-                                  QStringLiteral("POSTEDDATE = ") + when(dedPOSTEDDATE),
-                                  QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                                  QStringLiteral("NAME = ") + quoted(memNAME->toPlainText()),
-                                  QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
-                                  QStringLiteral("RATE = ") + FCurrInfo.RATE.ToString(),
-                                  QStringLiteral("SCREENTYPE_ID = 7"),
-                                  // The debit total as typed: journal totals keep the voucher's currency.
-                                  QStringLiteral("ITEMSAMOUNT = ") + debit.ToString()};
+            const QStringList set = HeaderAssignments(debit);
             if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
                                     [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
                 return false;
@@ -648,17 +655,48 @@ bool TfrmGeneralJournal::DoRecordData()
                 if (!WriteLines(voucher, stored))
                     return false;
                 int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
+                if (!stored && PrintsOnSaving() && GetRecordAndPrint(cnn, TransTypeID, copies))
                     FPrintAfterCommit = std::max(copies, 1);
             }
         }
         FStatusOnlyShown =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true) && statusOnly;
+            SetTransStatus(cnn, CardDetails(), int(voucher), StatusToSave(), true) && statusOnly;
         grdTK->SetIsDirty(false);
         return true;
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
+}
+
+QStringList TfrmGeneralJournal::HeaderAssignments(const TQorDecimal &ADebit)
+{
+    const auto when = [](TQorDateEdit *AEdit) { return DateToSqlStr(QDateTime(AEdit->Value(), QTime(0, 0)), true); };
+    return {QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
+            QStringLiteral("SYMBOL = ") + quoted(edtSYMBOL->text()),
+            QStringLiteral("CODE = ") + quoted(InvoiceCODE),
+            QStringLiteral("BILLDATE = ") + when(dedBILLDATE),
+            QStringLiteral("POSTEDDATE = ") + when(dedPOSTEDDATE),
+            QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+            QStringLiteral("NAME = ") + quoted(memNAME->toPlainText()),
+            QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+            QStringLiteral("RATE = ") + FCurrInfo.RATE.ToString(),
+            QStringLiteral("SCREENTYPE_ID = 7"),
+            // The debit total as typed: journal totals keep the voucher's currency.
+            QStringLiteral("ITEMSAMOUNT = ") + ADebit.ToString()};
+}
+
+QStringList TfrmGeneralJournal::LineExtras(int ARow)
+{
+    return {QStringLiteral("CODE = ") + quoted(grdTK->Cells(gjInvoiceCode, ARow).trimmed()),
+            QStringLiteral("SYMBOL = ") + quoted(grdTK->Cells(gjSymbol, ARow).trimmed()),
+            QStringLiteral("NAME2 = ") + quoted(grdTK->Cells(gjGoods, ARow).trimmed()),
+            QStringLiteral("BILLDATE = ") + DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true),
+            QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(gjNote, ARow), true)};
+}
+
+int TfrmGeneralJournal::StatusToSave()
+{
+    return int(cbInvoiceStatus->SQLLookup()->ID());
 }
 
 bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
@@ -667,7 +705,7 @@ bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
     QStringList accounts;
     QStringList lineIDs;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-        if (CardID(gjAccount, row) <= 0)
+        if (CardID(gjAccount, row) <= 0 || IsComputedLine(row))
             continue;
         accounts << QString::number(CardID(gjAccount, row));
         lineIDs << QString::number(LineInfo(row) ? LineInfo(row)->DetailID : 0);
@@ -690,7 +728,6 @@ bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
         for (rows->First(); !rows->Eof(); rows->Next())
             storedLines.insert(rows->FieldByName(QStringLiteral("ID")).AsInteger());
     }
-    const QString date = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         const QString key = grdTK->Cells(gjAccount, row).trimmed();
@@ -701,6 +738,8 @@ bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
             MsgBox(QStringLiteral("Lỗi tại mã tài khoản \"%1\". Bạn hãy kiểm tra lại.").arg(key), kError);
             return false;
         }
+        if (info->DetailID == -1)
+            continue;
         ++line;
         const bool update = storedLines.contains(info->DetailID);
         const qint64 account = CardID(gjAccount, row);
@@ -723,11 +762,7 @@ bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
         if (objectKind == ctEmployee)
             set << QStringLiteral("EMPLOYEE_ID = ") + id(CardID(gjObject, row));
         set << QStringLiteral("JOB_ID = ") + id(CardID(gjJob, row))
-            << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(gjExpenseObject, row))
-            << QStringLiteral("CODE = ") + quoted(grdTK->Cells(gjInvoiceCode, row).trimmed())
-            << QStringLiteral("SYMBOL = ") + quoted(grdTK->Cells(gjSymbol, row).trimmed())
-            << QStringLiteral("NAME2 = ") + quoted(grdTK->Cells(gjGoods, row).trimmed()) << QStringLiteral("BILLDATE = ") + date
-            << QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(gjNote, row), true)
+            << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(gjExpenseObject, row)) << LineExtras(row)
             << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
         QString sql = VoucherRowSql(kLines, update, set);
         if (update)

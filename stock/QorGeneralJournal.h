@@ -107,25 +107,40 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
 
+    // What the opening balances of accounts do otherwise than this voucher.
+    // A new line proposes the balancing amount; without it the caret goes to the account's side.
+    virtual bool BalancesNewLine() const { return true; }
+    // Read-only lines shown before the voucher's own (line record DetailID -1), never saved;
+    // answers how many were put into the grid from its first data row.
+    virtual int LoadLeadingLines() { return 0; }
+    // The header's columns; ADebit is the debit total as shown.
+    virtual QStringList HeaderAssignments(const TQorDecimal &ADebit);
+    // The columns a line writes besides accounts, amounts, tax, object, job and expense object.
+    virtual QStringList LineExtras(int ARow);
+    virtual int StatusToSave();
+    virtual bool PrintsOnSaving() const { return true; }
+    virtual void DoLoadInvoiceInfo();
+    virtual void DoSaveInvoiceInfo();
+    void LoadGridData();
+    bool IsComputedLine(int ARow) const;
+
+    QString ssThisInvoice = QStringLiteral("GENERALJOURNAL");
+    QString FsName = QStringLiteral("Phiếu kế toán");
+    bool FIsInactive = false;
+    TCurrInfo FCurrInfo;
+    std::unique_ptr<TIniFile> InfoFile;
+
 private:
     void BuildHeader();
     void BuildGrid();
     void SetupEditors();
     void FormResize();
-    void LoadGridData();
-    void DoLoadInvoiceInfo();
-    void DoSaveInvoiceInfo();
     bool WriteLines(qint64 AID, bool AStored);
     void PrintVoucher(TQorActionPrint AAction, int ACopies);
 
     bool FIsLoadData = false;
     bool FEnableEvent = true;
-    bool FIsInactive = false;
-    const QString ssThisInvoice = QStringLiteral("GENERALJOURNAL");
-    const QString FsName = QStringLiteral("Phiếu kế toán");
     std::vector<TQorGeneralJournal> FListOriginalRecords;
-    TCurrInfo FCurrInfo;
-    std::unique_ptr<TIniFile> InfoFile;
     int FPrintAfterCommit = 0;
     bool FStatusOnlyShown = false;
 };

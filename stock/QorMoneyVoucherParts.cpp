@@ -44,7 +44,7 @@ TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid
     TMoneyVoucherMenus menus{new QMenu(AForm), nullptr};
     QObject::connect(menus.Options->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
                      [AForm, AGrid, AFormType, AAfterColumns] {
-                         VoucherColumnOptions(AForm, AGrid, AFormType);
+                         VoucherColumnOptions(AForm, AGrid, AFormType < 0 ? AForm->FormTypeID : AFormType);
                          AAfterColumns();
                      });
     AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, menus.Options);

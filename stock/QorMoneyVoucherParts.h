@@ -19,7 +19,8 @@ class TQorEditBtn;
 class TQorStringGrid;
 struct TCurrInfo;
 
-// The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, then AAfterColumns)
+// The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
+// kind when it is negative, then AAfterColumns)
 // and its print menu, whose items print through APrint; the print button prints too.
 struct TMoneyVoucherMenus
 {

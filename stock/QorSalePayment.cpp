@@ -23,6 +23,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorGeneralJournal.h"
 #include "stock/QorMoneyVoucherParts.h"
+#include "stock/QorOpeningAccounts.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorStockReceive.h"
 #include "util/QorMoneyFormat.h"
@@ -65,6 +66,7 @@ void RegisterPaymentForms()
     RegisterFormClass(&TfrmSalePayment::staticMetaObject);
     RegisterFormClass(&TfrmOpeningObjects::staticMetaObject);
     RegisterFormClass(&TfrmGeneralJournal::staticMetaObject);
+    RegisterFormClass(&TfrmOpeningAccounts::staticMetaObject);
 }
 
 // ------------------------------------------------------------------------------------------------

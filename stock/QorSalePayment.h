@@ -165,5 +165,6 @@ private:
     bool FStatusOnlyShown = false;
 };
 
-// Registers the payment against invoices, the opening balances by object and the general journal.
+// Registers the payment against invoices, the opening balances by object and of accounts, and the
+// general journal.
 void RegisterPaymentForms();

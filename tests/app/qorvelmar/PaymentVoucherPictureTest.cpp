@@ -1,7 +1,7 @@
 // The payment against invoices, the customers' opening balances and the accounting voucher as the
 // user reaches them from
 // the shipped main window's menu: the command's voucher list, then a new voucher from it, filled in
-// as a user fills it. Pictures go to QOR_SHOT_DIR when it names a folder.
+// as a user fills it, or a stored one. Pictures go to QOR_SHOT_DIR when it names a folder.
 #include "shell/CommandWalkFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -16,6 +16,7 @@
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
 #include "stock/QorGeneralJournal.h"
+#include "stock/QorOpeningAccounts.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
 
@@ -69,7 +70,7 @@ protected:
 
     // The command's list from the menu, then a new voucher from its New button; AFill runs on the
     // voucher while it is open, and the voucher closes unsaved.
-    void openNewVoucher(int ACommand, const std::function<void(QDialog &)> &AFill)
+    void openNewVoucher(int ACommand, const std::function<void(QDialog &)> &AFill, qint64 AStored = 0)
     {
         TQorCommandInfo info;
         info.ID = info.COMMAND_ID = ACommand;
@@ -92,7 +93,7 @@ protected:
             ADialog.reject();
         });
         TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
-        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
+        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), AStored > 0, AStored, false);
         cards.Execute(list, false, false, false);
         EXPECT_TRUE(opened);
         main->CloseChildForms();
@@ -169,4 +170,33 @@ TEST_F(PaymentVoucherPictureTest, AnAccountingVoucher)
         EXPECT_EQ(form->Amount(gjCredit, 3), TQorDecimal(500000));
         shoot(*form, QStringLiteral("general-journal.png"));
     });
+}
+
+TEST_F(PaymentVoucherPictureTest, TheOpeningBalanceSheet)
+{
+    const QString day = SessionInfo[lrPeriodStart].toDate().addDays(-1).toString(Qt::ISODate);
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, NAME, BILLDATE, POSTEDDATE, PERIOD_ID, COMPANY_ID, TRANSTYPE_ID,"
+                        " SCREENTYPE_ID, RATE, CURRENCY_ID) VALUES"
+                        " (88021, 'TD88021', 'Tồn đầu khách hàng', '%1', '%1', %2, 1, 28, 19, 1, 1),"
+                        " (88022, 'TD88022', 'Tồn đầu tài khoản Số : [TD88022]', '%1', '%1', %2, 1, 34, 12, 1, 1);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, LINE, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, NAME,"
+                        " OBJECTTYPE_ID, OBJECT_ID) VALUES (88021, 1, 3, NULL, 300000, 'Cửa hàng Đức Thành', 1, 88001),"
+                        " (88021, 2, NULL, 3, 50000, 'Tiệm vàng Hồng Phúc', 1, 88002),"
+                        " (88022, 1, 1, NULL, 1000000, 'Tiền mặt', NULL, NULL),"
+                        " (88022, 2, NULL, 19, 1250000, 'Vốn đầu tư của chủ sở hữu', NULL, NULL)")
+             .arg(day)
+             .arg(CurrentPeriodID));
+    openNewVoucher(
+        73,
+        [&](QDialog &ADialog) {
+            auto *form = qobject_cast<TfrmOpeningAccounts *>(&ADialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->grdTK->Cells(gjAccount, 1), QStringLiteral("131"));
+            EXPECT_EQ(form->grdTK->Cells(gjLine, 3), QStringLiteral("3"));
+            EXPECT_EQ(form->edtTotal->LabelCaption(), QStringLiteral("Cân đối:"));
+            shoot(*form, QStringLiteral("opening-accounts.png"));
+        },
+        88022);
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88021, 88022);"
+                        "DELETE FROM tblinvoiceheader WHERE ID IN (88021, 88022)"));
 }

@@ -111,7 +111,7 @@ const WalkRow kWalk[] = {
     {70, "Tồn đầu khách hàng", "list and card", "no rights"},
     {71, "Tồn đầu nhà cung cấp", "list and card", "no rights"},
     {72, "Tồn đầu các đối tượng khác", "list and card", "no rights"},
-    {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {73, "Tồn đầu tài khoản", "list and card", "no rights"},
     {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
