@@ -25,6 +25,7 @@
 #include "shell/QorCommandTables.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
@@ -60,17 +61,6 @@ QString objectSql(TQorCardType AKind)
     return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
                           "from `%1` order by 2")
         .arg(SqlIdent(CardTableNames[AKind].toString()));
-}
-
-// The printer put in place of the report engine's voucher printing, if any; else the engine's.
-void printVoucher(const TQorReportVars &AVars)
-{
-    const TStockVoucherPrinter current = SetStockVoucherPrinter({});
-    SetStockVoucherPrinter(current);
-    if (current)
-        current(AVars);
-    else
-        PrintVoucherRecord(AVars);
 }
 
 // The voucher bar's print menu: its items print what the form shows.
@@ -486,18 +476,8 @@ void TfrmReceiveDetails::FormResize()
     if (!grdTK || !edtTotal)
         return;
     const int width = ClientArea()->width() > 0 ? ClientArea()->width() : this->width();
-    const int bottom = ClientArea()->height() > 0 ? ClientArea()->height() : height() - 160;
-    const int gridTop = 186;
-    const int totalsTop = bottom - 56;
-    grdTK->setGeometry(30, gridTop, width - 36, std::max(80, totalsTop - gridTop - 4));
-    AddRow->move(4, gridTop + 24);
-    RemoveRow->move(4, gridTop + 50);
-    const auto columnEnd = [this](int ACol) {
-        int sum = grdTK->x();
-        for (int c = 0; c <= ACol; ++c)
-            sum += grdTK->isColumnHidden(c) ? 0 : grdTK->columnWidth(c);
-        return sum;
-    };
+    const int totalsTop = PlaceMoneyVoucherGrid(this, grdTK, AddRow, RemoveRow, 186, 56);
+    const auto columnEnd = [this](int ACol) { return VoucherColumnEnd(grdTK, ACol); };
     edtItemsAmount->setGeometry(std::max(160, columnEnd(cvAmount) - 130), totalsTop, 130, 24);
     edtTaxAmount->setGeometry(std::max(edtItemsAmount->x() + 230, columnEnd(cvTaxAmount) - 100), totalsTop, 100, 24);
     edtTotal->setGeometry(width - 156, totalsTop, 150, 24);
@@ -533,10 +513,7 @@ void TfrmReceiveDetails::edtCODEExit()
 
 void TfrmReceiveDetails::edtRATEExit()
 {
-    TQorDecimal rate;
-    if (!TQorDecimal::TryParse(QString(edtRATE->text()).remove(u','), rate) || rate.IsZero())
-        rate = 1;
-    SetRate(rate);
+    SetRate(TypedRate(edtRATE->text()));
 }
 
 void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)
@@ -560,15 +537,12 @@ void TfrmReceiveDetails::ebtCURRENCY_IDFound(bool AFound)
 {
     if (!AFound)
         return;
-    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from "
-                                                                   "`tblcurrency` where ID = %1")
-                                                        .arg(ebtCURRENCY_ID->SQLLookup()->ID()));
-    if (rows->Eof())
+    TCurrInfo currency = FCurrInfo;
+    if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), currency))
         return;
-    FCurrInfo.NAME = rows->FieldByName(QStringLiteral("NAME")).AsString();
-    FCurrInfo.DEC = rows->FieldByName(QStringLiteral("DEC")).AsInteger();
-    const TQorDecimal rate = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
-    SetRate(rate.IsZero() ? TQorDecimal(1) : rate);
+    FCurrInfo.NAME = currency.NAME;
+    FCurrInfo.DEC = currency.DEC;
+    SetRate(currency.RATE);
     DoUpdateTotal();
 }
 
@@ -701,5 +675,5 @@ void TfrmReceiveDetails::DoPrintInvoiceCustom(TQorReportVars ARptVars)
     ARptVars.OBJECTNAME = !ebtOBJECT_ID->isHidden() ? ebtOBJECT_ID->SQLLookup()->CardDetails.NAME : memOBJECTNAME->toPlainText();
     ARptVars.CardDetails = CardDetails();
     ARptVars.CardDetails.CODE = edtCODE->text();
-    printVoucher(ARptVars);
+    PrintMoneyVoucher(ARptVars);
 }

@@ -19,6 +19,7 @@
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
@@ -149,21 +150,10 @@ bool TfrmReceiveDetails::DoLoadData()
 
 void TfrmReceiveDetails::DoLoadInvoiceInfo()
 {
-    const auto key = [](const char *AName) { return QString::fromLatin1(AName); };
-    if (InfoFile) {
-        edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, key("CODEDOC"), QStringLiteral("01")));
-        dedBILLDATE->SetValue(
-            InfoFile->ReadDateTime(ssThisInvoice, key("BILLDATE"), QDateTime(QDate::currentDate(), QTime(0, 0))).date());
-        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("DEBITACCOUNT_ID"), 1));
-        ebtCURRENCY_ID->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("CURRENCY_ID"), 1));
-        chbISINCLUDETAX->setChecked(InfoFile->ReadBool(ssThisInvoice, key("ISINCLUDETAX"), false));
-        chbSearchInCard->setChecked(InfoFile->ReadBool(ssThisInvoice, key("SEARCHINCARD"), true));
-        ebtStockIssue->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, key("STOCKISSUE"), 0));
-    } else {
-        edtCODEDOC->setText(QStringLiteral("01"));
-        dedBILLDATE->SetValue(QDate::currentDate());
-        chbSearchInCard->setChecked(true);
-    }
+    LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
+                             {edtCODEDOC, dedBILLDATE, ebtDEBITACCOUNT_ID, ebtCURRENCY_ID, chbSearchInCard, ebtStockIssue});
+    if (InfoFile)
+        chbISINCLUDETAX->setChecked(InfoFile->ReadBool(ssThisInvoice, QStringLiteral("ISINCLUDETAX"), false));
     chbSearchInCardClick();
     ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
     grdTK->GotoCell(cvAccount, grdTK->FixedRows());
@@ -173,14 +163,10 @@ void TfrmReceiveDetails::DoSaveInvoiceInfo()
 {
     if (!InfoFile)
         return;
-    const auto key = [](const char *AName) { return QString::fromLatin1(AName); };
-    InfoFile->WriteString(ssThisInvoice, key("CODEDOC"), edtCODEDOC->text());
-    InfoFile->WriteDateTime(ssThisInvoice, key("BILLDATE"), QDateTime(dedBILLDATE->Value(), QTime(0, 0)));
-    InfoFile->WriteInteger(ssThisInvoice, key("DEBITACCOUNT_ID"), int(ebtDEBITACCOUNT_ID->SQLLookup()->ID()));
-    InfoFile->WriteInteger(ssThisInvoice, key("CURRENCY_ID"), int(ebtCURRENCY_ID->SQLLookup()->ID()));
-    InfoFile->WriteBool(ssThisInvoice, key("ISINCLUDETAX"), chbISINCLUDETAX->isChecked());
-    InfoFile->WriteBool(ssThisInvoice, key("SEARCHINCARD"), chbSearchInCard->isChecked());
-    InfoFile->WriteInteger(ssThisInvoice, key("STOCKISSUE"), int(ebtStockIssue->SQLLookup()->ID()));
+    SaveMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
+                             {edtCODEDOC, dedBILLDATE, ebtDEBITACCOUNT_ID, ebtCURRENCY_ID, nullptr, ebtStockIssue});
+    InfoFile->WriteBool(ssThisInvoice, QStringLiteral("ISINCLUDETAX"), chbISINCLUDETAX->isChecked());
+    InfoFile->WriteBool(ssThisInvoice, QStringLiteral("SEARCHINCARD"), chbSearchInCard->isChecked());
 }
 
 // ------------------------------------------------------------------------------------------------

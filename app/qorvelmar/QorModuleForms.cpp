@@ -14,6 +14,7 @@
 #include "shell/QorCardChooser.h"
 #include "shell/QorCommandDispatcher.h"
 #include "stock/QorCashVoucher.h"
+#include "stock/QorSalePayment.h"
 #include "stock/QorStockReceive.h"
 
 void RegisterModuleForms()
@@ -30,6 +31,7 @@ void RegisterModuleForms()
     RegisterStockOrderForms();
     RegisterStockForms();
     RegisterCashForms();
+    RegisterPaymentForms();
     // The working company, period and shift are chosen in their catalog's own list.
     SetCardChooser(ChooseCardInCardList);
     // The cash voucher reads its total out in Vietnamese words, in the voucher's currency.

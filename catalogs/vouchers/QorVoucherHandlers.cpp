@@ -214,7 +214,7 @@ bool CheckWorkingPeriodOpen(TQorConnection &AConnection)
 }
 
 bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
-                          TQorDateEdit *ADate)
+                          TQorDateEdit *ADate, bool AOpening)
 {
     if (ATransTypeID == 0) {
         MsgBox(QStringLiteral("Chứng từ bị lỗi. Bạn hãy chọn loại chứng từ lại. Nếu vẫn không được thì thoát chương "
@@ -234,7 +234,7 @@ bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AI
     const QDate first = SessionInfo[lrPeriodStart].toDate();
     const QDate last = SessionInfo[lrPeriodEnd].toDate();
     const QDate date = ADate->Value();
-    if (first.isValid() && last.isValid() && (!date.isValid() || date < first || date > last)) {
+    if (first.isValid() && last.isValid() && (!date.isValid() || (date < first && !AOpening) || date > last)) {
         MsgBox(QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).")
                    .arg(first.toString(QStringLiteral("dd/MM/yyyy")), last.toString(QStringLiteral("dd/MM/yyyy"))),
                kError);
@@ -287,11 +287,13 @@ TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherC
 }
 
 void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
-                        const std::function<void(int)> &APrint)
+                        const std::function<void(int)> &APrint, const QString &AStatusOnlyLead)
 {
     if (AStatusOnlyShown)
-        MsgBox(QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"%1\".")
-                   .arg(AStatusText),
+        MsgBox((AStatusOnlyLead.isEmpty()
+                    ? QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là ")
+                    : AStatusOnlyLead)
+                   + u'"' + AStatusText + QStringLiteral("\"."),
                kInformation);
     const int copies = std::exchange(APrintCopies, 0);
     if (copies <= 0)

@@ -88,8 +88,9 @@ TQorCardDetails FoundCard(TQorCardType AType, int AID, const QString &ACode, con
 // What a voucher must pass before its save's transaction opens: a voucher type, an open working
 // period, a voucher not locked itself (ANumber names it) and a date inside the period (ADate
 // takes the focus otherwise). The first check that fails shows its message and answers false.
+// AOpening: an opening voucher, dated before the period starts, is refused only after its end.
 bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AInactive, const QString &ANumber,
-                          TQorDateEdit *ADate);
+                          TQorDateEdit *ADate, bool AOpening = false);
 
 // Whether the working period is open for saving; a locked one is named in the message shown.
 bool CheckWorkingPeriodOpen(TQorConnection &AConnection);
@@ -119,9 +120,10 @@ TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherC
 
 // After the commit: the approver's note that only the status AStatusText was saved, then the
 // copies the voucher type prints on saving (APrintCopies, cleared here). A failed print is shown
-// and the voucher stays saved.
+// and the voucher stays saved. AStatusOnlyLead, when given, is the note's own wording before the
+// quoted status.
 void VoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
-                        const std::function<void(int)> &APrint);
+                        const std::function<void(int)> &APrint, const QString &AStatusOnlyLead = {});
 
 // The voucher's column settings applied to its line grid (AForm's own DoGetWidthColumns steps
 // run in ABaseWidths), then a column the settings give no width is hidden rather than drawn as a

@@ -95,30 +95,30 @@ const WalkRow kWalk[] = {
     {38, "Đặt hàng nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {39, "Báo giá từ nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {40, "Mua hàng - Nhập kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {41, "Thanh toán nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {41, "Thanh toán nhà cung cấp", "list and card", "no rights"},
     {42, "Hàng mua trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {43, "Đơn đặt hàng từ khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {44, "Báo giá gửi khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {45, "Bán hàng - Xuất kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {46, "Khách hàng thanh toán", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {46, "Khách hàng thanh toán", "list and card", "no rights"},
     {47, "Hàng bán bị trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {48, "Nhập kho - Mua", "list and card", "list and card"},
     {49, "Xuất kho - Bán", "list and card", "no rights"},
     {58, "Phiếu thu", "list and card", "no rights"},
     {59, "Phiếu chi", "list and card", "no rights"},
     {68, "Tồn đầu kho", "list and card", "no rights"},
-    {69, "Tồn đầu nhân viên (Tạm ứng)", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
-    {70, "Tồn đầu khách hàng", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
-    {71, "Tồn đầu nhà cung cấp", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
-    {72, "Tồn đầu các đối tượng khác", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
-    {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {69, "Tồn đầu nhân viên (Tạm ứng)", "list and card", "no rights"},
+    {70, "Tồn đầu khách hàng", "list and card", "no rights"},
+    {71, "Tồn đầu nhà cung cấp", "list and card", "no rights"},
+    {72, "Tồn đầu các đối tượng khác", "list and card", "no rights"},
+    {73, "Tồn đầu tài khoản", "list and card", "no rights"},
     {74, "Kiểm kê kho", "list and card", "no rights"},
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {96, "Bán hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {97, "Sổ nhật ký chung", "list, card not built", "no rights"}, // The general journal and opening account balances
+    {97, "Sổ nhật ký chung", "list and card", "no rights"},
     {98, "Nhập kho nội bộ", "list and card", "no rights"},
     {99, "Hàng mua trả lại", "list and card", "no rights"},
     {100, "Xuất kho nội bộ", "list and card", "no rights"},
@@ -171,7 +171,7 @@ const WalkRow kWalk[] = {
     {169, "Xuất hao hụt", "list and card", "no rights"},
     {170, "Bảng kê hao hụt", "form", "no rights"},
     {171, "Bảng kê xuất theo PTVC & Hao hụt", "form", "no rights"},
-    {172, "Tồn đầu vụ việc, công trình", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
+    {172, "Tồn đầu vụ việc, công trình", "list and card", "no rights"},
     {174, "Báo cáo tổng hợp phải thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {175, "Báo cáo tổng hợp phải trả", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {176, "Báo cáo tổng hợp tạm ứng", "not built", "no rights"}, // Sales, job and object-balance reports and their grids

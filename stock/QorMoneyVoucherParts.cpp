@@ -1,0 +1,215 @@
+#include "stock/QorMoneyVoucherParts.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorStringGrid.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorInvoiceButtons.h"
+#include "framework/QorTransaction.h"
+#include "platform/ini/IniFile.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "stock/QorCashVoucher.h"
+#include "stock/QorStockReceive.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class TMoneyVoucherPrintNote : public TQorCustomPrintNote
+{
+public:
+    TMoneyVoucherPrintNote(QWidget *AOwner, std::function<void(TQorActionPrint)> APrint)
+        : TQorCustomPrintNote(AOwner), FPrint(std::move(APrint))
+    {
+    }
+    void DoPrintPreview() override { FPrint(apPrintPreview); }
+    void DoPrint() override { FPrint(apPrint); }
+    void DoDesign() override { FPrint(apDesign); }
+
+private:
+    std::function<void(TQorActionPrint)> FPrint;
+};
+
+} // namespace
+
+TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                                        const std::function<void()> &AAfterColumns,
+                                        const std::function<void(TQorActionPrint)> &APrint)
+{
+    TMoneyVoucherMenus menus{new QMenu(AForm), nullptr};
+    QObject::connect(menus.Options->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
+                     [AForm, AGrid, AFormType, AAfterColumns] {
+                         VoucherColumnOptions(AForm, AGrid, AFormType < 0 ? AForm->FormTypeID : AFormType);
+                         AAfterColumns();
+                     });
+    AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, menus.Options);
+    menus.Prints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
+    AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, menus.Prints);
+    AForm->InvoiceButtons()->OnClickButton = [AForm, APrint](QObject *, int AButton, bool &ADefault) {
+        VoucherButtonClick(AForm, AButton, ADefault, QString(), [APrint] { APrint(apPrint); });
+    };
+    return menus;
+}
+
+bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency)
+{
+    const auto rows = ExecuteOrRaise(AConnection, QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from "
+                                                                 "`tblcurrency` where ID = %1")
+                                                      .arg(AID));
+    if (rows->Eof())
+        return false;
+    ACurrency.NAME = rows->FieldByName(QStringLiteral("NAME")).AsString();
+    ACurrency.DEC = rows->FieldByName(QStringLiteral("DEC")).AsInteger();
+    const TQorDecimal rate = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
+    ACurrency.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
+    return true;
+}
+
+TQorDecimal TypedRate(const QString &AText)
+{
+    TQorDecimal rate;
+    if (!TQorDecimal::TryParse(QString(AText).remove(u','), rate) || rate.IsZero())
+        rate = 1;
+    return rate;
+}
+
+void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading)
+{
+    const TQorDecimal rate = TypedRate(ARate->text());
+    if (rate != ACurrency.RATE && !ALoading && AGrid->CountValues() > 0)
+        AGrid->SetIsDirty(true);
+    ACurrency.RATE = rate;
+    ARate->setText(rate.ToString());
+}
+
+TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    try {
+        return AGrid->Decimals(ACol, ARow);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+int CellCardID(const TQorStringGrid *AGrid, int ACol, int ARow)
+{
+    const TQorCardDetails *card = AGrid->GetCellCardDetails(ACol, ARow);
+    return card && !AGrid->Cells(ACol, ARow).trimmed().isEmpty() ? card->ID : 0;
+}
+
+void PaintAmountColumns(TQorStringGrid *AGrid, QList<int> AColumns, const bool &ALoading)
+{
+    AGrid->OnGetCellColor = [AGrid, AColumns, &ALoading](int ARow, int ACol, QColor &ABackground, QFont &) {
+        if (ALoading || !AGrid->IsDataRow(ARow))
+            return;
+        if (AColumns.contains(ACol))
+            ABackground = QColor(0xFF, 0xFF, 0xE1);
+        else if (AGrid->FDisableCols.test(std::size_t(ACol)))
+            ABackground = QColor(0xFB, 0xFB, 0xFB);
+    };
+}
+
+void PrintMoneyVoucher(const TQorReportVars &AVars)
+{
+    const TStockVoucherPrinter current = SetStockVoucherPrinter({});
+    SetStockVoucherPrinter(current);
+    if (current)
+        current(AVars);
+    else
+        PrintVoucherRecord(AVars);
+}
+
+int PlaceMoneyVoucherGrid(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, QPushButton *AAdd, QPushButton *ARemove,
+                          int AGridTop, int ATotalsHeight)
+{
+    const QWidget *area = AForm->ClientArea();
+    const int width = area->width() > 0 ? area->width() : AForm->width();
+    const int bottom = area->height() > 0 ? area->height() : AForm->height() - 160;
+    const int totalsTop = bottom - ATotalsHeight;
+    AGrid->setGeometry(30, AGridTop, width - 36, std::max(80, totalsTop - AGridTop - 4));
+    AAdd->move(4, AGridTop + 24);
+    ARemove->move(4, AGridTop + 50);
+    return totalsTop;
+}
+
+int VoucherColumnEnd(const TQorStringGrid *AGrid, int ACol)
+{
+    int end = AGrid->x();
+    for (int c = 0; c <= ACol; ++c)
+        end += AGrid->isColumnHidden(c) ? 0 : AGrid->columnWidth(c);
+    return end;
+}
+
+void LoadMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls)
+{
+    const auto id = [&](TQorEditBtn *AEdit, const char *AKey, int ADefault) {
+        if (AEdit)
+            AEdit->SQLLookup()->SetID(AFile ? AFile->ReadInteger(ASection, QString::fromLatin1(AKey), ADefault) : ADefault);
+    };
+    if (AControls.CodeDoc)
+        AControls.CodeDoc->setText(AFile ? AFile->ReadString(ASection, QStringLiteral("CODEDOC"), QStringLiteral("01"))
+                                         : QStringLiteral("01"));
+    if (AControls.Date)
+        AControls.Date->SetValue(
+            AFile ? AFile->ReadDateTime(ASection, QStringLiteral("BILLDATE"), QDateTime(QDate::currentDate(), QTime(0, 0))).date()
+                  : QDate::currentDate());
+    id(AControls.Account, "DEBITACCOUNT_ID", 1);
+    id(AControls.Currency, "CURRENCY_ID", 1);
+    if (AControls.SearchInCard)
+        AControls.SearchInCard->setChecked(AFile ? AFile->ReadBool(ASection, QStringLiteral("SEARCHINCARD"), true) : true);
+    if (AFile)
+        id(AControls.Store, "STOCKISSUE", 0);
+}
+
+void SaveMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls)
+{
+    if (!AFile)
+        return;
+    if (AControls.CodeDoc)
+        AFile->WriteString(ASection, QStringLiteral("CODEDOC"), AControls.CodeDoc->text());
+    if (AControls.Date)
+        AFile->WriteDateTime(ASection, QStringLiteral("BILLDATE"), QDateTime(AControls.Date->Value(), QTime(0, 0)));
+    const auto id = [&](TQorEditBtn *AEdit, const char *AKey) {
+        if (AEdit)
+            AFile->WriteInteger(ASection, QString::fromLatin1(AKey), int(AEdit->SQLLookup()->ID()));
+    };
+    id(AControls.Account, "DEBITACCOUNT_ID");
+    id(AControls.Currency, "CURRENCY_ID");
+    id(AControls.Store, "STOCKISSUE");
+}
+
+TQorReportVars MoneyVoucherVars(TfrmCustomInvoice *AForm, const QString &ANumber, TQorInvoiceKind AKind, const QDate &ADate,
+                                TQorActionPrint AAction, int ACopies)
+{
+    TQorReportVars vars;
+    vars.ActionPrint = TQorActionPrints{AAction};
+    vars.Copies = ACopies;
+    vars.CardDetails = AForm->CardDetails();
+    vars.CardDetails.CODE = ANumber;
+    vars.InvoiceKind = AKind;
+    vars.ItemIsService = false;
+    vars.InvoiceID = vars.InvoiceID2 = int(AForm->GetCardID());
+    vars.TransTypeID = AForm->TransTypeID;
+    vars.Date1 = ADate.isValid() ? QDateTime(ADate, QTime(0, 0)) : QDateTime();
+    return vars;
+}
+
+void PrintMoneyVoucherFromMenu(TfrmCustomInvoice *AForm, TQorActionPrint AAction,
+                               const std::function<void(TQorActionPrint, int)> &APrint)
+{
+    if (VoucherPrintable(AForm, AAction))
+        APrint(AAction, 1);
+}
+
+void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                             const std::function<void(TQorActionPrint, int)> &APrint, const QString &AStatusOnlyLead)
+{
+    // Printing follows the commit: a failed print never takes the voucher back.
+    VoucherAfterCommit(
+        AStatusOnlyShown, AStatusText, APrintCopies, [&APrint](int ACopies) { APrint(apPrint, ACopies); }, AStatusOnlyLead);
+}

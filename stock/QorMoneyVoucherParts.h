@@ -1,0 +1,82 @@
+#pragma once
+// What the money vouchers of this folder (the cash voucher, the payment against invoices and
+// the opening balances by object) do alike: the command bar's options and print menus, the
+// voucher currency read from its catalog, the rate as typed, the grid laid between the header and
+// the totals, and the choices a new voucher remembers from the last one.
+#include "framework/QorCustomInvoiceForm.h"
+#include "reports/engine/QorTypesApp.h"
+#include "util/QorDecimal.h"
+
+#include <functional>
+
+class QMenu;
+class QPushButton;
+class TIniFile;
+class TQorCheckBox;
+class TQorDateEdit;
+class TQorEdit;
+class TQorEditBtn;
+class TQorStringGrid;
+struct TCurrInfo;
+
+// The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
+// kind when it is negative, then AAfterColumns)
+// and its print menu, whose items print through APrint; the print button prints too.
+struct TMoneyVoucherMenus
+{
+    QMenu *Options;
+    QMenu *Prints;
+};
+TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                                        const std::function<void()> &AAfterColumns,
+                                        const std::function<void(TQorActionPrint)> &APrint);
+
+// The currency AID of the catalog into ACurrency (a rate of 0 read as 1); false when there is none.
+bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency);
+// The rate as typed; one that is not a number or is 0 is 1.
+TQorDecimal TypedRate(const QString &AText);
+
+// A new rate typed into ARate (see TypedRate) becomes the voucher's; lines already entered are
+// stored in book currency, so another rate marks AGrid changed unless the voucher is loading.
+void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading);
+
+// A cell's amount (0 when it holds none) and the ID of the card a cell with text holds (0 else).
+TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow);
+int CellCardID(const TQorStringGrid *AGrid, int ACol, int ARow);
+// The amount columns in the light yellow of typed amounts, the read-only ones in grey.
+void PaintAmountColumns(TQorStringGrid *AGrid, QList<int> AColumns, const bool &ALoading);
+
+// Prints through the stock voucher printer put in place, else through the report engine.
+void PrintMoneyVoucher(const TQorReportVars &AVars);
+// The report variables of the voucher AForm shows: its card, number, kind, ID, type and date;
+// AAction printed ACopies times.
+TQorReportVars MoneyVoucherVars(TfrmCustomInvoice *AForm, const QString &ANumber, TQorInvoiceKind AKind, const QDate &ADate,
+                                TQorActionPrint AAction, int ACopies);
+// The print menu's items print a saved voucher once (AFill adds the form's own variables); after a
+// commit the approver's note and the copies the voucher type prints on saving.
+void PrintMoneyVoucherFromMenu(TfrmCustomInvoice *AForm, TQorActionPrint AAction,
+                               const std::function<void(TQorActionPrint, int)> &APrint);
+void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
+                             const std::function<void(TQorActionPrint, int)> &APrint, const QString &AStatusOnlyLead = {});
+
+// The grid from AGridTop down to ATotalsHeight above the bottom of AForm's client area, the "+"
+// and "-" buttons beside it; answers where the totals row starts.
+int PlaceMoneyVoucherGrid(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, QPushButton *AAdd, QPushButton *ARemove,
+                          int AGridTop, int ATotalsHeight);
+// Where column ACol ends in the grid's parent, hidden columns skipped.
+int VoucherColumnEnd(const TQorStringGrid *AGrid, int ACol);
+
+// The choices a new voucher takes over from the last one saved, by settings section: number
+// book, date, cash account, currency, search in the catalog and store. A control left null is
+// neither read nor written; the search switch is read only.
+struct TMoneyVoucherSettings
+{
+    TQorEdit *CodeDoc = nullptr;
+    TQorDateEdit *Date = nullptr;
+    TQorEditBtn *Account = nullptr;
+    TQorEditBtn *Currency = nullptr;
+    TQorCheckBox *SearchInCard = nullptr;
+    TQorEditBtn *Store = nullptr;
+};
+void LoadMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);
+void SaveMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);

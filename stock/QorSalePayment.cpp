@@ -1,0 +1,753 @@
+#include "stock/QorSalePayment.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorSQLLookup.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorFormRegistry.h"
+#include "framework/QorInvoiceButtons.h"
+#include "framework/QorTransaction.h"
+#include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorAppIdentity.h"
+#include "shell/QorCommandTables.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "stock/QorGeneralJournal.h"
+#include "stock/QorMoneyVoucherParts.h"
+#include "stock/QorOpeningAccounts.h"
+#include "stock/QorOpeningObjects.h"
+#include "stock/QorStockReceive.h"
+#include "util/QorMoneyFormat.h"
+#include "util/SqlGuards.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const TVoucherColumnHead kColumns[spColumnCount] = {
+    {"STT", 30},           {"SỐ CT", 110},         {"NGÀY CT", 90},     {"SỐ TIỀN TRÊN CT", 130},
+    {"TIỀN CHIẾT KHẤU", 120}, {"SỐ TIỀN CÒN NỢ", 130}, {"THANH TOÁN", 130}, {"GHI CHÚ", 160}};
+
+const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
+
+QString objectSql(TQorCardType AKind)
+{
+    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
+                          "from `%1` order by 2")
+        .arg(SqlIdent(CardTableNames[AKind].toString()));
+}
+
+// Fills "%N:s" and "%N:d" of a list text; the values are numbers and texts of our own.
+QString fill(QString AText, const QStringList &AValues)
+{
+    for (int i = 0; i < AValues.size(); ++i) {
+        AText.replace(QStringLiteral("%%1:s").arg(i), AValues.at(i));
+        AText.replace(QStringLiteral("%%1:d").arg(i), AValues.at(i));
+    }
+    return AText;
+}
+
+} // namespace
+
+void RegisterPaymentForms()
+{
+    RegisterFormClass(&TfrmSalePayment::staticMetaObject);
+    RegisterFormClass(&TfrmOpeningObjects::staticMetaObject);
+    RegisterFormClass(&TfrmGeneralJournal::staticMetaObject);
+    RegisterFormClass(&TfrmOpeningAccounts::staticMetaObject);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The form's controls
+
+TfrmSalePayment::TfrmSalePayment(QWidget *AParent)
+    : TfrmCustomInvoice(AParent)
+{
+    setObjectName(QStringLiteral("frmSalePayment"));
+    setWindowTitle(QStringLiteral("PHIẾU THU - KHÁCH HÀNG THANH TOÁN"));
+    resize(1000, 620);
+    BuildHeader();
+    BuildGrid();
+    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
+        this, grdTK, 0, [this] { FormResize(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
+    mnOptions = menus.Options;
+    mnPrints = menus.Prints;
+}
+
+TfrmSalePayment::~TfrmSalePayment() = default;
+
+void TfrmSalePayment::BuildHeader()
+{
+    QWidget *area = ClientArea();
+    lbInvoice = CreateVoucherTitle(this, windowTitle(), 400);
+    const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(geometry);
+        if (!caption.isEmpty())
+            control->SetLabelCaption(caption);
+        return control;
+    };
+    edtCODEDOC = place(new TQorEdit(area), "edtCODEDOC", QStringLiteral("Quyển số:"), {470, 6, 60, 24});
+    edtCODE = place(new TQorEdit(area), "edtCODE", QStringLiteral("Số phiếu:"), {600, 6, 110, 24});
+    edtCODE->setToolTip(QStringLiteral("Nhập #AutoCode tự động tạo mã."));
+    dedBILLDATE = place(new TQorDateEdit(area), "dedBILLDATE", QStringLiteral("Ngày:"), {760, 6, 100, 24});
+    cbInvoiceStatus = place(new TQorComboBox(area), "cbInvoiceStatus", QString(), {870, 6, 120, 24});
+
+    lblObject = new QLabel(QStringLiteral("Đơn &vị nộp tiền:"), area);
+    lblObject->setObjectName(QStringLiteral("lblObject"));
+    lblObject->setGeometry(4, 38, 128, 24);
+    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    chbSearchInCard = new TQorCheckBox(area);
+    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
+    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
+    chbSearchInCard->setGeometry(136, 42, 18, 18);
+    ebtOBJECT_ID = place(new TQorEditBtn(area), "ebtOBJECT_ID", QString(), {158, 38, 500, 24});
+    memOBJECTNAME = place(new TQorMemo(area), "memOBJECTNAME", QString(), {158, 38, 500, 24});
+    edtTAXCODE = place(new TQorEdit(area), "edtTAXCODE", QStringLiteral("MST:"), {760, 38, 230, 24});
+    memADDRESS = place(new TQorMemo(area), "memADDRESS", QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
+    ebtStockIssue = place(new TQorEditBtn(area), "ebtStockIssue", QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
+    ebtStockIssue->setToolTip(QStringLiteral("Kho hoặc cửa hàng"));
+    edtS_P_PERSON = place(new TQorEdit(area), "edtS_P_PERSON", QStringLiteral("Người nộp:"), {158, 94, 250, 24});
+    ebtS_P_PERSON_ID = place(new TQorEditBtn(area), "ebtS_P_PERSON_ID", QStringLiteral("Người nhận:"), {500, 94, 158, 24});
+    memNAME = place(new TQorMemo(area), "memNAME", QStringLiteral("Lý do nộp:"), {158, 122, 832, 26});
+    ebtAccountPayment_ID = place(new TQorEditBtn(area), "ebtAccountPayment_ID", QStringLiteral("Tài khoản thu tiền:"),
+                                 {158, 154, 90, 24});
+    lblDebitAccout = new QLabel(area);
+    lblDebitAccout->setObjectName(QStringLiteral("lblDebitAccout"));
+    lblDebitAccout->hide();
+    ebtAccountDebt_ID = place(new TQorEditBtn(area), "ebtAccountDebt_ID", QStringLiteral("Tài khoản công nợ:"),
+                              {380, 154, 90, 24});
+    ebtAccountDiscount_ID = place(new TQorEditBtn(area), "ebtAccountDiscount_ID", QStringLiteral("Tài khoản chiết khấu:"),
+                                  {620, 154, 90, 24});
+    ebtCURRENCY_ID = place(new TQorEditBtn(area), "ebtCURRENCY_ID", QStringLiteral("Tiền tệ:"), {760, 94, 70, 24});
+    edtRATE = place(new TQorEdit(area), "edtRATE", QStringLiteral("Tỷ giá:"), {900, 94, 90, 24});
+    edtRATE->SetEditType(etMoney);
+    edtRATE->SetPrecision(2);
+    edtRATE->setAlignment(Qt::AlignRight);
+
+    const auto total = [area](TQorEdit *&AEdit, const char *AName, const QString &ACaption) {
+        AEdit = new TQorEdit(area);
+        AEdit->setObjectName(QString::fromLatin1(AName));
+        AEdit->setReadOnly(true);
+        AEdit->setAlignment(Qt::AlignRight);
+        AEdit->SetEditType(etMoney);
+        AEdit->SetPrecision(2);
+        AEdit->SetLabelCaption(ACaption);
+    };
+    total(edtItemsAmount, "edtItemsAmount", QStringLiteral("Tiền còn nợ:"));
+    total(edtDiscountAmount, "edtDiscountAmount", QStringLiteral("Chiết khấu:"));
+    total(edtPaymentAmount, "edtPaymentAmount", QStringLiteral("Thanh toán:"));
+    lblCurrency = new QLabel(QStringLiteral("Số tiền bằng chữ:"), area);
+    lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
+    lblCurrency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont italic = lblCurrency->font();
+    italic.setItalic(true);
+    lblCurrency->setFont(italic);
+}
+
+void TfrmSalePayment::BuildGrid()
+{
+    const TVoucherLineGrid parts =
+        CreateVoucherLineGrid(this, kColumns, spColumnCount, spInvoice, QStringLiteral("Bạn có muốn xóa dòng không?"),
+                              FEnableEvent, [this] { UpdateTotals(); }, [this] { UpdateTotals(); });
+    grdTK = parts.Grid;
+    AddRow = parts.AddRow;
+    RemoveRow = parts.RemoveRow;
+    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
+    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
+        if (!grdTK->IsDataRow(ARow))
+            return;
+        if (ACol >= spAmount && ACol <= spPayment)
+            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        else if (ACol == spInvoice || ACol == spDate)
+            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    };
+    PaintAmountColumns(grdTK, {spDiscount, spPayment}, FIsLoadData);
+}
+
+void TfrmSalePayment::resizeEvent(QResizeEvent *AEvent)
+{
+    TfrmCustomInvoice::resizeEvent(AEvent);
+    FormResize();
+}
+
+void TfrmSalePayment::showEvent(QShowEvent *AEvent)
+{
+    TfrmCustomInvoice::showEvent(AEvent);
+    FormResize();
+}
+
+// The grid fills the space between the header and the totals; each sum stands under its column,
+// the payment total in words under the payment total.
+void TfrmSalePayment::FormResize()
+{
+    if (!grdTK || !edtPaymentAmount)
+        return;
+    const int totalsTop = PlaceMoneyVoucherGrid(this, grdTK, AddRow, RemoveRow, 186, 56);
+    const auto columnEnd = [this](int ACol) { return VoucherColumnEnd(grdTK, ACol); };
+    edtDiscountAmount->setGeometry(std::max(160, columnEnd(spDiscount) - 120), totalsTop, 120, 24);
+    edtItemsAmount->setGeometry(std::max(edtDiscountAmount->x() + 210, columnEnd(spBalance) - 130), totalsTop, 130, 24);
+    edtPaymentAmount->setGeometry(std::max(edtItemsAmount->x() + 210, columnEnd(spPayment) - 130), totalsTop, 130, 24);
+    const int right = edtPaymentAmount->x() + edtPaymentAmount->width();
+    lblCurrency->setGeometry(6, totalsTop + 28, right - 6, 24);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Set-up
+
+void TfrmSalePayment::DoGetFormInfo()
+{
+    FormTypeID = 0;
+    DefaultColumnIDs = QStringLiteral("1,2,3,4,5,6,7");
+}
+
+void TfrmSalePayment::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
+{
+    VoucherColumnWidths(AGrid, [&] { TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType); });
+}
+
+bool TfrmSalePayment::DoSetConnectionToCtrls()
+{
+    try {
+        TfrmCustomInvoice::DoSetConnectionToCtrls();
+        SetCodeControl(edtCODE);
+        FIsInactive = false;
+        FLinkID = 0;
+        FCurrInfo = TCurrInfo{};
+        int type = 0;
+        QString caption;
+        if (GetTransTypeOfCommand(CardDetails().Tag, type, caption)) {
+            TransTypeID = type;
+            setWindowTitle(caption);
+            FFirstCaption = caption;
+        }
+        FIsReceive = TransTypeID == 7 || TransTypeID == 35;
+        SetupLookups();
+        Transaction()->CardDetails = CardDetails();
+
+        grdTK->SetOrderColumn(spLine);
+        grdTK->SetKeyColumn(spInvoice);
+        grdTK->SetBeginColumn(spInvoice);
+        grdTK->SetEndColumn(spPayment);
+        grdTK->FFloatCols.reset();
+        for (int col : {int(spAmount), int(spDiscount), int(spBalance), int(spPayment)})
+            grdTK->FFloatCols.set(std::size_t(col));
+        grdTK->FDisableCols.reset();
+        for (int col : {int(spLine), int(spDate), int(spAmount), int(spBalance)})
+            grdTK->FDisableCols.set(std::size_t(col));
+        grdTK->Navigation.AllowDeleteRow = true;
+        grdTK->horizontalHeader()->setSectionResizeMode(spNote, QHeaderView::Stretch);
+        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
+        connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
+        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
+        for (TQorEdit *edit : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
+            edit->SetPrecision(decimals);
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TfrmSalePayment::SetupLookups()
+{
+    TQorConnection *cnn = Connection();
+    const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
+        lookup.SetConnection(cnn);
+        lookup.SetCardType(type);
+        if (!sql.isEmpty())
+            lookup.SetSQL(sql);
+        lookup.DisplayFieldIndex = display;
+        lookup.UpdateItemsLater = true;
+        lookup.EnableCheck = true;
+        lookup.SetEnableSQLLookup(true);
+    };
+    const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
+    for (TQorEditBtn *account : {ebtAccountPayment_ID, ebtAccountDebt_ID, ebtAccountDiscount_ID}) {
+        setup(*account->SQLLookup(), ctAccount, accounts, 1);
+        account->SQLLookup()->CodeFieldIndex = 1;
+        account->OnFound = [this](QObject *, bool AFound) { ebtAccountPayment_IDFound(AFound); };
+    }
+    ebtAccountPayment_ID->SetAllowEmpty(false);
+    ebtAccountDebt_ID->SetAllowEmpty(false);
+    setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+          2);
+    ebtStockIssue->SetAllowEmpty(!IsStockRequired());
+    setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
+          QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2);
+    ebtCURRENCY_ID->SetAllowEmpty(false);
+    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1);
+    ebtOBJECT_ID->SQLLookup()->SearchType = stContains;
+    setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee,
+          QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` from "
+                         "`tblemployee` order by 2"),
+          1);
+    ebtS_P_PERSON_ID->SQLLookup()->SearchType = stContains;
+    SetUpVoucherStatus(cbInvoiceStatus, cnn);
+    cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
+    cbInvoiceStatus->setVisible(SessionFlag(lrApproveTrans));
+
+    // The invoice chooser lists the chosen object's invoices: its list is set with the object.
+    if (!edlACCOUNT)
+        edlACCOUNT = new TQorEditBtnEditLink(this);
+    TQorSQLLookup &invoices = *edlACCOUNT->SQLLookup();
+    invoices.SetConnection(cnn);
+    invoices.SetCardType(ctUnknown);
+    invoices.SetTableName(QStringLiteral("tblinvoiceheader"));
+    invoices.CardDetails.Tag = 10001;
+    invoices.CodeFieldIndex = 1;
+    invoices.DisplayFieldIndex = 1;
+    invoices.UpdateItemsLater = true;
+    // The list is the object's invoices, never the header table's generic list.
+    invoices.OnGetSQL = [this](QObject *, QString &ASql) { ASql = FCurrentSQL; };
+    grdTK->OnGetEditorType = [this](int ACol, int, grid::EditorType &AEditor) {
+        if (ACol == spInvoice) {
+            AEditor = grid::EditorType::Custom;
+            grdTK->SetEditLink(edlACCOUNT);
+        }
+    };
+
+    ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
+    ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) { ebtCURRENCY_IDFound(AFound); };
+    connect(ebtOBJECT_ID, &QLineEdit::editingFinished, this, [this] {
+        if (ebtOBJECT_ID->SQLLookup()->ID() > 0 && grdTK->isEnabled() && grdTK->isVisible())
+            grdTK->setFocus();
+    });
+}
+
+void TfrmSalePayment::SetupMode()
+{
+    FIsReceive = TransTypeID == 7 || TransTypeID == 35;
+    const bool receive = FIsReceive;
+    const QString title = receive ? QStringLiteral("PHIẾU THU - KHÁCH HÀNG THANH TOÁN")
+                                  : QStringLiteral("PHIẾU CHI - THANH TOÁN NGƯỜI BÁN");
+    setWindowTitle(title);
+    lbInvoice->setText(title);
+    lblObject->setText(receive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
+    edtS_P_PERSON->SetLabelCaption(receive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
+    ebtS_P_PERSON_ID->SetLabelCaption(receive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
+    memNAME->SetLabelCaption(receive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
+    ebtAccountPayment_ID->SetLabelCaption(receive ? QStringLiteral("Tài khoản thu tiền:")
+                                                  : QStringLiteral("Tài khoản chi tiền:"));
+    FsAccountHeader = receive ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID");
+    FsAccountDetails = receive ? QStringLiteral("CREDITACCOUNT_ID") : QStringLiteral("DEBITACCOUNT_ID");
+    TransTypeID = receive ? 35 : 36;
+    const TQorCardType kind = receive ? ctCustomer : ctSupplier;
+    TQorSQLLookup &object = *ebtOBJECT_ID->SQLLookup();
+    if (object.CardType() != kind) {
+        object.SetCardType(kind);
+        object.SetSQL(objectSql(kind));
+    }
+    FsName = receive ? QStringLiteral("Khách hàng thanh toán") : QStringLiteral("Thanh toán nhà cung cấp");
+    FInvoiceKind = receive ? ikReceiveNode : ikPaidNode;
+    ebtAccountDebt_ID->SQLLookup()->SetID(receive ? 3 : 4);
+    if (receive && !IsEdit())
+        cbInvoiceStatus->SQLLookup()->SetID(tsApproved);
+    object.SearchType = stContains;
+    memNAME->setPlainText(FsName);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The open-invoice list
+
+QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines) const
+{
+    const QString nl = QStringLiteral("\r\n");
+    TQorSQLLookup &objectLookup = *ebtOBJECT_ID->SQLLookup();
+    const TQorObjectType objectType = CardTypeToObjectType(objectLookup.CardType());
+    const QString objectFilter =
+        objectType != otUnknown ? QStringLiteral(" AND (jd.OBJECTTYPE_ID = %1 AND jd.OBJECT_ID = %2)")
+                                      .arg(int(objectType))
+                                      .arg(objectLookup.ID())
+                                : QString();
+    const QString categories = FIsReceive ? QStringLiteral("10,13,15") : QStringLiteral("9,14,16");
+    const QString c0 = (FIsReceive ? QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)"))
+                           .arg(categories);
+    const QString c1 = (FIsReceive ? QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)"))
+                           .arg(categories);
+    const QString si = FIsReceive ? QStringLiteral("5") : QStringLiteral("1");
+    const QString sp = FIsReceive ? QStringLiteral("22") : QStringLiteral("23");
+    const QString period = QString::number(CurrentPeriodID);
+    QString xi;
+    QString xp;
+    if (AID > 0 && !AOwnLines) {
+        xi = QStringLiteral(" AND hd.ID = %1").arg(AID);
+        xp = QStringLiteral(" AND jd.INVOICEHEADER2_ID IN (SELECT jd.INVOICEHEADER2_ID  FROM    tbljournaldetails jd  WHERE    "
+                            "jd.INVOICEHEADER2_ID = %1)")
+                 .arg(AID);
+    } else if (AID > 0) {
+        xi = QStringLiteral(" AND hd.ID IN (SELECT jd.INVOICEHEADER2_ID  FROM    tbljournaldetails jd  WHERE    "
+                            "jd.INVOICEHEADER_ID = %1)")
+                 .arg(AID);
+        // A stored voucher shows each invoice with what the other payments of the period paid on
+        // it, so that its own payment is not counted twice.
+        xp = QStringLiteral(" AND jd.INVOICEHEADER_ID <> %1").arg(AID);
+    }
+    const QString lines = QStringList{QStringLiteral("SELECT jd.INVOICEHEADER_ID"),
+                                      QStringLiteral("     , jd.INVOICEHEADER2_ID"),
+                                      QStringLiteral("     , jd.DEBITACCOUNT_ID"),
+                                      QStringLiteral("     , jd.CREDITACCOUNT_ID"),
+                                      QStringLiteral("     , jd.OBJECTTYPE_ID"),
+                                      QStringLiteral("     , jd.OBJECT_ID"),
+                                      QStringLiteral("     , jd.AMOUNT"),
+                                      QStringLiteral("FROM")}
+                              .join(nl);
+    const QString tail = QStringList{QStringLiteral("  INNER JOIN tblinvoiceheader hd"),
+                                     QStringLiteral("  ON jd.INVOICEHEADER_ID = hd.ID"), QStringLiteral("WHERE"),
+                                     QStringLiteral("  hd.PERIOD_ID = %3:d"), QStringLiteral("  AND hd.SCREENTYPE_ID = %2:d"),
+                                     QStringLiteral("  %4:s "), objectFilter}
+                             .join(nl);
+    const QString unionText = QStringList{lines, QStringLiteral("  tbljournaldetails jd"), tail, QStringLiteral("UNION ALL"),
+                                          lines, QStringLiteral("  tblstockreceive jd"), tail}
+                                  .join(nl);
+    const QString li = fill(unionText, {c0, c1, si, period, xi});
+    const QString lp = fill(unionText, {c0, c1, sp, period, xp});
+    const QString list = fill(QStringList{QStringLiteral("SELECT tbl1.ID"),
+                                          QStringLiteral("     , hd.CODE"),
+                                          QStringLiteral("     , hd.BILLDATE"),
+                                          QStringLiteral("     , tbl1.AMOUNT AS AMOUNT"),
+                                          QStringLiteral("     , tbl2.AMOUNT AS PAID"),
+                                          QStringLiteral("     , (ifnull(tbl1.AMOUNT, 0) - ifnull(tbl2.AMOUNT, 0)) AS BALANCEDUEDATE"),
+                                          QStringLiteral("FROM"),
+                                          QStringLiteral("  ("),
+                                          QStringLiteral("  SELECT hd.ID"),
+                                          QStringLiteral("       , sum(if(%0:s, jd.AMOUNT, 0)) - sum(if(%1:s, jd.AMOUNT, 0)) AS AMOUNT"),
+                                          QStringLiteral("  FROM"),
+                                          QStringLiteral("    (%4:s) jd"),
+                                          QStringLiteral("  INNER JOIN tblinvoiceheader hd"),
+                                          QStringLiteral("  ON jd.INVOICEHEADER_ID = hd.ID"),
+                                          QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
+                                          QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID "),
+                                          QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
+                                          QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID"),
+                                          QStringLiteral("  WHERE"),
+                                          QStringLiteral("    hd.PERIOD_ID = %3:d"),
+                                          QStringLiteral("    AND hd.SCREENTYPE_ID = %2:d"),
+                                          objectFilter,
+                                          QStringLiteral("    AND (%0:s"),
+                                          QStringLiteral("    OR %1:s)"),
+                                          QStringLiteral("  GROUP BY"),
+                                          QStringLiteral("    hd.ID) tbl1"),
+                                          QStringLiteral("LEFT JOIN"),
+                                          QStringLiteral("("),
+                                          QStringLiteral("SELECT jd.INVOICEHEADER2_ID AS ID"),
+                                          QStringLiteral("     , sum(if(%1:s, jd.AMOUNT, 0)) AS AMOUNT"),
+                                          QStringLiteral("FROM"),
+                                          QStringLiteral("  (%5:s) jd"),
+                                          QStringLiteral("INNER JOIN tblinvoiceheader hd"),
+                                          QStringLiteral("ON jd.INVOICEHEADER_ID = hd.ID"),
+                                          QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
+                                          QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID  "),
+                                          QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
+                                          QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID"),
+                                          QStringLiteral("WHERE"),
+                                          QStringLiteral("  hd.PERIOD_ID = %3:d"),
+                                          QStringLiteral("  AND hd.SCREENTYPE_ID = %6:d"),
+                                          objectFilter,
+                                          QStringLiteral("  AND (%0:s"),
+                                          QStringLiteral("  OR %1:s)"),
+                                          QStringLiteral("GROUP BY"),
+                                          QStringLiteral("  jd.INVOICEHEADER2_ID) tbl2"),
+                                          QStringLiteral("ON tbl1.ID = tbl2.ID"),
+                                          QStringLiteral("INNER JOIN tblinvoiceheader hd"),
+                                          QStringLiteral("ON tbl1.ID = hd.ID"),
+                                          QStringLiteral("ORDER BY"),
+                                          QStringLiteral("  hd.BILLDATE"),
+                                          QStringLiteral(", hd.CODE")}
+                                  .join(nl),
+                              {c0, c1, si, period, li, lp, sp});
+    if (!AOwnLines || AID <= 0)
+        return list;
+    // The server drops an ORDER BY inside a derived table: the line order is asked for outside.
+    return QStringList{QStringLiteral("SELECT d2.*,d.*"),
+                       QStringLiteral("FROM"),
+                       QStringLiteral(" (") + list + QStringLiteral(") d"),
+                       QStringLiteral("  INNER JOIN "),
+                       QStringLiteral(" (SELECT jd.ID, jd.INVOICEHEADER2_ID"),
+                       QStringLiteral("     , jd.DISCOUNTAMOUNT"),
+                       QStringLiteral("     , jd.AMOUNT AS PAYMENT"),
+                       QStringLiteral("     , jd.DEBITACCOUNT_ID"),
+                       QStringLiteral("     , jd.CREDITACCOUNT_ID, jd.ABS, jd.LINE"),
+                       QStringLiteral("  FROM"),
+                       QStringLiteral("   tbljournaldetails jd"),
+                       QStringLiteral("  WHERE"),
+                       QStringLiteral("   jd.INVOICEHEADER_ID = ") + QString::number(AID) + QStringLiteral(" AND LINE > 0 "),
+                       QStringLiteral(") d2"),
+                       QStringLiteral("  ON d2.INVOICEHEADER2_ID=d.ID"),
+                       QStringLiteral("ORDER BY d2.LINE")}
+        .join(nl);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Header handlers
+
+void TfrmSalePayment::chbSearchInCardClick()
+{
+    const bool catalog = chbSearchInCard->isChecked();
+    memOBJECTNAME->setVisible(!catalog);
+    ebtOBJECT_ID->setVisible(catalog);
+    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
+}
+
+void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
+{
+    if (IsDestroying())
+        return;
+    const TQorCardDetails card = ebtOBJECT_ID->CardDetails();
+    const qint64 id = ebtOBJECT_ID->SQLLookup()->ID();
+    const bool changed = AFound && id != FPrevObjectID;
+    if (changed) {
+        const QString display = card.TextDisplay.isEmpty() ? card.NAME : card.TextDisplay;
+        const QString table = SqlIdent(CardTableNames[card.CardType].toString());
+        const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1.ID, %1.NAME , %1.CODE , %1.ADDRESS , "
+                                                                       "%1.TAXCODE FROM %1 WHERE %1.ID = %2")
+                                                            .arg(table)
+                                                            .arg(id));
+        if (!IsLoading) {
+            memOBJECTNAME->setPlainText(display);
+            if (!rows->Eof()) {
+                edtTAXCODE->setText(rows->FieldByName(QStringLiteral("TAXCODE")).AsString());
+                memADDRESS->setPlainText(rows->FieldByName(QStringLiteral("ADDRESS")).AsString());
+            }
+            if (!IsEdit() || memNAME->toPlainText().isEmpty())
+                memNAME->setPlainText(display);
+            if (card.CardType == ctEmployee)
+                edtS_P_PERSON->setText(display);
+        }
+        ebtOBJECT_ID->setToolTip(display);
+    }
+    FCurrentSQL = GetInvoiceListSQL(0, false);
+    if (changed) {
+        FPrevObjectID = id;
+        grdTK->HideInplaceEdit();
+        // The rows name invoices of the object: another object starts them afresh.
+        if (!IsLoading && !FIsLoadData) {
+            TQorEventsOff off(FEnableEvent);
+            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+            grdTK->GotoCell(spInvoice, grdTK->FixedRows());
+            UpdateTotals();
+        }
+        TQorSQLLookup &invoices = *edlACCOUNT->SQLLookup();
+        invoices.SetSQL(FCurrentSQL);
+        invoices.MustUpdate = true;
+        invoices.EnableCheck = true;
+        invoices.SetEnableSQLLookup(true);
+        // The cell editor made earlier holds the previous object's list.
+        edlACCOUNT->DoUpdateSQLLookupInControl();
+    }
+    if (!AFound) {
+        ebtOBJECT_ID->setToolTip(kObjectHint);
+        if (!IsLoading) {
+            memOBJECTNAME->clear();
+            memADDRESS->clear();
+            edtTAXCODE->clear();
+        }
+    }
+}
+
+void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
+{
+    if (!AFound)
+        return;
+    if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
+        return;
+    edtRATE->setText(FCurrInfo.RATE.ToString());
+    UpdateTotals();
+}
+
+void TfrmSalePayment::edtRATEExit()
+{
+    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
+}
+
+void TfrmSalePayment::ebtAccountPayment_IDFound(bool)
+{
+    const TQorCardDetails &card = ebtAccountPayment_ID->SQLLookup()->CardDetails;
+    const bool found = ebtAccountPayment_ID->SQLLookup()->ID() > 0;
+    ebtAccountPayment_ID->setToolTip(found ? card.NAME : QString());
+    lblDebitAccout->setText(found ? u'(' + card.NAME + u')' : QString());
+}
+
+void TfrmSalePayment::DoCreateActions()
+{
+    TfrmCustomInvoice::DoCreateActions();
+    AddActivateGridAction(this, grdTK);
+}
+
+void TfrmSalePayment::CheckCanEdit(bool &AllowEdit)
+{
+    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Rows
+
+TInvoicePaymentRow *TfrmSalePayment::RowRecord(int ARow) const
+{
+    return grdTK->CellData<TInvoicePaymentRow>(spInvoice, ARow);
+}
+
+TQorDecimal TfrmSalePayment::Amount(int ACol, int ARow) const
+{
+    return CellAmount(grdTK, ACol, ARow);
+}
+
+bool TfrmSalePayment::RowFilled(int ARow) const
+{
+    return !grdTK->Cells(spInvoice, ARow).trimmed().isEmpty() && grdTK->GetCellCardDetails(spInvoice, ARow);
+}
+
+void TfrmSalePayment::grdTKEditCellDone(int ACol, int ARow)
+{
+    if (IsLoading || FIsLoadData || IsDestroying() || !FEnableEvent || !grdTK->IsDataRow(ARow) ||
+        !grdTK->GetCellCardDetails(spInvoice, ARow))
+        return;
+    grdTK->SetIsDirty(true);
+    if (ACol == spInvoice && !grdTK->Cells(spInvoice, ARow).trimmed().isEmpty()) {
+        TInvoicePaymentRow *row = RowRecord(ARow);
+        if (!row)
+            row = grdTK->SetCellData<TInvoicePaymentRow>(spInvoice, ARow);
+        // Leaving the cell on the same invoice keeps what the user typed over the proposal.
+        const int chosen = grdTK->GetCellCardDetails(spInvoice, ARow)->ID;
+        const bool another = chosen != row->InvoiceID;
+        row->InvoiceID = chosen;
+        if (another && chosen > 0) {
+            const auto rows = ExecuteOrRaise(*Connection(), GetInvoiceListSQL(row->InvoiceID, false));
+            if (!rows->Eof()) {
+                const auto dec = [&rows](const char *AName) {
+                    return TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(AName)).Value());
+                };
+                row->BillDate = rows->FieldByName(QStringLiteral("BILLDATE")).AsDateTime().date();
+                row->Amount = dec("AMOUNT");
+                row->Paid = dec("PAID");
+                row->Balance = row->Amount - row->Paid;
+                TQorEventsOff off(FEnableEvent);
+                grdTK->SetCells(spDate, ARow, row->BillDate.toString(QStringLiteral("dd/MM/yyyy")));
+                grdTK->SetDecimals(spAmount, ARow, row->Amount);
+                grdTK->SetDecimals(spPayment, ARow, row->Balance);
+                grdTK->SetDecimals(spBalance, ARow, row->Balance);
+            }
+        }
+        grdTK->GotoCell(spPayment, ARow);
+    }
+    if (ACol == spInvoice || ACol == spAmount || ACol == spDiscount || ACol == spPayment)
+        UpdateTotals();
+}
+
+void TfrmSalePayment::UpdateTotals()
+{
+    if (FIsLoadData)
+        return;
+    TQorDecimal owed;
+    TQorDecimal discount;
+    TQorDecimal payment;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (grdTK->Cells(spInvoice, row).trimmed().isEmpty())
+            continue;
+        owed += Amount(spBalance, row);
+        discount += Amount(spDiscount, row);
+        payment += Amount(spPayment, row);
+    }
+    edtItemsAmount->SetFloatValue(owed.ToDouble());
+    edtDiscountAmount->SetFloatValue(discount.ToDouble());
+    edtPaymentAmount->SetFloatValue(payment.ToDouble());
+    const TAmountWordsReader reader = SetAmountWordsReader({});
+    SetAmountWordsReader(reader);
+    lblCurrency->setText(reader ? reader(payment.ToDouble(), FCurrInfo.NAME) : QString());
+}
+
+void TfrmSalePayment::LoadInvoiceRows()
+{
+    {
+        TQorEventsOff off(FEnableEvent);
+        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+    }
+    FIsLoadData = true;
+    int row = grdTK->FixedRows();
+    QStringList ids;
+    try {
+        const auto rows = ExecuteOrRaise(*Connection(), GetInvoiceListSQL(GetCardID(), true));
+        const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+        int n = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            const auto f = [&rows](const QString &AName) { return rows->FieldByName(AName); };
+            const auto dec = [&f](const char *AName) { return TQorDecimal::FromVariant(f(QString::fromLatin1(AName)).Value()); };
+            if (f(FsAccountDetails).IsNull())
+                continue;
+            if (row > grdTK->LastDataRow())
+                grdTK->SetRowCount(grdTK->RowCount() + 1);
+            grdTK->SetCells(spLine, row, QString::number(++n));
+            const int invoice = f(QStringLiteral("INVOICEHEADER2_ID")).AsInteger();
+            const QString code = f(QStringLiteral("CODE")).AsString();
+            TQorCardDetails card = edlACCOUNT->SQLLookup()->CardDetails;
+            card.ID = invoice;
+            card.CODE = code;
+            card.TextDisplay = code;
+            card.Found = true;
+            grdTK->SetCellCardDetails(spInvoice, row, card);
+            grdTK->SetCells(spInvoice, row, code);
+            TInvoicePaymentRow record;
+            record.LineID = record.OldLineID = f(QStringLiteral("ID")).AsInteger();
+            record.InvoiceID = record.OldInvoiceID = invoice;
+            record.BillDate = f(QStringLiteral("BILLDATE")).AsDateTime().date();
+            record.Amount = dec("AMOUNT");
+            record.Paid = dec("PAID");
+            record.Balance = record.Amount - record.Paid;
+            grdTK->SetCellData<TInvoicePaymentRow>(spInvoice, row, record);
+            ids << QString::number(invoice);
+            grdTK->SetCells(spDate, row, record.BillDate.toString(QStringLiteral("dd/MM/yyyy")));
+            grdTK->SetDecimals(spAmount, row, record.Amount);
+            const TQorDecimal payment = TQorDecimal::Div(dec("PAYMENT"), rate);
+            grdTK->SetDecimals(spPayment, row, f(QStringLiteral("ABS")).AsInteger() < 0 ? -payment : payment);
+            // The discount is stored with its own sign, whatever the payment's.
+            grdTK->SetDecimals(spDiscount, row, TQorDecimal::Div(dec("DISCOUNTAMOUNT"), rate));
+            grdTK->SetDecimals(spBalance, row, record.Balance);
+            ++row;
+        }
+    } catch (...) {
+        FIsLoadData = false;
+        throw;
+    }
+    grdTK->GotoCell(spInvoice, grdTK->FixedRows());
+    FoldItemIDs = ids.join(u',');
+    FIsLoadData = false;
+    if (row > grdTK->LastDataRow())
+        grdTK->SetRowCount(grdTK->RowCount() + 1);
+    UpdateTotals();
+    grdTK->SetIsDirty(false);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Printing
+
+void TfrmSalePayment::PrintFromMenu(TQorActionPrint AAction)
+{
+    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
+}
+
+void TfrmSalePayment::PrintVoucher(TQorActionPrint AAction, int ACopies)
+{
+    TQorReportVars vars = MoneyVoucherVars(this, edtCODE->text(), FInvoiceKind, dedBILLDATE->Value(), AAction, ACopies);
+    TQorDecimal total;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (RowFilled(row))
+            total += Amount(spPayment, row);
+    vars.Total = total;
+    vars.StockID = int(ebtStockIssue->SQLLookup()->ID());
+    vars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
+    vars.S_P_PERSON = edtS_P_PERSON->text();
+    vars.OBJECTNAME = chbSearchInCard->isChecked() ? ebtOBJECT_ID->SQLLookup()->CardDetails.NAME : memOBJECTNAME->toPlainText();
+    PrintMoneyVoucher(vars);
+}

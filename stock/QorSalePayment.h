@@ -1,0 +1,170 @@
+#pragma once
+// The payment against invoices: a customer pays its open sale invoices (a cash receipt) or the
+// firm pays its open purchase invoices to a supplier (a cash payment). Once the object is chosen,
+// each grid row picks one of its invoices of the working period, which shows what the invoice
+// amounts to, what has been paid on it and what is still owed; the user enters the payment and
+// an optional discount per invoice.
+//
+// Saving writes one payment line per row, keyed by the invoice it pays, and one extra line per
+// discounted row on the discount account; amounts are stored in book currency (× the voucher's
+// rate), the sign of a negative payment in ABS with the account sides turned round.
+#include "framework/QorCustomInvoiceForm.h"
+#include "reports/engine/QorTypesApp.h"
+#include "stock/QorCashVoucher.h"
+#include "util/QorDecimal.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class TQorCheckBox;
+class TQorComboBox;
+class TQorDateEdit;
+class TQorEdit;
+class TQorEditBtn;
+class TQorEditBtnEditLink;
+class TQorItemsGrid;
+class TQorMemo;
+
+// The grid's columns.
+enum TSalePaymentColumn : int {
+    spLine = 0, spInvoice = 1, spDate = 2, spAmount = 3, spDiscount = 4, spBalance = 5, spPayment = 6, spNote = 7,
+    spColumnCount = 8
+};
+
+// What a row knows of its invoice and of its stored payment line.
+struct TInvoicePaymentRow
+{
+    qint32 LineID = 0;          // the stored payment line; 0 for a new row
+    qint32 OldLineID = 0;
+    qint32 InvoiceID = 0;
+    qint32 OldInvoiceID = 0;
+    QDate BillDate;
+    TQorDecimal Amount;         // what the invoice amounts to on the object's debt accounts
+    TQorDecimal Balance;        // still owed when the invoice was picked
+    TQorDecimal Paid;           // paid on it by other payments of the period
+};
+
+class TfrmSalePayment : public TfrmCustomInvoice
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmSalePayment(QWidget *AParent = nullptr);
+    ~TfrmSalePayment() override;
+
+    // --- header ------------------------------------------------------------------------------------
+    QLabel *lbInvoice = nullptr;
+    TQorEdit *edtCODE = nullptr;
+    TQorEdit *edtCODEDOC = nullptr;
+    TQorDateEdit *dedBILLDATE = nullptr;
+    TQorComboBox *cbInvoiceStatus = nullptr;
+    QLabel *lblObject = nullptr;
+    TQorCheckBox *chbSearchInCard = nullptr;
+    TQorEditBtn *ebtOBJECT_ID = nullptr;
+    TQorMemo *memOBJECTNAME = nullptr;
+    TQorEdit *edtTAXCODE = nullptr;
+    TQorMemo *memADDRESS = nullptr;
+    TQorEdit *edtS_P_PERSON = nullptr;
+    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
+    TQorMemo *memNAME = nullptr;
+    TQorEditBtn *ebtAccountPayment_ID = nullptr;
+    TQorEditBtn *ebtAccountDebt_ID = nullptr;
+    TQorEditBtn *ebtAccountDiscount_ID = nullptr;
+    QLabel *lblDebitAccout = nullptr;
+    TQorEditBtn *ebtCURRENCY_ID = nullptr;
+    TQorEdit *edtRATE = nullptr;
+    TQorEditBtn *ebtStockIssue = nullptr;
+    TQorItemsGrid *grdTK = nullptr;
+    QPushButton *AddRow = nullptr;
+    QPushButton *RemoveRow = nullptr;
+    TQorEdit *edtItemsAmount = nullptr;
+    TQorEdit *edtDiscountAmount = nullptr;
+    TQorEdit *edtPaymentAmount = nullptr;
+    QLabel *lblCurrency = nullptr;
+    QMenu *mnOptions = nullptr;
+    QMenu *mnPrints = nullptr;
+    // The in-cell chooser of the object's invoices.
+    TQorEditBtnEditLink *edlACCOUNT = nullptr;
+
+    // --- modes -------------------------------------------------------------------------------------
+    bool IsReceive() const { return FIsReceive; }
+    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
+    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
+    QString CurrentSQL() const { return FCurrentSQL; }
+    void SetupMode();
+
+    // The invoices of the chosen object in the working period with what they amount to, what is
+    // paid on them and what is owed. AID 0: all of them; AID > 0 without AOwnLines: that invoice;
+    // with AOwnLines: the invoices the stored voucher AID pays, joined to its payment lines, in
+    // their line order, paid counting the other payments only.
+    QString GetInvoiceListSQL(qint64 AID, bool AOwnLines) const;
+
+    // --- handlers ----------------------------------------------------------------------------------
+    void ebtOBJECT_IDFound(bool AFound);
+    void ebtCURRENCY_IDFound(bool AFound);
+    void ebtAccountPayment_IDFound(bool AFound);
+    void chbSearchInCardClick();
+    void edtRATEExit();
+    void grdTKEditCellDone(int ACol, int ARow);
+    void UpdateTotals();
+    TInvoicePaymentRow *RowRecord(int ARow) const;
+    TQorDecimal Amount(int ACol, int ARow) const;
+    void PrintFromMenu(TQorActionPrint AAction);
+
+    // --- voucher steps -----------------------------------------------------------------------------
+    void DoGetFormInfo() override;
+    bool DoSetConnectionToCtrls() override;
+    void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
+    void DoClear() override;
+    bool DoLoadData() override;
+    bool DoCheckEmpty() override;
+    bool DoCheckData() override;
+    bool ChecksWorkingPeriodLock() const override { return true; }
+    bool DoRecordData() override;
+    void DoAfterCommit(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    void DoGetNewCode(const QString &AFieldName, QString &ACode) override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    void CheckCanEdit(bool &AllowEdit) override;
+    void DoCreateActions() override;
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void BuildHeader();
+    void BuildGrid();
+    void SetupLookups();
+    void FormResize();
+    void LoadSettings();
+    void SaveSettings();
+    void LoadInvoiceRows();
+    bool RowFilled(int ARow) const;
+    // The numbering series the voucher shares with the cash receipts or payments.
+    int NumberingType() const { return FIsReceive ? 7 : 8; }
+    template <class F>
+    void WithNumberingType(F AStep);
+    bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
+    void PrintVoucher(TQorActionPrint AAction, int ACopies);
+
+    bool FIsLoadData = false;
+    bool FEnableEvent = true;
+    bool FIsReceive = true;
+    bool FIsInactive = false;
+    qint64 FLinkID = 0;
+    qint64 FPrevObjectID = 0;
+    QString FoldItemIDs;
+    QString FsAccountHeader = QStringLiteral("DEBITACCOUNT_ID");
+    QString FsAccountDetails = QStringLiteral("CREDITACCOUNT_ID");
+    const QString ssThisInvoice = QStringLiteral("SALEPAYMENT");
+    QString FsName;
+    QString FCurrentSQL;
+    TQorInvoiceKind FInvoiceKind = ikReceiveNode;
+    TCurrInfo FCurrInfo;
+    std::unique_ptr<TIniFile> InfoFile;
+    int FPrintAfterCommit = 0;
+    bool FStatusOnlyShown = false;
+};
+
+// Registers the payment against invoices, the opening balances by object and of accounts, and the
+// general journal.
+void RegisterPaymentForms();

@@ -1,0 +1,406 @@
+// Emptying, loading, checking and saving the payment against invoices.
+#include "stock/QorSalePayment.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCodes.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorTransStamps.h"
+#include "stock/QorMoneyVoucherParts.h"
+#include "stock/QorStockReceive.h"
+#include "util/SqlGuards.h"
+
+#include <QLabel>
+#include <QSet>
+
+namespace {
+
+using voucherSql::id;
+using voucherSql::quoted;
+
+constexpr std::uint32_t kError = 16;
+const QString kLines = QStringLiteral("tbljournaldetails");
+
+TQorDecimal absolute(const TQorDecimal &AValue)
+{
+    return AValue < TQorDecimal() ? -AValue : AValue;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Emptying and loading
+
+void TfrmSalePayment::DoClear()
+{
+    try {
+        edtCODE->clear();
+        if (!IsEdit())
+            edtCODE->setText(QStringLiteral("#AutoCode"));
+        memNAME->setPlainText(FsName);
+        ebtOBJECT_ID->SQLLookup()->SetID(0);
+        edtTAXCODE->clear();
+        memADDRESS->clear();
+        edtS_P_PERSON->clear();
+        {
+            TQorEventsOff off(FEnableEvent);
+            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        }
+        edtItemsAmount->clear();
+        edtDiscountAmount->clear();
+        edtPaymentAmount->clear();
+        lblCurrency->clear();
+        lblDebitAccout->clear();
+        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : spInvoice, grdTK->FixedRows());
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmSalePayment::DoLoadData()
+{
+    try {
+        const QString settings = SessionInfo[SettingsFilePath].toString();
+        if (!settings.isEmpty())
+            InfoFile = std::make_unique<TIniFile>(settings);
+        ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
+        if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
+            SetupMode();
+            LoadSettings();
+            // A new voucher is in the company's book currency, whatever was used last.
+            ebtCURRENCY_ID->SQLLookup()->SetID(SessionInfo[lrCurrencyID].toLongLong());
+            DoGetWidthColumns(grdTK, 0);
+            return false;
+        }
+        dac::DataSet &row = *RowData();
+        const auto text = [&row](const QString &AName) { return row.FieldByName(AName).AsString(); };
+        const auto integer = [&row](const QString &AName) { return row.FieldByName(AName).AsInteger(); };
+        FLinkID = integer(QStringLiteral("INVOICELINK_ID"));
+        TransTypeID = integer(QStringLiteral("TRANSTYPE_ID"));
+        SetupMode();
+        DoGetWidthColumns(grdTK, 0);
+        ebtAccountPayment_ID->SQLLookup()->SetID(integer(FsAccountHeader));
+        ebtAccountDebt_ID->SQLLookup()->SetID(integer(FIsReceive ? QStringLiteral("CREDITACCOUNT_ID")
+                                                                 : QStringLiteral("DEBITACCOUNT_ID")));
+        ebtAccountDiscount_ID->SQLLookup()->SetID(integer(QStringLiteral("ACCOUNT3_ID")));
+        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
+        chbSearchInCardClick();
+        memNAME->setPlainText(text(QStringLiteral("NAME")));
+        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
+        edtCODE->setText(text(QStringLiteral("CODE")));
+        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
+        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
+        const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
+        FCurrInfo.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
+        edtRATE->setText(FCurrInfo.RATE.ToString());
+        TQorSQLLookup &object = *ebtOBJECT_ID->SQLLookup();
+        const TQorCardType kind =
+            ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
+        if (kind != ctUnknown && kind != object.CardType()) {
+            object.SetCardType(kind);
+            object.SetSQL(QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS "
+                                         "`BALANCE` from `%1` order by 2")
+                              .arg(SqlIdent(CardTableNames[kind].toString())));
+        }
+        object.SetID(integer(QStringLiteral("OBJECT_ID")));
+        ebtS_P_PERSON_ID->SQLLookup()->SetID(integer(QStringLiteral("S_P_PERSON_ID")));
+        ebtStockIssue->SQLLookup()->SetID(integer(QStringLiteral("STOCK_ID")));
+        edtTAXCODE->setText(text(QStringLiteral("TAXCODE")));
+        memADDRESS->setPlainText(text(QStringLiteral("ADDRESS")));
+        edtS_P_PERSON->setText(text(QStringLiteral("S_P_PERSON")));
+        FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
+        cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
+        LoadInvoiceRows();
+        // A voucher an invoice wrote keeps its rows and its object: the invoice owns them.
+        grdTK->setEnabled(FLinkID == 0);
+        if (FLinkID > 0) {
+            ebtOBJECT_ID->setEnabled(false);
+            chbSearchInCard->setEnabled(false);
+        }
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+void TfrmSalePayment::LoadSettings()
+{
+    LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
+                             {edtCODEDOC, dedBILLDATE, ebtAccountPayment_ID, ebtCURRENCY_ID, chbSearchInCard, ebtStockIssue});
+    chbSearchInCardClick();
+    grdTK->GotoCell(spInvoice, grdTK->FixedRows());
+}
+
+void TfrmSalePayment::SaveSettings()
+{
+    SaveMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
+                             {edtCODEDOC, dedBILLDATE, ebtAccountPayment_ID, ebtCURRENCY_ID, nullptr, ebtStockIssue});
+}
+
+// ------------------------------------------------------------------------------------------------
+// Checks
+
+bool TfrmSalePayment::DoCheckEmpty()
+{
+    // A discount needs the account it is booked on.
+    TQorDecimal discount;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (RowFilled(row))
+            discount += Amount(spDiscount, row);
+    ebtAccountDiscount_ID->SetAllowEmpty(discount.IsZero());
+    return TfrmCustomInvoice::DoCheckEmpty();
+}
+
+bool TfrmSalePayment::DoCheckData()
+{
+    return TfrmCustomInvoice::DoCheckData() &&
+           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving
+
+bool TfrmSalePayment::DoRecordData()
+{
+    TQorConnection &cnn = *Connection();
+    FPrintAfterCommit = 0;
+    FStatusOnlyShown = false;
+    try {
+        const bool stored = IsEdit() && GetCardID() > 0;
+        // An approver without the right to change the voucher writes its status alone.
+        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
+        qint64 voucher = stored ? GetCardID() : 0;
+        if (!statusOnly) {
+            edtRATEExit();
+            InvoiceCODE = IsAutoCode(edtCODE->text())
+                              ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
+                                                  QStringLiteral("CODE"), QString(), 8)
+                              : edtCODE->text();
+            if (ebtOBJECT_ID->text().trimmed().isEmpty() && memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
+                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
+                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
+                if (focus->isEnabled() && focus->isVisible())
+                    focus->setFocus();
+                return false;
+            }
+            int objectType = 0;
+            qint64 objectID = 0;
+            if (chbSearchInCard->isChecked()) {
+                objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
+                objectID = ebtOBJECT_ID->SQLLookup()->ID();
+            }
+            if (objectID <= 0)
+                objectType = 0;
+            TQorDecimal payment;
+            TQorDecimal discount;
+            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+                if (!RowFilled(row))
+                    continue;
+                payment += Amount(spPayment, row);
+                discount += Amount(spDiscount, row);
+            }
+            const TQorDecimal rate = FCurrInfo.RATE;
+            const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
+            const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
+            QString name = memNAME->toPlainText();
+            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+            const QString when = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
+            const qint64 store = ebtStockIssue->SQLLookup()->ID();
+            const QString paid = TQorDecimal::Mul(payment, rate).ToString();
+            const QStringList set{
+                QStringLiteral("NAME = ") + quoted(name),
+                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
+                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
+                QStringLiteral("BILLDATE = ") + when,
+                QStringLiteral("POSTEDDATE = ") + when,
+                QStringLiteral("OBJECTTYPE_ID = ") + id(objectType),
+                QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
+                QStringLiteral("OBJECT_ID = ") + id(objectID),
+                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+                QStringLiteral("DEBITACCOUNT_ID = ") + id(FIsReceive ? cash : debt),
+                QStringLiteral("CREDITACCOUNT_ID = ") + id(FIsReceive ? debt : cash),
+                QStringLiteral("ACCOUNT3_ID = ") + id(ebtAccountDiscount_ID->SQLLookup()->ID()),
+                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+                QStringLiteral("RATE = ") + rate.ToString(),
+                QStringLiteral("ITEMSAMOUNT = ") + paid,
+                QStringLiteral("PAYMENTED = ") + paid,
+                QStringLiteral("DISCOUNTING = ") + TQorDecimal::Mul(discount, rate).ToString(),
+                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+                QStringLiteral("SCREENTYPE_ID = ") + (FIsReceive ? QStringLiteral("22") : QStringLiteral("23")),
+                QStringLiteral("STOCK_ID = ") + id(store),
+                QStringLiteral("STOCKISSUE_ID = ") + id(store),
+                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
+                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+                return false;
+            voucher = GetCardID();
+            if (!stored)
+                SaveSettings();
+            if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
+                if (!WriteLines(voucher, stored, objectType, objectID))
+                    return false;
+                int copies = 0;
+                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
+                    FPrintAfterCommit = std::max(copies, 1);
+            }
+        }
+        const bool statusChanged =
+            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+        FStatusOnlyShown = statusChanged && statusOnly;
+        grdTK->SetIsDirty(false);
+        return true;
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID)
+{
+    TQorConnection &cnn = *Connection();
+    QStringList invoices;
+    QStringList lineIDs;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const TQorCardDetails *card = grdTK->GetCellCardDetails(spInvoice, row);
+        if (!RowFilled(row) || card->ID <= 0)
+            continue;
+        invoices << QString::number(card->ID);
+        lineIDs << QString::number(RowRecord(row) ? RowRecord(row)->LineID : 0);
+    }
+    // A row that vanished or now pays another invoice loses its line; discount lines are written
+    // again from the rows whatever happened to their payment lines. An emptied grid keeps nothing.
+    QSet<QPair<int, int>> storedLines;
+    if (AStored) {
+        if (invoices.isEmpty()) {
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE INVOICEHEADER_ID=%2").arg(kLines).arg(AID));
+        } else {
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE INVOICEHEADER_ID=%2 AND (INVOICEHEADER2_ID NOT IN (%3) OR "
+                                             "ID NOT IN (%4))")
+                                  .arg(kLines)
+                                  .arg(AID)
+                                  .arg(SqlIdList(invoices.join(u',')), SqlIdList(lineIDs.join(u','))));
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE INVOICEHEADER_ID=%2 AND LINE IS NULL").arg(kLines).arg(AID));
+            const auto rows = ExecuteOrRaise(cnn, QStringLiteral("select * from `%1` where INVOICEHEADER_ID=%2 AND "
+                                                                 "INVOICEHEADER2_ID IN (%3)")
+                                                      .arg(kLines)
+                                                      .arg(AID)
+                                                      .arg(SqlIdList(invoices.join(u','))));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                storedLines.insert({rows->FieldByName(QStringLiteral("ID")).AsInteger(),
+                                    rows->FieldByName(QStringLiteral("INVOICEHEADER2_ID")).AsInteger()});
+        }
+    }
+    const TQorDecimal rate = FCurrInfo.RATE;
+    const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
+    const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
+    const qint64 discountAccount = ebtAccountDiscount_ID->SQLLookup()->ID();
+    const qint64 store = ebtStockIssue->SQLLookup()->ID();
+    const QString object = QStringLiteral("OBJECTTYPE_ID = ") + id(AObjectType) + QStringLiteral(",OBJECT_ID = ") + id(AObjectID) +
+                           (AObjectType == otEmployee ? QStringLiteral(",EMPLOYEE_ID = ") + id(AObjectID) : QString());
+    // The side of the cash (or discount) account: a receipt debits it, a payment credits it; a
+    // negative amount turns the sides round.
+    const auto sides = [this](qint64 AOther, const TQorDecimal &AAmount, qint64 ADebt) {
+        const bool otherOnDebit = FIsReceive != (AAmount < TQorDecimal());
+        return QStringLiteral("DEBITACCOUNT_ID = ") + id(otherOnDebit ? AOther : ADebt) + QStringLiteral(",CREDITACCOUNT_ID = ") +
+               id(otherOnDebit ? ADebt : AOther);
+    };
+    int line = 0;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (!RowFilled(row))
+            continue;
+        const TInvoicePaymentRow *record = RowRecord(row);
+        if (!record) {
+            MsgBox(QStringLiteral("Lỗi tại mã chứng từ \"%1\". Bạn hãy kiểm tra lại.").arg(grdTK->Cells(spInvoice, row).trimmed()),
+                   kError);
+            return false;
+        }
+        ++line;
+        const int invoice = grdTK->GetCellCardDetails(spInvoice, row)->ID;
+        const bool update = storedLines.contains({record->LineID, invoice});
+        const TQorDecimal payment = Amount(spPayment, row);
+        const TQorDecimal discount = Amount(spDiscount, row);
+        const QString sign = payment < TQorDecimal() ? QStringLiteral("-1") : QStringLiteral("1");
+        const QString paid = absolute(TQorDecimal::Mul(payment, rate)).ToString();
+        const QStringList set{QStringLiteral("LINE = ") + QString::number(line),
+                              sides(cash, payment, debt),
+                              QStringLiteral("ABS = ") + sign,
+                              QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
+                              QStringLiteral("ITEMSAMOUNT = ") + paid,
+                              QStringLiteral("AMOUNT = ") + paid,
+                              QStringLiteral("AMOUNT2 = ") + paid,
+                              QStringLiteral("STOCK_ID = ") + id(store),
+                              QStringLiteral("STOCKISSUE_ID = ") + id(store),
+                              QStringLiteral("DISCOUNTAMOUNT = ") + TQorDecimal::Mul(discount, rate).ToString(),
+                              object,
+                              QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        QString sql = VoucherRowSql(kLines, update, set);
+        if (update)
+            sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(record->LineID);
+        DoChangeDetailSQL(int(AID), row, sql);
+        cnn.ExecuteDirect(sql);
+        if (discount.IsZero())
+            continue;
+        const QString given = absolute(TQorDecimal::Mul(discount, rate)).ToString();
+        const QStringList discountSet{sides(discountAccount, discount, debt),
+                                      QStringLiteral("ABS = ") + sign,
+                                      QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
+                                      QStringLiteral("ITEMSAMOUNT = ") + given,
+                                      QStringLiteral("AMOUNT = ") + given,
+                                      QStringLiteral("AMOUNT2 = ") + given,
+                                      object,
+                                      QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        cnn.ExecuteDirect(VoucherRowSql(kLines, false, discountSet));
+    }
+    return true;
+}
+
+template <class F>
+void TfrmSalePayment::WithNumberingType(F AStep)
+{
+    // The voucher shares the numbering series of the cash receipts or payments: a number taken
+    // is replaced from that series, and the voucher keeps its own type.
+    const int own = TransTypeID;
+    TransTypeID = NumberingType();
+    try {
+        AStep();
+    } catch (...) {
+        TransTypeID = own;
+        throw;
+    }
+    TransTypeID = own;
+}
+
+void TfrmSalePayment::DoGetNewCode(const QString &AFieldName, QString &ACode)
+{
+    WithNumberingType([&] { TfrmCustomInvoice::DoGetNewCode(AFieldName, ACode); });
+}
+
+void TfrmSalePayment::DoAfterCommit(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    WithNumberingType([&] { TfrmCustomInvoice::DoAfterCommit(ASender, ACardDetails); });
+}
+
+void TfrmSalePayment::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    grdTK->SetIsDirty(false);
+    MoneyVoucherAfterCommit(
+        FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit,
+        [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); },
+        QStringLiteral("Chương trình không lưu những thay đổi của chứng từ chỉ lưu trạng thái là "));
+    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
+}

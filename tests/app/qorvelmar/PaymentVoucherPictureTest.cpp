@@ -1,0 +1,202 @@
+// The payment against invoices, the customers' opening balances and the accounting voucher as the
+// user reaches them from
+// the shipped main window's menu: the command's voucher list, then a new voucher from it, filled in
+// as a user fills it, or a stored one. Pictures go to QOR_SHOT_DIR when it names a folder.
+#include "shell/CommandWalkFixture.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorCustomCardDetailsForm.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorStartup.h"
+#include "shell/QorSysSettings.h"
+#include "stock/QorGeneralJournal.h"
+#include "stock/QorOpeningAccounts.h"
+#include "stock/QorOpeningObjects.h"
+#include "stock/QorSalePayment.h"
+
+#include <QDir>
+
+using namespace shelltest;
+
+namespace {
+
+class PaymentVoucherPictureTest : public CommandWalkFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramForms();
+        RegisterModuleForms();
+        CommandWalkFixture::SetUpTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        CommandWalkFixture::SetUp();
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
+        const QString start = SessionInfo[lrPeriodStart].toDate().toString(Qt::ISODate);
+        Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+                            " (88001, 'KH881', 'Cửa hàng Đức Thành', 0, '5 Trần Phú, Đà Nẵng', '0401234567'),"
+                            " (88002, 'KH882', 'Tiệm vàng Hồng Phúc', 0, '7 Lý Thái Tổ', NULL);"
+                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, COMPANY_ID, SCREENTYPE_ID, TRANSTYPE_ID,"
+                            " OBJECTTYPE_ID, OBJECT_ID) VALUES (88011, 'HĐ000123', '%1', %2, 1, 5, 4, 1, 88001),"
+                            " (88012, 'HĐ000124', DATE_ADD('%1', INTERVAL 2 DAY), %2, 1, 5, 4, 1, 88001);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID,"
+                            " OBJECT_ID, AMOUNT, LINE) VALUES (88011, 3, 9, 1, 88001, 2500000, 1),"
+                            " (88012, 3, 9, 1, 88001, 1200000, 1)")
+                 .arg(start)
+                 .arg(CurrentPeriodID));
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88011, 88012);"
+                            "DELETE FROM tblinvoiceheader WHERE ID IN (88011, 88012);"
+                            "DELETE FROM tblcustomer WHERE ID IN (88001, 88002)"));
+        CommandWalkFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+
+    // The command's list from the menu, then a new voucher from its New button; AFill runs on the
+    // voucher while it is open, and the voucher closes unsaved.
+    void openNewVoucher(int ACommand, const std::function<void(QDialog &)> &AFill, qint64 AStored = 0)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *list = qobject_cast<TfrmCoreCardList *>(form);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->CardDetailsForm, nullptr);
+        bool opened = false;
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &ADialog) {
+            opened = true;
+            AFill(ADialog);
+            for (const ui::MessageRequest &m : sink.shown())
+                ADD_FAILURE() << m.text.toStdString();
+            // Closed unsaved: the question whether to save is answered No.
+            sink.clear();
+            sink.answer(7);
+            ADialog.reject();
+        });
+        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), AStored > 0, AStored, false);
+        cards.Execute(list, false, false, false);
+        EXPECT_TRUE(opened);
+        main->CloseChildForms();
+    }
+    static void shoot(QWidget &AForm, const QString &AName)
+    {
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        AForm.resize(1100, 640);
+        AForm.show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(AForm.grab().save(QDir(folder).filePath(AName)));
+    }
+    static void type(TQorItemsGrid &AGrid, int ACol, int ARow, const QString &AText)
+    {
+        AGrid.HideInplaceEdit();
+        AGrid.SetCells(ACol, ARow, AText);
+        AGrid.EditCellDone(ACol, ARow);
+    }
+};
+
+} // namespace
+
+TEST_F(PaymentVoucherPictureTest, ACustomerPaysTwoInvoices)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(88001);
+        for (const auto &[row, invoice] : {std::pair{1, 88011}, std::pair{2, 88012}}) {
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCellCardDetailsID(spInvoice, row, form->edlACCOUNT, invoice);
+            form->grdTK->EditCellDone(spInvoice, row);
+        }
+        type(*form->grdTK, spDiscount, 2, QStringLiteral("20000"));
+        type(*form->grdTK, spPayment, 2, QStringLiteral("1180000"));
+        EXPECT_EQ(form->grdTK->Cells(spInvoice, 2), QStringLiteral("HĐ000124"));
+        EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 3680000);
+        shoot(*form, QStringLiteral("sale-payment.png"));
+    });
+}
+
+TEST_F(PaymentVoucherPictureTest, CustomersOpeningBalances)
+{
+    openNewVoucher(70, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmOpeningObjects *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->PlaceObjects({88001, 88002}, 1);
+        type(*form->grdTK, ooAmount, 1, QStringLiteral("3500000"));
+        type(*form->grdTK, ooAmount, 2, QStringLiteral("-750000"));
+        EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 2750000);
+        shoot(*form, QStringLiteral("opening-customers.png"));
+    });
+}
+
+TEST_F(PaymentVoucherPictureTest, AnAccountingVoucher)
+{
+    openNewVoucher(97, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmGeneralJournal *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        const auto account = [form](int ARow, int AAccount) {
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCellCardDetailsID(gjAccount, ARow, form->edlDEBIT, AAccount);
+            form->grdTK->EditCellDone(gjAccount, ARow);
+        };
+        account(1, 8);
+        type(*form->grdTK, gjDebit, 1, QStringLiteral("1500000"));
+        account(2, 1);
+        type(*form->grdTK, gjCredit, 2, QStringLiteral("1000000"));
+        account(3, 3);
+        form->grdTK->SetCellCardDetailsID(gjObject, 3, form->edlOBJECT, 88001);
+        EXPECT_EQ(form->Amount(gjCredit, 3), TQorDecimal(500000));
+        shoot(*form, QStringLiteral("general-journal.png"));
+    });
+}
+
+TEST_F(PaymentVoucherPictureTest, TheOpeningBalanceSheet)
+{
+    const QString day = SessionInfo[lrPeriodStart].toDate().addDays(-1).toString(Qt::ISODate);
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, NAME, BILLDATE, POSTEDDATE, PERIOD_ID, COMPANY_ID, TRANSTYPE_ID,"
+                        " SCREENTYPE_ID, RATE, CURRENCY_ID) VALUES"
+                        " (88021, 'TD88021', 'Tồn đầu khách hàng', '%1', '%1', %2, 1, 28, 19, 1, 1),"
+                        " (88022, 'TD88022', 'Tồn đầu tài khoản Số : [TD88022]', '%1', '%1', %2, 1, 34, 12, 1, 1);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, LINE, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, NAME,"
+                        " OBJECTTYPE_ID, OBJECT_ID) VALUES (88021, 1, 3, NULL, 300000, 'Cửa hàng Đức Thành', 1, 88001),"
+                        " (88021, 2, NULL, 3, 50000, 'Tiệm vàng Hồng Phúc', 1, 88002),"
+                        " (88022, 1, 1, NULL, 1000000, 'Tiền mặt', NULL, NULL),"
+                        " (88022, 2, NULL, 19, 1250000, 'Vốn đầu tư của chủ sở hữu', NULL, NULL)")
+             .arg(day)
+             .arg(CurrentPeriodID));
+    openNewVoucher(
+        73,
+        [&](QDialog &ADialog) {
+            auto *form = qobject_cast<TfrmOpeningAccounts *>(&ADialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->grdTK->Cells(gjAccount, 1), QStringLiteral("131"));
+            EXPECT_EQ(form->grdTK->Cells(gjLine, 3), QStringLiteral("3"));
+            EXPECT_EQ(form->edtTotal->LabelCaption(), QStringLiteral("Cân đối:"));
+            shoot(*form, QStringLiteral("opening-accounts.png"));
+        },
+        88022);
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88021, 88022);"
+                        "DELETE FROM tblinvoiceheader WHERE ID IN (88021, 88022)"));
+}

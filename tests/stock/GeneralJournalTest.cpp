@@ -1,0 +1,231 @@
+// The accounting voucher over a company database made from the template: the balancing amount a
+// new line proposes, the rate its lines are stored at, and what a save does to the stored rows of
+// lines kept, re-pointed, added without an amount and removed.
+#include "StockFixture.h"
+
+#include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
+#include "shell/QorItemInfo.h"
+#include "stock/QorGeneralJournal.h"
+
+#include <QLabel>
+
+using namespace stocktest;
+
+namespace {
+
+enum : int { kCash = 1, kReceivable = 3, kAdminCost = 8, kOtherIncome = 27, kDollar = 501 };
+
+class GeneralJournalTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral("INSERT INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`) VALUES (501, 'đô la Mỹ', 'USD', 23000, 2)"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        SessionInfo[lrCurrencyID] = 1;
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails; DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader;"));
+        StockFixture::TearDown();
+    }
+
+    std::unique_ptr<TfrmGeneralJournal> openJournal(qint64 AID = 0)
+    {
+        auto form = open<TfrmGeneralJournal>(97, AID);
+        if (AID == 0) {
+            form->dedBILLDATE->SetValue(periodStart.addDays(4));
+            form->dedPOSTEDDATE->SetValue(periodStart.addDays(4));
+        }
+        return form;
+    }
+    static void account(TfrmGeneralJournal &AForm, int ARow, int AAccount)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(gjAccount, ARow, AForm.edlDEBIT, AAccount);
+        AForm.grdTK->EditCellDone(gjAccount, ARow);
+    }
+    static void type(TfrmGeneralJournal &AForm, int ACol, int ARow, const QString &AText)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCells(ACol, ARow, AText);
+        AForm.grdTK->EditCellDone(ACol, ARow);
+    }
+    static void save(TfrmGeneralJournal &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
+    // The voucher's rows in line order: "ID LINE debit/credit amount object".
+    static QStringList rows(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', ID, LINE, CONCAT(IFNULL(DEBITACCOUNT_ID, '-'), '/', "
+                                     "IFNULL(CREDITACCOUNT_ID, '-')), ROUND(AMOUNT), IFNULL(OBJECT_ID, '-')) ORDER BY LINE "
+                                     "SEPARATOR ' | ') FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1")
+                          .arg(AVoucher))
+            .toString()
+            .split(QStringLiteral(" | "), Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+// A new line proposes what balances the voucher; with nothing to balance the caret goes to the
+// side of the account's nature.
+TEST_F(GeneralJournalTest, ANewLineProposesTheBalancingAmount)
+{
+    struct Case
+    {
+        const char *name;
+        int firstAccount;
+        int firstColumn;
+        int newAccount;
+        int debit;
+        int credit;
+        int caret;
+    };
+    const Case cases[] = {{"debit excess", kAdminCost, gjDebit, kCash, 0, 1000, gjTax},
+                          {"credit excess", kOtherIncome, gjCredit, kAdminCost, 1000, 0, gjTax},
+                          {"balanced, debit nature", 0, 0, kAdminCost, 0, 0, gjDebit},
+                          {"balanced, credit nature", 0, 0, kOtherIncome, 0, 0, gjCredit}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = openJournal();
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("CHỨNG TỪ KHÁC"));
+        int row = 1;
+        if (c.firstAccount > 0) {
+            account(*form, row, c.firstAccount);
+            type(*form, c.firstColumn, row, QStringLiteral("1000"));
+            ++row;
+        }
+        account(*form, row, c.newAccount);
+        EXPECT_EQ(form->Amount(gjDebit, row), TQorDecimal(c.debit));
+        EXPECT_EQ(form->Amount(gjCredit, row), TQorDecimal(c.credit));
+        EXPECT_EQ(form->grdTK->Col(), c.caret);
+        EXPECT_EQ(form->edtTotal->LabelCaption(), QStringLiteral("Cân đối:"));
+        // A line holds one side: the other side of a line with an amount is closed.
+        if (c.debit > 0)
+            EXPECT_FALSE(form->CellEditable(gjCredit, row));
+        if (c.credit > 0)
+            EXPECT_FALSE(form->CellEditable(gjDebit, row));
+        EXPECT_FALSE(form->CellEditable(gjName, row + 1)) << "a line without an account takes only its account";
+    }
+    auto unbalanced = openJournal();
+    account(*unbalanced, 1, kAdminCost);
+    type(*unbalanced, gjDebit, 1, QStringLiteral("10"));
+    EXPECT_EQ(unbalanced->edtTotal->LabelCaption(), QStringLiteral("Lệch:"));
+    save(*unbalanced);
+    EXPECT_TRUE(texts().isEmpty()) << "an unbalanced voucher saves";
+    EXPECT_EQ(rows(lastVoucher()).size(), 1);
+}
+
+// At 23 000 a dollar the lines are stored in book currency while the header keeps the debit total
+// as typed; a rate typed and saved at once is the rate of the header and of the lines.
+TEST_F(GeneralJournalTest, LinesAreStoredAtTheRateTheHeaderShows)
+{
+    const struct
+    {
+        const char *rate;
+        const char *headerRate;
+        int line;
+    } cases[] = {{nullptr, "23000", 230000}, {"23,500", "23500", 235000}};
+    for (const auto &c : cases) {
+        auto form = openJournal();
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(23000));
+        account(*form, 1, kAdminCost);
+        type(*form, gjDebit, 1, QStringLiteral("10"));
+        account(*form, 2, kCash);
+        if (c.rate)
+            form->edtRATE->setText(QString::fromLatin1(c.rate));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const qint64 v = lastVoucher();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', TRANSTYPE_ID, SCREENTYPE_ID, ROUND(RATE), ROUND(ITEMSAMOUNT)) FROM "
+                                        "tblinvoiceheader WHERE ID=%1")
+                             .arg(v))
+                      .toString(),
+                  QStringLiteral("17/7/%1/10").arg(QString::fromLatin1(c.headerRate)));
+        const QStringList stored = rows(v);
+        ASSERT_EQ(stored.size(), 2);
+        EXPECT_TRUE(stored[0].endsWith(QStringLiteral(" 1 8/- %1 -").arg(c.line))) << stored[0].toStdString();
+        EXPECT_TRUE(stored[1].endsWith(QStringLiteral(" 2 -/1 %1 -").arg(c.line))) << stored[1].toStdString();
+    }
+}
+
+// A stored voucher saved again: a line whose account changed gets a new row, a kept line keeps its
+// row, a line without an amount is stored without an account and is gone when read again, a
+// removed line loses its row, and a voucher without lines keeps none. Texts keep their quotes.
+TEST_F(GeneralJournalTest, SavingAStoredVoucherRewritesOnlyWhatChanged)
+{
+    auto form = openJournal();
+    form->edtCODE->setText(QStringLiteral("#AUTOCODE"));
+    account(*form, 1, kReceivable);
+    form->grdTK->SetCellCardDetailsID(gjObject, 1, form->edlOBJECT, kCustomer);
+    type(*form, gjDebit, 1, QStringLiteral("100"));
+    account(*form, 2, kReceivable);
+    EXPECT_EQ(form->grdTK->Cells(gjObject, 2), QStringLiteral("KH01")) << "the line above's object, same account";
+    EXPECT_EQ(form->Amount(gjCredit, 2), TQorDecimal(100));
+    const QString description = QStringLiteral("Bù trừ 'công nợ' \\ \"KH01\"");
+    form->memNAME->setPlainText(description);
+    type(*form, gjName, 2, QStringLiteral("Dòng 'hai' \\"));
+    type(*form, gjInvoiceCode, 2, QStringLiteral("HĐ'9\\"));
+    type(*form, gjNote, 2, QStringLiteral("ghi \"chú\" 'x'"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', NAME, LEFT(CODE, 2)) FROM tblinvoiceheader WHERE ID=%1").arg(v)).toString(),
+              description + QStringLiteral("|KT"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', NAME, CODE, NOTEITEM, DATE(BILLDATE)) FROM tbljournaldetails WHERE "
+                                    "INVOICEHEADER_ID=%1 AND LINE=2")
+                         .arg(v))
+                  .toString(),
+              QStringLiteral("Dòng 'hai' \\|HĐ'9\\|ghi \"chú\" 'x'|%1").arg(periodStart.addDays(4).toString(Qt::ISODate)));
+    const QStringList first = rows(v);
+    ASSERT_EQ(first.size(), 2);
+    const QString keptID = first[1].section(u' ', 0, 0);
+
+    {
+        auto stored = openJournal(v);
+        account(*stored, 1, kAdminCost);
+        type(*stored, gjDebit, 1, QStringLiteral("100"));
+        account(*stored, 3, kOtherIncome);
+        EXPECT_TRUE(stored->Amount(gjDebit, 3).IsZero() && stored->Amount(gjCredit, 3).IsZero());
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    const QStringList second = rows(v);
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_NE(second[0].section(u' ', 0, 0), first[0].section(u' ', 0, 0)) << "a new row for the new account";
+    EXPECT_TRUE(second[0].endsWith(QStringLiteral(" 1 8/- 100 501"))) << second[0].toStdString();
+    EXPECT_EQ(second[1], keptID + QStringLiteral(" 2 -/3 100 501")) << "the kept line keeps its row";
+    EXPECT_TRUE(second[2].endsWith(QStringLiteral(" 3 -/- 0 -"))) << second[2].toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE ID=%1").arg(first[0].section(u' ', 0, 0))).toInt(),
+              0);
+
+    {
+        auto stored = openJournal(v);
+        EXPECT_TRUE(stored->grdTK->Cells(gjAccount, 3).isEmpty()) << "a row without an account is no line";
+        EXPECT_EQ(stored->grdTK->Cells(gjNote, 2), QStringLiteral("ghi \"chú\" 'x'"));
+        stored->grdTK->GotoCell(gjAccount, 1);
+        sink.answer(6);
+        stored->RemoveRow->click();
+        sink.clear();
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(rows(v), QStringList{keptID + QStringLiteral(" 1 -/3 100 501")});
+    {
+        auto stored = openJournal(v);
+        stored->grdTK->GotoCell(gjAccount, 1);
+        sink.answer(6);
+        stored->RemoveRow->click();
+        sink.clear();
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(rows(v).isEmpty());
+}

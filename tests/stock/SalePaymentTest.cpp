@@ -1,0 +1,414 @@
+// The payment against invoices and the opening balances by object over a company database made
+// from the template: one customer with two sale invoices of the working period (one partly paid,
+// one paid in full) and one of the period before; receipts against them at rate 2 with a
+// discount and a negative payment, saved again and reopened; the numbering series they share
+// with the cash receipts; opening balances of customers and of jobs.
+#include "StockFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
+#include "db/QorCodes.h"
+#include "shell/QorTransStamps.h"
+#include "stock/QorOpeningObjects.h"
+#include "stock/QorSalePayment.h"
+
+using namespace stocktest;
+
+namespace {
+
+enum : int {
+    kCash = 1, kReceivable = 3, kDiscountAccount = 23, kCustomer2 = 502, kJob = 501,
+    kI1 = 1001, kI2 = 1002, kI3 = 1003, kPaidI1 = 1004, kPaidI2 = 1005, kOldPeriod = 901
+};
+
+class SalePaymentTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral(
+            "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES (502, 'KH02', 'Tiệm Hồng Phúc', 0, '7 Lý Thái Tổ');"
+            "INSERT INTO tbljob (ID, CODE, NAME) VALUES (501, 'VV01', 'Công trình cầu Rồng');"
+            "INSERT INTO tblperiod (ID, NAME, `DATE`, MONTHS) VALUES (901, 'Kỳ trước', '2000-01-01', 1);"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        const QString day = QStringLiteral("'%1'");
+        const auto date = [&](int ADays) { return day.arg(periodStart.addDays(ADays).toString(Qt::ISODate)); };
+        const QString period = QString::number(CurrentPeriodID);
+        // I1: 1 000 000 on a stock line, 400 000 paid by a receipt; I2: 500 000 on a journal line,
+        // paid in full; I3 of the period before.
+        Exec(QStringLiteral(
+                 "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, OBJECT_ID) "
+                 "VALUES (1001, 'HD002', %1, %3, 5, 4, 1, 501), (1002, 'HD001', %2, %3, 5, 4, 1, 501),"
+                 " (1003, 'HD000', %1, 901, 5, 4, 1, 501), (1004, 'PT9001', %2, %3, 22, 35, 1, 501),"
+                 " (1005, 'PT9002', %2, %3, 22, 35, 1, 501);"
+                 "INSERT INTO tblstockreceive (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, AMOUNT)"
+                 " VALUES (1001, 3, 9, 1, 501, 1000000);"
+                 "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, INVOICEHEADER2_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
+                 "OBJECTTYPE_ID, OBJECT_ID, AMOUNT, LINE) VALUES (1002, NULL, 3, 9, 1, 501, 500000, 1),"
+                 " (1003, NULL, 3, 9, 1, 501, 300000, 1), (1004, 1001, 1, 3, 1, 501, 400000, 1),"
+                 " (1005, 1002, 1, 3, 1, 501, 500000, 1);")
+                 .arg(date(1), date(2), period));
+        SessionInfo[lrCurrencyID] = 1;
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive; DELETE FROM tblinvoicestatus;"
+                            "DELETE FROM tblinvoiceheader;"));
+        StockFixture::TearDown();
+    }
+
+    static std::unique_ptr<TfrmSalePayment> openPayment(int ACommand, qint64 AID = 0)
+    {
+        return open<TfrmSalePayment>(ACommand, AID);
+    }
+    void header(TfrmSalePayment &AForm)
+    {
+        AForm.dedBILLDATE->SetValue(periodStart.addDays(3));
+        AForm.ebtAccountPayment_ID->SQLLookup()->SetID(kCash);
+        AForm.ebtStockIssue->SQLLookup()->SetID(kStore);
+        AForm.ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+    }
+    // An invoice chosen in a row, then what the user types over the proposal.
+    static void pay(TfrmSalePayment &AForm, int ARow, int AInvoice, const QString &APayment, const QString &ADiscount = {})
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(spInvoice, ARow, AForm.edlACCOUNT, AInvoice);
+        AForm.grdTK->EditCellDone(spInvoice, ARow);
+        type(AForm, spPayment, ARow, APayment);
+        if (!ADiscount.isEmpty())
+            type(AForm, spDiscount, ARow, ADiscount);
+    }
+    template <class T>
+    static void type(T &AForm, int ACol, int ARow, const QString &AText)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCells(ACol, ARow, AText);
+        AForm.grdTK->EditCellDone(ACol, ARow);
+    }
+    template <class T>
+    static void save(T &AForm)
+    {
+        AForm.InvoiceRecord()->RecordButton()->click();
+    }
+    // A voucher's lines: "LINE debit/credit ABS amount discount invoice", payment lines first.
+    static QStringList lines(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', IFNULL(LINE, '-'), CONCAT(IFNULL(DEBITACCOUNT_ID, '-'), "
+                                     "'/', IFNULL(CREDITACCOUNT_ID, '-')), `ABS`, ROUND(AMOUNT), ROUND(IFNULL(DISCOUNTAMOUNT, 0)), "
+                                     "IFNULL(INVOICEHEADER2_ID, '-')) ORDER BY LINE IS NULL, LINE, ID SEPARATOR ' | ') FROM "
+                                     "tbljournaldetails WHERE INVOICEHEADER_ID=%1")
+                          .arg(AVoucher))
+            .toString()
+            .split(QStringLiteral(" | "), Qt::SkipEmptyParts);
+    }
+    static QString row(const QString &ASql, qint64 AID) { return Scalar(ASql.arg(AID)).toString(); }
+    // The grid's rows as "invoice date amount discount balance payment".
+    static QStringList grid(const TfrmSalePayment &AForm)
+    {
+        QStringList out;
+        for (int r = 1; r <= AForm.grdTK->LastDataRow(); ++r) {
+            if (AForm.grdTK->Cells(spInvoice, r).isEmpty())
+                continue;
+            QStringList cells{AForm.grdTK->Cells(spInvoice, r), AForm.grdTK->Cells(spDate, r)};
+            for (int c : {int(spAmount), int(spDiscount), int(spBalance), int(spPayment)})
+                cells << AForm.Amount(c, r).ToString();
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+    QString day(int ADays) const { return periodStart.addDays(ADays).toString(QStringLiteral("dd/MM/yyyy")); }
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// The open-invoice list
+
+// The customer's invoices of the working period by date, with what each amounts to, what the
+// other receipts paid and what is owed; one paid in full stays, one of the period before does not.
+TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
+{
+    auto form = openPayment(46);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("PHIẾU THU - KHÁCH HÀNG THANH TOÁN"));
+    EXPECT_EQ(form->TransTypeID, 35);
+    EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("Khách hàng thanh toán"));
+    EXPECT_EQ(form->ebtAccountDebt_ID->SQLLookup()->ID(), kReceivable);
+    header(*form);
+    const auto rows = ExecuteOrRaise(cnn(), form->CurrentSQL());
+    QStringList listed;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        listed << QStringList{rows->FieldByName(QStringLiteral("CODE")).AsString(),
+                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("AMOUNT")).Value()).ToString(),
+                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
+                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
+                      .join(u' ');
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
+
+    // Chosen in the rows: the proposal is the whole balance, the totals follow.
+    pay(*form, 1, kI1, QStringLiteral("600000"));
+    pay(*form, 2, kI2, QStringLiteral("0"));
+    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD002 %1 1000000 0 600000 600000").arg(day(1)),
+                                        QStringLiteral("HD001 %1 500000 0 0 0").arg(day(2))}));
+    type(*form, spDiscount, 1, QStringLiteral("1000"));
+    EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 600000);
+    EXPECT_DOUBLE_EQ(form->edtDiscountAmount->FloatValue(), 1000);
+    EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 600000);
+
+    // A supplier has no sale invoices; another object starts the rows afresh.
+    form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer2);
+    EXPECT_TRUE(grid(*form).isEmpty());
+    EXPECT_TRUE(ExecuteOrRaise(cnn(), form->CurrentSQL())->Eof());
+    auto payment = openPayment(41);
+    EXPECT_EQ(payment->windowTitle(), QStringLiteral("PHIẾU CHI - THANH TOÁN NGƯỜI BÁN"));
+    EXPECT_EQ(payment->TransTypeID, 36);
+    payment->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    EXPECT_TRUE(ExecuteOrRaise(cnn(), payment->CurrentSQL())->Eof());
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving
+
+// A receipt at rate 2: I1 paid 100 with 5 of discount, I2 paid back 20. Every amount is stored
+// doubled; the negative payment turns its line's sides and keeps its discount's sign apart.
+TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
+{
+    auto form = openPayment(46);
+    header(*form);
+    form->edtRATE->setText(QStringLiteral("2"));
+    form->ebtAccountDiscount_ID->SQLLookup()->SetID(kDiscountAccount);
+    form->edtCODE->setText(QStringLiteral("PT'01\\"));
+    form->edtCODEDOC->setText(QStringLiteral("Q'1\\"));
+    form->edtTAXCODE->setText(QStringLiteral("03'\\9"));
+    pay(*form, 1, kI1, QStringLiteral("100"), QStringLiteral("5"));
+    pay(*form, 2, kI2, QStringLiteral("-20"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', CODE, CODEDOC, TAXCODE, TRANSTYPE_ID, SCREENTYPE_ID, DEBITACCOUNT_ID, "
+                                 "CREDITACCOUNT_ID, ACCOUNT3_ID, ROUND(RATE), ROUND(ITEMSAMOUNT), ROUND(PAYMENTED), "
+                                 "ROUND(DISCOUNTING), OBJECTTYPE_ID, OBJECT_ID) FROM tblinvoiceheader WHERE ID=%1"),
+                  v),
+              QStringLiteral("PT'01\\|Q'1\\|03'\\9|35|22|1|3|23|2|160|160|10|1|501"));
+    const QStringList expected{QStringLiteral("1 1/3 1 200 10 1001"), QStringLiteral("2 3/1 -1 40 0 1002"),
+                               QStringLiteral("- 23/3 1 10 0 1001")};
+    EXPECT_EQ(lines(v), expected);
+
+    // Saved twice more, once untouched and once with a row edited: one discount line still.
+    const qint64 firstLine =
+        Scalar(QStringLiteral("SELECT ID FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND LINE=1").arg(v)).toLongLong();
+    for (int round = 0; round < 2; ++round) {
+        auto stored = openPayment(46, v);
+        if (round == 1)
+            type(*stored, spPayment, 2, QStringLiteral("-20"));
+        else
+            stored->grdTK->SetIsDirty(true);
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(lines(v), expected) << round;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND LINE=1").arg(v)).toLongLong(),
+              firstLine)
+        << "a kept row keeps its line";
+
+    // Reopened in line order, in the voucher's currency; the balance counts the other receipts
+    // only.
+    auto stored = openPayment(46, v);
+    EXPECT_EQ(grid(*stored), (QStringList{QStringLiteral("HD002 %1 1000000 5 600000 100").arg(day(1)),
+                                          QStringLiteral("HD001 %1 500000 0 0 -20").arg(day(2))}));
+    EXPECT_EQ(stored->ebtAccountDiscount_ID->SQLLookup()->ID(), kDiscountAccount);
+
+    // A discount on a negative payment keeps its own sign; the row paying I2 moves to I1.
+    type(*stored, spDiscount, 2, QStringLiteral("3"));
+    pay(*stored, 2, kI1, QStringLiteral("-20"), QStringLiteral("3"));
+    save(*stored);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(lines(v), (QStringList{QStringLiteral("1 1/3 1 200 10 1001"), QStringLiteral("2 3/1 -1 40 6 1001"),
+                                     QStringLiteral("- 23/3 1 10 0 1001"), QStringLiteral("- 23/3 -1 6 0 1001")}));
+    EXPECT_EQ(grid(*openPayment(46, v)).last(), QStringLiteral("HD002 %1 1000000 3 600000 -20").arg(day(1)));
+
+    // Every row removed: no line is left.
+    {
+        auto emptied = openPayment(46, v);
+        for (int i = 0; i < 2; ++i) {
+            emptied->grdTK->GotoCell(spInvoice, 1);
+            sink.answer(6);
+            emptied->RemoveRow->click();
+        }
+        sink.clear();
+        save(*emptied);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(lines(v).isEmpty());
+}
+
+// What is refused leaves nothing written: a discount without its account, no object at all.
+TEST_F(SalePaymentTest, ARefusedReceiptWritesNothing)
+{
+    auto form = openPayment(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("100"), QStringLiteral("5"));
+    const QString before = savedRows();
+    save(*form);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts().first(), QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"Tài khoản chiết khấu:\"."));
+    EXPECT_EQ(savedRows(), before);
+    sink.clear();
+    form->ebtOBJECT_ID->SQLLookup()->SetID(0);
+    form->memOBJECTNAME->clear();
+    type(*form, spDiscount, 1, QStringLiteral("0"));
+    save(*form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Đơn vị nộp tiền: không được để trống.")});
+    EXPECT_EQ(savedRows(), before);
+}
+
+// A payer typed as free text: no object on the header or on any line.
+TEST_F(SalePaymentTest, AFreeTextPayerLeavesTheObjectEmpty)
+{
+    auto form = openPayment(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("100"), QStringLiteral("5"));
+    form->ebtAccountDiscount_ID->SQLLookup()->SetID(kDiscountAccount);
+    form->chbSearchInCard->setChecked(false);
+    form->memOBJECTNAME->setPlainText(QStringLiteral("Anh Tư 'chợ Lớn'"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', OBJECTNAME, IFNULL(OBJECT_ID, '-'), IFNULL(OBJECTTYPE_ID, '-')) FROM "
+                                 "tblinvoiceheader WHERE ID=%1"),
+                  v),
+              QStringLiteral("Anh Tư 'chợ Lớn'|-|-"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND OBJECT_ID IS NULL AND "
+                                    "OBJECTTYPE_ID IS NULL")
+                         .arg(v))
+                  .toInt(),
+              2);
+}
+
+// The receipts share the cash receipts' numbers: "#AutoCode" draws from that series, and a
+// number another voucher took is replaced from it; the voucher stays a payment against invoices.
+TEST_F(SalePaymentTest, NumbersComeFromTheCashReceiptSeries)
+{
+    auto form = openPayment(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("100"));
+    form->edtCODE->setText(QStringLiteral("#autocode"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 first = lastVoucher();
+    const QString firstCode = row(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID=%1"), first);
+    EXPECT_TRUE(firstCode.startsWith(QStringLiteral("PT"))) << firstCode.toStdString();
+    EXPECT_EQ(form->TransTypeID, 35);
+
+    // Typed again on the next voucher: the save offers the next number of the series instead,
+    // and the voucher is saved under it.
+    form = openPayment(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("50"));
+    form->edtCODE->setText(firstCode);
+    save(*form);
+    ASSERT_EQ(lastVoucher(), first) << "refused while the number is taken";
+    const QString offered = form->edtCODE->text();
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("PT")) && offered != firstCode) << offered.toStdString();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Số chứng từ \"%1\" đã có trong CSDL, chương trình tạo số chứng từ mới là \"%2\".")
+                                       .arg(firstCode, offered)});
+    sink.clear();
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 second = lastVoucher();
+    EXPECT_EQ(row(QStringLiteral("SELECT CONCAT(CODE, '/', TRANSTYPE_ID) FROM tblinvoiceheader WHERE ID=%1"), second),
+              offered + QStringLiteral("/35"));
+    EXPECT_EQ(form->TransTypeID, 35);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Opening balances by object
+
+// Customers' opening balances on the receivables (a debit-nature account) at rate 2: a positive
+// balance on the debit side, a negative one on the credit side, both stored positive.
+TEST_F(SalePaymentTest, CustomerOpeningsTakeTheirSideFromTheSign)
+{
+    auto form = open<TfrmOpeningObjects>(70);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("TỒN ĐẦU KHÁC HÀNG"));
+    EXPECT_EQ(form->TransTypeID, 28);
+    EXPECT_EQ(form->dedBILLDATE->Value(), periodStart.addDays(-1));
+    ASSERT_FALSE(form->edtCODE->text().isEmpty()) << "the number is taken as the voucher starts";
+    EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("TỒN ĐẦU KHÁC HÀNG Số : [%1]").arg(form->edtCODE->text()));
+    form->ebtStockIssue->SQLLookup()->SetID(kStore);
+    form->edtRATE->setText(QStringLiteral("2"));
+    // Two customers chosen at once fill this row and the next.
+    form->PlaceObjects({kCustomer, kCustomer2}, 1);
+    EXPECT_EQ(form->grdTK->Cells(ooObject, 2), QStringLiteral("KH02"));
+    EXPECT_EQ(form->grdTK->Cells(ooName, 2), QStringLiteral("Tiệm Hồng Phúc"));
+    EXPECT_EQ(form->grdTK->Cells(ooAccount, 2), QStringLiteral("131"));
+    type(*form, ooAmount, 1, QStringLiteral("100"));
+    type(*form, ooAmount, 2, QStringLiteral("-50"));
+    EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 50);
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', TRANSTYPE_ID, SCREENTYPE_ID, DEBITACCOUNT_ID, ROUND(ITEMSAMOUNT), "
+                                 "OBJECTTYPE_ID, STATUS_ID, BILLDATE) FROM tblinvoiceheader WHERE ID=%1"),
+                  v),
+              QStringLiteral("28|19|3|100|1|3|%1 00:00:00").arg(periodStart.addDays(-1).toString(Qt::ISODate)));
+    EXPECT_EQ(lines(v), (QStringList{QStringLiteral("1 3/- 1 200 0 -"), QStringLiteral("2 -/3 -1 100 0 -")}));
+    auto stored = open<TfrmOpeningObjects>(70, v);
+    EXPECT_EQ(stored->grdTK->Cells(ooObject, 1), QStringLiteral("KH01"));
+    EXPECT_EQ(stored->Amount(ooAmount, 1), TQorDecimal(100));
+    EXPECT_EQ(stored->grdTK->Cells(ooObject, 2), QStringLiteral("KH02"));
+    EXPECT_EQ(stored->Amount(ooAmount, 2), TQorDecimal(-50));
+    EXPECT_EQ(stored->grdTK->Cells(ooAccount, 2), QStringLiteral("131"));
+}
+
+// Jobs as the object (the job kind and the other objects' kind): the job is stored as the line's
+// job and comes back in the object column.
+TEST_F(SalePaymentTest, JobOpeningsKeepTheJobInItsColumn)
+{
+    for (int command : {172, 72}) {
+        SCOPED_TRACE(command);
+        auto form = open<TfrmOpeningObjects>(command);
+        EXPECT_EQ(form->FieldObject(), QStringLiteral("JOB_ID"));
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        form->PlaceObjects({kJob}, 1);
+        type(*form, ooAmount, 1, QStringLiteral("10"));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const qint64 v = lastVoucher();
+        EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', JOB_ID, OBJECT_ID, IFNULL(OBJECTTYPE_ID, '-')) FROM tbljournaldetails "
+                                     "WHERE INVOICEHEADER_ID=%1"),
+                      v),
+                  QStringLiteral("501|501|-"));
+        auto stored = open<TfrmOpeningObjects>(command, v);
+        EXPECT_EQ(stored->grdTK->Cells(ooObject, 1), QStringLiteral("VV01"));
+        EXPECT_EQ(stored->Amount(ooAmount, 1), TQorDecimal(10));
+    }
+}
+
+// With approval on, an opening voucher is approved only when an approver saves it.
+TEST_F(SalePaymentTest, OnlyAnApproverSavesApprovedOpenings)
+{
+    SessionInfo[lrApproveTrans] = 1;
+    UserDetails.IsAdmin = false;
+    for (const bool approver : {false, true}) {
+        TQorCardDetails d = details(70);
+        d.UserDetails = UserDetails;
+        d.RightDetails.APPROVAL = approver;
+        d.RightDetails.CommandInfo.COMMAND_ID = 70;
+        auto form = std::make_unique<TfrmOpeningObjects>();
+        form->construct(nullptr, &cnn(), nullptr, d, false, 0);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        form->PlaceObjects({kCustomer}, 1);
+        type(*form, ooAmount, 1, QStringLiteral("10"));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(row(QStringLiteral("SELECT STATUS_ID FROM tblinvoiceheader WHERE ID=%1"), lastVoucher()),
+                  approver ? QStringLiteral("3") : QStringLiteral("1"));
+    }
+}
