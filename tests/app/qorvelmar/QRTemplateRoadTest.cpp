@@ -7,10 +7,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/designer/QorQRcodeEditors.h"
-#include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
-#include "shell/QorSysSettings.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 
@@ -41,12 +39,7 @@ public:
 
 TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
 {
-    signInAdministrator();
-    ReadSysSettings();
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-    ApplyCompanyInfo(SessionInfo);
+    signInToCompany();
 
     int type = 0;
     QString caption;
