@@ -20,6 +20,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

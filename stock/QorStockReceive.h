@@ -303,9 +303,6 @@ private:
 using TStockVoucherPrinter = std::function<void(const TQorReportVars &)>;
 TStockVoucherPrinter SetStockVoucherPrinter(TStockVoucherPrinter APrinter);
 
-// Whether vouchers of the type print as soon as they are saved (the company's voucher category,
-// else the category's default), and how many copies.
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies);
 
 // Registers the stock voucher form, which the commands of stock receipts and issues open.
 void RegisterStockForms();

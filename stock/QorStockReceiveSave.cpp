@@ -21,6 +21,7 @@
 #include "shell/QorStockBalances.h"
 #include "shell/QorTransStamps.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -743,24 +744,4 @@ void TfrmStockReceive::DoAfterRecord(QObject *ASender, const TQorCardDetails &AC
     });
     FoldItemIDs.clear();
     TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
-}
-
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies)
-{
-    ACopies = 0;
-    for (const QString &sql :
-         {QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecatcompany tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID WHERE tt.ID = %1 AND tc.COMPANY_ID = %2")
-              .arg(ATransTypeID)
-              .arg(CurrentCompanyID),
-          QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecat tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.ID WHERE tt.ID = %1")
-              .arg(ATransTypeID)}) {
-        const auto rows = ExecuteOrRaise(AConnection, sql);
-        if (rows->Eof())
-            continue;
-        ACopies = rows->Fields(1).AsInteger();
-        return rows->Fields(0).AsInteger() != 0;
-    }
-    return false;
 }

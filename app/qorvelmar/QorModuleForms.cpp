@@ -6,6 +6,7 @@
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "reports/forms/QorConvertXlRpt.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "sales/QorSalesLists.h"
@@ -22,6 +23,7 @@ void RegisterModuleForms()
     RegisterCapitalPayment();
     RegisterCardListObjects();
     RegisterReportForms();
+    RegisterConvertXlRpt();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockForms();
