@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -267,4 +268,43 @@ TEST_F(QRcodeEditorsTest, EditTemplateWritesRawExpressionsBack)
 
     listPicture.save(ScreenshotPath(QStringLiteral("qr-objects-list.png")));
     editorPicture.save(ScreenshotPath(QStringLiteral("qr-napas-editor.png")));
+}
+
+// The text editor: "Expr" puts the chosen expression in brackets (angle brackets of a single
+// field dropped); closing with a change asks, Cancel stays, Yes keeps the text.
+TEST_F(QRcodeEditorsTest, TextEditorInsertsExpressionsAndAsksOnClose)
+{
+    ui::ScopedMessageSink scope(sink);
+    rpt::Report report;
+    Bind(report, true);
+    TfrmQorMemoEditor editor(nullptr, &report);
+    editor.SetText(QStringLiteral("Mã: "));
+    EXPECT_FALSE(editor.OkB->isEnabled());
+    editor.Memo->moveCursor(QTextCursor::End);
+    ui::ScriptedModalRunner runner;
+    runner.then([](QDialog &picker) {
+        auto *list = picker.findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        const auto items = list->findItems(QStringLiteral("<frxDBNX.\"CODE\">"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.first());
+        picker.accept();
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        editor.ExprB->click();
+    }
+    EXPECT_EQ(editor.Text(), QStringLiteral("Mã: [frxDBNX.\"CODE\"]"));
+    EXPECT_TRUE(editor.OkB->isEnabled());
+
+    editor.show();
+    sink.answer(win::IDCANCEL);
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Do you want to save changes?"));
+    EXPECT_TRUE(editor.isVisible());
+    sink.answer(win::IDYES);
+    editor.CancelB->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
 }
