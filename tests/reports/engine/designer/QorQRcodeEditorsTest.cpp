@@ -9,6 +9,8 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportQRObjects.h"
+#include "support/StubHttpServer.h"
+#include "util/QorNetworkHost.h"
 
 #include "../qrcode/ScreenshotFolder.h"
 
@@ -307,4 +309,30 @@ TEST_F(QRcodeEditorsTest, TextEditorInsertsExpressionsAndAsksOnClose)
     editor.CancelB->click();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+// "Update bank list" refills the combo from the service, sorted, keeping the text typed, and says
+// how many banks came.
+TEST_F(QRcodeEditorsTest, UpdateBankListRefillsTheCombo)
+{
+    if (!IsInternetConnected())
+        GTEST_SKIP() << "the machine reports no network, so the update refuses before asking";
+    ui::ScopedMessageSink scope(sink);
+    qortest::StubHttpServer stub(qortest::StubHttpServer::json(
+        R"({"code":"00","data":[{"code":"VCB","bin":"970436","shortName":"Vietcombank","name":"Ngoại Thương"},)"
+        R"({"code":"ICB","bin":"970415","shortName":"VietinBank","name":"Công Thương"}]})"));
+    rpt::NapasQRCodeView view;
+    TfrmQorQRcodeNapas247EditorForm dialog(nullptr, view, nullptr);
+    dialog.construct();
+    dialog.BankListHost = stub.host();
+    dialog.cbBank->setEditText(QStringLiteral("VietinBank"));
+    dialog.UpdateBankList();
+    ASSERT_EQ(dialog.cbBank->count(), 2);
+    EXPECT_EQ(dialog.cbBank->itemText(0), QStringLiteral("Vietcombank"));
+    EXPECT_EQ(dialog.cbBank->currentText(), QStringLiteral("VietinBank"));
+    EXPECT_EQ(dialog.edtBIN->text(), QStringLiteral("970415"));
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Updated 2 banks."));
+    EXPECT_EQ(sink.last().title, QStringLiteral("Update bank list"));
+    EXPECT_EQ(sink.last().flags, win::MB_OK | win::MB_ICONINFORMATION);
 }
