@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,6 +89,20 @@ void TfrmCustomCard::constructWithoutRecord(QObject *AOwner, const TQorCardDetai
     AllowRecordCardCard = true;
     DoCreateActions();
     BackupFormatSetting = true;
+}
+
+QWidget *TfrmCustomCard::AddProfilePage(QTabWidget *&ATabs)
+{
+    AllowDirty = false;
+    FCardButtons->hide();
+    auto *layout = new QVBoxLayout(ClientArea());
+    ATabs = new QTabWidget(ClientArea());
+    ATabs->setObjectName(QStringLiteral("pclDetails"));
+    layout->addWidget(ATabs);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tstProfile"));
+    ATabs->addTab(page, QStringLiteral("THÔNG TIN CHUNG"));
+    return page;
 }
 
 void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QStatusBar;
+class QTabWidget;
 class QWidget;
 class TQorCardButtons;
 class TQorCardRecord;
@@ -32,6 +33,10 @@ public:
     // For a card that fills itself (a print-options card): the base form's parameters and the
     // shortcut actions, no command component, no query, nothing loaded.
     void constructWithoutRecord(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection);
+
+    // For a card that fills itself: no dirty tracking, no command bar, and in the client area a
+    // tab set (pclDetails) whose first page, "THÔNG TIN CHUNG" (tstProfile), is answered.
+    QWidget *AddProfilePage(QTabWidget *&ATabs);
 
     // --- parts of the form ----------------------------------------------------------------------
     TQorCardButtons *CardButtons() const { return FCardButtons; }

@@ -22,6 +22,7 @@
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

@@ -307,5 +307,6 @@ private:
 using TStockVoucherPrinter = std::function<void(const TQorReportVars &)>;
 TStockVoucherPrinter SetStockVoucherPrinter(TStockVoucherPrinter APrinter);
 
+
 // Registers the stock voucher form, which the commands of stock receipts and issues open.
 void RegisterStockForms();

@@ -22,6 +22,7 @@
 #include "shell/QorStockBalances.h"
 #include "shell/QorTransStamps.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

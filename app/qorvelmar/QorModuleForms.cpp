@@ -6,6 +6,7 @@
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
+#include "reports/forms/QorConvertXlRpt.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/charts/QorChartReports.h"
@@ -26,6 +27,7 @@ void RegisterModuleForms()
     RegisterCardListObjects();
     RegisterReportForms();
     RegisterChartReportForms();
+    RegisterConvertXlRpt();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();

@@ -407,26 +407,6 @@ bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction)
     return false;
 }
 
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies)
-{
-    ACopies = 0;
-    for (const QString &sql :
-         {QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecatcompany tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID WHERE tt.ID = %1 AND tc.COMPANY_ID = %2")
-              .arg(ATransTypeID)
-              .arg(CurrentCompanyID),
-          QStringLiteral("SELECT tc.RECORDANDPRINT, tc.PRINTCOUNT FROM tbltranstype tt INNER JOIN tbltranstypecat tc ON "
-                         "tt.TRANSTYPECAT_ID = tc.ID WHERE tt.ID = %1")
-              .arg(ATransTypeID)}) {
-        const auto rows = ExecuteOrRaise(AConnection, sql);
-        if (rows->Eof())
-            continue;
-        ACopies = rows->Fields(1).AsInteger();
-        return rows->Fields(0).AsInteger() != 0;
-    }
-    return false;
-}
-
 void SetUpLineLookup(TQorEditBtnEditLink *&ALink, QObject *AOwner, TQorConnection *AConnection, TQorCardType AType,
                      const QString &ASql, int ADisplay)
 {

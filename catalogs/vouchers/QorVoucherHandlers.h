@@ -5,6 +5,8 @@
 // and help buttons of the command bar, the action that puts the caret into the grid, the column
 // options and the totals laid out under their columns.
 #include "framework/QorCustomInvoiceForm.h"
+// Whether a voucher type prints on saving, and how many copies: GetRecordAndPrint.
+#include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "framework/QorCustomCardListForm.h"
 
 #include <QDateTime>
@@ -164,10 +166,6 @@ void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);
 // Whether the voucher may be printed by AAction: only a saved one, its layout designed at any
 // time; says so to the user when not.
 bool VoucherPrintable(TfrmCustomInvoice *AForm, int AAction); // AAction: a TQorActionPrint
-
-// Whether vouchers of the type print as soon as they are saved (the company's voucher category,
-// else the category's default), and how many copies.
-bool GetRecordAndPrint(TQorConnection &AConnection, int ATransTypeID, int &ACopies);
 
 // The editor of a catalog column of a line grid (made for AOwner when missing): bound to the
 // connection, of the card type, listing ASql (empty: the catalog's own list), showing the field

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace xlsx {
@@ -14,7 +15,8 @@ namespace xlsx {
 // until the workbook closes, so creating one per cell would grow the file and the memory.
 struct XlsxWriter::Formats
 {
-    std::map<std::pair<QString, bool>, lxw_format *> ByKey;
+    std::map<std::tuple<QString, bool, bool>, lxw_format *> ByKey;
+    lxw_format *Merged = nullptr;
     QSet<QString> SheetNames;
 };
 
@@ -92,9 +94,9 @@ int XlsxWriter::AddSheet(const QString &name)
 
 lxw_format *XlsxWriter::Format(const QString &numberFormat)
 {
-    if (numberFormat.isEmpty() && !m_bold)
+    if (numberFormat.isEmpty() && !m_bold && !m_right)
         return nullptr;
-    const auto key = std::make_pair(numberFormat, m_bold);
+    const auto key = std::make_tuple(numberFormat, m_bold, m_right);
     auto found = m_formats->ByKey.find(key);
     if (found != m_formats->ByKey.end())
         return found->second;
@@ -103,6 +105,8 @@ lxw_format *XlsxWriter::Format(const QString &numberFormat)
         format_set_num_format(format, numberFormat.toUtf8().constData());
     if (m_bold)
         format_set_bold(format);
+    if (m_right)
+        format_set_align(format, LXW_ALIGN_RIGHT);
     m_formats->ByKey.emplace(key, format);
     return format;
 }
@@ -157,6 +161,32 @@ void XlsxWriter::WriteBlank(int row, int col)
 void XlsxWriter::SetBold(bool bold)
 {
     m_bold = bold;
+}
+
+void XlsxWriter::SetAlignRight(bool right)
+{
+    m_right = right;
+}
+
+void XlsxWriter::WriteFormula(int row, int col, const QString &formula)
+{
+    if (!m_sheet)
+        AddSheet(QStringLiteral("Sheet1"));
+    Check(worksheet_write_formula(m_sheet, row, lxw_col_t(col), formula.toUtf8().constData(), Format({})), "formula");
+}
+
+void XlsxWriter::MergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text)
+{
+    if (!m_sheet)
+        AddSheet(QStringLiteral("Sheet1"));
+    if (!m_formats->Merged) {
+        m_formats->Merged = workbook_add_format(m_book);
+        format_set_align(m_formats->Merged, LXW_ALIGN_CENTER);
+        format_set_align(m_formats->Merged, LXW_ALIGN_VERTICAL_CENTER);
+    }
+    Check(worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
+                                lxw_col_t(lastCol), text.toUtf8().constData(), m_formats->Merged),
+          "merge");
 }
 
 void XlsxWriter::SetColumnWidth(int col, double characters)

@@ -34,7 +34,12 @@ public:
                        const QString &format = QStringLiteral("dd/mm/yyyy hh:mm:ss"));
     void WriteBool(int row, int col, bool value);
     void WriteBlank(int row, int col);
+    // A formula ("=SUM(H12:H14)"); the spreadsheet works out its value when it opens the file.
+    void WriteFormula(int row, int col, const QString &formula);
+    // The text over the merged range, centred across and down, not wrapped.
+    void MergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text);
     void SetBold(bool bold);   // for the cells written after it (header rows)
+    void SetAlignRight(bool right);   // for the cells written after it
     void SetColumnWidth(int col, double characters);
     // A workbook-wide name, e.g. DefineName("DuLieu", "=Sheet1!$A$1:$C$10").
     void DefineName(const QString &name, const QString &formula);
@@ -49,6 +54,7 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     bool m_bold = false;
+    bool m_right = false;
     struct Formats;
     Formats *m_formats = nullptr;
 };

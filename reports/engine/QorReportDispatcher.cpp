@@ -1,5 +1,7 @@
 #include "reports/engine/QorReportDispatcher.h"
 
+#include "reports/engine/designer/QorQRcodeEditors.h"
+
 #include "controls/QorMsgBox.h"
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
@@ -7,6 +9,7 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorMonthReports.h"
+#include "reports/engine/designer/QorQRcodeEditors.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/engine/stock/QorObjectReports.h"
 #include "reports/engine/stock/QorOrderedItemsReport.h"
@@ -240,8 +243,9 @@ bool DoReportAction(TRptMod &AModule, const TQorReportVars &AVars, bool AShowDia
             MsgUserNotExists();
             return false;
         }
-        // The program has no template designer: templates are edited as files.
-        MsgBox(ReportNotBuiltText, 64);
+        // The program has no template designer: what can be edited here are the template's QR
+        // objects, written back into its file.
+        EditTemplateQRObjects(nullptr, AModule.rpt);
         return false;
     }
     if (AVars.ActionPrint.Contains(apPrint)) {

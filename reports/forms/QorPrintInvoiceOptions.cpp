@@ -42,17 +42,8 @@ TfrmPrintInvoiceOptions::TfrmPrintInvoiceOptions(QWidget *AParent)
     setObjectName(QStringLiteral("frmPrintInvoiceOptions"));
     setWindowTitle(QStringLiteral("TÙY CHỌN IN CHỨNG TỪ"));
     resize(520, 330);
-    AllowDirty = false;
     // The card prints; it has no catalog row to make, delete or print.
-    CardButtons()->hide();
-
-    auto *layout = new QVBoxLayout(ClientArea());
-    pclDetails = new QTabWidget(ClientArea());
-    pclDetails->setObjectName(QStringLiteral("pclDetails"));
-    layout->addWidget(pclDetails);
-
-    tstProfile = new QWidget;
-    tstProfile->setObjectName(QStringLiteral("tstProfile"));
+    tstProfile = AddProfilePage(pclDetails);
     auto *profile = new QFormLayout(tstProfile);
     spCopies = new TQorSpinEdit(tstProfile);
     spCopies->setObjectName(QStringLiteral("spCopies"));
@@ -65,7 +56,6 @@ TfrmPrintInvoiceOptions::TfrmPrintInvoiceOptions(QWidget *AParent)
     PrintOptions->SetItems({QStringLiteral("Print Preview"), QStringLiteral("Print - In"), QStringLiteral("Sửa - Design")});
     PrintOptions->SetItemIndex(0);
     profile->addRow(PrintOptions);
-    pclDetails->addTab(tstProfile, QStringLiteral("THÔNG TIN CHUNG"));
 
     tabOPTIONS = new QWidget;
     tabOPTIONS->setObjectName(QStringLiteral("tabOPTIONS"));

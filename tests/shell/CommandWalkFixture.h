@@ -14,6 +14,9 @@
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCommandDispatcher.h"
 #include "shell/QorCommandTables.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSysSettings.h"
 #include "db/QorDBUtils.h"
 
 #include <QCoreApplication>
@@ -97,6 +100,18 @@ protected:
             commands << info;
         }
         return commands;
+    }
+
+    // The administrator signed in to the template's company and its working period, as the
+    // program's sign-in leaves the session (the settings' formats, the company's record).
+    void signInToCompany()
+    {
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
     }
 
     // What the command opened: "list" (a catalog or voucher list of the command's kind whose

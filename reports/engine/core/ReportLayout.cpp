@@ -8,6 +8,7 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
+#include "reports/engine/core/ReportQRObjects.h"
 #include "reports/engine/qrcode/QorCode128.h"
 #include "reports/engine/qrcode/QorEan13.h"
 #include "reports/engine/qrcode/QorQRMatrix.h"
@@ -111,26 +112,7 @@ public:
 
     QVariant Field(const QString &dataSet, const QString &field) override
     {
-        ReportDataSet *slot = m_report.FindDataSet(dataSet);
-        if (!slot)
-            throw qor::Error(QStringLiteral("Mẫu in dùng tập dữ liệu \"%1\" mà báo cáo không có.").arg(dataSet));
-        dac::DataSet *ds = slot->DataSet;
-        if (!ds || ds->FieldCount() == 0)
-            return {};
-        const int index = ds->FindFieldIndex(field);
-        if (index < 0)
-            throw qor::Error(QStringLiteral("Tập dữ liệu \"%1\" của mẫu in không có trường \"%2\".").arg(dataSet, field));
-        if (ds->IsEmpty())
-            return {};
-        const QVariant &v = ds->Cell(ds->CurrentRow(), index);
-        if (v.isNull())
-            return v;
-        switch (ds->FieldDefs()[size_t(index)].type) {
-        case dac::FieldType::Decimal:
-            return ToNumber(v);
-        default:
-            return v;
-        }
+        return ReportFieldValue(m_report, dataSet, field);
     }
 
     QVariant Function(const QString &upperName, const QVariantList &args, bool &handled) override
@@ -414,18 +396,17 @@ private:
                     continue;
                 break;
             case ReportObject::Kind::QRCode: {
-                const auto &qr = static_cast<const QRCodeView &>(*object);
+                auto &qr = static_cast<QRCodeView &>(*object);
                 item.kind = PreparedItem::Kind::Picture;
-                const QString text = qr.expression.isEmpty() ? QString()
-                                                             : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
-                if (qr.symbology == QStringLiteral("code128")) {
-                    item.image = RenderCode128(text, qr.color);
-                    item.keepAspectRatio = false;
-                } else if (qr.symbology == QStringLiteral("ean13")) {
-                    item.image = RenderEan13(text, qr.color);
+                if (qr.symbology == QStringLiteral("code128") || qr.symbology == QStringLiteral("ean13")) {
+                    const QString text = qr.expression.isEmpty()
+                                             ? QString()
+                                             : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
+                    item.image = qr.symbology == QStringLiteral("ean13") ? RenderEan13(text, qr.color)
+                                                                        : RenderCode128(text, qr.color);
                     item.keepAspectRatio = false;
                 } else {
-                    item.image = RenderQRMatrix(text, qrAuto, qr.color);
+                    PlaceQRCode(qr, item);
                 }
                 if (item.image.isNull())
                     continue;
@@ -435,6 +416,30 @@ private:
             m_out.pages.last().items.append(std::move(item));
         }
         m_y += band.height;
+    }
+
+    // The object prints the text of this record and then holds its designed text again, also
+    // when the record's text cannot be made. Pictures are drawn at four pixels to the unit, and
+    // take the square of the object's shorter side at its top left corner.
+    void PlaceQRCode(QRCodeView &qr, PreparedItem &item)
+    {
+        const QString designed = qr.text;
+        struct Restore
+        {
+            QRCodeView &qr;
+            const QString &text;
+            ~Restore() { qr.text = text; }
+        } restore{qr, designed};
+        const QRPrintData data = QRObjectData(qr, *this);
+        qr.text = data.text;
+        const QImage centre = QRCentrePicture(qr.format, &m_report);
+        if (!centre.isNull())
+            qr.format.SetPicture(centre);
+        constexpr double PixelsPerUnit = 4;
+        const QSize pixels(qRound(item.rect.width() * PixelsPerUnit), qRound(item.rect.height() * PixelsPerUnit));
+        item.image = DrawQRObject(qr, data, qr.format.Picture(), pixels);
+        const double side = qMin(item.rect.width(), item.rect.height());
+        item.rect.setSize(QSizeF(side, side));
     }
 
     void FillMemo(const MemoView &memo, PreparedItem &item)

@@ -2,6 +2,8 @@
 // What a report template holds: pages of bands, bands of objects (memos, pictures, QR codes).
 // Geometry is in report units of 1/96 inch, measured from the band's top left corner; the paper
 // and its margins are in millimetres.
+#include "reports/engine/qrcode/QorCustomBarcode.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QSizeF>
@@ -81,16 +83,47 @@ public:
     bool keepAspectRatio = true;
 };
 
-// A QR code of the text its expression gives, or with symbology "code128" a Code 128 bar code,
-// with "ean13" an EAN-13 bar code, stretched over the object.
+// A QR code of a text that may come from a data field (dataSet, dataField), from an expression,
+// or from the designed text with its bracketed expressions worked out per record; with symbology
+// "code128" a Code 128 bar code, with "ean13" an EAN-13 bar code, of its expression, stretched
+// over the object instead. The designed text is what the template holds: printing never changes it.
 class QRCodeView : public ReportObject
 {
 public:
     Kind kind() const override { return Kind::QRCode; }
+    // A payment code: the text is made from the payment data when it names an account.
+    virtual bool IsNapas247() const { return false; }
+
+    static constexpr double MaxFontSize = 9;
+    QRCodeView();
     QString expression;
-    QColor color = Qt::black;
+    QString text;
+    QString dataSet;
+    QString dataField;
     QString symbology;
+    QColor color = Qt::black;    // the bar code's bars
+    TQorBarcodeFormat format;    // colour, outline, corners, encoding and centre picture of a QR code
+    int hAlign = 0;
+    QString fontFamily = QStringLiteral("Arial");
+    double FontSize() const { return m_fontSize; }
+    void SetFontSize(double size) { m_fontSize = qMin(size, MaxFontSize); }
+
+private:
+    double m_fontSize = MaxFontSize;
 };
+
+// A NAPAS 247 payment QR code: bank, account, holder, amount and note are each a text whose
+// bracketed expressions are worked out per record. Without an account the designed text shows.
+class NapasQRCodeView : public QRCodeView
+{
+public:
+    NapasQRCodeView();
+    bool IsNapas247() const override { return true; }
+    TQorNapas247Data data;
+};
+
+inline const QString QRCodeDefaultText = QStringLiteral("Tavrin QR code");
+inline const QString NapasQRCodeDefaultText = QStringLiteral("Tavrin QR code for Napas247");
 
 class Band
 {

@@ -1,6 +1,7 @@
 // Reading templates: XML whose root element is QorReport. Pages hold bands, bands hold memos,
 // pictures and QR codes; variables of the template give their default expressions.
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportQRObjects.h"
 
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
@@ -87,6 +88,57 @@ void ReadCommon(ReportObject &object, const QXmlStreamAttributes &a, Band *band)
     object.visible = Flag(a, "visible", true);
     object.tag = int(Number(a, "tag"));
     object.band = band;
+}
+
+// A property of a QR object: its name in the template, or the older lower-case name.
+QString QRProperty(const QXmlStreamAttributes &a, const char *name, const char *older = nullptr)
+{
+    if (a.hasAttribute(QLatin1String(name)))
+        return TemplateText(a, name);
+    return older ? TemplateText(a, older) : QString();
+}
+
+quint16 Measure(const QXmlStreamAttributes &a, const char *name, quint16 fallback)
+{
+    return quint16(qBound(0.0, Number(a, name, fallback), 65535.0));
+}
+
+// Properties missing from the element keep the object's defaults.
+void ReadQRProperties(QRCodeView &qr, const QXmlStreamAttributes &a)
+{
+    if (a.hasAttribute(QLatin1String("Text.Text")))
+        qr.text = TemplateText(a, "Text.Text");
+    qr.expression = QRProperty(a, "Expression", "expression");
+    qr.dataSet = TemplateText(a, "DataSet");
+    qr.dataField = TemplateText(a, "DataField");
+    qr.hAlign = HAlign(TemplateText(a, "HAlign"));
+    if (a.hasAttribute(QLatin1String("Font.Name")))
+        qr.fontFamily = TemplateText(a, "Font.Name");
+    qr.SetFontSize(Number(a, "Font.Size", qr.FontSize()));
+    TQorBarcodeFormat &f = qr.format;
+    const double encoding = Number(a, "BarcodeFormat.QRcodeEncoding", f.QRcodeEncoding());
+    if (encoding >= qrAuto && encoding <= qrUTF8BOM)
+        f.SetQRcodeEncoding(TQRCodeEncoding(int(encoding)));
+    if (a.hasAttribute(QLatin1String("BarcodeFormat.Color")))
+        f.SetColor(std::uint32_t(qBound(0.0, Number(a, "BarcodeFormat.Color"), double(0xFFFFFFFFu))));
+    else if (a.hasAttribute(QLatin1String("color"))) {
+        const QColor c(TemplateText(a, "color"));
+        if (c.isValid())
+            f.SetColor(std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16);
+    }
+    f.SetOutlineWithMargin(Measure(a, "BarcodeFormat.OutlineWithMargin", f.OutlineWithMargin()));
+    f.SetOutlineWidth(Measure(a, "BarcodeFormat.OutlineWidth", f.OutlineWidth()));
+    f.SetRoundCorner(Measure(a, "BarcodeFormat.RoundCorner", f.RoundCorner()));
+    f.SetPicturePath(TemplateText(a, "BarcodeFormat.PicturePath"));
+    if (qr.IsNapas247()) {
+        TQorNapas247Data &d = static_cast<NapasQRCodeView &>(qr).data;
+        d.SetBankShortName(TemplateText(a, "BarcodeData.BankShortName"));
+        d.SetAccountCode(TemplateText(a, "BarcodeData.AccountCode"));
+        d.SetAccountName(TemplateText(a, "BarcodeData.AccountName"));
+        d.SetAmount(TemplateText(a, "BarcodeData.Amount"));
+        d.SetContent(TemplateText(a, "BarcodeData.Content"));
+        d.SetIsCardNumber(Flag(a, "BarcodeData.IsCardNumber"));
+    }
 }
 
 } // namespace
@@ -195,14 +247,24 @@ private:
                 picture->keepAspectRatio = Flag(oa, "keepAspect", true);
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(picture));
-            } else if (xml.name() == u"QRCode" || xml.name() == u"Barcode") {
+            } else if (xml.name() == u"Barcode") {
                 auto qr = std::make_unique<QRCodeView>();
                 ReadCommon(*qr, oa, band.get());
+                qr->text.clear();
                 qr->expression = TemplateText(oa, "expression");
-                if (xml.name() == u"Barcode")
-                    qr->symbology = TemplateText(oa, "type").toLower();
+                qr->symbology = TemplateText(oa, "type").toLower();
                 if (oa.hasAttribute(QLatin1String("color")))
                     qr->color = QColor(TemplateText(oa, "color"));
+                xml.skipCurrentElement();
+                band->objects.push_back(std::move(qr));
+            } else if (IsQRElement(xml.name())) {
+                std::unique_ptr<QRCodeView> qr;
+                if (xml.name().compare(NapasQRElement, Qt::CaseInsensitive) == 0)
+                    qr = std::make_unique<NapasQRCodeView>();
+                else
+                    qr = std::make_unique<QRCodeView>();
+                ReadCommon(*qr, oa, band.get());
+                ReadQRProperties(*qr, oa);
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
             } else {

@@ -648,9 +648,7 @@ bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATran
     Q_UNUSED(AReserved);
     const QString where = ARptVars.ID > 0 ? QStringLiteral("  rp.ID = ") + QString::number(ARptVars.ID)
                                           : QStringLiteral("  rp.TRANSTYPE_ID = ") + QString::number(ATransTypeID);
-    // The report's own columns are read by table, since the three tables share ID and NAME.
-    const QString sql = QStringLiteral("SELECT rp.TITLE AS RP_TITLE, rp.FILE AS RP_FILE, rp.REPORTINFO_ID AS RP_REPORTINFO_ID"
-                                       "\r\n     , ri.*\r\n     , ro.*\r\nFROM\r\n  tblreport rp\r\n"
+    const QString sql = QStringLiteral("SELECT rp.*\r\n     , ri.*\r\n     , ro.*\r\nFROM\r\n  tblreport rp\r\n"
                                        "LEFT JOIN tblreportinfo ri\r\nON rp.REPORTINFO_ID = ri.ID\r\n"
                                        "LEFT JOIN tblreportoptions ro\r\nON rp.OPTION_ID = ro.ID\r\nWHERE\r\n")
         + where + CrLf + QStringLiteral(" ORDER BY rp.ACTIVE DESC");
@@ -658,9 +656,11 @@ bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATran
     rows->First();
     if (rows->Eof())
         return true;
-    ARptVars.Title = FieldText(*rows, "RP_TITLE");
-    ARptVars.ReportFile = GetReportFilePath(FieldText(*rows, "RP_FILE"));
-    ARptVars.REPORTINFO_ID = rows->FieldByName(QStringLiteral("RP_REPORTINFO_ID")).AsInteger();
+    // The three tables share ID, NAME, NOTE and INACTIVE (the later ones read as NAME_1, ...);
+    // every field read here belongs to one table alone: the report's, or its options'.
+    ARptVars.Title = FieldText(*rows, "TITLE");
+    ARptVars.ReportFile = GetReportFilePath(FieldText(*rows, "FILE"));
+    ARptVars.REPORTINFO_ID = rows->FieldByName(QStringLiteral("REPORTINFO_ID")).AsInteger();
     ARptVars.HideInfo = rows->FieldByName(QStringLiteral("HIDEINFO")).AsInteger() == 1;
     const std::pair<const char *, QString TQorReportVars::*> fields[] = {
         {"ACCOUTAN", &TQorReportVars::ACCOUTAN},         {"CHIEFACC", &TQorReportVars::CHIEFACC},
@@ -674,6 +674,26 @@ bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATran
     for (const auto &[name, member] : fields)
         ARptVars.*member = FieldText(*rows, name);
     return true;
+}
+
+int GetRecordAndPrint(TQorConnection &ACnn, int ATransTypeID, int &APrintCount)
+{
+    // The company condition sits in the join: a category without the company's row gives no row.
+    const QString sql = QStringLiteral("SELECT ifnull(tc.RECORDANDPRINT, t.RECORDANDPRINT) AS RECORDANDPRINT\r\n"
+                                       "       ,ifnull(tc.PRINTCOUNT, t.PRINTCOUNT) AS PRINTCOUNT, tc.*\r\nFROM\r\n"
+                                       "       tbltranstypecatcompany tc \r\n        LEFT OUTER JOIN tbltranstypecat t\r\n"
+                                       "        ON t.ID = tc.TRANSTYPECAT_ID AND tc.COMPANY_ID = ")
+        + QString::number(CurrentCompanyID) + CrLf + QStringLiteral("        LEFT JOIN tbltranstype tt") + CrLf
+        + QStringLiteral("        on tt.TRANSTYPECAT_ID=t.ID") + CrLf
+        + QStringLiteral("WHERE tt.ID=%1").arg(ATransTypeID);
+    const std::unique_ptr<dac::DataSet> rows = OpenReportQuery(ACnn, sql);
+    APrintCount = 0;
+    rows->First();
+    if (rows->Eof())
+        return 0;
+    // By position: tc.* repeats both names after the chosen values.
+    APrintCount = rows->Fields(1).AsInteger();
+    return rows->Fields(0).AsInteger();
 }
 
 bool DoPrintStockNote(TQorReportVars ARptVars)

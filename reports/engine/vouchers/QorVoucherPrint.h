@@ -35,6 +35,12 @@ QString InvoiceKindDetailTable(TQorInvoiceKind AKind);
 // A failing query raises.
 bool LoadVoucherReport(TQorConnection &ACnn, TQorReportVars &ARptVars, int ATransTypeID, int AReserved = 1);
 
+// Whether a new voucher of the type prints as soon as it is saved (non-zero), and in how many
+// copies, for the working company. Only the company's own row of the type's category decides; a
+// value it leaves NULL is the category's. Without a company row: 0 and 0 copies. A failing query
+// raises.
+int GetRecordAndPrint(TQorConnection &ACnn, int ATransTypeID, int &APrintCount);
+
 // The statements of the printers for a record whose defaults are filled: the header of a stock
 // note and of a voucher note, and the lines of either.
 QString GetStockNoteHeaderSQL(const TQorReportVars &ARptVars);

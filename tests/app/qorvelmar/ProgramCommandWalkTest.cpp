@@ -45,18 +45,6 @@ protected:
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
-
-    // The administrator signed in to the template's company and its working period, as the
-    // program's sign-in leaves the session (the settings' formats, the company's record).
-    void signInToCompany()
-    {
-        signInAdministrator();
-        ReadSysSettings();
-        SessionInfo[lrCompanyID] = 1;
-        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-        ApplyCompanyInfo(SessionInfo);
-    }
 };
 
 // What each command of the template's menus opens, for the administrator and for a clerk who may

@@ -1,0 +1,279 @@
+#include "reports/forms/QorConvertXlRpt.h"
+
+#include "controls/QorEdit.h"
+#include "controls/QorGuard.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorStatusProgress.h"
+#include "framework/QorCardButtons.h"
+#include "framework/QorCardRecord.h"
+#include "framework/QorFormRegistry.h"
+#include "platform/core/QorError.h"
+#include "platform/office/Workbook.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/win/NativePath.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/WinMessages.h"
+#include "platform/xlsx/XlsxWriter.h"
+#include "shell/QorMainForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString InvalidDataText = QStringLiteral("Dữ liệu không hợp lệ.");
+
+// Target column (from 1) <- source column of an item row; the first column is the running number.
+constexpr std::pair<int, int> ItemColumns[] = {{2, 2},   {3, 4},   {4, 10},  {5, 11},  {6, 14},  {7, 17},
+                                               {8, 21},  {9, 23},  {10, 28}, {11, 29}, {12, 34}};
+
+bool IsEmptyValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+// Writes a copied cell as the value it holds (rows and columns from 1).
+void WriteValue(xlsx::XlsxWriter &out, int row, int col, const QVariant &value)
+{
+    if (IsEmptyValue(value))
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out.WriteNumber(row - 1, col - 1, value.toDouble());
+        break;
+    case QMetaType::Bool:
+        out.WriteBool(row - 1, col - 1, value.toBool());
+        break;
+    case QMetaType::QDate:
+        out.WriteDate(row - 1, col - 1, value.toDate());
+        break;
+    case QMetaType::QDateTime:
+        out.WriteDateTime(row - 1, col - 1, value.toDateTime());
+        break;
+    default:
+        if (value.canConvert<QString>())
+            out.WriteText(row - 1, col - 1, value.toString());
+        break;
+    }
+}
+
+// The last row whose column B holds something, searched from the bottom up.
+int LastRowOfColumnB(const office::Worksheet &sheet)
+{
+    for (int row = sheet.lastRow(); row >= 1; --row)
+        if (!IsEmptyValue(sheet.value(row, 2)))
+            return row;
+    return 0;
+}
+
+} // namespace
+
+int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, TQorProgress &progress)
+{
+    xlsx::XlsxWriter out(targetPath);
+    out.AddSheet(QStringLiteral("Sheet1"));
+    // Rows and columns from 1 below, as the layout names them.
+    const std::tuple<int, int, int, int> fixed[] = {{1, 1, 5, 3}, {2, 1, 7, 3}, {5, 1, 10, 1}, {6, 1, 11, 1}, {9, 1, 18, 1}};
+    for (const auto &[row, col, fromRow, fromCol] : fixed)
+        WriteValue(out, row, col, source.value(fromRow, fromCol));
+    out.SetAlignRight(true);
+    WriteValue(out, 9, 12, source.value(18, 30));
+    out.SetAlignRight(false);
+
+    const QString columnHeads[] = {QStringLiteral("STT"), QStringLiteral("MÃ"), QStringLiteral("TÊN"), QStringLiteral("ĐVT")};
+    for (int c = 0; c < 4; ++c)
+        out.MergeRange(9, c, 10, c, columnHeads[c]);
+    const QString pairHeads[] = {QStringLiteral("TỒN ĐẦU"), QStringLiteral("NHẬP"), QStringLiteral("XUẤT"),
+                                 QStringLiteral("TỒN CUỐI")};
+    for (int p = 0; p < 4; ++p) {
+        out.MergeRange(9, 4 + 2 * p, 9, 5 + 2 * p, pairHeads[p]);
+        out.WriteText(10, 4 + 2 * p, QStringLiteral("SLG"));
+        out.WriteText(10, 5 + 2 * p, QStringLiteral("TIỀN"));
+    }
+
+    const int last = LastRowOfColumnB(source);
+    progress.SetPrefix(QStringLiteral("Đang nhận dữ liệu... "));
+    progress.SetShowPercent(true);
+    progress.SetMax(last);
+    int target = ConvertFirstTargetRow - 1;
+    for (int row = ConvertFirstSourceRow; row <= last; ++row) {
+        progress.SetPosition(row);
+        const QVariant code = source.value(row, 2);
+        if (IsEmptyValue(code) || code.toString() == QStringLiteral("MÃ"))
+            continue;
+        ++target;
+        out.WriteNumber(target - 1, 0, target - (ConvertFirstTargetRow - 1));
+        for (const auto &[to, from] : ItemColumns)
+            WriteValue(out, target, to, source.value(row, from));
+        if ((row & 0xFF) == 0)
+            progress.ProcessEvents();
+    }
+    const int totals = target + 1;
+    out.WriteText(totals - 1, 2, QStringLiteral("Cộng:"));
+    for (const QChar column : {u'H', u'J', u'L'})
+        out.WriteFormula(totals - 1, column.unicode() - u'A',
+                         QStringLiteral("=SUM(%1%2:%1%3)").arg(column).arg(ConvertFirstTargetRow).arg(target));
+    out.Close();
+    return target - (ConvertFirstTargetRow - 1);
+}
+
+std::function<void(const QString &)> &TfrmConvertXlRpt::OpenWorkbook()
+{
+    static std::function<void(const QString &)> open = [](const QString &path) {
+        win::ShellExecute(nullptr, QStringLiteral("open"), path, {}, QString(), win::SW_SHOWNORMAL);
+    };
+    return open;
+}
+
+TfrmConvertXlRpt::TfrmConvertXlRpt(QWidget *AParent) : TfrmCustomCard(AParent)
+{
+    setObjectName(QStringLiteral("frmConvertXlRpt"));
+    setWindowTitle(QStringLiteral("TẠO LẠI BÁO CÁO TRONG EXCEL"));
+    resize(620, 300);
+    // The converter makes, edits and deletes no record, and the program has no help pages: the
+    // command bar has nothing to offer.
+    tstProfile = AddProfilePage(pclDetails);
+    auto *form = new QFormLayout(tstProfile);
+    auto fileRow = [&](TQorEdit *&edit, QPushButton *&button, const char *editName, const char *buttonName,
+                       const QString &caption) {
+        edit = new TQorEdit(tstProfile);
+        edit->setObjectName(QString::fromLatin1(editName));
+        edit->SetAllowEmpty(false);
+        button = new QPushButton(QStringLiteral("..."), tstProfile);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setToolTip(QStringLiteral("Mở tệp dữ liệu nguồn"));
+        button->setFixedWidth(32);
+        auto *row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        form->addRow(caption, row);
+    };
+    fileRow(edtFileSource, cmdOpen, "edtFileSource", "cmdOpen", QStringLiteral("Tệp nguồn:"));
+    fileRow(edtFileDest, Button1, "edtFileDest", "Button1", QStringLiteral("Tệp đích:"));
+    cbSheet = new QComboBox(tstProfile);
+    cbSheet->setObjectName(QStringLiteral("cbSheet"));
+    form->addRow(QStringLiteral("Sheet nguồn:"), cbSheet);
+    cbReportType = new QComboBox(tstProfile);
+    cbReportType->setObjectName(QStringLiteral("cbReportType"));
+    form->addRow(QStringLiteral("Loại báo cáo:"), cbReportType);
+
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { Guarded([this] { cmdOpenClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    CardRecord()->OnClickButton = [this](QObject *, int AType, bool &ADefault) {
+        if (AType != 10)
+            return;
+        // The form closes only once the conversion ran; a refusal or an error keeps it open.
+        ADefault = false;
+        if (ConvertReport())
+            done(QDialog::Accepted);
+    };
+}
+
+bool TfrmConvertXlRpt::DoSetConnectionToCtrls()
+{
+    cbReportType->clear();
+    cbReportType->addItem(QStringLiteral("Báo cáo tổng hợp N-X-T"));
+    cbReportType->setCurrentIndex(0);
+    cbReportType->setEnabled(false);
+    return true;
+}
+
+bool TfrmConvertXlRpt::DoCheckData()
+{
+    return QFileInfo(win::NativePath(edtFileSource->text())).isFile() && cbSheet->currentIndex() >= 0;
+}
+
+void TfrmConvertXlRpt::cmdOpenClick()
+{
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Microsoft Excel (*.xls *.xlsx *.xlsm)"));
+    if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    edtFileSource->setText(dialog.selectedFiles().first());
+    LoadSheets(edtFileSource->text());
+}
+
+void TfrmConvertXlRpt::LoadSheets(const QString &path)
+{
+    cbSheet->clear();
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(path);
+    for (int i = 0; i < book->sheetCount(); ++i)
+        cbSheet->addItem(book->sheet(i)->name());
+    if (cbSheet->count() > 0)
+        cbSheet->setCurrentIndex(0);
+}
+
+void TfrmConvertXlRpt::Button1Click()
+{
+    // The program writes .xlsx only: the dialog offers no other kind.
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Microsoft Excel 2007 (*.xlsx)"));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (ui::runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        edtFileDest->setText(dialog.selectedFiles().first());
+}
+
+bool TfrmConvertXlRpt::ConvertReport()
+{
+    if (!DoCheckData()) {
+        MsgBox(InvalidDataText, win::MB_ICONERROR);
+        return false;
+    }
+    QString target = edtFileDest->text().trimmed();
+    if (target.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) {
+        target += u'x';
+        edtFileDest->setText(target);
+        MsgBox(QStringLiteral("Chương trình chỉ ghi được tệp .xlsx: báo cáo sẽ được ghi vào tệp \"%1\".").arg(target),
+               win::MB_ICONINFORMATION);
+    }
+    if (target.isEmpty()) {
+        // No target named: the workbook still has to be somewhere the desktop can open it.
+        target = QDir::temp().filePath(QStringLiteral("BaoCaoNXT-%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+    TQorProgress &progress = StatusProgress();
+    struct Reset
+    {
+        TQorProgress &progress;
+        ~Reset()
+        {
+            progress.SetPosition(0);
+            progress.SetShowPercent(false);
+            progress.SetPrefix(QString());
+        }
+    } reset{progress};
+    progress.SetShowPercent(false);
+    progress.SetPrefix(QStringLiteral("Mở tập tin nguồn..."));
+    progress.ProcessEvents();
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(edtFileSource->text());
+    const office::Worksheet *sheet = book->sheet(cbSheet->currentText());
+    if (!sheet)
+        throw qor::Error(QStringLiteral("Tệp \"%1\" không có sheet \"%2\".").arg(edtFileSource->text(), cbSheet->currentText()));
+    ConvertXlReport(*sheet, win::NativePath(target), progress);
+    OpenWorkbook()(win::NativePath(target));
+    return true;
+}
+
+void ShowConvertXlRpt()
+{
+    TfrmConvertXlRpt form(nullptr);
+    form.constructWithoutRecord(nullptr, TQorCardDetails(), nullptr);
+    form.DoSetConnectionToCtrls();
+    form.ShowModal();
+}
+
+void RegisterConvertXlRpt()
+{
+    RegisterFormClass(&TfrmConvertXlRpt::staticMetaObject);
+    SetMainMenuHandler(QStringLiteral("mnConvertXlRpt"), [](TfrmMain &) { ShowConvertXlRpt(); });
+}
