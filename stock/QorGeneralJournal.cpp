@@ -1,4 +1,5 @@
 #include "stock/QorGeneralJournal.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -35,7 +36,7 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
 
 const TVoucherColumnHead kColumns[gjColumnCount] = {

@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
@@ -30,7 +31,7 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 
-constexpr std::uint32_t kError = 16;
+using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
 
 TQorDecimal absolute(const TQorDecimal &AValue)

@@ -37,7 +37,7 @@ namespace {
 const QString AskSaveObject = QStringLiteral("Bạn có muốn lưu những thay đổi vào đối tượng không?");
 
 // Windows colour values (red in the low byte), as the format keeps them.
-QColor ColourOf(std::uint32_t value)
+QColor EditorColourOf(std::uint32_t value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
@@ -57,7 +57,7 @@ constexpr NamedColour StandardColours[] = {
 QIcon Swatch(std::uint32_t value)
 {
     QPixmap pixmap(16, 16);
-    pixmap.fill(ColourOf(value));
+    pixmap.fill(EditorColourOf(value));
     QPainter(&pixmap).drawRect(0, 0, 15, 15);
     return QIcon(pixmap);
 }
@@ -95,7 +95,7 @@ TQorBankList BuiltInBanks()
     return banks;
 }
 
-QString TextOf(QWidget *control)
+QString EditorTextOf(QWidget *control)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         return edit->text();
@@ -554,7 +554,7 @@ void TfrmQorQRcodeEditorForm::InsertExpression(QWidget *control)
     if (!qobject_cast<QLineEdit *>(control) && !qobject_cast<QPlainTextEdit *>(control)
         && !qobject_cast<QComboBox *>(control))
         return;
-    const QString expression = PickReportExpression(this, FReport, TextOf(control));
+    const QString expression = PickReportExpression(this, FReport, EditorTextOf(control));
     if (!expression.isEmpty())
         ReplaceSelection(control, expression);
 }
