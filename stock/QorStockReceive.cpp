@@ -60,11 +60,6 @@ TStockVoucherPrinter &printer()
     return current;
 }
 
-const char *const kCostComment[] = {
-    "Giá vốn có thể sai vì các lý do sau:", "1. Xuất âm kho", "2. Ngày xuất < ngày nhập của số lượng hàng cần xuất",
-    "3. Có ít nhất một chứng từ đã sửa lại nhưng chưa chạy chức năng \"Tính lại giá vốn\".",
-    "Khi cần tính lại giá vốn của tất cả hàng hóa, vào menu \"Công cụ->Tính lại giá vốn\" để chạy tự động."};
-
 const TVoucherColumnHead kColumns[scColumnCount] = {
     {"STT", 32},        {"MÃ HÀNG", 90},      {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐƠN VỊ", 60},
     {"S.LG", 70},       {"GIÁ VỐN", 90},      {"ĐƠN GIÁ", 90},               {"GIÁ BÁN", 80},
@@ -351,10 +346,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         grdTK->FDisableCols.set(scUnitCost);
         if (!FStockRecevie) {
             grdTK->FDisableCols.set(scPrice);
-            QStringList lines;
-            for (const char *line : kCostComment)
-                lines << QString::fromUtf8(line);
-            SetCellComment(scUnitCost, 0, lines.join(QStringLiteral("\r\n")));
+            SetCellComment(scUnitCost, 0, VoucherCostComment());
         }
         grdTK->Navigation.AllowDeleteRow = true;
         grdTK->horizontalHeader()->setSectionResizeMode(scName, QHeaderView::Stretch);
@@ -403,16 +395,7 @@ void TfrmStockReceive::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, bool contains) {
-        lookup.SetConnection(cnn);
-        if (type != ctUnknown)
-            lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        if (contains)
-            lookup.SearchType = stContains;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpVoucherLookup(lookup, cnn, type, sql, contains);
     };
     setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, QString(), true);
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee,
@@ -449,19 +432,7 @@ void TfrmStockReceive::SetupGridEditors()
     const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
         if (!ALink)
             ALink = new TQorEditBtnEditLink(this);
-        TQorSQLLookup &lookup = *ALink->SQLLookup();
-        lookup.SetConnection(cnn);
-        if (AType != ctUnknown) {
-            lookup.SetCardType(AType);
-            lookup.CardDetails.CardType = AType;
-        }
-        if (!ASql.isEmpty())
-            lookup.SetSQL(ASql);
-        if (ADisplay >= 0)
-            lookup.DisplayFieldIndex = ADisplay;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, false, ADisplay);
     };
     link(edlInventory, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
@@ -470,10 +441,7 @@ void TfrmStockReceive::SetupGridEditors()
         InstallGoodsPicker();
     SetupBatchLookups(true);
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
-    const QString accounts = QStringLiteral(
-        "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
-        "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
-        "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+    const QString accounts = VoucherAccountsSql();
     link(edlDebit, ctAccount, accounts, 1);
     edlDebit->SQLLookup()->CodeFieldIndex = 1;
     link(edlCreat, ctAccount, accounts, 1);

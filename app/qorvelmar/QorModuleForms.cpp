@@ -9,6 +9,7 @@
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "sales/QorSalesLists.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
 #include "shell/QorCardChooser.h"
 #include "shell/QorCommandDispatcher.h"
 #include "stock/QorCashVoucher.h"
@@ -24,6 +25,7 @@ void RegisterModuleForms()
     RegisterReportForms();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
+    RegisterSalesInvoiceForms();
     RegisterStockForms();
     RegisterCashForms();
     // The working company, period and shift are chosen in their catalog's own list.

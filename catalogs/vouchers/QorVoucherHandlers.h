@@ -6,6 +6,8 @@
 // options and the totals laid out under their columns.
 #include "framework/QorCustomInvoiceForm.h"
 
+#include <QRect>
+
 #include <functional>
 
 class QLabel;
@@ -15,6 +17,7 @@ class TQorComboBox;
 class TQorItemsGrid;
 class TQorDateEdit;
 class TQorStringGrid;
+class TQorSQLLookup;
 
 // Switches a form's event flag off for a scope and back on at its end, also when an exception
 // passes.
@@ -44,9 +47,11 @@ void VoucherValidRow(TQorStringGrid *AGrid, int ARow, bool &AValid, bool &AEnabl
 void VoucherDeleteKey(TQorStringGrid *AGrid, int &AKey, const std::function<void()> &ATotals);
 
 // The description of a voucher after its number field is left: the voucher kind's text alone
-// while the number is "#AutoCode", else that text with " Số: [number]". A description that already
-// ends with a number part gets the new number in its place.
-QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew);
+// while the number is "#AutoCode", else that text with APrefix, the number and "]" (" Số: [number]"
+// unless the voucher writes it otherwise). A description that already ends with a number part
+// gets the new number in its place.
+QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
+                           const QString &APrefix = QStringLiteral(" Số: ["));
 // Whether the form's number box still asks for a number to be drawn.
 bool IsAutoCode(const QString &ANumber);
 
@@ -136,6 +141,30 @@ QString id(qint64 AValue);
 // A text in single quotes, escaped; an empty text stays an empty text.
 QString quoted(const QString &AText);
 } // namespace voucherSql
+
+// A lookup of a voucher's header or line grid: bound to AConnection, of the card kind AType (none
+// for ctUnknown) listed by ASql (the kind's own list when empty), searching anywhere in the text
+// with AContains, showing field ADisplay (kept when -1), its list read at first use and a typed
+// text that names no card taken to the catalog list.
+void SetUpVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                        bool AContains = false, int ADisplay = -1);
+
+// The hint on the unit-cost heading of a sale's lines: why the cost shown may be wrong and how
+// to have it worked out again.
+QString VoucherCostComment();
+// The accounts a line's debit and credit cells list, with their categories.
+QString VoucherAccountsSql();
+
+// A control of a voucher's header: its name, its place and its label (none when empty).
+template <class TControl>
+TControl *PlaceVoucherControl(TControl *AControl, const QString &AName, const QString &ACaption, QRect AGeometry)
+{
+    AControl->setObjectName(AName);
+    AControl->setGeometry(AGeometry);
+    if (!ACaption.isEmpty())
+        AControl->SetLabelCaption(ACaption);
+    return AControl;
+}
 
 // The approval-status box of a voucher: the statuses from AConnection, "1" chosen.
 void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);
