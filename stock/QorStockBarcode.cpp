@@ -114,16 +114,9 @@ void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
 
 int TfrmStockReceive::ScannedLineRow(int AItemID) const
 {
-    // The last line of the item; where batches are kept, a scan that names a batch belongs to the
-    // line of that batch, so that one batch's count never grows by another's scans.
-    const bool byBatch = option(lrPackageMethod) && !FPackage.isEmpty();
-    for (int row = grdTK->LastDataRow(); row >= grdTK->FixedRows(); --row) {
-        if (CardID(scItem, row) != AItemID)
-            continue;
-        if (!byBatch || grdTK->Cells(scPackage, row).trimmed().compare(FPackage, Qt::CaseInsensitive) == 0)
-            return row;
-    }
-    return -1;
+    // Where batches are kept, a scan that names a batch belongs to the line of that batch, so that
+    // one batch's count never grows by another's scans.
+    return FLines->ScannedLineRow(AItemID, option(lrPackageMethod) ? FPackage : QString());
 }
 
 void TfrmStockReceive::ebtInvBarcodeKeyEnter()

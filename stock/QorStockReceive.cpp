@@ -195,6 +195,9 @@ void TfrmStockReceive::BuildGrid()
     AddRow = parts.AddRow;
     RemoveRow = parts.RemoveRow;
     grdTK->viewport()->installEventFilter(this);
+    FLines = std::make_unique<TVoucherLineEngine>(
+        grdTK, TVoucherLineColumns{scItem, scUnit, scQty, scUnitCost, scSalePrice, scPackage, scExpiredDate, scLocation},
+        IsLoading, [this](int ACol, int ARow, const QString &AText) { SetCellComment(ACol, ARow, AText); });
 
     grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false, true); };
     grdTK->OnAutoAddRow = [this](int) {

@@ -249,6 +249,20 @@ void TfrmPurchaseInvoice::BuildGrid()
     RemoveRow = parts.RemoveRow;
     disconnect(AddRow, nullptr, this, nullptr);
     connect(AddRow, &QPushButton::clicked, this, [this] { AddRowClick(); });
+    grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false); };
+    // Leaving a line recomputes it from its unit price when its amount is still 0 or the caret
+    // leaves from a column that changes the amount.
+    connect(grdTK->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &ANow, const QModelIndex &AWas) {
+                if (!AWas.isValid() || ANow.row() == AWas.row() || !FEnableEvents || IsDestroying() || IsLoading)
+                    return;
+                const int oldRow = AWas.row();
+                if (!grdTK->IsDataRow(oldRow) || grdTK->Cells(AWas.column(), oldRow).trimmed().isEmpty())
+                    return;
+                static const QList<int> recalc{4, 6, 13, 15, 16, 17, 21, 25};
+                if (Cell(icAmount, oldRow).IsZero() || recalc.contains(AWas.column()))
+                    EditCellDone(grdTK, icPrice, oldRow, true);
+            });
     grdTK->OnAutoAddRow = [this](int) {
         if (FEnableEvents)
             DoUpdateCountCodes();

@@ -14,6 +14,7 @@
 #include "reports/engine/QorTypesApp.h"
 #include "sales/invoice/QorInvoiceCalc.h"
 #include "sales/invoice/QorInvoiceKinds.h"
+#include "catalogs/vouchers/QorVoucherLines.h"
 #include "shell/QorItemInfo.h"
 
 #include <QColor>
@@ -173,6 +174,16 @@ public:
     // The key column's heading counts the lines that hold an item.
     void DoUpdateCountCodes();
 
+    // --- lines --------------------------------------------------------------------------------------
+    // The line rules of column ACol for row ARow (ADisableEvent: the program made the change, no
+    // navigation); false only when the user cancels an over-issue.
+    bool EditCellDone(QObject *ASender, int ACol, int ARow, bool ADisableEvent);
+    // The line's amounts after column ACol changed.
+    virtual void DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal);
+    TQorItemInfo *LineInfo(int ARow) const;
+    // Stock messages as message boxes, else as cell comments (off while lines are copied).
+    void SetDisplayAlert(bool AValue) { FDisplayAlert = AValue; }
+
     // --- header events -----------------------------------------------------------------------------
     void ebtInvoiceTypeFound(bool AFound);
     void ebtOBJECT_IDFound(bool AFound);
@@ -236,6 +247,19 @@ private:
     // The account of the payment kind on the voucher's side (0 for none).
     int PaymentKindAccount(qint64 AKindID) const;
     TQorDecimal Amount(const TQorEdit *AEdit) const;
+    // Line rules.
+    bool HasCard(int ACol, int ARow) const;
+    int CardID(int ACol, int ARow) const;
+    TVoucherLineEngine &Lines();
+    QDateTime VoucherDate() const;
+    double ItemBalance(TQorItemInfo *AInfo, int ARow);
+    bool GoodsInvoice() const;
+    void ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
+    void RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AItemUnchanged);
+    void UpdateRowCost(int ARow, TQorItemInfo *AInfo);
+    bool QuantityChanged(int ARow, bool ADisableEvent, TQorItemInfo *AInfo);
+    TInvoiceRowRules RowRules(const TQorItemInfo *AInfo) const;
+    TInvoiceRow ReadRow(int ARow, const TQorItemInfo *AInfo) const;
     void SetAmount(TQorEdit *AEdit, TQorDecimal AValue) const;
 
     TInvoiceKindInfo FKind;
@@ -272,6 +296,7 @@ private:
     QString ssImportIssue;
     QString ssReceivePayment;
     QHash<QPair<int, int>, QString> FComments;
+    std::unique_ptr<TVoucherLineEngine> FLines;
 };
 
 // Registers the invoice form, which the purchase and sale commands open.
