@@ -753,17 +753,8 @@ bool TfrmStockReceive::eventFilter(QObject *AWatched, QEvent *AEvent)
             return true;
         }
     }
-    // A cell's comment (stock on hand, an over-issue) shows as its tooltip.
-    if (grdTK && AWatched == grdTK->viewport() && AEvent->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(AEvent);
-        const QModelIndex index = grdTK->indexAt(help->pos());
-        const QString text = index.isValid() ? CellComment(index.column(), index.row()) : QString();
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, grdTK);
+    if (ShowCellCommentTip(grdTK, AWatched, AEvent, [this](int ACol, int ARow) { return CellComment(ACol, ARow); }))
         return true;
-    }
     return TfrmCustomInvoice::eventFilter(AWatched, AEvent);
 }
 

@@ -17,6 +17,8 @@
 #include "shell/QorTransStamps.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -404,4 +406,19 @@ QString VoucherAccountsSql()
         "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
         "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
         "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+}
+
+bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent,
+                        const std::function<QString(int ACol, int ARow)> &AComment)
+{
+    if (!AGrid || AWatched != AGrid->viewport() || AEvent->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(AEvent);
+    const QModelIndex index = AGrid->indexAt(help->pos());
+    const QString text = index.isValid() ? AComment(index.column(), index.row()) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, AGrid);
+    return true;
 }

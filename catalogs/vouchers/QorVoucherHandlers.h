@@ -13,6 +13,8 @@
 class QLabel;
 class QPushButton;
 class QWidget;
+class QEvent;
+class QObject;
 class TQorComboBox;
 class TQorItemsGrid;
 class TQorDateEdit;
@@ -148,6 +150,11 @@ QString quoted(const QString &AText);
 // text that names no card taken to the catalog list.
 void SetUpVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
                         bool AContains = false, int ADisplay = -1);
+
+// A cell's comment (stock on hand, an over-issue) shows as its tooltip: true when AEvent was the
+// tooltip event of AGrid's cells and was answered.
+bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent,
+                        const std::function<QString(int ACol, int ARow)> &AComment);
 
 // The hint on the unit-cost heading of a sale's lines: why the cost shown may be wrong and how
 // to have it worked out again.

@@ -2,6 +2,8 @@
 
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorCardDetailsCopy.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
 #include "shell/QorAccountServices.h"
@@ -61,6 +63,40 @@ QString StockOnHandComment(double AQty)
     if (AQty == 0)
         text += QStringLiteral("\r\nSố lượng Tồn kho phụ thuộc vào việc chọn Kho và Ngày CT.");
     return text;
+}
+
+QString ScannedCode(const QString &AText)
+{
+    return AText.section(u'-', 0, 0);
+}
+
+QString ScannedBatch(const QString &AText)
+{
+    return AText.section(u'-', 1, 1);
+}
+
+void SetUpBarcodeLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, const TQorCardDetails &AGoods,
+                        bool ABatchList)
+{
+    ALookup.SetConnection(AConnection);
+    ALookup.SetCardType(ctInventory);
+    ALookup.CardDetails = CopyCardDetails(AGoods, false);
+    ALookup.CardDetails.CardType = ctInventory;
+    if (ABatchList) {
+        ALookup.CardDetails.CardColumns = {};
+        ALookup.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9");
+        ALookup.CardDetails.HasArrayResult = true;
+    }
+    ALookup.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE`,CODEMAKER from `tblinventory` order by 2"));
+    ALookup.CodeFieldIndex = 1;
+    ALookup.DisplayFieldIndex = 1;
+    // Scanners read the maker's barcode printed on the goods, unless the company labels its goods
+    // with their own codes.
+    ALookup.BarcodeFieldName = SessionFlag(lrBarcodeIsCode) ? QString() : QStringLiteral("CODEMAKER");
+    ALookup.UsedBarCode = true;
+    ALookup.UpdateItemsLater = true;
+    ALookup.EnableCheck = true;
+    ALookup.SetEnableSQLLookup(true);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class TQorConnection;
 class TQorGridLookupLink;
 class TQorItemsGrid;
 class TQorQuery;
+class TQorSQLLookup;
 
 // What an issued quantity leaves, in the line's unit: the stock on hand, the stored quantity of
 // the line itself (it comes back before it goes again) and the safety stock.
@@ -35,6 +36,15 @@ QString SafetyStockMessage(double AShortBy, const QString &AUnit);
 QString MaximumStockQuestion(double ARoom, const QString &AUnit);
 // "Tồn kho là: " and the quantity, with the reminder that it depends on store and date when 0.
 QString StockOnHandComment(double AQty);
+
+// A scanned text is "code" or "code-batch".
+QString ScannedCode(const QString &AText);
+QString ScannedBatch(const QString &AText);
+// The barcode box of a goods voucher: goods found by the maker's barcode (or by their code when
+// the company labels its goods with it), with the card details of the line's goods editor; with
+// ABatchList its list shows the batches in stock and hands the chosen row back.
+void SetUpBarcodeLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, const TQorCardDetails &AGoods,
+                        bool ABatchList);
 
 // Where a voucher's line grid keeps what the shared rules read and write.
 struct TVoucherLineColumns

@@ -247,9 +247,12 @@ void TfrmPurchaseInvoice::BuildGrid()
     grdTK = parts.Grid;
     AddRow = parts.AddRow;
     RemoveRow = parts.RemoveRow;
+    grdTK->viewport()->installEventFilter(this);
     disconnect(AddRow, nullptr, this, nullptr);
     connect(AddRow, &QPushButton::clicked, this, [this] { AddRowClick(); });
     grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false); };
+    grdTK->OnCanEditCell = [this](int ARow, int ACol, bool &ACanEdit) { CanEditCell(ARow, ACol, ACanEdit); };
+    grdTK->OnCanClickCell = [this](int ARow, int ACol, bool &AAllow) { CanEditCell(ARow, ACol, AAllow); };
     // Leaving a line recomputes it from its unit price when its amount is still 0 or the caret
     // leaves from a column that changes the amount.
     connect(grdTK->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -377,6 +380,7 @@ bool TfrmPurchaseInvoice::DoSetConnectionToCtrls()
 
         SetupLookups();
         SetupGridEditors();
+        SetupBarcodeBox();
         if (Connection())
             LimitGridColumns(*grdTK, *Connection(), FKind.DetailTable,
                              {{icName, QStringLiteral("NAME")}, {icPackage, QStringLiteral("PACKAGE")},
@@ -445,8 +449,6 @@ void TfrmPurchaseInvoice::SetupLookups()
     setup(ebtContract, ctContract, QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblcontract` order by 1"), false);
     ebtContract->SQLLookup()->CardDetails.CommandInfo.COMMAND_ID = FKind.IsPurchase ? 6 : 215;
     setup(ebtOrderID, ctUnknown, QStringLiteral("SELECT HD.ID, HD.CODE,HD.NAME FROM tblorderheader HD"), false);
-    setup(ebtInvBarcode, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), false);
-    ebtInvBarcode->SQLLookup()->CodeFieldIndex = 1;
     SetUpVoucherStatus(cbInvoiceStatus, cnn);
 
     ebtInvoiceType->OnFound = [this](QObject *, bool AFound) { ebtInvoiceTypeFound(AFound); };

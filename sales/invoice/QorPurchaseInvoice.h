@@ -181,6 +181,13 @@ public:
     // The line's amounts after column ACol changed.
     virtual void DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal);
     TQorItemInfo *LineInfo(int ARow) const;
+    // Barcode entry: "code" or "code-batch" adds the goods as a line, or one more of them.
+    void ebtInvBarcodeFound(bool AFound);
+    void ebtInvBarcodeKeyEnter();
+    // A new line of the goods after the last line, with the batch of the last scan; its row.
+    int PutCode(int AItemID, double AQty);
+    QString Package() const { return FPackage; }
+    void CanEditCell(int ARow, int ACol, bool &ACanEdit) const;
     // Stock messages as message boxes, else as cell comments (off while lines are copied).
     void SetDisplayAlert(bool AValue) { FDisplayAlert = AValue; }
 
@@ -237,6 +244,7 @@ private:
     void BuildMenus();
     void SetupLookups();
     void SetupGridEditors();
+    void SetupBarcodeBox();
     void LayoutForm();
     void PaintGrid(const QColor &AColor);
     // The rate of a tax (0 when there is none or it is gone).

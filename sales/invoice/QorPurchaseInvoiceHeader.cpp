@@ -266,6 +266,8 @@ bool TfrmPurchaseInvoice::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == edtPaymented && AEvent->type() == QEvent::MouseButtonDblClick)
         edtPaymentedDblClick();
+    if (ShowCellCommentTip(grdTK, AWatched, AEvent, [this](int ACol, int ARow) { return CellComment(ACol, ARow); }))
+        return true;
     return TfrmCustomInvoice::eventFilter(AWatched, AEvent);
 }
 

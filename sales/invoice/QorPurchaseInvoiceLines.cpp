@@ -17,6 +17,9 @@
 #include "shell/QorStockBalances.h"
 #include "shell/QorUnitRateGrid.h"
 
+#include <QApplication>
+#include <QLabel>
+
 namespace {
 
 constexpr std::uint32_t kRetryCancelError = 16 | 5;
@@ -458,4 +461,106 @@ void TfrmPurchaseInvoice::DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal)
     }
     if (AUpdateTotal)
         DoUpdateTotal();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Barcode entry
+
+void TfrmPurchaseInvoice::SetupBarcodeBox()
+{
+    SetUpBarcodeLookup(*ebtInvBarcode->SQLLookup(), Connection(), edlInventory->SQLLookup()->CardDetails,
+                       !FKind.IsPurchase && SessionFlag(lrPackageMethod));
+    ebtInvBarcode->OnBeforeFind = [this](QObject *, QString &AText) {
+        FPackage = ScannedBatch(AText);
+        AText = ScannedCode(AText);
+    };
+    ebtInvBarcode->OnFound = [this](QObject *, bool AFound) { ebtInvBarcodeFound(AFound); };
+    ebtInvBarcode->OnKeyEnter = [this](QObject *) { ebtInvBarcodeKeyEnter(); };
+    lbInvName->clear();
+}
+
+void TfrmPurchaseInvoice::ebtInvBarcodeFound(bool AFound)
+{
+    QPalette palette = lbInvName->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    if (AFound) {
+        lbInvName->setText(ebtInvBarcode->SQLLookup()->CardDetails.NAME);
+    } else if (!ebtInvBarcode->text().isEmpty()) {
+        lbInvName->setText(QStringLiteral("Không tìm thấy hàng"));
+        palette.setColor(QPalette::WindowText, Qt::red);
+        FPackage.clear();
+    } else {
+        lbInvName->clear();
+    }
+    lbInvName->setPalette(palette);
+}
+
+void TfrmPurchaseInvoice::ebtInvBarcodeKeyEnter()
+{
+    TQorSQLLookup &lookup = *ebtInvBarcode->SQLLookup();
+    const int itemID = lookup.CardDetails.Found ? int(lookup.CardDetails.ID) : 0;
+    if (itemID <= 0) {
+        QApplication::beep();
+        ebtInvBarcode->selectAll();
+        return;
+    }
+    if (!grdTK->isEnabled())
+        return;
+    if (grdTK->EditMode())
+        grdTK->HideInplaceEdit();
+    FPackage = ScannedBatch(ebtInvBarcode->text()).toUpper();
+    // A scan that names a batch counts on the line of that batch, never on another batch's line.
+    int row = Lines().ScannedLineRow(itemID, SessionFlag(lrPackageMethod) ? FPackage : QString());
+    if (row < 0) {
+        row = PutCode(itemID, 1);
+    } else {
+        TQorEventsOff off(FEnableEvents);
+        SetCell(icQty, row, Cell(icQty, row) + 1);
+    }
+    EditCellDone(grdTK, icQty, row, true);
+    DoUpdateGrid(icQty, row, true);
+    grdTK->GotoCell(icQty, row);
+    lookup.SetID(0);
+    ebtInvBarcode->setFocus(Qt::OtherFocusReason);
+}
+
+int TfrmPurchaseInvoice::PutCode(int AItemID, double AQty)
+{
+    const int row = grdTK->GetLastRow(icItem) + 1;
+    if (grdTK->LastDataRow() < row)
+        grdTK->SetRowCount(grdTK->RowCount() + row - grdTK->LastDataRow());
+    grdTK->SetCells(icLine, row, QString::number(row - grdTK->FixedRows() + 1));
+    grdTK->SetCellCardDetailsID(icItem, row, edlInventory, AItemID);
+    if (SessionFlag(lrPackageMethod))
+        grdTK->SetCells(icPackage, row, FPackage);
+    EditCellDone(grdTK, icItem, row, true);
+    SetCell(icQty, row, TQorDecimal::FromDouble(AQty));
+    DoUpdateGrid(icItem, row, true);
+    return row;
+}
+
+// A line without goods takes only its goods; the tax amounts only where the line has that tax;
+// columns the user's groups may not change never.
+void TfrmPurchaseInvoice::CanEditCell(int ARow, int ACol, bool &ACanEdit) const
+{
+    if (ACol >= 0 && ACol < int(DisableColumns.size()) && DisableColumns[std::size_t(ACol)]) {
+        ACanEdit = false;
+        return;
+    }
+    if (!grdTK->IsDataRow(ARow))
+        return;
+    const TQorCardDetails *card = grdTK->GetCellCardDetails(icItem, ARow);
+    if (!LineFilled(ARow) || !card || card->ID == 0) {
+        ACanEdit = ACol == icItem;
+        return;
+    }
+    const TQorItemInfo *info = LineInfo(ARow);
+    if (!info)
+        return;
+    if (ACol == icImportTaxAmount)
+        ACanEdit = info->ImportTax.TaxID > 0;
+    else if (ACol == icExciseTax)
+        ACanEdit = info->ExciseTax.TaxID > 0;
+    else if (ACol == icTaxAmount)
+        ACanEdit = info->Tax.TaxID > 0;
 }

@@ -26,6 +26,8 @@
 #include "framework/QorCardButtons.h"
 
 #include <QDir>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QDialog>
 #include <QTabWidget>
 #include <QToolButton>
@@ -510,6 +512,36 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }
 
+// Opens the sales command's voucher list as the menu does and a new invoice from its New button;
+// AFill works on the invoice, which is then closed unsaved. Answers the class that opened.
+QString withNewSaleInvoice(TfrmMain &AMain, TQorConnection *AConnection,
+                           const std::function<void(TfrmPurchaseInvoice &)> &AFill)
+{
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 45;
+    QWidget *form = nullptr;
+    AMain.DoCommand(info, &form);
+    auto *list = qobject_cast<TfrmTransList *>(form);
+    if (!list || !list->CardDetailsForm)
+        return QStringLiteral("no list");
+    QString opened;
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        if (auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog)) {
+            AFill(*invoice);
+            invoice->DoDirty(nullptr, false);
+        }
+        ADialog.reject();
+    });
+    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+    cards.GetParams(list, list, AConnection, nullptr, list->CardDetails(), false, 0, false);
+    cards.Execute(list, false, false, false);
+    AMain.CloseChildForms();
+    return opened;
+}
+
 // A sale invoice reached as a user reaches it: the sales command opens the voucher list, whose
 // New button opens the invoice; the header and the totals are filled as a clerk would fill them.
 // When QOR_SHOT_DIR names a folder the invoice is pictured there.
@@ -525,25 +557,10 @@ TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
         " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2);"
         "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
 
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 45;
-    QWidget *form = nullptr;
-    main->DoCommand(info, &form);
-    auto *list = qobject_cast<TfrmTransList *>(form);
-    ASSERT_NE(list, nullptr) << "the sales command opens its voucher list";
-    ASSERT_NE(list->CardDetailsForm, nullptr);
-
-    QString opened, title, tab;
+    QString title, tab;
     QStringList totals;
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse(runner);
-    runner.then([&](QDialog &ADialog) {
-        opened = QString::fromLatin1(ADialog.metaObject()->className());
-        auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
-        if (!invoice) {
-            ADialog.reject();
-            return;
-        }
+    const QString opened = withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
         invoice->ebtOBJECT_ID->SQLLookup()->SetID(97001);
         invoice->ebtStockIssue->SQLLookup()->SetID(97001);
         invoice->edtCODE->setText(QStringLiteral("BH000017"));
@@ -588,14 +605,7 @@ TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
             QDir().mkpath(folder);
             EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("sale-invoice.png"))));
         }
-        // Closed unsaved: the save is not built yet.
-        invoice->DoDirty(nullptr, false);
-        ADialog.reject();
     });
-    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
-    cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
-    cards.Execute(list, false, false, false);
-    main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblcustomer WHERE ID = 97001; DELETE FROM tblinventory WHERE ID BETWEEN 97001 AND 97003;"
                         "DELETE FROM tblstock WHERE ID = 97001"));
 
@@ -604,6 +614,54 @@ TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
     EXPECT_EQ(totals, (QStringList{QStringLiteral("1303385"), QStringLiteral("130439"), QStringLiteral("1384824"),
                                    QStringLiteral("984824")}));
     EXPECT_EQ(tab, QStringLiteral("(2) CHỨNG TỪ TẠO TỰ ĐỘNG")) << "the issue, and the receipt of what was paid";
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// A sale of more than the store holds, copied without questions, keeps its quantity and says so
+// in the comment of the quantity cell, shown when the pointer rests on it; pictured when
+// QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, ASaleBeyondTheStockCommentsItsQuantity)
+{
+    signInToCompany();
+    Exec(QStringLiteral(
+        "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE) VALUES"
+        " (97001, 'BIA01', 'Bia Sài Gòn Special', 1, 1, 97001, 97001, 97001, 18000);"
+        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
+    QString comment;
+    withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
+        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
+        invoice->SetDisplayAlert(false);
+        invoice->grdTK->SetCellCardDetailsID(icItem, 1, invoice->edlInventory, 97001);
+        invoice->EditCellDone(invoice->grdTK, icItem, 1, true);
+        invoice->grdTK->SetCells(icQty, 1, QStringLiteral("5"));
+        invoice->EditCellDone(invoice->grdTK, icQty, 1, false);
+        comment = invoice->CellComment(icQty, 1);
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (!folder.isEmpty()) {
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            QWidget *cells = invoice->grdTK->viewport();
+            const QPoint at = invoice->grdTK->visualRect(invoice->grdTK->model()->index(1, icQty)).center();
+            QHelpEvent hover(QEvent::ToolTip, at, cells->mapToGlobal(at));
+            QApplication::sendEvent(cells, &hover);
+            QCoreApplication::processEvents();
+            QImage picture = invoice->grab().toImage();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->inherits("QTipLabel")) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(invoice->mapFromGlobal(top->pos()), top->grab());
+                }
+            QDir().mkpath(folder);
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("sale-over-issue.png"))));
+        }
+    });
+    Exec(QStringLiteral("DELETE FROM tblunitcalc WHERE ITEM_ID = 97001; DELETE FROM tblinventory WHERE ID = 97001;"
+                        "DELETE FROM tblunit WHERE ID = 97001; DELETE FROM tblstock WHERE ID = 97001"));
+    EXPECT_EQ(comment, QStringLiteral("Vượt tồn kho là: 5 chai\r\nXuất âm sẽ làm giá vốn tính sai."));
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
 }
 

@@ -4,13 +4,18 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include "stock/StockFixture.h"
 
 namespace {
 
 using namespace stocktest;
 
-enum : int { kChai = 601, kThung = 602, kBeer = 601, kFifoGoods = 602, kAverageGoods = 603 };
+enum : int { kChai = 601, kThung = 602, kBeer = 601, kFifoGoods = 602, kAverageGoods = 603, kByBatch = 604 };
 
 class InvoiceLinesTest : public StockFixture
 {
@@ -24,9 +29,11 @@ public:
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, MIN_IN_STOCK) VALUES"
             " (601, 'BIA01', 'Bia Sài Gòn', 1, 1, 601, 601, 602, 6, 10, 17, 10000, 300000, 12),"
             " (602, 'GAO01', 'Gạo ST25', 1, 2, 501, 501, 501, 6, 10, 17, 100, 200, 0),"
-            " (603, 'DAU01', 'Dầu ăn Tường An', 1, 1, 501, 501, 501, 6, 10, 17, 150, 250, 0);"
+            " (603, 'DAU01', 'Dầu ăn Tường An', 1, 1, 501, 501, 501, 6, 10, 17, 150, 250, 0),"
+            " (604, 'THUOC01', 'Thuốc ho Bảo Thanh', 1, 4, 501, 501, 501, 6, 10, 17, 100, 0, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
-            " (601, 601, 601, 1, 1), (601, 601, 602, 24, 2), (602, 501, 501, 1, 1), (603, 501, 501, 1, 1);"));
+            " (601, 601, 601, 1, 1), (601, 601, 602, 24, 2), (602, 501, 501, 1, 1), (603, 501, 501, 1, 1),"
+            " (604, 501, 501, 1, 1);"));
     }
 
 protected:
@@ -40,11 +47,15 @@ protected:
             receive(1, kFifoGoods, "4", "100");
             receive(2, kFifoGoods, "6", "110");
             receive(1, kAverageGoods, "10", "150");
+            receive(1, kByBatch, "2", "100", "B1", "31/12/2030");
+            receive(2, kByBatch, "3", "120", "B2", "30/06/2031");
+            receive(3, kByBatch, "5", "130", "B3", "31/12/2031");
             ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         }
     }
 
-    static void receive(int ADays, int AItem, const char *AQty, const char *APrice)
+    static void receive(int ADays, int AItem, const char *AQty, const char *APrice, const char *ABatch = "",
+                        const char *AExpiry = "")
     {
         auto receipt = open(48);
         receipt->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(ADays));
@@ -55,6 +66,8 @@ protected:
         item(*receipt, 1, AItem);
         type(*receipt, scQty, 1, QString::fromLatin1(AQty));
         type(*receipt, scPrice, 1, QString::fromLatin1(APrice));
+        receipt->grdTK->SetCells(scPackage, 1, QString::fromLatin1(ABatch));
+        receipt->grdTK->SetCells(scExpiredDate, 1, QString::fromLatin1(AExpiry));
         receipt->InvoiceRecord()->RecordButton()->click();
     }
     // A sale dated five days into the period, from the store.
@@ -185,6 +198,63 @@ TEST_F(InvoiceLinesTest, IssueCostsByCostingMethod)
     goods(*form, 2, kAverageGoods);
     typeIn(*form, icQty, 2, QStringLiteral("4"));
     EXPECT_DOUBLE_EQ(form->grdTK->Floats(icUnitCost, 2), 150);
+}
+
+// Scanned "code-batch" texts on a sale where batches are kept: each batch its own line, the same
+// scan again one more on that line, an unknown code nothing.
+TEST_F(InvoiceLinesTest, BarcodeScansCountOnTheirBatchesLine)
+{
+    SessionInfo[lrPackageMethod] = true;
+    SessionInfo[lrBarcodeIsCode] = true;
+    SessionInfo[lrAllowNegative] = true;
+    auto form = sale();
+    const auto scan = [&](const char *ACode) {
+        form->ebtInvBarcode->setFocus();
+        form->ebtInvBarcode->clear();
+        QTest::keyClicks(form->ebtInvBarcode, QString::fromLatin1(ACode));
+        QTest::keyClick(form->ebtInvBarcode, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const auto lines = [&] {
+        QStringList out;
+        for (int row = 1; row <= form->grdTK->GetLastRow(icItem); ++row)
+            out << cell(*form, icItem, row) + u'/' + cell(*form, icPackage, row) + u'/' + cell(*form, icQty, row);
+        return out;
+    };
+    scan("CF01-l01");
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("CF01/L01/1")});
+    scan("CF01-l01");
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("CF01/L01/2")});
+    scan("CF01-L02");
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CF01/L01/2"), QStringLiteral("CF01/L02/1")}));
+    scan("CF01-L01");
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CF01/L01/3"), QStringLiteral("CF01/L02/1")}))
+        << "the batch's own line, not the last line of the goods";
+    scan("KHONGCO");
+    EXPECT_EQ(form->lbInvName->text(), QStringLiteral("Không tìm thấy hàng"));
+    EXPECT_EQ(form->lbInvName->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_TRUE(form->Package().isEmpty());
+    EXPECT_EQ(form->edtPayment->FloatValue(), 4 * 2500) << "the sale price of four";
+}
+
+// Goods costed by batch: a sale of 7 over batches of 2, 3 and 5 becomes three lines, each with
+// its batch, expiry, cost and the quantity it takes.
+TEST_F(InvoiceLinesTest, GoodsCostedByBatchSplitIntoOneLinePerBatch)
+{
+    SessionInfo[lrPackageMethod] = true;
+    SessionInfo[lrAllowNegative] = true;
+    auto form = sale();
+    goods(*form, 1, kByBatch);
+    form->grdTK->SetCells(icPackage, 1, QString());
+    typeIn(*form, icQty, 1, QStringLiteral("7"));
+    QStringList lines;
+    for (int row = 1; row <= form->grdTK->GetLastRow(icItem); ++row)
+        lines << cell(*form, icPackage, row) + u'/' + cell(*form, icExpiredDate, row) + u'/' + cell(*form, icQty, row) +
+                     u'/' + QString::number(form->grdTK->Floats(icUnitCost, row));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("B1/31/12/2030/2/100"), QStringLiteral("B2/30/06/2031/3/120"),
+                                  QStringLiteral("B3/31/12/2031/2/130")}));
+    EXPECT_EQ(cell(*form, icItem, 0), QStringLiteral("MÃ HÀNG[3]"));
 }
 
 } // namespace
