@@ -257,4 +257,46 @@ TEST_F(InvoiceLinesTest, GoodsCostedByBatchSplitIntoOneLinePerBatch)
     EXPECT_EQ(cell(*form, icItem, 0), QStringLiteral("MÃ HÀNG[3]"));
 }
 
+// A stored line whose goods are replaced is saved as a new line; putting the goods back gives it
+// its stored line again. A unit without a conversion leaves the values as they are.
+TEST_F(InvoiceLinesTest, ReplacedGoodsAndUnitsWithoutConversion)
+{
+    auto stored = open<TfrmPurchaseInvoice>(45, 999999);
+    goods(*stored, 1, kFifo3);
+    TQorItemInfo *info = stored->LineInfo(1);
+    ASSERT_NE(info, nullptr);
+    info->OldItemID = kFifo3;
+    info->OldDetailID = 77;
+    info->DetailID = 77;
+    goods(*stored, 1, kNoStock);
+    EXPECT_EQ(info->DetailID, 0);
+    goods(*stored, 1, kFifo3);
+    EXPECT_EQ(info->DetailID, 77);
+
+    SessionInfo[lrAllowNegative] = true;
+    auto form = sale();
+    goods(*form, 1, kFifo3);
+    EXPECT_EQ(cell(*form, icPrice, 1), QStringLiteral("2500"));
+    form->grdTK->SetCellCardDetailsID(icUnit, 1, form->edlUnit, kBox);
+    EXPECT_TRUE(form->EditCellDone(form->grdTK, icUnit, 1, false));
+    EXPECT_EQ(cell(*form, icPrice, 1), QStringLiteral("2500"));
+    EXPECT_EQ(cell(*form, icAmount, 1), QStringLiteral("2500"));
+}
+
+// A batch with a quote and a percent sign reaches the stock query as a value.
+TEST_F(InvoiceLinesTest, ABatchWithQuotesIsOnlyAValue)
+{
+    SessionInfo[lrPackageMethod] = true;
+    auto form = sale();
+    form->SetDisplayAlert(false);
+    form->grdTK->SetCells(icPackage, 1, QStringLiteral("L'01%"));
+    goods(*form, 1, kBeer);
+    EXPECT_EQ(cell(*form, icPackage, 1), QStringLiteral("L'01%"));
+    EXPECT_EQ(form->CellComment(icItem, 1),
+              QStringLiteral("Tồn kho là: 0\r\nSố lượng Tồn kho phụ thuộc vào việc chọn Kho và Ngày CT."))
+        << "no bottle of that batch";
+    EXPECT_TRUE(typeIn(*form, icPackage, 1, QStringLiteral("L'01%")));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+}
+
 } // namespace
