@@ -420,61 +420,15 @@ void TfrmStockReceive::LoadLineItemInfo(int, bool ANewInfo, TQorItemInfo *AInfo,
 
 void TfrmStockReceive::LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool, TQorItemInfo *AInfo)
 {
-    TQorConnection &cnn = *Connection();
-    std::unique_ptr<TQorQuery> rows;
-    const bool run = !option(lrAllowNegative);
-    if (run) {
-        const QDateTime date = VoucherDate();
-        const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
-        QString sql = QStringLiteral(
-            "SELECT tblinventory.ID\r\n     , tblinventory.CODE\r\n     , tblinventory.NAME\r\n     , u.NAME AS UNITNAME\r\n"
-            "     , tblinventorycat.NAME AS CAT\r\n     , tbllocation.NAME\r\n     , IB.PACKAGE AS PACKAGE\r\n"
-            "     , IB.EXPIREDDATE\r\n     , IB.LOCATION_ID\r\n     , IB.LOCATION\r\n"
-            "     , round(ifnull(IB.QTY_BALANCE,0),%1) AS BALANCE\r\n     , MIN_IN_STOCK AS `TỒN AN TOÀN`\r\n"
-            "     , tblinventory.MAXRECEIVE\r\n     , datediff(adddate(IB.EXPIREDDATE,tblinventory.DAYBEFOREXPIRED),now())\r\n"
-            "     , IB.SALEPRICE\r\n     , IB.UNITCOST\r\n FROM\r\n  tblinventory\r\n"
-            "LEFT JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID\r\n"
-            "LEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID = tblinventorycat.ID\r\n"
-            "LEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n")
-                          .arg(decimals);
-        const QString package = option(lrPackageMethod) ? APackage : QString();
-        sql += QStringLiteral("RIGHT JOIN (") +
-               GetStockBalanceSQL(cnn, CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, HeaderStockIDs(),
-                                  package) +
-               QStringLiteral(") AS IB\r\n");
-        sql += QStringLiteral("ON tblinventory.ID = IB.ITEM_ID\r\nLEFT OUTER JOIN tblunit u ON IB.UNIT_ID = u.ID\r\nWHERE "
-                              "IB.ITEM_ID = %1\r\n")
-                   .arg(AInfo->ItemID);
-        sql += QStringLiteral("\r\n") +
-               (package.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(package))) +
-               QStringLiteral("\r\nORDER BY tblinventory.NAME,IB.EXPIREDDATE,IB.PACKAGE");
-        rows = ExecuteOrRaise(cnn, sql);
-    }
-    const bool hasRow = rows && !rows->Eof();
-    if (!hasRow && run)
-        return;
-    if (AInfo->COS_ID == 4) {
-        AInfo->UnitCalc.RATE = 1;
-        if (hasRow)
-            AInfo->UnitCost = rows->FieldByName(QStringLiteral("UNITCOST")).AsFloat();
-        SetNumber(scUnitCost, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
-    }
-    if (hasRow)
-        AInfo->UnitPrice = rows->FieldByName(QStringLiteral("SALEPRICE")).AsFloat();
-    if (AInfo->UnitPrice != 0)
-        SetNumber(scPrice, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
-    if (ANewInfo && !FSelectInForm && hasRow) {
-        if (option(lrPackageMethod)) {
-            grdTK->SetCells(scPackage, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
-            const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
-            grdTK->SetCells(scExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        }
-        if (option(lrAllowLocation) && rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
-            PutCard(scLocation, ARow, edlLocation, rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
-    }
-    if (hasRow)
-        AInfo->QTY_ONHAND = rows->FieldByName(QStringLiteral("BALANCE")).AsFloat();
-    ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    TLineBatchContext context;
+    context.Date = VoucherDate();
+    context.StockIDs = HeaderStockIDs();
+    context.FillBatch = ANewInfo && !FSelectInForm;
+    context.TakePrice = true;
+    context.PriceColumn = scPrice;
+    FLines->Connection = Connection();
+    FLines->LocationLink = edlLocation;
+    FLines->LoadLotBalance(ARow, APackage, AInfo, context);
 }
 
 void TfrmStockReceive::RefreshLineStock(int ARow, TQorItemInfo *AInfo)

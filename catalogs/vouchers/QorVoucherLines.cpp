@@ -9,6 +9,7 @@
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
+#include "util/SqlGuards.h"
 
 TIssueCheck CheckIssueQuantity(double AQty, double AOnHand, double AOld, double AMinimum)
 {
@@ -276,5 +277,66 @@ void TVoucherLineEngine::LoadItemInfo(TQorItemInfo *AInfo, bool ANewInfo, bool A
     AInfo->UnitCost = 0;
     AInfo->TotalCost = 0;
     AInfo->QTY_OLD = 0;
+}
+
+
+void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorItemInfo *AInfo,
+                                        const TLineBatchContext &AContext)
+{
+    TQorConnection &cnn = *Connection;
+    std::unique_ptr<TQorQuery> rows;
+    const bool run = !SessionFlag(lrAllowNegative);
+    if (run) {
+        const QDateTime &date = AContext.Date;
+        const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
+        QString sql = QStringLiteral(
+            "SELECT tblinventory.ID\r\n     , tblinventory.CODE\r\n     , tblinventory.NAME\r\n     , u.NAME AS UNITNAME\r\n"
+            "     , tblinventorycat.NAME AS CAT\r\n     , tbllocation.NAME\r\n     , IB.PACKAGE AS PACKAGE\r\n"
+            "     , IB.EXPIREDDATE\r\n     , IB.LOCATION_ID\r\n     , IB.LOCATION\r\n"
+            "     , round(ifnull(IB.QTY_BALANCE,0),%1) AS BALANCE\r\n     , MIN_IN_STOCK AS `TỒN AN TOÀN`\r\n"
+            "     , tblinventory.MAXRECEIVE\r\n     , datediff(adddate(IB.EXPIREDDATE,tblinventory.DAYBEFOREXPIRED),now())\r\n"
+            "     , IB.SALEPRICE\r\n     , IB.UNITCOST\r\n FROM\r\n  tblinventory\r\n"
+            "LEFT JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID\r\n"
+            "LEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID = tblinventorycat.ID\r\n"
+            "LEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n")
+                          .arg(decimals);
+        const QString package = SessionFlag(lrPackageMethod) ? APackage : QString();
+        sql += QStringLiteral("RIGHT JOIN (") +
+               GetStockBalanceSQL(cnn, CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, AContext.StockIDs,
+                                  package) +
+               QStringLiteral(") AS IB\r\n");
+        sql += QStringLiteral("ON tblinventory.ID = IB.ITEM_ID\r\nLEFT OUTER JOIN tblunit u ON IB.UNIT_ID = u.ID\r\nWHERE "
+                              "IB.ITEM_ID = %1\r\n")
+                   .arg(AInfo->ItemID);
+        sql += QStringLiteral("\r\n") +
+               (package.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(package))) +
+               QStringLiteral("\r\nORDER BY tblinventory.NAME,IB.EXPIREDDATE,IB.PACKAGE");
+        rows = ExecuteOrRaise(cnn, sql);
+    }
+    const bool hasRow = rows && !rows->Eof();
+    if (!hasRow && run)
+        return;
+    if (AInfo->COS_ID == 4) {
+        AInfo->UnitCalc.RATE = 1;
+        if (hasRow)
+            AInfo->UnitCost = rows->FieldByName(QStringLiteral("UNITCOST")).AsFloat();
+        SetNumber(FCols.UnitCost, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
+    }
+    if (hasRow && AContext.TakePrice)
+        AInfo->UnitPrice = rows->FieldByName(QStringLiteral("SALEPRICE")).AsFloat();
+    if (AContext.TakePrice && AInfo->UnitPrice != 0)
+        SetNumber(AContext.PriceColumn, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
+    if (AContext.FillBatch && hasRow) {
+        if (SessionFlag(lrPackageMethod)) {
+            FGrid->SetCells(FCols.Package, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
+            const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
+            FGrid->SetCells(FCols.ExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        }
+        if (SessionFlag(lrAllowLocation) && rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
+            FGrid->SetCellCardDetailsID(FCols.Location, ARow, LocationLink, rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
+    }
+    if (hasRow)
+        AInfo->QTY_ONHAND = rows->FieldByName(QStringLiteral("BALANCE")).AsFloat();
+    ShowStockComment(ARow, AInfo->QTY_ONHAND);
 }
 

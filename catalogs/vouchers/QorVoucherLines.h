@@ -70,6 +70,16 @@ struct TLineCostContext
     bool SplitWhenShort = false; // batch-costed goods split only when the batch on the line does not cover them
 };
 
+// The voucher whose line reads the batches in stock.
+struct TLineBatchContext
+{
+    QDateTime Date;
+    QString StockIDs;           // the stores the goods leave from
+    bool FillBatch = false;     // a line just made: it takes the first batch, its expiry and place
+    bool TakePrice = true;      // the line takes the first batch's sale price
+    int PriceColumn = 6;
+};
+
 class TVoucherLineEngine
 {
 public:
@@ -92,6 +102,10 @@ public:
     // taxes, costing method and stock limits, unless the line keeps the same goods (not ANewInfo,
     // PrevItem the same). AReceipt reads the purchase unit, else the sale unit.
     void LoadItemInfo(TQorItemInfo *AInfo, bool ANewInfo, bool AReceipt, TQorQuery &AQuery) const;
+    // The batches of the line's goods in stock (the earliest expiry first; only APackage when
+    // batches are kept and it is given): the stock on hand, the first batch's cost for goods costed
+    // by batch and its sale price; no query while negative stock is allowed.
+    void LoadLotBalance(int ARow, const QString &APackage, TQorItemInfo *AInfo, const TLineBatchContext &AContext);
     // The issue cost of the line by the goods' costing method; the base quantity the batches
     // covered (0 when none did or nothing was asked).
     double CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, const TLineCostContext &AContext);

@@ -226,6 +226,16 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         if (changed && sale)
             AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID,
                                                  query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat(), true);
+        // A sale takes the stock on hand, and for a new line its first batch in stock.
+        if (sale && (grdTK->Cells(icPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0)) {
+            TLineBatchContext context;
+            context.Date = VoucherDate();
+            context.StockIDs = ebtStockIssue->SQLLookup()->ID() > 0 ? QString::number(ebtStockIssue->SQLLookup()->ID()) : QString();
+            context.FillBatch = ANewInfo && !FSelectInForm;
+            context.TakePrice = !IsEdit();
+            context.PriceColumn = icPrice;
+            Lines().LoadLotBalance(ARow, grdTK->Cells(icPackage, ARow).trimmed(), AInfo, context);
+        }
         name = query.FieldByName(QStringLiteral("NAME")).AsString();
         const QString spec = query.FieldByName(QStringLiteral("SPECIFICATION")).AsString();
         if (SessionFlag(lrItemNameAndSpec) && !spec.isEmpty())
@@ -255,7 +265,9 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
             grdTK->SetCellCardDetailsID(icStockIssue, ARow, edlStock, ebtStockIssue->SQLLookup()->ID());
     }
     // The catalog price, in the voucher's currency and the line's unit, for new goods on the line.
-    if ((Cell(icPrice, ARow).IsZero() || changed) && (!IsEdit() || changed)) {
+    // A new line of a sale keeps the price of the batch it took.
+    const bool batchPriced = sale && !FIsService && ANewInfo && !Cell(icPrice, ARow).IsZero();
+    if ((Cell(icPrice, ARow).IsZero() || changed) && (!IsEdit() || changed) && !batchPriced) {
         const int unit = HasCard(icUnit, ARow) ? CardID(icUnit, ARow) : AInfo->UnitCalc.Unit2_ID;
         const double price = catalogPrice / rate;
         if (!FIsService)

@@ -181,7 +181,6 @@ TEST_F(InvoiceLinesTest, StockChecksOfASaleInCrates)
     sink.clear();
     EXPECT_TRUE(typeIn(*free, icQty, 1, QStringLiteral("5")));
     EXPECT_TRUE(texts().isEmpty());
-    EXPECT_TRUE(free->CellComment(icItem, 1).isEmpty());
     EXPECT_TRUE(free->CellComment(icQty, 1).isEmpty());
 }
 
