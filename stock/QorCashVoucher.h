@@ -8,6 +8,7 @@
 // refers to. Saving writes the header, the lines as a difference against the stored ones and one
 // extra row for each taxed line, all in book currency (amount × the voucher's rate), with the
 // account sides swapped for a negative amount; reopening reads the sign back from the stored rows.
+#include "catalogs/vouchers/QorVoucherCurrency.h"
 #include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
@@ -35,15 +36,6 @@ enum TCashColumn : int {
     cvLine = 0, cvAccount = 1, cvName = 2, cvAmount = 3, cvTax = 4, cvTaxAmount = 5, cvObject = 6, cvEmployee = 7,
     cvJob = 8, cvExpenseObject = 9, cvSymbol = 10, cvInvoiceCode = 11, cvInvoiceDate = 12, cvGoods = 13, cvNote = 14,
     cvColumnCount = 15
-};
-
-// The voucher's currency: its name, the rate to the book currency and its decimals.
-struct TCurrInfo
-{
-    QString NAME;
-    QString NAME2;
-    TQorDecimal RATE = 1;
-    int DEC = 0;
 };
 
 // The sums under the grid, in the voucher's currency.

@@ -29,17 +29,6 @@ bool option(int ASlot)
     return SessionInfo[ASlot].toInt() != 0;
 }
 
-// The scanned text is "code" or "code-batch".
-QString scannedCode(const QString &AText)
-{
-    return AText.section(u'-', 0, 0);
-}
-
-QString scannedBatch(const QString &AText)
-{
-    return AText.section(u'-', 1, 1);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -47,27 +36,8 @@ QString scannedBatch(const QString &AText)
 
 void TfrmStockReceive::SetupBarcodeBox()
 {
-    TQorSQLLookup &lookup = *ebtInvBarcode->SQLLookup();
-    lookup.SetConnection(Connection());
-    lookup.SetCardType(ctInventory);
-    lookup.CardDetails = CopyCardDetails(edlInventory->SQLLookup()->CardDetails, false);
-    lookup.CardDetails.CardType = ctInventory;
-    if (!FStockRecevie && option(lrPackageMethod)) {
-        // The box's list shows the batches in stock; the row chosen there gives the batch.
-        lookup.CardDetails.CardColumns = {};
-        lookup.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9");
-        lookup.CardDetails.HasArrayResult = true;
-    }
-    lookup.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE`,CODEMAKER from `tblinventory` order by 2"));
-    lookup.CodeFieldIndex = 1;
-    lookup.DisplayFieldIndex = 1;
-    // Scanners read the maker's barcode printed on the goods, unless the company labels its goods
-    // with their own codes.
-    lookup.BarcodeFieldName = option(lrBarcodeIsCode) ? QString() : QStringLiteral("CODEMAKER");
-    lookup.UsedBarCode = true;
-    lookup.UpdateItemsLater = true;
-    lookup.EnableCheck = true;
-    lookup.SetEnableSQLLookup(true);
+    SetUpBarcodeLookup(*ebtInvBarcode->SQLLookup(), Connection(), edlInventory->SQLLookup()->CardDetails,
+                       !FStockRecevie && option(lrPackageMethod));
     ebtInvBarcode->OnBeforeFind = [this](QObject *, QString &AText) { ebtInvBarcodeBeforeFind(AText); };
     ebtInvBarcode->OnFound = [this](QObject *, bool AFound) { ebtInvBarcodeFound(AFound); };
     ebtInvBarcode->OnKeyEnter = [this](QObject *) { ebtInvBarcodeKeyEnter(); };
@@ -79,8 +49,8 @@ void TfrmStockReceive::SetupBarcodeBox()
 
 void TfrmStockReceive::ebtInvBarcodeBeforeFind(QString &AFindText)
 {
-    FPackage = scannedBatch(AFindText);
-    AFindText = scannedCode(AFindText);
+    FPackage = ScannedBatch(AFindText);
+    AFindText = ScannedCode(AFindText);
 }
 
 void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
@@ -114,16 +84,9 @@ void TfrmStockReceive::ebtInvBarcodeFound(bool AFound)
 
 int TfrmStockReceive::ScannedLineRow(int AItemID) const
 {
-    // The last line of the item; where batches are kept, a scan that names a batch belongs to the
-    // line of that batch, so that one batch's count never grows by another's scans.
-    const bool byBatch = option(lrPackageMethod) && !FPackage.isEmpty();
-    for (int row = grdTK->LastDataRow(); row >= grdTK->FixedRows(); --row) {
-        if (CardID(scItem, row) != AItemID)
-            continue;
-        if (!byBatch || grdTK->Cells(scPackage, row).trimmed().compare(FPackage, Qt::CaseInsensitive) == 0)
-            return row;
-    }
-    return -1;
+    // Where batches are kept, a scan that names a batch belongs to the line of that batch, so that
+    // one batch's count never grows by another's scans.
+    return FLines->ScannedLineRow(AItemID, option(lrPackageMethod) ? FPackage : QString());
 }
 
 void TfrmStockReceive::ebtInvBarcodeKeyEnter()
@@ -140,7 +103,7 @@ void TfrmStockReceive::ebtInvBarcodeKeyEnter()
     // A cell still being edited keeps what was typed there; the scan counts after it.
     if (grdTK->EditMode())
         grdTK->HideInplaceEdit();
-    const QString scanned = scannedBatch(ebtInvBarcode->text()).toUpper();
+    const QString scanned = ScannedBatch(ebtInvBarcode->text()).toUpper();
     FPackage = scanned.isEmpty() ? FPickedPackage : scanned;
     FPickedPackage.clear();
     int row = ScannedLineRow(itemID);

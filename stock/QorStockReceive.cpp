@@ -60,11 +60,6 @@ TStockVoucherPrinter &printer()
     return current;
 }
 
-const char *const kCostComment[] = {
-    "Giá vốn có thể sai vì các lý do sau:", "1. Xuất âm kho", "2. Ngày xuất < ngày nhập của số lượng hàng cần xuất",
-    "3. Có ít nhất một chứng từ đã sửa lại nhưng chưa chạy chức năng \"Tính lại giá vốn\".",
-    "Khi cần tính lại giá vốn của tất cả hàng hóa, vào menu \"Công cụ->Tính lại giá vốn\" để chạy tự động."};
-
 const TVoucherColumnHead kColumns[scColumnCount] = {
     {"STT", 32},        {"MÃ HÀNG", 90},      {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐƠN VỊ", 60},
     {"S.LG", 70},       {"GIÁ VỐN", 90},      {"ĐƠN GIÁ", 90},               {"GIÁ BÁN", 80},
@@ -190,6 +185,9 @@ void TfrmStockReceive::BuildGrid()
     AddRow = parts.AddRow;
     RemoveRow = parts.RemoveRow;
     grdTK->viewport()->installEventFilter(this);
+    FLines = std::make_unique<TVoucherLineEngine>(
+        grdTK, TVoucherLineColumns{scItem, scUnit, scQty, scUnitCost, scSalePrice, scPackage, scExpiredDate, scLocation},
+        IsLoading, [this](int ACol, int ARow, const QString &AText) { SetCellComment(ACol, ARow, AText); });
 
     grdTK->OnEditCellDone = [this](int ACol, int ARow) { EditCellDone(grdTK, ACol, ARow, false, true); };
     grdTK->OnAutoAddRow = [this](int) {
@@ -341,10 +339,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         grdTK->FDisableCols.set(scUnitCost);
         if (!FStockRecevie) {
             grdTK->FDisableCols.set(scPrice);
-            QStringList lines;
-            for (const char *line : kCostComment)
-                lines << QString::fromUtf8(line);
-            SetCellComment(scUnitCost, 0, lines.join(QStringLiteral("\r\n")));
+            SetCellComment(scUnitCost, 0, VoucherCostComment());
         }
         grdTK->Navigation.AllowDeleteRow = true;
         grdTK->horizontalHeader()->setSectionResizeMode(scName, QHeaderView::Stretch);
@@ -393,16 +388,7 @@ void TfrmStockReceive::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, bool contains) {
-        lookup.SetConnection(cnn);
-        if (type != ctUnknown)
-            lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        if (contains)
-            lookup.SearchType = stContains;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpVoucherLookup(lookup, cnn, type, sql, contains);
     };
     setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, QString(), true);
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee,
@@ -437,7 +423,9 @@ void TfrmStockReceive::SetupGridEditors()
 {
     TQorConnection *cnn = Connection();
     const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
-        SetUpLineLookup(ALink, this, cnn, AType, ASql, ADisplay);
+        if (!ALink)
+            ALink = new TQorEditBtnEditLink(this);
+        SetUpVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, false, ADisplay);
     };
     link(edlInventory, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
@@ -446,10 +434,7 @@ void TfrmStockReceive::SetupGridEditors()
         InstallGoodsPicker();
     SetupBatchLookups(true);
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
-    const QString accounts = QStringLiteral(
-        "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
-        "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
-        "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+    const QString accounts = VoucherAccountsSql();
     link(edlDebit, ctAccount, accounts, 1);
     edlDebit->SQLLookup()->CodeFieldIndex = 1;
     link(edlCreat, ctAccount, accounts, 1);
@@ -758,17 +743,8 @@ bool TfrmStockReceive::eventFilter(QObject *AWatched, QEvent *AEvent)
             return true;
         }
     }
-    // A cell's comment (stock on hand, an over-issue) shows as its tooltip.
-    if (grdTK && AWatched == grdTK->viewport() && AEvent->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(AEvent);
-        const QModelIndex index = grdTK->indexAt(help->pos());
-        const QString text = index.isValid() ? CellComment(index.column(), index.row()) : QString();
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, grdTK);
+    if (ShowCellCommentTip(grdTK, AWatched, AEvent, [this](int ACol, int ARow) { return CellComment(ACol, ARow); }))
         return true;
-    }
     return TfrmCustomInvoice::eventFilter(AWatched, AEvent);
 }
 

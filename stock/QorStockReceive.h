@@ -12,6 +12,7 @@
 // one transaction; a stored voucher saved again has the costs from its date recalculated.
 #include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
+#include "catalogs/vouchers/QorVoucherLines.h"
 #include "shell/QorItemInfo.h"
 
 #include <QHash>
@@ -251,7 +252,6 @@ private:
     void LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool APicked, TQorItemInfo *AInfo);
     void RefreshLineStock(int ARow, TQorItemInfo *AInfo);
     double CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, bool AUpdateTotal);
-    double SplitLineByBatches(int ARow, const std::vector<struct TCostItemInfo> &ALayers, bool AUpdateTotal);
     void ShowStockComment(int ARow, double AQty, const QString &AText = QString());
     double ItemBalance(TQorItemInfo *AInfo, const QString &APackage, bool AByPackage);
 
@@ -300,6 +300,7 @@ private:
     int FPickStart = 0;                 // the row the first picked goods went to
     std::unique_ptr<TDeviceFile> FDeviceFile;   // the scanner's file read by OpenDeviceFile
     QString FDeviceFileName;
+    std::unique_ptr<TVoucherLineEngine> FLines;   // the line rules shared with the other goods vouchers
 };
 
 // The printer of stock vouchers: the report engine's voucher printing when it is in place; the

@@ -30,11 +30,6 @@ bool option(int ASlot)
     return SessionInfo[ASlot].toInt() != 0;
 }
 
-QString numberText(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -327,19 +322,14 @@ bool TfrmStockReceive::QuantityChanged(int ARow, TQorItemInfo *AInfo)
                 int answer = 0;
                 {
                     TQorEventsOff off(FEnableEvent);
-                    answer = MsgBox(QStringLiteral("Bạn đã xuất vượt số tồn kho là: ") + numberText(over) + u' ' + unitName +
-                                        QStringLiteral("\r\nNếu bạn vẫn muốn thực hiện, giá vốn của bạn có thể bị sai và "
-                                                       "bạn cần làm phiếu nhập kho bổ sung với ngày nhập phải <= ngày xuất "
-                                                       "kho của chứng từ này.\r\n(*) Bạn phải nhập số lượng <= số tồn."),
-                                    kRetryCancelError);
+                    answer = MsgBox(OverIssueQuestion(over, unitName), kRetryCancelError);
                 }
                 if (answer == kCancel)
                     return false;
                 grdTK->EditCell(scQty, ARow);
                 return true;
             }
-            SetCellComment(scQty, ARow, QStringLiteral("Vượt tồn kho là: ") + numberText(over) + u' ' + unitName +
-                                            QStringLiteral("\r\nXuất âm sẽ làm giá vốn tính sai."));
+            SetCellComment(scQty, ARow, OverIssueComment(over, unitName));
         }
         if (over <= 0)
             SetCellComment(scQty, ARow, QString());
@@ -347,9 +337,8 @@ bool TfrmStockReceive::QuantityChanged(int ARow, TQorItemInfo *AInfo)
             qty > AInfo->QTY_ONHANDTOTAL - minimum + old && DisplayAlert) {
             TQorEventsOff off(FEnableEvent);
             const double shortBy = qty - (AInfo->QTY_ONHANDTOTAL - minimum + old);
-            const QString text = QStringLiteral("Số lượng tồn kho thấp hơn quy định là: ") + numberText(shortBy) + u' ' + unitName;
-            MsgBox(text + QStringLiteral("\r\nBạn nên đặt hàng thêm để đảm bảo số lượng cho lần xuất tiếp theo."), kWarning);
-            SetCellComment(scQty, ARow, text);
+            MsgBox(SafetyStockMessage(shortBy, unitName), kWarning);
+            SetCellComment(scQty, ARow, SafetyStockText(shortBy, unitName));
         }
     }
     if (AInfo && AInfo->COS_ID != 1 && !option(lrQtyOnly))
@@ -421,106 +410,21 @@ void TfrmStockReceive::RecalcLineAmount(int ARow, bool AUpdateTotal, bool AKeepA
 
 void TfrmStockReceive::LoadLineItemInfo(int, bool ANewInfo, TQorItemInfo *AInfo, TQorQuery &AQuery)
 {
-    const QString receipt = QStringLiteral(
-        "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
-        "COS_ID, MIN_IN_STOCK, MAXRECEIVE, TAX_ID, tblinventory.PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, "
-        "INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, IMPORTTAX_ID, EXCISETAX_ID, tblaccount_1.ID AS ICREDIT, tblaccount.ID AS "
-        "IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, tblinventory.UNIT2_ID, "
-        "tblinventory.PURCHASEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM tblinventory LEFT OUTER "
-        "JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID LEFT OUTER JOIN tblaccount ON "
-        "tblinventory.PURCHASEACCOUNT_ID = tblaccount.ID LEFT OUTER JOIN tblaccount tblaccount_1 ON "
-        "tblinventory.COSACCOUNNT_ID = tblaccount_1.ID  LEFT OUTER JOIN tblunitcalc uc  ON tblinventory.ID = uc.ITEM_ID AND "
-        "tblinventory.UNIT_ID = uc.UNIT_ID AND tblinventory.PURCHASEUNIT_ID = uc.UNIT2_ID  LEFT OUTER JOIN tblunitcalc uc2  "
-        "ON tblinventory.ID = uc2.ITEM_ID AND tblinventory.UNIT_ID = uc2.UNIT_ID AND tblinventory.UNIT2_ID = uc2.UNIT2_ID "
-        "WHERE tblinventory.ID = ");
-    const QString issue = QStringLiteral(
-        "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
-        "COS_ID, TAX_ID, IMPORTTAX_ID, EXCISETAX_ID, MIN_IN_STOCK, MAXRECEIVE, tblinventory.PURCHASEPRICE, SALEPRICE, "
-        "PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
-        "tblaccount.ID AS IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, "
-        "tblinventory.UNIT2_ID, tblinventory.SALEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM "
-        "tblinventory LEFT OUTER JOIN tblunit ON tblinventory.UNIT_ID = tblunit.ID LEFT OUTER JOIN tblunit tblunit_1 ON "
-        "tblinventory.SALEUNIT_ID = tblunit_1.ID LEFT OUTER JOIN tblaccount ON tblinventory.COSACCOUNNT_ID = tblaccount.ID "
-        "LEFT OUTER JOIN tblaccount tblaccount_1 ON tblinventory.PURCHASEACCOUNT_ID = tblaccount_1.ID  LEFT OUTER JOIN "
-        "tblaccount tblaccount_2 ON tblinventory.INCOMEACCOUNT_ID = tblaccount_2.ID LEFT OUTER JOIN tblunitcalc uc  ON "
-        "tblinventory.ID = uc.ITEM_ID AND tblinventory.UNIT_ID = uc.UNIT_ID AND tblinventory.SALEUNIT_ID = uc.UNIT2_ID  LEFT "
-        "OUTER JOIN tblunitcalc uc2  ON tblinventory.ID = uc2.ITEM_ID AND tblinventory.UNIT_ID = uc2.UNIT_ID AND "
-        "tblinventory.UNIT2_ID = uc2.UNIT2_ID WHERE tblinventory.ID = ");
-    AQuery.SQL = ((FStockRecevie ? receipt : issue) + IntToSqlStr(quint32(AInfo->ItemID), false));
-    AQuery.Open();
-    if (!ANewInfo && AInfo->ItemID == AInfo->PrevItem)
-        return;
-    const auto integer = [&AQuery](const char *name) { return AQuery.FieldByName(QString::fromLatin1(name)).AsInteger(); };
-    ReadLineGoodsFacts(*Connection(), AQuery, *AInfo);
-    AInfo->UNIT_ID = integer("UNIT_ID");
-    AInfo->UNIT2_ID = integer("UNIT2_ID");
-    AInfo->MAX_IN_STOCK = AQuery.FieldByName(QStringLiteral("MAXRECEIVE")).AsFloat();
-    AInfo->UnitCalc.Item_ID = AInfo->ItemID;
-    AInfo->UnitCalc.RATE = AQuery.FieldByName(QStringLiteral("RATE")).AsFloat();
-    AInfo->UnitCalc.Unit_ID = AInfo->UNIT_ID;
-    AInfo->UnitCalc.Unit2_ID = integer(FStockRecevie ? "PURCHASEUNIT_ID" : "SALEUNIT_ID");
-    AInfo->UnitCost = 0;
-    AInfo->TotalCost = 0;
-    AInfo->QTY_OLD = 0;
+    FLines->Connection = Connection();
+    FLines->LoadItemInfo(AInfo, ANewInfo, FStockRecevie, AQuery);
 }
 
 void TfrmStockReceive::LoadLineBatchInfo(int ARow, const QString &APackage, bool ANewInfo, bool, TQorItemInfo *AInfo)
 {
-    TQorConnection &cnn = *Connection();
-    std::unique_ptr<TQorQuery> rows;
-    const bool run = !option(lrAllowNegative);
-    if (run) {
-        const QDateTime date = VoucherDate();
-        const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
-        QString sql = QStringLiteral(
-            "SELECT tblinventory.ID\r\n     , tblinventory.CODE\r\n     , tblinventory.NAME\r\n     , u.NAME AS UNITNAME\r\n"
-            "     , tblinventorycat.NAME AS CAT\r\n     , tbllocation.NAME\r\n     , IB.PACKAGE AS PACKAGE\r\n"
-            "     , IB.EXPIREDDATE\r\n     , IB.LOCATION_ID\r\n     , IB.LOCATION\r\n"
-            "     , round(ifnull(IB.QTY_BALANCE,0),%1) AS BALANCE\r\n     , MIN_IN_STOCK AS `TỒN AN TOÀN`\r\n"
-            "     , tblinventory.MAXRECEIVE\r\n     , datediff(adddate(IB.EXPIREDDATE,tblinventory.DAYBEFOREXPIRED),now())\r\n"
-            "     , IB.SALEPRICE\r\n     , IB.UNITCOST\r\n FROM\r\n  tblinventory\r\n"
-            "LEFT JOIN tblunit ON tblinventory.PURCHASEUNIT_ID = tblunit.ID\r\n"
-            "LEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID = tblinventorycat.ID\r\n"
-            "LEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n")
-                          .arg(decimals);
-        const QString package = option(lrPackageMethod) ? APackage : QString();
-        sql += QStringLiteral("RIGHT JOIN (") +
-               GetStockBalanceSQL(cnn, CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, HeaderStockIDs(),
-                                  package) +
-               QStringLiteral(") AS IB\r\n");
-        sql += QStringLiteral("ON tblinventory.ID = IB.ITEM_ID\r\nLEFT OUTER JOIN tblunit u ON IB.UNIT_ID = u.ID\r\nWHERE "
-                              "IB.ITEM_ID = %1\r\n")
-                   .arg(AInfo->ItemID);
-        sql += QStringLiteral("\r\n") +
-               (package.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(package))) +
-               QStringLiteral("\r\nORDER BY tblinventory.NAME,IB.EXPIREDDATE,IB.PACKAGE");
-        rows = ExecuteOrRaise(cnn, sql);
-    }
-    const bool hasRow = rows && !rows->Eof();
-    if (!hasRow && run)
-        return;
-    if (AInfo->COS_ID == 4) {
-        AInfo->UnitCalc.RATE = 1;
-        if (hasRow)
-            AInfo->UnitCost = rows->FieldByName(QStringLiteral("UNITCOST")).AsFloat();
-        SetNumber(scUnitCost, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
-    }
-    if (hasRow)
-        AInfo->UnitPrice = rows->FieldByName(QStringLiteral("SALEPRICE")).AsFloat();
-    if (AInfo->UnitPrice != 0)
-        SetNumber(scPrice, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
-    if (ANewInfo && !FSelectInForm && hasRow) {
-        if (option(lrPackageMethod)) {
-            grdTK->SetCells(scPackage, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
-            const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
-            grdTK->SetCells(scExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        }
-        if (option(lrAllowLocation) && rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
-            PutCard(scLocation, ARow, edlLocation, rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
-    }
-    if (hasRow)
-        AInfo->QTY_ONHAND = rows->FieldByName(QStringLiteral("BALANCE")).AsFloat();
-    ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    TLineBatchContext context;
+    context.Date = VoucherDate();
+    context.StockIDs = HeaderStockIDs();
+    context.FillBatch = ANewInfo && !FSelectInForm;
+    context.TakePrice = true;
+    context.PriceColumn = scPrice;
+    FLines->Connection = Connection();
+    FLines->LocationLink = edlLocation;
+    FLines->LoadLotBalance(ARow, APackage, AInfo, context);
 }
 
 void TfrmStockReceive::RefreshLineStock(int ARow, TQorItemInfo *AInfo)
@@ -543,81 +447,23 @@ void TfrmStockReceive::RefreshLineStock(int ARow, TQorItemInfo *AInfo)
 
 double TfrmStockReceive::CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *AInfo, bool AUpdateTotal)
 {
-    TQorConnection &cnn = *Connection();
-    const double qty = Number(scQty, ARow);
-    GetUnitCalcInfo(cnn, AInfo->ItemID, CardID(scUnit, ARow), qty, AInfo->UnitCalc);
-    const int location = CardID(scLocation, ARow);
-    if (!(!FStockRecevie || AMethod == 1))
-        return 0;
-    if (AMethod == 4 && AInfo->UnitCalc.QTY <= AInfo->QTY_ONHAND)
-        return 0;
-    const QDateTime date = VoucherDate();
-    TQorDecimal total;
-    int count = 0;
-    TCostItemInfoArray layers;
-    GetCostItems(cnn, CurrentPeriodID, IsEdit() ? int(GetCardID()) : 0, date, AMethod, AInfo->ItemID,
-                 TQorDecimal::FromDouble(AInfo->UnitCalc.QTY), total, count, int(ebtStock->SQLLookup()->ID()), location,
-                 QString(), layers);
-    if (count <= 0)
-        return 0;
-    if (AMethod == 4 && AInfo->UnitCalc.QTY > AInfo->QTY_ONHAND)
-        return SplitLineByBatches(ARow, layers, AUpdateTotal);
-    if (AMethod == 1) {
-        AInfo->UnitCost = layers.front().COST.ToDouble() * AInfo->UnitCalc.RATE;
-        AInfo->QTY_BALANCE = layers.front().QTY.ToDouble();
-        SetNumber(scUnitCost, ARow, AInfo->UnitCost);
-    } else if (AInfo->UnitCost == 0 || !IsEdit()) {
-        AInfo->UnitCost = qty != 0 ? total.ToDouble() / qty : total.ToDouble();
-        AInfo->TotalCost = total.ToDouble();
-        SetNumber(scUnitCost, ARow, AInfo->UnitCost);
-    }
-    return AInfo->UnitCalc.QTY;
-}
-
-double TfrmStockReceive::SplitLineByBatches(int ARow, const std::vector<TCostItemInfo> &ALayers, bool AUpdateTotal)
-{
-    const bool loading = IsLoading;
-    IsLoading = true;
-    double sum = 0;
-    for (std::size_t n = 0; n < ALayers.size(); ++n) {
-        const int target = ARow + int(n);
-        if (n > 0)
-            grdTK->CopyRow(ARow, target, true);
-        TQorItemInfo *info = LineInfo(target);
-        if (!info)
-            continue;
-        const TCostItemInfo &layer = ALayers[n];
-        const double rate = info->UnitCalc.RATE;
-        info->UnitCost = layer.COST.ToDouble() * rate;
-        info->QTY_BALANCE = layer.QTY.ToDouble();
-        info->QTY_ONHAND = layer.ONHAND.ToDouble();
-        if (option(lrPackageMethod) && rate != 0)
-            SetNumber(scQty, target, layer.QTY.ToDouble() / rate);
-        if (layer.SALEPRICE.ToDouble() != 0)
-            SetNumber(scSalePrice, target, layer.SALEPRICE.ToDouble() * rate);
-        SetNumber(scUnitCost, target, layer.COST.ToDouble() * rate);
-        grdTK->SetCells(scPackage, target, layer.PACKAGE);
-        grdTK->SetCells(scExpiredDate, target,
-                        layer.EXPIREDATE.isValid() ? layer.EXPIREDATE.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        if (layer.LOCATION_ID > 0)
-            PutCard(scLocation, target, edlLocation, layer.LOCATION_ID);
-        SetCellComment(scItem, target, QStringLiteral("Tồn kho là: ") + numberText(info->QTY_ONHAND));
-        sum += Number(scQty, target);
-    }
-    IsLoading = loading;
-    if (AUpdateTotal)
+    FLines->Connection = Connection();
+    FLines->LocationLink = edlLocation;
+    TLineCostContext context;
+    context.Issue = !FStockRecevie;
+    context.IsEdit = IsEdit();
+    context.VoucherID = IsEdit() ? int(GetCardID()) : 0;
+    context.Date = VoucherDate();
+    context.StockID = int(ebtStock->SQLLookup()->ID());
+    // A line of goods costed by batch splits only when its own batch does not cover it.
+    context.SplitWhenShort = true;
+    const double covered = FLines->CalcLineIssueCost(ARow, AMethod, AInfo, context);
+    if (AMethod == 4 && covered > 0 && AUpdateTotal)
         grdTK->ReOrderValue(-1);
-    return sum;
+    return covered;
 }
 
 void TfrmStockReceive::ShowStockComment(int ARow, double AQty, const QString &AText)
 {
-    if (!AText.isEmpty()) {
-        SetCellComment(scItem, ARow, AText);
-        return;
-    }
-    QString text = QStringLiteral("Tồn kho là: ") + numberText(AQty);
-    if (AQty == 0)
-        text += QStringLiteral("\r\nSố lượng Tồn kho phụ thuộc vào việc chọn Kho và Ngày CT.");
-    SetCellComment(scItem, ARow, text);
+    FLines->ShowStockComment(ARow, AQty, AText);
 }

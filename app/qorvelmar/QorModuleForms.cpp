@@ -12,6 +12,7 @@
 #include "reports/forms/charts/QorChartReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
 #include "shell/QorCardChooser.h"
 #include "shell/QorCommandDispatcher.h"
 #include "stock/QorCashVoucher.h"
@@ -31,6 +32,7 @@ void RegisterModuleForms()
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();
+    RegisterSalesInvoiceForms();
     RegisterStockForms();
     RegisterCashForms();
     RegisterPaymentForms();

@@ -7,6 +7,7 @@
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorFormRegistry.h"
@@ -25,6 +26,8 @@
 #include "shell/QorTransStamps.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -90,15 +93,16 @@ bool IsAutoCode(const QString &ANumber)
     return ANumber.trimmed().compare(QStringLiteral("#AutoCode"), Qt::CaseInsensitive) == 0;
 }
 
-QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew)
+QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
+                           const QString &APrefix)
 {
     if (IsAutoCode(ANumber))
         return AIsNew || ACurrent.isEmpty() ? AKindText : ACurrent;
-    const QString part = QStringLiteral(" Số: [") + ANumber + u']';
+    const QString part = APrefix + ANumber + u']';
     if (AIsNew || ACurrent.isEmpty())
         return AKindText + part;
     // Each exit would otherwise add another number behind the last one.
-    static const QRegularExpression trailing(QStringLiteral(" Số: \\[[^\\]]*\\]$"));
+    const QRegularExpression trailing(QRegularExpression::escape(APrefix) + QStringLiteral("[^\\]]*\\]$"));
     QString text = ACurrent;
     text.remove(trailing);
     return text + part;
@@ -523,4 +527,50 @@ TQorCardDetails LineGoodsCard(const TQorCardDetails &AColumn, int AID, const QSt
     goods.HasArrayResult = false;
     goods.ArrayResult.clear();
     return goods;
+void SetUpVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                        bool AContains, int ADisplay)
+{
+    ALookup.SetConnection(AConnection);
+    if (AType != ctUnknown)
+        ALookup.SetCardType(AType);
+    if (!ASql.isEmpty())
+        ALookup.SetSQL(ASql);
+    if (AContains)
+        ALookup.SearchType = stContains;
+    if (ADisplay >= 0)
+        ALookup.DisplayFieldIndex = ADisplay;
+    ALookup.UpdateItemsLater = true;
+    ALookup.EnableCheck = true;
+    ALookup.SetEnableSQLLookup(true);
+}
+
+QString VoucherCostComment()
+{
+    return QStringLiteral(
+        "Giá vốn có thể sai vì các lý do sau:\r\n1. Xuất âm kho\r\n2. Ngày xuất < ngày nhập của số lượng hàng cần xuất\r\n"
+        "3. Có ít nhất một chứng từ đã sửa lại nhưng chưa chạy chức năng \"Tính lại giá vốn\".\r\n"
+        "Khi cần tính lại giá vốn của tất cả hàng hóa, vào menu \"Công cụ->Tính lại giá vốn\" để chạy tự động.");
+}
+
+QString VoucherAccountsSql()
+{
+    return QStringLiteral(
+        "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
+        "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
+        "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+}
+
+bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent,
+                        const std::function<QString(int ACol, int ARow)> &AComment)
+{
+    if (!AGrid || AWatched != AGrid->viewport() || AEvent->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(AEvent);
+    const QModelIndex index = AGrid->indexAt(help->pos());
+    const QString text = index.isValid() ? AComment(index.column(), index.row()) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, AGrid);
+    return true;
 }

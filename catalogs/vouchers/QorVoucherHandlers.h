@@ -11,11 +11,15 @@
 
 #include <QDateTime>
 
+#include <QRect>
+
 #include <functional>
 
 class QLabel;
 class QPushButton;
 class QWidget;
+class QEvent;
+class QObject;
 class TQorComboBox;
 class TQorItemsGrid;
 class TQorDateEdit;
@@ -27,6 +31,7 @@ class DataSet;
 class TQorEditBtnEditLink;
 class TfrmCoreCardList;
 class TQorStringGrid;
+class TQorSQLLookup;
 
 // Switches a form's event flag off for a scope and back on at its end, also when an exception
 // passes.
@@ -56,9 +61,11 @@ void VoucherValidRow(TQorStringGrid *AGrid, int ARow, bool &AValid, bool &AEnabl
 void VoucherDeleteKey(TQorStringGrid *AGrid, int &AKey, const std::function<void()> &ATotals);
 
 // The description of a voucher after its number field is left: the voucher kind's text alone
-// while the number is "#AutoCode", else that text with " Số: [number]". A description that already
-// ends with a number part gets the new number in its place.
-QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew);
+// while the number is "#AutoCode", else that text with APrefix, the number and "]" (" Số: [number]"
+// unless the voucher writes it otherwise). A description that already ends with a number part
+// gets the new number in its place.
+QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
+                           const QString &APrefix = QStringLiteral(" Số: ["));
 // Whether the form's number box still asks for a number to be drawn.
 bool IsAutoCode(const QString &ANumber);
 
@@ -159,6 +166,34 @@ QString quoted(const QString &AText);
 // date now, the later issues' included, inside the caller's transaction.
 void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QString &ADetailTable,
                         const QString &AOldItemIDs, const QDateTime &AStoredDate, const QDateTime &ADate);
+// A lookup of a voucher's header or line grid: bound to AConnection, of the card kind AType (none
+// for ctUnknown) listed by ASql (the kind's own list when empty), searching anywhere in the text
+// with AContains, showing field ADisplay (kept when -1), its list read at first use and a typed
+// text that names no card taken to the catalog list.
+void SetUpVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                        bool AContains = false, int ADisplay = -1);
+
+// A cell's comment (stock on hand, an over-issue) shows as its tooltip: true when AEvent was the
+// tooltip event of AGrid's cells and was answered.
+bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent,
+                        const std::function<QString(int ACol, int ARow)> &AComment);
+
+// The hint on the unit-cost heading of a sale's lines: why the cost shown may be wrong and how
+// to have it worked out again.
+QString VoucherCostComment();
+// The accounts a line's debit and credit cells list, with their categories.
+QString VoucherAccountsSql();
+
+// A control of a voucher's header: its name, its place and its label (none when empty).
+template <class TControl>
+TControl *PlaceVoucherControl(TControl *AControl, const QString &AName, const QString &ACaption, QRect AGeometry)
+{
+    AControl->setObjectName(AName);
+    AControl->setGeometry(AGeometry);
+    if (!ACaption.isEmpty())
+        AControl->SetLabelCaption(ACaption);
+    return AControl;
+}
 
 // The approval-status box of a voucher: the statuses from AConnection, "1" chosen.
 void SetUpVoucherStatus(TQorComboBox *AStatus, TQorConnection *AConnection);

@@ -13,6 +13,11 @@
 #include "controls/QorSmallChoiceDate.h"
 #include "sales/QorListInventory.h"
 #include "sales/QorTransList.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorCommandTables.h"
 #include "shell/QorCompanyInfo.h"
@@ -21,6 +26,8 @@
 #include "framework/QorCardButtons.h"
 
 #include <QDir>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QDialog>
 #include <QTabWidget>
 #include <QToolButton>
@@ -80,16 +87,16 @@ const WalkRow kWalk[] = {
     {28, "Danh mục nhóm vụ việc", "list and card", "no rights"},
     {29, "Danh mục vụ việc", "list and card", "no rights"},
     {32, "Danh mục kho", "list and card", "no rights"},
-    {38, "Đặt hàng nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {39, "Báo giá từ nhà cung cấp", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {40, "Mua hàng - Nhập kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {38, "Đặt hàng nhà cung cấp", "list and card", "no rights"},
+    {39, "Báo giá từ nhà cung cấp", "list and card", "no rights"},
+    {40, "Mua hàng - Nhập kho", "list and card", "no rights"},
     {41, "Thanh toán nhà cung cấp", "list and card", "no rights"},
-    {42, "Hàng mua trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {43, "Đơn đặt hàng từ khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {44, "Báo giá gửi khách hàng", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {45, "Bán hàng - Xuất kho", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {42, "Hàng mua trả lại", "list and card", "no rights"},
+    {43, "Đơn đặt hàng từ khách hàng", "list and card", "no rights"},
+    {44, "Báo giá gửi khách hàng", "list and card", "no rights"},
+    {45, "Bán hàng - Xuất kho", "list and card", "no rights"},
     {46, "Khách hàng thanh toán", "list and card", "no rights"},
-    {47, "Hàng bán bị trả lại", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {47, "Hàng bán bị trả lại", "list and card", "no rights"},
     {48, "Nhập kho - Mua", "list and card", "list and card"},
     {49, "Xuất kho - Bán", "list and card", "no rights"},
     {58, "Phiếu thu", "list and card", "no rights"},
@@ -104,8 +111,8 @@ const WalkRow kWalk[] = {
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
-    {96, "Bán hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
+    {95, "Mua hàng dịch vụ", "list and card", "no rights"},
+    {96, "Bán hàng dịch vụ", "list and card", "no rights"},
     {97, "Sổ nhật ký chung", "list and card", "no rights"},
     {98, "Nhập kho nội bộ", "list and card", "no rights"},
     {99, "Hàng mua trả lại", "list and card", "no rights"},
@@ -491,6 +498,159 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     }
     main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
+}
+
+// Opens the sales command's voucher list as the menu does and a new invoice from its New button;
+// AFill works on the invoice, which is then closed unsaved. Answers the class that opened.
+QString withNewSaleInvoice(TfrmMain &AMain, TQorConnection *AConnection,
+                           const std::function<void(TfrmPurchaseInvoice &)> &AFill)
+{
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 45;
+    QWidget *form = nullptr;
+    AMain.DoCommand(info, &form);
+    auto *list = qobject_cast<TfrmTransList *>(form);
+    if (!list || !list->CardDetailsForm)
+        return QStringLiteral("no list");
+    QString opened;
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        if (auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog)) {
+            AFill(*invoice);
+            invoice->DoDirty(nullptr, false);
+        }
+        ADialog.reject();
+    });
+    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+    cards.GetParams(list, list, AConnection, nullptr, list->CardDetails(), false, 0, false);
+    cards.Execute(list, false, false, false);
+    AMain.CloseChildForms();
+    return opened;
+}
+
+// A sale invoice reached as a user reaches it: the sales command opens the voucher list, whose
+// New button opens the invoice; the header and the totals are filled as a clerk would fill them.
+// When QOR_SHOT_DIR names a folder the invoice is pictured there.
+TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
+{
+    signInToCompany();
+    SessionInfo[lrNumToWordsLang] = 1;
+    Exec(QStringLiteral(
+        "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+        " (97001, 'KH97', 'Cửa hàng tạp hóa Đức Thành', 0, '5 Trần Phú, Quận Hải Châu, Đà Nẵng', '0401234567');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID) VALUES"
+        " (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2), (97002, 'TRA01', 'Trà xanh Thái Nguyên', 1, 2),"
+        " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
+
+    QString title, tab;
+    QStringList totals;
+    const QString opened = withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
+        invoice->ebtOBJECT_ID->SQLLookup()->SetID(97001);
+        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
+        invoice->edtCODE->setText(QStringLiteral("BH000017"));
+        emit invoice->edtCODE->editingFinished();
+        const struct
+        {
+            int item;
+            const char *qty, *price, *percent, *discount, *amount, *tax;
+        } lines[] = {{97001, "10", "120000", "5", "60000", "1140000", "114000"},
+                     {97002, "4", "35500", "5", "7100", "134900", "13490"},
+                     {97003, "3", "9995", "5", "1500", "28485", "2849"}};
+        TQorItemsGrid *grid = invoice->grdTK;
+        for (int i = 0; i < 3; ++i) {
+            const int row = i + 1;
+            grid->SetCellCardDetailsID(icItem, row, invoice->edlInventory, lines[i].item);
+            grid->SetCells(icName, row, grid->GetCellCardDetails(icItem, row)->NAME);
+            grid->SetCells(icLine, row, QString::number(row));
+            grid->SetCells(icQty, row, QString::fromLatin1(lines[i].qty));
+            grid->SetCells(icPrice, row, QString::fromLatin1(lines[i].price));
+            grid->SetCells(icDiscount, row, QString::fromLatin1(lines[i].discount));
+            grid->SetCells(icAmount, row, QString::fromLatin1(lines[i].amount));
+            grid->SetCells(icTaxAmount, row, QString::fromLatin1(lines[i].tax));
+        }
+        invoice->DoUpdateCountCodes();
+        invoice->ebtTAX_ID->SQLLookup()->SetID(5);
+        invoice->edtDISCOUNTING->setText(QStringLiteral("50000"));
+        emit invoice->edtDISCOUNTING->editingFinished();
+        invoice->edtORTHEREXPENSES->setText(QStringLiteral("1000"));
+        emit invoice->edtORTHEREXPENSES->editingFinished();
+        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
+        invoice->edtPaymented->setText(QStringLiteral("400000"));
+        emit invoice->edtPaymented->editingFinished();
+        title = invoice->windowTitle();
+        tab = invoice->pcInvoice->tabText(invoice->pcInvoice->indexOf(invoice->tabInvoiceAuto));
+        for (const TQorEdit *edit : {invoice->edtItemsAmount, invoice->edtTax, invoice->edtPayment, invoice->edtTotal})
+            totals << TQorDecimal::FromDouble(edit->FloatValue()).ToString();
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (!folder.isEmpty()) {
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("sale-invoice.png"))));
+        }
+    });
+    Exec(QStringLiteral("DELETE FROM tblcustomer WHERE ID = 97001; DELETE FROM tblinventory WHERE ID BETWEEN 97001 AND 97003;"
+                        "DELETE FROM tblstock WHERE ID = 97001"));
+
+    EXPECT_EQ(opened, QStringLiteral("TfrmPurchaseInvoice"));
+    EXPECT_EQ(title, QStringLiteral("BÁN HÀNG - XUẤT KHO"));
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("1303385"), QStringLiteral("130439"), QStringLiteral("1384824"),
+                                   QStringLiteral("984824")}));
+    EXPECT_EQ(tab, QStringLiteral("(2) CHỨNG TỪ TẠO TỰ ĐỘNG")) << "the issue, and the receipt of what was paid";
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// A sale of more than the store holds, copied without questions, keeps its quantity and says so
+// in the comment of the quantity cell, shown when the pointer rests on it; pictured when
+// QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, ASaleBeyondTheStockCommentsItsQuantity)
+{
+    signInToCompany();
+    Exec(QStringLiteral(
+        "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE) VALUES"
+        " (97001, 'BIA01', 'Bia Sài Gòn Special', 1, 1, 97001, 97001, 97001, 18000);"
+        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
+    QString comment;
+    withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
+        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
+        invoice->SetDisplayAlert(false);
+        invoice->grdTK->SetCellCardDetailsID(icItem, 1, invoice->edlInventory, 97001);
+        invoice->EditCellDone(invoice->grdTK, icItem, 1, true);
+        invoice->grdTK->SetCells(icQty, 1, QStringLiteral("5"));
+        invoice->EditCellDone(invoice->grdTK, icQty, 1, false);
+        comment = invoice->CellComment(icQty, 1);
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (!folder.isEmpty()) {
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            QWidget *cells = invoice->grdTK->viewport();
+            const QPoint at = invoice->grdTK->visualRect(invoice->grdTK->model()->index(1, icQty)).center();
+            QHelpEvent hover(QEvent::ToolTip, at, cells->mapToGlobal(at));
+            QApplication::sendEvent(cells, &hover);
+            QCoreApplication::processEvents();
+            QImage picture = invoice->grab().toImage();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->inherits("QTipLabel")) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(invoice->mapFromGlobal(top->pos()), top->grab());
+                }
+            QDir().mkpath(folder);
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("sale-over-issue.png"))));
+        }
+    });
+    Exec(QStringLiteral("DELETE FROM tblunitcalc WHERE ITEM_ID = 97001; DELETE FROM tblinventory WHERE ID = 97001;"
+                        "DELETE FROM tblunit WHERE ID = 97001; DELETE FROM tblstock WHERE ID = 97001"));
+    EXPECT_EQ(comment, QStringLiteral("Vượt tồn kho là: 5 chai\r\nXuất âm sẽ làm giá vốn tính sai."));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,157 @@
+#include "sales/invoice/QorInvoiceCalc.h"
+
+#include "shell/QorAccountServices.h"
+
+#include <algorithm>
+
+namespace {
+
+const TQorDecimal kHundred(100);
+
+bool oneOf(int AValue, std::initializer_list<int> AList)
+{
+    return std::find(AList.begin(), AList.end(), AValue) != AList.end();
+}
+
+} // namespace
+
+TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces)
+{
+    if (APlaces >= TQorDecimal::Places)
+        return AValue;
+    TQorDecimal::Raw step = 1;
+    for (int i = std::max(APlaces, 0); i < TQorDecimal::Places; ++i)
+        step *= 10;
+    const TQorDecimal::Raw raw = AValue.RawValue();
+    const TQorDecimal::Raw half = raw < 0 ? -step / 2 : step / 2;
+    return TQorDecimal::FromRaw((raw + half) / step * step);
+}
+
+int TInvoiceDecimals::Of(int ACol) const
+{
+    if (oneOf(ACol, {icQty, icActQty, icQtyLoss}))
+        return Quantity;
+    if (oneOf(ACol, {icPrice, icSalePrice, icPrice2, icAmount2, icDiscountUnit, icDiscount, icAmount, icImportTaxAmount,
+                     icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport, icOtherCosts}))
+        return Money;
+    return -1;
+}
+
+TQorDecimal TInvoiceDecimals::Round(int ACol, TQorDecimal AValue) const
+{
+    const int places = Of(ACol);
+    return places < 0 ? AValue : RoundDecimal(AValue, places);
+}
+
+void UpdateInvoiceRowTax(TInvoiceRow &ARow, const TInvoiceRowRules &ARules)
+{
+    if (!ARow.HasTax)
+        return;
+    const TQorDecimal base = ARow[icAmount] + ARow[icImportTaxAmount] + ARow[icExciseTax];
+    ARow[icTaxAmount] = ARules.Decimals.Round(icTaxAmount, TQorDecimal::MulDiv(base, ARow.TaxRate, kHundred));
+}
+
+void UpdateInvoiceRow(TInvoiceRow &ARow, int ACol, const TInvoiceRowRules &ARules)
+{
+    const TInvoiceDecimals &dec = ARules.Decimals;
+    const auto put = [&](int ACell, TQorDecimal AValue) { ARow[ACell] = dec.Round(ACell, AValue); };
+
+    const bool secondUnit = !ARow[icPrice2].IsZero();
+    const int qtyCol = secondUnit ? icActQty : icQty;
+    const int priceCol = secondUnit ? icPrice2 : icPrice;
+    const TQorDecimal net = ARow[qtyCol] - ARow[icQtyLoss];
+    const TQorDecimal net2 = ARow[icActQty] - ARow[icQtyLoss];
+
+    if (ACol == icDiscountPercent || ACol == icDiscountUnit) {
+        if (ACol == icDiscountPercent || ARow[icDiscountUnit].IsZero())
+            put(icDiscountUnit, TQorDecimal::MulDiv(ARow[icPrice], ARow[icDiscountPercent], kHundred));
+        put(icDiscount, TQorDecimal::Mul(ARow[icDiscountUnit], net));
+    }
+    const TQorDecimal discount = ARow[icDiscount];
+    if (ACol != icAmount &&
+        (ARow[icAmount].IsZero() || oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit,
+                                                 icDiscount, icQtyLoss}))) {
+        const TQorDecimal gross = TQorDecimal::Mul(net, ARow[priceCol]);
+        put(icAmount, (ARules.PricesIncludeTax ? TQorDecimal::MulDiv(gross, kHundred, kHundred + ARow.TaxRate) : gross) -
+                          discount);
+    }
+    if (ACol != icAmount2 &&
+        (ARow[icAmount2].IsZero() || oneOf(ACol, {icActQty, icPrice2, icDiscountPercent, icDiscountUnit, icDiscount})))
+        put(icAmount2, TQorDecimal::Mul(ARow[icPrice2], net2) - discount);
+    if (oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit, icDiscount, icAmount,
+                     icQtyLoss})) {
+        if (ARow.HasImportTax && (ARules.IsNew || ARow[icImportTaxAmount].IsZero() || ARow.ItemReplaced))
+            put(icImportTaxAmount, TQorDecimal::MulDiv(ARow[icAmount], ARow.ImportTaxRate, kHundred));
+        if (ARules.IsNew || ARow.ItemReplaced)
+            put(icExciseTax, TQorDecimal::MulDiv(ARow[icAmount], ARow.ExciseTaxRate, kHundred));
+        UpdateInvoiceRowTax(ARow, ARules);
+    }
+}
+
+void PriceFromTypedAmount(TInvoiceRow &ARow, const TInvoiceRowRules &ARules)
+{
+    if (ARow[icQty].IsZero())
+        return;
+    const int qtyCol = ARules.IsService || !ARow[icPrice].IsZero() ? icQty : icActQty;
+    const TQorDecimal net = ARules.IsService ? ARow[qtyCol] : ARow[qtyCol] - ARow[icQtyLoss];
+    if (net.IsZero())
+        return;
+    ARow[icPrice] = ARules.Decimals.Round(icPrice, TQorDecimal::Div(ARow[icAmount] + ARow[icDiscount], net));
+}
+
+TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput)
+{
+    TInvoiceTotals t;
+    for (const TInvoiceRow &row : AInput.Rows) {
+        t.ItemsAmount += row[icAmount];
+        t.ImportTax += row[icImportTaxAmount];
+        t.ExciseTax += row[icExciseTax];
+        t.EnvironmentTax += row[icEnvironmentTax];
+        t.Insurance += row[icInsurance];
+        t.Transport += row[icTransport];
+        t.OtherCosts += row[icOtherCosts];
+        t.Tax += row[icTaxAmount];
+        t.TotalCost += RoundDecimal(TQorDecimal::Mul(row[icQty], row[icUnitCost]), AInput.MoneyDecimals);
+        t.TotalQty += row[icQty];
+    }
+    t.Tax += RoundDecimal(TQorDecimal::MulDiv(t.OtherCosts, AInput.HeaderTaxRate, kHundred), AInput.MoneyDecimals);
+    // The import and excise taxes are shown but never paid to the partner on this voucher.
+    t.Payment = t.ItemsAmount + t.Tax + t.OtherCosts + t.Transport + t.EnvironmentTax + t.Insurance - AInput.Discount;
+    t.Paid = AInput.IsCredit ? AInput.Paid : t.Payment;
+    t.Remaining = t.Payment - t.Paid;
+    return t;
+}
+
+std::vector<std::optional<TQorDecimal>> SpreadOtherCosts(const std::vector<std::pair<TQorDecimal, bool>> &APrices,
+                                                        TQorDecimal AAmount, int ADecimals)
+{
+    std::vector<std::optional<TQorDecimal>> out(APrices.size());
+    TQorDecimal sum;
+    for (const auto &[price, hasItem] : APrices)
+        sum += price;
+    if (sum.IsZero())
+        return out;
+    for (std::size_t i = 0; i < APrices.size(); ++i)
+        if (APrices[i].second)
+            out[i] = RoundDecimal(TQorDecimal::MulDiv(AAmount, APrices[i].first, sum), ADecimals);
+    return out;
+}
+
+TQorDecimal PriceWithTax(TQorDecimal APrice, TQorDecimal ARate, bool AInclude, int ADecimals)
+{
+    const TQorDecimal factor = kHundred + ARate;
+    if (factor.IsZero())
+        return APrice;
+    return RoundDecimal(AInclude ? TQorDecimal::MulDiv(APrice, factor, kHundred)
+                                 : TQorDecimal::MulDiv(APrice, kHundred, factor),
+                        ADecimals);
+}
+
+TPaymentMode PaymentModeOfCategory(int AAccountCatID)
+{
+    TPaymentMode mode;
+    mode.IsCredit = !IsPaidAccountCat(AAccountCatID);
+    mode.IsMoney = IsCashAccountCat(AAccountCatID);
+    mode.IsAdvancePayment = AAccountCatID == 27;
+    return mode;
+}

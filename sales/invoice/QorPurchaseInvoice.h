@@ -1,0 +1,311 @@
+#pragma once
+// The purchase and sale voucher: one form for purchase and sale invoices, orders and quotes from
+// suppliers and to customers, service invoices and returns of goods. The voucher type, from the
+// command that opened the form or the stored voucher, decides the side, the kind, the line
+// table, the captions and which parts of the screen show; an invoice also makes a stock voucher
+// and a cash voucher with itself, shown on the second page of the header.
+//
+// The header reacts to what the user chooses: the partner fills its name, tax code and address,
+// the payment kind decides whether the voucher is paid at once or on credit and gives the lines
+// their payment account, the stock goes to the lines, the other costs are spread over the lines
+// by unit price, and the totals follow every change.
+#include "catalogs/vouchers/QorVoucherCurrency.h"
+#include "framework/QorCustomInvoiceForm.h"
+#include "reports/engine/QorTypesApp.h"
+#include "sales/invoice/QorInvoiceCalc.h"
+#include "sales/invoice/QorInvoiceKinds.h"
+#include "catalogs/vouchers/QorVoucherLines.h"
+#include "shell/QorItemInfo.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPair>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TQorCheckBox;
+class TQorComboBox;
+class TQorDateEdit;
+class TQorDateEditLink;
+class TQorEdit;
+class TQorEditBtn;
+class TQorEditBtnEditLink;
+class TQorItemsGrid;
+class TQorMemo;
+class TQorSQLLookup;
+
+class TfrmPurchaseInvoice : public TfrmCustomInvoice
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmPurchaseInvoice(QWidget *AParent = nullptr);
+    ~TfrmPurchaseInvoice() override;
+
+    // --- header ------------------------------------------------------------------------------------
+    QLabel *lbInvoice = nullptr;
+    QTabWidget *pcInvoice = nullptr;
+    QWidget *tstProfile = nullptr;
+    QWidget *tabInvoiceAuto = nullptr;
+    TQorEditBtn *ebtInvoiceType = nullptr;
+    TQorEdit *edtCODE = nullptr;
+    TQorEdit *edtSYMBOL = nullptr;
+    TQorEdit *edtCODEDOC = nullptr;
+    TQorDateEdit *dedBILLDATE = nullptr;
+    TQorDateEdit *dedPOSTEDDATE = nullptr;
+    QLabel *lblObject = nullptr;
+    TQorCheckBox *chbSearchInCard = nullptr;
+    TQorEditBtn *ebtOBJECT_ID = nullptr;
+    TQorMemo *memOBJECTNAME = nullptr;
+    TQorEdit *edtTAXCODE = nullptr;
+    TQorMemo *memADDRESS = nullptr;
+    TQorEdit *edtTel = nullptr;
+    TQorMemo *edtOrderAddress = nullptr;
+    TQorEditBtn *ebtCURRENCY_ID = nullptr;
+    TQorEdit *edtRATE = nullptr;
+    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
+    TQorEdit *edtS_P_PERSON = nullptr;
+    TQorEditBtn *ebtTAX_ID = nullptr;
+    TQorCheckBox *chbISINCLUDETAX = nullptr;
+    TQorEditBtn *ebtPAYMENTKIND_ID = nullptr;
+    TQorEditBtn *ebtPAYMENTKIND2_ID = nullptr;
+    TQorDateEdit *dedPROMISEDATE = nullptr;
+    TQorEditBtn *ebtStockIssue = nullptr;
+    QLabel *lblStockIssue = nullptr;
+    TQorEditBtn *ebtOrderID = nullptr;
+    TQorEditBtn *ebtContract = nullptr;
+    TQorMemo *memNAME = nullptr;
+    TQorComboBox *cbInvoiceStatus = nullptr;
+    TQorEditBtn *ebtInvBarcode = nullptr;
+    QLabel *lbInvName = nullptr;
+
+    // --- amounts -----------------------------------------------------------------------------------
+    QWidget *pnAmounts = nullptr;
+    QWidget *pnOtherAmounts = nullptr;
+    TQorEdit *edtORTHEREXPENSES = nullptr;
+    TQorEdit *edtINSURANCE = nullptr;
+    TQorEdit *edtEXCISETAX = nullptr;
+    TQorEdit *edtTRANSPORTAMOUNT = nullptr;
+    TQorEdit *edtENVIRONMENTALTAX = nullptr;
+    TQorEdit *edtDISCOUNTING = nullptr;
+    TQorEdit *edtPaymented = nullptr;
+    TQorEdit *edtItemsAmount = nullptr;
+    TQorEdit *edtImportTax = nullptr;
+    TQorEdit *edtTax = nullptr;
+    TQorEdit *edtPayment = nullptr;
+    TQorEdit *edtTotal = nullptr;
+    TQorEdit *edtTotalCOS = nullptr;
+    TQorEdit *edtTotalQty = nullptr;
+    QLabel *lblCurrency = nullptr;
+    QPushButton *cmdTransferDiscount = nullptr;
+
+    // --- the linked vouchers' page ------------------------------------------------------------------
+    QGroupBox *grImportIssue = nullptr;
+    TQorEdit *edtImportIssueCODE = nullptr;
+    TQorMemo *mmImportIssueDesc = nullptr;
+    TQorEdit *edtImportIssueDoc = nullptr;
+    TQorEdit *edtImportIssueSymbol = nullptr;
+    QGroupBox *grReceivePayment = nullptr;
+    TQorEdit *edtReceivePaymentCODE = nullptr;
+    TQorMemo *mmReceivePaymentDesc = nullptr;
+    TQorEdit *edtReceivePaymentDoc = nullptr;
+
+    // --- lines -------------------------------------------------------------------------------------
+    TQorItemsGrid *grdTK = nullptr;
+    QPushButton *AddRow = nullptr;
+    QPushButton *RemoveRow = nullptr;
+    QMenu *mnOptions = nullptr;
+    QMenu *mnPrints = nullptr;
+    QAction *mnSearch = nullptr;
+    TQorEditBtnEditLink *edlInventory = nullptr;
+    TQorEditBtnEditLink *edlUnit = nullptr;
+    TQorEditBtnEditLink *edlTax = nullptr;
+    TQorEditBtnEditLink *edlImportTax = nullptr;
+    TQorEditBtnEditLink *edlDebit = nullptr;
+    TQorEditBtnEditLink *edlCreat = nullptr;
+    TQorEditBtnEditLink *edlStock = nullptr;
+    TQorEditBtnEditLink *edlstockissue = nullptr;
+    TQorEditBtnEditLink *edlJob = nullptr;
+    TQorEditBtnEditLink *edlVehicle = nullptr;
+    TQorEditBtnEditLink *edlExpenseObject = nullptr;
+    TQorEditBtnEditLink *edlLocation = nullptr;
+    TQorEditBtnEditLink *edlOBJECT = nullptr;
+    TQorEditBtnEditLink *edlOrderID = nullptr;
+    TQorDateEditLink *edlExpireDate = nullptr;
+
+    // --- the voucher's kind ------------------------------------------------------------------------
+    bool IsPurchase() const { return FKind.IsPurchase; }
+    bool IsReturn() const;
+    bool IsService() const { return FIsService; }
+    bool IsOrder() const { return FIsOrder; }
+    bool IsQuote() const { return FIsQuote; }
+    bool IsMoney() const { return FIsMoney; }
+    bool IsCredit() const { return FIsCredit; }
+    bool IsAdvancePayment() const { return FIsAdvancePayment; }
+    int PaymentAccountID() const { return FPaymentAccountID; }
+    int PaymentAccountID2() const { return FPaymentAccountID2; }
+    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
+    const TInvoiceKindInfo &Kind() const { return FKind; }
+    QString DetailTable() const { return tblDetail; }
+    QString DefaultName() const { return FsName; }
+    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
+    int InvoiceTypeID() const;
+    void SetInvoiceTypeID(int AValue);
+    QColor QuoteColor() const { return FQuoteColor; }
+    QColor OrderColor() const { return FOrderColor; }
+    QColor ReturnColor() const { return FReturnColor; }
+    QColor InvoiceColor() const { return FInvoiceColor; }
+    void SetQuoteColor(const QColor &AValue);
+    void SetOrderColor(const QColor &AValue);
+    void SetReturnColor(const QColor &AValue);
+    void SetInvoiceColor(const QColor &AValue);
+    // The grid's background, as the voucher's kind paints it.
+    QColor GridColor() const;
+
+    // --- screen ------------------------------------------------------------------------------------
+    virtual void ShowHideInvoiceAuto();
+    virtual void DoSetupScreenByTransTypeID();
+    virtual void DoGetSearchText(const TQorSQLLookup *ASender, QString &AText);
+    virtual void DoUpdateTotal();
+    void AddRowClick();
+    // The key column's heading counts the lines that hold an item.
+    void DoUpdateCountCodes();
+
+    // --- lines --------------------------------------------------------------------------------------
+    // The line rules of column ACol for row ARow (ADisableEvent: the program made the change, no
+    // navigation); false only when the user cancels an over-issue.
+    bool EditCellDone(QObject *ASender, int ACol, int ARow, bool ADisableEvent);
+    // The line's amounts after column ACol changed.
+    virtual void DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal);
+    TQorItemInfo *LineInfo(int ARow) const;
+    // Barcode entry: "code" or "code-batch" adds the goods as a line, or one more of them.
+    void ebtInvBarcodeFound(bool AFound);
+    void ebtInvBarcodeKeyEnter();
+    // A new line of the goods after the last line, with the batch of the last scan; its row.
+    int PutCode(int AItemID, double AQty);
+    QString Package() const { return FPackage; }
+    void CanEditCell(int ARow, int ACol, bool &ACanEdit) const;
+    // Stock messages as message boxes, else as cell comments (off while lines are copied).
+    void SetDisplayAlert(bool AValue) { FDisplayAlert = AValue; }
+
+    // --- header events -----------------------------------------------------------------------------
+    void ebtInvoiceTypeFound(bool AFound);
+    void ebtOBJECT_IDFound(bool AFound);
+    void ebtCURRENCY_IDFound(bool AFound);
+    void edtRATEExit();
+    void ebtPAYMENTKIND_IDFound(bool AFound);
+    void ebtPAYMENTKIND2_IDFound(bool AFound);
+    // The stock (AStockChosen) or the contract was chosen.
+    void ebtStockIssueFound(bool AFound, bool AStockChosen = true);
+    void edtCODEExit();
+    void dedBILLDATEExit();
+    void edtDISCOUNTINGExit();
+    void edtORTHEREXPENSESExit();
+    void edtPaymentedChange();
+    void edtPaymentedDblClick();
+    void edtPaymentedExit();
+    void chbISINCLUDETAXClick();
+    void chbSearchInCardClick();
+
+    // --- voucher steps -----------------------------------------------------------------------------
+    void DoGetFormInfo() override;
+    bool DoSetConnectionToCtrls() override;
+    void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
+    void DoCreateActions() override;
+    void DoClear() override;
+    bool DoLoadData() override;
+    bool DoCheckEmpty() override;
+    bool DoRecordData() override;
+
+    // A number cell of the line grid, exact (0 when the cell holds no number).
+    TQorDecimal Cell(int ACol, int ARow) const;
+    // Writes a number to a cell, rounded to the column's decimals.
+    void SetCell(int ACol, int ARow, TQorDecimal AValue);
+    TInvoiceDecimals Decimals() const;
+    // Whether the line holds an item code.
+    bool LineFilled(int ARow) const;
+    // The comment shown on a cell (a heading's hint, the stock on hand); empty for none.
+    QString CellComment(int ACol, int ARow) const { return FComments.value({ACol, ARow}); }
+    void SetCellComment(int ACol, int ARow, const QString &AText);
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void BuildHeader();
+    void BuildAmounts();
+    void BuildLinkedPage();
+    void BuildGrid();
+    void BuildMenus();
+    void SetupLookups();
+    void SetupGridEditors();
+    void SetupBarcodeBox();
+    void LayoutForm();
+    void PaintGrid(const QColor &AColor);
+    // The rate of a tax (0 when there is none or it is gone).
+    TQorDecimal TaxRate(qint64 ATaxID) const;
+    // Gives every line with an item code the card AID in column ACol through the editor ALink.
+    void SetColumnCard(int ACol, TQorEditBtnEditLink *ALink, qint64 AID);
+    QString NextCashNumber() const;
+    // The account of the payment kind on the voucher's side (0 for none).
+    int PaymentKindAccount(qint64 AKindID) const;
+    TQorDecimal Amount(const TQorEdit *AEdit) const;
+    // Line rules.
+    bool HasCard(int ACol, int ARow) const;
+    int CardID(int ACol, int ARow) const;
+    TVoucherLineEngine &Lines();
+    QDateTime VoucherDate() const;
+    double ItemBalance(TQorItemInfo *AInfo, int ARow);
+    bool GoodsInvoice() const;
+    void ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
+    void RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AItemUnchanged);
+    void UpdateRowCost(int ARow, TQorItemInfo *AInfo);
+    bool QuantityChanged(int ARow, bool ADisableEvent, TQorItemInfo *AInfo);
+    TInvoiceRowRules RowRules(const TQorItemInfo *AInfo) const;
+    TInvoiceRow ReadRow(int ARow, const TQorItemInfo *AInfo) const;
+    void SetAmount(TQorEdit *AEdit, TQorDecimal AValue) const;
+
+    TInvoiceKindInfo FKind;
+    TQorInvoiceKind FInvoiceKind = ikInvoiceItem;
+    bool FIsOrder = false;
+    bool FIsQuote = false;
+    bool FIsService = false;
+    bool FIsCredit = true;
+    bool FIsMoney = false;
+    bool FIsAdvancePayment = false;
+    bool FIsInactive = false;
+    bool FIsLoadData = false;
+    bool FEnableEvents = true;
+    bool FDisplayAlert = true;
+    bool FSelectInForm = false;
+    int FIndex = 0;
+    int FPaymentAccountID = 0;
+    int FPaymentAccountID2 = 0;
+    QString tblDetail = QStringLiteral("tblstockreceive");
+    QString FsName;
+    QString FPackage;
+    QString FFirstCaption;
+    TCurrInfo FCurrInfo;
+    QColor FQuoteColor;
+    QColor FOrderColor;
+    QColor FReturnColor;
+    QColor FInvoiceColor;
+    QColor FGridColor;
+    int ImportIssueID = 0;
+    int ReceivePaymentID = 0;
+    QString ImportIssueOldCode;
+    QString ReceivePaymentOldCode;
+    QString ssThisInvoice;
+    QString ssImportIssue;
+    QString ssReceivePayment;
+    QHash<QPair<int, int>, QString> FComments;
+    std::unique_ptr<TVoucherLineEngine> FLines;
+};
+
+// Registers the invoice form, which the purchase and sale commands open.
+void RegisterSalesInvoiceForms();
