@@ -8,6 +8,7 @@
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "shell/QorCardChooser.h"
 #include "shell/QorCommandDispatcher.h"
@@ -22,6 +23,7 @@ void RegisterModuleForms()
     RegisterCapitalPayment();
     RegisterCardListObjects();
     RegisterReportForms();
+    RegisterStockReportForms();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockForms();

@@ -6,7 +6,12 @@
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorTransCard.h"
+#include "reports/forms/grids/QorStockReports.h"
+#include "util/QorFormat.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorReportOptions.h"
 #include "util/SqlGuards.h"
@@ -56,6 +61,51 @@ protected:
         SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
         ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
         ApplyCompanyInfo(SessionInfo);
+    }
+
+    // A voucher of the working period, ADays after its start, with one line of the item: a
+    // receipt into the template's store, or an issue from it.
+    void line(int AID, int ADays, int AItem, bool AReceipt, int AQty, int ACost)
+    {
+        const QString day = SessionInfo[lrPeriodStart].toDate().addDays(ADays).toString(Qt::ISODate);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, 2, '%4%6', '%5')")
+                 .arg(AID)
+                 .arg(CurrentPeriodID)
+                 .arg(day)
+                 .arg(AReceipt ? QStringLiteral("PN") : QStringLiteral("PX"))
+                 .arg(AReceipt ? QStringLiteral("Nhập hàng của Công ty Hòa Phát") : QStringLiteral("Xuất bán lẻ"))
+                 .arg(AID - 98000));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                            "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (%1, %1, %2, 1, %3, %4, %3 * %4, "
+                            "6, %5, %6, 0)")
+                 .arg(AID)
+                 .arg(AItem)
+                 .arg(AQty)
+                 .arg(ACost)
+                 .arg(AReceipt ? 6 : 10)
+                 .arg(AReceipt ? 4 : 6));
+    }
+
+    static void wholePeriod(TfrmQorReportCustomForm &AForm)
+    {
+        TQorSmallChoiceDate *chooser = AForm.FilterBar->ChoiceDate();
+        chooser->SetChoiceDateType(cdtDate);
+        chooser->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
+        chooser->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        AForm.TransCard->DoRefresh();
+    }
+
+    void picture(QWidget *AForm, const QString &AName)
+    {
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        main->resize(1920, 620);
+        AForm->resize(1900, 460);
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(AForm->grab().save(QDir(folder).filePath(AName)));
     }
 };
 
@@ -123,11 +173,11 @@ const WalkRow kWalk[] = {
     {99, "Hàng mua trả lại", "list and card", "no rights"},
     {100, "Xuất kho nội bộ", "list and card", "no rights"},
     {101, "Hàng xuất bị trả lại", "list and card", "no rights"},
-    {102, "Thẻ kho", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {102, "Thẻ kho", "list and card", "no rights"},
     {103, "Báo cáo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {104, "Báo cáo chéo - Pivot", "form", "no rights"},
     {105, "Báo cáo phiếu nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {106, "Báo cáo TH N-X-T", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {106, "Báo cáo TH N-X-T", "list and card", "no rights"},
     {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
     {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
     {111, "Báo cáo vụ việc nhập theo tháng", "not built", "no rights"}, // Chart reports
@@ -504,5 +554,45 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }
+
+// The stock totals and the stock card as the user meets them: the totals from the menus, the
+// stock card of the first goods row from its details, a picture of each.
+TEST_F(ProgramCommandWalkTest, StockGridPictures)
+{
+    signInToCompany();
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES "
+                        "(98001, 'BG-01', 'Bàn gỗ sồi', 1, 0), (98002, 'GN-02', 'Ghế nhựa Duy Tân', 1, 0)"));
+    line(98010, 2, 98001, true, 10, 1250000);
+    line(98011, 5, 98002, true, 40, 185000);
+    line(98012, 9, 98001, false, 3, 1250000);
+    line(98013, 12, 98001, true, 4, 1300000);
+    line(98014, 20, 98002, false, 15, 185000);
+
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 106;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *totals = qobject_cast<TQorNXTTotalForm *>(form);
+    ASSERT_NE(totals, nullptr);
+    wholePeriod(*totals);
+    ASSERT_EQ(totals->grd->DataRowCount(), 2);
+    picture(totals, QStringLiteral("stock-totals.png"));
+
+    // The details of the first goods row: the stock card of that item, from the main window.
+    totals->grd->SetRow(totals->grd->FixedRows());
+    totals->TransCard->DoEdit();
+    auto *card = qobject_cast<TQorNXTDetailsReportForm *>(main->FindTabForm(102));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ebtObject->SQLLookup()->ID(), 98001);
+    EXPECT_EQ(card->lblObjects->text(), QStringLiteral("Bàn gỗ sồi"));
+    ASSERT_EQ(card->grd->DataRowCount(), 3);
+    EXPECT_EQ(card->edtTCNO->text(), QStringLiteral("11,00").replace(u',', FormatSettings().DecimalSeparator));
+    picture(card, QStringLiteral("stock-card.png"));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999"));
+}
+
 
 } // namespace
