@@ -3,7 +3,9 @@
 // offscreen application, a company database of its own on the private server (made from the
 // template, dropped at the end), the row count from the first argument, and the best-of-runs
 // timing with its printed line. Needs the server of scripts/db-server (source DIR/env first).
+#include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "shell/QorSessionInfo.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/BatchClient.h"
 #include "support/DatabaseFixture.h"
@@ -83,6 +85,19 @@ inline void PrintTime(QTextStream &AOut, const QString &ACaption, double AMs)
 }
 
 constexpr double kNotRun = 1e18;
+
+// The session of an administrator of company 1 in its period 1, the year 2025, in whole currency.
+inline void SignInToTheYear2025()
+{
+    SessionInfo[lrCompanyID] = 1;
+    SessionInfo[lrCurrencyDecimals] = 0;
+    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
+    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
+    SessionInfo[lrAllowUnitCalc] = true;
+    CurrentCompanyID = 1;
+    CurrentPeriodID = 1;
+    UserDetails.IsAdmin = true;
+}
 
 // 1,000 goods and ALines stock lines on them over the year 2025, ten lines a voucher, two
 // receipts to one issue, stored in an order unrelated to posting order. Answers the vouchers.

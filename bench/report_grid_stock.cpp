@@ -23,14 +23,7 @@ int main(int argc, char **argv)
     const double fillMs = MsSince(fill);
     run.Reconnect();
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
+    SignInToTheYear2025();
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope(sink);
     RegisterReportForms();

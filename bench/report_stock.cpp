@@ -44,14 +44,7 @@ int main(int argc, char **argv)
     run.Reconnect();
     TQorConnection *cnn = run.Cnn.get();
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
+    SignInToTheYear2025();
     QTemporaryDir folder;
     QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
     SessionInfo[ProgramFolder] = folder.path() + u'/';
