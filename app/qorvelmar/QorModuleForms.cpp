@@ -8,6 +8,7 @@
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "shell/QorCardChooser.h"
@@ -24,6 +25,7 @@ void RegisterModuleForms()
     RegisterCardListObjects();
     RegisterReportForms();
     RegisterStockReportForms();
+    RegisterFinancialReportForms();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockForms();

@@ -201,6 +201,12 @@ bool TfrmQorReportCustomForm::DoSetConnectionToCtrls()
     return result;
 }
 
+void TfrmQorReportCustomForm::KeepInWorkingPeriod()
+{
+    KeepChooserInWorkingPeriod(FilterBar->ChoiceDate());
+    grd->SetPageMode(false);
+}
+
 void TfrmQorReportCustomForm::DoSaveInfoToIni()
 {
     TfrmCustomCardList::DoSaveInfoToIni();

@@ -78,6 +78,9 @@ protected:
     virtual void DoUpdateCalc() {}
     void showEvent(QShowEvent *AEvent) override;
 
+    // The chooser brought inside the working period, and the grid out of page mode: the set-up
+    // of the stock and financial reports.
+    void KeepInWorkingPeriod();
     // The ini section of the filter bar's chooser; empty keeps the list's own.
     QString FChoiceDateSection;
 

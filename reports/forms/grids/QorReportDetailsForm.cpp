@@ -355,6 +355,100 @@ void TfrmQorReportDetailsCustomForm::TransCardEdit(bool &ADefault)
         first->setFocus();
 }
 
+// ------------------------------------------------------------------------------------------------
+// What the report forms of the family set up alike
+
+void TfrmQorReportDetailsCustomForm::SetupLookup(TQorEditBtn *AEdit, TQorCardType AType, bool AMultiSelect,
+                                                 bool ACardColumns, bool AEnableCheck)
+{
+    TQorSQLLookup *lookup = AEdit->SQLLookup();
+    lookup->SetConnection(Connection());
+    lookup->SetCardType(AType);
+    lookup->SetEnableSQLLookup(true);
+    lookup->EnableCheck = AEnableCheck;
+    if (ACardColumns)
+        lookup->CardDetails.CardColumns = {ccName, ccCode};
+    AEdit->SetAllowMultiSelect(AMultiSelect);
+    AEdit->Loaded();
+}
+
+void TfrmQorReportDetailsCustomForm::ApplyColumns(std::initializer_list<TColumn> AColumns)
+{
+    for (const TColumn &c : AColumns) {
+        const size_t i = size_t(c.Col);
+        if (c.Caption)
+            ColCaptions[i] = QString::fromUtf16(c.Caption);
+        if (c.Width >= 0)
+            ColWidths[i] = c.Width;
+        switch (c.Align) {
+        case 'c': ColAlignments[i] = Qt::AlignHCenter; break;
+        case 'l': ColAlignments[i] = Qt::AlignLeft; break;
+        case 'r': ColAlignments[i] = Qt::AlignRight; break;
+        default: break;
+        }
+        if (c.Align && c.Col < grd->ColCount())
+            grd->SetColumnAlignment(c.Col, ColAlignments[i]);
+    }
+}
+
+void TfrmQorReportDetailsCustomForm::SetCols(TCols &ACols, std::initializer_list<int> AColumns)
+{
+    ACols.reset();
+    for (int c : AColumns)
+        ACols.set(size_t(c));
+}
+
+void TfrmQorReportDetailsCustomForm::ShowBalanceEdits(bool AVisible)
+{
+    for (TQorEdit *edit : {edtTDNO, edtTDCO, edtTCNO, edtTCCO})
+        edit->setVisible(AVisible);
+}
+
+TQorDecimal TfrmQorReportDetailsCustomForm::ColumnSum(int ACol) const
+{
+    TQorDecimal sum;
+    for (int row = grd->FixedRows(); row < grd->FixedRows() + grd->DataRowCount(); ++row)
+        sum += TQorDecimal::FromVariant(grd->CellValue(ACol, row));
+    return sum;
+}
+
+void TfrmQorReportDetailsCustomForm::PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush,
+                                                     std::initializer_list<TBand> ABands) const
+{
+    if (!grd->IsDataRow(ARow) || ASelected)
+        return;
+    for (const TBand &band : ABands) {
+        if (ACol >= band.From && ACol <= band.To) {
+            ABrush = band.Colour;
+            return;
+        }
+    }
+}
+
+void TfrmQorReportDetailsCustomForm::SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption,
+                                                          const QString &ATable)
+{
+    ACardDetails.CardListCaption = ACaption;
+    ACardDetails.CardType = ctUnknown;
+    ACardDetails.TABLENAME = ATable;
+    SetCardDetails(ACardDetails);
+}
+
+QVariantList TfrmQorReportDetailsCustomForm::OpeningRow(const QString &ASQL)
+{
+    TQorArrayVariant values;
+    if (!Connection() || GetRowValues(*Connection(), ASQL, values) <= 0)
+        values.clear();
+    return values;
+}
+
+void TfrmQorReportDetailsCustomForm::DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs)
+{
+    if (Sender && FTotalCaptionCol > 0)
+        Sender->SetFooterText(FTotalCaptionCol, QStringLiteral("CỘNG:"));
+    TfrmQorReportCustomForm::DoWriteTotal(Sender, ListFieldCalcs);
+}
+
 void RegisterReportDetailsForm()
 {
     RegisterFormClass(&TfrmQorReportDetailsCustomForm::staticMetaObject);

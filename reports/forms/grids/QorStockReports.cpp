@@ -44,75 +44,8 @@ TfrmQorStockDetailsReportCustomForm::TfrmQorStockDetailsReportCustomForm(QWidget
 bool TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls()
 {
     const bool result = TfrmQorReportDetailsCustomForm::DoSetConnectionToCtrls();
-    KeepChooserInWorkingPeriod(FilterBar->ChoiceDate());
-    grd->SetPageMode(false);
+    KeepInWorkingPeriod();
     return result;
-}
-
-void TfrmQorStockDetailsReportCustomForm::SetupLookup(TQorEditBtn *AEdit, TQorCardType AType, bool AMultiSelect,
-                                                      bool ACardColumns)
-{
-    TQorSQLLookup *lookup = AEdit->SQLLookup();
-    lookup->SetConnection(Connection());
-    lookup->SetCardType(AType);
-    lookup->SetEnableSQLLookup(true);
-    if (ACardColumns)
-        lookup->CardDetails.CardColumns = {ccName, ccCode};
-    AEdit->SetAllowMultiSelect(AMultiSelect);
-    AEdit->Loaded();
-}
-
-void TfrmQorStockDetailsReportCustomForm::ApplyColumns(std::initializer_list<TColumn> AColumns)
-{
-    for (const TColumn &c : AColumns) {
-        const size_t i = size_t(c.Col);
-        if (c.Caption)
-            ColCaptions[i] = QString::fromUtf16(c.Caption);
-        if (c.Width >= 0)
-            ColWidths[i] = c.Width;
-        switch (c.Align) {
-        case 'c': ColAlignments[i] = Qt::AlignHCenter; break;
-        case 'l': ColAlignments[i] = Qt::AlignLeft; break;
-        case 'r': ColAlignments[i] = Qt::AlignRight; break;
-        default: break;
-        }
-        if (c.Align && c.Col < grd->ColCount())
-            grd->SetColumnAlignment(c.Col, ColAlignments[i]);
-    }
-}
-
-void TfrmQorStockDetailsReportCustomForm::SetCols(TCols &ACols, std::initializer_list<int> AColumns)
-{
-    ACols.reset();
-    for (int c : AColumns)
-        ACols.set(size_t(c));
-}
-
-void TfrmQorStockDetailsReportCustomForm::ShowBalanceEdits(bool AVisible)
-{
-    for (TQorEdit *edit : {edtTDNO, edtTDCO, edtTCNO, edtTCCO})
-        edit->setVisible(AVisible);
-}
-
-TQorDecimal TfrmQorStockDetailsReportCustomForm::ColumnSum(int ACol) const
-{
-    TQorDecimal sum;
-    for (int row = grd->FixedRows(); row < grd->FixedRows() + grd->DataRowCount(); ++row)
-        sum += TQorDecimal::FromVariant(grd->CellValue(ACol, row));
-    return sum;
-}
-
-void TfrmQorStockDetailsReportCustomForm::PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush,
-                                                     std::initializer_list<TBand> ABands) const
-{
-    if (!grd->IsDataRow(ARow) || ASelected)
-        return;
-    for (const TBand &band : ABands) {
-        if (ACol >= band.From && ACol <= band.To) {
-            ABrush = band.Colour;
-            return;
-        }
-    }
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -137,6 +70,7 @@ bool TQorNXTTotalForm::DoSetConnectionToCtrls()
     SetCols(CurrCols, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
     FAmountColumns.clear();
     ShowBalanceEdits(false);
+    FTotalCaptionCol = 4;
     FAutoChangeCardType = false;
     KeepChooserInWorkingPeriod(FilterBar->ChoiceDate());
     return result;
@@ -144,11 +78,8 @@ bool TQorNXTTotalForm::DoSetConnectionToCtrls()
 
 void TQorNXTTotalForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
 {
-    ACardDetails.CardListCaption = QStringLiteral("TỔNG HỢP NXT");
     ACardDetails.LINK_FIELD_ID = QStringLiteral("ITEM_ID");
-    ACardDetails.CardType = ctUnknown;
-    ACardDetails.TABLENAME = CardTableNames[ctInventory].toString();
-    SetCardDetails(ACardDetails);
+    SetReportCardDetails(ACardDetails, QStringLiteral("TỔNG HỢP NXT"), CardTableNames[ctInventory].toString());
     TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
 }
 
@@ -164,7 +95,6 @@ int TQorNXTTotalForm::DoSetupGrid()
                   {19, nullptr, 0, 0},         {20, nullptr, 0, 0},           {21, nullptr, 0, 0},
                   {22, nullptr, 0, 0}});
     SetCols(QtyCols, {8, 10, 12, 14});
-    grd->SetFooterText(4, QStringLiteral("CỘNG:"));
     return result;
 }
 
@@ -250,15 +180,13 @@ bool TQorNXTDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {13, 15, 16, 18, 22, 23});
     FAmountColumns = {14, 15, 17, 18, 20, 21, 22, 23};
+    FTotalCaptionCol = 5;
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
 }
 
 void TQorNXTDetailsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
 {
-    ACardDetails.CardListCaption = QStringLiteral("THẺ KHO");
-    ACardDetails.CardType = ctUnknown;
-    ACardDetails.TABLENAME = QStringLiteral("tblinvoiceheader");
-    SetCardDetails(ACardDetails);
+    SetReportCardDetails(ACardDetails, QStringLiteral("THẺ KHO"), QStringLiteral("tblinvoiceheader"));
     TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
 }
 
@@ -281,7 +209,6 @@ int TQorNXTDetailsReportForm::DoSetupGrid()
 void TQorNXTDetailsReportForm::DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs)
 {
     if (Sender) {
-        Sender->SetFooterText(5, QStringLiteral("CỘNG:"));
         for (int c : {14, 17, 19, 20, 21})
             Sender->SetFooterText(c, QString());
     }
@@ -297,12 +224,9 @@ QString TQorNXTDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheck
     vars.Inventory = ebtObject->CardDetails();
     vars.InventoryID = int(vars.Inventory.ID);
     if (!ACheckChange) {
-        OpeningQty = OpeningValue = TQorDecimal();
-        TQorArrayVariant values;
-        if (Connection() && GetRowValues(*Connection(), GetNXTDetailsSQL(vars, true), values) > 0 && values.size() >= 2) {
-            OpeningQty = TQorDecimal::FromVariant(values[0]);
-            OpeningValue = TQorDecimal::FromVariant(values[1]);
-        }
+        const QVariantList opening = OpeningRow(GetNXTDetailsSQL(vars, true));
+        OpeningQty = TQorDecimal::FromVariant(opening.value(0));
+        OpeningValue = TQorDecimal::FromVariant(opening.value(1));
         SetBalanceEdit(edtTDNO, OpeningQty, QuantityDecimals);
         SetBalanceEdit(edtTDCO, OpeningValue, qMax(2, FormatSettings().CurrencyDecimals));
     }

@@ -21,32 +21,6 @@ public:
 
     // The colours of the stock grids (the system's money green and cream among them).
     static const QColor MoneyGreen, Cream, LightYellow, Wheat, PeachPuff;
-
-    // One column of a stock grid: caption, width (-1 keeps the design width, 0 hides) and
-    // alignment (0 keeps the design alignment).
-    struct TColumn
-    {
-        int Col;
-        const char16_t *Caption;
-        int Width;
-        char Align;
-    };
-
-protected:
-    // Sets up a lookup of the filter strip for a card kind.
-    void SetupLookup(TQorEditBtn *AEdit, TQorCardType AType, bool AMultiSelect, bool ACardColumns);
-    void ApplyColumns(std::initializer_list<TColumn> AColumns);
-    void SetCols(TCols &ACols, std::initializer_list<int> AColumns);
-    void ShowBalanceEdits(bool AVisible);
-    // The background of data cells by bands of columns (a selected cell keeps its own).
-    struct TBand
-    {
-        int From, To;
-        QColor Colour;
-    };
-    void PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush, std::initializer_list<TBand> ABands) const;
-    // The exact sum of a column over the rows shown.
-    TQorDecimal ColumnSum(int ACol) const;
 };
 
 class TQorNXTTotalForm : public TfrmQorStockDetailsReportCustomForm

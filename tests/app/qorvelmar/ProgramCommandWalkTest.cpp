@@ -10,6 +10,7 @@
 #include "controls/QorFilterBar.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorTransCard.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "util/QorFormat.h"
 #include "reports/engine/QorReportMod.h"
@@ -165,7 +166,7 @@ const WalkRow kWalk[] = {
     {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
     {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {84, "Sổ quỹ", "list and card", "no rights"},
     {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {96, "Bán hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals
     {97, "Sổ nhật ký chung", "list, card not built", "no rights"}, // The general journal and opening account balances
@@ -594,5 +595,48 @@ TEST_F(ProgramCommandWalkTest, StockGridPictures)
                         "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999"));
 }
 
+
+// The cash book from the menus over the working period: a receipt, a payment of two lines against
+// one account and a transfer to the bank, with the running balance and the closing edit.
+TEST_F(ProgramCommandWalkTest, CashBookPicture)
+{
+    signInToCompany();
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    const struct
+    {
+        int id, days;
+        const char *code, *name;
+        int debit, credit;
+        int amount;
+    } lines[] = {{98101, 1, "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 5, 3, 2000000},
+                 {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 300000},
+                 {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 150000},
+                 {98103, 9, "CK01", "Nộp tiền mặt vào ngân hàng", 22, 5, 1000000}};
+    for (const auto &l : lines) {
+        Exec(QStringLiteral("INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
+                            "STATUS_ID, SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, 3, '%4', '%5')")
+                 .arg(l.id)
+                 .arg(CurrentPeriodID)
+                 .arg(start.addDays(l.days).toString(Qt::ISODate), QString::fromLatin1(l.code), QString::fromUtf8(l.name)));
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
+                            "VALUES (%1, %2, %3, %4)")
+                 .arg(l.id)
+                 .arg(l.debit)
+                 .arg(l.credit)
+                 .arg(l.amount));
+    }
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 84;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *book = qobject_cast<TQorCashBookDetalsReportForm *>(form);
+    ASSERT_NE(book, nullptr);
+    wholePeriod(*book);
+    EXPECT_EQ(book->grd->DataRowCount(), 3);
+    picture(book, QStringLiteral("cash-book.png"));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999"));
+}
 
 } // namespace

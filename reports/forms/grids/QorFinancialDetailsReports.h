@@ -1,0 +1,33 @@
+#pragma once
+// The financial detail reports as grids. They keep their periods in the STOCKREPORT section and
+// come up inside the working period. The cash book ("SỔ QUỸ") shows the receipts and payments of
+// the chosen cash and bank accounts (all of them when none is chosen) with the running balance
+// from the balance brought forward, and the closing balance under it.
+#include "reports/forms/grids/QorReportDetailsForm.h"
+
+class TfrmQorFinancialReportDetailCustomForm : public TfrmQorReportDetailsCustomForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmQorFinancialReportDetailCustomForm(QWidget *AParent = nullptr);
+
+    bool DoSetConnectionToCtrls() override;
+};
+
+class TQorCashBookDetalsReportForm : public TfrmQorFinancialReportDetailCustomForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorCashBookDetalsReportForm(QWidget *AParent = nullptr);
+
+    bool DoSetConnectionToCtrls() override;
+    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
+    int DoSetupGrid() override;
+    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
+
+protected:
+    void DoUpdateCalc() override;
+    void DoAlignAmountEdits(int AColumn) override;
+};
+
+void RegisterFinancialReportForms();

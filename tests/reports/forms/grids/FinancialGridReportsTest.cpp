@@ -1,0 +1,164 @@
+// The cash book grid over a company database made from the template, its vouchers stored against
+// posting order: the balance brought forward, one row per voucher and reciprocal account, a
+// transfer between two cash accounts, and the closing edit, as a person works them out.
+#include "reports/engine/ReportDatabase.h"
+
+#include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
+#include "framework/QorTransCard.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorStockReports.h"
+
+namespace qortest {
+namespace {
+
+// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111, category 11),
+// 22 bank (1121, category 12).
+constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kBank = 22;
+
+class FinancialGridReports : public ReportDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        ReportDatabase::SetUpTestSuite();
+        RegisterReportForms();
+        RegisterStockReportForms();
+        RegisterFinancialReportForms();
+        // Before March: 5,000,000 received, 1,200,000 paid: 3,800,000 brought forward.
+        voucher(90, "2025-02-10", "T01", {{kCash, kReceivable, "5000000"}});
+        voucher(80, "2025-02-20", "C01", {{kPayable, kCash, "1200000"}});
+        // March, IDs against posting order.
+        voucher(60, "2025-03-10", "CK01", {{kBank, kCash, "1000000"}});
+        voucher(70, "2025-03-08", "PC02", {{kPayable, kCash, "300000"}, {kPayable, kCash, "150000"}});
+        voucher(40, "2025-03-05", "PC01", {{kPayable, kCash, "700000"}});
+        voucher(50, "2025-03-02", "PT01", {{kCash, kReceivable, "2000000"}});
+        // April: two vouchers that share a code, on one day, against one account.
+        voucher(30, "2025-04-02", "PC09", {{kPayable, kCash, "100000"}});
+        voucher(20, "2025-04-02", "PC09", {{kPayable, kCash, "200000"}});
+    }
+
+protected:
+    struct Line
+    {
+        int debit, credit;
+        const char *amount;
+    };
+    static void voucher(int AID, const char *ADay, const char *ACode, std::initializer_list<Line> ALines)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, TRANSTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '%2', '%2', 3, 3, NULL, '%3', "
+                            "'Chứng từ %3')")
+                 .arg(AID)
+                 .arg(QString::fromLatin1(ADay), QString::fromLatin1(ACode)));
+        for (const Line &l : ALines)
+            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
+                                "VALUES (%1, %2, %3, %4)")
+                     .arg(AID)
+                     .arg(l.debit)
+                     .arg(l.credit)
+                     .arg(QString::fromLatin1(l.amount)));
+    }
+
+    void SetUp() override
+    {
+        ReportDatabase::SetUp();
+        sinkInUse = std::make_unique<ui::ScopedMessageSink>(sink);
+    }
+    void TearDown() override
+    {
+        sinkInUse.reset();
+        ReportDatabase::TearDown();
+    }
+
+    std::unique_ptr<TQorCashBookDetalsReportForm> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
+    {
+        auto form = std::make_unique<TQorCashBookDetalsReportForm>();
+        TQorCardDetails d;
+        d.CommandInfo.COMMAND_ID = 84;
+        d.UserDetails = UserDetails;
+        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
+        form->construct(nullptr, d, &Cnn());
+        if (AAccount) {
+            TQorCardDetails account = form->ebtAccount->CardDetails();
+            account.CardType = ctAccount;
+            account.ID = AAccount;
+            account.ListIDs = QString::number(AAccount);
+            form->ebtAccount->SetCardDetails(account);
+        }
+        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
+        chooser->SetChoiceDateType(cdtDate);
+        chooser->SetBeginDate(AFrom);
+        chooser->SetEndDate(ATo);
+        form->TransCard->DoRefresh();
+        return form;
+    }
+
+    static QStringList rows(TQorCashBookDetalsReportForm &AForm)
+    {
+        QStringList out;
+        for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r) {
+            QStringList cells;
+            for (int c : {4, 7, 8, 9, 10}) {
+                const QVariant v = AForm.grd->CellValue(c, r);
+                cells << (c >= 8 ? TQorDecimal::FromVariant(v).ToString() : v.toString());
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    ui::RecordingMessageSink sink;
+    std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
+};
+
+TEST_F(FinancialGridReports, CashBookRunsFromTheBalanceBroughtForward)
+{
+    const struct
+    {
+        const char *what;
+        QDate from, to;
+        int account;
+        QString opening;
+        QStringList rows;
+        QString closing;
+    } cases[] = {
+        {"March, no account chosen: the transfer is received and paid", QDate(2025, 3, 1), QDate(2025, 3, 31), 0,
+         "3.800.000,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1111 1000000 1000000 4650000"},
+         "4.650.000,00"},
+        {"March, cash account 1111: the transfer is paid", QDate(2025, 3, 1), QDate(2025, 3, 31), kCash, "3.800.000,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1121 0 1000000 3650000"},
+         "3.650.000,00"},
+        {"April: two vouchers under one code stay two rows", QDate(2025, 4, 1), QDate(2025, 4, 30), kCash,
+         "3.650.000,00", {"PC09 331 0 200000 3450000", "PC09 331 0 100000 3350000"}, "3.350.000,00"},
+        {"January: nothing before, nothing in it", QDate(2025, 1, 1), QDate(2025, 1, 31), 0, "0,00", {}, "0,00"},
+    };
+    for (const auto &c : cases) {
+        auto form = open(c.from, c.to, c.account);
+        EXPECT_EQ(form->edtTDNO->text(), c.opening) << c.what;
+        EXPECT_EQ(rows(*form), c.rows) << c.what;
+        EXPECT_EQ(form->edtTCNO->text(), c.closing) << c.what;
+    }
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
+// shows; a text that is no number never reaches it.
+TEST_F(FinancialGridReports, OpeningBalanceReachesTheSqlExactly)
+{
+    TQorReportVars v;
+    v.Date1 = Day(QStringLiteral("2025-03-01"));
+    v.Date2 = Day(QStringLiteral("2025-03-31"));
+    EXPECT_TRUE(GetCashBookSQL(v, false, QStringLiteral("1234567.125")).contains(QStringLiteral("CAST(1234567.125 AS")));
+    EXPECT_THROW(GetCashBookSQL(v, false, QStringLiteral("1.234.567,125")), std::exception);
+}
+
+} // namespace
+} // namespace qortest
