@@ -1,53 +1,15 @@
 #include "reports/engine/finance/QorCashBookReport.h"
 
+#include "reports/engine/finance/QorFinanceSql.h"
+
 #include "controls/QorCatalogSql.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
-#include "shell/QorAccountServices.h"
 #include "util/QorFormat.h"
 
 namespace {
-
-// The object's condition over the lines, beginning with " AND"; empty without an object.
-QString ObjectCondition(const TQorReportVars &v)
-{
-    const TQorCardDetails &card = v.Objects.ID != 0 || !v.Objects.ListIDs.isEmpty() ? v.Objects : v.CardDetails1;
-    QString ids = card.ListIDs;
-    if (ids.isEmpty() && card.Found)
-        ids = QString::number(card.ID);
-    if (ids.isEmpty())
-        return QString();
-    switch (CardTypeToObjectType(card.CardType)) {
-    case otCustomer:
-    case otSupplier:
-        return QStringLiteral(" AND DT.OBJECT_ID IN (") + SqlInList(ids) + QStringLiteral(") AND DT.OBJECTTYPE_ID = ")
-            + QString::number(int(CardTypeToObjectType(card.CardType))) + QStringLiteral(" ");
-    case otEmployee:
-        return QStringLiteral(" AND DT.EMPLOYEE_ID IN (") + SqlInList(ids) + QStringLiteral(") ");
-    default:
-        return QString();
-    }
-}
-
-// The journal lines and the stock lines of the filter, each with its header's columns.
-QString LineUnion(const TQorReportVars &v, const QString &AWhereTail, bool AWithDates)
-{
-    QStringList parts;
-    for (const QString &table : {QStringLiteral("tbljournaldetails"), QStringLiteral("tblstockreceive")}) {
-        parts << rptsql::Lines({
-            QStringLiteral("SELECT DT.INVOICEHEADER_ID, DT.DEBITACCOUNT_ID, DT.CREDITACCOUNT_ID, DT.AMOUNT, HD.POSTEDDATE,"
-                           " HD.BILLDATE, HD.NAME, HD.SCREENTYPE_ID, HD.TRANSTYPE_ID, HD.ID, HD.CODE"),
-            QStringLiteral("FROM ") + GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), table, QStringLiteral("HD"),
-                                                       QStringLiteral("DT"), false, true,
-                                                       QStringLiteral("INVOICEHEADER_ID")),
-            QStringLiteral("WHERE ") + GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("DT"), AWithDates, AWithDates, true, true),
-            AWhereTail,
-        });
-    }
-    return parts.join(QStringLiteral("\r\n           UNION ALL\r\n"));
-}
 
 const QString kAccountJoins = QStringLiteral(
     "LEFT JOIN tblaccount AS dr ON DT.DEBITACCOUNT_ID = dr.ID\r\nLEFT JOIN tblaccount AS cr ON DT.CREDITACCOUNT_ID = cr.ID");
@@ -66,13 +28,13 @@ QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QStri
         payment = QStringLiteral("cr.ACCOUNTCAT_ID IN (11,12)");
     }
     const QString moves = QStringLiteral("             AND (") + receipt + QStringLiteral(" OR ") + payment + u')'
-        + ObjectCondition(AVars);
+        + FinanceObjectCondition(AVars);
     const QString date1 = DateToSqlStr(AVars.Date1, true);
     if (AIsOpening) {
         return rptsql::Lines({
             QStringLiteral("SELECT sum(CASE WHEN ") + receipt + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END) - sum(CASE WHEN ")
                 + payment + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END) AS TD FROM ("),
-            LineUnion(AVars, QStringLiteral("             AND HD.POSTEDDATE < ") + date1 + moves, false),
+            FinanceLineUnion(AVars, QString(), QStringLiteral("             AND HD.POSTEDDATE < ") + date1 + moves, false, false),
             QStringLiteral(") DT"), kAccountJoins, QStringLiteral("WHERE DT.POSTEDDATE < ") + date1,
         });
     }
@@ -87,7 +49,7 @@ QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QStri
         QStringLiteral(", ROUND(sum(CASE WHEN ") + payment + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END),") + decimals
             + QStringLiteral(") AS CHI"),
         QStringLiteral(" , DT.SCREENTYPE_ID AS SCREENTYPE"), QStringLiteral(" , DT.TRANSTYPE_ID AS TRANSTYPE_ID"),
-        QStringLiteral("FROM ("), LineUnion(AVars, moves, true), QStringLiteral(") DT"), kAccountJoins,
+        QStringLiteral("FROM ("), FinanceLineUnion(AVars, QString(), moves, true, false), QStringLiteral(") DT"), kAccountJoins,
         QStringLiteral("WHERE DT.POSTEDDATE >= ") + date1 + QStringLiteral(" AND DT.POSTEDDATE <= ")
             + DateToSqlStr(AVars.Date2, true),
         QStringLiteral("GROUP BY DT.ID, DT.CODE, RECIPORCALACCOUNT)"),

@@ -12,6 +12,11 @@ public:
     Q_INVOKABLE explicit TfrmQorFinancialReportDetailCustomForm(QWidget *AParent = nullptr);
 
     bool DoSetConnectionToCtrls() override;
+
+protected:
+    // The set-up of the reports over an account's vouchers (ledger and cash book): accounts and
+    // customers chosen, debit and credit totalled, balance edits over them and the balance.
+    void SetupAccountLedger();
 };
 
 class TQorCashBookDetalsReportForm : public TfrmQorFinancialReportDetailCustomForm
@@ -28,6 +33,26 @@ public:
 protected:
     void DoUpdateCalc() override;
     void DoAlignAmountEdits(int AColumn) override;
+};
+
+// The ledger ("SỔ CÁI") of the chosen accounts: the balance brought forward on its side, the
+// running balance on the account's own side, and the closing balance split by its sign.
+class TQorLedgerReportForm : public TfrmQorFinancialReportDetailCustomForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorLedgerReportForm(QWidget *AParent = nullptr);
+
+    bool DoSetConnectionToCtrls() override;
+    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
+    int DoSetupGrid() override;
+    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
+
+    // The balance brought forward on the debit and the credit side.
+    TQorDecimal OpeningDebit, OpeningCredit;
+
+protected:
+    void DoUpdateCalc() override;
 };
 
 void RegisterFinancialReportForms();

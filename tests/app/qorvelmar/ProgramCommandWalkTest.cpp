@@ -164,7 +164,7 @@ const WalkRow kWalk[] = {
     {72, "Tồn đầu các đối tượng khác", "list, card not built", "no rights"}, // Payments against invoices and opening balances by object
     {73, "Tồn đầu tài khoản", "list, card not built", "no rights"}, // The general journal and opening account balances
     {74, "Kiểm kê kho", "list, card not built", "no rights"}, // Opening stock and periodic stock counts
-    {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {81, "Sổ cái", "list and card", "no rights"},
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {84, "Sổ quỹ", "list and card", "no rights"},
     {95, "Mua hàng dịch vụ", "list, card not built", "no rights"}, // The purchase and sale invoice form: voucher kinds, screen set-up, header events and totals

@@ -75,11 +75,12 @@ protected:
         ReportDatabase::TearDown();
     }
 
-    std::unique_ptr<TQorCashBookDetalsReportForm> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
+    template <class F = TQorCashBookDetalsReportForm>
+    std::unique_ptr<F> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
     {
-        auto form = std::make_unique<TQorCashBookDetalsReportForm>();
+        auto form = std::make_unique<F>();
         TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = 84;
+        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm> ? 81 : 84;
         d.UserDetails = UserDetails;
         d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
         form->construct(nullptr, d, &Cnn());
@@ -98,7 +99,7 @@ protected:
         return form;
     }
 
-    static QStringList rows(TQorCashBookDetalsReportForm &AForm)
+    static QStringList rows(TfrmQorReportCustomForm &AForm)
     {
         QStringList out;
         for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r) {
@@ -146,6 +147,41 @@ TEST_F(FinancialGridReports, CashBookRunsFromTheBalanceBroughtForward)
         EXPECT_EQ(rows(*form), c.rows) << c.what;
         EXPECT_EQ(form->edtTCNO->text(), c.closing) << c.what;
     }
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The ledger of the cash account (a debit account) and of the payables (a credit account) over
+// the same vouchers: the balance brought forward on its side, the running balance on the
+// account's own side, the closing balance split by its sign.
+TEST_F(FinancialGridReports, LedgerRunsOnTheAccountsOwnSide)
+{
+    const struct
+    {
+        const char *what;
+        int account;
+        QString openingDebit, openingCredit;
+        QStringList rows;
+        QString closingDebit, closingCredit;
+    } cases[] = {
+        {"cash 1111", kCash, "3.800.000,00", "0,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1121 0 1000000 3650000"},
+         "3.650.000,00", "0,00"},
+        {"payables 331", kPayable, "1.200.000,00", "0,00",
+         {"PC01 1111 700000 0 -1900000", "PC02 1111 450000 0 -2350000"}, "2.350.000,00", "0,00"},
+    };
+    for (const auto &c : cases) {
+        auto form = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31), c.account);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("SỔ CÁI"));
+        EXPECT_EQ(form->edtTDNO->text(), c.openingDebit) << c.what;
+        EXPECT_EQ(form->edtTDCO->text(), c.openingCredit) << c.what;
+        EXPECT_EQ(rows(*form), c.rows) << c.what;
+        EXPECT_EQ(form->edtTCNO->text(), c.closingDebit) << c.what;
+        EXPECT_EQ(form->edtTCCO->text(), c.closingCredit) << c.what;
+    }
+    // No account chosen: nothing, and no error.
+    auto none = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(none->grd->DataRowCount(), 0);
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 
