@@ -46,3 +46,11 @@ QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead,
     }
     return parts.join(QStringLiteral("\r\n           UNION ALL\r\n"));
 }
+
+QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits)
+{
+    const QString balance = QStringLiteral("(") + ADebits + QStringLiteral(" - ") + ACredits + u')';
+    return QStringLiteral("SELECT CASE WHEN ") + balance + QStringLiteral(" > 0 THEN ") + balance
+        + QStringLiteral(" ELSE 0 END AS TDNO\r\n, CASE WHEN ") + balance + QStringLiteral(" <= 0 THEN -") + balance
+        + QStringLiteral(" ELSE 0 END AS TDCO");
+}

@@ -17,3 +17,7 @@ QString FinanceObjectCondition(const TQorReportVars &AVars);
 // stored; else the header's description and the base-unit stock lines.
 QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead, const QString &AWhereTail,
                          bool AWithDates, bool ALedger);
+
+// "SELECT TDNO, TDCO" of an opening row: the balance (debits minus credits) on the debit side when
+// above 0, else on the credit side; no lines give 0 in both.
+QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits);

@@ -21,12 +21,8 @@ QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString
     const QString debits = QStringLiteral("sum(CASE WHEN ") + debit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
     const QString credits = QStringLiteral("sum(CASE WHEN ") + credit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
     if (AIsOpening) {
-        const QString balance = QStringLiteral("(") + debits + QStringLiteral(" - ") + credits + u')';
         return rptsql::Lines({
-            QStringLiteral("SELECT CASE WHEN ") + balance + QStringLiteral(" > 0 THEN ") + balance
-                + QStringLiteral(" ELSE 0 END AS TDNO"),
-            QStringLiteral(", CASE WHEN ") + balance + QStringLiteral(" <= 0 THEN -") + balance
-                + QStringLiteral(" ELSE 0 END AS TDCO"),
+            SplitBalanceColumns(debits, credits),
             QStringLiteral("FROM ("),
             FinanceLineUnion(AVars, head, QStringLiteral("             AND HD.POSTEDDATE < ") + date1, false, true),
             QStringLiteral(") DT"), QStringLiteral("WHERE ") + touches + QStringLiteral("  AND DT.POSTEDDATE < ") + date1,

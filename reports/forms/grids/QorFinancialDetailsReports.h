@@ -4,6 +4,7 @@
 // the chosen cash and bank accounts (all of them when none is chosen) with the running balance
 // from the balance brought forward, and the closing balance under it.
 #include "reports/forms/grids/QorReportDetailsForm.h"
+#include "shell/QorAccountServices.h"
 
 class TfrmQorFinancialReportDetailCustomForm : public TfrmQorReportDetailsCustomForm
 {
@@ -53,6 +54,30 @@ public:
 
 protected:
     void DoUpdateCalc() override;
+};
+
+// The liabilities details of customers (183), suppliers (184), employees (185) and of the
+// object kind the command gives (148, 149, 191): the movements of their accounts with the
+// balance on the side the accounts keep it.
+class TQorDetailsLiabilitiesReportForm : public TfrmQorFinancialReportDetailCustomForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorDetailsLiabilitiesReportForm(QWidget *AParent = nullptr);
+
+    bool DoSetConnectionToCtrls() override;
+    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
+    int DoSetupGrid() override;
+    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
+    void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
+
+    bool FIsAccounting = false;
+    TQorAccountRule FAccRull = acrDebit;
+    TQorDecimal OpeningDebit, OpeningCredit;
+
+protected:
+    void DoUpdateCalc() override;
+    void DoAlignAmountEdits(int AColumn) override;
 };
 
 void RegisterFinancialReportForms();

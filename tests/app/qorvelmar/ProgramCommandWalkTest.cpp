@@ -202,8 +202,8 @@ const WalkRow kWalk[] = {
     {144, "Báo cáo tồn kho", "form", "no rights"},
     {146, "Danh mục dịch vụ, chi phí", "list and card", "no rights"},
     {147, "Sổ chi tiết hàng hóa", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {148, "Sổ chi tiết công nợ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {149, "Sổ chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {148, "Sổ chi tiết công nợ", "list and card", "no rights"},
+    {149, "Sổ chi tiết tài khoản", "list and card", "no rights"},
     {150, "Thẻ kho theo giá trị", "form", "no rights"},
     {151, "Báo cáo TH NXT có doanh thu", "form", "no rights"},
     {154, "Các chứng từ đã ghi sổ", "list and card", "no rights"},
@@ -232,15 +232,15 @@ const WalkRow kWalk[] = {
     {180, "Báo cáo tổng hợp sản phẩm", "form", "no rights"},
     {181, "Báo cáo tổng hợp vụ việc, công trình", "form", "no rights"},
     {182, "Báo cáo tổng hợp tài khoản", "form", "no rights"},
-    {183, "Báo cáo chi tiết phải thu", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {184, "Báo cáo chi tiết phải trả", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {185, "Báo cáo chi tiết tạm ứng", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {183, "Báo cáo chi tiết phải thu", "list and card", "no rights"},
+    {184, "Báo cáo chi tiết phải trả", "list and card", "no rights"},
+    {185, "Báo cáo chi tiết tạm ứng", "list and card", "no rights"},
     {186, "Báo cáo chi tiết NVL", "form", "no rights"},
     {187, "Báo cáo chi tiết CCDC", "form", "no rights"},
     {188, "Báo cáo chi tiết hàng hóa", "form", "no rights"},
     {189, "Báo cáo chi tiết sản phẩm", "form", "no rights"},
     {190, "Báo cáo chi tiết vụ việc, công trình", "form", "no rights"},
-    {191, "Báo cáo chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {191, "Báo cáo chi tiết tài khoản", "list and card", "no rights"},
     {195, "Báo cáo THNXT có lô", "form", "no rights"},
     {196, "Báo cáo tổng hợp bán hàng theo lô", "form", "no rights"},
     {197, "Báo cáo tổng hợp nhập hàng theo lô", "form", "no rights"},

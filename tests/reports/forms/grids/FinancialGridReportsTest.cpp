@@ -16,9 +16,9 @@
 namespace qortest {
 namespace {
 
-// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111, category 11),
-// 22 bank (1121, category 12).
-constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kBank = 22;
+// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111, category 11), 6
+// goods (1561), 14 other payables (3368, category 16), 22 bank (1121, category 12).
+constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kGoods = 6, kOtherPayable = 14, kBank = 22;
 
 class FinancialGridReports : public ReportDatabase
 {
@@ -40,6 +40,14 @@ public:
         // April: two vouchers that share a code, on one day, against one account.
         voucher(30, "2025-04-02", "PC09", {{kPayable, kCash, "100000"}});
         voucher(20, "2025-04-02", "PC09", {{kPayable, kCash, "200000"}});
+        // Supplier 9601, on the other payables (3368, of a supplier category), settled against
+        // receivables so that no cash moves: bought 10,000,000 and paid 4,000,000 before March
+        // (6,000,000 owed); bought 3,000,000 and paid 5,000,000 in March.
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Hòa Phát')"));
+        voucher(110, "2025-02-12", "MH00", {{kGoods, kOtherPayable, "10000000"}}, 9601);
+        voucher(100, "2025-02-25", "TT00", {{kOtherPayable, kReceivable, "4000000"}}, 9601);
+        voucher(130, "2025-03-06", "TT01", {{kOtherPayable, kReceivable, "5000000"}}, 9601);
+        voucher(120, "2025-03-03", "MH01", {{kGoods, kOtherPayable, "3000000"}}, 9601);
     }
 
 protected:
@@ -48,7 +56,8 @@ protected:
         int debit, credit;
         const char *amount;
     };
-    static void voucher(int AID, const char *ADay, const char *ACode, std::initializer_list<Line> ALines)
+    static void voucher(int AID, const char *ADay, const char *ACode, std::initializer_list<Line> ALines,
+                        int ASupplier = 0)
     {
         Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
                             "SCREENTYPE_ID, TRANSTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '%2', '%2', 3, 3, NULL, '%3', "
@@ -56,12 +65,14 @@ protected:
                  .arg(AID)
                  .arg(QString::fromLatin1(ADay), QString::fromLatin1(ACode)));
         for (const Line &l : ALines)
-            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
-                                "VALUES (%1, %2, %3, %4)")
+            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
+                                "OBJECT_ID, OBJECTTYPE_ID) VALUES (%1, %2, %3, %4, %5, %6)")
                      .arg(AID)
                      .arg(l.debit)
                      .arg(l.credit)
-                     .arg(QString::fromLatin1(l.amount)));
+                     .arg(QString::fromLatin1(l.amount))
+                     .arg(ASupplier ? QString::number(ASupplier) : QStringLiteral("NULL"))
+                     .arg(ASupplier ? QStringLiteral("2") : QStringLiteral("NULL")));
     }
 
     void SetUp() override
@@ -80,7 +91,9 @@ protected:
     {
         auto form = std::make_unique<F>();
         TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm> ? 81 : 84;
+        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm>               ? 81
+                                   : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
+                                                                                         : 84;
         d.UserDetails = UserDetails;
         d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
         form->construct(nullptr, d, &Cnn());
@@ -183,6 +196,36 @@ TEST_F(FinancialGridReports, LedgerRunsOnTheAccountsOwnSide)
     auto none = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31));
     EXPECT_EQ(none->grd->DataRowCount(), 0);
     EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The payables of one supplier: owed 6,000,000 brought forward, a purchase raises and a payment
+// lowers what is owed, shown on the credit side as a positive balance.
+TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
+{
+    auto form = std::make_unique<TQorDetailsLiabilitiesReportForm>();
+    TQorCardDetails d;
+    d.CommandInfo.COMMAND_ID = 184;
+    d.UserDetails = UserDetails;
+    d.RightDetails.VIEW = true;
+    form->construct(nullptr, d, &Cnn());
+    EXPECT_EQ(form->ebtObject->SQLLookup()->CardType(), ctSupplier);
+    EXPECT_EQ(form->ebtObject->LabelCaption(), QStringLiteral("Người bán:"));
+    TQorCardDetails supplier = form->ebtObject->CardDetails();
+    supplier.CardType = ctSupplier;
+    supplier.ID = 9601;
+    supplier.ListIDs = QStringLiteral("9601");
+    form->ebtObject->SetCardDetails(supplier);
+    form->FilterBar->ChoiceDate()->SetChoiceDateType(cdtDate);
+    form->FilterBar->ChoiceDate()->SetBeginDate(QDate(2025, 3, 1));
+    form->FilterBar->ChoiceDate()->SetEndDate(QDate(2025, 3, 31));
+    form->TransCard->DoRefresh();
+    EXPECT_EQ(form->OpeningDebit, TQorDecimal());
+    EXPECT_EQ(form->OpeningCredit, TQorDecimal(6000000));
+    EXPECT_EQ(form->edtTDNO->text(), QStringLiteral("6.000.000,00"));
+    EXPECT_EQ(rows(*form), (QStringList{"MH01 1561 0 3000000 9000000", "TT01 131 5000000 0 4000000"}));
+    EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("4.000.000,00"));
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.left(600).toStdString();
 }
 
 // The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
