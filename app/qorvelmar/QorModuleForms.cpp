@@ -4,6 +4,7 @@
 #include "catalogs/contract-module/QorCapitalPayment.h"
 #include "catalogs/contract-module/QorContractModuleCards.h"
 #include "catalogs/contract-module/QorListKovap.h"
+#include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
@@ -26,6 +27,7 @@ void RegisterModuleForms()
     RegisterReportForms();
     RegisterStockReportForms();
     RegisterFinancialReportForms();
+    RegisterFinanceReportRunners();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockForms();

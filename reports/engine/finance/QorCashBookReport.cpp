@@ -1,6 +1,9 @@
 #include "reports/engine/finance/QorCashBookReport.h"
 
 #include "reports/engine/finance/QorFinanceSql.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "util/QorDecimal.h"
 
 #include "controls/QorCatalogSql.h"
 #include "db/QorDBUtils.h"
@@ -62,4 +65,24 @@ QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QStri
                        " a.SCREENTYPE, a.TRANSTYPE_ID"),
         QStringLiteral("FROM ") + running + QStringLiteral(" a"), QStringLiteral("ORDER BY a.STT"),
     });
+}
+
+void RunCashBookReport(const TQorReportVars &AVars)
+{
+    TRptMod &module = *RptMod;
+    TQorConnection &cnn = *module.Connection();
+    TReportRun run(module);
+    dac::DataSet &opening =
+        run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetCashBookSQL(AVars, true)), QStringLiteral("qry1"));
+    opening.First();
+    // No line before the start: the book opens at 0.
+    const QString td = opening.Eof() ? QString() : TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TD")).Value()).ToString();
+    run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetCashBookSQL(AVars, false, td)), QStringLiteral("qry"));
+    run.LoadTemplate(AVars);
+    run.Action(AVars);
+}
+
+void RegisterFinanceReportRunners()
+{
+    RegisterReportRunner("RunCashBookReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunCashBookReport(v); });
 }

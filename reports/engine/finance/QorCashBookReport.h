@@ -13,3 +13,9 @@
 // decimal text. One row per voucher and reciprocal account, in posting order (date, code,
 // voucher, reciprocal account).
 QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QString &AOpeningBalance = QString());
+
+// The cash book printed (command 84): the opening row as "qry1", the lines as "qry".
+void RunCashBookReport(const TQorReportVars &AVars);
+
+// Registers the runners of the financial reports with the report dispatcher.
+void RegisterFinanceReportRunners();

@@ -36,8 +36,11 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
-        // The goods labels.
-        {"qry", {QStringLiteral("ITEM_NAME"), QStringLiteral("BARCODE"), QStringLiteral("ITEMAMOUNT")}},
+        // The goods labels, and the cash book's lines with its opening row.
+        {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT ID STT POSTEDDATE CODE BILLDATE NAME RECIPORCALACCOUNT THU CHI "
+                               "TON SCREENTYPE TRANSTYPE_ID")
+                    .split(u' ')},
+        {"qry1", {QStringLiteral("TD")}},
     };
     return shapes;
 }

@@ -8,10 +8,16 @@
 #include "controls/QorSmallChoiceDate.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/MessageSink.h"
+#include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace qortest {
 namespace {
@@ -29,6 +35,7 @@ public:
         RegisterReportForms();
         RegisterStockReportForms();
         RegisterFinancialReportForms();
+        RegisterFinanceReportRunners();
         // Before March: 5,000,000 received, 1,200,000 paid: 3,800,000 brought forward.
         voucher(90, "2025-02-10", "T01", {{kCash, kReceivable, "5000000"}});
         voucher(80, "2025-02-20", "C01", {{kPayable, kCash, "1200000"}});
@@ -226,6 +233,38 @@ TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
     EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("4.000.000,00"));
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.left(600).toStdString();
+}
+
+// The printed cash book of March: every row and the closing balance, as the PDF's text.
+TEST_F(FinancialGridReports, CashBookPrintsToPdf)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("so-quy.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetReportPrintTarget(&printer);
+    TQorReportVars vars;
+    vars.ReportID = 84;
+    vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%SOQUY%' LIMIT 1")).toInt();
+    ASSERT_GT(vars.ID, 0);
+    vars.Date1 = Day(QStringLiteral("2025-03-01"));
+    vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    vars.ActionPrint = {apPrint};
+    RunReport(nullptr, vars);
+    SetReportPrintTarget(nullptr);
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *want : {"SỔ QUỸ", "PT01", "PC01", "PC02", "CK01", "3.800.000", "5.800.000", "5.100.000", "4.650.000"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
+    const QString shots = QStringLiteral("/tmp/shots-grid");
+    if (QDir().mkpath(shots))
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), pdf, shots + QStringLiteral("/cash-book-pdf")});
 }
 
 // The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
