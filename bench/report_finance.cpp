@@ -4,13 +4,11 @@
 // its first rows, and beside them the time the command-line client (mariadb --batch) takes for
 // the same SELECTs. Needs the server of scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
+#include "GridReportBench.h"
 #include "db/QorTypes.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/finance/QorLedgerReport.h"
-#include "reports/forms/QorReportOptions.h"
-#include "reports/forms/grids/QorFinancialDetailsReports.h"
-#include "reports/forms/grids/QorStockReports.h"
 
 using namespace qorbench;
 
@@ -39,9 +37,6 @@ int main(int argc, char **argv)
     SignInToTheYear2025();
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope(sink);
-    RegisterReportForms();
-    RegisterStockReportForms();
-    RegisterFinancialReportForms();
 
     TQorReportVars vars;
     vars.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
@@ -54,10 +49,7 @@ int main(int argc, char **argv)
 
     double cashQuery = kNotRun, cashClient = kNotRun, ledgerQuery = kNotRun, ledgerClient = kNotRun, grid = kNotRun;
     int cashRows = 0, ledgerRows = 0, gridRows = 0;
-    TQorCardDetails details;
-    details.CommandInfo.COMMAND_ID = 84;
-    details.UserDetails = UserDetails;
-    details.RightDetails.VIEW = true;
+    const TQorCardDetails details = GridReportDetails(84);
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();

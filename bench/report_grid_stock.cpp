@@ -4,12 +4,11 @@
 // command-line client (mariadb --batch) takes to run the grid's own query. Needs the server of
 // scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
+#include "GridReportBench.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
 #include "platform/ui/MessageSink.h"
-#include "reports/forms/QorReportOptions.h"
-#include "reports/forms/grids/QorStockReports.h"
 #include "shell/QorSessionInfo.h"
 
 using namespace qorbench;
@@ -26,13 +25,8 @@ int main(int argc, char **argv)
     SignInToTheYear2025();
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope(sink);
-    RegisterReportForms();
-    RegisterStockReportForms();
 
-    TQorCardDetails details;
-    details.CommandInfo.COMMAND_ID = 106;
-    details.UserDetails = UserDetails;
-    details.RightDetails.VIEW = true;
+    const TQorCardDetails details = GridReportDetails(106);
 
     double firstRows = kNotRun, footer = kNotRun, client = kNotRun, query = kNotRun;
     int rows = 0;
