@@ -3,6 +3,8 @@
 #include "controls/QorCatalogSql.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/finance/QorFinanceSql.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
@@ -115,4 +117,35 @@ QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, T
         QStringLiteral(", a.SCREENTYPE, a.TRANSTYPE_ID"), QStringLiteral("FROM ") + running + QStringLiteral(" a"),
         QStringLiteral("ORDER BY a.STT"),
     });
+}
+
+void RunDetailsLiabilitiesReport(const TQorReportVars &AVars)
+{
+    TRptMod &module = *RptMod;
+    TQorConnection &cnn = *module.Connection();
+    const TQorAccountRule chosen = AVars.Account.ID > 0 ? GetAccountRule(cnn, AVars.Account.ID) : acrDebit;
+    const TQorAccountRule rule = LiabilitiesRule(AVars, chosen);
+    TReportRun run(module);
+    dac::DataSet &opening =
+        run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetDetailsLiabilitiesSQL(AVars, true, rule)), QStringLiteral("qry1"));
+    opening.First();
+    TQorDecimal balance;
+    if (!opening.Eof())
+        balance = TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDNO")).Value())
+            - TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDCO")).Value());
+    dac::DataSet &lines = run.Bind(module.frxDBDataset,
+                                   OpenReportQuery(cnn, GetDetailsLiabilitiesSQL(AVars, false, rule, balance.ToString())),
+                                   QStringLiteral("qry"));
+    lines.First();
+    run.LoadTemplate(AVars);
+    const QString account = AVars.Account.ListIDs.isEmpty()
+        ? QStringLiteral("''")
+        : QStringLiteral("'Tài khoản: ") + AVars.Account.CODE + QStringLiteral(" - ") + AVars.Account.NAME + u'\'';
+    const QString object = AVars.Objects.ListIDs.isEmpty()
+        ? QStringLiteral("''")
+        : QStringLiteral("'\u00D0ối tượng: ") + (AVars.Objects.IsCheckAll ? QStringLiteral("Tất cả") : AVars.Objects.ListNames)
+            + u'\'';
+    module.rpt.SetVariable(QStringLiteral("ACCOUNT"), account);
+    module.rpt.SetVariable(QStringLiteral("OBJECT"), object);
+    run.Action(AVars);
 }

@@ -17,3 +17,7 @@ TQorAccountRule LiabilitiesRule(const TQorReportVars &AVars, TQorAccountRule ACh
 // an exact decimal text; with the credit rule the running balance is credits minus debits.
 QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, TQorAccountRule ARule,
                                  const QString &AOpeningBalance = QString());
+
+// The liabilities details printed (commands 148, 149, 183-185, 191): the opening row as "qry1",
+// the lines as "qry", with the variables ACCOUNT and OBJECT.
+void RunDetailsLiabilitiesReport(const TQorReportVars &AVars);

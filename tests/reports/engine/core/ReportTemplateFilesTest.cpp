@@ -36,11 +36,11 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
-        // The goods labels, and the cash book's lines with its opening row.
+        // The goods labels, and the lines of the cash book and the liabilities with their opening rows.
         {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT ID STT POSTEDDATE CODE BILLDATE NAME RECIPORCALACCOUNT THU CHI "
-                               "TON SCREENTYPE TRANSTYPE_ID")
+                               "TON TKNO TKCO SODUNO SODUCO SCREENTYPE TRANSTYPE_ID")
                     .split(u' ')},
-        {"qry1", {QStringLiteral("TD")}},
+        {"qry1", {QStringLiteral("TD"), QStringLiteral("TDNO"), QStringLiteral("TDCO")}},
     };
     return shapes;
 }
@@ -52,7 +52,7 @@ const QStringList &ReportVariables()
         "TITLE1 TITLE2 OBJECTNAMES EMPLOYEES DEPATMENT USER VEHICLE LOCATION CONTRACT INVENTORYCAT TITLE3 "
         "SUB_COMPANY SHOP SHIFT STOCK STOCK2 STOCKNAME STOCKNAME2 ACCOUNT INVENTORY UNIT CURRENCY SIG ACCOUTAN "
         "CHIEFACC DIRECTOR SIGMASK SHIPPER STOREKEEPER TREASURER ACCOUTANNAME CHIEFACCNAME DIRECTORNAME "
-        "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4")
+        "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4 OBJECT")
                                        .split(u' ');
     return names;
 }

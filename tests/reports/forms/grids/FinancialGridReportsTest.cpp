@@ -235,36 +235,61 @@ TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
         ADD_FAILURE() << m.text.left(600).toStdString();
 }
 
-// The printed cash book of March: every row and the closing balance, as the PDF's text.
-TEST_F(FinancialGridReports, CashBookPrintsToPdf)
+// The printed reports of March as the PDF's text: the cash book with every row and its closing
+// balance, the supplier's liabilities with the object named and the balance owed.
+TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
 {
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("so-quy.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    SetReportPrintTarget(&printer);
-    TQorReportVars vars;
-    vars.ReportID = 84;
-    vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%SOQUY%' LIMIT 1")).toInt();
-    ASSERT_GT(vars.ID, 0);
-    vars.Date1 = Day(QStringLiteral("2025-03-01"));
-    vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
-    vars.ActionPrint = {apPrint};
-    RunReport(nullptr, vars);
-    SetReportPrintTarget(nullptr);
-    for (const auto &m : sink.shown())
-        ADD_FAILURE() << m.text.toStdString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char *want : {"SỔ QUỸ", "PT01", "PC01", "PC02", "CK01", "3.800.000", "5.800.000", "5.100.000", "4.650.000"})
-        EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
-    const QString shots = QStringLiteral("/tmp/shots-grid");
-    if (QDir().mkpath(shots))
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                       QStringLiteral("-singlefile"), pdf, shots + QStringLiteral("/cash-book-pdf")});
+    const struct
+    {
+        int command;
+        const char *file, *name;
+        std::vector<const char *> wanted;
+    } reports[] = {
+        {84, "SOQUY", "cash-book-pdf",
+         {"SỔ QUỸ", "PT01", "PC01", "PC02", "CK01", "3.800.000", "5.800.000", "5.100.000", "4.650.000"}},
+        {184, "KT-CT-CN", "liabilities-pdf",
+         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Hòa Phát", "MH01", "TT01", "6.000.000", "9.000.000",
+          "4.000.000"}},
+    };
+    for (const auto &r : reports) {
+        const QString pdf = folder.filePath(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        SetReportPrintTarget(&printer);
+        TQorReportVars vars;
+        vars.ReportID = r.command;
+        vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%%1%' AND COMMAND_ID = %2 LIMIT 1")
+                             .arg(QString::fromLatin1(r.file))
+                             .arg(r.command))
+                      .toInt();
+        ASSERT_GT(vars.ID, 0) << r.command;
+        vars.Date1 = Day(QStringLiteral("2025-03-01"));
+        vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+        vars.ActionPrint = {apPrint};
+        if (r.command == 184) {
+            vars.Objects.CardType = ctSupplier;
+            vars.Objects.ID = 9601;
+            vars.Objects.ListIDs = QStringLiteral("9601");
+            vars.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
+        }
+        RunReport(nullptr, vars);
+        SetReportPrintTarget(nullptr);
+        for (const auto &m : sink.shown())
+            ADD_FAILURE() << m.text.toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *want : r.wanted)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
+        const QString shots = QStringLiteral("/tmp/shots-grid");
+        if (QDir().mkpath(shots))
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+                               pdf, shots + u'/' + QString::fromLatin1(r.name)});
+    }
 }
 
 // The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
