@@ -1,6 +1,7 @@
 #include "reports/engine/finance/QorCashBookReport.h"
 
 #include "reports/engine/finance/QorFinanceSql.h"
+#include "reports/engine/finance/QorLedgerReport.h"
 #include "reports/engine/finance/QorLiabilitiesReport.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
@@ -86,6 +87,7 @@ void RunCashBookReport(const TQorReportVars &AVars)
 void RegisterFinanceReportRunners()
 {
     RegisterReportRunner("RunCashBookReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunCashBookReport(v); });
+    RegisterReportRunner("RunLedgerReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunLedgerReport(v); });
     RegisterReportRunner("RunDetailsLiabilitiesReport",
                          [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunDetailsLiabilitiesReport(v); });
 }

@@ -2,6 +2,8 @@
 
 #include "controls/QorCatalogSql.h"
 #include "db/QorDBUtils.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
 #include "reports/engine/finance/QorFinanceSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
@@ -51,4 +53,34 @@ QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString
                        " a.BALANCE, a.SCREENTYPE, a.TRANSTYPE_ID, a.POSTEDDATE"),
         QStringLiteral("FROM ") + running + QStringLiteral(" a"), QStringLiteral("ORDER BY a.STT"),
     });
+}
+
+void RunLedgerReport(const TQorReportVars &AVars)
+{
+    TRptMod &module = *RptMod;
+    TQorConnection &cnn = *module.Connection();
+    const TQorAccountRule rule = AVars.Account.ID > 0 ? GetAccountRule(cnn, AVars.Account.ID) : acrDebit;
+    TReportRun run(module);
+    dac::DataSet &opening = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetLedgerSQL(AVars, true)), QStringLiteral("qry1"));
+    opening.First();
+    // Each printed row shows the account's balance: the lines run from the balance brought
+    // forward on the account's side.
+    TQorDecimal debit, credit;
+    if (!opening.Eof()) {
+        debit = TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDNO")).Value());
+        credit = TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDCO")).Value());
+    }
+    const TQorDecimal start = rule == acrDebit ? debit - credit : credit - debit;
+    dac::DataSet &lines = run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetLedgerSQL(AVars, false, start.ToString(), rule)),
+                                   QStringLiteral("qry"));
+    lines.First();
+    run.LoadTemplate(AVars);
+    module.rpt.SetVariable(QStringLiteral("Title3"),
+                           AVars.Account.ListIDs.isEmpty() ? QStringLiteral("''")
+                                                           : QStringLiteral("'Tài khoản: ") + AVars.Account.CODE
+                                   + QStringLiteral(" - ") + AVars.Account.NAME + u'\'');
+    module.rpt.SetVariable(QStringLiteral("OBJECT"), AVars.Objects.ListIDs.isEmpty()
+                                                         ? QStringLiteral("''")
+                                                         : QStringLiteral("'\u00D0ối tượng: ") + AVars.Objects.ListNames + u'\'');
+    run.Action(AVars);
 }

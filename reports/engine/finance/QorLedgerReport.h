@@ -15,3 +15,7 @@
 // holds one, else CardDetails2; none matches nothing.
 QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString &AOpeningBalance = QString(),
                      TQorAccountRule ARule = acrDebit);
+
+// The ledger printed (command 81): the opening row as "qry1", the lines as "qry", with the
+// variables Title3 (the account) and OBJECT.
+void RunLedgerReport(const TQorReportVars &AVars);

@@ -36,9 +36,10 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
-        // The goods labels, and the lines of the cash book and the liabilities with their opening rows.
+        // The goods labels, and the lines of the cash book, the ledger and the liabilities with
+        // their opening rows.
         {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT ID STT POSTEDDATE CODE BILLDATE NAME RECIPORCALACCOUNT THU CHI "
-                               "TON TKNO TKCO SODUNO SODUCO SCREENTYPE TRANSTYPE_ID")
+                               "TON TKNO TKCO SODUNO SODUCO BALANCE SCREENTYPE TRANSTYPE_ID")
                     .split(u' ')},
         {"qry1", {QStringLiteral("TD"), QStringLiteral("TDNO"), QStringLiteral("TDCO")}},
     };

@@ -236,7 +236,8 @@ TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
 }
 
 // The printed reports of March as the PDF's text: the cash book with every row and its closing
-// balance, the supplier's liabilities with the object named and the balance owed.
+// balance, the ledger of the cash account, the supplier's liabilities with the object named and
+// the balance owed.
 TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
 {
     QTemporaryDir folder;
@@ -248,6 +249,8 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
     } reports[] = {
         {84, "SOQUY", "cash-book-pdf",
          {"SỔ QUỸ", "PT01", "PC01", "PC02", "CK01", "3.800.000", "5.800.000", "5.100.000", "4.650.000"}},
+        {81, "SOCAI", "ledger-pdf",
+         {"SỔ CÁI", "Tài khoản: 1111 - Tiền Việt Nam", "PT01", "CK01", "3.800.000", "5.800.000", "3.650.000"}},
         {184, "KT-CT-CN", "liabilities-pdf",
          {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Hòa Phát", "MH01", "TT01", "6.000.000", "9.000.000",
           "4.000.000"}},
@@ -268,6 +271,12 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         vars.Date1 = Day(QStringLiteral("2025-03-01"));
         vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
         vars.ActionPrint = {apPrint};
+        if (r.command == 81) {
+            vars.Account.ID = kCash;
+            vars.Account.ListIDs = QString::number(kCash);
+            vars.Account.CODE = QStringLiteral("1111");
+            vars.Account.NAME = QStringLiteral("Tiền Việt Nam");
+        }
         if (r.command == 184) {
             vars.Objects.CardType = ctSupplier;
             vars.Objects.ID = 9601;
