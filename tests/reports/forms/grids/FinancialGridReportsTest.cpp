@@ -8,12 +8,15 @@
 #include "controls/QorSmallChoiceDate.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
@@ -299,6 +302,39 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
                                pdf, shots + u'/' + QString::fromLatin1(r.name)});
     }
+}
+
+// The cash book of March to a workbook from its preview: the amounts arrive as numbers.
+TEST_F(FinancialGridReports, CashBookExportsNumbersToAWorkbook)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("so-quy.xlsx"));
+    TQorReportVars vars;
+    vars.ReportID = 84;
+    vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%SOQUY%' LIMIT 1")).toInt();
+    vars.Date1 = Day(QStringLiteral("2025-03-01"));
+    vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    vars.ActionPrint = {apPrintPreview};
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &ADialog) {
+        module->ExportXlsx(path);
+        ADialog.done(0);
+    });
+    ui::ScopedModalRunner inUse(runner);
+    RunReport(nullptr, vars);
+    ASSERT_EQ(runner.opened(), 1);
+    const xlsx::XlsxWorkbook book = xlsx::XlsxWorkbook::Read(path);
+    ASSERT_FALSE(book.Sheets().empty());
+    const xlsx::XlsxSheet &sheet = book.Sheets().front();
+    QList<double> numbers;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (int c = 0; c < sheet.ColumnCount(); ++c)
+            if (sheet.Cell(r, c).typeId() == QMetaType::Double)
+                numbers << sheet.Cell(r, c).toDouble();
+    for (double want : {3800000.0, 2000000.0, 5800000.0, 450000.0, 4650000.0})
+        EXPECT_TRUE(numbers.contains(want)) << want;
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
 }
 
 // The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
