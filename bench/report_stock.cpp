@@ -35,42 +35,16 @@ int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 1000000);
     const int lines = run.Rows;
-    const int vouchers = std::max(1, lines / 10);
     QElapsedTimer fill;
     fill.start();
-    // 1,000 goods; vouchers over the year; ten lines a voucher, two receipts to one issue, lines
-    // stored in an order unrelated to posting order.
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, CONCAT('HH', LPAD(seq, 4, '0')), "
-        "CONCAT('Hàng ', seq), 1 FROM seq_1_to_1000"));
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
-        "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 1 + seq % 3, "
-        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
-    // In parts of 100,000 lines, so that no one statement runs for minutes.
-    for (int first = 1; first <= lines; first += 100000)
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
-                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 1000, 1, "
-                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
-                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
-                .arg(vouchers)
-                .arg(first)
-                .arg(std::min(lines, first + 99999)));
+    const int vouchers = FillStockLines(lines);
     const double fillMs = MsSince(fill);
     // A fresh connection for the reports: the server may have closed the one left idle while
     // the lines were written.
     run.Reconnect();
     TQorConnection *cnn = run.Cnn.get();
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
+    SignInToTheYear2025();
     QTemporaryDir folder;
     QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
     SessionInfo[ProgramFolder] = folder.path() + u'/';

@@ -269,3 +269,19 @@ void TQorCustomChoiceDate::DoSaveInfoToIni(TIniFile *AIniFile)
         AIniFile->WriteString(FSection, kYear, edtYear->text());
     });
 }
+
+void CopyChoiceDatePeriod(TQorCustomChoiceDate *AFrom, TQorCustomChoiceDate *ATo)
+{
+    if (!AFrom || !ATo)
+        return;
+    const TQorChoiceDateType type = AFrom->ChoiceDateType();
+    ATo->SetChoiceDateType(type);
+    if (type != cdtDate)
+        ATo->SetYear(AFrom->Year());
+    if (type == cdtMonth)
+        ATo->SetMonth(AFrom->Month());
+    if (type == cdtQuarter)
+        ATo->SetQuarter(AFrom->Quarter());
+    ATo->SetBeginDate(AFrom->BeginDate());
+    ATo->SetEndDate(AFrom->EndDate());
+}

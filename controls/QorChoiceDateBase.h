@@ -103,3 +103,7 @@ private:
     QString FSection;
     TIniFile *FIniFile = nullptr;
 };
+
+// Hands one chooser's period to another: the type; the year of a month, quarter or year; the
+// month or the quarter; then the two dates (a date range carries only the dates).
+void CopyChoiceDatePeriod(TQorCustomChoiceDate *AFrom, TQorCustomChoiceDate *ATo);

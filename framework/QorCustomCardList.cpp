@@ -253,16 +253,5 @@ void TfrmCustomCardList::CopyConditionsTo(TfrmCustomCardList *AForm)
     if (!AForm)
         return;
     AForm->SetFilterInfo(FFilterInfo);
-    TQorSmallChoiceDate *from = FilterBar->ChoiceDate();
-    TQorSmallChoiceDate *to = AForm->FilterBar->ChoiceDate();
-    const TQorChoiceDateType type = from->ChoiceDateType();
-    to->SetChoiceDateType(type);
-    if (type != cdtDate)
-        to->SetYear(from->Year());
-    if (type == cdtMonth)
-        to->SetMonth(from->Month());
-    if (type == cdtQuarter)
-        to->SetQuarter(from->Quarter());
-    to->SetBeginDate(from->BeginDate());
-    to->SetEndDate(from->EndDate());
+    CopyChoiceDatePeriod(FilterBar->ChoiceDate(), AForm->FilterBar->ChoiceDate());
 }

@@ -1,6 +1,7 @@
 #include "sales/QorTransList.h"
 #include "util/QorMessageTypes.h"
 
+#include "catalogs/vouchers/QorVoucherDrillDown.h"
 #include "controls/QorCatalogSql.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorGuard.h"
@@ -24,6 +25,7 @@
 #include "shell/QorCommandTables.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "shell/QorVoucherView.h"
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
@@ -88,22 +90,7 @@ bool IsNoDateFilter(int t)
 
 QString TransListRightsClause()
 {
-    // An empty list of groups or stores is written so that it matches nothing: a user in no group
-    // sees no other user's vouchers, instead of the statement failing.
-    const QString groups =
-        QStringLiteral(" AND UG.GROUP_ID IN (") + SqlInList(UserGroupIDList) + QStringLiteral(")") + QStringLiteral(" ");
-    switch (UserDetails.RightDetails.TransViewType) {
-    case tvtUser:
-        return UserDetails.IsLeader ? groups
-                                    : QStringLiteral(" AND HD.USER_ID=") + num(UserDetails.UserID) + QStringLiteral(" ");
-    case tvtStock:
-        return QStringLiteral(" AND (HD.STOCK_ID IN(") + SqlInList(UserStockIDList)
-            + QStringLiteral(") OR HD.STOCK_ID IS NULL)") + QStringLiteral(" ");
-    case tvtGroup:
-        return groups;
-    default:
-        return QString();
-    }
+    return VoucherViewCondition(QStringLiteral("HD"), UserDetails.UserID);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -587,49 +574,11 @@ void TfrmTransList::TransCardEdit(bool &ADefault)
     ADefault = false;
     if (!Connection())
         return;
-    const QString &header = CardDetails().TABLENAME;
     int id = GetCurrentID();
-    std::unique_ptr<TQorQuery> row;
-    QSet<int> seen;
-    for (;;) {
-        seen.insert(id);
-        row.reset();
-        RunBracketed([&] {
-            row = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT * FROM `") + SqlIdent(header)
-                                                    + QStringLiteral("` WHERE ID = ") + num(id));
-        });
-        if (!row || row->RecordCount() == 0) {
-            MsgBox(QStringLiteral("Chương trình không tìm được đối tượng."), win::MB_ICONERROR);
-            return;
-        }
-        row->First();
-        const int linkField = row->FindFieldIndex(QStringLiteral("INVOICELINK_ID"));
-        const int link = linkField >= 0 ? row->Cell(0, linkField).toInt() : 0;
-        // A voucher generated from another one: the user may open that one instead. A chain that
-        // leads back to a voucher already asked about is not followed again.
-        if (header.compare(kInvoiceHeader, Qt::CaseInsensitive) != 0 || link <= 0 || seen.contains(link))
-            break;
-        std::unique_ptr<TQorQuery> code =
-            ExecuteOrRaise(*Connection(), QStringLiteral("SELECT CODE from `") + SqlIdent(header)
-                                              + QStringLiteral("` WHERE ID = ") + num(link));
-        code->First();
-        const QString linkCode = code->Eof() ? QString() : code->Fields(0).AsString();
-        if (MsgBox(QStringLiteral("Chứng từ có hóa đơn liên kết gốc mã số: %1").arg(linkCode) + kCrLf
-                       + QStringLiteral("Bạn có muốn mở chứng từ liên kết không?"),
-                   win::MB_YESNO | win::MB_ICONQUESTION)
-            != win::IDYES)
-            break;
-        id = link;
-    }
-    const int typeField = row->FindFieldIndex(QStringLiteral("TRANSTYPE_ID"));
-    const int type = typeField >= 0 ? row->Cell(0, typeField).toInt() : 0;
-    TQorFormClass cls = GetTransFormClass(type);
-    if (!cls) {
-        cls = GetFormCardClass(CardDetails());
-        if (cls && (FindFormClass(QStringLiteral("TfrmCusCatWithCode")) == cls
-                    || FindFormClass(QStringLiteral("TfrmCusCatNoCode")) == cls))
-            cls = nullptr;
-    }
+    std::unique_ptr<TQorQuery> row = ReadVoucherRowToOpen(*this, *Connection(), CardDetails().TABLENAME, id);
+    if (!row)
+        return;
+    TQorFormClass cls = VoucherRowFormClass(*row, CardDetails());
     if (!cls) {
         MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
         return;

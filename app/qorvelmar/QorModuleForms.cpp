@@ -4,12 +4,15 @@
 #include "catalogs/contract-module/QorCapitalPayment.h"
 #include "catalogs/contract-module/QorContractModuleCards.h"
 #include "catalogs/contract-module/QorListKovap.h"
+#include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorConvertXlRpt.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/charts/QorChartReports.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
@@ -29,6 +32,9 @@ void RegisterModuleForms()
     RegisterReportForms();
     RegisterChartReportForms();
     RegisterConvertXlRpt();
+    RegisterStockReportForms();
+    RegisterFinancialReportForms();
+    RegisterFinanceReportRunners();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();

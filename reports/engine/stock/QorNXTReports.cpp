@@ -8,6 +8,7 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorRunningBalanceSql.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/stock/QorStockReportParts.h"
 #include "shell/QorSessionInfo.h"
@@ -22,12 +23,6 @@ namespace {
 QString Where(const TQorReportVars &v, bool withDate1)
 {
     return StockReportWhere(v, withDate1);
-}
-
-// An exact decimal text for the SQL text: a value that is no number raises.
-QString DecimalText(const QString &text)
-{
-    return TQorDecimal::Parse(text.isEmpty() ? QStringLiteral("0") : text).ToString();
 }
 
 } // namespace
@@ -67,12 +62,14 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
         QStringLiteral("     ,PD.QTY_BALANCE"), QStringLiteral("     ,PD.COST_BALANCE"), QStringLiteral("   FROM"), a.from,
         QStringLiteral("LEFT JOIN tbllocation LC ON PD.LOCATION_ID=LC.ID"), QStringLiteral("  WHERE"), Where(AVars, true),
         QStringLiteral("   GROUP BY"), QStringLiteral("     PD.ID"), QStringLiteral("   , HD.CODE"),
-        QStringLiteral("   , HD.BILLDATE"), QStringLiteral("   , HD.NAME) d"),
+        QStringLiteral("   , HD.BILLDATE"), QStringLiteral("   , HD.NAME)"),
     });
     // The running balances start at the opening values and follow posting order; the line ID
     // settles lines of one voucher.
-    const QString order = QStringLiteral("ORDER BY d.POSTEDDATE, d.SCREENTYPE_ID, d.ID, d.STOCKRECEIVE_ID");
-    const QString running = QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)");
+    const QString running = RunningBalanceSQL(
+        lines, QStringLiteral("d.POSTEDDATE, d.SCREENTYPE_ID, d.ID, d.STOCKRECEIVE_ID"),
+        {{QStringLiteral("QTY_T"), AQtyTD, QStringLiteral("d.QTY_N - d.QTY_X"), QuantityDecimals},
+         {QStringLiteral("T"), ATD, QStringLiteral("d.N - d.X"), a.money.toInt()}});
     return rptsql::Lines({
         QStringLiteral("SELECT a.ID\r\n,a.STT\r\n,a.CODE\r\n,a.BILLDATE\r\n,a.NAME\r\n,a.OBJECTNAME\r\n,a.PACKAGE\r\n"
                        ",a.EXPIREDDATE\r\n,a.LOCATION\r\n,a.VEHICLE\r\n,a.JOB\r\n,a.MIN_IN_STOCK\r\n,a.QTY_N\r\n"
@@ -80,13 +77,7 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
                        ",if(a.QTY_T <> 0, a.T/a.QTY_T, a.COST_BALANCE) AS COST_BALANCE\r\n,a.T\r\n,ROUND(j.DT,")
             + a.money + QStringLiteral(") as DT\r\n,ROUND(j.DT - a.X,") + a.money
             + QStringLiteral(") AS CL\r\n,a.NOTEITEM AS NOTE\r\n,a.QTY_BALANCE\r\n,a.TRANSTYPE_ID\r\n,a.STOCKRECEIVE_ID"),
-        QStringLiteral("FROM "), QStringLiteral("     (SELECT d.*"),
-        QStringLiteral("     , ROW_NUMBER() OVER (") + order + QStringLiteral(") AS STT"),
-        QStringLiteral("     , ROUND(CAST(") + DecimalText(AQtyTD) + QStringLiteral(" AS DECIMAL(30, 4)) + SUM(d.QTY_N - d.QTY_X) OVER (")
-            + order + running + u',' + a.qtyDec + QStringLiteral(") AS QTY_T "),
-        QStringLiteral("     , ROUND(CAST(") + DecimalText(ATD) + QStringLiteral(" AS DECIMAL(30, 9)) + SUM(d.N - d.X) OVER (")
-            + order + running + u',' + a.money + QStringLiteral(") AS T "),
-        QStringLiteral("     FROM"), lines, QStringLiteral(") a"),
+        QStringLiteral("FROM "), running + QStringLiteral(" a"),
         QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
         QStringLiteral("     , PD.STOCKRECEIVE_ID"), QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"),
         Where(AVars, true), QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"),

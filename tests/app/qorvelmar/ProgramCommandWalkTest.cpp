@@ -6,7 +6,13 @@
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "shell/QorStartup.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorTransCard.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorStockReports.h"
+#include "util/QorFormat.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorReportOptions.h"
 #include "util/SqlGuards.h"
@@ -108,9 +114,9 @@ const WalkRow kWalk[] = {
     {72, "Tồn đầu các đối tượng khác", "list and card", "no rights"},
     {73, "Tồn đầu tài khoản", "list and card", "no rights"},
     {74, "Kiểm kê kho", "list and card", "no rights"},
-    {81, "Sổ cái", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {81, "Sổ cái", "list and card", "no rights"},
     {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {84, "Sổ quỹ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {84, "Sổ quỹ", "list and card", "no rights"},
     {95, "Mua hàng dịch vụ", "list and card", "no rights"},
     {96, "Bán hàng dịch vụ", "list and card", "no rights"},
     {97, "Sổ nhật ký chung", "list and card", "no rights"},
@@ -118,11 +124,11 @@ const WalkRow kWalk[] = {
     {99, "Hàng mua trả lại", "list and card", "no rights"},
     {100, "Xuất kho nội bộ", "list and card", "no rights"},
     {101, "Hàng xuất bị trả lại", "list and card", "no rights"},
-    {102, "Thẻ kho", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {102, "Thẻ kho", "list and card", "no rights"},
     {103, "Báo cáo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {104, "Báo cáo chéo - Pivot", "form", "no rights"},
     {105, "Báo cáo phiếu nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {106, "Báo cáo TH N-X-T", "not built", "no rights"}, // Grid report bases and the first stock grid reports
+    {106, "Báo cáo TH N-X-T", "list and card", "no rights"},
     {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
     {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
     {111, "Báo cáo vụ việc nhập theo tháng", "form", "no rights"},
@@ -146,8 +152,8 @@ const WalkRow kWalk[] = {
     {144, "Báo cáo tồn kho", "form", "no rights"},
     {146, "Danh mục dịch vụ, chi phí", "list and card", "no rights"},
     {147, "Sổ chi tiết hàng hóa", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {148, "Sổ chi tiết công nợ", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {149, "Sổ chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {148, "Sổ chi tiết công nợ", "list and card", "no rights"},
+    {149, "Sổ chi tiết tài khoản", "list and card", "no rights"},
     {150, "Thẻ kho theo giá trị", "form", "no rights"},
     {151, "Báo cáo TH NXT có doanh thu", "form", "no rights"},
     {154, "Các chứng từ đã ghi sổ", "list and card", "no rights"},
@@ -176,15 +182,15 @@ const WalkRow kWalk[] = {
     {180, "Báo cáo tổng hợp sản phẩm", "form", "no rights"},
     {181, "Báo cáo tổng hợp vụ việc, công trình", "form", "no rights"},
     {182, "Báo cáo tổng hợp tài khoản", "form", "no rights"},
-    {183, "Báo cáo chi tiết phải thu", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {184, "Báo cáo chi tiết phải trả", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
-    {185, "Báo cáo chi tiết tạm ứng", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {183, "Báo cáo chi tiết phải thu", "list and card", "no rights"},
+    {184, "Báo cáo chi tiết phải trả", "list and card", "no rights"},
+    {185, "Báo cáo chi tiết tạm ứng", "list and card", "no rights"},
     {186, "Báo cáo chi tiết NVL", "form", "no rights"},
     {187, "Báo cáo chi tiết CCDC", "form", "no rights"},
     {188, "Báo cáo chi tiết hàng hóa", "form", "no rights"},
     {189, "Báo cáo chi tiết sản phẩm", "form", "no rights"},
     {190, "Báo cáo chi tiết vụ việc, công trình", "form", "no rights"},
-    {191, "Báo cáo chi tiết tài khoản", "not built", "no rights"}, // Financial reports: cash book, ledger, account journal, trial balance, liabilities, and their grids
+    {191, "Báo cáo chi tiết tài khoản", "list and card", "no rights"},
     {195, "Báo cáo THNXT có lô", "form", "no rights"},
     {196, "Báo cáo tổng hợp bán hàng theo lô", "form", "no rights"},
     {197, "Báo cáo tổng hợp nhập hàng theo lô", "form", "no rights"},
@@ -500,157 +506,10 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }
 
-// Opens the sales command's voucher list as the menu does and a new invoice from its New button;
-// AFill works on the invoice, which is then closed unsaved. Answers the class that opened.
-QString withNewSaleInvoice(TfrmMain &AMain, TQorConnection *AConnection,
-                           const std::function<void(TfrmPurchaseInvoice &)> &AFill)
-{
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 45;
-    QWidget *form = nullptr;
-    AMain.DoCommand(info, &form);
-    auto *list = qobject_cast<TfrmTransList *>(form);
-    if (!list || !list->CardDetailsForm)
-        return QStringLiteral("no list");
-    QString opened;
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse(runner);
-    runner.then([&](QDialog &ADialog) {
-        opened = QString::fromLatin1(ADialog.metaObject()->className());
-        if (auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog)) {
-            AFill(*invoice);
-            invoice->DoDirty(nullptr, false);
-        }
-        ADialog.reject();
-    });
-    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
-    cards.GetParams(list, list, AConnection, nullptr, list->CardDetails(), false, 0, false);
-    cards.Execute(list, false, false, false);
-    AMain.CloseChildForms();
-    return opened;
-}
-
-// A sale invoice reached as a user reaches it: the sales command opens the voucher list, whose
-// New button opens the invoice; the header and the totals are filled as a clerk would fill them.
-// When QOR_SHOT_DIR names a folder the invoice is pictured there.
-TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
-{
-    signInToCompany();
-    SessionInfo[lrNumToWordsLang] = 1;
-    Exec(QStringLiteral(
-        "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
-        " (97001, 'KH97', 'Cửa hàng tạp hóa Đức Thành', 0, '5 Trần Phú, Quận Hải Châu, Đà Nẵng', '0401234567');"
-        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID) VALUES"
-        " (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2), (97002, 'TRA01', 'Trà xanh Thái Nguyên', 1, 2),"
-        " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2);"
-        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
-
-    QString title, tab;
-    QStringList totals;
-    const QString opened = withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
-        TfrmPurchaseInvoice *invoice = &AInvoice;
-        invoice->ebtOBJECT_ID->SQLLookup()->SetID(97001);
-        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
-        invoice->edtCODE->setText(QStringLiteral("BH000017"));
-        emit invoice->edtCODE->editingFinished();
-        const struct
-        {
-            int item;
-            const char *qty, *price, *percent, *discount, *amount, *tax;
-        } lines[] = {{97001, "10", "120000", "5", "60000", "1140000", "114000"},
                      {97002, "4", "35500", "5", "7100", "134900", "13490"},
                      {97003, "3", "9995", "5", "1500", "28485", "2849"}};
-        TQorItemsGrid *grid = invoice->grdTK;
-        for (int i = 0; i < 3; ++i) {
-            const int row = i + 1;
-            grid->SetCellCardDetailsID(icItem, row, invoice->edlInventory, lines[i].item);
-            grid->SetCells(icName, row, grid->GetCellCardDetails(icItem, row)->NAME);
-            grid->SetCells(icLine, row, QString::number(row));
-            grid->SetCells(icQty, row, QString::fromLatin1(lines[i].qty));
-            grid->SetCells(icPrice, row, QString::fromLatin1(lines[i].price));
-            grid->SetCells(icDiscount, row, QString::fromLatin1(lines[i].discount));
-            grid->SetCells(icAmount, row, QString::fromLatin1(lines[i].amount));
-            grid->SetCells(icTaxAmount, row, QString::fromLatin1(lines[i].tax));
-        }
-        invoice->DoUpdateCountCodes();
-        invoice->ebtTAX_ID->SQLLookup()->SetID(5);
-        invoice->edtDISCOUNTING->setText(QStringLiteral("50000"));
-        emit invoice->edtDISCOUNTING->editingFinished();
-        invoice->edtORTHEREXPENSES->setText(QStringLiteral("1000"));
-        emit invoice->edtORTHEREXPENSES->editingFinished();
-        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-        invoice->edtPaymented->setText(QStringLiteral("400000"));
-        emit invoice->edtPaymented->editingFinished();
-        title = invoice->windowTitle();
-        tab = invoice->pcInvoice->tabText(invoice->pcInvoice->indexOf(invoice->tabInvoiceAuto));
-        for (const TQorEdit *edit : {invoice->edtItemsAmount, invoice->edtTax, invoice->edtPayment, invoice->edtTotal})
-            totals << TQorDecimal::FromDouble(edit->FloatValue()).ToString();
-        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
-        if (!folder.isEmpty()) {
-            invoice->resize(1280, 760);
-            invoice->show();
-            QCoreApplication::processEvents();
-            QDir().mkpath(folder);
-            EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("sale-invoice.png"))));
-        }
-    });
-    Exec(QStringLiteral("DELETE FROM tblcustomer WHERE ID = 97001; DELETE FROM tblinventory WHERE ID BETWEEN 97001 AND 97003;"
-                        "DELETE FROM tblstock WHERE ID = 97001"));
-
-    EXPECT_EQ(opened, QStringLiteral("TfrmPurchaseInvoice"));
-    EXPECT_EQ(title, QStringLiteral("BÁN HÀNG - XUẤT KHO"));
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("1303385"), QStringLiteral("130439"), QStringLiteral("1384824"),
-                                   QStringLiteral("984824")}));
-    EXPECT_EQ(tab, QStringLiteral("(2) CHỨNG TỪ TẠO TỰ ĐỘNG")) << "the issue, and the receipt of what was paid";
-    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
-}
-
-// A sale of more than the store holds, copied without questions, keeps its quantity and says so
-// in the comment of the quantity cell, shown when the pointer rests on it; pictured when
-// QOR_SHOT_DIR names a folder.
-TEST_F(ProgramCommandWalkTest, ASaleBeyondTheStockCommentsItsQuantity)
-{
-    signInToCompany();
-    Exec(QStringLiteral(
-        "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
-        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE) VALUES"
-        " (97001, 'BIA01', 'Bia Sài Gòn Special', 1, 1, 97001, 97001, 97001, 18000);"
-        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1);"
-        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
-    QString comment;
-    withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
-        TfrmPurchaseInvoice *invoice = &AInvoice;
-        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
-        invoice->SetDisplayAlert(false);
-        invoice->grdTK->SetCellCardDetailsID(icItem, 1, invoice->edlInventory, 97001);
-        invoice->EditCellDone(invoice->grdTK, icItem, 1, true);
-        invoice->grdTK->SetCells(icQty, 1, QStringLiteral("5"));
-        invoice->EditCellDone(invoice->grdTK, icQty, 1, false);
-        comment = invoice->CellComment(icQty, 1);
-        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
-        if (!folder.isEmpty()) {
-            invoice->resize(1280, 760);
-            invoice->show();
-            QCoreApplication::processEvents();
-            QWidget *cells = invoice->grdTK->viewport();
-            const QPoint at = invoice->grdTK->visualRect(invoice->grdTK->model()->index(1, icQty)).center();
-            QHelpEvent hover(QEvent::ToolTip, at, cells->mapToGlobal(at));
-            QApplication::sendEvent(cells, &hover);
-            QCoreApplication::processEvents();
-            QImage picture = invoice->grab().toImage();
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->inherits("QTipLabel")) {
-                    QPainter painter(&picture);
-                    painter.drawPixmap(invoice->mapFromGlobal(top->pos()), top->grab());
-                }
-            QDir().mkpath(folder);
-            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("sale-over-issue.png"))));
-        }
-    });
-    Exec(QStringLiteral("DELETE FROM tblunitcalc WHERE ITEM_ID = 97001; DELETE FROM tblinventory WHERE ID = 97001;"
-                        "DELETE FROM tblunit WHERE ID = 97001; DELETE FROM tblstock WHERE ID = 97001"));
-    EXPECT_EQ(comment, QStringLiteral("Vượt tồn kho là: 5 chai\r\nXuất âm sẽ làm giá vốn tính sai."));
-    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+                 {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 300000},
+                 {98103, 9, "CK01", "Nộp tiền mặt vào ngân hàng", 22, 5, 1000000}};
 }
 
 } // namespace

@@ -46,18 +46,20 @@ const QList<DataSetShape> &Shapes()
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
         // The goods labels, the stock, transport and fuel lists, vouchers and goods by counterpart,
-        // goods of the orders.
+        // goods of the orders, the lines of the cash book, the ledger and the liabilities.
         {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES "
                                "TAXAMOUNT TOTAL NUNIT QTY_N N QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 "
                                "QRY2 QRY3 QRY4 UNITNAME CAT PACKAGE EXPIREDDATE BALANCE SLGDATTHEM THANHTIEN NGAYHETHAN "
                                "QTY DONGIA UNIT QTY_CL QTY_KK QTY_SS UNITCOST AMOUNT CUS PROVINCE STOCK VEHICLE ITEM "
                                "QTY_LOSS XUAT POSTEDDATE EMPLOYEE COUNT PAYMENT PAYMENTED PROFIT OTHER CUSTOMER_NAME "
                                "ITEM1 ITEM2 ITEM3 ITEM4 ITEMSAMOUNT1 ITEMSAMOUNT2 ITEMSAMOUNT3 TOTAL_AMOUNT1 "
-                               "TOTAL_AMOUNT2 TOTAL_AMOUNT3")
+                               "TOTAL_AMOUNT2 TOTAL_AMOUNT3 ID STT RECIPORCALACCOUNT THU CHI TON TKNO TKCO SODUNO "
+                               "SODUCO SCREENTYPE TRANSTYPE_ID")
                     .split(u' ')},
         {"td", QStringLiteral("TDITEM1 TDACITEM1 TDITEM2 TDACITEM2 TDITEM3 TDACITEM3 TDITEM4 TDACITEM4").split(u' ')},
         {"nhap", QStringLiteral("ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
         {"xuat", QStringLiteral("CUSTOMER_NAME CODE NAME ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
+        {"qry1", {QStringLiteral("TD"), QStringLiteral("TDNO"), QStringLiteral("TDCO")}},
     };
     return shapes;
 }
@@ -69,7 +71,7 @@ const QStringList &ReportVariables()
         "TITLE1 TITLE2 OBJECTNAMES EMPLOYEES DEPATMENT USER VEHICLE LOCATION CONTRACT INVENTORYCAT TITLE3 "
         "SUB_COMPANY SHOP SHIFT STOCK STOCK2 STOCKNAME STOCKNAME2 ACCOUNT INVENTORY UNIT CURRENCY SIG ACCOUTAN "
         "CHIEFACC DIRECTOR SIGMASK SHIPPER STOREKEEPER TREASURER ACCOUTANNAME CHIEFACCNAME DIRECTORNAME "
-        "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4")
+        "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4 OBJECT")
                                        .split(u' ');
     return names;
 }

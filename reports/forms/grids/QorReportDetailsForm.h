@@ -1,0 +1,103 @@
+#pragma once
+// The base of the detail grid reports ("BÁO CÁO CHI TIẾT"): reports whose rows are voucher lines
+// or vouchers, filtered by an account and an object chosen in a strip above the grid, with the
+// opening balance over two amount columns above the grid and the closing balance under them, and
+// the voucher (or card) behind the current row opened by the Edit button ("Chi tiết").
+//
+// Choosing another set of accounts drops the object chosen and retypes the object lookup by the
+// account's category: customers, suppliers, jobs, goods or employees.
+#include "reports/forms/grids/QorReportCustomForm.h"
+
+#include <QColor>
+
+#include <initializer_list>
+#include <vector>
+
+class QLabel;
+class TQorCustomCardDetailsForm;
+class TQorEdit;
+class TQorEditBtn;
+class TQorQuery;
+
+class TfrmQorReportDetailsCustomForm : public TfrmQorReportCustomForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmQorReportDetailsCustomForm(QWidget *AParent = nullptr);
+
+    QWidget *pnFilter = nullptr;
+    QLabel *lblAccounts = nullptr, *lblObjects = nullptr;
+    TQorEditBtn *ebtAccount = nullptr, *ebtObject = nullptr;
+    TQorEdit *edtTDNO = nullptr, *edtTDCO = nullptr, *edtTCNO = nullptr, *edtTCCO = nullptr;
+
+    // Grid columns of the amount columns; the first places the balance edits.
+    std::vector<int> FAmountColumns;
+    QString FPrevAccountIDs;
+    bool FAutoChangeCardType = false;
+
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+    bool DoSetConnectionToCtrls() override;
+    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
+    void ShowFilterForm(TfrmFilterBuilder *AFilterForm) override;
+    void grdResize() override;
+    void grdColumnSize(int ACol, bool &Allow) override;
+
+    void ebtAccountFound(bool AFound);
+    void ebtObjectFound(bool AFound);
+    // Opens the voucher (or card) of the current row.
+    void TransCardEdit(bool &ADefault);
+
+    // The card kind the object lookup takes for an account of the category (the account row ID
+    // decides for jobs); ctUnknown leaves it as it is.
+    static TQorCardType ObjectCardTypeOfAccount(int AAccountCatID, qint64 AAccountID);
+
+    // Exact values of the balance edits, as the SQL and the totals use them.
+    TQorDecimal OpeningQty, OpeningValue;
+    void SetBalanceEdit(TQorEdit *AEdit, TQorDecimal AValue, int APrecision);
+
+protected:
+    // One column of a report grid: caption, width (-1 keeps the design width, 0 hides) and
+    // alignment (0 keeps the design alignment).
+    struct TColumn
+    {
+        int Col;
+        const char16_t *Caption;
+        int Width;
+        char Align;
+    };
+
+    // The card details of a report grid of voucher rows: its caption and table, no catalog kind.
+    void SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption, const QString &ATable);
+    // The first row of an opening query; empty when it has none.
+    QVariantList OpeningRow(const QString &ASQL);
+    // The footer column that reads "CỘNG:"; 0 for none.
+    int FTotalCaptionCol = 0;
+    void DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs) override;
+    // Sets up a lookup of the filter strip for a card kind.
+    void SetupLookup(TQorEditBtn *AEdit, TQorCardType AType, bool AMultiSelect, bool ACardColumns,
+                     bool AEnableCheck = false);
+    void ApplyColumns(std::initializer_list<TColumn> AColumns);
+    void SetCols(TCols &ACols, std::initializer_list<int> AColumns);
+    void ShowBalanceEdits(bool AVisible);
+    // The background of data cells by bands of columns (a selected cell keeps its own).
+    struct TBand
+    {
+        int From, To;
+        QColor Colour;
+    };
+    void PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush, std::initializer_list<TBand> ABands) const;
+    // The exact sum of a column over the rows shown.
+    TQorDecimal ColumnSum(int ACol) const;
+    // Places the balance edits over the amount column AColumn and the one after it (0: the first
+    // of FAmountColumns).
+    virtual void DoAlignAmountEdits(int AColumn);
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void LayoutFilterStrip();
+    void ShowFound(TQorEditBtn *AEdit, QLabel *ALabel, bool AFound);
+    TQorCustomCardDetailsForm *DetailsLauncher();
+    TQorCustomCardDetailsForm *FOwnLauncher = nullptr;
+};
+
+void RegisterReportDetailsForm();

@@ -1,0 +1,352 @@
+// The cash book grid over a company database made from the template, its vouchers stored against
+// posting order: the balance brought forward, one row per voucher and reciprocal account, a
+// transfer between two cash accounts, and the closing edit, as a person works them out.
+#include "reports/engine/ReportDatabase.h"
+
+#include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
+#include "framework/QorTransCard.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorStockReports.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace qortest {
+namespace {
+
+// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111, category 11), 6
+// goods (1561), 14 other payables (3368, category 16), 22 bank (1121, category 12).
+constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kGoods = 6, kOtherPayable = 14, kBank = 22;
+
+class FinancialGridReports : public ReportDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        ReportDatabase::SetUpTestSuite();
+        RegisterReportForms();
+        RegisterStockReportForms();
+        RegisterFinancialReportForms();
+        RegisterFinanceReportRunners();
+        // Before March: 5,000,000 received, 1,200,000 paid: 3,800,000 brought forward.
+        voucher(90, "2025-02-10", "T01", {{kCash, kReceivable, "5000000"}});
+        voucher(80, "2025-02-20", "C01", {{kPayable, kCash, "1200000"}});
+        // March, IDs against posting order.
+        voucher(60, "2025-03-10", "CK01", {{kBank, kCash, "1000000"}});
+        voucher(70, "2025-03-08", "PC02", {{kPayable, kCash, "300000"}, {kPayable, kCash, "150000"}});
+        voucher(40, "2025-03-05", "PC01", {{kPayable, kCash, "700000"}});
+        voucher(50, "2025-03-02", "PT01", {{kCash, kReceivable, "2000000"}});
+        // April: two vouchers that share a code, on one day, against one account.
+        voucher(30, "2025-04-02", "PC09", {{kPayable, kCash, "100000"}});
+        voucher(20, "2025-04-02", "PC09", {{kPayable, kCash, "200000"}});
+        // Supplier 9601, on the other payables (3368, of a supplier category), settled against
+        // receivables so that no cash moves: bought 10,000,000 and paid 4,000,000 before March
+        // (6,000,000 owed); bought 3,000,000 and paid 5,000,000 in March.
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Hòa Phát')"));
+        voucher(110, "2025-02-12", "MH00", {{kGoods, kOtherPayable, "10000000"}}, 9601);
+        voucher(100, "2025-02-25", "TT00", {{kOtherPayable, kReceivable, "4000000"}}, 9601);
+        voucher(130, "2025-03-06", "TT01", {{kOtherPayable, kReceivable, "5000000"}}, 9601);
+        voucher(120, "2025-03-03", "MH01", {{kGoods, kOtherPayable, "3000000"}}, 9601);
+    }
+
+protected:
+    struct Line
+    {
+        int debit, credit;
+        const char *amount;
+    };
+    static void voucher(int AID, const char *ADay, const char *ACode, std::initializer_list<Line> ALines,
+                        int ASupplier = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, TRANSTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '%2', '%2', 3, 3, NULL, '%3', "
+                            "'Chứng từ %3')")
+                 .arg(AID)
+                 .arg(QString::fromLatin1(ADay), QString::fromLatin1(ACode)));
+        for (const Line &l : ALines)
+            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
+                                "OBJECT_ID, OBJECTTYPE_ID) VALUES (%1, %2, %3, %4, %5, %6)")
+                     .arg(AID)
+                     .arg(l.debit)
+                     .arg(l.credit)
+                     .arg(QString::fromLatin1(l.amount))
+                     .arg(ASupplier ? QString::number(ASupplier) : QStringLiteral("NULL"))
+                     .arg(ASupplier ? QStringLiteral("2") : QStringLiteral("NULL")));
+    }
+
+    void SetUp() override
+    {
+        ReportDatabase::SetUp();
+        sinkInUse = std::make_unique<ui::ScopedMessageSink>(sink);
+    }
+    void TearDown() override
+    {
+        sinkInUse.reset();
+        ReportDatabase::TearDown();
+    }
+
+    template <class F = TQorCashBookDetalsReportForm>
+    std::unique_ptr<F> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
+    {
+        auto form = std::make_unique<F>();
+        TQorCardDetails d;
+        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm>               ? 81
+                                   : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
+                                                                                         : 84;
+        d.UserDetails = UserDetails;
+        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
+        form->construct(nullptr, d, &Cnn());
+        if (AAccount) {
+            TQorCardDetails account = form->ebtAccount->CardDetails();
+            account.CardType = ctAccount;
+            account.ID = AAccount;
+            account.ListIDs = QString::number(AAccount);
+            form->ebtAccount->SetCardDetails(account);
+        }
+        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
+        chooser->SetChoiceDateType(cdtDate);
+        chooser->SetBeginDate(AFrom);
+        chooser->SetEndDate(ATo);
+        form->TransCard->DoRefresh();
+        return form;
+    }
+
+    static QStringList rows(TfrmQorReportCustomForm &AForm)
+    {
+        QStringList out;
+        for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r) {
+            QStringList cells;
+            for (int c : {4, 7, 8, 9, 10}) {
+                const QVariant v = AForm.grd->CellValue(c, r);
+                cells << (c >= 8 ? TQorDecimal::FromVariant(v).ToString() : v.toString());
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    ui::RecordingMessageSink sink;
+    std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
+};
+
+TEST_F(FinancialGridReports, CashBookRunsFromTheBalanceBroughtForward)
+{
+    const struct
+    {
+        const char *what;
+        QDate from, to;
+        int account;
+        QString opening;
+        QStringList rows;
+        QString closing;
+    } cases[] = {
+        {"March, no account chosen: the transfer is received and paid", QDate(2025, 3, 1), QDate(2025, 3, 31), 0,
+         "3.800.000,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1111 1000000 1000000 4650000"},
+         "4.650.000,00"},
+        {"March, cash account 1111: the transfer is paid", QDate(2025, 3, 1), QDate(2025, 3, 31), kCash, "3.800.000,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1121 0 1000000 3650000"},
+         "3.650.000,00"},
+        {"April: two vouchers under one code stay two rows", QDate(2025, 4, 1), QDate(2025, 4, 30), kCash,
+         "3.650.000,00", {"PC09 331 0 200000 3450000", "PC09 331 0 100000 3350000"}, "3.350.000,00"},
+        {"January: nothing before, nothing in it", QDate(2025, 1, 1), QDate(2025, 1, 31), 0, "0,00", {}, "0,00"},
+    };
+    for (const auto &c : cases) {
+        auto form = open(c.from, c.to, c.account);
+        EXPECT_EQ(form->edtTDNO->text(), c.opening) << c.what;
+        EXPECT_EQ(rows(*form), c.rows) << c.what;
+        EXPECT_EQ(form->edtTCNO->text(), c.closing) << c.what;
+    }
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The ledger of the cash account (a debit account) and of the payables (a credit account) over
+// the same vouchers: the balance brought forward on its side, the running balance on the
+// account's own side, the closing balance split by its sign.
+TEST_F(FinancialGridReports, LedgerRunsOnTheAccountsOwnSide)
+{
+    const struct
+    {
+        const char *what;
+        int account;
+        QString openingDebit, openingCredit;
+        QStringList rows;
+        QString closingDebit, closingCredit;
+    } cases[] = {
+        {"cash 1111", kCash, "3.800.000,00", "0,00",
+         {"PT01 131 2000000 0 5800000", "PC01 331 0 700000 5100000", "PC02 331 0 450000 4650000",
+          "CK01 1121 0 1000000 3650000"},
+         "3.650.000,00", "0,00"},
+        {"payables 331", kPayable, "1.200.000,00", "0,00",
+         {"PC01 1111 700000 0 -1900000", "PC02 1111 450000 0 -2350000"}, "2.350.000,00", "0,00"},
+    };
+    for (const auto &c : cases) {
+        auto form = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31), c.account);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("SỔ CÁI"));
+        EXPECT_EQ(form->edtTDNO->text(), c.openingDebit) << c.what;
+        EXPECT_EQ(form->edtTDCO->text(), c.openingCredit) << c.what;
+        EXPECT_EQ(rows(*form), c.rows) << c.what;
+        EXPECT_EQ(form->edtTCNO->text(), c.closingDebit) << c.what;
+        EXPECT_EQ(form->edtTCCO->text(), c.closingCredit) << c.what;
+    }
+    // No account chosen: nothing, and no error.
+    auto none = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(none->grd->DataRowCount(), 0);
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The payables of one supplier: owed 6,000,000 brought forward, a purchase raises and a payment
+// lowers what is owed, shown on the credit side as a positive balance.
+TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
+{
+    auto form = std::make_unique<TQorDetailsLiabilitiesReportForm>();
+    TQorCardDetails d;
+    d.CommandInfo.COMMAND_ID = 184;
+    d.UserDetails = UserDetails;
+    d.RightDetails.VIEW = true;
+    form->construct(nullptr, d, &Cnn());
+    EXPECT_EQ(form->ebtObject->SQLLookup()->CardType(), ctSupplier);
+    EXPECT_EQ(form->ebtObject->LabelCaption(), QStringLiteral("Người bán:"));
+    TQorCardDetails supplier = form->ebtObject->CardDetails();
+    supplier.CardType = ctSupplier;
+    supplier.ID = 9601;
+    supplier.ListIDs = QStringLiteral("9601");
+    form->ebtObject->SetCardDetails(supplier);
+    form->FilterBar->ChoiceDate()->SetChoiceDateType(cdtDate);
+    form->FilterBar->ChoiceDate()->SetBeginDate(QDate(2025, 3, 1));
+    form->FilterBar->ChoiceDate()->SetEndDate(QDate(2025, 3, 31));
+    form->TransCard->DoRefresh();
+    EXPECT_EQ(form->OpeningDebit, TQorDecimal());
+    EXPECT_EQ(form->OpeningCredit, TQorDecimal(6000000));
+    EXPECT_EQ(form->edtTDNO->text(), QStringLiteral("6.000.000,00"));
+    EXPECT_EQ(rows(*form), (QStringList{"MH01 1561 0 3000000 9000000", "TT01 131 5000000 0 4000000"}));
+    EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("4.000.000,00"));
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.left(600).toStdString();
+}
+
+// The printed reports of March as the PDF's text: the cash book with every row and its closing
+// balance, the ledger of the cash account, the supplier's liabilities with the object named and
+// the balance owed.
+TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
+{
+    QTemporaryDir folder;
+    const struct
+    {
+        int command;
+        const char *file, *name;
+        std::vector<const char *> wanted;
+    } reports[] = {
+        {84, "SOQUY", "cash-book-pdf",
+         {"SỔ QUỸ", "PT01", "PC01", "PC02", "CK01", "3.800.000", "5.800.000", "5.100.000", "4.650.000"}},
+        {81, "SOCAI", "ledger-pdf",
+         {"SỔ CÁI", "Tài khoản: 1111 - Tiền Việt Nam", "PT01", "CK01", "3.800.000", "5.800.000", "3.650.000"}},
+        {184, "KT-CT-CN", "liabilities-pdf",
+         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Hòa Phát", "MH01", "TT01", "6.000.000", "9.000.000",
+          "4.000.000"}},
+    };
+    for (const auto &r : reports) {
+        const QString pdf = folder.filePath(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        SetReportPrintTarget(&printer);
+        TQorReportVars vars;
+        vars.ReportID = r.command;
+        vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%%1%' AND COMMAND_ID = %2 LIMIT 1")
+                             .arg(QString::fromLatin1(r.file))
+                             .arg(r.command))
+                      .toInt();
+        ASSERT_GT(vars.ID, 0) << r.command;
+        vars.Date1 = Day(QStringLiteral("2025-03-01"));
+        vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+        vars.ActionPrint = {apPrint};
+        if (r.command == 81) {
+            vars.Account.ID = kCash;
+            vars.Account.ListIDs = QString::number(kCash);
+            vars.Account.CODE = QStringLiteral("1111");
+            vars.Account.NAME = QStringLiteral("Tiền Việt Nam");
+        }
+        if (r.command == 184) {
+            vars.Objects.CardType = ctSupplier;
+            vars.Objects.ID = 9601;
+            vars.Objects.ListIDs = QStringLiteral("9601");
+            vars.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
+        }
+        RunReport(nullptr, vars);
+        SetReportPrintTarget(nullptr);
+        for (const auto &m : sink.shown())
+            ADD_FAILURE() << m.text.toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *want : r.wanted)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
+        const QString shots = QStringLiteral("/tmp/shots-grid");
+        if (QDir().mkpath(shots))
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+                               pdf, shots + u'/' + QString::fromLatin1(r.name)});
+    }
+}
+
+// The cash book of March to a workbook from its preview: the amounts arrive as numbers.
+TEST_F(FinancialGridReports, CashBookExportsNumbersToAWorkbook)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("so-quy.xlsx"));
+    TQorReportVars vars;
+    vars.ReportID = 84;
+    vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%SOQUY%' LIMIT 1")).toInt();
+    vars.Date1 = Day(QStringLiteral("2025-03-01"));
+    vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    vars.ActionPrint = {apPrintPreview};
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &ADialog) {
+        module->ExportXlsx(path);
+        ADialog.done(0);
+    });
+    ui::ScopedModalRunner inUse(runner);
+    RunReport(nullptr, vars);
+    ASSERT_EQ(runner.opened(), 1);
+    const xlsx::XlsxWorkbook book = xlsx::XlsxWorkbook::Read(path);
+    ASSERT_FALSE(book.Sheets().empty());
+    const xlsx::XlsxSheet &sheet = book.Sheets().front();
+    QList<double> numbers;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (int c = 0; c < sheet.ColumnCount(); ++c)
+            if (sheet.Cell(r, c).typeId() == QMetaType::Double)
+                numbers << sheet.Cell(r, c).toDouble();
+    for (double want : {3800000.0, 2000000.0, 5800000.0, 450000.0, 4650000.0})
+        EXPECT_TRUE(numbers.contains(want)) << want;
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+}
+
+// The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
+// shows; a text that is no number never reaches it.
+TEST_F(FinancialGridReports, OpeningBalanceReachesTheSqlExactly)
+{
+    TQorReportVars v;
+    v.Date1 = Day(QStringLiteral("2025-03-01"));
+    v.Date2 = Day(QStringLiteral("2025-03-31"));
+    EXPECT_TRUE(GetCashBookSQL(v, false, QStringLiteral("1234567.125")).contains(QStringLiteral("CAST(1234567.125 AS")));
+    EXPECT_THROW(GetCashBookSQL(v, false, QStringLiteral("1.234.567,125")), std::exception);
+}
+
+} // namespace
+} // namespace qortest
