@@ -527,6 +527,8 @@ TQorCardDetails LineGoodsCard(const TQorCardDetails &AColumn, int AID, const QSt
     goods.HasArrayResult = false;
     goods.ArrayResult.clear();
     return goods;
+}
+
 void SetUpVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
                         bool AContains, int ADisplay)
 {

@@ -1,4 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr std::uint32_t kInformation = 64;
+using namespace MsgType;
 
 const TVoucherColumnHead kColumns[icColumnCount] = {
     {"STT", 32},          {"MÃ HÀNG", 90},       {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐVT", 60},

@@ -1,6 +1,7 @@
 // The invoice's line rules: what follows the edit of a line's cell (the goods' values, units,
 // prices, stock checks, issue costs, discounts and taxes) and the line's amounts.
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherLines.h"
@@ -23,10 +24,8 @@
 namespace {
 
 constexpr std::uint32_t kRetryCancelError = 16 | 5;
-constexpr std::uint32_t kWarning = 48;
-constexpr std::uint32_t kYesNoWarning = 48 | 4;
+using namespace MsgType;
 constexpr int kCancel = 2;
-constexpr int kYes = 6;
 
 } // namespace
 

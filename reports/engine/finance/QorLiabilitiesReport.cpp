@@ -49,7 +49,7 @@ Conditions ConditionsOf(const TQorReportVars &v)
     return c;
 }
 
-QString SumWhen(const QString &ACondition, const QString &AValue)
+QString LiabilitySumWhen(const QString &ACondition, const QString &AValue)
 {
     return QStringLiteral("sum(CASE WHEN ") + (ACondition.isEmpty() ? QStringLiteral("FALSE") : ACondition)
         + QStringLiteral(" THEN ") + AValue + QStringLiteral(" ELSE 0 END)");
@@ -69,8 +69,8 @@ QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, T
 {
     const Conditions c = ConditionsOf(AVars);
     const QString filter = c.Filter();
-    const QString debits = SumWhen(c.debit, QStringLiteral("PD.AMOUNT"));
-    const QString credits = SumWhen(c.credit, QStringLiteral("PD.AMOUNT"));
+    const QString debits = LiabilitySumWhen(c.debit, QStringLiteral("PD.AMOUNT"));
+    const QString credits = LiabilitySumWhen(c.credit, QStringLiteral("PD.AMOUNT"));
     if (AIsOpening) {
         QString unionWhere = filter.isEmpty() ? QString() : filter.mid(5);
         // Without a header alias the shared conditions may begin with their own AND.

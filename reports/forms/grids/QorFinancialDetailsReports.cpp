@@ -12,7 +12,7 @@
 
 namespace {
 
-int MoneyDecimals()
+int FinanceMoneyDecimals()
 {
     return qMax(2, FormatSettings().CurrencyDecimals);
 }
@@ -90,7 +90,7 @@ QString TQorCashBookDetalsReportForm::GetSQL(PFilterInfo p, bool AReset, bool AC
     vars.Objects = ebtObject->CardDetails();
     if (!ACheckChange) {
         OpeningValue = TQorDecimal::FromVariant(OpeningRow(GetCashBookSQL(vars, true)).value(0));
-        SetBalanceEdit(edtTDNO, OpeningValue, MoneyDecimals());
+        SetBalanceEdit(edtTDNO, OpeningValue, FinanceMoneyDecimals());
     }
     return GetCashBookSQL(vars, false, OpeningValue.ToString());
 }
@@ -99,7 +99,7 @@ void TQorCashBookDetalsReportForm::DoUpdateCalc()
 {
     TfrmQorFinancialReportDetailCustomForm::DoUpdateCalc();
     if (grd->DataSet())
-        SetBalanceEdit(edtTCNO, OpeningValue + ColumnSum(8) - ColumnSum(9), MoneyDecimals());
+        SetBalanceEdit(edtTCNO, OpeningValue + ColumnSum(8) - ColumnSum(9), FinanceMoneyDecimals());
 }
 
 void TQorCashBookDetalsReportForm::DoAlignAmountEdits(int)
@@ -149,8 +149,8 @@ QString TQorLedgerReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChan
         const QVariantList opening = OpeningRow(GetLedgerSQL(vars, true));
         OpeningDebit = TQorDecimal::FromVariant(opening.value(0));
         OpeningCredit = TQorDecimal::FromVariant(opening.value(1));
-        SetBalanceEdit(edtTDNO, OpeningDebit, MoneyDecimals());
-        SetBalanceEdit(edtTDCO, OpeningCredit, MoneyDecimals());
+        SetBalanceEdit(edtTDNO, OpeningDebit, FinanceMoneyDecimals());
+        SetBalanceEdit(edtTDCO, OpeningCredit, FinanceMoneyDecimals());
     }
     const qint64 account = ebtAccount->SQLLookup()->ID();
     const TQorAccountRule rule = Connection() && account > 0 ? GetAccountRule(*Connection(), int(account)) : acrDebit;
@@ -165,8 +165,8 @@ void TQorLedgerReportForm::DoUpdateCalc()
         return;
     // The closing balance on the side its sign gives.
     const TQorDecimal v = OpeningDebit - OpeningCredit + ColumnSum(8) - ColumnSum(9);
-    SetBalanceEdit(edtTCNO, v > TQorDecimal() ? v : TQorDecimal(), MoneyDecimals());
-    SetBalanceEdit(edtTCCO, v > TQorDecimal() ? TQorDecimal() : -v, MoneyDecimals());
+    SetBalanceEdit(edtTCNO, v > TQorDecimal() ? v : TQorDecimal(), FinanceMoneyDecimals());
+    SetBalanceEdit(edtTCCO, v > TQorDecimal() ? TQorDecimal() : -v, FinanceMoneyDecimals());
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ QString TQorDetailsLiabilitiesReportForm::GetSQL(PFilterInfo p, bool AReset, boo
         OpeningDebit = TQorDecimal::FromVariant(opening.value(0));
         OpeningCredit = TQorDecimal::FromVariant(opening.value(1));
         const TQorDecimal shown = FAccRull == acrCredit ? OpeningCredit - OpeningDebit : OpeningDebit - OpeningCredit;
-        SetBalanceEdit(edtTDNO, shown, MoneyDecimals());
+        SetBalanceEdit(edtTDNO, shown, FinanceMoneyDecimals());
     }
     return GetDetailsLiabilitiesSQL(vars, false, FAccRull, (OpeningDebit - OpeningCredit).ToString());
 }
@@ -261,7 +261,7 @@ void TQorDetailsLiabilitiesReportForm::DoUpdateCalc()
     // The closing balance on the side the opening edit shows it: credits add for the credit rule.
     const TQorDecimal opening = FAccRull == acrCredit ? OpeningCredit - OpeningDebit : OpeningDebit - OpeningCredit;
     const TQorDecimal moved = FAccRull == acrCredit ? ColumnSum(9) - ColumnSum(8) : ColumnSum(8) - ColumnSum(9);
-    SetBalanceEdit(edtTCNO, opening + moved, MoneyDecimals());
+    SetBalanceEdit(edtTCNO, opening + moved, FinanceMoneyDecimals());
 }
 
 void TQorDetailsLiabilitiesReportForm::DoAlignAmountEdits(int)

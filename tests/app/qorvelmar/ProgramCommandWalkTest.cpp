@@ -58,6 +58,52 @@ protected:
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
+
+
+    // A voucher of the working period, ADays after its start, with one line of the item: a
+    // receipt into the template's store, or an issue from it.
+    void line(int AID, int ADays, int AItem, bool AReceipt, int AQty, int ACost)
+    {
+        const QString day = SessionInfo[lrPeriodStart].toDate().addDays(ADays).toString(Qt::ISODate);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, 2, '%4%6', '%5')")
+                 .arg(AID)
+                 .arg(CurrentPeriodID)
+                 .arg(day)
+                 .arg(AReceipt ? QStringLiteral("PN") : QStringLiteral("PX"))
+                 .arg(AReceipt ? QStringLiteral("Nhập hàng của Công ty Hòa Phát") : QStringLiteral("Xuất bán lẻ"))
+                 .arg(AID - 98000));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                            "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (%1, %1, %2, 1, %3, %4, %3 * %4, "
+                            "6, %5, %6, 0)")
+                 .arg(AID)
+                 .arg(AItem)
+                 .arg(AQty)
+                 .arg(ACost)
+                 .arg(AReceipt ? 6 : 10)
+                 .arg(AReceipt ? 4 : 6));
+    }
+
+    static void wholePeriod(TfrmQorReportCustomForm &AForm)
+    {
+        TQorSmallChoiceDate *chooser = AForm.FilterBar->ChoiceDate();
+        chooser->SetChoiceDateType(cdtDate);
+        chooser->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
+        chooser->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        AForm.TransCard->DoRefresh();
+    }
+
+    void picture(QWidget *AForm, const QString &AName)
+    {
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        main->resize(1920, 620);
+        AForm->resize(1900, 460);
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(AForm->grab().save(QDir(folder).filePath(AName)));
+    }
 };
 
 // What each command of the template's menus opens, for the administrator and for a clerk who may
@@ -506,10 +552,240 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 97001 AND 97003"));
 }
 
+// Opens the sales command's voucher list as the menu does and a new invoice from its New button;
+// AFill works on the invoice, which is then closed unsaved. Answers the class that opened.
+QString withNewSaleInvoice(TfrmMain &AMain, TQorConnection *AConnection,
+                           const std::function<void(TfrmPurchaseInvoice &)> &AFill)
+{
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 45;
+    QWidget *form = nullptr;
+    AMain.DoCommand(info, &form);
+    auto *list = qobject_cast<TfrmTransList *>(form);
+    if (!list || !list->CardDetailsForm)
+        return QStringLiteral("no list");
+    QString opened;
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        if (auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog)) {
+            AFill(*invoice);
+            invoice->DoDirty(nullptr, false);
+        }
+        ADialog.reject();
+    });
+    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+    cards.GetParams(list, list, AConnection, nullptr, list->CardDetails(), false, 0, false);
+    cards.Execute(list, false, false, false);
+    AMain.CloseChildForms();
+    return opened;
+}
+
+// A sale invoice reached as a user reaches it: the sales command opens the voucher list, whose
+// New button opens the invoice; the header and the totals are filled as a clerk would fill them.
+// When QOR_SHOT_DIR names a folder the invoice is pictured there.
+TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
+{
+    signInToCompany();
+    SessionInfo[lrNumToWordsLang] = 1;
+    Exec(QStringLiteral(
+        "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+        " (97001, 'KH97', 'Cửa hàng tạp hóa Đức Thành', 0, '5 Trần Phú, Quận Hải Châu, Đà Nẵng', '0401234567');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID) VALUES"
+        " (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2), (97002, 'TRA01', 'Trà xanh Thái Nguyên', 1, 2),"
+        " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
+
+    QString title, tab;
+    QStringList totals;
+    const QString opened = withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
+        invoice->ebtOBJECT_ID->SQLLookup()->SetID(97001);
+        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
+        invoice->edtCODE->setText(QStringLiteral("BH000017"));
+        emit invoice->edtCODE->editingFinished();
+        const struct
+        {
+            int item;
+            const char *qty, *price, *percent, *discount, *amount, *tax;
+        } lines[] = {{97001, "10", "120000", "5", "60000", "1140000", "114000"},
                      {97002, "4", "35500", "5", "7100", "134900", "13490"},
                      {97003, "3", "9995", "5", "1500", "28485", "2849"}};
+        TQorItemsGrid *grid = invoice->grdTK;
+        for (int i = 0; i < 3; ++i) {
+            const int row = i + 1;
+            grid->SetCellCardDetailsID(icItem, row, invoice->edlInventory, lines[i].item);
+            grid->SetCells(icName, row, grid->GetCellCardDetails(icItem, row)->NAME);
+            grid->SetCells(icLine, row, QString::number(row));
+            grid->SetCells(icQty, row, QString::fromLatin1(lines[i].qty));
+            grid->SetCells(icPrice, row, QString::fromLatin1(lines[i].price));
+            grid->SetCells(icDiscount, row, QString::fromLatin1(lines[i].discount));
+            grid->SetCells(icAmount, row, QString::fromLatin1(lines[i].amount));
+            grid->SetCells(icTaxAmount, row, QString::fromLatin1(lines[i].tax));
+        }
+        invoice->DoUpdateCountCodes();
+        invoice->ebtTAX_ID->SQLLookup()->SetID(5);
+        invoice->edtDISCOUNTING->setText(QStringLiteral("50000"));
+        emit invoice->edtDISCOUNTING->editingFinished();
+        invoice->edtORTHEREXPENSES->setText(QStringLiteral("1000"));
+        emit invoice->edtORTHEREXPENSES->editingFinished();
+        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
+        invoice->edtPaymented->setText(QStringLiteral("400000"));
+        emit invoice->edtPaymented->editingFinished();
+        title = invoice->windowTitle();
+        tab = invoice->pcInvoice->tabText(invoice->pcInvoice->indexOf(invoice->tabInvoiceAuto));
+        for (const TQorEdit *edit : {invoice->edtItemsAmount, invoice->edtTax, invoice->edtPayment, invoice->edtTotal})
+            totals << TQorDecimal::FromDouble(edit->FloatValue()).ToString();
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (!folder.isEmpty()) {
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("sale-invoice.png"))));
+        }
+    });
+    Exec(QStringLiteral("DELETE FROM tblcustomer WHERE ID = 97001; DELETE FROM tblinventory WHERE ID BETWEEN 97001 AND 97003;"
+                        "DELETE FROM tblstock WHERE ID = 97001"));
+
+    EXPECT_EQ(opened, QStringLiteral("TfrmPurchaseInvoice"));
+    EXPECT_EQ(title, QStringLiteral("BÁN HÀNG - XUẤT KHO"));
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("1303385"), QStringLiteral("130439"), QStringLiteral("1384824"),
+                                   QStringLiteral("984824")}));
+    EXPECT_EQ(tab, QStringLiteral("(2) CHỨNG TỪ TẠO TỰ ĐỘNG")) << "the issue, and the receipt of what was paid";
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// A sale of more than the store holds, copied without questions, keeps its quantity and says so
+// in the comment of the quantity cell, shown when the pointer rests on it; pictured when
+// QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, ASaleBeyondTheStockCommentsItsQuantity)
+{
+    signInToCompany();
+    Exec(QStringLiteral(
+        "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE) VALUES"
+        " (97001, 'BIA01', 'Bia Sài Gòn Special', 1, 1, 97001, 97001, 97001, 18000);"
+        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
+    QString comment;
+    withNewSaleInvoice(*main, cnn.get(), [&](TfrmPurchaseInvoice &AInvoice) {
+        TfrmPurchaseInvoice *invoice = &AInvoice;
+        invoice->ebtStockIssue->SQLLookup()->SetID(97001);
+        invoice->SetDisplayAlert(false);
+        invoice->grdTK->SetCellCardDetailsID(icItem, 1, invoice->edlInventory, 97001);
+        invoice->EditCellDone(invoice->grdTK, icItem, 1, true);
+        invoice->grdTK->SetCells(icQty, 1, QStringLiteral("5"));
+        invoice->EditCellDone(invoice->grdTK, icQty, 1, false);
+        comment = invoice->CellComment(icQty, 1);
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (!folder.isEmpty()) {
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            QWidget *cells = invoice->grdTK->viewport();
+            const QPoint at = invoice->grdTK->visualRect(invoice->grdTK->model()->index(1, icQty)).center();
+            QHelpEvent hover(QEvent::ToolTip, at, cells->mapToGlobal(at));
+            QApplication::sendEvent(cells, &hover);
+            QCoreApplication::processEvents();
+            QImage picture = invoice->grab().toImage();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->inherits("QTipLabel")) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(invoice->mapFromGlobal(top->pos()), top->grab());
+                }
+            QDir().mkpath(folder);
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("sale-over-issue.png"))));
+        }
+    });
+    Exec(QStringLiteral("DELETE FROM tblunitcalc WHERE ITEM_ID = 97001; DELETE FROM tblinventory WHERE ID = 97001;"
+                        "DELETE FROM tblunit WHERE ID = 97001; DELETE FROM tblstock WHERE ID = 97001"));
+    EXPECT_EQ(comment, QStringLiteral("Vượt tồn kho là: 5 chai\r\nXuất âm sẽ làm giá vốn tính sai."));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// The stock totals and the stock card as the user meets them: the totals from the menus, the
+// stock card of the first goods row from its details, a picture of each.
+TEST_F(ProgramCommandWalkTest, StockGridPictures)
+{
+    signInToCompany();
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES "
+                        "(98001, 'BG-01', 'Bàn gỗ sồi', 1, 0), (98002, 'GN-02', 'Ghế nhựa Duy Tân', 1, 0)"));
+    line(98010, 2, 98001, true, 10, 1250000);
+    line(98011, 5, 98002, true, 40, 185000);
+    line(98012, 9, 98001, false, 3, 1250000);
+    line(98013, 12, 98001, true, 4, 1300000);
+    line(98014, 20, 98002, false, 15, 185000);
+
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 106;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *totals = qobject_cast<TQorNXTTotalForm *>(form);
+    ASSERT_NE(totals, nullptr);
+    wholePeriod(*totals);
+    ASSERT_EQ(totals->grd->DataRowCount(), 2);
+    picture(totals, QStringLiteral("stock-totals.png"));
+
+    // The details of the first goods row: the stock card of that item, from the main window.
+    totals->grd->SetRow(totals->grd->FixedRows());
+    totals->TransCard->DoEdit();
+    auto *card = qobject_cast<TQorNXTDetailsReportForm *>(main->FindTabForm(102));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ebtObject->SQLLookup()->ID(), 98001);
+    EXPECT_EQ(card->lblObjects->text(), QStringLiteral("Bàn gỗ sồi"));
+    ASSERT_EQ(card->grd->DataRowCount(), 3);
+    EXPECT_EQ(card->edtTCNO->text(), QStringLiteral("11,00").replace(u',', FormatSettings().DecimalSeparator));
+    picture(card, QStringLiteral("stock-card.png"));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999"));
+}
+
+
+// The cash book from the menus over the working period: a receipt, a payment of two lines against
+// one account and a transfer to the bank, with the running balance and the closing edit.
+TEST_F(ProgramCommandWalkTest, CashBookPicture)
+{
+    signInToCompany();
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    const struct
+    {
+        int id, days;
+        const char *code, *name;
+        int debit, credit;
+        int amount;
+    } lines[] = {{98101, 1, "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 5, 3, 2000000},
                  {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 300000},
+                 {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 150000},
                  {98103, 9, "CK01", "Nộp tiền mặt vào ngân hàng", 22, 5, 1000000}};
+    for (const auto &l : lines) {
+        Exec(QStringLiteral("INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
+                            "STATUS_ID, SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, 3, '%4', '%5')")
+                 .arg(l.id)
+                 .arg(CurrentPeriodID)
+                 .arg(start.addDays(l.days).toString(Qt::ISODate), QString::fromLatin1(l.code), QString::fromUtf8(l.name)));
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
+                            "VALUES (%1, %2, %3, %4)")
+                 .arg(l.id)
+                 .arg(l.debit)
+                 .arg(l.credit)
+                 .arg(l.amount));
+    }
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 84;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *book = qobject_cast<TQorCashBookDetalsReportForm *>(form);
+    ASSERT_NE(book, nullptr);
+    wholePeriod(*book);
+    EXPECT_EQ(book->grd->DataRowCount(), 3);
+    picture(book, QStringLiteral("cash-book.png"));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999"));
 }
 
 } // namespace
