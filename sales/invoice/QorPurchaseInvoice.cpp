@@ -37,7 +37,7 @@ namespace {
 
 using namespace MsgType;
 
-const TVoucherColumnHead kColumns[icColumnCount] = {
+const TVoucherColumnHead kInvoiceColumns[icColumnCount] = {
     {"STT", 32},          {"MÃ HÀNG", 90},       {"TÊN HÀNG HÓA, DỊCH VỤ", 220}, {"ĐVT", 60},
     {"SLG", 70},          {"GIÁ VỐN", 90},       {"ĐƠN GIÁ", 90},               {"GIÁ BÁN", 80},
     {"ĐVT QĐ", 60},       {"HỆ SỐ QĐ", 60},      {"SLG QĐ", 70},                {"ĐƠN GIÁ QĐ", 80},
@@ -50,7 +50,6 @@ const TVoucherColumnHead kColumns[icColumnCount] = {
     {"HẠN SD", 90},       {"VỊ TRÍ", 70},        {"ĐỐI TƯỢNG", 80},             {"CHỨNG TỪ", 80},
     {"GHI CHÚ", 120}};
 
-const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
 // Colours as the settings write them: $00BBGGRR.
 QColor fromBgr(quint32 AValue)
@@ -239,7 +238,7 @@ void TfrmPurchaseInvoice::BuildAmounts()
 void TfrmPurchaseInvoice::BuildGrid()
 {
     const TVoucherLineGrid parts = CreateVoucherLineGrid(
-        this, kColumns, icColumnCount, icItem, QStringLiteral("Bạn có muốn xóa dòng hàng không?"), FEnableEvents,
+        this, kInvoiceColumns, icColumnCount, icItem, QStringLiteral("Bạn có muốn xóa dòng hàng không?"), FEnableEvents,
         [this] {
             DoUpdateCountCodes();
             DoUpdateTotal();

@@ -21,6 +21,9 @@
 #include <QHash>
 #include <QPair>
 
+// The partner box's hint while it names no partner.
+inline const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
+
 class QAction;
 class QGroupBox;
 class QLabel;

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 const QString kNumberPrefix = QStringLiteral(" Số : [");
 
 } // namespace
