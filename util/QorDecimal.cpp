@@ -266,3 +266,15 @@ double TQorDecimal::ToDouble() const
     std::from_chars(s.constData(), s.constData() + s.size(), d);
     return d;
 }
+
+TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces)
+{
+    if (APlaces >= TQorDecimal::Places)
+        return AValue;
+    TQorDecimal::Raw step = 1;
+    for (int i = APlaces < 0 ? 0 : APlaces; i < TQorDecimal::Places; ++i)
+        step *= 10;
+    const TQorDecimal::Raw raw = AValue.RawValue();
+    const TQorDecimal::Raw half = raw < 0 ? -step / 2 : step / 2;
+    return TQorDecimal::FromRaw((raw + half) / step * step);
+}

@@ -81,5 +81,8 @@ private:
     Raw m_raw = 0;
 };
 
+// AValue rounded half away from zero to APlaces decimals (0 to 9; more keeps it whole).
+TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces);
+
 inline TQorDecimal Min(TQorDecimal a, TQorDecimal b) { return b < a ? b : a; }
 inline TQorDecimal Max(TQorDecimal a, TQorDecimal b) { return a < b ? b : a; }

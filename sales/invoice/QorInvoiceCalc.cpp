@@ -15,18 +15,6 @@ bool oneOf(int AValue, std::initializer_list<int> AList)
 
 } // namespace
 
-TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces)
-{
-    if (APlaces >= TQorDecimal::Places)
-        return AValue;
-    TQorDecimal::Raw step = 1;
-    for (int i = std::max(APlaces, 0); i < TQorDecimal::Places; ++i)
-        step *= 10;
-    const TQorDecimal::Raw raw = AValue.RawValue();
-    const TQorDecimal::Raw half = raw < 0 ? -step / 2 : step / 2;
-    return TQorDecimal::FromRaw((raw + half) / step * step);
-}
-
 int TInvoiceDecimals::Of(int ACol) const
 {
     if (oneOf(ACol, {icQty, icActQty, icQtyLoss}))

@@ -22,8 +22,6 @@ enum TInvoiceColumn : int {
     icObject = 38, icOrder = 39, icNote = 40, icColumnCount = 41
 };
 
-// AValue rounded half away from zero to APlaces decimals (0 to 9).
-TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces);
 
 // The decimals of each column: quantities and money as given, other columns exact.
 struct TInvoiceDecimals

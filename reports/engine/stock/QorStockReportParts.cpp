@@ -82,17 +82,6 @@ bool AskSortByName()
     return answer == 6;
 }
 
-TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces)
-{
-    qint64 step = 1;
-    for (int i = std::max(0, APlaces); i < TQorDecimal::Places; ++i)
-        step *= 10;
-    const auto raw = AValue.RawValue();
-    const auto half = step / 2;
-    const auto rounded = (raw >= 0 ? (raw + half) / step : -((-raw + half) / step)) * step;
-    return TQorDecimal::FromRaw(rounded);
-}
-
 std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QStringList &ANames)
 {
     auto out = std::make_unique<dac::DataSet>();

@@ -56,8 +56,6 @@ QString LastCostBalanceSQL(const TQorReportVars &AVars);
 // the message box's captions are given back whatever happens.
 bool AskSortByName();
 
-// Rounded half away from zero to the places.
-TQorDecimal RoundDecimal(TQorDecimal AValue, int APlaces);
 
 // A copy of the rows whose fields are named by ANames, in field order (an empty name keeps the
 // field's own); a name met twice gets the suffix "_1", "_2" ... Characters that would end a field
