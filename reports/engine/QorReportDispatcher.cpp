@@ -5,6 +5,7 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorSaleReports.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorMonthReports.h"
 #include "reports/engine/stock/QorNXTReports.h"
@@ -50,6 +51,15 @@ void AddStockReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunOrderedItemsReport(v, mode); });
 }
 
+// The sales details and totals.
+void AddSalesReportRunners(QHash<QString, TReportRunner> &runners)
+{
+    runners.insert(QStringLiteral("RunSaleDetailReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleDetailReport(v, mode != 0); });
+    runners.insert(QStringLiteral("RunSaleTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleTotalReport(v, mode != 0); });
+}
+
 // The runners built so far; the others register when their reports are built.
 QHash<QString, TReportRunner> BuiltRunners()
 {
@@ -59,6 +69,7 @@ QHash<QString, TReportRunner> BuiltRunners()
     runners.insert(QStringLiteral("RunNXTTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunNXTTotalReport(v); });
     AddStockReportRunners(runners);
+    AddSalesReportRunners(runners);
     return runners;
 }
 

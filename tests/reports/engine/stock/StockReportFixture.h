@@ -27,6 +27,13 @@ protected:
     // A sale's revenue line booked against a stock line.
     static void AddRevenue(int voucher, int item, int stockLine, const QString &amount);
 
+    // The variant of the command that prints with the template.
+    static int Variant(int command, const QString &file);
+    // The record of a February 2025 report of the command, printed with the template.
+    static TQorReportVars Report(int command, const QString &file);
+    // The row of the rows whose fields hold the values; -1 when none does.
+    static int RowOf(const dac::DataSet &rows, const QList<std::pair<const char *, QString>> &match);
+
     // What the preview of a report received: its rows (frxDBDataset), the opening rows
     // (frxDBDataset1), every variable's value, the pages, and the messages shown on the way.
     struct Shown
