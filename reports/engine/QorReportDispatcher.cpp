@@ -5,6 +5,7 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorJobReports.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "reports/engine/sales/QorSaleReports.h"
 #include "reports/engine/stock/QorMarginReports.h"
@@ -52,13 +53,17 @@ void AddStockReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunOrderedItemsReport(v, mode); });
 }
 
-// The sales details and totals, and the balances per object.
+// The sales details and totals, the job totals and the balances per object.
 void AddSalesReportRunners(QHash<QString, TReportRunner> &runners)
 {
     runners.insert(QStringLiteral("RunSaleDetailReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleDetailReport(v, mode != 0); });
     runners.insert(QStringLiteral("RunSaleTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleTotalReport(v, mode != 0); });
+    runners.insert(QStringLiteral("RunJobTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobTotalReport(v); });
+    runners.insert(QStringLiteral("RunSalesGroupDetailsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesGroupDetailsReport(v); });
     runners.insert(QStringLiteral("RunTotalObjectsReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunTotalObjectsReport(v); });
     runners.insert(QStringLiteral("RunSalesGroupTotalReport"),

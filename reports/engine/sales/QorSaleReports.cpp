@@ -122,3 +122,8 @@ void RunSaleTotalReport(const TQorReportVars &AVars, bool)
 {
     RunOneDataSetReport(SaleVars(AVars), GetSaleTotalSQL(AVars, true), QStringLiteral("frxSale"));
 }
+
+void RunSalesGroupDetailsReport(const TQorReportVars &AVars)
+{
+    RunSaleDetailReport(AVars, true);
+}

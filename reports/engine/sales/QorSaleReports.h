@@ -14,3 +14,5 @@ QString GetSaleTotalSQL(const TQorReportVars &AVars, bool AFlag = true);
 // Commands 165 and 166.
 void RunSaleDetailReport(const TQorReportVars &AVars, bool AFlag = true);
 void RunSaleTotalReport(const TQorReportVars &AVars, bool AFlag = true);
+// Commands 254-257: the sales details on the templates of the grouped sales.
+void RunSalesGroupDetailsReport(const TQorReportVars &AVars);
