@@ -62,6 +62,8 @@ void AddSalesReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleTotalReport(v, mode != 0); });
     runners.insert(QStringLiteral("RunJobTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobTotalReport(v); });
+    runners.insert(QStringLiteral("RunJobWithInventoryTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobWithInventoryTotalReport(v); });
     runners.insert(QStringLiteral("RunSalesGroupDetailsReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesGroupDetailsReport(v); });
     runners.insert(QStringLiteral("RunTotalObjectsReport"),

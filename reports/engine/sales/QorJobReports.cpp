@@ -1,8 +1,13 @@
 #include "reports/engine/sales/QorJobReports.h"
 
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "platform/dac/DataSet.h"
+#include "reports/engine/core/Report.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/stock/QorStockReportParts.h"
+#include "shell/QorSessionInfo.h"
 
 using rptsql::CrLf;
 
@@ -36,6 +41,16 @@ QString JobLines(const TQorReportVars &v, const QString &lineTable)
     });
 }
 
+// sum(CASE WHEN <when> THEN <value> ELSE 0 END), rounded to the quantity decimals for quantities.
+QString JobSum(const QString &when, const QString &value, const QString &name, bool quantity)
+{
+    const QString sum = QStringLiteral("sum(\r\n          CASE\r\n          WHEN ") + when + QStringLiteral(" THEN\r\n            ")
+        + value + QStringLiteral("\r\n          ELSE\r\n            0\r\n          END)");
+    return QStringLiteral("        , ")
+        + (quantity ? QStringLiteral("ROUND(") + sum + u',' + QString::number(QuantityDecimals) + u')' : sum) + QStringLiteral(" AS ")
+        + name;
+}
+
 } // namespace
 
 QString GetJobTotalSQL(const TQorReportVars &AVars)
@@ -60,4 +75,47 @@ QString GetJobTotalSQL(const TQorReportVars &AVars)
 void RunJobTotalReport(const TQorReportVars &AVars)
 {
     RunOneDataSetReport(AVars, GetJobTotalSQL(AVars), QStringLiteral("frxJob"));
+}
+
+QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars)
+{
+    const QString qty = AVars.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
+                                                                                       : QStringLiteral("PD.QTY");
+    // Goods accounts sit in the asset group (1) too: a move between two goods accounts is
+    // neither an issue nor a return.
+    const QString goodsDebit = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
+    const QString goodsCredit = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    const QString issued = QStringLiteral("catdr.ACCOUNTCAT_QD_ID IN(5,6,1) AND ") + goodsCredit + QStringLiteral(" AND NOT ")
+        + goodsDebit;
+    const QString returned = goodsDebit + QStringLiteral(" AND catcr.ACCOUNTCAT_QD_ID IN(5,6,1) AND NOT ") + goodsCredit;
+    const QString value = QStringLiteral("PD.QTY * PD.UNITCOST");
+    // Rows are a job and a goods item by their IDs: two jobs of one name stay apart. They are
+    // numbered outside the derived table, whose order the server drops.
+    return rptsql::Lines({
+        QStringLiteral("SELECT     d.ID"), QStringLiteral("     , ROW_NUMBER() OVER (ORDER BY d.NCUS, d.NAME, d.JOB_ID, d.ID) AS STT"),
+        QStringLiteral("     , d.ID, d.NCUS, d.CODE, d.NAME, d.NUNIT, d.QTY_X,d.X, d.QTY_N,d.N"),
+        QStringLiteral("     , d.QTY_X - d.QTY_N AS QTY_TC"), QStringLiteral("     , d.X - d.N AS TC"), QStringLiteral("     , d.JOB_ID"),
+        QStringLiteral("FROM"), QStringLiteral("  (SELECT IV.ID"), QStringLiteral("        , JOB.NAME AS NCUS"),
+        QStringLiteral("        , IV.CODE"), QStringLiteral("        , IV.NAME"), QStringLiteral("        , UN.NAME AS NUNIT"),
+        JobSum(issued, qty, QStringLiteral("QTY_X"), true), JobSum(issued, value, QStringLiteral("X"), false),
+        JobSum(returned, qty, QStringLiteral("QTY_N"), true), JobSum(returned, value, QStringLiteral("N"), false),
+        QStringLiteral("         ,PD.JOB_ID"), QStringLiteral("   FROM"),
+        GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), QStringLiteral("HD"),
+                         QStringLiteral("PD"), false, true),
+        QStringLiteral("   WHERE"),
+        GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true)
+            + QStringLiteral(" AND PD.JOB_ID IS NOT NULL"),
+        QStringLiteral("   GROUP BY"), QStringLiteral("    PD.JOB_ID, IV.ID) d"), QStringLiteral("   ORDER BY"), QStringLiteral("    STT"),
+    });
+}
+
+void RunJobWithInventoryTotalReport(const TQorReportVars &AVars)
+{
+    // The job and stock names are given as values: a quote in a name never reaches the
+    // template's expressions.
+    RunOneDataSetReport(AVars, GetJobWithInventoryTotalSQL(AVars), QStringLiteral("qry"),
+                        [&AVars](rpt::Report &r, const dac::DataSet &) {
+                            r.SetVariableValue(QStringLiteral("INVENTORY"), QStringLiteral("Vụ việc: ") + AVars.Job.TextDisplay);
+                            r.SetVariableValue(QStringLiteral("STOCK"), QStringLiteral("Kho: ") + AVars.Stock.TextDisplay);
+                        });
 }

@@ -9,5 +9,10 @@
 
 QString GetJobTotalSQL(const TQorReportVars &AVars);
 
-// Command 103.
+// Goods issued to each job (a stock line from an inventory account to an account of the cost,
+// expense or asset groups) and returned from it, per job and goods item, with what stays.
+QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars);
+
+// Commands 103 and 137.
 void RunJobTotalReport(const TQorReportVars &AVars);
+void RunJobWithInventoryTotalReport(const TQorReportVars &AVars);

@@ -49,6 +49,30 @@ public:
         // Goods issued to J1 at a cost of 1,500,000.
         AddLine(951, 95, 31, Kind::Issue, QStringLiteral("1"), QStringLiteral("1500000"));
         Exec(QStringLiteral("UPDATE tblstockreceive SET JOB_ID = 701 WHERE ID = 951"));
+        // Sand to the jobs in March, between the goods account 1561 (6), its sibling 1562 (7) and
+        // the expenses 642 (8).
+        AddItem(32, QStringLiteral("CV"), QStringLiteral("Cát vàng"));
+        AddVoucher(98, QStringLiteral("2025-03-05"));
+        const struct
+        {
+            int id, debit, credit;
+            const char *qty, *cost;
+            int job;
+        } sand[] = {
+            {952, 8, 6, "3", "100", J1},  // issued
+            {953, 6, 8, "1", "100", J1},  // returned
+            {954, 7, 6, "5", "100", J1},  // moved between goods accounts: neither
+            {955, 8, 6, "2", "50", J2},   // issued to the other job of the name
+        };
+        for (const auto &l : sand)
+            Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                                "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID) VALUES (%1, 98, 32, 1, %2, %3, %2 * %3, 6, %4, "
+                                "%5, %6)")
+                     .arg(l.id)
+                     .arg(QString::fromLatin1(l.qty), QString::fromLatin1(l.cost))
+                     .arg(l.debit)
+                     .arg(l.credit)
+                     .arg(l.job));
     }
 };
 
@@ -80,6 +104,42 @@ TEST_F(JobReportsTest, RevenueLessReturnsExpenseLessRefundsPerJob)
     reversed.Date1 = Day(QStringLiteral("2025-02-28"));
     reversed.Date2 = Day(QStringLiteral("2025-02-01"));
     EXPECT_EQ(Preview(reversed).rows.RecordCount(), 0);
+}
+
+// Goods issued to and returned from each job, per job and item by their IDs, with what stays; the
+// job and stock of the report reach the template as texts.
+TEST_F(JobReportsTest, GoodsIssuedToAndReturnedFromEachJob)
+{
+    TQorReportVars v = Report(137, QStringLiteral("BCTH-HH-KH.fr3"));
+    v.Date2 = Day(QStringLiteral("2025-03-31"));
+    v.Job.TextDisplay = QStringLiteral("Nhà kho 'A'");
+    v.Stock.TextDisplay = QStringLiteral("Kho chính");
+    Shown shown = Preview(v);
+    ASSERT_EQ(shown.rows.RecordCount(), 3);
+    const struct
+    {
+        int job;
+        const char *code, *qtyX, *x, *qtyN, *n, *qtyTC, *tc;
+    } rows[] = {
+        {J1, "CV", "3", "300", "1", "100", "2", "200"},
+        {J2, "CV", "2", "100", "0", "0", "2", "100"},
+        {J1, "XM", "1", "1500000", "0", "0", "1", "1500000"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(shown.rows, r, "STT"), QString::number(r + 1));
+        EXPECT_EQ(Cell(shown.rows, r, "JOB_ID"), QString::number(rows[r].job));
+        EXPECT_EQ(Cell(shown.rows, r, "NCUS"), QStringLiteral("Nhà kho"));
+        EXPECT_EQ(Cell(shown.rows, r, "CODE"), rows[r].code);
+        EXPECT_EQ(Cell(shown.rows, r, "QTY_X"), rows[r].qtyX);
+        EXPECT_EQ(Cell(shown.rows, r, "X"), rows[r].x);
+        EXPECT_EQ(Cell(shown.rows, r, "QTY_N"), rows[r].qtyN);
+        EXPECT_EQ(Cell(shown.rows, r, "N"), rows[r].n);
+        EXPECT_EQ(Cell(shown.rows, r, "QTY_TC"), rows[r].qtyTC);
+        EXPECT_EQ(Cell(shown.rows, r, "TC"), rows[r].tc);
+    }
+    EXPECT_EQ(shown.vars.value(QStringLiteral("INVENTORY")).toString(), QStringLiteral("Vụ việc: Nhà kho 'A'"));
+    EXPECT_EQ(shown.vars.value(QStringLiteral("STOCK")).toString(), QStringLiteral("Kho: Kho chính"));
 }
 
 } // namespace
