@@ -3,7 +3,10 @@
 // a supplier, a revenue line without a stock line).
 #include "../stock/StockReportFixture.h"
 
+#include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/sales/QorSaleReports.h"
+
+#include <QTemporaryDir>
 
 namespace qortest {
 namespace {
@@ -154,6 +157,35 @@ TEST_F(SaleReportsTest, BothPrintToPdf)
         for (const QString &part : c.shown)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// The totals as a spreadsheet, read back: the items' rows and the sums as numbers.
+TEST_F(SaleReportsTest, TotalsToASpreadsheet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doanh-thu.xlsx"));
+    whilePreviewed = [&] { module->ExportXlsx(path); };
+    Preview(Report(166, QStringLiteral("QorTHHH-VV.fr3")));
+    const xlsx::XlsxWorkbook book = xlsx::XlsxWorkbook::Read(path);
+    ASSERT_FALSE(book.Sheets().empty());
+    const xlsx::XlsxSheet &sheet = book.Sheets().front();
+    // Each row's filled cells; numbers must be number cells.
+    QStringList rows;
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 16; ++c) {
+            const QVariant v = sheet.Cell(r, c);
+            if (v.typeId() == QMetaType::Double)
+                cells << QString::number(v.toDouble(), 'f', 0);
+            else if (!v.toString().isEmpty())
+                cells << v.toString();
+        }
+        rows << cells.join(u'|');
+    }
+    const QString all = rows.join(u'\n');
+    for (const char *row : {"1|S1|Hàng bán|Cái|1|1000000|500000|300000|200000", "2|S2|Hàng bán|Cái|1|150000|0|100000|50000",
+                            "Tổng cộng|2|1150000|500000|400000|250000"})
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << "\n" << all.toStdString();
 }
 
 } // namespace

@@ -108,6 +108,8 @@ StockReportFixture::Shown StockReportFixture::Run(const TQorReportVars &vars, in
         for (const QString &name : module->rpt.VariableNames())
             shown.vars.insert(name.toUpper(), module->rpt.VariableValue(name));
         shown.pages = int(module->rpt.Prepared().pages.size());
+        if (whilePreviewed)
+            whilePreviewed();
         dialog.done(0);
     });
     ui::ScopedModalRunner scope(runner);

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 namespace qortest {
 
 class StockReportFixture : public ReportDatabase
@@ -45,6 +47,8 @@ protected:
         int previews = 0;
         QStringList messages;
     };
+    // Called while the preview is open, before it closes (the prepared report still has its rows).
+    std::function<void()> whilePreviewed;
     // Runs the report as its dialog does; sortAnswer answers the sort question (6 by name, 7 by
     // code) when the report asks it.
     Shown Run(const TQorReportVars &vars, int sortAnswer = 0);
