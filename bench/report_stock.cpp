@@ -4,6 +4,7 @@
 // run the report's own query. The report times count the queries, the running balances and the
 // report laid out and printed to PDF. Needs the server of scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
+#include "ReportBenchSession.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
@@ -63,25 +64,8 @@ int main(int argc, char **argv)
     run.Reconnect();
     TQorConnection *cnn = run.Cnn.get();
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
-    QTemporaryDir folder;
-    QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
-    SessionInfo[ProgramFolder] = folder.path() + u'/';
-    ui::RecordingMessageSink sink;   // answers the totals' order question with its default
-    ui::ScopedMessageSink sinkScope(sink);
-    TRptMod module(cnn);
-    RptMod = &module;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
-    SetReportPrintTarget(&printer);
+    ReportBenchSession session(cnn);
+    ui::RecordingMessageSink &sink = session.Sink;
 
     TQorReportVars card;
     card.ReportID = 102;
@@ -118,8 +102,6 @@ int main(int argc, char **argv)
         RunReport(nullptr, totals);
         KeepBest(totalReport, t);
     }
-    SetReportPrintTarget(nullptr);
-    RptMod = nullptr;
 
     QTextStream out(stdout);
     out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
