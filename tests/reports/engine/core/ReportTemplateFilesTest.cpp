@@ -49,8 +49,15 @@ const QList<DataSetShape> &Shapes()
         {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT "
                                // vouchers and goods by counterpart, goods of the orders
                                "CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES TAXAMOUNT TOTAL NUNIT QTY_N N "
-                               "QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 QRY2 QRY3 QRY4")
+                               "QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 QRY2 QRY3 QRY4 "
+                               // balances per object
+                               "STT FULLNAME CATNAME TD_NO TD_CO PS_NO PS_CO TC_NO TC_CO")
                     .split(u' ')},
+        // Sales details and totals, job totals.
+        {"frxSale", QStringLiteral("STT BILLDATE INVOICECODE ITEMCODE ITEMNAME UNIT QTY ITEMSAMOUNT UNITCOST SALESAMOUNT "
+                                   "COSTAMOUNT GROSSPROFIT EMPLOYEENAME OBJECTNAME STOCK ITEMCAT SALESRETURNAMOUNT")
+                        .split(u' ')},
+        {"frxJob", QStringLiteral("STT JOBCAT_NAME CODE NAME REVENUE_AMOUNT EXPENSE_AMOUNT PROFIT NOTE AMOUNT").split(u' ')},
     };
     return shapes;
 }
