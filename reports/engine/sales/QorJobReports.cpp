@@ -22,23 +22,39 @@ QString Groups(const QString &text)
     return rptsql::Fill(text, JobGroups);
 }
 
-QString JobLines(const TQorReportVars &v, const QString &lineTable)
+// The lines of one line table per job (ADetails: per voucher and job), with the revenue and
+// expense of the job's lines.
+QString JobLines(const TQorReportVars &v, const QString &lineTable, bool ADetails)
 {
-    return rptsql::Lines({
-        QStringLiteral("SELECT JOB.ID"), QStringLiteral("     , JOB.CODE"), QStringLiteral("     , JOB.NAME"),
-        QStringLiteral("     , JOB.JOBCAT_ID"), QStringLiteral("     , sum(PD.AMOUNT) AS AMOUNT"),
-        Groups(QStringLiteral("     , sum(if(catdr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d), PD.AMOUNT, 0)) - "
-                              "sum(if(catcr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d), PD.AMOUNT, 0)) AS EXPENSE_AMOUNT")),
-        Groups(QStringLiteral("     , sum(if(catcr.ACCOUNTCAT_QD_ID IN (%2:d), PD.AMOUNT, 0)) - "
-                              "sum(if(catdr.ACCOUNTCAT_QD_ID IN (%2:d), PD.AMOUNT, 0)) AS REVENUE_AMOUNT")),
-        QStringLiteral("     , JOB.NOTE"), QStringLiteral("FROM"),
-        GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), lineTable, QStringLiteral("HD"), QStringLiteral("PD"), false, false),
-        QStringLiteral(" WHERE ") + GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true),
-        QStringLiteral("AND JOB.ID IS NOT NULL"), Groups(QStringLiteral("  AND (catdr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d,%2:d)")),
-        Groups(QStringLiteral("  OR catcr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d,%2:d))")),
-        QStringLiteral("  AND ") + GetAccountCatQDFilterSQL(QStringLiteral("catdr"), QStringLiteral("catcr")),
-        QStringLiteral("GROUP BY"), QStringLiteral("  JOB.ID"),
-    });
+    const QStringList heads = ADetails
+        ? QStringList{QStringLiteral("SELECT HD.ID"), QStringLiteral("     , HD.BILLDATE"), QStringLiteral("     , HD.CODE"),
+                      QStringLiteral("     , HD.NAME"), QStringLiteral("     , HD.OBJECTNAME"),
+                      QStringLiteral("     , JOB.NAME AS JOBNAME"), QStringLiteral("     , JOB.ID AS JOB_ID")}
+        : QStringList{QStringLiteral("SELECT JOB.ID"), QStringLiteral("     , JOB.CODE"), QStringLiteral("     , JOB.NAME"),
+                      QStringLiteral("     , JOB.JOBCAT_ID"), QStringLiteral("     , sum(PD.AMOUNT) AS AMOUNT")};
+    QStringList lines = heads;
+    lines << Groups(QStringLiteral("     , sum(if(catdr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d), PD.AMOUNT, 0)) - "
+                                   "sum(if(catcr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d), PD.AMOUNT, 0)) AS EXPENSE_AMOUNT"))
+          << Groups(QStringLiteral("     , sum(if(catcr.ACCOUNTCAT_QD_ID IN (%2:d), PD.AMOUNT, 0)) - "
+                                   "sum(if(catdr.ACCOUNTCAT_QD_ID IN (%2:d), PD.AMOUNT, 0)) AS REVENUE_AMOUNT"));
+    if (!ADetails)
+        lines << QStringLiteral("     , JOB.NOTE");
+    lines << QStringLiteral("FROM")
+          << GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), lineTable, QStringLiteral("HD"), QStringLiteral("PD"), false,
+                              false)
+          << QStringLiteral(" WHERE ") + GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true)
+          << QStringLiteral("AND JOB.ID IS NOT NULL") << Groups(QStringLiteral("  AND (catdr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d,%2:d)"))
+          << Groups(QStringLiteral("  OR catcr.ACCOUNTCAT_QD_ID IN (%0:d,%1:d,%2:d))"))
+          << QStringLiteral("  AND ") + GetAccountCatQDFilterSQL(QStringLiteral("catdr"), QStringLiteral("catcr"))
+          << QStringLiteral("GROUP BY") << (ADetails ? QStringLiteral("  HD.ID,JOB.ID") : QStringLiteral("  JOB.ID"));
+    return rptsql::Lines(lines);
+}
+
+// Stock lines first, then journal lines.
+QString JobUnion(const TQorReportVars &v, bool ADetails)
+{
+    return JobLines(v, QStringLiteral("tblstockreceive"), ADetails) + QStringLiteral("\r\nUNION ALL\r\n")
+        + JobLines(v, QStringLiteral("tbljournaldetails"), ADetails);
 }
 
 // sum(CASE WHEN <when> THEN <value> ELSE 0 END), rounded to the quantity decimals for quantities.
@@ -55,8 +71,7 @@ QString JobSum(const QString &when, const QString &value, const QString &name, b
 
 QString GetJobTotalSQL(const TQorReportVars &AVars)
 {
-    const QString lines = JobLines(AVars, QStringLiteral("tblstockreceive")) + QStringLiteral("\r\nUNION ALL\r\n")
-        + JobLines(AVars, QStringLiteral("tbljournaldetails"));
+    const QString lines = JobUnion(AVars, false);
     const QString text = rptsql::Lines({
         QStringLiteral("SELECT PD.ID"), QStringLiteral("     , JCAT.NAME AS JOBCAT_NAME"), QStringLiteral("     , PD.CODE"),
         QStringLiteral("     , PD.NAME"), QStringLiteral("     , sum(REVENUE_AMOUNT) AS REVENUE_AMOUNT"),
@@ -75,6 +90,23 @@ QString GetJobTotalSQL(const TQorReportVars &AVars)
 void RunJobTotalReport(const TQorReportVars &AVars)
 {
     RunOneDataSetReport(AVars, GetJobTotalSQL(AVars), QStringLiteral("frxJob"));
+}
+
+QString GetJobDetailsSQL(const TQorReportVars &AVars)
+{
+    // A voucher's lines of two jobs of one name stay two rows: they group by the job's ID.
+    const QString text = rptsql::Lines({
+        QStringLiteral("SELECT PD.ID"), QStringLiteral("     , PD.BILLDATE"), QStringLiteral("     , PD.CODE"),
+        QStringLiteral("     , PD.NAME"), QStringLiteral("     , PD.OBJECTNAME"), QStringLiteral("     , PD.JOBNAME"),
+        QStringLiteral("     , PD.JOB_ID"), QStringLiteral("     , sum(REVENUE_AMOUNT) AS REVENUE_AMOUNT"), QStringLiteral("     , sum(EXPENSE_AMOUNT) AS EXPENSE_AMOUNT"),
+        QStringLiteral("     , sum(REVENUE_AMOUNT)-sum(EXPENSE_AMOUNT) AS PROFIT"),
+        QStringLiteral("FROM (") + JobUnion(AVars, true) + QStringLiteral(") PD"), QStringLiteral("GROUP BY"),
+        QStringLiteral("  PD.ID,PD.JOB_ID"),
+    });
+    return QStringLiteral("SELECT ID\r\n     , ROW_NUMBER() OVER (ORDER BY d.BILLDATE, d.JOBNAME, d.ID, d.JOB_ID) AS STT\r\n"
+                          "     ,d.ID, d.BILLDATE, d.CODE, d.NAME, d.OBJECTNAME, d.JOBNAME, d.REVENUE_AMOUNT, d.EXPENSE_AMOUNT, "
+                          "d.PROFIT\r\nFROM\r\n(")
+        + text + QStringLiteral(") d") + CrLf + QStringLiteral("ORDER BY STT");
 }
 
 QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars)

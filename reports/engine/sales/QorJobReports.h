@@ -8,6 +8,8 @@
 #include <QString>
 
 QString GetJobTotalSQL(const TQorReportVars &AVars);
+// The same per voucher and job.
+QString GetJobDetailsSQL(const TQorReportVars &AVars);
 
 // Goods issued to each job (a stock line from an inventory account to an account of the cost,
 // expense or asset groups) and returned from it, per job and goods item, with what stays.

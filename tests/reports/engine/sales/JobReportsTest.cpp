@@ -2,6 +2,9 @@
 // accounts' categories fall in the revenue, expense and internal-transfer statement groups.
 #include "../stock/StockReportFixture.h"
 
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorJobReports.h"
+
 namespace qortest {
 namespace {
 
@@ -104,6 +107,23 @@ TEST_F(JobReportsTest, RevenueLessReturnsExpenseLessRefundsPerJob)
     reversed.Date1 = Day(QStringLiteral("2025-02-28"));
     reversed.Date2 = Day(QStringLiteral("2025-02-01"));
     EXPECT_EQ(Preview(reversed).rows.RecordCount(), 0);
+}
+
+// The same figures per voucher and job: one voucher with lines of two jobs of one name gives two
+// rows.
+TEST_F(JobReportsTest, DetailsPerVoucherAndJob)
+{
+    std::unique_ptr<dac::DataSet> rows = OpenReportQuery(Cnn(), GetJobDetailsSQL(Report(103, QStringLiteral("QorCFVV.fr3"))));
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_EQ(rows->FieldNames(), (QStringList{"ID", "STT", "ID_1", "BILLDATE", "CODE", "NAME", "OBJECTNAME", "JOBNAME",
+                                               "REVENUE_AMOUNT", "EXPENSE_AMOUNT", "PROFIT"}));
+    const char *profits[] = {"2700000", "300"};
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(Cell(*rows, r, "STT"), QString::number(r + 1));
+        EXPECT_EQ(Cell(*rows, r, "CODE"), "CT95");
+        EXPECT_EQ(Cell(*rows, r, "JOBNAME"), QStringLiteral("Nhà kho"));
+        EXPECT_EQ(Cell(*rows, r, "PROFIT"), profits[r]);
+    }
 }
 
 // Goods issued to and returned from each job, per job and item by their IDs, with what stays; the
