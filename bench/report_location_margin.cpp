@@ -5,6 +5,7 @@
 // queries, the totals worked out in the program, the table laid out and the PDF printed. Needs the
 // server of scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
+#include "ReportBenchSession.h"
 #include "db/QorDBUtils.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/engine/QorReportDispatcher.h"
@@ -48,25 +49,8 @@ int main(int argc, char **argv)
     run.Reconnect();
     TQorConnection *cnn = run.Cnn.get();
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
-    QTemporaryDir folder;
-    QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
-    SessionInfo[ProgramFolder] = folder.path() + u'/';
-    ui::RecordingMessageSink sink;   // answers the margin report's order question with its default
-    ui::ScopedMessageSink sinkScope(sink);
-    TRptMod module(cnn);
-    RptMod = &module;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
-    SetReportPrintTarget(&printer);
+    ReportBenchSession session(cnn);
+    ui::RecordingMessageSink &sink = session.Sink;
 
     auto variant = [&](int command) {
         return qortest::DatabaseFixture::Scalar(QStringLiteral("SELECT MIN(ID) FROM tblreport WHERE COMMAND_ID = %1").arg(command))
@@ -112,8 +96,6 @@ int main(int argc, char **argv)
         RunReport(nullptr, margin);
         KeepBest(marginReport, t);
     }
-    SetReportPrintTarget(nullptr);
-    RptMod = nullptr;
 
     QTextStream out(stdout);
     out << "stock lines: " << lines << " on 1000 goods in 3 stocks and 10 batches, " << vouchers << " vouchers (filled in "

@@ -4,6 +4,7 @@
 // run the report's own query. The report times count the queries, the running balances and the
 // report laid out and printed to PDF. Needs the server of scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
+#include "ReportBenchSession.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
@@ -44,18 +45,8 @@ int main(int argc, char **argv)
     run.Reconnect();
     TQorConnection *cnn = run.Cnn.get();
 
-    SignInToTheYear2025();
-    QTemporaryDir folder;
-    QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
-    SessionInfo[ProgramFolder] = folder.path() + u'/';
-    ui::RecordingMessageSink sink;   // answers the totals' order question with its default
-    ui::ScopedMessageSink sinkScope(sink);
-    TRptMod module(cnn);
-    RptMod = &module;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
-    SetReportPrintTarget(&printer);
+    ReportBenchSession session(cnn);
+    ui::RecordingMessageSink &sink = session.Sink;
 
     TQorReportVars card;
     card.ReportID = 102;
@@ -92,8 +83,6 @@ int main(int argc, char **argv)
         RunReport(nullptr, totals);
         KeepBest(totalReport, t);
     }
-    SetReportPrintTarget(nullptr);
-    RptMod = nullptr;
 
     QTextStream out(stdout);
     out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "

@@ -7,6 +7,9 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorJobReports.h"
+#include "reports/engine/sales/QorObjectBalanceReports.h"
+#include "reports/engine/sales/QorSaleReports.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorMonthReports.h"
 #include "reports/engine/designer/QorQRcodeEditors.h"
@@ -55,6 +58,25 @@ void AddStockReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunOrderedItemsReport(v, mode); });
 }
 
+// The sales details and totals, the job totals and the balances per object.
+void AddSalesReportRunners(QHash<QString, TReportRunner> &runners)
+{
+    runners.insert(QStringLiteral("RunSaleDetailReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleDetailReport(v, mode != 0); });
+    runners.insert(QStringLiteral("RunSaleTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleTotalReport(v, mode != 0); });
+    runners.insert(QStringLiteral("RunJobTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobTotalReport(v); });
+    runners.insert(QStringLiteral("RunJobWithInventoryTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobWithInventoryTotalReport(v); });
+    runners.insert(QStringLiteral("RunSalesGroupDetailsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesGroupDetailsReport(v); });
+    runners.insert(QStringLiteral("RunTotalObjectsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunTotalObjectsReport(v); });
+    runners.insert(QStringLiteral("RunSalesGroupTotalReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunSalesGroupTotalReport(v); });
+}
+
 // The runners built so far; the others register when their reports are built.
 QHash<QString, TReportRunner> BuiltRunners()
 {
@@ -80,6 +102,7 @@ QHash<QString, TReportRunner> BuiltRunners()
              {"RunTHNXTxangReport", RunTHNXTxangReport}, {"RunExportForCustomerReport", RunExportForCustomerReport},
              {"RunNXTTaiKhoReport", RunNXTTaiKhoReport}})
         runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int m, int) { run(v, m); });
+    AddSalesReportRunners(runners);
     return runners;
 }
 

@@ -6,6 +6,9 @@
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorCheckListEdit.h"
+#include "controls/QorChoiceDate.h"
+#include "controls/QorEditBtn.h"
+#include "platform/dac/DataSet.h"
 #include "controls/QorSQLLookup.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportMod.h"
@@ -24,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -45,24 +50,58 @@ protected:
     void TearDown() override
     {
         RptMod = nullptr;
+        module.reset();
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
+
+    // The administrator in the working company, with the shipped templates and the report module.
+    void signInWithReports()
+    {
+        signInAdministrator();
+        ReadSysSettings();
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+        ApplyCompanyInfo(SessionInfo);
+        ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
+        SessionInfo[ProgramFolder] = program.path() + u'/';
+        module = std::make_unique<TRptMod>(cnn.get());
+        RptMod = module.get();
+    }
+
+    // Prints from the dialog, hands the preview to AInspect while it is open, and pictures it as
+    // APicture when QOR_SHOT_DIR names a folder; one preview and no message.
+    void previewFromDialog(TfrmReportOptions &ADialog, const QString &APicture, const std::function<void()> &AInspect)
+    {
+        const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &preview) {
+            AInspect();
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                preview.resize(1200, 760);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(preview.grab().save(QDir(shots).filePath(APicture)));
+            }
+            preview.done(0);
+        });
+        {
+            ui::ScopedModalRunner inUse(runner);
+            sink.clear();
+            ADialog.cmdPrint->click();
+        }
+        EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
+        EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+    }
+
+    QTemporaryDir program;
+    std::unique_ptr<TRptMod> module;
 };
 
 TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
 {
-    signInAdministrator();
-    ReadSysSettings();
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-    ApplyCompanyInfo(SessionInfo);
-    QTemporaryDir program;
-    ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
-    SessionInfo[ProgramFolder] = program.path() + u'/';
-    TRptMod module(cnn.get());
-    RptMod = &module;
+    signInWithReports();
 
     // Two stocks with the goods, a third without; a voucher of the working period.
     const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(3);
@@ -89,25 +128,10 @@ TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
 
     const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
     QStringList headers;
-    ui::ScriptedModalRunner runner;
-    runner.then([&](QDialog &preview) {
-        for (const auto &o : module.rpt.FindBand(QStringLiteral("PageHeader1"))->objects)
+    previewFromDialog(*dialog, QStringLiteral("stock-by-stock-preview.png"), [&] {
+        for (const auto &o : module->rpt.FindBand(QStringLiteral("PageHeader1"))->objects)
             headers << static_cast<rpt::MemoView &>(*o).text;
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            preview.resize(1200, 760);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(preview.grab().save(QDir(shots).filePath(QStringLiteral("stock-by-stock-preview.png"))));
-        }
-        preview.done(0);
     });
-    {
-        ui::ScopedModalRunner inUse(runner);
-        sink.clear();
-        dialog->cmdPrint->click();
-    }
-    EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
-    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     // The third stock has no line: pairs for the first two and the totals.
     EXPECT_EQ(headers.mid(4), (QStringList{"KHO-HN", "SLG", "THÀNH TIỀN", "KHO-HP", "SLG", "THÀNH TIỀN", "TỒN KHO", "SLG",
                                            "THÀNH TIỀN"}));
@@ -151,6 +175,46 @@ TEST_F(StockReportRoadTest, OrderedGoodsAndJobTotalsOpenTheirDialogsFromTheMenu)
         main->CloseChildForms();
     }
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+}
+
+// The account balances from the menu: the report dialog with the revenue and payable accounts
+// chosen previews one row per account, each movement on its own side; pictured when QOR_SHOT_DIR
+// names a folder.
+TEST_F(StockReportRoadTest, AccountBalancesFromTheMenuPreviewOneRowPerChosenAccount)
+{
+    signInWithReports();
+    // A day of its own: the other reports' vouchers lie on another.
+    const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(5);
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
+                        "SCREENTYPE_ID, NAME, USER_ID) VALUES (9401, 'BH9401', '%1', '%1', 1, %2, 3, 2, 'Bán hàng', %3);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES "
+                        "(9401, 1500000, 3, 9), (9401, 400000, 4, 1)")
+             .arg(day.toString(Qt::ISODate))
+             .arg(CurrentPeriodID)
+             .arg(UserDetails.UserID));
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 182;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *dialog = qobject_cast<TfrmReportOptions *>(form);
+    ASSERT_NE(dialog, nullptr);
+    // The dialog remembers the stocks of an earlier run: every stock here.
+    dialog->FilterForm()->cklStock->SQLLookup()->SetListIDs(QString());
+    dialog->FilterForm()->ebtAccount->SQLLookup()->SetListIDs(QStringLiteral("9,4"));
+    dialog->FilterForm()->QorChoiceDate1->SetBeginDate(day);
+    dialog->FilterForm()->QorChoiceDate1->SetEndDate(day);
+
+    QStringList rows;
+    previewFromDialog(*dialog, QStringLiteral("account-balances-preview.png"), [&] {
+        dac::DataSet &data = *module->frxDBDataset.DataSet;
+        for (data.First(); !data.Eof(); data.Next())
+            rows << data.FieldByName(QStringLiteral("CODE")).AsString() + u' '
+                    + QString::number(data.FieldByName(QStringLiteral("PS_NO")).AsFloat(), 'f', 0) + u' '
+                    + QString::number(data.FieldByName(QStringLiteral("PS_CO")).AsFloat(), 'f', 0);
+    });
+    // By the accounts' groups: revenue before payables.
+    EXPECT_EQ(rows, (QStringList{"5111 0 1500000", "331 400000 0"}));
+    main->CloseChildForms();
 }
 
 } // namespace

@@ -46,7 +46,8 @@ const QList<DataSetShape> &Shapes()
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
                               .split(u' ')},
         // The goods labels, the stock, transport and fuel lists, vouchers and goods by counterpart,
-        // goods of the orders, the lines of the cash book, the ledger and the liabilities.
+        // goods of the orders, the lines of the cash book, the ledger and the liabilities, balances
+        // per object.
         {"qry", QStringLiteral("ITEM_NAME BARCODE ITEMAMOUNT CODE BILLDATE NAME CCUS NCUS ITEMSAMOUNT ORTHEREXPENSES "
                                "TAXAMOUNT TOTAL NUNIT QTY_N N QTY_X X QTY_TC TC CODEVEHICLE OBJECTNAME SHIPADDRESS QRY1 "
                                "QRY2 QRY3 QRY4 UNITNAME CAT PACKAGE EXPIREDDATE BALANCE SLGDATTHEM THANHTIEN NGAYHETHAN "
@@ -54,12 +55,17 @@ const QList<DataSetShape> &Shapes()
                                "QTY_LOSS XUAT POSTEDDATE EMPLOYEE COUNT PAYMENT PAYMENTED PROFIT OTHER CUSTOMER_NAME "
                                "ITEM1 ITEM2 ITEM3 ITEM4 ITEMSAMOUNT1 ITEMSAMOUNT2 ITEMSAMOUNT3 TOTAL_AMOUNT1 "
                                "TOTAL_AMOUNT2 TOTAL_AMOUNT3 ID STT RECIPORCALACCOUNT THU CHI TON TKNO TKCO SODUNO "
-                               "SODUCO SCREENTYPE TRANSTYPE_ID")
+                               "SODUCO SCREENTYPE TRANSTYPE_ID FULLNAME CATNAME TD_NO TD_CO PS_NO PS_CO TC_NO TC_CO")
                     .split(u' ')},
         {"td", QStringLiteral("TDITEM1 TDACITEM1 TDITEM2 TDACITEM2 TDITEM3 TDACITEM3 TDITEM4 TDACITEM4").split(u' ')},
         {"nhap", QStringLiteral("ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
         {"xuat", QStringLiteral("CUSTOMER_NAME CODE NAME ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
         {"qry1", {QStringLiteral("TD"), QStringLiteral("TDNO"), QStringLiteral("TDCO")}},
+        // Sales details and totals, job totals.
+        {"frxSale", QStringLiteral("STT BILLDATE INVOICECODE ITEMCODE ITEMNAME UNIT QTY ITEMSAMOUNT UNITCOST SALESAMOUNT "
+                                   "COSTAMOUNT GROSSPROFIT EMPLOYEENAME OBJECTNAME STOCK ITEMCAT SALESRETURNAMOUNT")
+                        .split(u' ')},
+        {"frxJob", QStringLiteral("STT JOBCAT_NAME CODE NAME REVENUE_AMOUNT EXPENSE_AMOUNT PROFIT NOTE AMOUNT").split(u' ')},
     };
     return shapes;
 }

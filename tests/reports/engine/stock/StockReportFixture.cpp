@@ -68,6 +68,34 @@ void StockReportFixture::AddRevenue(int voucher, int item, int stockLine, const 
              .arg(amount));
 }
 
+int StockReportFixture::Variant(int command, const QString &file)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE COMMAND_ID = %1 AND FILE LIKE '%%2' ORDER BY ID LIMIT 1")
+                      .arg(command)
+                      .arg(file))
+        .toInt();
+}
+
+TQorReportVars StockReportFixture::Report(int command, const QString &file)
+{
+    TQorReportVars v = February(command, Variant(command, file));
+    EXPECT_GT(v.ID, 0) << command;
+    v.CardDetails.RightDetails.EDIT = true;
+    return v;
+}
+
+int StockReportFixture::RowOf(const dac::DataSet &rows, const QList<std::pair<const char *, QString>> &match)
+{
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        bool all = true;
+        for (const auto &[field, value] : match)
+            all = all && Cell(rows, r, field) == value;
+        if (all)
+            return r;
+    }
+    return -1;
+}
+
 StockReportFixture::Shown StockReportFixture::Run(const TQorReportVars &vars, int sortAnswer)
 {
     Shown shown;
@@ -82,6 +110,8 @@ StockReportFixture::Shown StockReportFixture::Run(const TQorReportVars &vars, in
         for (const QString &name : module->rpt.VariableNames())
             shown.vars.insert(name.toUpper(), module->rpt.VariableValue(name));
         shown.pages = int(module->rpt.Prepared().pages.size());
+        if (whilePreviewed)
+            whilePreviewed();
         dialog.done(0);
     });
     ui::ScopedModalRunner scope(runner);

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 namespace qortest {
 
 class StockReportFixture : public ReportDatabase
@@ -27,6 +29,13 @@ protected:
     // A sale's revenue line booked against a stock line.
     static void AddRevenue(int voucher, int item, int stockLine, const QString &amount);
 
+    // The variant of the command that prints with the template.
+    static int Variant(int command, const QString &file);
+    // The record of a February 2025 report of the command, printed with the template.
+    static TQorReportVars Report(int command, const QString &file);
+    // The row of the rows whose fields hold the values; -1 when none does.
+    static int RowOf(const dac::DataSet &rows, const QList<std::pair<const char *, QString>> &match);
+
     // What the preview of a report received: its rows (frxDBDataset), the opening rows
     // (frxDBDataset1), every variable's value, the pages, and the messages shown on the way.
     struct Shown
@@ -39,6 +48,8 @@ protected:
         int previews = 0;
         QStringList messages;
     };
+    // Called while the preview is open, before it closes (the prepared report still has its rows).
+    std::function<void()> whilePreviewed;
     // Runs the report as its dialog does; sortAnswer answers the sort question (6 by name, 7 by
     // code) when the report asks it.
     Shown Run(const TQorReportVars &vars, int sortAnswer = 0);

@@ -127,36 +127,6 @@ protected:
                  .arg(text(l.package), text(l.expiry), QString::fromLatin1(l.price), QString::fromLatin1(l.discount),
                       id(l.job), id(l.object), id(l.objectType), id(l.department)));
     }
-
-    // The variant of the command that prints with the template.
-    static int Variant(int command, const QString &file)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE COMMAND_ID = %1 AND FILE LIKE '%%2' ORDER BY ID LIMIT 1")
-                          .arg(command)
-                          .arg(file))
-            .toInt();
-    }
-
-    static TQorReportVars Report(int command, const QString &file)
-    {
-        TQorReportVars v = February(command, Variant(command, file));
-        EXPECT_GT(v.ID, 0) << command;
-        v.CardDetails.RightDetails.EDIT = true;
-        return v;
-    }
-
-    // The row of the rows whose fields hold the values; -1 when none does.
-    static int RowOf(const dac::DataSet &rows, const QList<std::pair<const char *, QString>> &match)
-    {
-        for (int r = 0; r < rows.RecordCount(); ++r) {
-            bool all = true;
-            for (const auto &[field, value] : match)
-                all = all && Cell(rows, r, field) == value;
-            if (all)
-                return r;
-        }
-        return -1;
-    }
 };
 
 class StockByLocationTest : public SeededStockReports

@@ -1,0 +1,53 @@
+#pragma once
+// The session the report benchmarks run in: the administrator in company 1 and its period of
+// 2025, money without decimals, the shipped templates in a program folder, the report module over
+// the benchmark's connection, messages recorded (a question gets its default) and every print
+// going to one PDF file. The benchmark's own statements stay in the benchmark.
+#include "db/QorDBUtils.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "shell/QorSessionInfo.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace qorbench {
+
+class ReportBenchSession
+{
+public:
+    explicit ReportBenchSession(TQorConnection *AConnection) : Module(AConnection), Printer(QPrinter::HighResolution)
+    {
+        SessionInfo[lrCompanyID] = 1;
+        SessionInfo[lrCurrencyDecimals] = 0;
+        SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
+        SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
+        SessionInfo[lrAllowUnitCalc] = true;
+        CurrentCompanyID = 1;
+        CurrentPeriodID = 1;
+        UserDetails.IsAdmin = true;
+        QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), Folder.filePath(QStringLiteral("reports")));
+        SessionInfo[ProgramFolder] = Folder.path() + u'/';
+        RptMod = &Module;
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Folder.filePath(QStringLiteral("report.pdf")));
+        SetReportPrintTarget(&Printer);
+    }
+    ~ReportBenchSession()
+    {
+        SetReportPrintTarget(nullptr);
+        RptMod = nullptr;
+    }
+    ReportBenchSession(const ReportBenchSession &) = delete;
+    ReportBenchSession &operator=(const ReportBenchSession &) = delete;
+
+    QTemporaryDir Folder;
+    ui::RecordingMessageSink Sink;
+    ui::ScopedMessageSink SinkScope{Sink};
+    TRptMod Module;
+    QPrinter Printer;
+};
+
+} // namespace qorbench

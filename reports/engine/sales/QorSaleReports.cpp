@@ -1,0 +1,129 @@
+#include "reports/engine/sales/QorSaleReports.h"
+
+#include "db/QorDBUtils.h"
+#include "reports/engine/sql/QorReportSql.h"
+#include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/stock/QorStockReportParts.h"
+#include "shell/QorSessionInfo.h"
+
+using rptsql::CrLf;
+
+namespace {
+
+// The builders read the customer named in the voucher header.
+TQorReportVars SaleVars(const TQorReportVars &AVars)
+{
+    TQorReportVars v = AVars;
+    v.ObjectInHeader = true;
+    v.Objects.CardType = ctCustomer;
+    return v;
+}
+
+QString QtyExpression(const TQorReportVars &v)
+{
+    return v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD2.ACTQTY")
+                                                                        : QStringLiteral("PD2.QTY");
+}
+
+QString SaleFrom(const TQorReportVars &v)
+{
+    return GetReportFromSQL(v, QStringLiteral("tblinvoiceheader"), QStringLiteral("tbljournaldetails"), QStringLiteral("HD"),
+                            QStringLiteral("PD"), false, false)
+        + CrLf + QStringLiteral("INNER JOIN tblstockreceive PD2") + CrLf + QStringLiteral("ON PD.STOCKRECEIVE_ID = PD2.ID");
+}
+
+// Journal lines booked to or from a revenue category, of sales to customers or to no one named.
+QString SaleWhere(const TQorReportVars &v)
+{
+    return QStringLiteral(" WHERE ") + GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true)
+        + CrLf + QStringLiteral("AND (catcr.ID IN(%3:s) OR catdr.ID IN(%3:s)) AND (HD.OBJECTTYPE_ID IS NULL OR HD.OBJECTTYPE_ID = 1)");
+}
+
+QString Format(const QString &text, const TQorReportVars &v)
+{
+    return rptsql::Fill(text, {QString(), QtyExpression(v), QString(), GetAccountCatList4And20()});
+}
+
+// The server drops an ORDER BY inside a derived table, so the numbering and the order are both
+// taken outside it, over the derived table's own columns.
+QString RowNumber(const QString &AOrder)
+{
+    return QStringLiteral("ROW_NUMBER() OVER (ORDER BY ") + AOrder + QStringLiteral(") AS STT");
+}
+
+QString SelectList(const QStringList &items)
+{
+    return items.join(CrLf + QStringLiteral("     , "));
+}
+
+} // namespace
+
+QString GetSaleDetailSQL(const TQorReportVars &AVars, bool)
+{
+    const TQorReportVars v = SaleVars(AVars);
+    const QString select = SelectList({
+        QStringLiteral("HD.BILLDATE"), QStringLiteral("HD.CODE AS INVOICECODE"), QStringLiteral("IV.CODE AS ITEMCODE"),
+        QStringLiteral("IV.NAME AS ITEMNAME"), QStringLiteral("UN.NAME AS UNIT"), QStringLiteral("(%1:s)*PD2.ABS AS QTY"),
+        QStringLiteral("PD2.ITEMSAMOUNT"), QStringLiteral("PD2.UNITCOST"), QStringLiteral("PD.AMOUNT*PD2.ABS AS SALESAMOUNT"),
+        QStringLiteral("PD2.AMOUNT*PD2.ABS AS COSTAMOUNT"), QStringLiteral("(PD.AMOUNT-PD2.AMOUNT)*PD2.ABS AS GROSSPROFIT"),
+        QStringLiteral("concat(EMP.LASTNAME, ' ', EMP.NAME) AS EMPLOYEENAME"),
+        QStringLiteral("if(HD.OBJECT_ID IS NULL, HD.OBJECTNAME, if(CUS.INDIVIDUAL, concat(CUS.LASTNAME, ' ', CUS.NAME), "
+                       "CUS.NAME)) AS OBJECTNAME"),
+        QStringLiteral("STK.CODE AS STOCK"), QStringLiteral("JOB.NAME AS JOB"), QStringLiteral("PD2.PACKAGE"),
+        QStringLiteral("LC.NAME AS LOCATION"), QStringLiteral("VH.NAME AS VEHICLE"), QStringLiteral("SH.NAME AS SHIFT"),
+        QStringLiteral("PD2.NOTE"), QStringLiteral("PD.CREDITACCOUNT_ID"), QStringLiteral("PK.NAME AS PAYMENTNAME"),
+        QStringLiteral("HD.CREATEDTIME"), QStringLiteral("HD.ID AS INVOICEID"), QStringLiteral("PD2.ID AS DETAILSID"),
+        QStringLiteral("PD2.ITEM_ID"), QStringLiteral("OE.CODE AS DTCF"), QStringLiteral("HD.ID"),
+    });
+    // A sale without a payment kind is still a sale: the totals count it, so the details list it.
+    const QString text = rptsql::Lines({
+        QStringLiteral("SELECT ") + select, QStringLiteral("FROM"), SaleFrom(v), QStringLiteral("LEFT JOIN tblpaymentkind PK"),
+        QStringLiteral("ON HD.PAYMENTKIND_ID = PK.ID"), QStringLiteral(" LEFT JOIN tblstock STK "),
+        QStringLiteral(" ON PD.STOCK_ID = STK.ID "), QStringLiteral("LEFT JOIN tblshift SH"),
+        QStringLiteral("ON HD.SHIFT_ID = SH.ID"), QStringLiteral(" LEFT JOIN tbllocation LC "),
+        QStringLiteral(" ON PD2.LOCATION_ID = LC.ID "), SaleWhere(v),
+    });
+    return QStringLiteral("SELECT \r\n       ID\r\n     , ") + RowNumber(QStringLiteral("d.BILLDATE, d.DETAILSID"))
+        + QStringLiteral("\r\n     , d.*\r\nFROM (") + Format(text, v) + QStringLiteral(") d") + CrLf
+        + QStringLiteral(" ORDER BY STT");
+}
+
+QString GetSaleTotalSQL(const TQorReportVars &AVars, bool)
+{
+    const TQorReportVars v = SaleVars(AVars);
+    // A return's cost is signed like its quantity and profit, so that the totals equal the sums
+    // of the details.
+    const QString select = SelectList({
+        QStringLiteral("IV.ID"), QStringLiteral("IVC.NAME AS ITEMCAT"), QStringLiteral("IV.CODE AS ITEMCODE"),
+        QStringLiteral("IV.NAME AS ITEMNAME"), QStringLiteral("UN.NAME AS UNIT"), QStringLiteral("SUM(%1:s*PD2.ABS) AS QTY"),
+        QStringLiteral("SUM(if(catcr.ID IN(%3:s),PD.AMOUNT,0)) AS SALESAMOUNT"),
+        QStringLiteral("SUM(PD2.AMOUNT*PD2.ABS) AS COSTAMOUNT"),
+        QStringLiteral("SUM(if(catdr.ID IN(%3:s),PD.AMOUNT,0)) AS SALESRETURNAMOUNT"),
+        QStringLiteral("SUM((PD.AMOUNT-PD2.AMOUNT)*PD2.ABS) AS GROSSPROFIT"), QStringLiteral("IV.ID AS ITEMID"),
+        QStringLiteral("IVC.ID AS ITEMCADID"),
+    });
+    const QString text = rptsql::Lines({
+        QStringLiteral("SELECT      ") + select, QStringLiteral("FROM"), SaleFrom(v), QStringLiteral(" LEFT JOIN tblstock STK "),
+        QStringLiteral(" ON PD.STOCK_ID = STK.ID "), SaleWhere(v),
+        QStringLiteral("GROUP BY      IVC.NAME,IVC.ID,IV.ID     , IV.NAME     , IV.CODE     , UN.NAME"),
+    });
+    return QStringLiteral("SELECT      ID\r\n     , ") + RowNumber(QStringLiteral("d.ITEMCAT, d.ITEMNAME, d.ITEMID"))
+        + CrLf + QStringLiteral(", ITEMCAT\r\n, ITEMCODE\r\n, ITEMNAME\r\n, UNIT\r\n, QTY\r\n, SALESAMOUNT\r\n, COSTAMOUNT\r\n"
+                         ", SALESRETURNAMOUNT\r\n, GROSSPROFIT\r\n, ITEMID\r\n, ITEMCADID")
+        + CrLf + QStringLiteral("FROM (") + Format(text, v) + QStringLiteral(") d") + CrLf + QStringLiteral(" ORDER BY STT");
+}
+
+void RunSaleDetailReport(const TQorReportVars &AVars, bool)
+{
+    RunOneDataSetReport(SaleVars(AVars), GetSaleDetailSQL(AVars, true), QStringLiteral("frxSale"));
+}
+
+void RunSaleTotalReport(const TQorReportVars &AVars, bool)
+{
+    RunOneDataSetReport(SaleVars(AVars), GetSaleTotalSQL(AVars, true), QStringLiteral("frxSale"));
+}
+
+void RunSalesGroupDetailsReport(const TQorReportVars &AVars)
+{
+    RunSaleDetailReport(AVars, true);
+}
