@@ -10,7 +10,7 @@
 namespace qortest {
 namespace {
 
-constexpr int C1 = 401, C2 = 402, C3 = 403, S1 = 411, J1 = 601, J2 = 602;
+constexpr int C1 = 401, C2 = 402, C3 = 403, S1 = 411, kJobA = 601, kJobB = 602;
 
 class ObjectBalanceReportsTest : public StockReportFixture
 {
@@ -48,9 +48,9 @@ public:
             {89, "2025-02-10", 4, 1, "100", S1, 2, 0, 0},
             // Two jobs of one name: revenue 500 and 70 in cash, a cost of 30 to J1 on the expense
             // account.
-            {90, "2025-02-11", 1, 9, "500", 0, 0, J1, 0},
-            {91, "2025-02-12", 1, 9, "70", 0, 0, J2, 0},
-            {92, "2025-02-13", 8, 1, "30", 0, 0, J1, 0},
+            {90, "2025-02-11", 1, 9, "500", 0, 0, kJobA, 0},
+            {91, "2025-02-12", 1, 9, "70", 0, 0, kJobB, 0},
+            {92, "2025-02-13", 8, 1, "30", 0, 0, kJobA, 0},
         };
         auto id = [](int v) { return v ? QString::number(v) : QStringLiteral("NULL"); };
         for (const auto &l : lines) {
