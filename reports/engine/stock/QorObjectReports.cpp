@@ -21,6 +21,19 @@ void SetObjectVariables(rpt::Report &r, const TQorReportVars &v, const QString &
     r.SetVariable(QStringLiteral("STOCK"), QStringLiteral("'Kho: ") + v.Stock.TextDisplay + u'\'');
 }
 
+// The issue columns' headings: what went out, or for suppliers what came in. The template is
+// shared with the transport lists, which head these columns their own way.
+void NameIssueColumns(rpt::Report &r, bool AReceived)
+{
+    if (!r.FindPage(QStringLiteral("Page1")))
+        return;
+    const std::pair<const char *, const char *> names[] = {
+        {"lbXuat", AReceived ? "NHẬP" : "XUẤT"}, {"lbThucXuat", AReceived ? "THỰC NHẬP" : "THỰC XUẤT"}};
+    for (const auto &[name, text] : names)
+        if (rpt::MemoView *memo = r.FindMemo(QLatin1String(name)))
+            memo->text = QString::fromUtf8(text);
+}
+
 // One voucher's lines to one object, directly or through the invoice the voucher is linked to,
 // with the lines' amount as the object's weight in the voucher.
 QString ObjectLines(const TQorReportVars &v, bool byLink)
@@ -115,11 +128,7 @@ void RunItemsByObjectReport(const TQorReportVars &AVars, int AMode)
 {
     RunOneDataSetReport(AVars, GetItemsByObjectSQL(AVars, AMode), QStringLiteral("qry"), [&](rpt::Report &r, const dac::DataSet &) {
         SetObjectVariables(r, AVars, ObjectLabel(AMode), AVars.Objects.TextDisplay);
-        // For suppliers the issue columns hold what came in.
-        if (AMode == 2 && r.FindPage(QStringLiteral("Page1")))
-            for (const auto &[name, text] : {std::pair{"lbXuat", "NHẬP"}, std::pair{"lbThucXuat", "THỰC NHẬP"}})
-                if (rpt::MemoView *memo = r.FindMemo(QLatin1String(name)))
-                    memo->text = QString::fromUtf8(text);
+        NameIssueColumns(r, AMode == 2);
     });
 }
 
@@ -127,5 +136,6 @@ void RunItemsByDepartmentReport(const TQorReportVars &AVars)
 {
     RunOneDataSetReport(AVars, GetItemsByObjectSQL(AVars, 0), QStringLiteral("qry"), [&](rpt::Report &r, const dac::DataSet &) {
         SetObjectVariables(r, AVars, QStringLiteral("Bộ phận"), AVars.Dep.TextDisplay);
+        NameIssueColumns(r, false);
     });
 }
