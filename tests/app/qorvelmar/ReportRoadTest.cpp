@@ -36,18 +36,6 @@ public:
         RegisterModuleForms();
         CommandWalkFixture::SetUpTestSuite();
     }
-
-protected:
-    // The administrator in the template's company and its working period, as after sign-in.
-    void signInToCompany()
-    {
-        signInAdministrator();
-        ReadSysSettings();
-        SessionInfo[lrCompanyID] = 1;
-        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-        ApplyCompanyInfo(SessionInfo);
-    }
 };
 
 TEST_F(ReportRoadTest, TheReorderListPreviewsFromItsMenuCommand)

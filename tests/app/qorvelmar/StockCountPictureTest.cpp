@@ -41,17 +41,6 @@ public:
     }
 
 protected:
-    // The administrator in the template's company and its working period, as the sign-in leaves
-    // the session.
-    void signInToCompany()
-    {
-        signInAdministrator();
-        ReadSysSettings();
-        SessionInfo[lrCompanyID] = 1;
-        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-        ApplyCompanyInfo(SessionInfo);
-    }
     void TearDown() override
     {
         CommandWalkFixture::TearDown();

@@ -58,12 +58,7 @@ protected:
     // The administrator in the working company, with the shipped templates and the report module.
     void signInWithReports()
     {
-        signInAdministrator();
-        ReadSysSettings();
-        SessionInfo[lrCompanyID] = 1;
-        SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-        ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-        ApplyCompanyInfo(SessionInfo);
+        signInToCompany();
         ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
         SessionInfo[ProgramFolder] = program.path() + u'/';
         module = std::make_unique<TRptMod>(cnn.get());
