@@ -28,6 +28,7 @@ QString TQorEditLabel::Caption() const
 void TQorEditLabel::Create()
 {
     FLabel = new QLabel(FControl->parentWidget());
+    FLabelObject = FLabel.data();
     FLabel->setBuddy(FControl);
     FLabel->installEventFilter(this);
 }
@@ -95,14 +96,14 @@ void TQorEditLabel::Layout()
 
 bool TQorEditLabel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (FLabel && AWatched == FLabel) {
+    if (!FLabelObject.isNull() && AWatched == FLabelObject.data()) {
         if (AEvent->type() == QEvent::MouseButtonRelease && OnClick)
             OnClick();
         else if (AEvent->type() == QEvent::MouseButtonDblClick && OnDblClick)
             OnDblClick();
         return false;
     }
-    if (AWatched != FControl || !FLabel)
+    if (AWatched != FControl || FLabelObject.isNull())
         return false;
     switch (AEvent->type()) {
     case QEvent::ParentChange:

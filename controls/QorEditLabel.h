@@ -52,6 +52,9 @@ private:
     void Create();
     QWidget *FControl;
     QPointer<QLabel> FLabel;
+    // The same label as an object: the event filter compares with it, since while the label is
+    // being destroyed it is a QLabel no longer and may not be read as one.
+    QPointer<QObject> FLabelObject;
     TLabelPosition FPosition;
     int FMargin = 4;
     bool FTransparent = false;

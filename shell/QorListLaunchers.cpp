@@ -3,6 +3,7 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorCardListInfo.h"
+#include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorForm.h"
@@ -10,24 +11,33 @@
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCommandDispatch.h"
 
+#include <QPointer>
+
 void SetupListLauncher(TQorCustomCardListForm &ALauncher, bool AForLookup)
 {
-    ALauncher.OnGetFormClass = [&ALauncher, AForLookup](QObject *ASender, TQorFormClass &AClass) {
+    // The lists a launcher opens take these handlers over and may outlive it (a launcher made for
+    // one choice on the stack): the handlers hold the launcher weakly and then ask the list.
+    const QPointer<TQorCustomCardListForm> launcher(&ALauncher);
+    ALauncher.OnGetFormClass = [launcher, AForLookup](QObject *ASender, TQorFormClass &AClass) {
+        auto *list = qobject_cast<TfrmCoreCardList *>(ASender);
+        const TQorCardDetails details = launcher ? launcher->CardDetails() : list ? list->CardDetails() : TQorCardDetails();
         if (AForLookup)
-            if (TQorFormClass partners = PartnerPickListClass(ALauncher.CardDetails().CardType)) {
+            if (TQorFormClass partners = PartnerPickListClass(details.CardType)) {
                 AClass = partners;
                 return;
             }
-        GetCardListFormClass(ASender, ALauncher.CardDetails(), AClass);
+        GetCardListFormClass(ASender, details, AClass);
     };
     if (AForLookup)
         ALauncher.NewCardDetailsForm = NewCardLauncher;
-    ALauncher.OnGetCardDetails = [&ALauncher, AForLookup](QObject *ASender, TQorCardDetails &D) {
+    ALauncher.OnGetCardDetails = [launcher, AForLookup](QObject *ASender, TQorCardDetails &D) {
         // A lookup asks with its own connection: the launcher's is that of the last list it
         // showed, and none before the first, which would leave the lookup without its rows.
-        TQorConnection *connection = ALauncher.Connection;
+        TQorConnection *connection = launcher ? launcher->Connection : nullptr;
         if (auto *lookup = qobject_cast<TQorSQLLookup *>(ASender); lookup && lookup->Connection())
             connection = lookup->Connection();
+        else if (auto *list = qobject_cast<TfrmCoreCardList *>(ASender); list && !connection)
+            connection = list->Connection();
         SetupCardListDetails(connection, D, AForLookup);
     };
     ALauncher.OnGetColumnCaptions = [](QObject *, const TQorCardDetails &D, TQorColCaptions &ACaptions) {

@@ -74,7 +74,14 @@ DataGrid::DataGrid(QWidget *parent)
     FloatFormatter = [](const QString &, double value) { return QLocale::c().toString(value, 'f', 2); };
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid()
+{
+    // The view, its header and the strips ask the grid for texts and sizes while they go: they
+    // go first, while the grid's columns and rows are still whole.
+    delete m_view;
+    delete m_footerStrip;
+    delete m_searchFooter;
+}
 
 // ------------------------------------------------------------------------------------------------
 // Data and index space

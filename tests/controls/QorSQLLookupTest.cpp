@@ -131,7 +131,7 @@ TEST_F(SQLLookupTest, BadInputFindsNothingAndChangesNothing)
     const QString before = Catalog();
     const QString bad[] = {
         QStringLiteral("SP'001"), QStringLiteral("SP\\001"), QStringLiteral("SP%"), QStringLiteral("SP_01"),
-        QStringLiteral("SP001' OR '1'='1"), QString::fromUtf16(u"SP\u0000001", 8), QString(10000, u'x'),
+        QStringLiteral("SP001' OR '1'='1"), QString::fromUtf16(u"SP\u0000001", 6), QString(10000, u'x'),
     };
     for (const QString &code : bad) {
         // A deferred lookup puts the code into its first statement as a value.
