@@ -12,6 +12,8 @@
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
+#include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "util/QorFormat.h"
 
 namespace {
@@ -69,25 +71,36 @@ QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QStri
     });
 }
 
-void RunCashBookReport(const TQorReportVars &AVars)
+void RunFromOpeningBalance(const TQorReportVars &AVars,
+                           const std::function<QString(bool AIsOpening, const QString &AOpening)> &ABuilder,
+                           const std::function<void()> &AVariables)
 {
     TRptMod &module = *RptMod;
     TQorConnection &cnn = *module.Connection();
     TReportRun run(module);
-    dac::DataSet &opening =
-        run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetCashBookSQL(AVars, true)), QStringLiteral("qry1"));
+    dac::DataSet &opening = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, ABuilder(true, QString())), QStringLiteral("qry1"));
     opening.First();
     // No line before the start: the book opens at 0.
     const QString td = opening.Eof() ? QString() : TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TD")).Value()).ToString();
-    run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetCashBookSQL(AVars, false, td)), QStringLiteral("qry"));
+    run.Bind(module.frxDBDataset, OpenReportQuery(cnn, ABuilder(false, td)), QStringLiteral("qry"));
     run.LoadTemplate(AVars);
+    if (AVariables)
+        AVariables();
     run.Action(AVars);
+}
+
+void RunCashBookReport(const TQorReportVars &AVars)
+{
+    RunFromOpeningBalance(AVars, [&](bool AIsOpening, const QString &AOpening) { return GetCashBookSQL(AVars, AIsOpening, AOpening); });
 }
 
 void RegisterFinanceReportRunners()
 {
     RegisterReportRunner("RunCashBookReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunCashBookReport(v); });
     RegisterReportRunner("RunLedgerReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunLedgerReport(v); });
+    RegisterReportRunner("RunAccountJournalReport",
+                         [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunAccountJournalReport(v); });
+    RegisterReportRunner("RunTrialBalanceReport", [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunTrialBalanceReport(v); });
     RegisterReportRunner("RunDetailsLiabilitiesReport",
                          [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunDetailsLiabilitiesReport(v); });
 }

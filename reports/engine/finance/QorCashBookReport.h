@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The opening query (AIsOpening: one row, TD = receipts minus payments before Date1, NULL without
 // lines) or the lines query (ID, STT, POSTEDDATE, CODE, BILLDATE, NAME, RECIPORCALACCOUNT, THU,
 // CHI, TON, SCREENTYPE, TRANSTYPE_ID) whose running balance starts at AOpeningBalance, an exact
@@ -16,6 +18,13 @@ QString GetCashBookSQL(const TQorReportVars &AVars, bool AIsOpening, const QStri
 
 // The cash book printed (command 84): the opening row as "qry1", the lines as "qry".
 void RunCashBookReport(const TQorReportVars &AVars);
+
+// The runner frame of the books that run from a balance brought forward: the opening query
+// (ABuilder(true, "")) as "qry1", its TD (0 without lines) handed to the lines query as "qry",
+// the template, AVariables to set the report's own variables, and the action.
+void RunFromOpeningBalance(const TQorReportVars &AVars,
+                           const std::function<QString(bool AIsOpening, const QString &AOpening)> &ABuilder,
+                           const std::function<void()> &AVariables = {});
 
 // Registers the runners of the financial reports with the report dispatcher.
 void RegisterFinanceReportRunners();

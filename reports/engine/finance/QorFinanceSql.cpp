@@ -3,6 +3,7 @@
 #include "controls/QorCatalogSql.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "db/QorDBUtils.h"
 #include "shell/QorAccountServices.h"
 
 QString FinanceObjectCondition(const TQorReportVars &AVars)
@@ -53,4 +54,51 @@ QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits)
     return QStringLiteral("SELECT CASE WHEN ") + balance + QStringLiteral(" > 0 THEN ") + balance
         + QStringLiteral(" ELSE 0 END AS TDNO\r\n, CASE WHEN ") + balance + QStringLiteral(" <= 0 THEN -") + balance
         + QStringLiteral(" ELSE 0 END AS TDCO");
+}
+
+const QString AccountPostingOrder = QStringLiteral("d.POSTEDDATE, d.CODE, d.ID, d.RECIPORCALACCOUNT");
+
+TAccountSides AccountSides(const QString &AList)
+{
+    TAccountSides s;
+    s.Debit = QStringLiteral("DT.DEBITACCOUNT_ID IN (") + AList + u')';
+    s.Credit = QStringLiteral("DT.CREDITACCOUNT_ID IN (") + AList + u')';
+    s.Touches = QStringLiteral("\r\n  (") + s.Debit + QStringLiteral("\r\n  OR ") + s.Credit + QStringLiteral(")\r\n");
+    s.Debits = QStringLiteral("sum(CASE WHEN ") + s.Debit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
+    s.Credits = QStringLiteral("sum(CASE WHEN ") + s.Credit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
+    return s;
+}
+
+QString AccountLinesBeforeSQL(const TQorReportVars &AVars, const TAccountSides &ASides, const QString &AObject,
+                              bool ALedger)
+{
+    const QString date1 = DateToSqlStr(AVars.Date1, true);
+    return rptsql::Lines({
+        QStringLiteral("FROM ("),
+        FinanceLineUnion(AVars, ASides.Touches + AObject + QStringLiteral(" AND "),
+                         QStringLiteral("             AND HD.POSTEDDATE < ") + date1, false, ALedger),
+        QStringLiteral(") DT"),
+        QStringLiteral("WHERE ") + ASides.Touches + QStringLiteral("  AND DT.POSTEDDATE < ") + date1,
+    });
+}
+
+QString AccountMovementsSQL(const TQorReportVars &AVars, const TAccountSides &ASides, const QString &AObject,
+                            bool ALedger)
+{
+    return rptsql::Lines({
+        QStringLiteral("(SELECT DT.POSTEDDATE, DT.CODE, DT.BILLDATE, DT.NAME, DT.ID, DT.SCREENTYPE_ID AS SCREENTYPE,"
+                       " DT.TRANSTYPE_ID AS TRANSTYPE_ID"),
+        QStringLiteral(", CASE WHEN ") + ASides.Debit + QStringLiteral(" THEN dtcr.CODE ELSE CASE WHEN ") + ASides.Credit
+            + QStringLiteral(" THEN dtdr.CODE END END AS RECIPORCALACCOUNT"),
+        QStringLiteral(", ") + ASides.Debits + QStringLiteral(" AS TKNO"),
+        QStringLiteral(", ") + ASides.Credits + QStringLiteral(" AS TKCO"),
+        QStringLiteral("FROM ("),
+        FinanceLineUnion(AVars, ASides.Touches + AObject + QStringLiteral(" AND "), QString(), true, ALedger),
+        QStringLiteral(") DT"),
+        QStringLiteral("LEFT JOIN tblaccount AS dtdr ON DT.DEBITACCOUNT_ID = dtdr.ID"),
+        QStringLiteral("LEFT JOIN tblaccount AS dtcr ON DT.CREDITACCOUNT_ID = dtcr.ID"),
+        QStringLiteral("WHERE ") + ASides.Touches + QStringLiteral("  AND DT.POSTEDDATE >= ") + DateToSqlStr(AVars.Date1, true)
+            + QStringLiteral("  AND DT.POSTEDDATE <= ") + DateToSqlStr(AVars.Date2, true),
+        QStringLiteral("GROUP BY DT.ID, DT.CODE, RECIPORCALACCOUNT)"),
+    });
 }

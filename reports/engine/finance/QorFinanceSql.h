@@ -21,3 +21,27 @@ QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead,
 // "SELECT TDNO, TDCO" of an opening row: the balance (debits minus credits) on the debit side when
 // above 0, else on the credit side; no lines give 0 in both.
 QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits);
+
+// The conditions and sums over the lines that touch a list of accounts (a checked ID list).
+struct TAccountSides
+{
+    QString Debit, Credit;      // "DT.DEBITACCOUNT_ID IN (...)", "DT.CREDITACCOUNT_ID IN (...)"
+    QString Touches;            // either side, in brackets
+    QString Debits, Credits;    // the sums of the amounts on each side
+};
+TAccountSides AccountSides(const QString &AList);
+
+// " FROM (<lines>) DT WHERE <touches> AND DT.POSTEDDATE < Date1": the lines before the period,
+// for the balance brought forward. AObject ends the WHERE head of the lines (an object condition).
+QString AccountLinesBeforeSQL(const TQorReportVars &AVars, const TAccountSides &ASides, const QString &AObject,
+                              bool ALedger);
+
+// "(SELECT ...)" one row per voucher and reciprocal account of the period: POSTEDDATE, CODE,
+// BILLDATE, NAME, ID, SCREENTYPE, TRANSTYPE_ID, RECIPORCALACCOUNT (the other side's code), TKNO
+// (debits) and TKCO (credits). Grouped by the voucher's ID, so two vouchers that share a code stay
+// apart.
+QString AccountMovementsSQL(const TQorReportVars &AVars, const TAccountSides &ASides, const QString &AObject,
+                            bool ALedger);
+
+// The order of those rows in the books: posting date, code, voucher, reciprocal account.
+extern const QString AccountPostingOrder;

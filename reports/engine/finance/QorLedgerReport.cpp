@@ -4,6 +4,7 @@
 #include "db/QorDBUtils.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
 #include "reports/engine/finance/QorFinanceSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
@@ -15,38 +16,14 @@ QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString
         AVars.Account.ID != 0 || !AVars.Account.ListIDs.isEmpty() ? AVars.Account : AVars.CardDetails2;
     const QString list = SqlInList(account.ListIDs.isEmpty() && account.ID != 0 ? QString::number(account.ID)
                                                                                 : account.ListIDs);
-    const QString debit = QStringLiteral("DT.DEBITACCOUNT_ID IN (") + list + u')';
-    const QString credit = QStringLiteral("DT.CREDITACCOUNT_ID IN (") + list + u')';
-    const QString touches = QStringLiteral("\r\n  (") + debit + QStringLiteral("\r\n  OR ") + credit + QStringLiteral(")\r\n");
-    const QString head = touches + FinanceObjectCondition(AVars) + QStringLiteral(" AND ");
-    const QString date1 = DateToSqlStr(AVars.Date1, true);
-    const QString debits = QStringLiteral("sum(CASE WHEN ") + debit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
-    const QString credits = QStringLiteral("sum(CASE WHEN ") + credit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
-    if (AIsOpening) {
-        return rptsql::Lines({
-            SplitBalanceColumns(debits, credits),
-            QStringLiteral("FROM ("),
-            FinanceLineUnion(AVars, head, QStringLiteral("             AND HD.POSTEDDATE < ") + date1, false, true),
-            QStringLiteral(") DT"), QStringLiteral("WHERE ") + touches + QStringLiteral("  AND DT.POSTEDDATE < ") + date1,
-        });
-    }
+    const TAccountSides sides = AccountSides(list);
+    const QString object = FinanceObjectCondition(AVars);
+    if (AIsOpening)
+        return SplitBalanceColumns(sides.Debits, sides.Credits) + rptsql::CrLf + AccountLinesBeforeSQL(AVars, sides, object, true);
     const int decimals = qMax(2, FormatSettings().CurrencyDecimals);
-    // One row per voucher and reciprocal account: two vouchers that share a code stay apart.
-    const QString inner = rptsql::Lines({
-        QStringLiteral("(SELECT DT.POSTEDDATE, DT.CODE, DT.BILLDATE, DT.NAME, DT.ID, DT.SCREENTYPE_ID AS SCREENTYPE,"
-                       " DT.TRANSTYPE_ID AS TRANSTYPE_ID"),
-        QStringLiteral(", CASE WHEN ") + debit + QStringLiteral(" THEN dtcr.CODE ELSE CASE WHEN ") + credit
-            + QStringLiteral(" THEN dtdr.CODE END END AS RECIPORCALACCOUNT"),
-        QStringLiteral(", ") + debits + QStringLiteral(" AS TKNO"), QStringLiteral(", ") + credits + QStringLiteral(" AS TKCO"),
-        QStringLiteral("FROM ("), FinanceLineUnion(AVars, head, QString(), true, true), QStringLiteral(") DT"),
-        QStringLiteral("LEFT JOIN tblaccount AS dtdr ON DT.DEBITACCOUNT_ID = dtdr.ID"),
-        QStringLiteral("LEFT JOIN tblaccount AS dtcr ON DT.CREDITACCOUNT_ID = dtcr.ID"),
-        QStringLiteral("WHERE ") + touches + QStringLiteral("  AND DT.POSTEDDATE >= ") + date1
-            + QStringLiteral("  AND DT.POSTEDDATE <= ") + DateToSqlStr(AVars.Date2, true),
-        QStringLiteral("GROUP BY DT.ID, DT.CODE, RECIPORCALACCOUNT)"),
-    });
+    const QString inner = AccountMovementsSQL(AVars, sides, object, true);
     const QString movement = ARule == acrDebit ? QStringLiteral("d.TKNO - d.TKCO") : QStringLiteral("d.TKCO - d.TKNO");
-    const QString running = RunningBalanceSQL(inner, QStringLiteral("d.POSTEDDATE, d.CODE, d.ID, d.RECIPORCALACCOUNT"),
+    const QString running = RunningBalanceSQL(inner, AccountPostingOrder,
                                               {{QStringLiteral("BALANCE"), AOpeningBalance, movement, decimals}});
     return rptsql::Lines({
         QStringLiteral("SELECT a.ID, a.STT, a.BILLDATE, a.CODE, a.BILLDATE, a.NAME, a.RECIPORCALACCOUNT, a.TKNO, a.TKCO,"
@@ -75,12 +52,6 @@ void RunLedgerReport(const TQorReportVars &AVars)
                                    QStringLiteral("qry"));
     lines.First();
     run.LoadTemplate(AVars);
-    module.rpt.SetVariable(QStringLiteral("Title3"),
-                           AVars.Account.ListIDs.isEmpty() ? QStringLiteral("''")
-                                                           : QStringLiteral("'Tài khoản: ") + AVars.Account.CODE
-                                   + QStringLiteral(" - ") + AVars.Account.NAME + u'\'');
-    module.rpt.SetVariable(QStringLiteral("OBJECT"), AVars.Objects.ListIDs.isEmpty()
-                                                         ? QStringLiteral("''")
-                                                         : QStringLiteral("'\u00D0ối tượng: ") + AVars.Objects.ListNames + u'\'');
+    SetAccountReportTitles(AVars);
     run.Action(AVars);
 }

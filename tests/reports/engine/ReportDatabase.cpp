@@ -5,7 +5,12 @@
 #include "db/QorTypes.h"
 #include "util/QorFormat.h"
 
+#include "reports/engine/QorReportDispatcher.h"
+
+#include <QDir>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 
 namespace qortest {
 
@@ -65,6 +70,27 @@ void ReportDatabase::TearDown()
     QuantityDecimals = m_savedQuantityDecimals;
     FormatSettings() = m_savedFormats;
     UserDetails = TQorUserDetails();
+}
+
+QString ReportDatabase::PrintedText(const TQorReportVars &AVars, const QString &APdf, const QString &AShot)
+{
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(APdf);
+        SetReportPrintTarget(&printer);
+        RunReport(nullptr, AVars);
+        SetReportPrintTarget(nullptr);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000))
+        return QString();
+    const QString shots = QStringLiteral("/tmp/shots-grid");
+    if (QDir().mkpath(shots))
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), APdf, shots + u'/' + AShot});
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 } // namespace qortest

@@ -51,6 +51,10 @@ protected:
         return d;
     }
 
+    // Prints the report to the PDF file APdf through RunReport and gives the PDF's text
+    // (pdftotext -layout); a PNG of it named AShot goes to /tmp/shots-grid for a person to look at.
+    static QString PrintedText(const TQorReportVars &AVars, const QString &APdf, const QString &AShot);
+
     std::unique_ptr<TRptMod> module;
 
 private:

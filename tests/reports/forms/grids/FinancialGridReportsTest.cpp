@@ -260,10 +260,6 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
     };
     for (const auto &r : reports) {
         const QString pdf = folder.filePath(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        SetReportPrintTarget(&printer);
         TQorReportVars vars;
         vars.ReportID = r.command;
         vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%%1%' AND COMMAND_ID = %2 LIMIT 1")
@@ -286,21 +282,11 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
             vars.Objects.ListIDs = QStringLiteral("9601");
             vars.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
         }
-        RunReport(nullptr, vars);
-        SetReportPrintTarget(nullptr);
+        const QString printed = PrintedText(vars, pdf, QString::fromLatin1(r.name));
         for (const auto &m : sink.shown())
             ADD_FAILURE() << m.text.toStdString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(60000));
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         for (const char *want : r.wanted)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
-        const QString shots = QStringLiteral("/tmp/shots-grid");
-        if (QDir().mkpath(shots))
-            QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
-                               pdf, shots + u'/' + QString::fromLatin1(r.name)});
     }
 }
 

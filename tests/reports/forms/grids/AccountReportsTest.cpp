@@ -1,0 +1,303 @@
+// The trial balance and the account journal over one small company database: a balance brought
+// forward, movements in March and after it, a FLAT line, vouchers not yet approved, a stock line
+// of one store, two vouchers that share a code, a supplier on some lines; each figure worked out
+// by hand below.
+#include "reports/engine/ReportDatabase.h"
+
+#include "db/QorCostItems.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportInfo.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
+#include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/engine/finance/QorTrialBalanceReport.h"
+#include "util/QorDecimal.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace qortest {
+namespace accountreports {
+
+// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111), 6 goods (1561),
+// 14 other payables (3368), 22 bank (1121).
+constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kGoods = 6, kOtherPayable = 14, kBank = 22;
+constexpr int kSupplier = 9701;
+
+class AccountReports : public ReportDatabase
+{
+public:
+    static void SetUpTestSuite()
+    {
+        ReportDatabase::SetUpTestSuite();
+        RegisterFinanceReportRunners();
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (%1, 'NCC07', 'Công ty Thép Việt')").arg(kSupplier));
+        Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9701, 'THEP', 'Thép cuộn', 1, 0)"));
+        // IDs run against posting order.
+        // Before March: cash 1111 +100 (receivable -100); payables 331 +30 (receivable -30).
+        voucher(300, "2025-02-15", "CT00", 3, {{kPayable, kReceivable, "30"}});
+        voucher(290, "2025-02-10", "T01", 3, {{kCash, kReceivable, "100"}});
+        // March.
+        voucher(280, "2025-03-05", "MH01", 3, {{kCash, kPayable, "50", kSupplier}});
+        voucher(270, "2025-03-06", "CK01", 3, {{kBank, kCash, "200"}});
+        voucher(250, "2025-03-07", "FL01", 3, {{kPayable, kCash, "777", 0, true}});
+        voucher(240, "2025-03-08", "CT06", 3, {{kGoods, kBank, "30"}}, 1);
+        voucher(230, "2025-03-09", "BT01", 3, {{kOtherPayable, kReceivable, "40"}});
+        voucher(220, "2025-03-10", "BT02", 3, {{kReceivable, kOtherPayable, "40"}});
+        voucher(210, "2025-03-11", "NK01", 2, {});
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                            "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS, OBJECT_ID, OBJECTTYPE_ID) VALUES "
+                            "(9701, 210, 9701, 1, 1, 25, 25, 6, %1, %2, 0, %3, 2)")
+                 .arg(kGoods)
+                 .arg(kPayable)
+                 .arg(kSupplier));
+        voucher(200, "2025-03-12", "PC09", 4, {{kPayable, kBank, "10"}});
+        voucher(201, "2025-03-12", "PC09", 4, {{kPayable, kBank, "20"}});
+        voucher(190, "2025-03-13", "MH03", 3, {{kGoods, kPayable, "5"}}, 1);
+        // After March.
+        voucher(260, "2025-04-02", "MH02", 3, {{kGoods, kPayable, "999"}});
+    }
+
+protected:
+    struct Line
+    {
+        int debit, credit;
+        const char *amount;
+        int supplier = 0;
+        bool flat = false;
+    };
+    static void voucher(int AID, const char *ADay, const char *ACode, int AScreen, std::initializer_list<Line> ALines,
+                        int AStatus = 3)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '%2', '%2', %3, %4, '%5', 'Chứng từ %5')")
+                 .arg(AID)
+                 .arg(QString::fromLatin1(ADay))
+                 .arg(AStatus)
+                 .arg(AScreen)
+                 .arg(QString::fromLatin1(ACode)));
+        for (const Line &l : ALines)
+            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
+                                "OBJECT_ID, OBJECTTYPE_ID, FLAT) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                     .arg(AID)
+                     .arg(l.debit)
+                     .arg(l.credit)
+                     .arg(QString::fromLatin1(l.amount))
+                     .arg(l.supplier ? QString::number(l.supplier) : QStringLiteral("NULL"))
+                     .arg(l.supplier ? QStringLiteral("2") : QStringLiteral("NULL"))
+                     .arg(l.flat ? QStringLiteral("2") : QStringLiteral("NULL")));
+    }
+
+    void SetUp() override
+    {
+        ReportDatabase::SetUp();
+        sinkInUse = std::make_unique<ui::ScopedMessageSink>(sink);
+    }
+    void TearDown() override
+    {
+        sinkInUse.reset();
+        UseTransApproval = false;
+        ReportDatabase::TearDown();
+    }
+
+    static TQorReportVars march()
+    {
+        TQorReportVars v;
+        v.Date1 = Day(QStringLiteral("2025-03-01"));
+        v.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+        return v;
+    }
+
+    // The rows of a query, each as its columns' texts joined by blanks (numbers without trailing
+    // zeros).
+    static QStringList rowsOf(const QString &ASQL, const QStringList &AColumns)
+    {
+        std::unique_ptr<TQorQuery> q;
+        Cnn().Execute(ASQL, nullptr, &q);
+        QStringList out;
+        if (!q)
+            return {QStringLiteral("no result")};
+        for (q->First(); !q->Eof(); q->Next()) {
+            QStringList cells;
+            for (const QString &c : AColumns) {
+                const QVariant v = q->FieldByName(c).Value();
+                bool number = false;
+                v.toString().toDouble(&number);
+                cells << (number ? TQorDecimal::FromVariant(v).ToString() : v.toString());
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    ui::RecordingMessageSink sink;
+    std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
+};
+
+const QStringList kTrialColumns{QStringLiteral("STT"),  QStringLiteral("CODE"), QStringLiteral("TDNO"),
+                                QStringLiteral("TDCO"), QStringLiteral("TKNO"), QStringLiteral("TKCO"),
+                                QStringLiteral("TCNO"), QStringLiteral("TCCO")};
+
+// Each account with an opening or a movement, by code: 1111 opens with 100 on the debit side,
+// takes 50 and gives 200, so it closes with 50 on the credit side; 3368's movements cancel out
+// and it is still listed; the goods bought in April, the FLAT line and (while the company
+// approves vouchers) the vouchers not approved count nowhere; a store chosen keeps its lines only.
+TEST_F(AccountReports, TrialBalanceListsEachAccountWithAnOpeningOrAMovement)
+{
+    const struct
+    {
+        const char *what;
+        bool approval;
+        const char *stock;
+        QStringList rows;
+    } cases[] = {
+        {"every voucher counts",
+         false,
+         "",
+         {"1 1111 100 0 50 200 0 50", "2 1121 0 0 200 60 140 0", "3 131 0 130 40 40 0 130", "4 1561 0 0 60 0 60 0",
+          "5 331 30 0 30 80 0 20", "6 3368 0 0 40 40 0 0"}},
+        {"approved vouchers only",
+         true,
+         "",
+         {"1 1111 100 0 50 200 0 50", "2 1121 0 0 200 30 170 0", "3 131 0 130 40 40 0 130", "4 1561 0 0 25 0 25 0",
+          "5 331 30 0 30 75 0 15", "6 3368 0 0 40 40 0 0"}},
+        {"store 6 only", false, "6", {"1 1561 0 0 25 0 25 0", "2 331 0 0 0 25 0 25"}},
+    };
+    for (const auto &c : cases) {
+        UseTransApproval = c.approval;
+        TQorReportVars v = march();
+        v.Stock.ListIDs = QString::fromLatin1(c.stock);
+        EXPECT_EQ(rowsOf(GetTrialBalanceSQL(v, true, true), kTrialColumns), c.rows) << c.what;
+    }
+    // The signed form keeps a debit account's sign and turns a credit account's (331 closes 20
+    // on the credit side: +20 for a payable).
+    const QStringList signedRows = rowsOf(GetTrialBalanceSQL(march(), false, true),
+                                          {QStringLiteral("CODE"), QStringLiteral("TD"), QStringLiteral("TC")});
+    EXPECT_TRUE(signedRows.contains(QStringLiteral("1111 100 -50"))) << signedRows.join(u'|').toStdString();
+    EXPECT_TRUE(signedRows.contains(QStringLiteral("331 -30 20"))) << signedRows.join(u'|').toStdString();
+    // A list that is no list of numbers never reaches the server.
+    TQorReportVars bad = march();
+    bad.Job.ListIDs = QStringLiteral("1) OR (1=1");
+    EXPECT_THROW(GetTrialBalanceSQL(bad, true, true), std::exception);
+}
+
+// Periods without movement: January lists nothing; reversed dates list the balances brought
+// forward to the start and no movement.
+TEST_F(AccountReports, TrialBalanceOfAnEmptyOrReversedPeriod)
+{
+    TQorReportVars january = march();
+    january.Date1 = Day(QStringLiteral("2025-01-01"));
+    january.Date2 = Day(QStringLiteral("2025-01-31"));
+    EXPECT_EQ(rowsOf(GetTrialBalanceSQL(january, true, true), kTrialColumns), QStringList());
+    TQorReportVars reversed = march();
+    reversed.Date1 = Day(QStringLiteral("2025-03-01"));
+    reversed.Date2 = Day(QStringLiteral("2025-02-28"));
+    EXPECT_EQ(rowsOf(GetTrialBalanceSQL(reversed, true, true), kTrialColumns),
+              (QStringList{"1 1111 100 0 0 0 100 0", "2 131 0 130 0 0 0 130", "3 331 30 0 0 0 30 0"}));
+}
+
+const QStringList kJournalColumns{QStringLiteral("STT"),  QStringLiteral("CODE"), QStringLiteral("RECIPORCALACCOUNT"),
+                                  QStringLiteral("TKNO"), QStringLiteral("TKCO"), QStringLiteral("TON"),
+                                  QStringLiteral("TCNO"), QStringLiteral("TCCO")};
+
+// The journal of the payables 331 in March: 30 brought forward on the debit side, the balance
+// after each row debit-positive and split by its sign. The FLAT line never counts, the voucher
+// not approved only while the company does not approve vouchers, the two vouchers PC09 stay two
+// rows; a supplier chosen keeps his lines only; account 0 gives nothing.
+TEST_F(AccountReports, AccountJournalRunsFromTheBalanceBroughtForward)
+{
+    const struct
+    {
+        const char *what;
+        int account;
+        bool approval;
+        int supplier;
+        QString opening;
+        QStringList rows;
+    } cases[] = {
+        {"331, every voucher",
+         kPayable,
+         false,
+         0,
+         "30 30 0",
+         {"1 MH01 1111 0 50 -20 0 20", "2 NK01 1561 0 25 -45 0 45", "3 PC09 1121 10 0 -35 0 35",
+          "4 PC09 1121 20 0 -15 0 15", "5 MH03 1561 0 5 -20 0 20"}},
+        {"331, approved vouchers only",
+         kPayable,
+         true,
+         0,
+         "30 30 0",
+         {"1 MH01 1111 0 50 -20 0 20", "2 NK01 1561 0 25 -45 0 45", "3 PC09 1121 10 0 -35 0 35",
+          "4 PC09 1121 20 0 -15 0 15"}},
+        {"331 of the supplier", kPayable, false, kSupplier, "0 0 0",
+         {"1 MH01 1111 0 50 -50 0 50", "2 NK01 1561 0 25 -75 0 75"}},
+        {"1111: a receipt, then a transfer out", kCash, false, 0, "100 100 0",
+         {"1 MH01 331 50 0 150 150 0", "2 CK01 1121 0 200 -50 0 50"}},
+        {"account 0", 0, false, 0, "0 0 0", {}},
+    };
+    for (const auto &c : cases) {
+        UseTransApproval = c.approval;
+        TQorReportVars v = march();
+        v.CardDetails2.ID = c.account;
+        if (c.supplier) {
+            v.CardDetails1.ID = c.supplier;
+            v.CardDetails1.CardType = ctSupplier;
+        }
+        const QStringList opening = rowsOf(GetAccountJournalSQL(v, true),
+                                           {QStringLiteral("TD"), QStringLiteral("TDNO"), QStringLiteral("TDCO")});
+        ASSERT_EQ(opening.size(), 1) << c.what;
+        // No line before the period: TD is NULL, read as 0.
+        QString first = opening.first();
+        if (first.startsWith(u' '))
+            first.prepend(u'0');
+        EXPECT_EQ(first, c.opening) << c.what;
+        const QString td = first.section(u' ', 0, 0);
+        EXPECT_EQ(rowsOf(GetAccountJournalSQL(v, false, td), kJournalColumns), c.rows) << c.what;
+    }
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// Both reports printed for March, read back from the PDF: the trial balance with its accounts and
+// closing figures, the journal of 331 with its account named, each row and the closing balance on
+// the credit side.
+TEST_F(AccountReports, TrialBalanceAndJournalPrintToPdf)
+{
+    QTemporaryDir folder;
+    const struct
+    {
+        int command;
+        const char *name;
+        std::vector<const char *> wanted;
+    } reports[] = {
+        {82, "trial-balance", {"BẢNG CÂN ĐỐI TÀI KHOẢN", "1111", "Tiền Việt Nam", "3368", "130", "140", "Cộng"}},
+        {138, "account-journal", {"SỔ CHI TIẾT TÀI KHOẢN", "Tài khoản: 331 - Phải trả cho người bán", "MH01", "NK01", "PC09",
+                                  "MH03", "Số dư cuối kỳ", "45"}},
+    };
+    for (const auto &r : reports) {
+        const QString pdf = folder.filePath(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
+        TQorReportVars vars = march();
+        vars.ReportID = r.command;
+        vars.ActionPrint = {apPrint};
+        if (r.command == 82) {
+            vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE COMMAND_ID = 82 LIMIT 1")).toInt();
+            ASSERT_GT(vars.ID, 0);
+        } else {
+            vars.ReportFile = GetReportFilePath(QStringLiteral("Reports\\QorSOCHITIETTK.fr3"));
+            vars.CardDetails2.ID = kPayable;
+            vars.Account.ID = kPayable;
+            vars.Account.ListIDs = QString::number(kPayable);
+            vars.Account.CODE = QStringLiteral("331");
+            vars.Account.NAME = QStringLiteral("Phải trả cho người bán");
+        }
+        const QString printed = PrintedText(vars, pdf, QString::fromLatin1(r.name));
+        for (const auto &m : sink.shown())
+            ADD_FAILURE() << m.text.toStdString();
+        for (const char *want : r.wanted)
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
+    }
+}
+
+} // namespace accountreports
+} // namespace qortest
