@@ -1,5 +1,7 @@
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 
+#include "reports/forms/grids/QorTrialBalanceGrid.h"
+
 #include "controls/QorEditBtn.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/finance/QorCashBookReport.h"
@@ -281,4 +283,5 @@ void RegisterFinancialReportForms()
     RegisterFormClass(&TQorLedgerReportForm::staticMetaObject);
     RegisterFormClass(&TfrmQorFinancialReportDetailCustomForm::staticMetaObject);
     RegisterFormClass(&TQorCashBookDetalsReportForm::staticMetaObject);
+    RegisterTrialBalanceForms();
 }

@@ -201,6 +201,8 @@ bool TfrmQorReportCustomForm::DoSetConnectionToCtrls()
     return result;
 }
 
+TfrmQorReportCustomForm::TCommandOpener TfrmQorReportCustomForm::CommandOpener;
+
 void TfrmQorReportCustomForm::KeepInWorkingPeriod()
 {
     KeepChooserInWorkingPeriod(FilterBar->ChoiceDate());
@@ -314,8 +316,58 @@ void TfrmQorReportCustomForm::DoUpdateStatus(bool CountRecords)
 
 void TfrmQorReportCustomForm::DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs)
 {
+    if (Sender && FTotalCaptionCol > 0)
+        Sender->SetFooterText(FTotalCaptionCol, QStringLiteral("CỘNG:"));
     TfrmCustomCardList::DoWriteTotal(Sender, ListFieldCalcs);
     DoUpdateCalc();
+}
+
+void TfrmQorReportCustomForm::ApplyColumns(std::initializer_list<TColumn> AColumns)
+{
+    for (const TColumn &c : AColumns) {
+        const size_t i = size_t(c.Col);
+        if (c.Caption)
+            ColCaptions[i] = QString::fromUtf16(c.Caption);
+        if (c.Width >= 0)
+            ColWidths[i] = c.Width;
+        switch (c.Align) {
+        case 'c': ColAlignments[i] = Qt::AlignHCenter; break;
+        case 'l': ColAlignments[i] = Qt::AlignLeft; break;
+        case 'r': ColAlignments[i] = Qt::AlignRight; break;
+        default: break;
+        }
+        if (c.Align && c.Col < grd->ColCount())
+            grd->SetColumnAlignment(c.Col, ColAlignments[i]);
+    }
+}
+
+void TfrmQorReportCustomForm::SetCols(TCols &ACols, std::initializer_list<int> AColumns)
+{
+    ACols.reset();
+    for (int c : AColumns)
+        ACols.set(size_t(c));
+}
+
+void TfrmQorReportCustomForm::PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush,
+                                                     std::initializer_list<TBand> ABands) const
+{
+    if (!grd->IsDataRow(ARow) || ASelected)
+        return;
+    for (const TBand &band : ABands) {
+        if (ACol >= band.From && ACol <= band.To) {
+            ABrush = band.Colour;
+            return;
+        }
+    }
+}
+
+void TfrmQorReportCustomForm::SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption,
+                                                          const QString &ATable)
+{
+    ACardDetails.CardListCaption = ACaption;
+    ACardDetails.CardType = ctUnknown;
+    ACardDetails.TABLENAME = ATable;
+    SetCardDetails(ACardDetails);
 }
 
 void TfrmQorReportCustomForm::grdGetFloatFormat(int ACol, int ARow, bool &IsFloat, QString &FloatFormat)

@@ -10,6 +10,11 @@
 #include "framework/QorFormRegistry.h"
 #include "reports/engine/QorTypesApp.h"
 
+#include <QColor>
+
+#include <functional>
+#include <initializer_list>
+
 class QMenu;
 class TQorCustomChoiceDate;
 class TfrmFilterBuilder;
@@ -34,6 +39,11 @@ public:
     // Back to the state after set-up: nothing chosen but the working company and period and the
     // form's card details; not yet filled by a filter dialog.
     void ResetFilterRecord();
+
+    // Opens a command as the main window does (a tab, or the tab it has); tests put their own.
+    using TCommandOpener =
+        std::function<bool(const TQorCommandInfo &, QWidget **AForm, const TProcBeforeShowForm &ABeforeShow)>;
+    static TCommandOpener CommandOpener;
 
     // --- the report's steps ----------------------------------------------------------------------
     // The base fills the record's card details and dates (the end day up to its last moment) and
@@ -78,6 +88,29 @@ protected:
     virtual void DoUpdateCalc() {}
     void showEvent(QShowEvent *AEvent) override;
 
+    // One column of a report grid: caption, width (-1 keeps the design width, 0 hides) and
+    // alignment (0 keeps the design alignment).
+    struct TColumn
+    {
+        int Col;
+        const char16_t *Caption;
+        int Width;
+        char Align;
+    };
+
+    // The card details of a report grid of voucher rows: its caption and table, no catalog kind.
+    void SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption, const QString &ATable);
+    // The footer column that reads "CỘNG:"; 0 for none.
+    int FTotalCaptionCol = 0;
+    void ApplyColumns(std::initializer_list<TColumn> AColumns);
+    void SetCols(TCols &ACols, std::initializer_list<int> AColumns);
+    // The background of data cells by bands of columns (a selected cell keeps its own).
+    struct TBand
+    {
+        int From, To;
+        QColor Colour;
+    };
+    void PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush, std::initializer_list<TBand> ABands) const;
     // The chooser brought inside the working period, and the grid out of page mode: the set-up
     // of the stock and financial reports.
     void KeepInWorkingPeriod();

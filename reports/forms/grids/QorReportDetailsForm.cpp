@@ -13,11 +13,13 @@
 #include "platform/win/WinMessages.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "shell/QorCommandDispatch.h"
+#include "shell/QorMainForm.h"
 #include "shell/QorStockBalances.h"
 #include "util/QorFormat.h"
 #include "util/QorMoneyFormat.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -372,32 +374,6 @@ void TfrmQorReportDetailsCustomForm::SetupLookup(TQorEditBtn *AEdit, TQorCardTyp
     AEdit->Loaded();
 }
 
-void TfrmQorReportDetailsCustomForm::ApplyColumns(std::initializer_list<TColumn> AColumns)
-{
-    for (const TColumn &c : AColumns) {
-        const size_t i = size_t(c.Col);
-        if (c.Caption)
-            ColCaptions[i] = QString::fromUtf16(c.Caption);
-        if (c.Width >= 0)
-            ColWidths[i] = c.Width;
-        switch (c.Align) {
-        case 'c': ColAlignments[i] = Qt::AlignHCenter; break;
-        case 'l': ColAlignments[i] = Qt::AlignLeft; break;
-        case 'r': ColAlignments[i] = Qt::AlignRight; break;
-        default: break;
-        }
-        if (c.Align && c.Col < grd->ColCount())
-            grd->SetColumnAlignment(c.Col, ColAlignments[i]);
-    }
-}
-
-void TfrmQorReportDetailsCustomForm::SetCols(TCols &ACols, std::initializer_list<int> AColumns)
-{
-    ACols.reset();
-    for (int c : AColumns)
-        ACols.set(size_t(c));
-}
-
 void TfrmQorReportDetailsCustomForm::ShowBalanceEdits(bool AVisible)
 {
     for (TQorEdit *edit : {edtTDNO, edtTDCO, edtTCNO, edtTCCO})
@@ -412,28 +388,6 @@ TQorDecimal TfrmQorReportDetailsCustomForm::ColumnSum(int ACol) const
     return sum;
 }
 
-void TfrmQorReportDetailsCustomForm::PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush,
-                                                     std::initializer_list<TBand> ABands) const
-{
-    if (!grd->IsDataRow(ARow) || ASelected)
-        return;
-    for (const TBand &band : ABands) {
-        if (ACol >= band.From && ACol <= band.To) {
-            ABrush = band.Colour;
-            return;
-        }
-    }
-}
-
-void TfrmQorReportDetailsCustomForm::SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption,
-                                                          const QString &ATable)
-{
-    ACardDetails.CardListCaption = ACaption;
-    ACardDetails.CardType = ctUnknown;
-    ACardDetails.TABLENAME = ATable;
-    SetCardDetails(ACardDetails);
-}
-
 QVariantList TfrmQorReportDetailsCustomForm::OpeningRow(const QString &ASQL)
 {
     TQorArrayVariant values;
@@ -442,11 +396,44 @@ QVariantList TfrmQorReportDetailsCustomForm::OpeningRow(const QString &ASQL)
     return values;
 }
 
-void TfrmQorReportDetailsCustomForm::DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs)
+void OpenDetailsReport(TfrmQorReportCustomForm *AFrom, int ACommand,
+                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters)
 {
-    if (Sender && FTotalCaptionCol > 0)
-        Sender->SetFooterText(FTotalCaptionCol, QStringLiteral("CỘNG:"));
-    TfrmQorReportCustomForm::DoWriteTotal(Sender, ListFieldCalcs);
+    TQorCommandInfo command;
+    command.COMMAND_ID = ACommand;
+    command.COMMANDTYPE_ID = 1;
+    QPointer<TfrmQorReportCustomForm> self(AFrom);
+    const TProcBeforeShowForm beforeShow = [self, ASetFilters](QWidget *AForm, bool AIsNew) {
+        auto *card = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
+        if (!card || !self)
+            return;
+        // The card's own reactions to its lookups wait until the filters are all in place.
+        const bool autoChange = card->FAutoChangeCardType;
+        card->FAutoChangeCardType = false;
+        self->grd->BeginUpdate();
+        struct Resume
+        {
+            TfrmQorReportDetailsCustomForm *card;
+            QPointer<TfrmQorReportCustomForm> report;
+            bool autoChange;
+            ~Resume()
+            {
+                card->FAutoChangeCardType = autoChange;
+                if (report)
+                    report->grd->EndUpdate();
+            }
+        } resume{card, self, autoChange};
+        if (AIsNew)
+            card->DoSetConnectionToCtrls();
+        self->CopyConditionsTo(card);
+        ASetFilters(*card, AIsNew);
+        // A card made a moment ago has read its rows without the row's choices: it reads them again.
+        card->TransCard->DoRefresh();
+    };
+    if (TfrmQorReportCustomForm::CommandOpener)
+        TfrmQorReportCustomForm::CommandOpener(command, nullptr, beforeShow);
+    else if (frmMain)
+        frmMain->DoCommand(command, nullptr, beforeShow);
 }
 
 void RegisterReportDetailsForm()

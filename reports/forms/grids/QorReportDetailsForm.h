@@ -10,6 +10,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -56,36 +57,12 @@ public:
     void SetBalanceEdit(TQorEdit *AEdit, TQorDecimal AValue, int APrecision);
 
 protected:
-    // One column of a report grid: caption, width (-1 keeps the design width, 0 hides) and
-    // alignment (0 keeps the design alignment).
-    struct TColumn
-    {
-        int Col;
-        const char16_t *Caption;
-        int Width;
-        char Align;
-    };
-
-    // The card details of a report grid of voucher rows: its caption and table, no catalog kind.
-    void SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption, const QString &ATable);
     // The first row of an opening query; empty when it has none.
     QVariantList OpeningRow(const QString &ASQL);
-    // The footer column that reads "CỘNG:"; 0 for none.
-    int FTotalCaptionCol = 0;
-    void DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs) override;
     // Sets up a lookup of the filter strip for a card kind.
     void SetupLookup(TQorEditBtn *AEdit, TQorCardType AType, bool AMultiSelect, bool ACardColumns,
                      bool AEnableCheck = false);
-    void ApplyColumns(std::initializer_list<TColumn> AColumns);
-    void SetCols(TCols &ACols, std::initializer_list<int> AColumns);
     void ShowBalanceEdits(bool AVisible);
-    // The background of data cells by bands of columns (a selected cell keeps its own).
-    struct TBand
-    {
-        int From, To;
-        QColor Colour;
-    };
-    void PaintBands(int ARow, int ACol, bool ASelected, QColor &ABrush, std::initializer_list<TBand> ABands) const;
     // The exact sum of a column over the rows shown.
     TQorDecimal ColumnSum(int ACol) const;
     // Places the balance edits over the amount column AColumn and the one after it (0: the first
@@ -99,5 +76,12 @@ private:
     TQorCustomCardDetailsForm *DetailsLauncher();
     TQorCustomCardDetailsForm *FOwnLauncher = nullptr;
 };
+
+// Opens (or reuses) the detail report of command ACommand for a row of the totals report AFrom:
+// a report made a moment ago is set up first, the totals' conditions are copied over, ASetFilters
+// puts the row's choices into its lookups (its own reactions to them wait until all are in
+// place), and it reads its rows again.
+void OpenDetailsReport(TfrmQorReportCustomForm *AFrom, int ACommand,
+                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters);
 
 void RegisterReportDetailsForm();

@@ -51,8 +51,6 @@ bool TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls()
 // ------------------------------------------------------------------------------------------------
 // Receipts, issues and balances per goods item
 
-TQorNXTTotalForm::TCommandOpener TQorNXTTotalForm::CommandOpener;
-
 TQorNXTTotalForm::TQorNXTTotalForm(QWidget *AParent)
     : TfrmQorStockDetailsReportCustomForm(AParent)
 {
@@ -116,49 +114,18 @@ void TQorNXTTotalForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColo
 void TQorNXTTotalForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAllow, TQorCardDetails &ACardDetails)
 {
     AAllow = false;
-    TQorCommandInfo command;
-    command.COMMAND_ID = 102;
-    command.COMMANDTYPE_ID = 1;
-    const TQorCardDetails row = ACardDetails;
+    const qint64 item = ACardDetails.ID;
     const QString goodsName = grd->Cells(4, grd->Row());
-    QPointer<TQorNXTTotalForm> self(this);
-    const TProcBeforeShowForm beforeShow = [self, row, goodsName](QWidget *AForm, bool AIsNew) {
-        auto *card = qobject_cast<TQorNXTDetailsReportForm *>(AForm);
-        if (!card || !self)
+    OpenDetailsReport(this, 102, [item, goodsName](TfrmQorReportDetailsCustomForm &ACard, bool AIsNew) {
+        if (!qobject_cast<TQorNXTDetailsReportForm *>(&ACard))
             return;
-        // The card's own reactions to its lookups wait until the filters are all in place.
-        const bool autoChange = card->FAutoChangeCardType;
-        card->FAutoChangeCardType = false;
-        self->grd->BeginUpdate();
-        struct Resume
-        {
-            TQorNXTDetailsReportForm *card;
-            QPointer<TQorNXTTotalForm> report;
-            bool autoChange;
-            ~Resume()
-            {
-                card->FAutoChangeCardType = autoChange;
-                if (report)
-                    report->grd->EndUpdate();
-            }
-        } resume{card, self, autoChange};
-        if (AIsNew) {
-            card->DoSetConnectionToCtrls();
-            card->ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
-        }
-        self->CopyConditionsTo(card);
-        card->ebtAccount->SQLLookup()->SetID(0);
-        card->ebtObject->SQLLookup()->SetID(row.ID);
-        card->ebtObject->setToolTip(goodsName);
-        card->lblObjects->setText(goodsName);
-        // A card made a moment ago has read its rows without the item: it reads them again too.
-        card->TransCard->DoRefresh();
-    };
-    if (CommandOpener) {
-        CommandOpener(command, nullptr, beforeShow);
-    } else if (frmMain) {
-        frmMain->DoCommand(command, nullptr, beforeShow);
-    }
+        if (AIsNew)
+            ACard.ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
+        ACard.ebtAccount->SQLLookup()->SetID(0);
+        ACard.ebtObject->SQLLookup()->SetID(item);
+        ACard.ebtObject->setToolTip(goodsName);
+        ACard.lblObjects->setText(goodsName);
+    });
 }
 
 // ------------------------------------------------------------------------------------------------

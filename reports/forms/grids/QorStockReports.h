@@ -36,11 +36,6 @@ public:
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
     // The details of a goods row: the stock card of the item instead of a voucher.
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
-
-    // Opens a command as the main window does (a tab, or the tab it has); tests put their own.
-    using TCommandOpener =
-        std::function<bool(const TQorCommandInfo &, QWidget **AForm, const TProcBeforeShowForm &ABeforeShow)>;
-    static TCommandOpener CommandOpener;
 };
 
 class TQorNXTDetailsReportForm : public TfrmQorStockDetailsReportCustomForm

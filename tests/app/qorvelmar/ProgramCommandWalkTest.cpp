@@ -12,6 +12,7 @@
 #include "framework/QorTransCard.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
+#include "reports/forms/grids/QorTrialBalanceGrid.h"
 #include "util/QorFormat.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorReportOptions.h"
@@ -84,6 +85,21 @@ protected:
                  .arg(AReceipt ? 4 : 6));
     }
 
+    // The report grid of the command opened as the main window opens it, showing the working
+    // period; null when the command opens something else.
+    template <class F>
+    F *openForWholePeriod(int ACommand)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *report = qobject_cast<F *>(form);
+        if (report)
+            wholePeriod(*report);
+        return report;
+    }
+
     static void wholePeriod(TfrmQorReportCustomForm &AForm)
     {
         TQorSmallChoiceDate *chooser = AForm.FilterBar->ChoiceDate();
@@ -91,6 +107,30 @@ protected:
         chooser->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
         chooser->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
         AForm.TransCard->DoRefresh();
+    }
+
+    // A journal line of a voucher of the template's company (the header made with its first line),
+    // cleared by clearJournalLines.
+    void journalLine(int AID, const QDate &ADay, const char *ACode, const char *AName, int AScreen, int ADebit,
+                     int ACredit, int AAmount)
+    {
+        Exec(QStringLiteral("INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
+                            "STATUS_ID, SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, %6, '%4', '%5')")
+                 .arg(AID)
+                 .arg(CurrentPeriodID)
+                 .arg(ADay.toString(Qt::ISODate), QString::fromLatin1(ACode), QString::fromUtf8(AName))
+                 .arg(AScreen));
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
+                            "VALUES (%1, %2, %3, %4)")
+                 .arg(AID)
+                 .arg(ADebit)
+                 .arg(ACredit)
+                 .arg(AAmount));
+    }
+    void clearJournalLines()
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 98000 AND 98999;"
+                            "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999"));
     }
 
     void picture(QWidget *AForm, const QString &AName)
@@ -161,7 +201,7 @@ const WalkRow kWalk[] = {
     {73, "Tồn đầu tài khoản", "list and card", "no rights"},
     {74, "Kiểm kê kho", "list and card", "no rights"},
     {81, "Sổ cái", "list and card", "no rights"},
-    {82, "Bảng cân đối tài khoản", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {82, "Bảng cân đối tài khoản", "list and card", "no rights"},
     {84, "Sổ quỹ", "list and card", "no rights"},
     {95, "Mua hàng dịch vụ", "list and card", "no rights"},
     {96, "Bán hàng dịch vụ", "list and card", "no rights"},
@@ -718,13 +758,8 @@ TEST_F(ProgramCommandWalkTest, StockGridPictures)
     line(98013, 12, 98001, true, 4, 1300000);
     line(98014, 20, 98002, false, 15, 185000);
 
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 106;
-    QWidget *form = nullptr;
-    main->DoCommand(info, &form);
-    auto *totals = qobject_cast<TQorNXTTotalForm *>(form);
+    auto *totals = openForWholePeriod<TQorNXTTotalForm>(106);
     ASSERT_NE(totals, nullptr);
-    wholePeriod(*totals);
     ASSERT_EQ(totals->grd->DataRowCount(), 2);
     picture(totals, QStringLiteral("stock-totals.png"));
 
@@ -761,31 +796,43 @@ TEST_F(ProgramCommandWalkTest, CashBookPicture)
                  {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 300000},
                  {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 150000},
                  {98103, 9, "CK01", "Nộp tiền mặt vào ngân hàng", 22, 5, 1000000}};
-    for (const auto &l : lines) {
-        Exec(QStringLiteral("INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, "
-                            "STATUS_ID, SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, %2, '%3', '%3', 3, 3, '%4', '%5')")
-                 .arg(l.id)
-                 .arg(CurrentPeriodID)
-                 .arg(start.addDays(l.days).toString(Qt::ISODate), QString::fromLatin1(l.code), QString::fromUtf8(l.name)));
-        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
-                            "VALUES (%1, %2, %3, %4)")
-                 .arg(l.id)
-                 .arg(l.debit)
-                 .arg(l.credit)
-                 .arg(l.amount));
-    }
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 84;
-    QWidget *form = nullptr;
-    main->DoCommand(info, &form);
-    auto *book = qobject_cast<TQorCashBookDetalsReportForm *>(form);
+    for (const auto &l : lines)
+        journalLine(l.id, start.addDays(l.days), l.code, l.name, 3, l.debit, l.credit, l.amount);
+    auto *book = openForWholePeriod<TQorCashBookDetalsReportForm>(84);
     ASSERT_NE(book, nullptr);
-    wholePeriod(*book);
     EXPECT_EQ(book->grd->DataRowCount(), 3);
     picture(book, QStringLiteral("cash-book.png"));
     main->CloseChildForms();
-    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 98000 AND 98999;"
-                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999"));
+    clearJournalLines();
+}
+
+// The trial balance from the program's command: the accounts of the cash vouchers with their
+// balances, and the details of the cash account's row: the ledger of 1111 in a tab of its own.
+TEST_F(ProgramCommandWalkTest, TrialBalancePicture)
+{
+    signInToCompany();
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    journalLine(98201, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 3, 5, 3, 2000000);
+    journalLine(98202, start.addDays(4), "PC01", "Trả tiền mua văn phòng phẩm", 4, 4, 5, 450000);
+    journalLine(98203, start.addDays(9), "CK01", "Nộp tiền mặt vào ngân hàng", 3, 22, 5, 1000000);
+    auto *trial = openForWholePeriod<TQorTrialBalanceReportForm>(82);
+    ASSERT_NE(trial, nullptr);
+    // 1111 (2,000,000 in, 1,450,000 out), 1121, 131, 331, in code order.
+    ASSERT_EQ(trial->grd->DataRowCount(), 4);
+    const int first = trial->grd->FixedRows();
+    EXPECT_EQ(trial->grd->Cells(3, first), QStringLiteral("1111"));
+    EXPECT_EQ(TQorDecimal::FromVariant(trial->grd->CellValue(9, first)), TQorDecimal(550000));
+    picture(trial, QStringLiteral("trial-balance.png"));
+    trial->grd->SetRow(first);
+    trial->TransCard->DoEdit();
+    auto *ledger = qobject_cast<TQorLedgerReportForm *>(main->FindTabForm(81));
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->ebtAccount->SQLLookup()->ID(), 5);
+    EXPECT_EQ(ledger->grd->DataRowCount(), 3);
+    EXPECT_EQ(ledger->edtTCNO->text().remove(u'.').remove(u','), QStringLiteral("55000000"));
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
+    main->CloseChildForms();
+    clearJournalLines();
 }
 
 } // namespace

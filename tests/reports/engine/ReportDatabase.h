@@ -51,6 +51,22 @@ protected:
         return d;
     }
 
+    // A report form of the command made as the command dispatcher makes it, for the signed-in user
+    // with every right.
+    template <class F>
+    static std::unique_ptr<F> MakeReportForm(int ACommand)
+    {
+        auto form = std::make_unique<F>();
+        TQorCardDetails d;
+        d.CommandInfo.COMMAND_ID = ACommand;
+        d.CommandInfo.COMMANDTYPE_ID = 1;
+        d.UserDetails = UserDetails;
+        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
+        d.RightDetails.HasQuery = d.RightDetails.HasQueryCmdRights = true;
+        form->construct(nullptr, d, &Cnn());
+        return form;
+    }
+
     // Prints the report to the PDF file APdf through RunReport and gives the PDF's text
     // (pdftotext -layout); a PNG of it named AShot goes to /tmp/shots-grid for a person to look at.
     static QString PrintedText(const TQorReportVars &AVars, const QString &APdf, const QString &AShot);

@@ -4,7 +4,18 @@
 // by hand below.
 #include "reports/engine/ReportDatabase.h"
 
+#include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorSmallChoiceDate.h"
+#include "controls/QorDBGrid2.h"
+#include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
+#include "framework/QorTransCard.h"
+#include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorStockReports.h"
+#include "reports/forms/grids/QorTrialBalanceGrid.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportInfo.h"
@@ -32,6 +43,9 @@ public:
     static void SetUpTestSuite()
     {
         ReportDatabase::SetUpTestSuite();
+        RegisterReportForms();
+        RegisterStockReportForms();
+        RegisterFinancialReportForms();
         RegisterFinanceReportRunners();
         Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (%1, 'NCC07', 'Công ty Thép Việt')").arg(kSupplier));
         Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9701, 'THEP', 'Thép cuộn', 1, 0)"));
@@ -97,6 +111,7 @@ protected:
     }
     void TearDown() override
     {
+        TfrmQorReportCustomForm::CommandOpener = {};
         sinkInUse.reset();
         UseTransApproval = false;
         ReportDatabase::TearDown();
@@ -123,6 +138,36 @@ protected:
             QStringList cells;
             for (const QString &c : AColumns) {
                 const QVariant v = q->FieldByName(c).Value();
+                bool number = false;
+                v.toString().toDouble(&number);
+                cells << (number ? TQorDecimal::FromVariant(v).ToString() : v.toString());
+            }
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    // A report grid of the command, made as the program makes it, showing March.
+    template <class F>
+    static std::unique_ptr<F> openMarch(int ACommand)
+    {
+        auto form = MakeReportForm<F>(ACommand);
+        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
+        chooser->SetChoiceDateType(cdtDate);
+        chooser->SetBeginDate(QDate(2025, 3, 1));
+        chooser->SetEndDate(QDate(2025, 3, 31));
+        form->TransCard->DoRefresh();
+        return form;
+    }
+
+    // The grid's rows, each as the texts of the columns given (numbers without trailing zeros).
+    static QStringList gridRows(TfrmQorReportCustomForm &AForm, std::initializer_list<int> AColumns)
+    {
+        QStringList out;
+        for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r) {
+            QStringList cells;
+            for (int c : AColumns) {
+                const QVariant v = AForm.grd->CellValue(c, r);
                 bool number = false;
                 v.toString().toDouble(&number);
                 cells << (number ? TQorDecimal::FromVariant(v).ToString() : v.toString());
@@ -297,6 +342,65 @@ TEST_F(AccountReports, TrialBalanceAndJournalPrintToPdf)
         for (const char *want : r.wanted)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
     }
+}
+
+// The trial balance on screen: the accounts with their six figures, the totals under them, and
+// the details of an account row: the ledger of that account for every object, over the same
+// period, made the first time and reused the next.
+TEST_F(AccountReports, TrialBalanceGridOpensTheLedgerOfItsRow)
+{
+    auto trial = openMarch<TQorTrialBalanceReportForm>(82);
+    EXPECT_EQ(trial->windowTitle(), QStringLiteral("CÂN ĐỐI PHÁT SINH"));
+    EXPECT_EQ(trial->CardDetails().CardListCaption, QStringLiteral("CÂN ĐỐI PHÁT SINH"));
+    EXPECT_EQ(gridRows(*trial, {2, 3, 5, 6, 7, 8, 9, 10}),
+              (QStringList{"1 1111 100 0 50 200 0 50", "2 1121 0 0 200 60 140 0", "3 131 0 130 40 40 0 130",
+                           "4 1561 0 0 60 0 60 0", "5 331 30 0 30 80 0 20", "6 3368 0 0 40 40 0 0"}));
+    EXPECT_EQ(gridRows(*trial, {4}).first(), QStringLiteral("Tiền Việt Nam"));
+    EXPECT_EQ(trial->grd->FooterText(4), QStringLiteral("CỘNG:"));
+    const struct
+    {
+        int col;
+        const char *caption;
+        double total;
+    } columns[] = {{5, "DƯ ĐẦU NỢ", 130}, {6, "DƯ ĐẦU CÓ", 130}, {7, "PHÁT SINH NỢ", 420},
+                   {8, "PHÁT SINH CÓ", 420}, {9, "DƯ CUỐI NỢ", 200}, {10, "DƯ CUỐI CÓ", 200}};
+    for (const auto &c : columns) {
+        EXPECT_EQ(trial->grd->Cells(c.col, 0), QString::fromUtf8(c.caption));
+        EXPECT_DOUBLE_EQ(ReadGridNumber(trial->grd->FooterText(c.col), nullptr), c.total) << c.caption;
+    }
+
+    std::unique_ptr<TQorLedgerReportForm> ledger;
+    int made = 0;
+    TfrmQorReportCustomForm::CommandOpener = [&](const TQorCommandInfo &ACommand, QWidget **, const TProcBeforeShowForm &AProc) {
+        EXPECT_EQ(ACommand.COMMAND_ID, 81);
+        const bool isNew = !ledger;
+        if (isNew) {
+            ledger = MakeReportForm<TQorLedgerReportForm>(81);
+            ++made;
+        }
+        AProc(ledger.get(), isNew);
+        return true;
+    };
+    const struct
+    {
+        int row, account;
+        int lines;
+        QString closingDebit, closingCredit;
+    } rows[] = {{4, kPayable, 5, "0,00", "20,00"}, {0, kCash, 2, "0,00", "50,00"}};
+    for (const auto &r : rows) {
+        trial->grd->SetRow(trial->grd->FixedRows() + r.row);
+        trial->TransCard->DoEdit();
+        ASSERT_TRUE(ledger);
+        EXPECT_EQ(ledger->ebtAccount->SQLLookup()->ID(), r.account);
+        EXPECT_EQ(ledger->ebtObject->SQLLookup()->ID(), 0);
+        EXPECT_EQ(ledger->FilterBar->ChoiceDate()->BeginDate(), QDate(2025, 3, 1));
+        EXPECT_EQ(ledger->grd->DataRowCount(), r.lines) << r.account;
+        EXPECT_EQ(ledger->edtTCNO->text(), r.closingDebit) << r.account;
+        EXPECT_EQ(ledger->edtTCCO->text(), r.closingCredit) << r.account;
+    }
+    EXPECT_EQ(made, 1);
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
 }
 
 } // namespace accountreports

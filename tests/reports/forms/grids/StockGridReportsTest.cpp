@@ -78,15 +78,7 @@ protected:
     template <class F>
     std::unique_ptr<F> open(int ACommand)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = ACommand;
-        d.CommandInfo.COMMANDTYPE_ID = 1;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        d.RightDetails.HasQuery = d.RightDetails.HasQueryCmdRights = true;
-        form->construct(nullptr, d, &Cnn());
-        return form;
+        return MakeReportForm<F>(ACommand);
     }
 
     // February 2025 as a date range, and the grid read again.
