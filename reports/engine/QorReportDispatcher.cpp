@@ -16,6 +16,8 @@
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/engine/stock/QorObjectReports.h"
 #include "reports/engine/stock/QorOrderedItemsReport.h"
+#include "reports/engine/stock/QorOrderReports.h"
+#include "reports/engine/stock/QorStockDetailsReports.h"
 #include "reports/engine/stock/QorSalesProfitReports.h"
 #include "reports/engine/stock/QorStockByLocationReport.h"
 #include "reports/engine/stock/QorStockLists.h"
@@ -56,6 +58,17 @@ void AddStockReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunItemsByDepartmentReport(v); });
     runners.insert(QStringLiteral("RunOrderedItemsReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunOrderedItemsReport(v, mode); });
+    // Stock line details, the materials card and the warehouse order reports.
+    using WithMode = void (*)(const TQorReportVars &, int);
+    for (const auto &[name, run] : std::initializer_list<std::pair<const char *, WithMode>>{
+             {"RunImportAndExportDetailsReport", RunImportAndExportDetailsReport},
+             {"RunDetailImportInvReport", RunDetailImportInvReport}, {"RunOrderDetailsReport", RunOrderDetailsReport},
+             {"RunOrderSummaryReport", RunOrderSummaryReport}})
+        runners.insert(QString::fromLatin1(name), [run](TfrmQorForm *, const TQorReportVars &v, int m, int) { run(v, m); });
+    runners.insert(QStringLiteral("RunGoodsDetailsAccountingReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunGoodsDetailsAccountingReport(v); });
+    runners.insert(QStringLiteral("RunTheVatTutDetailsReport"),
+                   [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunTheVatTutDetailsReport(v); });
 }
 
 // The sales details and totals, the job totals and the balances per object.

@@ -65,21 +65,27 @@ QString LastCostBalanceSQL(const TQorReportVars &AVars)
     return GetLastCostBalance(unused, CurrentPeriodID, AVars.Date2, 0);
 }
 
-bool AskSortByName()
+bool AskSortQuestion(const QString &AText, const QString &AYes, const QString &ANo)
 {
     QorUIUtils::SaveMsgButtons();
     QorUIUtils::DefButton(true);
-    QorUIUtils::ButtonCaptions().Captions[5] = QStringLiteral("Tên đối tượng");
-    QorUIUtils::ButtonCaptions().Captions[6] = QStringLiteral("Mã đối tượng");
+    QorUIUtils::ButtonCaptions().Captions[5] = AYes;
+    QorUIUtils::ButtonCaptions().Captions[6] = ANo;
     int answer = 0;
     try {
-        answer = MsgBox(QStringLiteral("Lựa chọn cách sắp xếp:"), 36);
+        answer = MsgBox(AText, 36);
     } catch (...) {
         QorUIUtils::RestoreMsgButtons();
         throw;
     }
     QorUIUtils::RestoreMsgButtons();
     return answer == 6;
+}
+
+bool AskSortByName()
+{
+    return AskSortQuestion(QStringLiteral("Lựa chọn cách sắp xếp:"), QStringLiteral("Tên đối tượng"),
+                           QStringLiteral("Mã đối tượng"));
 }
 
 std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QStringList &ANames)

@@ -55,6 +55,8 @@ QString LastCostBalanceSQL(const TQorReportVars &AVars);
 // "Lựa chọn cách sắp xếp:" with the buttons "Tên đối tượng" (true: by name) and "Mã đối tượng";
 // the message box's captions are given back whatever happens.
 bool AskSortByName();
+// A yes/no question with its two buttons captioned for this one message (yes: true).
+bool AskSortQuestion(const QString &AText, const QString &AYes, const QString &ANo);
 
 
 // A copy of the rows whose fields are named by ANames, in field order (an empty name keeps the

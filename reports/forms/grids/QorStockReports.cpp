@@ -1,4 +1,5 @@
 #include "reports/forms/grids/QorStockReports.h"
+#include "reports/forms/grids/QorStockDetailsGrids.h"
 
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorEditBtn.h"
@@ -46,6 +47,24 @@ bool TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls()
     const bool result = TfrmQorReportDetailsCustomForm::DoSetConnectionToCtrls();
     KeepInWorkingPeriod();
     return result;
+}
+
+void TfrmQorStockDetailsReportCustomForm::ReadOpeningBalance(const QString &AOpeningSQL)
+{
+    const QVariantList opening = OpeningRow(AOpeningSQL);
+    OpeningQty = TQorDecimal::FromVariant(opening.value(0));
+    OpeningValue = TQorDecimal::FromVariant(opening.value(1));
+    SetBalanceEdit(edtTDNO, OpeningQty, QuantityDecimals);
+    SetBalanceEdit(edtTDCO, OpeningValue, qMax(2, FormatSettings().CurrencyDecimals));
+}
+
+void TfrmQorStockDetailsReportCustomForm::WriteClosingBalance(int AQtyIn, int AValueIn, int AQtyOut, int AValueOut)
+{
+    if (!grd->DataSet())
+        return;
+    SetBalanceEdit(edtTCNO, OpeningQty + ColumnSum(AQtyIn) - ColumnSum(AQtyOut), QuantityDecimals);
+    SetBalanceEdit(edtTCCO, OpeningValue + ColumnSum(AValueIn) - ColumnSum(AValueOut),
+                   qMax(2, FormatSettings().CurrencyDecimals));
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -190,24 +209,15 @@ QString TQorNXTDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheck
     vars.StockID = int(vars.Stock.ID);
     vars.Inventory = ebtObject->CardDetails();
     vars.InventoryID = int(vars.Inventory.ID);
-    if (!ACheckChange) {
-        const QVariantList opening = OpeningRow(GetNXTDetailsSQL(vars, true));
-        OpeningQty = TQorDecimal::FromVariant(opening.value(0));
-        OpeningValue = TQorDecimal::FromVariant(opening.value(1));
-        SetBalanceEdit(edtTDNO, OpeningQty, QuantityDecimals);
-        SetBalanceEdit(edtTDCO, OpeningValue, qMax(2, FormatSettings().CurrencyDecimals));
-    }
+    if (!ACheckChange)
+        ReadOpeningBalance(GetNXTDetailsSQL(vars, true));
     return GetNXTDetailsSQL(vars, false, OpeningQty.ToString(), OpeningValue.ToString());
 }
 
 void TQorNXTDetailsReportForm::DoUpdateCalc()
 {
     TfrmQorStockDetailsReportCustomForm::DoUpdateCalc();
-    if (!grd->DataSet())
-        return;
-    // Closing = opening + received - issued, for the quantity and for the value.
-    SetBalanceEdit(edtTCNO, OpeningQty + ColumnSum(13) - ColumnSum(16), QuantityDecimals);
-    SetBalanceEdit(edtTCCO, OpeningValue + ColumnSum(15) - ColumnSum(18), qMax(2, FormatSettings().CurrencyDecimals));
+    WriteClosingBalance(13, 15, 16, 18);
 }
 
 void TQorNXTDetailsReportForm::DoAlignAmountEdits(int)
@@ -238,4 +248,5 @@ void RegisterStockReportForms()
     RegisterFormClass(&TfrmQorStockDetailsReportCustomForm::staticMetaObject);
     RegisterFormClass(&TQorNXTTotalForm::staticMetaObject);
     RegisterFormClass(&TQorNXTDetailsReportForm::staticMetaObject);
+    RegisterStockDetailsGridForms();
 }

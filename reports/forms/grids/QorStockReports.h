@@ -19,6 +19,12 @@ public:
 
     bool DoSetConnectionToCtrls() override;
 
+    // The balance brought forward from the first row of an opening query (quantity, value) into
+    // the opening edits; none gives 0.
+    void ReadOpeningBalance(const QString &AOpeningSQL);
+    // Closing = brought forward + received - issued, from the footers of the grid columns.
+    void WriteClosingBalance(int AQtyIn, int AValueIn, int AQtyOut, int AValueOut);
+
     // The colours of the stock grids (the system's money green and cream among them).
     static const QColor MoneyGreen, Cream, LightYellow, Wheat, PeachPuff;
 };

@@ -213,7 +213,7 @@ const WalkRow kWalk[] = {
     {102, "Thẻ kho", "list and card", "no rights"},
     {103, "Báo cáo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
     {104, "Báo cáo chéo - Pivot", "form", "no rights"},
-    {105, "Báo cáo phiếu nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {105, "Báo cáo phiếu nhập", "list and card", "no rights"},
     {106, "Báo cáo TH N-X-T", "list and card", "no rights"},
     {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
     {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
@@ -237,13 +237,13 @@ const WalkRow kWalk[] = {
     {143, "Báo cáo kiểm kê", "form", "no rights"},
     {144, "Báo cáo tồn kho", "form", "no rights"},
     {146, "Danh mục dịch vụ, chi phí", "list and card", "no rights"},
-    {147, "Sổ chi tiết hàng hóa", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {147, "Sổ chi tiết hàng hóa", "list and card", "no rights"},
     {148, "Sổ chi tiết công nợ", "list and card", "no rights"},
     {149, "Sổ chi tiết tài khoản", "list and card", "no rights"},
     {150, "Thẻ kho theo giá trị", "form", "no rights"},
     {151, "Báo cáo TH NXT có doanh thu", "form", "no rights"},
     {154, "Các chứng từ đã ghi sổ", "list and card", "no rights"},
-    {156, "Báo cáo phiếu xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {156, "Báo cáo phiếu xuất", "list and card", "no rights"},
     {157, "Danh mục phương tiện vận chuyển", "list and card", "no rights"},
     {159, "Báo cáo chi tiết PTVC theo khách hàng", "form", "no rights"},
     {160, "Báo cáo tổng hợp hàng hóa theo PTVC và khách hàng", "form", "no rights"},
@@ -294,15 +294,15 @@ const WalkRow kWalk[] = {
     {210, "Bảng tổng hợp NXT theo khách hàng", "form", "no rights"},
     {211, "Bảng kê xuất hàng cho từng KH", "form", "no rights"},
     {212, "Bảng NXT tại các kho", "form", "no rights"},
-    {213, "Báo cáo thẻ vật tư", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {213, "Báo cáo thẻ vật tư", "list and card", "no rights"},
     {214, "Báo cáo chi tiết hàng nhập (Thủ kho)", "form", "no rights"},
     {215, "Danh mục hợp đồng bán", "list and card", "no rights"},
     {219, "Báo cáo THNXT có vụ Việc 1-1", "form", "no rights"},
     {220, "Báo cáo THNXT có vụ Việc 2-3", "form", "no rights"},
-    {223, "Báo cáo chi tiết lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {224, "Báo cáo chi tiết lệnh xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {225, "Báo cáo tổng hợp lệnh nhập", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
-    {226, "Báo cáo tổng hợp lệnh xuất", "not built", "no rights"}, // Stock detail reports: goods details, import and export details, orders, materials card, and their grids
+    {223, "Báo cáo chi tiết lệnh nhập", "list and card", "no rights"},
+    {224, "Báo cáo chi tiết lệnh xuất", "list and card", "no rights"},
+    {225, "Báo cáo tổng hợp lệnh nhập", "list and card", "no rights"},
+    {226, "Báo cáo tổng hợp lệnh xuất", "list and card", "no rights"},
     {227, "Báo cáo tồn kho theo vị trí", "form", "no rights"},
     {228, "Báo cáo tồn kho theo lô", "form", "no rights"},
     {229, "Báo cáo tồn kho với lệnh xuất", "form", "no rights"},

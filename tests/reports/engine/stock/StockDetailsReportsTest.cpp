@@ -1,0 +1,298 @@
+// The stock detail reports over one small company stored against posting order: the goods
+// details through their accounts (balances brought forward and running), the receipt and issue
+// lines (sorting, grouping, advances), the materials card, and the warehouse orders beside what
+// was delivered for them.
+#include "StockReportFixture.h"
+
+#include "platform/ui/MessageSink.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/stock/QorOrderReports.h"
+#include "reports/engine/stock/QorStockDetailsReports.h"
+#include "reports/engine/stock/QorStockDetailsTemplate.h"
+
+#include <QTemporaryDir>
+
+namespace qortest {
+namespace {
+
+class StockDetailsReportsTest : public StockReportFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockReportFixture::SetUpTestSuite();
+        AddItem(1, QStringLiteral("A01"), QStringLiteral("Hàng A"));
+        AddItem(2, QStringLiteral("B01"), QStringLiteral("Hàng B"));
+        AddItem(3, QStringLiteral("C01"), QStringLiteral("Hàng C"));
+        AddItem(4, QStringLiteral("D01"), QStringLiteral("Hàng D"));
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (1, 'NCC-S', 'Công ty S')"));
+        Exec(QStringLiteral("INSERT INTO tblvehicle (ID, CODE, NAME) VALUES (1, 'XE02', 'Xe tải hai'), (2, 'XE01', 'Xe tải một')"));
+        // Item A before February: 10 in at 100, 4 out: 6 worth 600 brought forward.
+        AddVoucher(90, QStringLiteral("2025-01-05"));
+        AddLine(990, 90, 1, Kind::Receipt, QStringLiteral("10"), QStringLiteral("100"));
+        AddVoucher(80, QStringLiteral("2025-01-20"), 6);
+        AddLine(980, 80, 1, Kind::Issue, QStringLiteral("4"), QStringLiteral("100"));
+        // February, voucher and line IDs against posting order: a receipt of 5 at 120, an issue
+        // of 3 at 110 on a vehicle, a move of 2 at 110 from account 1561 to 1562.
+        AddVoucher(30, QStringLiteral("2025-02-05"));
+        AddLine(930, 30, 1, Kind::Receipt, QStringLiteral("5"), QStringLiteral("120"));
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECT_ID = 1, OBJECTTYPE_ID = 2, OBJECTNAME = 'S' WHERE ID = 30"));
+        AddVoucher(20, QStringLiteral("2025-02-10"), 6);
+        AddLine(920, 20, 1, Kind::Issue, QStringLiteral("3"), QStringLiteral("110"));
+        AddVoucher(10, QStringLiteral("2025-02-15"), 10);
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                            "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (910, 10, 1, 1, 2, 110, 220, 6, 7, 6, 0)"));
+        // Item B: a receipt settled against an advance (141) beside a line without quantity, from
+        // a partner typed on the voucher; an issue of two lines carried by another vehicle.
+        AddVoucher(31, QStringLiteral("2025-02-07"));
+        AddLine(931, 31, 2, Kind::Receipt, QStringLiteral("4"), QStringLiteral("50"));
+        Exec(QStringLiteral("UPDATE tblstockreceive SET CREDITACCOUNT_ID = 12 WHERE ID = 931"));
+        AddLine(932, 31, 2, Kind::Receipt, QStringLiteral("0"), QStringLiteral("0"));
+        Exec(QStringLiteral("UPDATE tblstockreceive SET AMOUNT = 100 WHERE ID = 932"));
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECTNAME = 'Cửa hàng Bình An' WHERE ID = 31"));
+        AddVoucher(21, QStringLiteral("2025-02-12"), 6);
+        AddLine(922, 21, 2, Kind::Issue, QStringLiteral("2"), QStringLiteral("50"));
+        AddLine(921, 21, 2, Kind::Issue, QStringLiteral("1"), QStringLiteral("50"));
+        Exec(QStringLiteral("UPDATE tblstockreceive SET VEHICLE_ID = 1 WHERE ID = 920"));
+        Exec(QStringLiteral("UPDATE tblstockreceive SET VEHICLE_ID = 2 WHERE ID IN (921, 922)"));
+        // A receipt order from S of 10 C at 50 and 5 D at 60; stock receipts of 4 and 3 C against
+        // it, and 2 more C received against it by another company.
+        Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
+                            "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID, OBJECTNAME) VALUES (500, 1, 1, '2025-02-03', "
+                            "'2025-02-03', 3, 2, 25, 'LN01', 'Lệnh nhập của S', 1, 2, 'Công ty S')"));
+        Exec(QStringLiteral("INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                            "OBJECT_ID, OBJECTTYPE_ID) VALUES (5001, 500, 3, 1, 10, 50, 500, 6, 1, 2), "
+                            "(5002, 500, 4, 1, 5, 60, 300, 6, 1, 2)"));
+        for (const auto &[id, day, qty, company] : {std::tuple{600, "2025-02-06", "4", 1}, std::tuple{601, "2025-02-08", "3", 1},
+                                                    std::tuple{602, "2025-02-09", "2", 2}}) {
+            AddVoucher(id, QString::fromLatin1(day), 1);
+            Exec(QStringLiteral("UPDATE tblinvoiceheader SET ORDERHEADER_ID = 500, COMPANY_ID = %1, OBJECT_ID = 1, "
+                                "OBJECTTYPE_ID = 2 WHERE ID = %2").arg(company).arg(id));
+            AddLine(id * 10, id, 3, Kind::Receipt, QString::fromLatin1(qty), QStringLiteral("50"));
+            Exec(QStringLiteral("UPDATE tblstockreceive SET OBJECT_ID = 1, OBJECTTYPE_ID = 2 WHERE ID = %1").arg(id * 10));
+        }
+    }
+
+protected:
+    static TQorReportVars Vars(int command, const QString &file, int item = 0)
+    {
+        TQorReportVars v = Report(command, file);
+        v.CardDetails.CommandInfo.COMMAND_ID = command;
+        if (item) {
+            v.Inventory.ID = item;
+            v.Inventory.ListIDs = QString::number(item);
+        }
+        return v;
+    }
+
+    // The text of a memo of the template previewed; "no memo" when it has none.
+    QString MemoText(const QString &AName) const
+    {
+        const rpt::MemoView *memo = module->rpt.FindMemo(AName);
+        return memo ? memo->text : QStringLiteral("no memo");
+    }
+
+    // "STT:CODE" of every row, in the rows' order.
+    static QStringList Codes(const dac::DataSet &rows, const char *codeField = "CODE")
+    {
+        QStringList out;
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            out << Cell(rows, r, "STT") + u':' + Cell(rows, r, codeField);
+        return out;
+    }
+};
+
+// The goods details of item A from 6 worth 600 brought forward: each voucher once, a move between
+// two goods accounts as receipt and issue at once against the credit account, the running
+// balance in posting order whatever the stored order.
+TEST_F(StockDetailsReportsTest, GoodsDetailsRunFromTheBalanceBroughtForward)
+{
+    struct Case
+    {
+        const char *what, *accounts, *date1, *date2, *qtyTD, *td;
+        QStringList rows; // CODE|RECIPORCALACCOUNT|QTY_N|N|QTY_X|X|QTY_T|T
+    } cases[] = {
+        {"no account: the goods categories", "", "2025-02-01", "2025-02-28", "6", "600",
+         {"CT30|331|5|600|0|0|11|1200", "CT20|632|0|0|3|330|8|870", "CT10|1561|2|220|2|220|8|870"}},
+        {"account 1562 alone", "7", "2025-02-01", "2025-02-28", "0", "0", {"CT10|1561|2|220|0|0|2|220"}},
+        {"no dates: the working period", "", "", "", "0", "0",
+         {"CT90|331|10|1000|0|0|10|1000", "CT80|632|0|0|4|400|6|600", "CT30|331|5|600|0|0|11|1200",
+          "CT20|632|0|0|3|330|8|870", "CT10|1561|2|220|2|220|8|870"}},
+        {"reversed dates", "", "2025-02-28", "2025-02-01", "8", "870", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQorReportVars v = Vars(147, QStringLiteral("QorKT-CT-HH.fr3"), 1);
+        v.Account.ListIDs = QString::fromLatin1(c.accounts);
+        v.Date1 = *c.date1 ? Day(QString::fromLatin1(c.date1)) : QDateTime();
+        v.Date2 = *c.date2 ? Day(QString::fromLatin1(c.date2)) : QDateTime();
+        const Shown shown = Preview(v);
+        ASSERT_EQ(shown.opening.RecordCount(), 1);
+        EXPECT_EQ(Cell(shown.opening, 0, "QTY_TD"), QString::fromLatin1(c.qtyTD));
+        EXPECT_EQ(Cell(shown.opening, 0, "TD"), QString::fromLatin1(c.td));
+        QStringList rows;
+        for (int r = 0; r < shown.rows.RecordCount(); ++r) {
+            EXPECT_EQ(Cell(shown.rows, r, "STT"), QString::number(r + 1));
+            QStringList cells;
+            for (const char *f : {"CODE", "RECIPORCALACCOUNT", "QTY_N", "N", "QTY_X", "X", "QTY_T", "T"})
+                cells << Cell(shown.rows, r, f);
+            rows << cells.join(u'|');
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Receipts and issues line by line: the sort question (not for the transport reports), the
+// grouping the template gets, and advances settled through 141.
+TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
+{
+    struct Case
+    {
+        int command;
+        const char *file;
+        int answer; // 6 by voucher, 7 by goods, 0 no question
+        QStringList rows;
+        const char *condition, *caption;
+    } cases[] = {
+        {105, "QorCHUNGTU1.fr3", 6, {"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}, "<frxInventory.\"CODE\">", nullptr},
+        {156, "QorCTXUAT.fr3", 7, {"1:CT20", "2:CT21", "3:CT21"}, "frxInventory.\"ITEMCODE\"",
+         "[<frxInventory.\"ITEMCODE\">] - [<frxInventory.\"ITEMNAME\">]"},
+        {156, "QorCHUNGTU1.fr3", 6, {"1:CT20", "2:CT21", "3:CT21"}, "frxInventory.\"CODE\"",
+         "[<frxInventory.\"CODE\">] - [<frxInventory.\"NAME\">]"},
+        {159, "QorCHUNGTU1.fr3", 0, {"1:CT21", "2:CT21", "3:CT20"}, "frxInventory.\"VEHICLECODE\"",
+         "[frxInventory.\"VEHICLECODE\"] - [frxInventory.\"VEHICLENAME\"]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        QString condition, caption, job;
+        whilePreviewed = [&] {
+            const rpt::Band *group = module->rpt.FindBand(QStringLiteral("GroupHeader1"));
+            condition = group ? group->condition : QStringLiteral("no group");
+            caption = MemoText(QStringLiteral("lbGroupHeader1"));
+            job = MemoText(QStringLiteral("lbJob"));
+        };
+        const Shown shown = Preview(Vars(c.command, QString::fromLatin1(c.file)), c.answer);
+        EXPECT_EQ(Codes(shown.rows), c.rows);
+        EXPECT_EQ(condition, QString::fromUtf8(c.condition));
+        if (c.caption)
+            EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(job, c.command == 159 ? QStringLiteral("PTVC") : c.command == 105 ? QStringLiteral("Vụ việc") : job);
+        if (c.command == 105) {
+            ASSERT_EQ(shown.messages.size(), 1);
+            EXPECT_EQ(shown.messages[0], QStringLiteral("Lựa chọn cách sắp xếp?"));
+            EXPECT_EQ(Cell(shown.rows, RowOf(shown.rows, {{"CODE", "CT31"}, {"ITEMCODE", "B01"}}), "PAYMENTED"), "200");
+            EXPECT_EQ(Cell(shown.rows, 0, "PAYMENTED"), "0");
+            EXPECT_EQ(shown.rows.FieldCount(), 33);
+        }
+    }
+    whilePreviewed = {};
+}
+
+// The issues by voucher (the question's default) printed, with group headers "[code] - [name]",
+// and as a workbook read back.
+TEST_F(StockDetailsReportsTest, IssueDetailsPrintAndExportWithTheirGroups)
+{
+    TQorReportVars v = Vars(156, QStringLiteral("QorCTXUAT.fr3"));
+    const QString text = PrintToPdf(v, QStringLiteral("stock-issue-details"));
+    for (const char *part : {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng A", "Hàng B"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hang-xuat.xlsx"));
+    whilePreviewed = [&] { module->ExportXlsx(path); };
+    Preview(v, 6);
+    whilePreviewed = {};
+    const xlsx::XlsxWorkbook book = xlsx::XlsxWorkbook::Read(path);
+    ASSERT_FALSE(book.Sheets().empty());
+    const xlsx::XlsxSheet &sheet = book.Sheets().front();
+    QStringList cells;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (int c = 0; c < 20; ++c)
+            cells << sheet.Cell(r, c).toString();
+    for (const char *part : {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng B"})
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(part))) << part;
+    // Issues of 3 A at 110 and of 2 and 1 B at 50.
+    EXPECT_TRUE(cells.contains(QStringLiteral("480"))) << cells.join(u'|').toStdString();
+}
+
+// The materials card: without a goods item it warns and still runs; a line without quantity has
+// no unit price; lines of one voucher are numbered one after the other.
+TEST_F(StockDetailsReportsTest, MaterialsCardWarnsWithoutAnItemAndStillRuns)
+{
+    const Shown all = Run(Vars(213, QStringLiteral("QorTHE_VATTU.fr3")));
+    EXPECT_EQ(all.previews, 1);
+    EXPECT_EQ(all.messages, QStringList{QStringLiteral("Báo cáo chạy đúng khi bạn chọn một mã hàng.")});
+    EXPECT_EQ(all.opening.RecordCount(), 0);
+    EXPECT_EQ(Codes(all.rows), (QStringList{"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}));
+    EXPECT_EQ(Cell(all.rows, 0, "SUPPLIER_NAME"), QStringLiteral("Công ty S"));
+
+    const Shown b = Preview(Vars(213, QStringLiteral("QorTHE_VATTU.fr3"), 2));
+    ASSERT_EQ(b.opening.RecordCount(), 1);
+    EXPECT_EQ(Cell(b.opening, 0, "CODE"), "B01");
+    EXPECT_EQ(Codes(b.rows), (QStringList{"1:CT31", "2:CT31"}));
+    EXPECT_EQ(Cell(b.rows, RowOf(b.rows, {{"QTY", "4"}}), "UNITCOST"), "50");
+    EXPECT_EQ(Cell(b.rows, RowOf(b.rows, {{"QTY", "0"}}), "UNITCOST"), "0");
+    EXPECT_EQ(Cell(b.rows, 0, "SUPPLIER_NAME"), QStringLiteral("Cửa hàng Bình An"));
+}
+
+// The order beside what was delivered for it: C ordered 10, delivered 4 + 3 (the other company's
+// 2 not counted); D never delivered, wholly outstanding.
+TEST_F(StockDetailsReportsTest, OrdersSetDeliveriesBesideWhatWasOrdered)
+{
+    QHash<QString, QString> captions;
+    whilePreviewed = [&] {
+        for (const QString &name : {QStringLiteral("lborder"), QStringLiteral("lbactual"), QStringLiteral("lbremain")})
+            captions[name] = MemoText(name);
+    };
+    const Shown summary = Preview(Vars(225, QStringLiteral("QorTHORDER-SLG.fr3")));
+    QStringList rows;
+    for (int r = 0; r < summary.rows.RecordCount(); ++r) {
+        QStringList cells;
+        for (const char *f : {"STT", "NCUS", "CODE", "QTY_ORDER", "AMOUNT_ORDER", "QTY_ACTUAL", "AMOUNT_ACTUAL",
+                              "QTY_NOT_YET", "AMOUNT_NOT_YET"})
+            cells << Cell(summary.rows, r, f);
+        rows << cells.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1|Công ty S|C01|10|500|7|350|3|150"),
+                                 QStringLiteral("2|Công ty S|D01|5|300|NULL|NULL|5|300")}));
+    EXPECT_EQ(captions[QStringLiteral("lbremain")], QStringLiteral("CHƯA NHẬP"));
+    EXPECT_EQ(summary.vars.value(QStringLiteral("INVENTORY")).toString(), QStringLiteral("Nhà cung cấp: "));
+
+    const Shown details = Preview(Vars(223, QStringLiteral("QorCTORDER.fr3")), 7);
+    QStringList lines;
+    for (int r = 0; r < details.rows.RecordCount(); ++r)
+        lines << Cell(details.rows, r, "STT") + u'|' + Cell(details.rows, r, "ITEMCODE") + u'|'
+                + Cell(details.rows, r, "QTYORDER") + u'|' + Cell(details.rows, r, "QTY");
+    EXPECT_EQ(lines, (QStringList{"1|C01|10|7", "2|D01|5|NULL"}));
+    EXPECT_EQ(captions[QStringLiteral("lborder")], QStringLiteral("LỆNH NHẬP"));
+    EXPECT_EQ(captions[QStringLiteral("lbactual")], QStringLiteral("THỰC NHẬP"));
+
+    // Issue orders: none of the receipt order, captions of issues.
+    const Shown issues = Preview(Vars(224, QStringLiteral("QorCTORDER.fr3")), 6);
+    EXPECT_EQ(issues.rows.RecordCount(), 0);
+    EXPECT_EQ(captions[QStringLiteral("lbactual")], QStringLiteral("THỰC XUẤT"));
+    whilePreviewed = {};
+}
+
+// A template without the objects a runner sets keeps what it has.
+TEST_F(StockDetailsReportsTest, ATemplateWithoutTheGroupOrCaptionsIsLeftAsItIs)
+{
+    rpt::Report report;
+    report.LoadFromText(QStringLiteral(
+        "<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=\"MasterData\" name=\"GroupHeader1\" height=\"20\" "
+        "dataset=\"frxInventory\"><Memo name=\"lbJob\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">Việc</Memo></Band></Page></QorReport>"));
+    SetDetailsGroupByVoucher(report, true);
+    SetDetailsMemo(report, QStringLiteral("lborder"), QStringLiteral("LỆNH NHẬP"));
+    EXPECT_TRUE(report.FindBand(QStringLiteral("GroupHeader1"))->condition.isEmpty());
+    EXPECT_EQ(report.FindMemo(QStringLiteral("lbJob"))->text, QStringLiteral("Việc"));
+
+    rpt::Report other;
+    other.LoadFromText(QStringLiteral("<QorReport version=\"1\"><Page name=\"Page2\"><Band kind=\"GroupHeader\" "
+                                      "name=\"GroupHeader1\" height=\"20\" condition=\"x\"/></Page></QorReport>"));
+    SetDetailsGroupByVoucher(other, false);
+    EXPECT_EQ(other.FindBand(QStringLiteral("GroupHeader1"))->condition, QStringLiteral("x"));
+}
+
+} // namespace
+} // namespace qortest
