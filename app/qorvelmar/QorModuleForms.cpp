@@ -12,6 +12,8 @@
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/charts/QorChartReports.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorFinancialTotalReports.h"
+#include "reports/forms/grids/QorSalesGroupDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
@@ -34,6 +36,8 @@ void RegisterModuleForms()
     RegisterConvertXlRpt();
     RegisterStockReportForms();
     RegisterFinancialReportForms();
+    RegisterFinancialTotalReportForms();
+    RegisterSalesGroupDetailsReportForms();
     RegisterFinanceReportRunners();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();

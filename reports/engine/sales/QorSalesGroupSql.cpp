@@ -18,30 +18,88 @@ struct TSalesGroupParts
     QString debit, credit;  // the lines on the debit side and on the credit side
 };
 
-TSalesGroupParts PartsOf(const TQorReportVars &v, const QString &ALineTable)
+// Who the rows are: the alias, the line's ID field, the full name and the joins that bring the
+// card and its group; and which side (1 purchases, 2 sales) and line table the report takes.
+struct TSalesGroupKind
 {
-    TSalesGroupParts p;
+    QString alias, idField, fullName, joins, lineTable;
+    QString only;  // keeps the lines that carry a card of the kind
+    int side = 2;
+    bool debitFirst = false;  // PS_NO before PS_CO
+    bool purchases = false;   // the default accounts of purchases (goods, costs) instead of sales
+    bool jobs = false;
+};
+
+QString SalesGroupJoin(const QString &AGroupTable, const QString &AAlias, const QString &AGroupField)
+{
+    if (AGroupTable.isEmpty())
+        return QString();
+    return QStringLiteral("LEFT JOIN ") + AGroupTable + QStringLiteral(" CUSCAT") + CrLf + QStringLiteral("ON ") + AAlias
+        + u'.' + AGroupField + QStringLiteral(" = CUSCAT.ID") + CrLf;
+}
+
+const QString kSalesGroupPersonName = QStringLiteral("if(CUS.INDIVIDUAL,concat(CUS.LASTNAME, ' ',CUS.NAME),CUS.NAME)");
+
+TSalesGroupKind ObjectsKindOf(const TQorReportVars &v, const QString &ALineTable)
+{
+    TSalesGroupKind k;
     const TQorCardType kind = v.Objects.CardType;
     const bool supplier = kind == ctSupplier;
     if (kind == ctCustomer || supplier) {
-        p.alias = QStringLiteral("CUS");
-        p.idField = QStringLiteral("OBJECT_ID");
-        p.fullName = QStringLiteral("if(CUS.INDIVIDUAL,concat(CUS.LASTNAME, ' ',CUS.NAME),CUS.NAME)");
+        k.alias = QStringLiteral("CUS");
+        k.idField = QStringLiteral("OBJECT_ID");
+        k.fullName = kSalesGroupPersonName;
         const TQorCardType group = supplier ? ctSupplierCat : ctCustomerCat;
-        p.groupJoin = QStringLiteral("LEFT JOIN ") + CardTableNames[group].toString() + QStringLiteral(" CUSCAT") + CrLf
-            + QStringLiteral("ON CUS.") + GetFieldNameByCardType(group) + QStringLiteral(" = CUSCAT.ID") + CrLf;
+        k.joins = SalesGroupJoin(CardTableNames[group].toString(), k.alias, GetFieldNameByCardType(group));
     } else {
         // The employee of the line, whose ID the rows carry.
-        p.alias = QStringLiteral("EMP2");
-        p.idField = QStringLiteral("EMPLOYEE_ID");
-        p.fullName = QStringLiteral("concat(EMP2.LASTNAME, ' ',EMP2.NAME)");
-        p.groupJoin = QStringLiteral("LEFT JOIN ") + CardTableNames[ctDepartment].toString() + QStringLiteral(" CUSCAT") + CrLf
-            + QStringLiteral("ON PD.DEPARTMENT_ID = CUSCAT.ID") + CrLf;
+        k.alias = QStringLiteral("EMP2");
+        k.idField = QStringLiteral("EMPLOYEE_ID");
+        k.fullName = QStringLiteral("concat(EMP2.LASTNAME, ' ',EMP2.NAME)");
+        k.joins = SalesGroupJoin(CardTableNames[ctDepartment].toString(), QStringLiteral("PD"), QStringLiteral("DEPARTMENT_ID"));
     }
-    int side = supplier ? 1 : 2;
-    p.lineTable = !ALineTable.isEmpty() ? ALineTable
+    k.side = supplier ? 1 : 2;
+    k.debitFirst = k.purchases = supplier;
+    k.lineTable = !ALineTable.isEmpty() ? ALineTable
                                         : (supplier ? QStringLiteral("tblstockreceive") : QStringLiteral("tbljournaldetails"));
-    p.periodColumns = supplier ? QStringLiteral("     , d.PS_NO\r\n     , d.PS_CO") : QStringLiteral("     , d.PS_CO\r\n     , d.PS_NO");
+    return k;
+}
+
+TSalesGroupKind JobsKindOf(TQorCardType ACardType, TQorCardType AGroupCardType, bool AIsSale)
+{
+    TSalesGroupKind k;
+    k.jobs = true;
+    k.idField = GetFieldNameByCardType(ACardType);
+    if (ACardType == ctCustomer || ACardType == ctSupplier || ACardType == ctEmployee) {
+        k.alias = QStringLiteral("CUS");
+        k.fullName = ACardType == ctEmployee ? QStringLiteral("concat(CUS.LASTNAME, ' ',CUS.NAME)") : kSalesGroupPersonName;
+    } else {
+        k.alias = QStringLiteral("OBJ");
+        k.fullName = QStringLiteral("OBJ.NAME");
+        k.joins = QStringLiteral("LEFT JOIN ") + CardTableNames[ACardType].toString() + QStringLiteral(" OBJ") + CrLf
+            + QStringLiteral("ON OBJ.ID = PD.") + k.idField + CrLf;
+    }
+    k.joins += SalesGroupJoin(CardTableNames[ctJobCat].toString(), k.alias, GetFieldNameByCardType(AGroupCardType));
+    // A line of no job is no job's sale: it would make a row without a job, and opening its
+    // details would list every job's vouchers.
+    k.only = QStringLiteral(" AND PD.") + k.idField + QStringLiteral(" IS NOT NULL");
+    k.side = AIsSale ? 2 : 1;
+    k.debitFirst = k.purchases = !AIsSale;
+    // Purchases of jobs read every kind of voucher line.
+    k.lineTable = AIsSale ? QStringLiteral("tbljournaldetails") : QString();
+    return k;
+}
+
+TSalesGroupParts PartsOf(const TQorReportVars &v, const TSalesGroupKind &k)
+{
+    TSalesGroupParts p;
+    p.alias = k.alias;
+    p.idField = k.idField;
+    p.fullName = k.fullName;
+    p.groupJoin = k.joins;
+    p.lineTable = k.lineTable;
+    int side = k.side;
+    p.periodColumns = k.debitFirst ? QStringLiteral("     , d.PS_NO\r\n     , d.PS_CO") : QStringLiteral("     , d.PS_CO\r\n     , d.PS_NO");
     QString &debit = p.debit;
     QString &credit = p.credit;
     const QString accounts = rptsql::ListOf(v.Account);
@@ -50,9 +108,12 @@ TSalesGroupParts PartsOf(const TQorReportVars &v, const QString &ALineTable)
         credit = QStringLiteral("(PD.CREDITACCOUNT_ID IN (") + accounts + QStringLiteral("))");
         if (v.Account.ID != 0 && RptMod && RptMod->Connection())
             side = GetAccountRule(*RptMod->Connection(), v.Account.ID) == acrDebit ? 1 : 2;
-    } else if (supplier) {
+    } else if (k.purchases && !k.jobs) {
         debit = GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID"));
         credit = GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    } else if (k.purchases) {
+        debit = GetAccountCatFilter5And6And21(QStringLiteral("dr.ACCOUNTCAT_ID"));
+        credit = GetAccountCatFilter5And6And21(QStringLiteral("cr.ACCOUNTCAT_ID"));
     } else {
         debit = GetAccountCatFilter4And20(QStringLiteral("dr.ACCOUNTCAT_ID"));
         credit = GetAccountCatFilter4And20(QStringLiteral("cr.ACCOUNTCAT_ID"));
@@ -65,7 +126,7 @@ TSalesGroupParts PartsOf(const TQorReportVars &v, const QString &ALineTable)
     GetUserViewWhereSQL(v.CardDetails, false, QStringLiteral("HD"), QStringLiteral("USER"), user);
     p.where = GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true) + CrLf
         + (user.trimmed().isEmpty() ? QString() : QStringLiteral("AND ") + user) + QStringLiteral(" AND (") + debit
-        + QStringLiteral(" OR ") + credit + QStringLiteral(") AND ") + GetAccountsNotNullSQL(QStringLiteral("PD"));
+        + QStringLiteral(" OR ") + credit + QStringLiteral(") AND ") + GetAccountsNotNullSQL(QStringLiteral("PD")) + k.only;
     // The period sums keep the conditions in their own texts.
     p.periodColumns += CrLf + QStringLiteral("     , ") + p.sign + QStringLiteral("(d.PS_CO-d.PS_NO) AS TC");
     return p;
@@ -82,15 +143,13 @@ QString PeriodSums(const QString &debit, const QString &credit)
     return sum(debit, "PS_NO") + CrLf + sum(credit, "PS_CO");
 }
 
-} // namespace
-
-QString GetSalesTotalGroupByObjectsSQL(const TQorReportVars &AVars, const QString &ALineTable, bool)
+QString SalesGroupTotalsText(const TSalesGroupParts &p, bool AJobs)
 {
-    const TSalesGroupParts p = PartsOf(AVars, ALineTable);
-    // Objects group by their ID: two customers of one code or name stay apart.
+    // Rows group by the card's ID: two customers or jobs of one code or name stay apart.
     return rptsql::Lines({
         QStringLiteral("SELECT     d.ID"), QStringLiteral("     , ROW_NUMBER() OVER (ORDER BY d.CATNAME, d.NAME, d.ID) AS STT"),
-        QStringLiteral("     , d.CODE, d.FULLNAME, d.CATNAME"), p.periodColumns, QStringLiteral(",d.NAME"), QStringLiteral("FROM"),
+        AJobs ? QStringLiteral("     , d.CODE\r\n     , d.FULLNAME\r\n     , d.CATNAME") : QStringLiteral("     , d.CODE, d.FULLNAME, d.CATNAME"),
+        p.periodColumns + (AJobs ? QString() : QStringLiteral("\r\n,d.NAME")), QStringLiteral("FROM"),
         QStringLiteral("  ("), QStringLiteral("  SELECT ") + p.alias + QStringLiteral(".CODE"),
         QStringLiteral("       , PD.") + p.idField + QStringLiteral(" ID"), QStringLiteral("       , ") + p.fullName + QStringLiteral(" AS FULLNAME"),
         QStringLiteral("       , ") + p.alias + QStringLiteral(".NAME AS NAME"), QStringLiteral("       , CUSCAT.NAME AS CATNAME"),
@@ -100,9 +159,8 @@ QString GetSalesTotalGroupByObjectsSQL(const TQorReportVars &AVars, const QStrin
     });
 }
 
-QString GetSalesDetailsGroupByObjectsSQL(const TQorReportVars &AVars, const QString &ALineTable, bool)
+QString SalesGroupDetailsText(const TSalesGroupParts &p)
 {
-    const TSalesGroupParts p = PartsOf(AVars, ALineTable);
     return rptsql::Lines({
         QStringLiteral("SELECT     d.ID"), QStringLiteral("     , ROW_NUMBER() OVER (ORDER BY d.POSTEDDATE, d.ID, d.JOB_ID) AS STT"),
         QStringLiteral(",d.POSTEDDATE\r\n,d.CODE\r\n,d.BILLDATE\r\n,d.NAME\r\n,d.CATNAME\r\n,d.FULLNAME"), p.periodColumns,
@@ -115,4 +173,28 @@ QString GetSalesDetailsGroupByObjectsSQL(const TQorReportVars &AVars, const QStr
         QStringLiteral("  FROM"), p.from, QStringLiteral("  WHERE"), p.where, QStringLiteral("  GROUP BY"),
         QStringLiteral("    HD.ID, JOB.ID"), QStringLiteral("  ) d"), QStringLiteral("ORDER BY"), QStringLiteral("  STT"),
     });
+}
+
+} // namespace
+
+QString GetSalesTotalGroupByObjectsSQL(const TQorReportVars &AVars, const QString &ALineTable, bool)
+{
+    return SalesGroupTotalsText(PartsOf(AVars, ObjectsKindOf(AVars, ALineTable)), false);
+}
+
+QString GetSalesDetailsGroupByObjectsSQL(const TQorReportVars &AVars, const QString &ALineTable, bool)
+{
+    return SalesGroupDetailsText(PartsOf(AVars, ObjectsKindOf(AVars, ALineTable)));
+}
+
+QString GetSalesTotalGroupByJobsSQL(const TQorReportVars &AVars, TQorCardType ACardType, TQorCardType AGroupCardType,
+                                    bool AIsSale)
+{
+    return SalesGroupTotalsText(PartsOf(AVars, JobsKindOf(ACardType, AGroupCardType, AIsSale)), true);
+}
+
+QString GetSalesDetailsGroupByJobsSQL(const TQorReportVars &AVars, TQorCardType ACardType, TQorCardType AGroupCardType,
+                                      bool AIsSale)
+{
+    return SalesGroupDetailsText(PartsOf(AVars, JobsKindOf(ACardType, AGroupCardType, AIsSale)));
 }

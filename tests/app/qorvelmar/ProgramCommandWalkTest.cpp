@@ -259,9 +259,9 @@ const WalkRow kWalk[] = {
     {170, "Bảng kê hao hụt", "form", "no rights"},
     {171, "Bảng kê xuất theo PTVC & Hao hụt", "form", "no rights"},
     {172, "Tồn đầu vụ việc, công trình", "list and card", "no rights"},
-    {174, "Báo cáo tổng hợp phải thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {175, "Báo cáo tổng hợp phải trả", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {176, "Báo cáo tổng hợp tạm ứng", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {174, "Báo cáo tổng hợp phải thu", "list and card", "no rights"},
+    {175, "Báo cáo tổng hợp phải trả", "list and card", "no rights"},
+    {176, "Báo cáo tổng hợp tạm ứng", "list and card", "no rights"},
     {177, "Báo cáo tổng hợp NVL", "form", "no rights"},
     {178, "Báo cáo tổng hợp CCDC", "form", "no rights"},
     {179, "Báo cáo tổng hợp hàng hóa", "form", "no rights"},
