@@ -2,7 +2,8 @@
 // beside those of mariadb-dump and the mariadb client on the same data: the dump alone, the .qrd
 // backup as the program makes it (the dump streamed into 7-Zip's encrypted BZip2 archive beside
 // the information file), the same made in two passes (dump file, then archive, also beside
-// mariadb-dump's file put in the same archive), the restore of the plain dump and of the .qrd.
+// mariadb-dump's file put in the same archive), the restore of the plain dump and of the .qrd
+// beside the client loading mariadb-dump's file and the program's own.
 // Both sides dump as the program's account, with the privileges the program grants that account
 // in a company database, as the shipped program does.
 // Needs the server of scripts/db-server (source DIR/env first) and 7zz.
@@ -141,6 +142,11 @@ int main(int argc, char **argv)
         cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kClientCopy));
         runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString(), "QOR_ADMIN");
     });
+    const double tClientLoadOurs = seconds([&] {
+        cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kOurCopy));
+        runClient(QStringLiteral("mariadb"), {kOurCopy}, ourDump, QString(), "QOR_ADMIN");
+        cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
+    });
     const double tOurRestore = seconds([&] { RestoreIntoDatabase(cnn, kOurCopy, ourDump); });
     const bool oursEqual = checksums(cnn, kOurCopy) == sourceSums;
     const bool clientEqual = checksums(cnn, kClientCopy) == sourceSums;
@@ -175,6 +181,7 @@ int main(int argc, char **argv)
     line("mariadb-dump + the same archive", tClientDump + tClientArchive, 0);
     line("our .qrd backup against that", tOurDump + tArchive, tClientDump + tClientArchive);
     line("mariadb client load", tClientLoad, 0);
+    line("mariadb client load of our dump", tClientLoadOurs, tClientLoad);
     line("our restore of the plain dump", tOurRestore, tClientLoad);
     line("our restore of the .qrd", tQrdRestore, tClientLoad);
     line("  of which 7-Zip extraction", tExtract, 0);

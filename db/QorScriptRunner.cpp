@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 
 namespace {
 
@@ -54,6 +60,59 @@ TextReading sessionReading(dac::Connection &connection, QString &mode)
     return TextReading::AsTheReader;
 }
 
+// A statement read and checked ahead of the server, or what stopped the reading.
+struct TQorScriptStatement
+{
+    QString text;
+    QString refusal;              // why the guard refuses it; empty when it may run
+    int number = 0;
+    int line = 0;
+    qint64 position = 0;          // bytes of the script read up to its end
+    std::exception_ptr error;     // the reading failed here
+    bool last = false;            // the script ended
+};
+
+// The statements read ahead, a few at a time: the reader waits while the queue is full, so a
+// script of any size takes little memory.
+class TQorScriptStatementQueue
+{
+public:
+    // False once the runner stopped listening.
+    bool Push(TQorScriptStatement &&statement)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_stopped || m_items.size() < kAhead; });
+        if (m_stopped)
+            return false;
+        m_items.push_back(std::move(statement));
+        m_ready.notify_one();
+        return true;
+    }
+    TQorScriptStatement Pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_items.empty(); });
+        TQorScriptStatement statement = std::move(m_items.front());
+        m_items.pop_front();
+        m_room.notify_one();
+        return statement;
+    }
+    void Stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_room.notify_all();
+    }
+
+private:
+    static constexpr size_t kAhead = 3;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    std::deque<TQorScriptStatement> m_items;
+    bool m_stopped = false;
+};
+
 } // namespace
 
 TQorScriptRunner::TQorScriptRunner(dac::Connection &connection) : FConnection(connection) {}
@@ -89,47 +148,82 @@ void TQorScriptRunner::Run(QIODevice &script, qint64 size, const QString &name)
 
 void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QString &name)
 {
-    TQorScriptReader reader(script);
-    QByteArray bytes;
-    int line = 0;
-    int number = 0;
+    const unsigned long serverVersion = FConnection.ServerVersionNumber();
+    const bool mariaDB = FConnection.IsMariaDB();
+    TQorScriptStatementQueue queue;
+    // Reading, expanding and checking the next statements goes on while the server runs the
+    // current one: a restore then takes about as long as the server's own work.
+    std::thread preparer([&] {
+        TQorScriptReader reader(script);
+        QByteArray bytes;
+        int line = 0;
+        int number = 0;
+        try {
+            while (reader.Next(bytes, line)) {
+                ++number;
+                // What the server would run of the statement is what is checked and what is sent.
+                TQorScriptStatement next;
+                next.text = WithoutDefiner(ExpandVersionComments(QString::fromUtf8(bytes), serverVersion, mariaDB)).trimmed();
+                if (next.text.isEmpty())
+                    continue;
+                next.number = number;
+                next.line = line;
+                next.position = reader.Position();
+                next.refusal = DumpStatementRefusal(next.text);
+                if (!queue.Push(std::move(next)))
+                    return;
+            }
+            TQorScriptStatement end;
+            end.last = true;
+            queue.Push(std::move(end));
+        } catch (...) {
+            TQorScriptStatement failed;
+            failed.error = std::current_exception();
+            queue.Push(std::move(failed));
+        }
+    });
+    struct Joiner
+    {
+        TQorScriptStatementQueue &queue;
+        std::thread &thread;
+        ~Joiner()
+        {
+            queue.Stop();
+            thread.join();
+        }
+    } joiner{queue, preparer};
+
     int lastPercent = -1;
     TextReading reading = TextReading::AsTheReader;
-    const unsigned long serverVersion = FConnection.ServerVersionNumber();
-    while (reader.Next(bytes, line)) {
-        ++number;
-        // What the server would run of the statement is what is checked and what is sent.
-        const QString statement = WithoutDefiner(ExpandVersionComments(QString::fromUtf8(bytes), serverVersion,
-                                                                       FConnection.IsMariaDB()))
-                                      .trimmed();
-        if (statement.isEmpty())
-            continue;
+    for (TQorScriptStatement item = queue.Pop(); !item.last; item = queue.Pop()) {
+        if (item.error)
+            std::rethrow_exception(item.error);
+        const QString &statement = item.text;
         // The server must cut the text where the reader did, or it could run a statement the
         // reader never saw (and never checked).
         if (reading == TextReading::Unsafe || (reading == TextReading::NoBackslashes && statement.contains(u'\\')))
             throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không đọc được an toàn trong chế độ làm việc mà tệp "
                                             "đã đặt (câu lệnh thứ %2, dòng %3): %4")
                                  .arg(name)
-                                 .arg(number)
-                                 .arg(line)
+                                 .arg(item.number)
+                                 .arg(item.line)
                                  .arg(shortened(statement)));
         const auto refuse = [&](const QString &why) {
             return qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
                                              "dòng %3; %4): %5")
                                   .arg(name)
-                                  .arg(number)
-                                  .arg(line)
+                                  .arg(item.number)
+                                  .arg(item.line)
                                   .arg(why, shortened(statement)));
         };
-        const QString refusal = DumpStatementRefusal(statement);
-        if (!refusal.isEmpty())
-            throw refuse(refusal);
+        if (!item.refusal.isEmpty())
+            throw refuse(item.refusal);
         try {
             FConnection.Execute(statement);
         } catch (const dac::DbError &e) {
             throw qor::Error(QStringLiteral("Lỗi ở câu lệnh thứ %1 (dòng %2) của tệp \"%3\": %4\n%5")
-                                     .arg(number)
-                                     .arg(line)
+                                     .arg(item.number)
+                                     .arg(item.line)
                                      .arg(name, shortened(statement), e.text()));
         }
         if (!isRowStatement(statement)) {
@@ -142,7 +236,7 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
         }
         ++FStatementsRun;
         if (FOnProgress && size > 0) {
-            const int percent = int(std::min<qint64>(100, reader.Position() * 100 / size));
+            const int percent = int(std::min<qint64>(100, item.position * 100 / size));
             if (percent != lastPercent) {
                 lastPercent = percent;
                 FOnProgress(percent);
