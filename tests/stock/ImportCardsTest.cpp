@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -128,6 +129,27 @@ TEST_F(ImportCardsTest, SuppliersImportedOnceThenFoundAgain)
     auto again = form(file, ciSupplier);
     again->CardRecord()->RecordButton()->click();
     EXPECT_EQ(texts().last(), QStringLiteral("Không có đối tượng nào được nhập vào CSDL."));
+    EXPECT_EQ(supplierRows(), before);
+}
+
+TEST_F(ImportCardsTest, AWorkbookTooLargeIsRefusedBeforeItIsRead)
+{
+    const QString path = settings.filePath(QStringLiteral("lon.xlsx"));
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(70LL * 1024 * 1024));
+    }
+    const QString before = supplierRows();
+    auto f = open<TfrmImport>(115);
+    try {
+        f->OpenDBsource(path);
+        ADD_FAILURE() << "a 70 MB workbook was opened";
+    } catch (const std::exception &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(path)) << error.what();
+    }
+    EXPECT_EQ(f->cbTable->count(), 0);
+    EXPECT_FALSE(f->CardRecord()->RecordButton()->isEnabled());
     EXPECT_EQ(supplierRows(), before);
 }
 
