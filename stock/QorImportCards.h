@@ -78,12 +78,17 @@ public:
     TQorCardImport CardImportType() const { return FCardImportType; }
     void SetCardImportType(TQorCardImport AKind);
     bool IsInvoice() const { return FCardImportType >= ciImportNote && FCardImportType <= ciImportAndIssueNote; }
-    // The rows inserted (catalogs) or vouchers created (voucher kinds).
+    // The rows inserted (catalogs; at least 1 after an opening voucher) or vouchers created
+    // (voucher kinds).
     int DoImport();
 
 private:
+    // A cell as the assignment of column AColumn: with a catalog kind AKind the row of that name,
+    // found or created (with AExtra's assignments besides); else the value by the type of the
+    // sheet's column AField.
     TQorResult CellAssignment(const QVariant &ACell, int AField, const QString &AColumn, TQorCardType AKind,
                               const QString &AExtra = QString());
+    // A cell's text without surrounding blanks; empty when the sheet lacks the heading.
     QString CellText(const QVariantList &ARow, const QString &AHeading) const;
     // The number a cell holds as SQL text; AEmpty for an empty cell; a cell that is no number stops
     // the row.
@@ -107,7 +112,9 @@ private:
     TQorCardImport FCardImportType = ciSupplier;
     int FOldPeriodID = 0;
     bool FPackUnits = false;
-    qint64 FBaseUnit = 0, FTabletUnit = 0, FBlisterUnit = 0, FBoxUnit = 0;
+    qint64 FTabletUnit = 0, FBlisterUnit = 0, FBoxUnit = 0;
+    // The goods the voucher rows named and the earliest date they wrote: their costs are worked
+    // out again inside the import's transaction.
     QSet<qint64> FTouchedItems;
     QDateTime FEarliest;
     std::unique_ptr<ado::Connection> FConnect;

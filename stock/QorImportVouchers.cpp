@@ -68,8 +68,8 @@ int TfrmImport::DoImportVouchers()
         if (cnn.RowsMatched() <= 0)
             throw qor::Error(QStringLiteral("Lỗi cập nhật số tiền hàng, chứng từ: \"%1\".").arg(number));
     };
-    const auto touch = [this](qint64 AItem, const QDateTime &ADate) {
-        FTouchedItems.insert(AItem);
+    // The costs are worked out again from the earliest date the import wrote.
+    const auto reach = [this](const QDateTime &ADate) {
         if (ADate.isValid() && (!FEarliest.isValid() || ADate < FEarliest))
             FEarliest = ADate;
     };
@@ -102,7 +102,7 @@ int TfrmImport::DoImportVouchers()
                              .ID;
                 const QDateTime date = SheetDate(row, QStringLiteral("NGAY"));
                 if (!date.isValid())
-                    throw qor::Error(QStringLiteral("Cột NGAY phải là ngày: \"\"."));
+                    throw qor::Error(QStringLiteral("Ngày chứng từ không được để trống."));
                 const QString set =
                     QStringLiteral("CODEDOC = %1,SYMBOL = %2,CODE = %3,BILLDATE = %4,POSTEDDATE = %4,NAME = %5,"
                                    "DEBITACCOUNT_ID = NULL,CREDITACCOUNT_ID = NULL,OBJECTNAME = %5,OBJECTTYPE_ID = %6,"
@@ -122,7 +122,7 @@ int TfrmImport::DoImportVouchers()
                 SetTransStatus(cnn, headerDetails, int(header), status, true);
                 lines = 0;
                 sum = TQorDecimal();
-                touch(0, date);
+                reach(date);
             }
             // The row is the open voucher's next line.
             ++lines;
@@ -166,12 +166,12 @@ int TfrmImport::DoImportVouchers()
             }
             cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` SET ") + line);
             sum += TQorDecimal::Parse(amount);
-            touch(item, moved);
+            FTouchedItems.insert(item);
+            reach(moved);
         } catch (const std::exception &error) {
             throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(r + 2).arg(QString::fromUtf8(error.what())));
         }
     }
-    FTouchedItems.remove(0);
     // An imported issue would otherwise carry its sale price as its cost.
     if (!FTouchedItems.isEmpty())
         RecalcItemCosts(cnn, header, FTouchedItems, FEarliest);

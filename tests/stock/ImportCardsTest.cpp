@@ -78,6 +78,15 @@ protected:
             EXPECT_EQ(CurrentPeriodID, period);
         }
     }
+    // The form's picture, in QOR_SHOT_DIR when it names a folder.
+    static void shot(QWidget &AForm, const QString &AName)
+    {
+        if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+            AForm.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(AForm.grab().save(QDir(folder).filePath(AName)));
+        }
+    }
     static QString list(const QString &ASql) { return Scalar(ASql).toString(); }
     static QString supplierRows()
     {
@@ -107,11 +116,7 @@ TEST_F(ImportCardsTest, SuppliersImportedOnceThenFoundAgain)
                                     QVariant(), QStringLiteral("0909 000 111"), QVariant(), QVariant(), QVariant()}});
     auto f = form(file, ciSupplier);
     ASSERT_TRUE(f->CardRecord()->RecordButton()->isEnabled()) << texts().join(u'|').toStdString();
-    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
-        f->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(f->grab().save(QDir(folder).filePath(QStringLiteral("catalog-import-card.png"))));
-    }
+    shot(*f, QStringLiteral("catalog-import-card.png"));
     f->CardRecord()->RecordButton()->click();
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Lỗi tại dòng 4\r\nĐối tượng thiếu thông tin tại cột \"MA\"."),
                                     QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.")}));
@@ -208,6 +213,7 @@ TEST_F(ImportCardsTest, GoodsWithPackUnitsAndTheirOpeningVoucher)
     f->chkCreateOpenInvoice->click();
     EXPECT_FALSE(f->ebtStock->isHidden());
     f->ebtStock->SQLLookup()->SetID(kStore);
+    shot(*f, QStringLiteral("goods-import-card.png"));
     run(*f);
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã tạo số dư đầu của kho thành công!"),
                                     QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.")}));
