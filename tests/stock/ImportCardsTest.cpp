@@ -208,7 +208,9 @@ TEST_F(ImportCardsTest, GoodsWithPackUnitsAndTheirOpeningVoucher)
          goodsRow({"BB01", "Bánh bông lan", "", "Cái", 4900.0, 0.0, "", "", 650.0, QVariant(), QVariant(), QVariant()}),
          goodsRow({"T02", "Vitamin C", "", "Lọ", 15000.0, 2.0, "", "", QVariant(), QVariant(), QVariant(), 20.0})});
     auto f = form(file, ciInventory);
-    EXPECT_TRUE(f->pnInvOption->isVisible() || !f->pnInvOption->isHidden());
+    EXPECT_FALSE(f->pnInvOption->isHidden());
+    EXPECT_TRUE(f->ebtPeriod_ID->isHidden()) << "goods belong to no period";
+    EXPECT_EQ(f->chkCreateOpenInvoice->text(), QStringLiteral("Tạo chứng từ tồn đầu:"));
     EXPECT_TRUE(f->ebtStock->isHidden()) << "no stock is asked for until the opening voucher is";
     f->chkCreateOpenInvoice->click();
     EXPECT_FALSE(f->ebtStock->isHidden());
