@@ -2,12 +2,17 @@
 #include "util/QorMessageTypes.h"
 #include "stock/QorImportData.h"
 
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
+#include "db/QorRights.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
@@ -16,15 +21,26 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorCommandDispatch.h"
+#include "shell/QorCompanyInfo.h"
 #include "shell/QorDataMod.h"
+#include "shell/QorLoginLookups.h"
+#include "shell/QorMainForm.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorSysSettings.h"
 #include "util/SqlGuards.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
 using namespace MsgType;
+
+constexpr int kPeriodCardCommand = 121;
 
 struct TImportKind
 {
@@ -41,10 +57,23 @@ const TImportKind kKinds[] = {
     {u"DANH MỤC KHO", "KHO", ctStock, {{"MA", "CODE"}, {"TEN", "NAME"}}},
     {u"VỤ VIỆC", "VUVIEC", ctJob, {{"MA", "CODE"}, {"TEN", "NAME"}}},
     {u"DANH MỤC NHÓM HÀNG", "NHOMHANG", ctInventoryCat, {{"TEN", "NAME"}}},
-    {u"DANH MỤC V. LIỆU, S. PHẨM, H. HÓA", "HANGHOA", ctInventory, {}},
-    {u"PHIẾU NHẬP", "PHIEUNHAP", ctUnknown, {}},
-    {u"PHIẾU XUẤT", "PHIEUXUAT", ctUnknown, {}},
-    {u"PHIẾU NHẬP & PHIẾU XUẤT", "PHIEUNHAPXUAT", ctUnknown, {}},
+    {u"DANH MỤC V. LIỆU, S. PHẨM, H. HÓA", "HANGHOA", ctInventory,
+     {{"MA", "CODE"}, {"TEN", "NAME"}, {"TENTIENGANH", "NAME2"}, {"QUYCACH", "SPECIFICATION"},
+      {"DONVI", "PURCHASEUNIT_ID"}, {"DONGIA", "PURCHASEPRICE"}, {"SODUDAU", "ONHAND"}, {"VITRI", "LOCATION_ID"},
+      {"TENNHASANXUAT", "MAKER_ID"}, {"TENNHACUNGCAP", "SUPPLIER_ID"}, {"TENNHOM", "INVENTORYCAT_ID"},
+      {"TON_AN_TOAN", "MIN_IN_STOCK"}}},
+    {u"PHIẾU NHẬP", "PHIEUNHAP", ctUnknown,
+     {{"MADOITUONG", "OBJECT_ID"}, {"MAHANGHOA", "ITEM_ID"}, {"NGAY", "BILLDATE"}, {"SOPHIEU", "CODE"},
+      {"TENDOITUONG", "OBJECTNAME"}, {"TENHANGHOA", "NAME"}, {"DVT", "UNIT_ID"}, {"SOLUONG", "QTY"},
+      {"DONGIA", "ITEMSAMOUNT"}, {"THANHTIEN", "AMOUNT"}, {"GHICHU", "NOTE"}}},
+    {u"PHIẾU XUẤT", "PHIEUXUAT", ctUnknown,
+     {{"MADOITUONG", "OBJECT_ID"}, {"MAHANGHOA", "ITEM_ID"}, {"NGAY", "BILLDATE"}, {"SOPHIEU", "CODE"},
+      {"TENDOITUONG", "OBJECTNAME"}, {"TENHANGHOA", "NAME"}, {"DVT", "UNIT_ID"}, {"SOLUONG", "QTY"},
+      {"DONGIABAN", "ITEMSAMOUNT"}, {"THANHTIEN", "AMOUNT"}, {"GHICHU", "NOTE"}}},
+    {u"PHIẾU NHẬP & PHIẾU XUẤT", "PHIEUNHAPXUAT", ctUnknown,
+     {{"MADOITUONG", "OBJECT_ID"}, {"MAHANGHOA", "ITEM_ID"}, {"NGAY", "BILLDATE"}, {"SOPHIEU", "CODE"},
+      {"TENDOITUONG", "OBJECTNAME"}, {"TENHANGHOA", "NAME"}, {"DVT", "UNIT_ID"}, {"SOLUONG", "QTY"},
+      {"DONGIA", "ITEMSAMOUNT"}, {"THANHTIEN", "AMOUNT"}, {"GHICHU", "NOTE"}, {"LOAIPHIEU", "OBJECTTYPE_ID"}}},
 };
 
 // Suppliers, customers and employees share one column table.
@@ -54,13 +83,13 @@ const char *const kObjectColumns[12][2] = {
     {"TEL", "TEL1"},      {"FAX", "FAX1"},     {"WEBSITE", "WEB"},   {"EMAIL", "EMAIL"}};
 
 // Place i of the kind: its sheet heading and database column (empty when the place is unused).
-std::pair<QString, QString> place(TQorCardImport AKind, int AIndex)
+std::pair<QString, QString> importPlace(TQorCardImport AKind, int AIndex)
 {
     const char *const *pair = AKind <= ciEmployee ? kObjectColumns[AIndex] : kKinds[AKind].columns[AIndex];
     return {pair[0] ? QString::fromLatin1(pair[0]) : QString(), pair[1] ? QString::fromLatin1(pair[1]) : QString()};
 }
 
-QString quotedText(const QString &AValue)
+QString importQuoted(const QString &AValue)
 {
     return u'\'' + SqlEscape(AValue) + u'\'';
 }
@@ -68,7 +97,13 @@ QString quotedText(const QString &AValue)
 // The kinds whose rows this version imports.
 bool importable(TQorCardImport AKind)
 {
-    return AKind <= ciInventorycat;
+    return AKind <= ciIssueNote;
+}
+
+// A catalog kind whose new rows need a code of their own.
+bool importCoded(TQorCardType AKind)
+{
+    return AKind == ctCustomer || AKind == ctSupplier || AKind == ctEmployee || AKind == ctInventory || AKind == ctJob;
 }
 
 } // namespace
@@ -83,7 +118,7 @@ TfrmImport::TfrmImport(QWidget *AParent)
 {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("NHẬP DỮ LIỆU TỪ TỆP BÊN NGOÀI"));
-    resize(640, 260);
+    resize(660, 390);
     QWidget *area = ClientArea();
     edtFileRestore = new TQorEdit(area);
     edtFileRestore->setObjectName(QStringLiteral("edtFileRestore"));
@@ -103,14 +138,62 @@ TfrmImport::TfrmImport(QWidget *AParent)
     cbCardType->SetLabelCaption(QStringLiteral("Danh mục:"));
     for (const TImportKind &kind : kKinds)
         cbCardType->addItem(QString::fromUtf16(kind.caption));
+
+    // The options of goods and vouchers: cost method, stock, period.
+    pnInvOption = new QWidget(area);
+    pnInvOption->setObjectName(QStringLiteral("pnInvOption"));
+    pnInvOption->setGeometry(0, 116, 640, 112);
+    ebtCOS_ID = new TQorEditBtn(pnInvOption);
+    ebtCOS_ID->setObjectName(QStringLiteral("ebtCOS_ID"));
+    ebtCOS_ID->setGeometry(140, 2, 220, 24);
+    ebtCOS_ID->SetLabelCaption(QStringLiteral("PP Tính giá vốn:"));
+    chkCreateOpenInvoice = new QCheckBox(QStringLiteral("Tạo chứng từ tồn đầu:"), pnInvOption);
+    chkCreateOpenInvoice->setObjectName(QStringLiteral("chkCreateOpenInvoice"));
+    chkCreateOpenInvoice->setLayoutDirection(Qt::RightToLeft);
+    chkCreateOpenInvoice->setGeometry(380, 2, 200, 24);
+    ebtStock = new TQorEditBtn(pnInvOption);
+    ebtStock->setObjectName(QStringLiteral("ebtStock"));
+    ebtStock->setGeometry(140, 36, 320, 24);
+    ebtStock->SetLabelCaption(QStringLiteral("Kho:"));
+    ebtPeriod_ID = new TQorEditBtn(pnInvOption);
+    ebtPeriod_ID->setObjectName(QStringLiteral("ebtPeriod_ID"));
+    ebtPeriod_ID->setGeometry(140, 70, 220, 24);
+    ebtPeriod_ID->SetLabelCaption(QStringLiteral("Kỳ làm việc:"));
+    ebtPeriod_ID->SetAllowEmpty(false);
+    dedBeginDate = new TQorDateEdit(pnInvOption);
+    dedBeginDate->setObjectName(QStringLiteral("dedBeginDate"));
+    dedBeginDate->setReadOnly(true);
+    dedBeginDate->setToolTip(QStringLiteral("Ngày đầu kỳ"));
+    dedBeginDate->setGeometry(370, 70, 110, 24);
+    lbComment = new QLabel(QStringLiteral("Lưu ý: Các chứng từ sẽ được nhập vào kỳ bạn chọn. Muốn xóa các chứng từ, vào xem "
+                                          "thông tin kỳ, chọn \"Xóa...\".                          Sau khi nhập tự động tồn "
+                                          "đầu, các chứng từ liên quan đến hàng hóa, bạn cần phải chạy chức năng \"Sửa, tính "
+                                          "lại giá vốn\"."),
+                           area);
+    lbComment->setObjectName(QStringLiteral("lbComment"));
+    lbComment->setWordWrap(true);
+    lbComment->setGeometry(16, 232, 620, 64);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{pnInvOption, ebtStock, ebtPeriod_ID, dedBeginDate, lbComment})
+        hidden->hide();
+
     connect(cmdOpen, &QPushButton::clicked, this, [this] { Guarded([this] { cmdOpenClick(); }); });
     connect(cbCardType, &QComboBox::activated, this, [this] { Guarded([this] { cbCardTypeChange(); }); });
     connect(cbTable, &QComboBox::activated, this, [this] { Guarded([this] { cbTableChange(); }); });
+    connect(chkCreateOpenInvoice, &QCheckBox::clicked, this, [this] { Guarded([this] { chkCreateOpenInvoiceClick(); }); });
+    ebtPeriod_ID->OnFound = [this](QObject *, bool AFound) {
+        if (AFound)
+            Guarded([this] { ebtPeriod_IDFound(); });
+    };
 }
 
 TfrmImport::~TfrmImport()
 {
     // The working period the form found is the program's again, whichever way the form ends.
+    RestorePeriod();
+}
+
+void TfrmImport::RestorePeriod()
+{
     if (FOldPeriodID > 0)
         CurrentPeriodID = FOldPeriodID;
 }
@@ -121,12 +204,28 @@ void TfrmImport::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, 
     // The card runs an import: its record button says so, and its bar offers help alone.
     CardRecord()->RecordButton()->setText(QStringLiteral("&Thực hiện"));
     CardButtons()->SetVisibleButtons(TQorCardButtonSet{cbtHelp});
+    // Leaving with the cancel button gives the working period back at once.
+    connect(CardRecord()->CloseButton(), &QPushButton::clicked, this, [this] { RestorePeriod(); });
 }
 
 bool TfrmImport::DoSetConnectionToCtrls()
 {
     TfrmCustomCard::DoSetConnectionToCtrls();
     FOldPeriodID = CurrentPeriodID;
+    TQorConnection *cnn = Connection();
+    TQorSQLLookup &period = *ebtPeriod_ID->SQLLookup();
+    period.CardDetails.TABLENAME = QStringLiteral("tblperiod");
+    period.CardDetails.CardListCaption = QStringLiteral("DANH MỤC KỲ LÀM VIỆC");
+    period.CardDetails.CommandInfo.ID = period.CardDetails.CommandInfo.COMMAND_ID = kPeriodCardCommand;
+    if (cnn)
+        GetCommandRights(cnn, UserDetails.UserID, kPeriodCardCommand, period.CardDetails.RightDetails);
+    period.CardDetails.RightDetails.VIEW = true;
+    SetUpVoucherLookup(period, cnn, ctUnknown, QStringLiteral("select ID, NAME, DATE from tblperiod"));
+    period.SetID(CurrentPeriodID);
+    SetUpVoucherLookup(*ebtCOS_ID->SQLLookup(), cnn, ctCOS, QString());
+    ebtCOS_ID->SQLLookup()->SetID(std::max<qint64>(1, SessionInfo[lrCostMethod].toLongLong()));
+    SetUpVoucherLookup(*ebtStock->SQLLookup(), cnn, ctStock,
+                       QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"));
     CardRecord()->RecordButton()->setText(QStringLiteral("&Thực hiện"));
     CardRecord()->RecordButton()->setEnabled(false);
     cbCardType->setCurrentIndex(0);
@@ -176,10 +275,18 @@ void TfrmImport::cbCardTypeChange()
         MsgBox(QStringLiteral("Phiên bản hiện tại chưa hỗ trợ loại sổ này."), kError);
         return;
     }
-    if (!importable(FCardImportType)) {
-        MsgBox(NotAvailableMessage(), kInformation);
-        return;
-    }
+    const bool invoice = IsInvoice();
+    pnInvOption->setVisible(invoice || FCardImportType == ciInventory);
+    ebtPeriod_ID->setVisible(invoice);
+    dedBeginDate->setVisible(invoice);
+    lbComment->setVisible(invoice);
+    chkCreateOpenInvoice->setChecked(false);
+    chkCreateOpenInvoice->setText(FCardImportType == ciIssueNote  ? QStringLiteral("Xuất bán:")
+                                  : FCardImportType == ciImportNote ? QStringLiteral("Nhập mua:")
+                                                                    : QStringLiteral("Tạo chứng từ tồn đầu:"));
+    chkCreateOpenInvoiceClick();
+    if (invoice)
+        ebtPeriod_IDFound();
     cbTable->setCurrentIndex(-1);
     const QString sheet = QString::fromLatin1(kKinds[FCardImportType].sheet) + u'$';
     for (int i = 0; i < cbTable->count(); ++i)
@@ -190,6 +297,47 @@ void TfrmImport::cbCardTypeChange()
         }
 }
 
+void TfrmImport::chkCreateOpenInvoiceClick()
+{
+    // The stock is asked for when the import books stock: vouchers, or goods with their opening.
+    const bool stock = IsInvoice() || (FCardImportType == ciInventory && chkCreateOpenInvoice->isChecked());
+    ebtStock->setVisible(stock);
+    ebtStock->SetAllowEmpty(!stock);
+}
+
+void TfrmImport::ebtPeriod_IDFound()
+{
+    const qint64 period = ebtPeriod_ID->SQLLookup()->ID();
+    if (period <= 0 || !Connection())
+        return;
+    const QDate first =
+        GetSqlValue(*Connection(), QStringLiteral("SELECT DATE FROM tblperiod WHERE ID = %1").arg(period)).toDate();
+    dedBeginDate->SetValue(first.isValid() ? first : TQorDateEdit::NullDate());
+    CurrentPeriodID = int(period);
+}
+
+QStringList TfrmImport::RequiredHeadings() const
+{
+    QStringList heads;
+    for (int i = 0; i < 12; ++i)
+        heads << importPlace(FCardImportType, i).first;
+    // Headings the rows read by name must be there too, or the import would stop half way.
+    const auto has = [this](const char *AHeading) {
+        return FTable && FTable->fieldIndex(QString::fromLatin1(AHeading)) >= 0;
+    };
+    if (FCardImportType == ciInventory) {
+        heads << QStringLiteral("VU_VIEC") << QStringLiteral("GIABAN") << QStringLiteral("TON_TOI_DA")
+              << QStringLiteral("NGAY_CANH_BAO");
+        if (has("LO_SX"))
+            heads << QStringLiteral("HAN_SU_DUNG");
+        if (has("HOP") && has("VI_LO") && has("VIEN"))
+            heads << QStringLiteral("HSQD_VIEN") << QStringLiteral("DONVI");
+    }
+    if (IsInvoice())
+        heads << QStringLiteral("MAUSO") << QStringLiteral("KYHIEU");
+    return heads;
+}
+
 void TfrmImport::cbTableChange()
 {
     CardRecord()->RecordButton()->setEnabled(false);
@@ -198,10 +346,7 @@ void TfrmImport::cbTableChange()
     if (sheet.isEmpty() || !FConnect || FConnect->State() != ado::adStateOpen)
         return;
     FTable = std::make_unique<ado::Recordset>(FConnect->Execute(QStringLiteral("SELECT * FROM [%1]").arg(sheet)));
-    QStringList heads;
-    for (int i = 0; i < 12; ++i)
-        heads << place(FCardImportType, i).first;
-    if (!DataSetHasFields(*FTable, heads)) {
+    if (!DataSetHasFields(*FTable, RequiredHeadings())) {
         MsgBox(QStringLiteral("Bảng/Table: %1 không đúng với định dạng.").arg(sheet), kError);
         return;
     }
@@ -225,76 +370,124 @@ bool TfrmImport::DoCheckData()
 
 bool TfrmImport::DoRecordData()
 {
+    // The form takes no input while the import runs.
+    setEnabled(false);
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
     try {
         const int inserted = DoImport();
-        CurrentPeriodID = FOldPeriodID;
         if (inserted <= 0) {
+            RestorePeriod();
             MsgBox(QStringLiteral("Không có đối tượng nào được nhập vào CSDL."), kError);
             return false;
         }
         MsgBox(QStringLiteral("Hệ thống đã nhập %1 đối tượng vào CSDL.").arg(inserted), kInformation);
+        if (!IsInvoice()) {
+            RestorePeriod();
+            return true;
+        }
+        // The vouchers' period becomes the company's working period.
+        if (SetCompanyPeriod(*Connection(), CurrentPeriodID)) {
+            ReadSysSettings();
+            LoadCompanyInfo(Connection());
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *main = qobject_cast<TfrmMain *>(w))
+                    main->UpdateStatusInfo();
+            FOldPeriodID = CurrentPeriodID;
+        }
         return true;
     } catch (const std::exception &error) {
-        CurrentPeriodID = FOldPeriodID;
+        RestorePeriod();
         throw qor::Error(QString::fromUtf8(error.what()));
     }
 }
 
-QString TfrmImport::CellAssignment(const QVariantList &ARow, int AField, const QString &AColumn, TQorCardType AKind,
-                                   const QString &ATable)
+QString TfrmImport::CellText(const QVariantList &ARow, const QString &AHeading) const
+{
+    const int field = FTable ? FTable->fieldIndex(AHeading) : -1;
+    return field >= 0 && field < ARow.size() && !ARow.at(field).isNull() ? ARow.at(field).toString().trimmed() : QString();
+}
+
+TQorResult TfrmImport::CellAssignment(const QVariant &ACell, int AField, const QString &AColumn, TQorCardType AKind,
+                                      const QString &AExtra)
 {
     TQorConnection &cnn = *Connection();
-    const QVariant cell = AField >= 0 && AField < ARow.size() ? ARow.at(AField) : QVariant();
-    const QString text = cell.isNull() ? QString() : cell.toString().trimmed();
+    TQorResult result;
+    const QString text = ACell.isNull() ? QString() : ACell.toString().trimmed();
     if (AKind != ctUnknown) {
-        // A catalog the row names: found by name, created when missing.
-        if (text.isEmpty())
-            return AColumn + QStringLiteral(" = NULL");
-        const QString table = SqlIdent(CardTableNames[AKind].toString());
-        const QString find = QStringLiteral("SELECT ID FROM `%1` WHERE `NAME` = %2").arg(table, quotedText(text));
-        qint64 id = GetSqlValue(cnn, find).toLongLong();
-        if (id <= 0) {
-            QString set = QStringLiteral("`NAME` = ") + quotedText(text);
-            if (AKind == ctCustomer || AKind == ctSupplier || AKind == ctEmployee || AKind == ctJob)
-                set += QStringLiteral(", CODE = ") +
-                       quotedText(GetNewCardCode(cnn, CardTableNames[AKind].toString(), QStringLiteral("CODE"), QString(),
-                                                 QString(), 8));
-            cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET %2").arg(table, set));
-            id = GetLastInsertID(cnn);
+        // A catalog the cell names: found by name, created when missing.
+        if (!text.isEmpty()) {
+            const QString table = SqlIdent(CardTableNames[AKind].toString());
+            const QString find = QStringLiteral("SELECT ID FROM `%1` WHERE `NAME` = %2").arg(table, importQuoted(text));
+            result.ID = GetSqlValue(cnn, find).toLongLong();
+            if (result.ID <= 0) {
+                QStringList set;
+                if (!AExtra.isEmpty())
+                    set << AExtra;
+                set << QStringLiteral("`NAME` = ") + importQuoted(text);
+                if (importCoded(AKind) && !AExtra.toUpper().remove(u' ').contains(QLatin1String("CODE=")))
+                    set << QStringLiteral("CODE= ") +
+                               importQuoted(GetNewCardCode(cnn, CardTableNames[AKind].toString(), QStringLiteral("CODE"),
+                                                           QString(), QString(), 8));
+                if (AKind == ctInventory)
+                    set << QStringLiteral("COS_ID = %1").arg(ebtCOS_ID->SQLLookup()->ID())
+                        << QStringLiteral("PURCHASEACCOUNT_ID = 6") << QStringLiteral("COSACCOUNNT_ID = 10")
+                        << QStringLiteral("INCOMEACCOUNT_ID = 9") << QStringLiteral("SALERETURNACCOUNT_ID = 11")
+                        << QStringLiteral("TAX_ID =NULL");
+                cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET %2").arg(table, set.join(u',')));
+                result.ID = GetLastInsertID(cnn);
+                result.IsCreated = true;
+            }
+            if (result.ID <= 0)
+                throw qor::Error(QStringLiteral("Không tìm thấy \"%1\" trong bảng %2.").arg(text, table));
         }
-        if (id <= 0)
-            throw qor::Error(QStringLiteral("Không tìm thấy \"%1\" trong bảng %2.").arg(text, table));
-        return AColumn + QStringLiteral(" = ") + QString::number(id);
+        result.StrSET = AColumn + QStringLiteral(" = ") + (result.ID > 0 ? QString::number(result.ID) : QStringLiteral("NULL"));
+        return result;
     }
     QString value = text;
     if (value.isEmpty() && AColumn == QLatin1String("CODE"))
-        value = GetNewCardCode(cnn, ATable, QStringLiteral("CODE"), QString(), QString(), 8);
-    if (value.isEmpty() && AColumn == QLatin1String("NAME") && FTable->fieldIndex(QStringLiteral("MA")) >= 0)
-        value = ARow.value(FTable->fieldIndex(QStringLiteral("MA"))).toString().trimmed();
+        value = GetNewCardCode(cnn, CardTableNames[kKinds[FCardImportType].cardType].toString(), QStringLiteral("CODE"),
+                               QString(), QString(), 8);
     const int type = AField >= 0 ? FTable->fields().at(AField).type : ado::adVarWChar;
     if (type == ado::adInteger || type == ado::adBigInt || type == ado::adDouble) {
-        if (value.isEmpty())
-            return AColumn + QStringLiteral(" = NULL");
+        if (value.isEmpty()) {
+            result.StrSET = AColumn + QStringLiteral(" = NULL");
+            return result;
+        }
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
             throw qor::Error(QStringLiteral("Cột %1 phải là số: \"%2\".").arg(AColumn, value));
-        return AColumn + QStringLiteral(" = ") + QString::number(number, 'g', 15);
+        result.StrSET = AColumn + QStringLiteral(" = ") + QString::number(number, 'g', 15);
+        return result;
     }
     if (type == ado::adDate) {
-        const QDateTime date = cell.toDateTime();
-        return AColumn + QStringLiteral(" = ") + (date.isValid() ? DateToSqlStr(date, true) : QStringLiteral("NULL"));
+        const QDateTime date = ACell.toDateTime();
+        result.StrSET = AColumn + QStringLiteral(" = ") + (date.isValid() ? DateToSqlStr(date, true) : QStringLiteral("NULL"));
+        return result;
     }
-    return AColumn + QStringLiteral(" = ") + quotedText(value);
+    result.StrSET = AColumn + QStringLiteral(" = ") + importQuoted(value);
+    return result;
 }
 
 int TfrmImport::DoImport()
 {
     if (!FTable || !importable(FCardImportType))
         return 0;
+    FTouchedItems.clear();
+    FEarliest = QDateTime();
+    const QString caption = windowTitle();
+    const auto putBack = qScopeGuard([this, caption] { setWindowTitle(caption); });
+    return IsInvoice() ? DoImportVouchers() : DoImportCards();
+}
+
+int TfrmImport::DoImportCards()
+{
     TQorConnection &cnn = *Connection();
     const TQorCardType kind = kKinds[FCardImportType].cardType;
     const QString table = SqlIdent(CardTableNames[kind].toString());
+    const bool goods = FCardImportType == ciInventory;
+    if (goods)
+        cnn.ExecuteDirect(QStringLiteral("UPDATE `%1` SET ONHAND = 0").arg(table));
     // The places whose column the table has name the catalog their column refers to.
     QSet<QString> columns;
     {
@@ -305,6 +498,14 @@ int TfrmImport::DoImport()
     const int ma = FTable->fieldIndex(QStringLiteral("MA"));
     const int ho = FTable->fieldIndex(QStringLiteral("HO"));
     const int ten = FTable->fieldIndex(QStringLiteral("TEN"));
+    FPackUnits = goods && FTable->fieldIndex(QStringLiteral("HOP")) >= 0 && FTable->fieldIndex(QStringLiteral("VI_LO")) >= 0 &&
+                 FTable->fieldIndex(QStringLiteral("VIEN")) >= 0;
+    if (FPackUnits) {
+        FTabletUnit = UnitByName(QStringLiteral("viên"));
+        FBlisterUnit = UnitByName(QStringLiteral("vỉ"));
+        FBoxUnit = UnitByName(QStringLiteral("hộp"));
+    }
+    QList<TQorOpeningLine> opening;
     int inserted = 0;
     const QList<QVariantList> &rows = FTable->rows();
     for (int r = 0; r < rows.size(); ++r) {
@@ -324,33 +525,76 @@ int TfrmImport::DoImport()
             continue;
         }
         try {
+            qint64 job = 0, location = 0;
+            if (goods) {
+                job = CellAssignment(CellText(row, QStringLiteral("VU_VIEC")), -1, QStringLiteral("JOB_ID"), ctJob).ID;
+                location = CellAssignment(CellText(row, QStringLiteral("VITRI")), -1, QStringLiteral("LOCATION_ID"), ctLocation).ID;
+            }
             QString find;
             if (!code.isEmpty())
-                find = QStringLiteral("SELECT ID FROM `%1` WHERE CODE = %2").arg(table, quotedText(code));
+                find = QStringLiteral("SELECT ID FROM `%1` WHERE CODE = %2").arg(table, importQuoted(code));
             else if (!family.isEmpty())
                 find = QStringLiteral("SELECT ID FROM `%1` WHERE LASTNAME = %2 AND NAME = %3")
-                           .arg(table, quotedText(family), quotedText(name));
+                           .arg(table, importQuoted(family), importQuoted(name));
             else
-                find = QStringLiteral("SELECT ID FROM `%1` WHERE NAME = %2").arg(table, quotedText(name));
-            if (GetSqlValue(cnn, find).toLongLong() > 0)
+                find = QStringLiteral("SELECT ID FROM `%1` WHERE NAME = %2").arg(table, importQuoted(name));
+            if (const qint64 found = GetSqlValue(cnn, find).toLongLong(); found > 0) {
+                if (goods) {
+                    // A good already in the catalog takes the sheet's stock and prices, nothing else.
+                    const TQorOpeningLine held = GoodsOpening(row, found, location, job);
+                    opening << held;
+                    QString update = QStringLiteral("UPDATE `%1` SET ONHAND = %2 ,PURCHASEPRICE = %3")
+                                         .arg(table, held.Qty.ToString(), held.Price.ToString());
+                    if (const QString sale = SheetNumber(row, QStringLiteral("GIABAN"), QString()); !sale.isEmpty())
+                        update += QStringLiteral(" ,SALEPRICE = ") + sale;
+                    cnn.ExecuteDirect(update + QStringLiteral(" WHERE ID = %1").arg(found));
+                }
                 continue;
+            }
             QStringList set;
+            qint64 purchaseUnit = 0;
+            QString unitText;
             for (int i = 0; i < 12; ++i) {
-                const auto [heading, column] = place(FCardImportType, i);
+                const auto [heading, column] = importPlace(FCardImportType, i);
                 if (heading.isEmpty() || FTable->fieldCount() <= i)
                     continue;
                 const TQorCardType refers =
                     columns.contains(column.toUpper()) && column.endsWith(QLatin1String("_ID")) ? GetCardTypeByFieldName(column.toUpper())
                                                                                              : ctUnknown;
-                set << CellAssignment(row, FTable->fieldIndex(heading), column, refers, table);
+                const int field = FTable->fieldIndex(heading);
+                const QVariant value = field >= 0 && field < row.size() ? row.at(field) : QVariant();
+                QVariant shown = value;
+                if (column == QLatin1String("NAME") && cell(field).isEmpty() && ma >= 0)
+                    shown = code;
+                TQorResult assigned = CellAssignment(shown, field, column, refers);
+                if (goods && column == QLatin1String("PURCHASEUNIT_ID")) {
+                    purchaseUnit = assigned.ID;
+                    unitText = cell(field);
+                    if (purchaseUnit <= 0)
+                        throw qor::Error(QStringLiteral("Đơn vị tính không được để trống."));
+                    assigned.StrSET += QStringLiteral(",SALEUNIT_ID = %1,UNIT_ID = %2,UNIT2_ID = %1")
+                                           .arg(purchaseUnit)
+                                           .arg(FPackUnits ? FTabletUnit : purchaseUnit);
+                }
+                set << assigned.StrSET;
             }
             if ((FCardImportType == ciSupplier || FCardImportType == ciCustomer) && !family.isEmpty() && !name.isEmpty())
                 set << QStringLiteral("INDIVIDUAL = 1");
-            if (cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(table) + set.join(u',')) > 0)
+            if (goods)
+                set << GoodsInsertExtras(row);
+            if (cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(table) + set.join(u',')) > 0) {
                 ++inserted;
+                if (goods) {
+                    const qint64 id = GetLastInsertID(cnn);
+                    opening << GoodsOpening(row, id, location, job);
+                    WriteUnitConversions(row, id, purchaseUnit, unitText);
+                }
+            }
         } catch (const std::exception &error) {
             throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(r + 2).arg(QString::fromUtf8(error.what())));
         }
     }
+    if (goods && chkCreateOpenInvoice->isChecked() && WriteOpeningVoucher(opening))
+        inserted = std::max(inserted, 1);
     return inserted;
 }

@@ -1,4 +1,5 @@
 #include "stock/QorImportData.h"
+#include "stock/QorOpeningImport.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -451,40 +452,17 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     if (goods->Eof())
         return true;
     const qint64 store = GetSqlValue(ACnn, QStringLiteral("SELECT ID FROM tblstock ORDER BY ID LIMIT 0, 1")).toLongLong();
-    const QString code = GetNewVoucherCode(ACnn, CurrentPeriodID, 9, QStringLiteral("tblinvoiceheader"), QString(),
-                                           QStringLiteral("CODE"), QString(), 8);
-    const QDateTime date(SessionInfo[lrPeriodStart].toDate().addDays(-1), QTime(0, 0));
-    ACnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = %1, CODE = %2, BILLDATE = %3, POSTEDDATE = %3,"
-                                      " DEBITACCOUNT_ID = 6, CREDITACCOUNT_ID = NULL, S_P_PERSON_ID = NULL, STOCK_ID = %4,"
-                                      " TRANSTYPE_ID = 9, SCREENTYPE_ID = 8, CURRENCY_ID = %5")
-                           .arg(text(QStringLiteral("Tồn đầu kho: [%1]").arg(code)), text(code), DateToSqlStr(date, true),
-                                idOrNull(store), idOrNull(SessionInfo[lrCurrencyID].toLongLong())) +
-                       GetTransStampSQL(false));
-    AVoucher = GetLastInsertID(ACnn);
-    TQorDecimal total;
-    int line = 0;
+    QList<TQorOpeningLine> lines;
     for (goods->First(); !goods->Eof(); goods->Next()) {
-        const TQorDecimal qty = TQorDecimal::FromDouble(goods->Fields(3).AsFloat());
-        const TQorDecimal price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
-        const TQorDecimal amount = TQorDecimal::Mul(qty, price);
-        total += amount;
-        ACnn.ExecuteDirect(
-            QStringLiteral("INSERT INTO `tblstockreceive` SET LINE = %1, ITEM_ID = %2, NAME = %3, UNIT_ID = %4, QTY = %5,"
-                           " UNITCOST = %6, ITEMSAMOUNT = %6, AMOUNT = %7, AMOUNT2 = %7, DEBITACCOUNT_ID = 6,"
-                           " CREDITACCOUNT_ID = NULL, STOCK_ID = %8, INVOICEHEADER_ID = %9, QTY_BALANCE = %5,"
-                           " COST_BALANCE = %6")
-                .arg(++line)
-                .arg(goods->Fields(0).AsInteger())
-                .arg(text(goods->Fields(1).AsString().trimmed()), idOrNull(goods->Fields(2).AsInteger()), qty.ToString(),
-                     price.ToString(), amount.ToString(), idOrNull(store))
-                .arg(AVoucher));
+        TQorOpeningLine line;
+        line.Line = int(lines.size()) + 1;
+        line.Item = goods->Fields(0).AsInteger();
+        line.Name = goods->Fields(1).AsString();
+        line.Unit = goods->Fields(2).AsInteger();
+        line.Qty = TQorDecimal::FromDouble(goods->Fields(3).AsFloat());
+        line.Price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
+        lines << line;
     }
-    ACnn.ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT=%1 WHERE ID=%2").arg(total.ToString()).arg(AVoucher));
-    TQorCardDetails header = CardDetails();
-    header.TABLENAME = QStringLiteral("tblinvoiceheader");
-    SetTransStatus(ACnn, header, int(AVoucher), !SessionFlag(lrApproveTrans) || CanApprove(CardDetails()) ? tsApproved : tsWaiting,
-                   true);
-    // Issues already saved in the period take their cost from the opening stock.
-    RecalcVoucherItems(ACnn, AVoucher, QStringLiteral("tblstockreceive"), QString(), QDateTime(), date);
+    AVoucher = WriteOpeningStockVoucher(ACnn, CardDetails(), store, QString(), lines);
     return true;
 }

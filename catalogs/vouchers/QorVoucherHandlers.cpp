@@ -373,9 +373,9 @@ QString quoted(const QString &AText)
 void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QString &ADetailTable,
                         const QString &AOldItemIDs, const QDateTime &AStoredDate, const QDateTime &ADate)
 {
-    QSet<int> items;
+    QSet<qint64> items;
     for (const QString &item : AOldItemIDs.split(u',', Qt::SkipEmptyParts))
-        items.insert(item.toInt());
+        items.insert(item.toLongLong());
     const auto rows = ExecuteOrRaise(AConnection, QStringLiteral("SELECT DISTINCT ITEM_ID FROM `%1` WHERE INVOICEHEADER_ID=%2")
                                                       .arg(SqlIdent(ADetailTable))
                                                       .arg(AVoucher));
@@ -384,11 +384,16 @@ void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QStr
     QDateTime from = ADate;
     if (AStoredDate.isValid() && (!from.isValid() || AStoredDate < from))
         from = AStoredDate;
-    for (int item : items) {
+    RecalcItemCosts(AConnection, AVoucher, items, from);
+}
+
+void RecalcItemCosts(TQorConnection &AConnection, qint64 AVoucher, const QSet<qint64> &AItems, const QDateTime &AFrom)
+{
+    for (qint64 item : AItems) {
         if (item <= 0)
             continue;
-        RecalcCost(AConnection, CurrentPeriodID, from, int(AVoucher), item, 1);
-        RecalcCost(AConnection, CurrentPeriodID, from, int(AVoucher), item, 0);
+        RecalcCost(AConnection, CurrentPeriodID, AFrom, int(AVoucher), int(item), 1);
+        RecalcCost(AConnection, CurrentPeriodID, AFrom, int(AVoucher), int(item), 0);
     }
 }
 

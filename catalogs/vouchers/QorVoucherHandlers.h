@@ -10,6 +10,7 @@
 #include "framework/QorCustomCardListForm.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <QRect>
 
@@ -166,6 +167,9 @@ QString quoted(const QString &AText);
 // date now, the later issues' included, inside the caller's transaction.
 void RecalcVoucherItems(TQorConnection &AConnection, qint64 AVoucher, const QString &ADetailTable,
                         const QString &AOldItemIDs, const QDateTime &AStoredDate, const QDateTime &ADate);
+// The costs of the items AItems computed again from AFrom on, the later issues' included, inside
+// the caller's transaction; AVoucher is the voucher just written.
+void RecalcItemCosts(TQorConnection &AConnection, qint64 AVoucher, const QSet<qint64> &AItems, const QDateTime &AFrom);
 // A lookup of a voucher's header or line grid: bound to AConnection, of the card kind AType (none
 // for ctUnknown) listed by ASql (the kind's own list when empty), searching anywhere in the text
 // with AContains, showing field ADisplay (kept when -1), its list read at first use and a typed

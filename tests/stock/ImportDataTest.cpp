@@ -68,12 +68,8 @@ protected:
     // What an import may touch, summed up.
     static QString catalogRows()
     {
-        QStringList sums;
-        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE tblinventory, tblunit, tblinventorycat, tblmaker, tblsupplier, "
-                                                 "tblinvoiceheader, tblstockreceive"));
-        for (rows->First(); !rows->Eof(); rows->Next())
-            sums << rows->Fields(0).AsString() + u'=' + rows->Fields(1).AsString();
-        return sums.join(u' ');
+        return tableSums(QStringLiteral("tblinventory, tblunit, tblinventorycat, tblmaker, tblsupplier, tblinvoiceheader, "
+                                        "tblstockreceive"));
     }
     static QString goods(const char *AColumns, const char *ACode)
     {

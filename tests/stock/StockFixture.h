@@ -161,9 +161,14 @@ protected:
     // What a voucher's save may touch, summed up: any row added, removed or changed shows.
     static QString savedRows()
     {
+        return tableSums(QStringLiteral("tblinvoiceheader, tblstockreceive, tblcositems, tbljournaldetails, tblinvoicestatus, "
+                                        "tblinventory"));
+    }
+    // The checksums of the tables ATables (a comma list).
+    static QString tableSums(const QString &ATables)
+    {
         QStringList sums;
-        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE tblinvoiceheader, tblstockreceive, tblcositems, "
-                                                 "tbljournaldetails, tblinvoicestatus, tblinventory"));
+        auto rows = Admin().Query(QStringLiteral("CHECKSUM TABLE ") + ATables);
         for (rows->First(); !rows->Eof(); rows->Next())
             sums << rows->Fields(0).AsString() + u'=' + rows->Fields(1).AsString();
         return sums.join(u' ');

@@ -1,5 +1,7 @@
 #include "XlsFixture.h"
 
+#include "platform/office/Workbook.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -165,6 +167,19 @@ void WriteXlsFile(const QString &path, const QList<XlsSheet> &sheets)
     file.write(fat.data());
     file.write(directory);
     file.write(stream);
+}
+
+void WriteXlsxFile(const QString &path, const QList<XlsSheet> &sheets)
+{
+    office::Workbook book;
+    for (const XlsSheet &one : sheets) {
+        office::Worksheet *sheet = book.addSheet(one.name);
+        for (int r = 0; r < one.rows.size(); ++r)
+            for (int c = 0; c < one.rows.at(r).size(); ++c)
+                if (!one.rows.at(r).at(c).isNull())
+                    sheet->setValue(r + 1, c + 1, one.rows.at(r).at(c));
+    }
+    book.Save(path);
 }
 
 } // namespace testsupport

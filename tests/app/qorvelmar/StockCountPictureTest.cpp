@@ -7,6 +7,8 @@
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
+#include "framework/QorCardRecord.h"
+#include "controls/QorSQLLookup.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "framework/QorCoreCardList.h"
@@ -15,12 +17,17 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
+#include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
 #include "stock/QorStockTake.h"
+#include "support/XlsFixture.h"
 #include "controls/QorComboBox.h"
 #include "platform/office/Workbook.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QAction>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -137,10 +144,7 @@ TEST_F(StockCountPictureTest, TheCatalogImportFromTheMenu)
     ASSERT_NO_FATAL_FAILURE(signInToCompany());
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Danh mục hàng.xlsx"));
-    {
-        office::Workbook book;
-        office::Worksheet *sheet = book.addSheet(QStringLiteral("DMHANG"));
-        const QVariantList rows[] = {
+    testsupport::WriteXlsxFile(file, {{QStringLiteral("DMHANG"), {
             {QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"), QStringLiteral("VITRI"),
              QStringLiteral("DONVI"), QStringLiteral("QUYCACH"), QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"),
              QStringLiteral("DONGIA"), QStringLiteral("NHACC"), QStringLiteral("TON_AN_TOAN"), QStringLiteral("SODUDAU")},
@@ -152,12 +156,7 @@ TEST_F(StockCountPictureTest, TheCatalogImportFromTheMenu)
              QStringLiteral("Công ty Hà Nội"), 2.0, 8.0},
             {QStringLiteral("NK9003"), QStringLiteral("Nước mắm Phú Quốc"), QString(), QStringLiteral("Kệ C1"),
              QStringLiteral("Chai"), QStringLiteral("500ml"), QStringLiteral("Khải Hoàn"), QStringLiteral("Gia vị"), 65000.0,
-             QStringLiteral("Công ty Kiên Giang"), 3.0, 12.0}};
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                sheet->setValue(r + 1, c + 1, rows[r][c]);
-        book.Save(file);
-    }
+             QStringLiteral("Công ty Kiên Giang"), 3.0, 12.0}}}});
     TQorCommandInfo info;
     info.ID = info.COMMAND_ID = 115;
     QWidget *form = nullptr;
@@ -181,6 +180,70 @@ TEST_F(StockCountPictureTest, TheCatalogImportFromTheMenu)
     }
     main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblinventory WHERE CODE LIKE 'NK900%'"));
+}
+
+// Stock receipts loaded from a workbook through the main menu's import: the receipt sheet chosen
+// with its store, the record button; two vouchers of the sheet's numbers.
+TEST_F(StockCountPictureTest, ReceiptsFromAWorkbookThroughTheImportMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    Exec(QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME) VALUES (9540, 'KHO94', 'Kho Thủ Đức')"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Phiếu nhập tháng.xlsx"));
+    testsupport::WriteXlsxFile(file, {{QStringLiteral("PHIEUNHAP"), {
+            {QStringLiteral("SOPHIEU"), QStringLiteral("NGAY"), QStringLiteral("MADOITUONG"), QStringLiteral("TENDOITUONG"),
+             QStringLiteral("MAHANGHOA"), QStringLiteral("TENHANGHOA"), QStringLiteral("DVT"), QStringLiteral("SOLUONG"),
+             QStringLiteral("DONGIA"), QStringLiteral("THANHTIEN"), QStringLiteral("GHICHU"), QStringLiteral("MAUSO"),
+             QStringLiteral("KYHIEU")},
+            {QStringLiteral("NK9401"), start.addDays(1), QStringLiteral("NCC9401"), QStringLiteral("Công ty Nông sản Đà Lạt"),
+             QStringLiteral("RAU01"), QStringLiteral("Cải thảo Đà Lạt"), QStringLiteral("Kg"), 40.0, 12000.0, 480000.0, QVariant(),
+             QStringLiteral("01GTKT0/001"), QStringLiteral("DL/26E")},
+            {QStringLiteral("NK9401"), start.addDays(1), QVariant(), QStringLiteral("Công ty Nông sản Đà Lạt"),
+             QStringLiteral("RAU02"), QStringLiteral("Khoai tây Đà Lạt"), QStringLiteral("Kg"), 25.0, 18000.0, 450000.0,
+             QVariant(), QStringLiteral("01GTKT0/001"), QStringLiteral("DL/26E")},
+            {QStringLiteral("NK9402"), start.addDays(2), QVariant(), QStringLiteral("Công ty Nông sản Đà Lạt"), QVariant(),
+             QStringLiteral("Cải thảo Đà Lạt"), QStringLiteral("Kg"), 10.0, 12500.0, 125000.0, QVariant(),
+             QStringLiteral("01GTKT0/001"), QStringLiteral("DL/26E")}}}});
+    QAction *item = main->menuBar()->findChild<QAction *>(QStringLiteral("mnImport"));
+    ASSERT_NE(item, nullptr);
+    const int period = CurrentPeriodID;
+    QString title;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &d) {
+        auto &form = dynamic_cast<TfrmImport &>(d);
+        title = form.windowTitle();
+        form.edtFileRestore->setText(file);
+        form.OpenDBsource(file);
+        form.SetCardImportType(ciImportNote);
+        form.cbCardTypeChange();
+        form.ebtStock->SQLLookup()->SetID(9540);
+        if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+            form.show();
+            QCoreApplication::processEvents();
+            QDir().mkpath(folder);
+            EXPECT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("voucher-import.png"))));
+        }
+        ASSERT_TRUE(form.CardRecord()->RecordButton()->isEnabled());
+        form.CardRecord()->ClickButton(TQorCardRecord::cbtSelect);
+        form.CardRecord()->ClickButton(TQorCardRecord::cbtCancel);
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        item->trigger();
+    }
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_EQ(title, QStringLiteral("NHẬP DỮ LIỆU TỪ TỆP BÊN NGOÀI"));
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(t.x ORDER BY t.x SEPARATOR '/') FROM (SELECT CONCAT_WS(':', h.CODE,"
+                                    " h.ITEMSAMOUNT * 1e0, h.STOCK_ID, COUNT(r.ID)) AS x FROM tblinvoiceheader h JOIN"
+                                    " tblstockreceive r ON r.INVOICEHEADER_ID = h.ID WHERE h.CODE LIKE 'NK940%' GROUP BY h.ID) t"))
+                  .toString(),
+              QStringLiteral("NK9401:930000:9540:2/NK9402:125000:9540:1"));
+    EXPECT_EQ(CurrentPeriodID, period);
+    Exec(QStringLiteral("DELETE r FROM tblstockreceive r JOIN tblinvoiceheader h ON h.ID = r.INVOICEHEADER_ID WHERE h.CODE LIKE"
+                        " 'NK940%'; DELETE FROM tblinvoiceheader WHERE CODE LIKE 'NK940%'; DELETE FROM tblstock WHERE ID = 9540"));
 }
 
 } // namespace

@@ -1,0 +1,177 @@
+// The goods half of the workbook import: numbers and dates of the sheet's cells, the opening data
+// a goods row carries, a new good's conversions between units and the opening voucher.
+#include "stock/QorImportCards.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorMsgBox.h"
+#include "controls/QorSQLLookup.h"
+#include "db/QorDBUtils.h"
+#include "platform/ado/Connection.h"
+#include "platform/core/QorError.h"
+#include "util/QorMessageTypes.h"
+#include "util/SqlGuards.h"
+
+#include <QCheckBox>
+
+namespace {
+
+QString goodsQuoted(const QString &AValue)
+{
+    return u'\'' + SqlEscape(AValue) + u'\'';
+}
+
+// A date text as people type it, or as a workbook writes it.
+QDateTime goodsDateFromText(const QString &AText)
+{
+    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss",
+                               "dd/MM/yyyy HH:mm:ss", "yyyy/MM/dd"}) {
+        const QDateTime date = QDateTime::fromString(AText, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDateTime();
+}
+
+} // namespace
+
+QString TfrmImport::SheetNumber(const QVariantList &ARow, const QString &AHeading, const QString &AEmpty) const
+{
+    const int field = FTable ? FTable->fieldIndex(AHeading) : -1;
+    const QVariant cell = field >= 0 && field < ARow.size() ? ARow.at(field) : QVariant();
+    const QString text = cell.isNull() ? QString() : cell.toString().trimmed();
+    if (text.isEmpty())
+        return AEmpty;
+    TQorDecimal value;
+    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Float)
+        value = TQorDecimal::FromDouble(cell.toDouble());
+    else if (!TQorDecimal::TryParse(text, value))
+        throw qor::Error(QStringLiteral("Cột %1 phải là số: \"%2\".").arg(AHeading, text));
+    return value.ToString();
+}
+
+QDateTime TfrmImport::SheetDate(const QVariantList &ARow, const QString &AHeading) const
+{
+    const int field = FTable ? FTable->fieldIndex(AHeading) : -1;
+    const QVariant cell = field >= 0 && field < ARow.size() ? ARow.at(field) : QVariant();
+    if (cell.isNull() || cell.toString().trimmed().isEmpty())
+        return QDateTime();
+    QDateTime date;
+    if (cell.typeId() == QMetaType::QDateTime || cell.typeId() == QMetaType::QDate)
+        date = cell.toDateTime();
+    else if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong)
+        // A day number of the workbook's calendar.
+        date = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(cell.toDouble() * 86400000.0 + 0.5));
+    else
+        date = goodsDateFromText(cell.toString().trimmed());
+    if (!date.isValid())
+        throw qor::Error(QStringLiteral("Cột %1 phải là ngày: \"%2\".").arg(AHeading, cell.toString().trimmed()));
+    return date;
+}
+
+qint64 TfrmImport::UnitByName(const QString &AName)
+{
+    return CellAssignment(AName, -1, QStringLiteral("UNIT_ID"), ctUnit).ID;
+}
+
+TQorOpeningLine TfrmImport::GoodsOpening(const QVariantList &ARow, qint64 AID, qint64 ALocation, qint64 AJob)
+{
+    TQorOpeningLine line;
+    line.Item = AID;
+    line.Qty = TQorDecimal::Parse(SheetNumber(ARow, QStringLiteral("SODUDAU"), QStringLiteral("0")));
+    line.Price = TQorDecimal::Parse(SheetNumber(ARow, QStringLiteral("DONGIA"), QStringLiteral("0")));
+    line.Location = ALocation;
+    line.Job = AJob;
+    line.HasBatch = FTable->fieldIndex(QStringLiteral("LO_SX")) >= 0;
+    if (line.HasBatch) {
+        line.Batch = CellText(ARow, QStringLiteral("LO_SX"));
+        line.Expiry = SheetDate(ARow, QStringLiteral("HAN_SU_DUNG"));
+    }
+    return line;
+}
+
+QString TfrmImport::GoodsInsertExtras(const QVariantList &ARow)
+{
+    QStringList set{QStringLiteral("COS_ID = %1").arg(ebtCOS_ID->SQLLookup()->ID()), QStringLiteral("KIND_ID = 1"),
+                    QStringLiteral("PURCHASEACCOUNT_ID = 6"), QStringLiteral("COSACCOUNNT_ID = 10"),
+                    QStringLiteral("INCOMEACCOUNT_ID = 9"), QStringLiteral("SALERETURNACCOUNT_ID = 11"),
+                    QStringLiteral("TAX_ID =NULL")};
+    // Prices, stock limits and days reach the statement as numbers, whatever the cell holds.
+    const std::pair<const char *, const char *> numbers[] = {
+        {"GIABAN", "SALEPRICE"}, {"TON_TOI_DA", "MAXRECEIVE"}, {"NGAY_CANH_BAO", "DAYBEFOREXPIRED"}};
+    for (const auto &[heading, column] : numbers)
+        if (const QString value = SheetNumber(ARow, QString::fromLatin1(heading), QString()); !value.isEmpty())
+            set << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+    if (FTable->fieldIndex(QStringLiteral("MA_VACH_NSX")) >= 0) {
+        const QString barcode = CellText(ARow, QStringLiteral("MA_VACH_NSX"));
+        set << QStringLiteral("CODEMAKER = ") + (barcode.isEmpty() ? QStringLiteral("NULL") : goodsQuoted(barcode));
+    }
+    return set.join(u',');
+}
+
+void TfrmImport::WriteUnitConversions(const QVariantList &ARow, qint64 AItem, qint64 APurchaseUnit, const QString &AUnitText)
+{
+    TQorConnection &cnn = *Connection();
+    const auto write = [&](const TQorDecimal &ARate, const QString &AUnit, const QString &AUnit2, qint64 AUnitID,
+                           qint64 AUnit2ID, int AIndex) {
+        const QString name = QString::number(ARate.ToDouble(), 'f', 2) + u'\t' + AUnit + QStringLiteral(" = 1 ") + AUnit2;
+        cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblunitcalc` SET NAME = %1,UNIT_ID = %2,RATE = %3,UNIT2_ID = %4,"
+                                         "ITEM_ID = %5,`INDEX` = %6")
+                              .arg(goodsQuoted(name))
+                              .arg(AUnitID)
+                              .arg(ARate.ToString())
+                              .arg(AUnit2ID)
+                              .arg(AItem)
+                              .arg(AIndex));
+    };
+    const QString tablet = QStringLiteral("viên");
+    const qint64 base = FPackUnits ? FTabletUnit : APurchaseUnit;
+    const QString baseName = FPackUnits ? tablet : AUnitText;
+    write(TQorDecimal(1), baseName, baseName, base, base, 1);
+    if (!FPackUnits)
+        return;
+    const QString perBlister = SheetNumber(ARow, QStringLiteral("VIEN"), QString());
+    if (!perBlister.isEmpty() && TQorDecimal::Parse(perBlister) > TQorDecimal(0)) {
+        const TQorDecimal tablets = TQorDecimal::Parse(perBlister);
+        write(tablets, tablet, QStringLiteral("vỉ"), FTabletUnit, FBlisterUnit, 2);
+        const QString perBox = SheetNumber(ARow, QStringLiteral("VI_LO"), QString());
+        if (!perBox.isEmpty() && TQorDecimal::Parse(perBox) > TQorDecimal(0))
+            write(TQorDecimal::Mul(tablets, TQorDecimal::Parse(perBox)), tablet, QStringLiteral("hộp"), FTabletUnit, FBoxUnit,
+                  3);
+    }
+    const QString perUnit = SheetNumber(ARow, QStringLiteral("HSQD_VIEN"), QString());
+    const QString unitName = CellText(ARow, QStringLiteral("DONVI"));
+    if (!perUnit.isEmpty() && APurchaseUnit != FTabletUnit && APurchaseUnit != FBlisterUnit && APurchaseUnit != FBoxUnit &&
+        !unitName.isEmpty()) {
+        const TQorDecimal rate = TQorDecimal::Parse(perUnit);
+        write(rate > TQorDecimal(0) ? rate : TQorDecimal(1), tablet, unitName, FTabletUnit, APurchaseUnit, 3);
+    }
+}
+
+bool TfrmImport::WriteOpeningVoucher(const QList<TQorOpeningLine> &AGoods)
+{
+    TQorConnection &cnn = *Connection();
+    QList<TQorOpeningLine> lines;
+    for (int i = 0; i < AGoods.size(); ++i) {
+        TQorOpeningLine line = AGoods.at(i);
+        if (line.Item <= 0 || line.Qty.IsZero())
+            continue;
+        const auto good = ExecuteOrRaise(cnn, QStringLiteral("SELECT NAME, PURCHASEUNIT_ID FROM `tblinventory` WHERE ID = %1")
+                                                  .arg(line.Item));
+        if (good->Eof())
+            continue;
+        // Line numbers follow the goods' places on the sheet.
+        line.Line = i + 1;
+        line.Name = good->Fields(0).AsString();
+        line.Unit = good->Fields(1).AsInteger();
+        lines << line;
+    }
+    if (lines.isEmpty())
+        return false;
+    const qint64 stock = ebtStock->SQLLookup()->ID();
+    const QString stockName =
+        GetSqlValue(cnn, QStringLiteral("SELECT NAME FROM `tblstock` WHERE ID = %1").arg(stock)).toString().trimmed();
+    WriteOpeningStockVoucher(cnn, CardDetails(), stock, stockName, lines);
+    MsgBox(QStringLiteral("Đã tạo số dư đầu của kho thành công!"), MsgType::kInformation);
+    return true;
+}
