@@ -12,6 +12,7 @@
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/charts/QorChartReports.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorSalesJobReportForms.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
@@ -34,6 +35,7 @@ void RegisterModuleForms()
     RegisterConvertXlRpt();
     RegisterStockReportForms();
     RegisterFinancialReportForms();
+    RegisterSalesJobReportForms();
     RegisterFinanceReportRunners();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();

@@ -1,6 +1,6 @@
 // Revenue, expense and profit per job over February 2025, from journal and stock lines whose
 // accounts' categories fall in the revenue, expense and internal-transfer statement groups.
-#include "../stock/StockReportFixture.h"
+#include "SalesJobFixture.h"
 
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sales/QorJobReports.h"
@@ -10,72 +10,13 @@ namespace {
 
 constexpr int J1 = 701, J2 = 702;
 
-class JobReportsTest : public StockReportFixture
+class JobReportsTest : public SalesJobFixture
 {
 public:
     static void SetUpTestSuite()
     {
         StockReportFixture::SetUpTestSuite();
-        // Statement groups: 632 (category 17) cost of sales, 642 (category 6) expenses, 1388
-        // (category 13) an internal transfer.
-        Exec(QStringLiteral("INSERT IGNORE INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (5, 'Giá vốn', 0), "
-                            "(6, 'Chi phí', 0), (7, 'Nội bộ', 0)"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 5 WHERE ID = 17"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 6 WHERE ID = 6"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 7 WHERE ID = 13"));
-        Exec(QStringLiteral("INSERT INTO tbljobcat (ID, NAME) VALUES (71, 'Công trình xây dựng')"));
-        Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME, JOBCAT_ID) VALUES (701, 'J1', 'Nhà kho', 71), "
-                            "(702, 'J2', 'Nhà kho', 71)"));
-        AddItem(31, QStringLiteral("XM"), QStringLiteral("Xi măng"));
-        AddVoucher(95, QStringLiteral("2025-02-10"));
-        const struct
-        {
-            int debit, credit;
-            const char *amount;
-            int job;
-        } lines[] = {
-            {3, 9, "5000000", J1},  // revenue
-            {9, 3, "200000", J1},   // revenue given back
-            {8, 1, "700000", J1},   // expense
-            {1, 8, "100000", J1},   // expense given back
-            {13, 9, "999", J1},     // an internal transfer: left out
-            {3, 9, "300", J2},      // the other job of the same name
-            {3, 9, "777", 0},       // no job: never listed
-        };
-        for (const auto &l : lines)
-            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
-                                "JOB_ID) VALUES (95, %1, %2, %3, %4)")
-                     .arg(QString::fromLatin1(l.amount))
-                     .arg(l.debit)
-                     .arg(l.credit)
-                     .arg(l.job ? QString::number(l.job) : QStringLiteral("NULL")));
-        // Goods issued to J1 at a cost of 1,500,000.
-        AddLine(951, 95, 31, Kind::Issue, QStringLiteral("1"), QStringLiteral("1500000"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET JOB_ID = 701 WHERE ID = 951"));
-        // Sand to the jobs in March, between the goods account 1561 (6), its sibling 1562 (7) and
-        // the expenses 642 (8).
-        AddItem(32, QStringLiteral("CV"), QStringLiteral("Cát vàng"));
-        AddVoucher(98, QStringLiteral("2025-03-05"));
-        const struct
-        {
-            int id, debit, credit;
-            const char *qty, *cost;
-            int job;
-        } sand[] = {
-            {952, 8, 6, "3", "100", J1},  // issued
-            {953, 6, 8, "1", "100", J1},  // returned
-            {954, 7, 6, "5", "100", J1},  // moved between goods accounts: neither
-            {955, 8, 6, "2", "50", J2},   // issued to the other job of the name
-        };
-        for (const auto &l : sand)
-            Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
-                                "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID) VALUES (%1, 98, 32, 1, %2, %3, %2 * %3, 6, %4, "
-                                "%5, %6)")
-                     .arg(l.id)
-                     .arg(QString::fromLatin1(l.qty), QString::fromLatin1(l.cost))
-                     .arg(l.debit)
-                     .arg(l.credit)
-                     .arg(l.job));
+        SeedJobs();
     }
 };
 
