@@ -83,6 +83,16 @@ const Kind::Lookup JobStocks{ctStock, u"Kho/CH:", u"(Tên kho/cửa hàng)", &Va
 const Kind::Lookup JobDepartments{ctDepartment, u"Bộ phận:", u"(Tên bộ phận)", &Vars::Dep};
 const Kind::Lookup JobsChosen{ctJob, u"Vụ việc/CT:", u"(Tên vụ việc, công trình)", &Vars::Job};
 
+// The voucher columns the job details and the goods-by-job details begin with, then ARest.
+std::vector<Kind::Column> JobVoucherColumns(std::initializer_list<Kind::Column> ARest)
+{
+    std::vector<Kind::Column> columns{{1, u"ID", 0, 0},          {2, u"STT", 60, 'c'},         {3, u"ID_TEM", 0, 'c'},
+                                      {4, u"NGÀY CT", 90, 'c'},   {5, u"SỐ CT", 90, 'c'},       {6, u"DIỄN GIẢI", 130, 'l'},
+                                      {7, u"ĐỐI TƯỢNG", 130, 'l'}, {8, u"TÊN VỤ VIỆC/CT", 130, 'l'}};
+    columns.insert(columns.end(), ARest);
+    return columns;
+}
+
 const Kind SaleTotalKind{
     u"TỔNG HỢP DOANH THU",
     ctInventory,
@@ -180,18 +190,7 @@ const Kind JobDetailsKind{
     {9, 10},
     {9, 10},
     {},
-    {{1, u"ID", 0, 0},
-     {2, u"STT", 60, 'c'},
-     {3, u"ID_TEM", 0, 'c'},
-     {4, u"NGÀY CT", 90, 'c'},
-     {5, u"SỐ CT", 90, 'c'},
-     {6, u"DIỄN GIẢI", 130, 'l'},
-     {7, u"ĐỐI TƯỢNG", 130, 'l'},
-     {8, u"TÊN VỤ VIỆC/CT", 130, 'l'},
-     {9, u"DOANH THU", 120, 'r'},
-     {10, u"CHI PHÍ", 120, 'r'},
-     {11, nullptr, 0, 0},
-     {12, nullptr, 0, 0}},
+    JobVoucherColumns({{9, u"DOANH THU", 120, 'r'}, {10, u"CHI PHÍ", 120, 'r'}, {11, nullptr, 0, 0}, {12, nullptr, 0, 0}}),
     6,
     {},
     {{9, 9, SalesJobCornsilk}, {10, 10, SalesJobGreen}},
@@ -244,20 +243,12 @@ const Kind JobWithInventoryDetailsKind{
     {10, 11, 12, 13},
     {10, 11, 12, 13},
     {10, 12},
-    {{1, u"ID", 0, 0},
-     {2, u"STT", 60, 'c'},
-     {3, u"ID_TEM", 0, 'c'},
-     {4, u"NGÀY CT", 90, 'c'},
-     {5, u"SỐ CT", 90, 'c'},
-     {6, u"DIỄN GIẢI", 130, 'l'},
-     {7, u"ĐỐI TƯỢNG", 130, 'l'},
-     {8, u"TÊN VỤ VIỆC/CT", 130, 'l'},
-     {9, u"TÊN VT/HH", 130, 'l'},
-     {10, u"SLG XUẤT", 100, 'c'},
-     {11, u"G. TRỊ XUẤT", 120, 'r'},
-     {12, u"SLG NHẬP LẠI", 100, 'c'},
-     {13, u"G. TRỊ NHẬP LẠI", 120, 'r'},
-     {14, nullptr, 0, 0}},
+    JobVoucherColumns({{9, u"TÊN VT/HH", 130, 'l'},
+                       {10, u"SLG XUẤT", 100, 'c'},
+                       {11, u"G. TRỊ XUẤT", 120, 'r'},
+                       {12, u"SLG NHẬP LẠI", 100, 'c'},
+                       {13, u"G. TRỊ NHẬP LẠI", 120, 'r'},
+                       {14, nullptr, 0, 0}}),
     6,
     {},
     {{10, 11, SalesJobCornsilk}, {12, 13, SalesJobGreen}},

@@ -2,6 +2,7 @@
 // equal the sums of their details, the figures a person works out per job and per goods item
 // issued to a job, and a totals row opening its details (made once, then reused and refilled).
 #include "reports/engine/sales/SalesJobFixture.h"
+#include "GridReportFixture.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
@@ -18,12 +19,12 @@
 namespace qortest {
 namespace {
 
-class SalesJobGridReports : public SalesJobFixture
+class SalesJobGridReports : public GridReportFixture<SalesJobFixture>
 {
 public:
     static void SetUpTestSuite()
     {
-        SalesJobFixture::SetUpTestSuite();
+        GridReportFixture::SetUpTestSuite();
         RegisterReportForms();
         RegisterStockReportForms();
         RegisterSalesJobReportForms();
@@ -32,33 +33,17 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        SalesJobFixture::SetUp();
-        sinkInUse = std::make_unique<ui::ScopedMessageSink>(sink);
-    }
     void TearDown() override
     {
-        sinkInUse.reset();
         TfrmQorSalesJobReportForm::CommandOpener = {};
-        SalesJobFixture::TearDown();
+        GridReportFixture::TearDown();
     }
 
     template <class F>
     std::unique_ptr<F> open(int ACommand, const QDate &AFrom, const QDate &ATo)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = ACommand;
-        d.CommandInfo.COMMANDTYPE_ID = 1;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        form->construct(nullptr, d, &Cnn());
-        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
-        chooser->SetChoiceDateType(cdtDate);
-        chooser->SetBeginDate(AFrom);
-        chooser->SetEndDate(ATo);
-        form->TransCard->DoRefresh();
+        auto form = GridReportFixture::open<F>(ACommand);
+        choosePeriod(*form, AFrom, ATo);
         return form;
     }
 
@@ -81,14 +66,6 @@ protected:
         };
     }
 
-    static QStringList column(TfrmQorReportCustomForm &AForm, int ACol)
-    {
-        QStringList out;
-        for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r)
-            out << TQorDecimal::FromVariant(AForm.grd->CellValue(ACol, r)).ToString();
-        return out;
-    }
-
     static void drillFrom(TfrmQorReportCustomForm &AForm, int ARow)
     {
         AForm.grd->SetRow(AForm.grd->FixedRows() + ARow);
@@ -96,9 +73,6 @@ protected:
     }
 
     static double number(const QString &AText) { return ReadGridNumber(AText, nullptr); }
-
-    ui::RecordingMessageSink sink;
-    std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
 };
 
 const QDate kFeb1(2025, 2, 1), kFeb28(2025, 2, 28), kMar31(2025, 3, 31);
