@@ -6,7 +6,10 @@
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorTransCard.h"
+#include "reports/engine/sales/QorItemJobCrossReport.h"
 #include "reports/engine/sales/QorJobReports.h"
+#include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportOptions.h"
 #include "reports/engine/sales/QorSaleReports.h"
 #include "shell/QorMainForm.h"
 #include "util/QorFormat.h"
@@ -481,8 +484,25 @@ void TQorJobWithInventoryDetailsReportForm::DoUpdateCalc()
     SetBalanceEdit(edtTCCO, ColumnSum(11) - ColumnSum(13), SalesJobMoneyDecimals());
 }
 
+namespace {
+
+// The goods-by-job cross table asks for its jobs through the job lookup of the report dialog it
+// was asked for from.
+void ChooseItemJobCrossJobs(TfrmQorForm *AOwner, TQorCardDetails &AJob)
+{
+    auto *dialog = qobject_cast<TfrmReportOptions *>(AOwner);
+    TfrmFilterBuilder *filter = dialog ? dialog->FilterForm() : nullptr;
+    if (!filter || !filter->ebtJob)
+        return;
+    filter->ebtJob->SQLLookup()->Execute(dialog->window(), QString(), true);
+    AJob = filter->ebtJob->CardDetails();
+}
+
+} // namespace
+
 void RegisterSalesJobReportForms()
 {
+    ItemJobCrossJobChooser = ChooseItemJobCrossJobs;
     RegisterFormClass(&TQorSaleTotalReportForm::staticMetaObject);
     RegisterFormClass(&TQorSaleDetailReportForm::staticMetaObject);
     RegisterFormClass(&TQorJobTotalReportForm::staticMetaObject);

@@ -2,8 +2,12 @@
 // accounts' categories fall in the revenue, expense and internal-transfer statement groups.
 #include "SalesJobFixture.h"
 
+#include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/sales/QorItemJobCrossReport.h"
 #include "reports/engine/sales/QorJobReports.h"
+#include "framework/QorForm.h"
 
 namespace qortest {
 namespace {
@@ -101,6 +105,133 @@ TEST_F(JobReportsTest, GoodsIssuedToAndReturnedFromEachJob)
     }
     EXPECT_EQ(shown.vars.value(QStringLiteral("INVENTORY")).toString(), QStringLiteral("Vụ việc: Nhà kho 'A'"));
     EXPECT_EQ(shown.vars.value(QStringLiteral("STOCK")).toString(), QStringLiteral("Kho: Kho chính"));
+}
+
+// Goods leaving the goods accounts to each job in February and March as a cross table: a row per
+// goods item by name, a column per job (two jobs of one name are two columns), the totals of each;
+// printed, the job names head the columns.
+TEST_F(JobReportsTest, GoodsIssuedToJobsAsACrossTable)
+{
+    TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
+    v.Date2 = Day(QStringLiteral("2025-03-31"));
+    std::unique_ptr<dac::DataSet> raw = OpenReportQuery(Cnn(), GetItemJobCrossSQL(v, false));
+    EXPECT_EQ(raw->FieldNames(), (QStringList{"ID", "ROW", "ID_1", "INVENTORY", "JOB", "TOTAL", "JOB_ID", "JOB_ORDER"}));
+    ASSERT_EQ(raw->RecordCount(), 3);
+
+    Shown shown = Preview(v);
+    ASSERT_EQ(shown.rows.RecordCount(), 2);
+    EXPECT_EQ(shown.rows.FieldNames(), (QStringList{"ROW", "ID", "INVENTORY", "J0", "J1", "TOTAL"}));
+    // Sand: 3 × 100 issued and 5 × 100 moved to the other goods account for J1, 2 × 50 for J2
+    // (what comes back is not issued); cement 1,500,000 for J1.
+    const struct
+    {
+        const char *goods, *j1, *j2, *total;
+    } rows[] = {{"Cát vàng", "800", "100", "900"}, {"Xi măng", "1500000", "0", "1500000"}};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(shown.rows, r, "ROW"), QString::number(r + 1));
+        EXPECT_EQ(Cell(shown.rows, r, "INVENTORY"), QString::fromUtf8(rows[r].goods));
+        EXPECT_EQ(Cell(shown.rows, r, "J0"), rows[r].j1);
+        EXPECT_EQ(Cell(shown.rows, r, "J1"), rows[r].j2);
+        EXPECT_EQ(Cell(shown.rows, r, "TOTAL"), rows[r].total);
+    }
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB0")).toString(), QStringLiteral("Nhà kho"));
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB1")).toString(), QStringLiteral("Nhà kho"));
+
+    const QString text = PrintToPdf(v, QStringLiteral("item-job-cross"));
+    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.900"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Hàng trả lại"))) << "the sales page stays out";
+
+    // The sales totals on the same template still print their own page alone.
+    const QString sales = PrintToPdf(Report(166, QStringLiteral("QorTHHH-VV.fr3")), QStringLiteral("item-job-cross-sales"));
+    EXPECT_TRUE(sales.contains(QStringLiteral("Hàng trả lại")));
+    EXPECT_FALSE(sales.contains(QStringLiteral("Tên hàng hóa")));
+}
+
+// More jobs than fit across a page: the columns go on as many copies of the cross page as they
+// need, the total after the last job only; a template without its cross page is refused by name.
+TEST_F(JobReportsTest, CrossTableColumnsBeyondOnePageGoOnFurtherPages)
+{
+    const struct
+    {
+        int jobs;
+        std::vector<int> perPage;
+    } cases[] = {{0, {0}}, {6, {6}}, {14, {6, 6, 2}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.jobs);
+        rpt::Report report;
+        report.LoadFromFile(QStringLiteral(QOR_REPORT_TEMPLATES "/QorTHHH-VV.fr3"));
+        QStringList names;
+        for (int k = 0; k < c.jobs; ++k)
+            names << QStringLiteral("Vụ việc %1").arg(k + 1);
+        LayOutItemJobCross(report, names);
+        std::vector<int> perPage;
+        int totals = 0;
+        for (const auto &page : report.Pages()) {
+            if (!page->visible)
+                continue;
+            int jobs = 0;
+            for (const auto &band : page->bands)
+                for (const auto &object : band->objects) {
+                    jobs += object->name.startsWith(QStringLiteral("CrossJobCell"));
+                    totals += object->name == QStringLiteral("CrossTotalCell");
+                }
+            perPage.push_back(jobs);
+        }
+        EXPECT_EQ(perPage, c.perPage);
+        EXPECT_EQ(totals, 1);
+        EXPECT_FALSE(report.FindPage(QStringLiteral("Page1"))->visible);
+    }
+
+    rpt::Report bare;
+    bare.LoadFromText(QStringLiteral("<QorReport version=\"1\"><Page name=\"Page1\"/></QorReport>"), QString(),
+                      QStringLiteral("BARE.fr3"));
+    try {
+        LayOutItemJobCross(bare, {QStringLiteral("A")});
+        ADD_FAILURE() << "a template without the cross page";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("thiếu trang \"PageCross\""))) << e.what();
+    }
+}
+
+// Asked for from a form with no job or more than 30 chosen, the report lets the user choose first
+// and runs with the choice; with a few chosen, or from nowhere, it runs with what it was given.
+TEST_F(JobReportsTest, CrossTableAsksForTheJobsWhenNoneOrTooManyAreChosen)
+{
+    TfrmQorForm owner;
+    int asked = 0;
+    ItemJobCrossJobChooser = [&](TfrmQorForm *, TQorCardDetails &AJob) {
+        ++asked;
+        AJob.ListIDs = QStringLiteral("702");
+        AJob.ID = 702;
+        AJob.CountChecked = 1;
+    };
+    const struct
+    {
+        int checked;
+        bool fromAForm;
+        int asked, columns;
+    } cases[] = {{0, true, 1, 1}, {31, true, 1, 1}, {31, false, 0, 2}, {2, true, 0, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << (c.fromAForm ? " from a form" : ""));
+        asked = 0;
+        TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
+        v.Date2 = Day(QStringLiteral("2025-03-31"));
+        v.Job.CountChecked = c.checked;
+        LoadReportInfo(Cnn(), v);
+        ui::ScriptedModalRunner runner;
+        int columns = -1;
+        runner.then([&](QDialog &dialog) {
+            columns = int(module->frxDBDataset.DataSet->FieldNames().size()) - 4;
+            dialog.done(0);
+        });
+        ui::ScopedModalRunner scope(runner);
+        RunItemJobCrossReport(c.fromAForm ? &owner : nullptr, v, false);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(columns, c.columns);
+    }
+    ItemJobCrossJobChooser = {};
 }
 
 } // namespace
