@@ -9,6 +9,7 @@
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "util/QorDecimal.h"
+#include "util/SqlGuards.h"
 
 #include <QHash>
 
@@ -205,7 +206,11 @@ void LayOutItemJobCross(rpt::Report &AReport, const QStringList &AJobNames)
 void RunItemJobCrossReport(TfrmQorForm *AOwner, const TQorReportVars &AVars, bool AReceipt)
 {
     TQorReportVars vars = AVars;
-    if (AOwner && ItemJobCrossJobChooser && (vars.Job.CountChecked == 0 || vars.Job.CountChecked > 30))
+    // Jobs put into the dialog's lookup by their IDs (as the dialog restores them) are chosen even
+    // though nobody ticked them in the list.
+    const QString ids = SqlIdList(vars.Job.ListIDs);
+    const int chosen = std::max(vars.Job.CountChecked, ids.isEmpty() ? 0 : int(ids.count(u',')) + 1);
+    if (AOwner && ItemJobCrossJobChooser && (chosen == 0 || chosen > 30))
         ItemJobCrossJobChooser(AOwner, vars.Job);
     TRptMod &module = *RptMod;
     TReportRun run(module);

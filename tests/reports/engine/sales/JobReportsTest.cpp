@@ -207,18 +207,22 @@ TEST_F(JobReportsTest, CrossTableAsksForTheJobsWhenNoneOrTooManyAreChosen)
         AJob.ID = 702;
         AJob.CountChecked = 1;
     };
+    // Jobs count as chosen when ticked or when their IDs stand in the lookup.
     const struct
     {
         int checked;
+        const char *ids;
         bool fromAForm;
         int asked, columns;
-    } cases[] = {{0, true, 1, 1}, {31, true, 1, 1}, {31, false, 0, 2}, {2, true, 0, 2}};
+    } cases[] = {{0, "", true, 1, 1}, {31, "", true, 1, 1}, {31, "", false, 0, 2}, {2, "701,702", true, 0, 2},
+                 {0, "701,702", true, 0, 2}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.checked << (c.fromAForm ? " from a form" : ""));
+        SCOPED_TRACE(testing::Message() << c.checked << " " << c.ids << (c.fromAForm ? " from a form" : ""));
         asked = 0;
         TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
         v.Date2 = Day(QStringLiteral("2025-03-31"));
         v.Job.CountChecked = c.checked;
+        v.Job.ListIDs = QString::fromLatin1(c.ids);
         LoadReportInfo(Cnn(), v);
         ui::ScriptedModalRunner runner;
         int columns = -1;
