@@ -67,10 +67,14 @@ protected:
 
     // Prints from the dialog, hands the preview to AInspect while it is open, and pictures it as
     // APicture when QOR_SHOT_DIR names a folder; one preview and no message.
-    void previewFromDialog(TfrmReportOptions &ADialog, const QString &APicture, const std::function<void()> &AInspect)
+    // AFirst, when given, answers a dialog that opens before the preview.
+    void previewFromDialog(TfrmReportOptions &ADialog, const QString &APicture, const std::function<void()> &AInspect,
+                           const std::function<void(QDialog &)> &AFirst = {})
     {
         const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
         ui::ScriptedModalRunner runner;
+        if (AFirst)
+            runner.then(AFirst);
         runner.then([&](QDialog &preview) {
             AInspect();
             if (!shots.isEmpty()) {
@@ -86,7 +90,7 @@ protected:
             sink.clear();
             ADialog.cmdPrint->click();
         }
-        EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
+        EXPECT_EQ(runner.opened(), AFirst ? 2 : 1) << runner.problems().join(u'\n').toStdString();
         EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     }
 
@@ -254,36 +258,23 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
         dialog->FilterForm()->ebtJob->SQLLookup()->SetListIDs(QString::fromLatin1(c.jobs));
         dialog->FilterForm()->QorChoiceDate1->SetBeginDate(day);
         dialog->FilterForm()->QorChoiceDate1->SetEndDate(day);
-        ui::ScriptedModalRunner runner;
         int lookups = 0;
         QStringList columns, goods;
-        if (c.lookups)
-            runner.then([&](QDialog &lookup) {
-                ++lookups;
-                lookup.done(0);
-            });
-        runner.then([&](QDialog &preview) {
-            for (int k = 0; module->rpt.HasVariable(QStringLiteral("JOB%1").arg(k)); ++k)
-                columns << module->rpt.VariableValue(QStringLiteral("JOB%1").arg(k)).toString();
-            dac::DataSet &data = *module->frxDBDataset.DataSet;
-            for (data.First(); !data.Eof(); data.Next())
-                goods << data.FieldByName(QStringLiteral("INVENTORY")).AsString() + u' '
-                         + data.FieldByName(QStringLiteral("TOTAL")).AsString();
-            const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
-            if (!shots.isEmpty() && !c.lookups) {
-                QDir().mkpath(shots);
-                preview.resize(1200, 760);
-                QCoreApplication::processEvents();
-                EXPECT_TRUE(preview.grab().save(QDir(shots).filePath(QStringLiteral("goods-by-job-cross.png"))));
-            }
-            preview.done(0);
-        });
-        {
-            ui::ScopedModalRunner inUse(runner);
-            sink.clear();
-            dialog->cmdPrint->click();
-        }
-        EXPECT_EQ(runner.opened(), 1 + c.lookups) << runner.problems().join(u'\n').toStdString();
+        const auto closeLookup = [&](QDialog &lookup) {
+            ++lookups;
+            lookup.done(0);
+        };
+        previewFromDialog(
+            *dialog, c.lookups ? QStringLiteral("goods-by-job-cross-all.png") : QStringLiteral("goods-by-job-cross.png"),
+            [&] {
+                for (int k = 0; module->rpt.HasVariable(QStringLiteral("JOB%1").arg(k)); ++k)
+                    columns << module->rpt.VariableValue(QStringLiteral("JOB%1").arg(k)).toString();
+                dac::DataSet &data = *module->frxDBDataset.DataSet;
+                for (data.First(); !data.Eof(); data.Next())
+                    goods << data.FieldByName(QStringLiteral("INVENTORY")).AsString() + u' '
+                             + data.FieldByName(QStringLiteral("TOTAL")).AsString();
+            },
+            c.lookups ? std::function<void(QDialog &)>(closeLookup) : std::function<void(QDialog &)>());
         EXPECT_EQ(lookups, c.lookups);
         EXPECT_EQ(columns, c.columns);
         EXPECT_EQ(goods, (QStringList{"Thép cuộn Hòa Phát 3000000", "Xi măng Hà Tiên 1330000"}));
