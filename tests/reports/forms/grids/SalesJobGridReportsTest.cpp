@@ -232,5 +232,30 @@ TEST_F(SalesJobGridReports, ColumnsColoursAndBoldStandWhereTheFiguresAre)
     }
 }
 
+// Every one of the six grids over its whole filters: the period lists rows without a message, and
+// the same period reversed lists none, without a message either.
+TEST_F(SalesJobGridReports, AReversedPeriodListsNothing)
+{
+    const struct
+    {
+        int command;
+        std::function<std::unique_ptr<TfrmQorSalesJobReportForm>(const QDate &, const QDate &)> make;
+    } forms[] = {
+        {166, [this](const QDate &a, const QDate &b) { return open<TQorSaleTotalReportForm>(166, a, b); }},
+        {165, [this](const QDate &a, const QDate &b) { return open<TQorSaleDetailReportForm>(165, a, b); }},
+        {103, [this](const QDate &a, const QDate &b) { return open<TQorJobTotalReportForm>(103, a, b); }},
+        {242, [this](const QDate &a, const QDate &b) { return open<TQorJobDetailsReportForm>(242, a, b); }},
+        {137, [this](const QDate &a, const QDate &b) { return open<TQorJobWithInventoryTotalReportForm>(137, a, b); }},
+        {243, [this](const QDate &a, const QDate &b) { return open<TQorJobWithInventoryDetailsReportForm>(243, a, b); }},
+    };
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.command);
+        sink.clear();
+        EXPECT_GT(f.make(kFeb1, kMar31)->grd->DataRowCount(), 0);
+        EXPECT_EQ(f.make(kMar31, kFeb1)->grd->DataRowCount(), 0);
+        EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace qortest
