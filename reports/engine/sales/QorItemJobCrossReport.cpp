@@ -84,7 +84,12 @@ void LayOutCrossPage(rpt::Page &APage, int AFirst, int ACount, bool ATotals, con
 
 QString GetItemJobCrossSQL(const TQorReportVars &AVars, bool AReceipt)
 {
-    const QString side = GetInventoryAccountCatFilter(AReceipt ? QStringLiteral("dr.ACCOUNTCAT_ID") : QStringLiteral("cr.ACCOUNTCAT_ID"));
+    // Goods leave (or enter) the goods accounts; a move from one goods account to another is
+    // neither, as in the goods-by-job totals (a line without the other account still counts).
+    const QString goodsDebit = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
+    const QString goodsCredit = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    const QString side = AReceipt ? goodsDebit + QStringLiteral(" AND NOT COALESCE(") + goodsCredit + QStringLiteral(", FALSE)")
+                                  : goodsCredit + QStringLiteral(" AND NOT COALESCE(") + goodsDebit + QStringLiteral(", FALSE)");
     // Rows are a goods item and a job by their IDs (two jobs of one name are two columns); goods
     // that reach no job are not goods of a job. The jobs' order across the table comes with the
     // rows (JOB_ORDER), by the server's collation.

@@ -121,12 +121,12 @@ TEST_F(JobReportsTest, GoodsIssuedToJobsAsACrossTable)
     Shown shown = Preview(v);
     ASSERT_EQ(shown.rows.RecordCount(), 2);
     EXPECT_EQ(shown.rows.FieldNames(), (QStringList{"ROW", "ID", "INVENTORY", "J0", "J1", "TOTAL"}));
-    // Sand: 3 × 100 issued and 5 × 100 moved to the other goods account for J1, 2 × 50 for J2
-    // (what comes back is not issued); cement 1,500,000 for J1.
+    // Sand: 3 × 100 issued to J1 (what comes back, and what moves to the other goods account, is
+    // not issued), 2 × 50 to J2; cement 1,500,000 to J1.
     const struct
     {
         const char *goods, *j1, *j2, *total;
-    } rows[] = {{"Cát vàng", "800", "100", "900"}, {"Xi măng", "1500000", "0", "1500000"}};
+    } rows[] = {{"Cát vàng", "300", "100", "400"}, {"Xi măng", "1500000", "0", "1500000"}};
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(Cell(shown.rows, r, "ROW"), QString::number(r + 1));
@@ -139,7 +139,7 @@ TEST_F(JobReportsTest, GoodsIssuedToJobsAsACrossTable)
     EXPECT_EQ(shown.vars.value(QStringLiteral("JOB1")).toString(), QStringLiteral("Nhà kho"));
 
     const QString text = PrintToPdf(v, QStringLiteral("item-job-cross"));
-    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.900"})
+    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.400"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Hàng trả lại"))) << "the sales page stays out";
 
