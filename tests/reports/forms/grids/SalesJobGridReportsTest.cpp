@@ -232,8 +232,8 @@ TEST_F(SalesJobGridReports, ColumnsColoursAndBoldStandWhereTheFiguresAre)
     }
 }
 
-// Every one of the six grids over its whole filters: the period lists rows without a message, and
-// the same period reversed lists none, without a message either.
+// Every one of the six grids: the period lists rows without a message; the same period reversed,
+// or a stock or an object chosen that no line has, lists none, without a message either.
 TEST_F(SalesJobGridReports, AReversedPeriodListsNothing)
 {
     const struct
@@ -251,8 +251,15 @@ TEST_F(SalesJobGridReports, AReversedPeriodListsNothing)
     for (const auto &f : forms) {
         SCOPED_TRACE(f.command);
         sink.clear();
-        EXPECT_GT(f.make(kFeb1, kMar31)->grd->DataRowCount(), 0);
+        auto form = f.make(kFeb1, kMar31);
+        EXPECT_GT(form->grd->DataRowCount(), 0);
         EXPECT_EQ(f.make(kMar31, kFeb1)->grd->DataRowCount(), 0);
+        for (TQorEditBtn *edit : {form->ebtAccount, form->ebtObject}) {
+            edit->SQLLookup()->SetListIDs(QStringLiteral("999999"));
+            form->TransCard->DoRefresh();
+            EXPECT_EQ(form->grd->DataRowCount(), 0) << edit->objectName().toStdString();
+            edit->SQLLookup()->SetListIDs(QString());
+        }
         EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
     }
 }
