@@ -14,6 +14,7 @@
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorFinancialTotalReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
+#include "reports/forms/grids/QorSalesJobReportForms.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "sales/QorSalesLists.h"
 #include "sales/QorStockOrder.h"
@@ -38,6 +39,7 @@ void RegisterModuleForms()
     RegisterFinancialReportForms();
     RegisterFinancialTotalReportForms();
     RegisterSalesGroupDetailsReportForms();
+    RegisterSalesJobReportForms();
     RegisterFinanceReportRunners();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();

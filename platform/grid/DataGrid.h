@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 
@@ -248,6 +249,8 @@ public:
     QString FloatFormat = QStringLiteral("%2.2n");
     std::function<QString(const QString &format, double value)> FloatFormatter;
     QColor SelectionColor = QColor(0x33, 0x99, 0xff);
+    // Data cells of these columns are drawn in bold.
+    QSet<int> BoldColumns;
 
     // --- cell editing ------------------------------------------------------------------------------
     // The one column whose data cells are edited in place with a whole-number spin box (a double

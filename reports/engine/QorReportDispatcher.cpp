@@ -7,6 +7,7 @@
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorItemJobCrossReport.h"
 #include "reports/engine/sales/QorJobReports.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "reports/engine/sales/QorSaleReports.h"
@@ -80,6 +81,8 @@ void AddSalesReportRunners(QHash<QString, TReportRunner> &runners)
                    [](TfrmQorForm *, const TQorReportVars &v, int mode, int) { RunSaleTotalReport(v, mode != 0); });
     runners.insert(QStringLiteral("RunJobTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobTotalReport(v); });
+    runners.insert(QStringLiteral("RunItemJobCrossReport"),
+                   [](TfrmQorForm *owner, const TQorReportVars &v, int mode, int) { RunItemJobCrossReport(owner, v, mode != 0); });
     runners.insert(QStringLiteral("RunJobWithInventoryTotalReport"),
                    [](TfrmQorForm *, const TQorReportVars &v, int, int) { RunJobWithInventoryTotalReport(v); });
     runners.insert(QStringLiteral("RunSalesGroupDetailsReport"),

@@ -76,7 +76,8 @@ public:
     PreparedReport Run()
     {
         for (const auto &page : m_report.Pages())
-            RunPage(*page);
+            if (page->visible)
+                RunPage(*page);
         return std::move(m_out);
     }
 

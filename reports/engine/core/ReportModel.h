@@ -146,6 +146,8 @@ public:
     QSizeF paperMm{210, 297};
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10; // mm
     bool landscape = false;
+    // A page left out of the printed report: a layout a runner shows instead of another.
+    bool visible = true;
     std::vector<std::unique_ptr<Band>> bands;
 
     QSizeF PaperSize() const { return landscape ? paperMm.transposed() : paperMm; }

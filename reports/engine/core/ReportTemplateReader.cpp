@@ -180,6 +180,7 @@ private:
         page->name = TemplateText(a, "name");
         page->paperMm = QSizeF(Number(a, "width", 210), Number(a, "height", 297));
         page->landscape = TemplateText(a, "orientation") == QLatin1String("landscape");
+        page->visible = Flag(a, "visible", true);
         const QStringList margins = TemplateText(a, "margins").split(u',', Qt::SkipEmptyParts);
         if (margins.size() == 4) {
             page->marginLeft = margins[0].toDouble();

@@ -109,17 +109,38 @@ QString GetJobDetailsSQL(const TQorReportVars &AVars)
         + text + QStringLiteral(") d") + CrLf + QStringLiteral("ORDER BY STT");
 }
 
-QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars)
+namespace {
+
+// What the goods-by-job reports share: the quantity, the rules of an issue to a job and of a
+// return from it, and the stock lines of jobs within the filters.
+struct JobGoodsParts
 {
-    const QString qty = AVars.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
-                                                                                       : QStringLiteral("PD.QTY");
+    QString qty, issued, returned, from, where;
+};
+
+JobGoodsParts MakeJobGoodsParts(const TQorReportVars &AVars)
+{
+    JobGoodsParts p;
+    p.qty = AVars.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY") : QStringLiteral("PD.QTY");
     // Goods accounts sit in the asset group (1) too: a move between two goods accounts is
     // neither an issue nor a return.
     const QString goodsDebit = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
     const QString goodsCredit = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
-    const QString issued = QStringLiteral("catdr.ACCOUNTCAT_QD_ID IN(5,6,1) AND ") + goodsCredit + QStringLiteral(" AND NOT ")
-        + goodsDebit;
-    const QString returned = goodsDebit + QStringLiteral(" AND catcr.ACCOUNTCAT_QD_ID IN(5,6,1) AND NOT ") + goodsCredit;
+    p.issued = QStringLiteral("catdr.ACCOUNTCAT_QD_ID IN(5,6,1) AND ") + goodsCredit + QStringLiteral(" AND NOT ") + goodsDebit;
+    p.returned = goodsDebit + QStringLiteral(" AND catcr.ACCOUNTCAT_QD_ID IN(5,6,1) AND NOT ") + goodsCredit;
+    p.from = GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), QStringLiteral("HD"),
+                              QStringLiteral("PD"), false, true);
+    p.where = GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true)
+        + QStringLiteral(" AND PD.JOB_ID IS NOT NULL");
+    return p;
+}
+
+} // namespace
+
+QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars)
+{
+    const JobGoodsParts p = MakeJobGoodsParts(AVars);
+    const QString &qty = p.qty, &issued = p.issued, &returned = p.returned;
     const QString value = QStringLiteral("PD.QTY * PD.UNITCOST");
     // Rows are a job and a goods item by their IDs: two jobs of one name stay apart. They are
     // numbered outside the derived table, whose order the server drops.
@@ -131,14 +152,31 @@ QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars)
         QStringLiteral("        , IV.CODE"), QStringLiteral("        , IV.NAME"), QStringLiteral("        , UN.NAME AS NUNIT"),
         JobSum(issued, qty, QStringLiteral("QTY_X"), true), JobSum(issued, value, QStringLiteral("X"), false),
         JobSum(returned, qty, QStringLiteral("QTY_N"), true), JobSum(returned, value, QStringLiteral("N"), false),
-        QStringLiteral("         ,PD.JOB_ID"), QStringLiteral("   FROM"),
-        GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), QStringLiteral("HD"),
-                         QStringLiteral("PD"), false, true),
-        QStringLiteral("   WHERE"),
-        GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true)
-            + QStringLiteral(" AND PD.JOB_ID IS NOT NULL"),
+        QStringLiteral("         ,PD.JOB_ID"), QStringLiteral("   FROM"), p.from, QStringLiteral("   WHERE"), p.where,
         QStringLiteral("   GROUP BY"), QStringLiteral("    PD.JOB_ID, IV.ID) d"), QStringLiteral("   ORDER BY"), QStringLiteral("    STT"),
     });
+}
+
+QString GetJobWithInventoryDetailsSQL(const TQorReportVars &AVars)
+{
+    const JobGoodsParts p = MakeJobGoodsParts(AVars);
+    // Every stock line of a job is listed, lines that are neither issues nor returns with zeros.
+    // The server drops an ORDER BY inside a derived table: the rows are numbered and ordered
+    // outside it.
+    const QString inner = rptsql::Lines({
+        QStringLiteral("SELECT"), QStringLiteral("     HD.ID"), QStringLiteral("     , HD.BILLDATE"), QStringLiteral("     , HD.CODE"),
+        QStringLiteral("     , HD.NAME"), QStringLiteral("     , HD.OBJECTNAME"), QStringLiteral("     , JOB.NAME AS JOBNAME"),
+        QStringLiteral("     , IV.NAME AS IVNAME"),
+        QStringLiteral("     , if(") + p.issued + QStringLiteral(", ") + p.qty + QStringLiteral(", 0) AS X"),
+        QStringLiteral("     , if(") + p.issued + QStringLiteral(", PD.AMOUNT, 0) AS SLG_X"),
+        QStringLiteral("     , if(") + p.returned + QStringLiteral(", ") + p.qty + QStringLiteral(", 0) AS N"),
+        QStringLiteral("     , if(") + p.returned + QStringLiteral(", PD.AMOUNT, 0) AS SLG_N"),
+        QStringLiteral("     , PD.ID AS LINE_ID"), QStringLiteral("FROM"), p.from, QStringLiteral("   WHERE"), p.where,
+    });
+    return QStringLiteral("SELECT ID\r\n     , ROW_NUMBER() OVER (ORDER BY d.BILLDATE, d.ID, d.IVNAME, d.LINE_ID) AS STT\r\n"
+                          "     ,d.ID, d.BILLDATE, d.CODE, d.NAME, d.OBJECTNAME, d.JOBNAME, d.IVNAME, d.X, d.SLG_X, d.N, d.SLG_N\r\n"
+                          "FROM\r\n(")
+        + inner + QStringLiteral(") d") + CrLf + QStringLiteral("ORDER BY STT");
 }
 
 void RunJobWithInventoryTotalReport(const TQorReportVars &AVars)

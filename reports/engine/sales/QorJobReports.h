@@ -14,6 +14,8 @@ QString GetJobDetailsSQL(const TQorReportVars &AVars);
 // Goods issued to each job (a stock line from an inventory account to an account of the cost,
 // expense or asset groups) and returned from it, per job and goods item, with what stays.
 QString GetJobWithInventoryTotalSQL(const TQorReportVars &AVars);
+// The stock lines of jobs, one row each, with the quantity and value issued or returned.
+QString GetJobWithInventoryDetailsSQL(const TQorReportVars &AVars);
 
 // Commands 103 and 137.
 void RunJobTotalReport(const TQorReportVars &AVars);

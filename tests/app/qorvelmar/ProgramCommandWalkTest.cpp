@@ -11,6 +11,7 @@
 #include "controls/QorSQLLookup.h"
 #include "framework/QorTransCard.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "reports/forms/grids/QorSalesJobReportForms.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "reports/forms/grids/QorTrialBalanceGrid.h"
 #include "util/QorFormat.h"
@@ -211,7 +212,7 @@ const WalkRow kWalk[] = {
     {100, "Xuất kho nội bộ", "list and card", "no rights"},
     {101, "Hàng xuất bị trả lại", "list and card", "no rights"},
     {102, "Thẻ kho", "list and card", "no rights"},
-    {103, "Báo cáo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {103, "Báo cáo vụ việc", "list and card", "no rights"},
     {104, "Báo cáo chéo - Pivot", "form", "no rights"},
     {105, "Báo cáo phiếu nhập", "list and card", "no rights"},
     {106, "Báo cáo TH N-X-T", "list and card", "no rights"},
@@ -231,7 +232,7 @@ const WalkRow kWalk[] = {
     {133, "Báo cáo nhóm hàng nhập theo bộ phận", "form", "no rights"},
     {134, "Báo cáo nhóm hàng xuất theo bộ phận", "form", "no rights"},
     {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
-    {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "list and card", "no rights"},
     {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},
     {140, "Báo cáo tổng hợp hàng hóa theo nhà cung cấp", "form", "no rights"},
     {143, "Báo cáo kiểm kê", "form", "no rights"},
@@ -251,8 +252,8 @@ const WalkRow kWalk[] = {
     {162, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhà cung cấp", "form", "no rights"},
     {163, "Báo cáo chi tiết hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
     {164, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
-    {165, "Báo cáo chi tiết doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
-    {166, "Báo cáo tổng hợp doanh thu", "not built", "no rights"}, // Sales, job and object-balance reports and their grids
+    {165, "Báo cáo chi tiết doanh thu", "list and card", "no rights"},
+    {166, "Báo cáo tổng hợp doanh thu", "list and card", "no rights"},
     {167, "Lệnh nhập hàng", "list and card", "no rights"},
     {168, "Lệnh xuất hàng", "list and card", "no rights"},
     {169, "Xuất hao hụt", "list and card", "no rights"},
@@ -833,6 +834,102 @@ TEST_F(ProgramCommandWalkTest, TrialBalancePicture)
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
     main->CloseChildForms();
     clearJournalLines();
+}
+
+// The sales and job totals from the menus over the working period, each row opening its details
+// in their own tab; a clerk reaches the job details only with the right to view them.
+TEST_F(ProgramCommandWalkTest, SalesAndJobGridsOpenTheirDetailsFromTheMenus)
+{
+    signInToCompany();
+    const QVariant revenueGroup = Scalar(QStringLiteral("SELECT ACCOUNTCAT_QD_ID FROM tblaccountcat WHERE ID = 4"));
+    const QVariant costGroup = Scalar(QStringLiteral("SELECT ACCOUNTCAT_QD_ID FROM tblaccountcat WHERE ID = 17"));
+    // The revenue and the cost of goods sold in their statement groups, for the jobs.
+    Exec(QStringLiteral("INSERT IGNORE INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (4, 'Doanh thu', 0), (5, 'Giá vốn', 0);"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 4 WHERE ID = 4;"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 5 WHERE ID = 17;"
+                        "INSERT INTO tbljob (ID, CODE, NAME) VALUES (98001, 'CT01', 'Nhà xưởng Bình Dương')"));
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES "
+                        "(98001, 'BG-01', 'Bàn gỗ sồi', 1, 0), (98002, 'GN-02', 'Ghế nhựa Duy Tân', 1, 0)"));
+    // Two sales: 2 tables for 3,000,000 at a cost of 1,250,000 each, for the job; 10 chairs for
+    // 2,500,000 at 185,000.
+    const struct
+    {
+        int id, days, item, qty, cost;
+        const char *revenue;
+        bool job;
+    } sales[] = {{98020, 3, 98001, 2, 1250000, "3000000", true}, {98021, 6, 98002, 10, 185000, "2500000", false}};
+    for (const auto &s : sales) {
+        line(s.id, s.days, s.item, false, s.qty, s.cost);
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, ITEM_ID, STOCKRECEIVE_ID, AMOUNT, DEBITACCOUNT_ID, "
+                            "CREDITACCOUNT_ID, STOCK_ID, JOB_ID) VALUES (%1, %2, %1, %3, 3, 9, 6, %4)")
+                 .arg(s.id)
+                 .arg(s.item)
+                 .arg(QString::fromLatin1(s.revenue), s.job ? QStringLiteral("98001") : QStringLiteral("NULL")));
+        if (s.job)
+            Exec(QStringLiteral("UPDATE tblstockreceive SET JOB_ID = 98001 WHERE ID = %1").arg(s.id));
+    }
+    auto open = [&](int ACommand) {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *report = qobject_cast<TfrmQorSalesJobReportForm *>(form);
+        if (report)
+            wholePeriod(*report);
+        return report;
+    };
+    auto drill = [&](TfrmQorSalesJobReportForm &AReport, int ADetailsCommand) {
+        AReport.grd->SetRow(AReport.grd->FixedRows());
+        AReport.TransCard->DoEdit();
+        return qobject_cast<TfrmQorSalesJobReportForm *>(main->FindTabForm(ADetailsCommand));
+    };
+
+    TfrmQorSalesJobReportForm *totals = open(166);
+    ASSERT_NE(qobject_cast<TQorSaleTotalReportForm *>(totals), nullptr);
+    ASSERT_EQ(totals->grd->DataRowCount(), 2);
+    picture(totals, QStringLiteral("sales-totals.png"));
+    TfrmQorSalesJobReportForm *details = drill(*totals, 165);
+    ASSERT_NE(qobject_cast<TQorSaleDetailReportForm *>(details), nullptr);
+    ASSERT_EQ(details->grd->DataRowCount(), 1) << "the tables alone";
+    EXPECT_EQ(details->grd->Cells(6, details->grd->FixedRows()), QStringLiteral("Bàn gỗ sồi"));
+    EXPECT_EQ(details->lblObjects->text(), QStringLiteral("Bàn gỗ sồi"));
+    picture(details, QStringLiteral("sales-details.png"));
+
+    TfrmQorSalesJobReportForm *jobs = open(103);
+    ASSERT_NE(qobject_cast<TQorJobTotalReportForm *>(jobs), nullptr);
+    ASSERT_EQ(jobs->grd->DataRowCount(), 1);
+    // Revenue 3,000,000, the cost of the tables 2,500,000.
+    EXPECT_EQ(TQorDecimal::FromVariant(jobs->grd->CellValue(9, jobs->grd->FixedRows())).ToString(), QStringLiteral("500000"));
+    picture(jobs, QStringLiteral("job-totals.png"));
+    TfrmQorSalesJobReportForm *vouchers = drill(*jobs, 242);
+    ASSERT_NE(qobject_cast<TQorJobDetailsReportForm *>(vouchers), nullptr);
+    EXPECT_EQ(vouchers->grd->DataRowCount(), 1);
+    picture(vouchers, QStringLiteral("job-details.png"));
+    main->CloseChildForms();
+
+    // A clerk who may view the job totals: the details only once he may view them too.
+    signInClerk();
+    Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (981, 103, 1, 1)"));
+    jobs = open(103);
+    ASSERT_NE(jobs, nullptr);
+    sink.clear();
+    EXPECT_EQ(drill(*jobs, 242), nullptr);
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.shown()[0].text, kNoRights);
+    Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (981, 242, 1, 0)"));
+    EXPECT_NE(qobject_cast<TQorJobDetailsReportForm *>(drill(*jobs, 242)), nullptr);
+    main->CloseChildForms();
+
+    Exec(QStringLiteral("DELETE FROM tblgroupfunction WHERE GROUP_ID = 981 AND COMMAND_ID IN (103, 242);"
+                        "DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblstockreceive WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tbljob WHERE ID = 98001"));
+    Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = %1 WHERE ID = 4;"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = %2 WHERE ID = 17")
+             .arg(revenueGroup.isNull() ? QStringLiteral("NULL") : revenueGroup.toString(),
+                  costGroup.isNull() ? QStringLiteral("NULL") : costGroup.toString()));
 }
 
 } // namespace

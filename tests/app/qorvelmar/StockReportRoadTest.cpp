@@ -67,10 +67,14 @@ protected:
 
     // Prints from the dialog, hands the preview to AInspect while it is open, and pictures it as
     // APicture when QOR_SHOT_DIR names a folder; one preview and no message.
-    void previewFromDialog(TfrmReportOptions &ADialog, const QString &APicture, const std::function<void()> &AInspect)
+    // AFirst, when given, answers a dialog that opens before the preview.
+    void previewFromDialog(TfrmReportOptions &ADialog, const QString &APicture, const std::function<void()> &AInspect,
+                           const std::function<void(QDialog &)> &AFirst = {})
     {
         const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
         ui::ScriptedModalRunner runner;
+        if (AFirst)
+            runner.then(AFirst);
         runner.then([&](QDialog &preview) {
             AInspect();
             if (!shots.isEmpty()) {
@@ -86,7 +90,7 @@ protected:
             sink.clear();
             ADialog.cmdPrint->click();
         }
-        EXPECT_EQ(runner.opened(), 1) << runner.problems().join(u'\n').toStdString();
+        EXPECT_EQ(runner.opened(), AFirst ? 2 : 1) << runner.problems().join(u'\n').toStdString();
         EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     }
 
@@ -210,6 +214,74 @@ TEST_F(StockReportRoadTest, AccountBalancesFromTheMenuPreviewOneRowPerChosenAcco
     // By the accounts' groups: revenue before payables.
     EXPECT_EQ(rows, (QStringList{"5111 0 1500000", "331 400000 0"}));
     main->CloseChildForms();
+}
+
+// The goods issued to jobs as a cross table from the menu: two jobs chosen in the dialog head two
+// columns; with no job chosen the job lookup opens first, and closing it runs the report for
+// every job.
+TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
+{
+    signInWithReports();
+    const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(7);
+    Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (9501, 'CT01', 'Nhà xưởng Bình Dương'), "
+                        "(9502, 'CT02', 'Cầu Rạch Miễu');"
+                        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9501, 'XM-01', "
+                        "'Xi măng Hà Tiên', 1, 0), (9502, 'TH-02', 'Thép cuộn Hòa Phát', 1, 0);"
+                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
+                        "SCREENTYPE_ID, NAME, USER_ID) VALUES (9501, 'PX9501', '%1', '%1', 1, %2, 3, 2, 'Xuất cho công trình', %3)")
+             .arg(day.toString(Qt::ISODate))
+             .arg(CurrentPeriodID)
+             .arg(UserDetails.UserID));
+    // Cement to both jobs, steel to the bridge, from the goods account (6) to expenses (8).
+    Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                        "DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID) VALUES (95011, 9501, 9501, 1, 10, 95000, 950000, 6, 8, 6, 9501), "
+                        "(95012, 9501, 9501, 1, 4, 95000, 380000, 6, 8, 6, 9502), "
+                        "(95013, 9501, 9502, 1, 2, 1500000, 3000000, 6, 8, 6, 9502)"));
+    const struct
+    {
+        const char *jobs;
+        int lookups;
+        QStringList columns;
+    } cases[] = {
+        {"9501,9502", 0, {"Cầu Rạch Miễu", "Nhà xưởng Bình Dương"}},
+        {"", 1, {"Cầu Rạch Miễu", "Nhà xưởng Bình Dương"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.jobs);
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = 104;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *dialog = qobject_cast<TfrmReportOptions *>(form);
+        ASSERT_NE(dialog, nullptr);
+        dialog->FilterForm()->cklStock->SQLLookup()->SetListIDs(QString());
+        dialog->FilterForm()->ebtJob->SQLLookup()->SetListIDs(QString::fromLatin1(c.jobs));
+        dialog->FilterForm()->QorChoiceDate1->SetBeginDate(day);
+        dialog->FilterForm()->QorChoiceDate1->SetEndDate(day);
+        int lookups = 0;
+        QStringList columns, goods;
+        const auto closeLookup = [&](QDialog &lookup) {
+            ++lookups;
+            lookup.done(0);
+        };
+        previewFromDialog(
+            *dialog, c.lookups ? QStringLiteral("goods-by-job-cross-all.png") : QStringLiteral("goods-by-job-cross.png"),
+            [&] {
+                for (int k = 0; module->rpt.HasVariable(QStringLiteral("JOB%1").arg(k)); ++k)
+                    columns << module->rpt.VariableValue(QStringLiteral("JOB%1").arg(k)).toString();
+                dac::DataSet &data = *module->frxDBDataset.DataSet;
+                for (data.First(); !data.Eof(); data.Next())
+                    goods << data.FieldByName(QStringLiteral("INVENTORY")).AsString() + u' '
+                             + data.FieldByName(QStringLiteral("TOTAL")).AsString();
+            },
+            c.lookups ? std::function<void(QDialog &)>(closeLookup) : std::function<void(QDialog &)>());
+        EXPECT_EQ(lookups, c.lookups);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(goods, (QStringList{"Thép cuộn Hòa Phát 3000000", "Xi măng Hà Tiên 1330000"}));
+        main->CloseChildForms();
+    }
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = 9501; DELETE FROM tblinvoiceheader WHERE ID = 9501;"
+                        "DELETE FROM tblinventory WHERE ID IN (9501, 9502); DELETE FROM tbljob WHERE ID IN (9501, 9502)"));
 }
 
 } // namespace

@@ -1,81 +1,26 @@
 // Revenue, expense and profit per job over February 2025, from journal and stock lines whose
 // accounts' categories fall in the revenue, expense and internal-transfer statement groups.
-#include "../stock/StockReportFixture.h"
+#include "SalesJobFixture.h"
 
+#include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/sales/QorItemJobCrossReport.h"
 #include "reports/engine/sales/QorJobReports.h"
+#include "framework/QorForm.h"
 
 namespace qortest {
 namespace {
 
 constexpr int J1 = 701, J2 = 702;
 
-class JobReportsTest : public StockReportFixture
+class JobReportsTest : public SalesJobFixture
 {
 public:
     static void SetUpTestSuite()
     {
         StockReportFixture::SetUpTestSuite();
-        // Statement groups: 632 (category 17) cost of sales, 642 (category 6) expenses, 1388
-        // (category 13) an internal transfer.
-        Exec(QStringLiteral("INSERT IGNORE INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (5, 'Giá vốn', 0), "
-                            "(6, 'Chi phí', 0), (7, 'Nội bộ', 0)"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 5 WHERE ID = 17"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 6 WHERE ID = 6"));
-        Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 7 WHERE ID = 13"));
-        Exec(QStringLiteral("INSERT INTO tbljobcat (ID, NAME) VALUES (71, 'Công trình xây dựng')"));
-        Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME, JOBCAT_ID) VALUES (701, 'J1', 'Nhà kho', 71), "
-                            "(702, 'J2', 'Nhà kho', 71)"));
-        AddItem(31, QStringLiteral("XM"), QStringLiteral("Xi măng"));
-        AddVoucher(95, QStringLiteral("2025-02-10"));
-        const struct
-        {
-            int debit, credit;
-            const char *amount;
-            int job;
-        } lines[] = {
-            {3, 9, "5000000", J1},  // revenue
-            {9, 3, "200000", J1},   // revenue given back
-            {8, 1, "700000", J1},   // expense
-            {1, 8, "100000", J1},   // expense given back
-            {13, 9, "999", J1},     // an internal transfer: left out
-            {3, 9, "300", J2},      // the other job of the same name
-            {3, 9, "777", 0},       // no job: never listed
-        };
-        for (const auto &l : lines)
-            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
-                                "JOB_ID) VALUES (95, %1, %2, %3, %4)")
-                     .arg(QString::fromLatin1(l.amount))
-                     .arg(l.debit)
-                     .arg(l.credit)
-                     .arg(l.job ? QString::number(l.job) : QStringLiteral("NULL")));
-        // Goods issued to J1 at a cost of 1,500,000.
-        AddLine(951, 95, 31, Kind::Issue, QStringLiteral("1"), QStringLiteral("1500000"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET JOB_ID = 701 WHERE ID = 951"));
-        // Sand to the jobs in March, between the goods account 1561 (6), its sibling 1562 (7) and
-        // the expenses 642 (8).
-        AddItem(32, QStringLiteral("CV"), QStringLiteral("Cát vàng"));
-        AddVoucher(98, QStringLiteral("2025-03-05"));
-        const struct
-        {
-            int id, debit, credit;
-            const char *qty, *cost;
-            int job;
-        } sand[] = {
-            {952, 8, 6, "3", "100", J1},  // issued
-            {953, 6, 8, "1", "100", J1},  // returned
-            {954, 7, 6, "5", "100", J1},  // moved between goods accounts: neither
-            {955, 8, 6, "2", "50", J2},   // issued to the other job of the name
-        };
-        for (const auto &l : sand)
-            Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
-                                "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID) VALUES (%1, 98, 32, 1, %2, %3, %2 * %3, 6, %4, "
-                                "%5, %6)")
-                     .arg(l.id)
-                     .arg(QString::fromLatin1(l.qty), QString::fromLatin1(l.cost))
-                     .arg(l.debit)
-                     .arg(l.credit)
-                     .arg(l.job));
+        SeedJobs();
     }
 };
 
@@ -160,6 +105,137 @@ TEST_F(JobReportsTest, GoodsIssuedToAndReturnedFromEachJob)
     }
     EXPECT_EQ(shown.vars.value(QStringLiteral("INVENTORY")).toString(), QStringLiteral("Vụ việc: Nhà kho 'A'"));
     EXPECT_EQ(shown.vars.value(QStringLiteral("STOCK")).toString(), QStringLiteral("Kho: Kho chính"));
+}
+
+// Goods leaving the goods accounts to each job in February and March as a cross table: a row per
+// goods item by name, a column per job (two jobs of one name are two columns), the totals of each;
+// printed, the job names head the columns.
+TEST_F(JobReportsTest, GoodsIssuedToJobsAsACrossTable)
+{
+    TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
+    v.Date2 = Day(QStringLiteral("2025-03-31"));
+    std::unique_ptr<dac::DataSet> raw = OpenReportQuery(Cnn(), GetItemJobCrossSQL(v, false));
+    EXPECT_EQ(raw->FieldNames(), (QStringList{"ID", "ROW", "ID_1", "INVENTORY", "JOB", "TOTAL", "JOB_ID", "JOB_ORDER"}));
+    ASSERT_EQ(raw->RecordCount(), 3);
+
+    Shown shown = Preview(v);
+    ASSERT_EQ(shown.rows.RecordCount(), 2);
+    EXPECT_EQ(shown.rows.FieldNames(), (QStringList{"ROW", "ID", "INVENTORY", "J0", "J1", "TOTAL"}));
+    // Sand: 3 × 100 issued to J1 (what comes back, and what moves to the other goods account, is
+    // not issued), 2 × 50 to J2; cement 1,500,000 to J1.
+    const struct
+    {
+        const char *goods, *j1, *j2, *total;
+    } rows[] = {{"Cát vàng", "300", "100", "400"}, {"Xi măng", "1500000", "0", "1500000"}};
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(shown.rows, r, "ROW"), QString::number(r + 1));
+        EXPECT_EQ(Cell(shown.rows, r, "INVENTORY"), QString::fromUtf8(rows[r].goods));
+        EXPECT_EQ(Cell(shown.rows, r, "J0"), rows[r].j1);
+        EXPECT_EQ(Cell(shown.rows, r, "J1"), rows[r].j2);
+        EXPECT_EQ(Cell(shown.rows, r, "TOTAL"), rows[r].total);
+    }
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB0")).toString(), QStringLiteral("Nhà kho"));
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB1")).toString(), QStringLiteral("Nhà kho"));
+
+    const QString text = PrintToPdf(v, QStringLiteral("item-job-cross"));
+    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.400"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Hàng trả lại"))) << "the sales page stays out";
+
+    // The sales totals on the same template still print their own page alone.
+    const QString sales = PrintToPdf(Report(166, QStringLiteral("QorTHHH-VV.fr3")), QStringLiteral("item-job-cross-sales"));
+    EXPECT_TRUE(sales.contains(QStringLiteral("Hàng trả lại")));
+    EXPECT_FALSE(sales.contains(QStringLiteral("Tên hàng hóa")));
+}
+
+// More jobs than fit across a page: the columns go on as many copies of the cross page as they
+// need, the total after the last job only; a template without its cross page is refused by name.
+TEST_F(JobReportsTest, CrossTableColumnsBeyondOnePageGoOnFurtherPages)
+{
+    const struct
+    {
+        int jobs;
+        std::vector<int> perPage;
+    } cases[] = {{0, {0}}, {6, {6}}, {14, {6, 6, 2}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.jobs);
+        rpt::Report report;
+        report.LoadFromFile(QStringLiteral(QOR_REPORT_TEMPLATES "/QorTHHH-VV.fr3"));
+        QStringList names;
+        for (int k = 0; k < c.jobs; ++k)
+            names << QStringLiteral("Vụ việc %1").arg(k + 1);
+        LayOutItemJobCross(report, names);
+        std::vector<int> perPage;
+        int totals = 0;
+        for (const auto &page : report.Pages()) {
+            if (!page->visible)
+                continue;
+            int jobs = 0;
+            for (const auto &band : page->bands)
+                for (const auto &object : band->objects) {
+                    jobs += object->name.startsWith(QStringLiteral("CrossJobCell"));
+                    totals += object->name == QStringLiteral("CrossTotalCell");
+                }
+            perPage.push_back(jobs);
+        }
+        EXPECT_EQ(perPage, c.perPage);
+        EXPECT_EQ(totals, 1);
+        EXPECT_FALSE(report.FindPage(QStringLiteral("Page1"))->visible);
+    }
+
+    rpt::Report bare;
+    bare.LoadFromText(QStringLiteral("<QorReport version=\"1\"><Page name=\"Page1\"/></QorReport>"), QString(),
+                      QStringLiteral("BARE.fr3"));
+    try {
+        LayOutItemJobCross(bare, {QStringLiteral("A")});
+        ADD_FAILURE() << "a template without the cross page";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("thiếu trang \"PageCross\""))) << e.what();
+    }
+}
+
+// Asked for from a form with no job or more than 30 chosen, the report lets the user choose first
+// and runs with the choice; with a few chosen, or from nowhere, it runs with what it was given.
+TEST_F(JobReportsTest, CrossTableAsksForTheJobsWhenNoneOrTooManyAreChosen)
+{
+    TfrmQorForm owner;
+    int asked = 0;
+    ItemJobCrossJobChooser = [&](TfrmQorForm *, TQorCardDetails &AJob) {
+        ++asked;
+        AJob.ListIDs = QStringLiteral("702");
+        AJob.ID = 702;
+        AJob.CountChecked = 1;
+    };
+    // Jobs count as chosen when ticked or when their IDs stand in the lookup.
+    const struct
+    {
+        int checked;
+        const char *ids;
+        bool fromAForm;
+        int asked, columns;
+    } cases[] = {{0, "", true, 1, 1}, {31, "", true, 1, 1}, {31, "", false, 0, 2}, {2, "701,702", true, 0, 2},
+                 {0, "701,702", true, 0, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << " " << c.ids << (c.fromAForm ? " from a form" : ""));
+        asked = 0;
+        TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
+        v.Date2 = Day(QStringLiteral("2025-03-31"));
+        v.Job.CountChecked = c.checked;
+        v.Job.ListIDs = QString::fromLatin1(c.ids);
+        LoadReportInfo(Cnn(), v);
+        ui::ScriptedModalRunner runner;
+        int columns = -1;
+        runner.then([&](QDialog &dialog) {
+            columns = int(module->frxDBDataset.DataSet->FieldNames().size()) - 4;
+            dialog.done(0);
+        });
+        ui::ScopedModalRunner scope(runner);
+        RunItemJobCrossReport(c.fromAForm ? &owner : nullptr, v, false);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(columns, c.columns);
+    }
+    ItemJobCrossJobChooser = {};
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The sales details and totals over one small company: a sale and a later-stored return whose
 // stock line is signed by ABS -1, two goods of one name, and lines that must stay out (a sale to
 // a supplier, a revenue line without a stock line).
-#include "../stock/StockReportFixture.h"
+#include "SalesJobFixture.h"
 
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/sales/QorSaleReports.h"
@@ -13,40 +13,13 @@ namespace {
 
 constexpr int Item1 = 21, Item2 = 22;
 
-class SaleReportsTest : public StockReportFixture
+class SaleReportsTest : public SalesJobFixture
 {
 public:
     static void SetUpTestSuite()
     {
         StockReportFixture::SetUpTestSuite();
-        AddItem(Item1, QStringLiteral("S1"), QStringLiteral("Hàng bán"));
-        AddItem(Item2, QStringLiteral("S2"), QStringLiteral("Hàng bán"));
-        Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, LASTNAME, INDIVIDUAL) VALUES (301, 'KH1', 'An', "
-                            "'Nguyễn Văn', 1)"));
-        Exec(QStringLiteral("INSERT INTO tblpaymentkind (ID, NAME) VALUES (91, 'Tiền mặt')"));
-        // The sale (10 February): 2 of item 1 for 1,000,000 at a cost of 600,000 and 1 of item 2
-        // for 150,000 at 100,000, to an individual customer, paid in cash.
-        AddVoucher(72, QStringLiteral("2025-02-10"));
-        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECT_ID = 301, OBJECTTYPE_ID = 1, PAYMENTKIND_ID = 91 WHERE ID = 72"));
-        AddLine(721, 72, Item1, Kind::Issue, QStringLiteral("2"), QStringLiteral("300000"));
-        AddLine(722, 72, Item2, Kind::Issue, QStringLiteral("1"), QStringLiteral("100000"));
-        AddRevenue(72, Item1, 721, QStringLiteral("1000000"));
-        AddRevenue(72, Item2, 722, QStringLiteral("150000"));
-        // The return (5 February, stored after the sale): 1 of item 1 for 500,000 at 300,000, by a
-        // customer typed into the header, without a payment kind.
-        AddVoucher(74, QStringLiteral("2025-02-05"));
-        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECTNAME = 'Khách lẻ' WHERE ID = 74"));
-        AddLine(741, 74, Item1, Kind::Receipt, QStringLiteral("1"), QStringLiteral("300000"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET ABS = -1 WHERE ID = 741"));
-        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, ITEM_ID, STOCKRECEIVE_ID, AMOUNT, "
-                            "DEBITACCOUNT_ID, CREDITACCOUNT_ID, STOCK_ID) VALUES (74, 21, 741, 500000, 9, 3, 6)"));
-        // Out of the reports: a sale to a supplier, and revenue booked without a stock line.
-        AddVoucher(73, QStringLiteral("2025-02-12"));
-        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECT_ID = 301, OBJECTTYPE_ID = 2 WHERE ID = 73"));
-        AddLine(731, 73, Item1, Kind::Issue, QStringLiteral("5"), QStringLiteral("1"));
-        AddRevenue(73, Item1, 731, QStringLiteral("999"));
-        AddRevenue(72, Item1, 0, QStringLiteral("777"));
-        Exec(QStringLiteral("UPDATE tbljournaldetails SET STOCKRECEIVE_ID = NULL WHERE STOCKRECEIVE_ID = 0"));
+        SeedSales();
     }
 };
 

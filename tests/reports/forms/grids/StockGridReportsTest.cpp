@@ -3,6 +3,7 @@
 // a person works them out, the totals' drill-down to the stock card, the period chooser kept in
 // the working period, and the refresh rule of every grid report over a stand-in builder.
 #include "reports/engine/stock/StockReportFixture.h"
+#include "GridReportFixture.h"
 
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kItemA = 1, kItemB = 2;
 
-class StockGridReports : public StockReportFixture
+class StockGridReports : public GridReportFixture<StockReportFixture>
 {
 public:
     static void SetUpTestSuite()
@@ -63,33 +64,14 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        StockReportFixture::SetUp();
-        sinkInUse = std::make_unique<ui::ScopedMessageSink>(sink);
-    }
     void TearDown() override
     {
-        sinkInUse.reset();
         TQorNXTTotalForm::CommandOpener = {};
-        StockReportFixture::TearDown();
-    }
-
-    template <class F>
-    std::unique_ptr<F> open(int ACommand)
-    {
-        return MakeReportForm<F>(ACommand);
+        GridReportFixture::TearDown();
     }
 
     // February 2025 as a date range, and the grid read again.
-    static void february(TfrmQorReportCustomForm &AForm)
-    {
-        TQorSmallChoiceDate *chooser = AForm.FilterBar->ChoiceDate();
-        chooser->SetChoiceDateType(cdtDate);
-        chooser->SetBeginDate(QDate(2025, 2, 1));
-        chooser->SetEndDate(QDate(2025, 2, 28));
-        AForm.TransCard->DoRefresh();
-    }
+    static void february(TfrmQorReportCustomForm &AForm) { choosePeriod(AForm, QDate(2025, 2, 1), QDate(2025, 2, 28)); }
 
     static void chooseGoods(TfrmQorReportDetailsCustomForm &AForm, int AItem)
     {
@@ -98,14 +80,6 @@ protected:
         goods.ID = AItem;
         goods.ListIDs = QString::number(AItem);
         AForm.ebtObject->SetCardDetails(goods);
-    }
-
-    static QStringList column(TfrmQorReportCustomForm &AForm, int ACol)
-    {
-        QStringList out;
-        for (int r = AForm.grd->FixedRows(); r < AForm.grd->FixedRows() + AForm.grd->DataRowCount(); ++r)
-            out << TQorDecimal::FromVariant(AForm.grd->CellValue(ACol, r)).ToString();
-        return out;
     }
 
     static double footer(TfrmQorReportCustomForm &AForm, int ACol)
@@ -121,8 +95,6 @@ protected:
         return out;
     }
 
-    ui::RecordingMessageSink sink;
-    std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
 };
 
 // The stock card of item A in February: the lines in posting order with their running balances,
