@@ -866,6 +866,19 @@ TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
     main->show();
     picture(journal, QStringLiteral("account-journal.png"));
     main->hide();
+    // A double click on the payment row opens the payment in the cash voucher form.
+    QString opened;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        journal->grdTKDblClickCell(2, 2);
+    }
+    EXPECT_EQ(opened, QStringLiteral("TfrmReceiveDetails"));
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
     main->CloseChildForms();
     clearJournalLines();
 }

@@ -32,6 +32,7 @@
 #include "util/QorDecimal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -506,6 +507,56 @@ TEST_F(JournalWindow, ShowsTheAccountsRowsAndItsClosingBalance)
     EXPECT_EQ(shownRows(*again).size(), 2);
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.toStdString();
+}
+
+// Bad input never gives an empty report: a store list that is no list of numbers and a damaged
+// template each stop the print with one message and no file; no dates chosen print the
+// working period (the April purchase of 999 counts: goods 1561 at 1,059).
+TEST_F(JournalWindow, BadInputStopsThePrintWithOneMessage)
+{
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("hong.fr3"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=");
+    }
+    const struct
+    {
+        const char *what;
+        int command;
+        const char *stocks;
+        QString file;
+        bool dated;
+        int messages;
+        const char *printed;
+    } cases[] = {
+        {"a store list that is no list", 82, "6) OR (1=1", QString(), true, 1, nullptr},
+        {"a damaged template", 138, "", damaged, true, 1, nullptr},
+        {"no dates chosen", 82, "", QString(), false, 0, "1.059,00"},
+    };
+    for (const auto &c : cases) {
+        sink.clear();
+        TQorReportVars vars = march();
+        if (!c.dated)
+            vars.Date1 = vars.Date2 = QDateTime();
+        vars.ReportID = c.command;
+        vars.ActionPrint = {apPrint};
+        vars.Stock.ListIDs = QString::fromLatin1(c.stocks);
+        vars.CardDetails2.ID = kPayable;
+        if (c.command == 82)
+            vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE COMMAND_ID = 82 LIMIT 1")).toInt();
+        else
+            vars.ReportFile = c.file;
+        const QString pdf = folder.filePath(QStringLiteral("bad.pdf"));
+        QFile::remove(pdf);
+        const QString printed = PrintedText(vars, pdf, QStringLiteral("bad-input"));
+        EXPECT_EQ(sink.shown().size(), c.messages) << c.what;
+        if (c.printed)
+            EXPECT_TRUE(printed.contains(QString::fromLatin1(c.printed))) << c.what << "\n" << printed.toStdString();
+        else
+            EXPECT_FALSE(QFile::exists(pdf)) << c.what;
+    }
 }
 
 // A double click on a row opens its voucher by the voucher kind's right: receipts (screen 3)
