@@ -372,6 +372,10 @@ TEST_F(AccountReports, TrialBalanceGridOpensTheLedgerOfItsRow)
         double total;
     } columns[] = {{5, "DƯ ĐẦU NỢ", 130}, {6, "DƯ ĐẦU CÓ", 130}, {7, "PHÁT SINH NỢ", 420},
                    {8, "PHÁT SINH CÓ", 420}, {9, "DƯ CUỐI NỢ", 200}, {10, "DƯ CUỐI CÓ", 200}};
+    // The closing balances in bold, the others not.
+    const QAbstractItemModel *model = trial->grd->View()->model();
+    for (int col : {8, 9, 10})
+        EXPECT_EQ(model->data(model->index(0, col), Qt::FontRole).value<QFont>().bold(), col != 8) << col;
     for (const auto &c : columns) {
         EXPECT_EQ(trial->grd->Cells(c.col, 0), QString::fromUtf8(c.caption));
         EXPECT_DOUBLE_EQ(ReadGridNumber(trial->grd->FooterText(c.col), nullptr), c.total) << c.caption;
