@@ -69,7 +69,7 @@ public:
     // The balance brought forward (debits minus credits) of the journal shown.
     TQorDecimal OpeningBalance;
 
-    // The voucher form opener; tests put their own. Answers whether the form was shown.
+    // Opens the voucher of a row (the cash voucher form, modally); tests put their own.
     using TVoucherOpener = std::function<void(TfrmReportJournalOptions &AOwner, int AVoucherID, const TQorCardDetails &ACard)>;
     static TVoucherOpener VoucherOpener;
 
