@@ -13,6 +13,7 @@
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportInfoCard.h"
+#include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions2.h"
 #include "reports/forms/QorReportOrder.h"
 #include "util/QorVietnamese.h"
@@ -67,22 +68,12 @@ TfrmReportOptions::TfrmReportOptions(QWidget *AParent) : TfrmQorForm(AParent)
     setWindowTitle(QStringLiteral("Tùy chỉnh Báo Cáo"));
     resize(940, 720);
     auto *box = new QVBoxLayout(this);
-    lblReport = new QLabel(QStringLiteral("Tên Báo Cáo"), this);
-    lblReport->setObjectName(QStringLiteral("lblReport"));
-    QFont title = lblReport->font();
-    title.setBold(true);
-    title.setPointSize(title.pointSize() + 3);
-    lblReport->setFont(title);
-    lblReport->setAlignment(Qt::AlignCenter);
+    lblReport = NewReportNameLabel(this);
     box->addWidget(lblReport);
     page = new QTabWidget(this);
     page->setObjectName(QStringLiteral("page"));
-    tabFilter = new QWidget(page);
-    tabFilter->setObjectName(QStringLiteral("tabFilter"));
-    tabOptions = new QWidget(page);
-    tabOptions->setObjectName(QStringLiteral("tabOptions"));
-    page->addTab(tabFilter, QStringLiteral("LỌC"));
-    page->addTab(tabOptions, QStringLiteral("TÙY CHỌN"));
+    tabFilter = AddReportPage(page, "tabFilter", QStringLiteral("LỌC"));
+    tabOptions = AddReportPage(page, "tabOptions", QStringLiteral("TÙY CHỌN"));
     box->addWidget(page, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -189,6 +180,26 @@ void TfrmReportOptions::DoPrint(TQorActionPrint AActionPrint)
     SetModalResult(mrNone);
 }
 
+QLabel *NewReportNameLabel(QWidget *AParent)
+{
+    auto *label = new QLabel(QStringLiteral("Tên Báo Cáo"), AParent);
+    label->setObjectName(QStringLiteral("lblReport"));
+    QFont title = label->font();
+    title.setBold(true);
+    title.setPointSize(title.pointSize() + 3);
+    label->setFont(title);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget *AddReportPage(QTabWidget *APages, const char *AName, const QString &ACaption)
+{
+    auto *tab = new QWidget(APages);
+    tab->setObjectName(QString::fromLatin1(AName));
+    APages->addTab(tab, ACaption);
+    return tab;
+}
+
 void RegisterReportForms()
 {
     RegisterFormClass(&TfrmReportOptions::staticMetaObject);
@@ -197,5 +208,6 @@ void RegisterReportForms()
     RegisterReportInfoCard();
     RegisterReportOptions2();
     RegisterReportOrder();
+    RegisterReportJournalOptions();
     RegisterCustomReportObjectOptions();
 }

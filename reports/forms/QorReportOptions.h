@@ -54,5 +54,10 @@ private:
     TfrmCustomReportOptions *FOptionForm = nullptr;
 };
 
+// The report's name over a report window: bold, larger, centred ("Tên Báo Cáo" until named).
+QLabel *NewReportNameLabel(QWidget *AParent);
+// A page of a report window's tabs, last.
+QWidget *AddReportPage(QTabWidget *APages, const char *AName, const QString &ACaption);
+
 // Registers the report dialog, its pages and the header-info card with the form registry.
 void RegisterReportForms();

@@ -37,13 +37,12 @@ int MoneyDecimals()
     return qMax(2, FormatSettings().CurrencyDecimals);
 }
 
-// The end day up to its last moment, as the reports have always counted it (0.99999 of a day).
+} // namespace
+
 QDateTime EndOfDay(const QDate &ADate)
 {
     return QDateTime(ADate, QTime(0, 0)).addMSecs(qint64(86400000) * 99999 / 100000);
 }
-
-} // namespace
 
 void KeepChooserInWorkingPeriod(TQorCustomChoiceDate *AChooser)
 {

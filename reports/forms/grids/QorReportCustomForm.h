@@ -131,4 +131,7 @@ extern const QString StockReportSection;
 // period) comes up on the period's month and dates.
 void KeepChooserInWorkingPeriod(TQorCustomChoiceDate *AChooser);
 
+// The end day up to its last moment, as the reports have always counted it (0.99999 of a day).
+QDateTime EndOfDay(const QDate &ADate);
+
 void RegisterReportCustomForm();

@@ -34,6 +34,8 @@ bool TQorTrialBalanceReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     grd->SetRangeSelect(true);
     grd->SetRowSelectMode(false);
+    // The closing balances stand out.
+    grd->OnGetCellBold = [this](int ARow, int ACol, bool &ABold) { ABold = grd->IsDataRow(ARow) && (ACol == 9 || ACol == 10); };
     return result;
 }
 

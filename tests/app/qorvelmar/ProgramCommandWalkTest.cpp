@@ -17,6 +17,9 @@
 #include "util/QorFormat.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/QorReportJournalOptions.h"
+#include "controls/QorChoiceDate.h"
+#include "controls/QorStringGrid.h"
 #include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "sales/QorListInventory.h"
@@ -930,6 +933,51 @@ TEST_F(ProgramCommandWalkTest, SalesAndJobGridsOpenTheirDetailsFromTheMenus)
                         "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = %2 WHERE ID = 17")
              .arg(revenueGroup.isNull() ? QStringLiteral("NULL") : revenueGroup.toString(),
                   costGroup.isNull() ? QStringLiteral("NULL") : costGroup.toString()));
+}
+
+// The account journal from the program's command: the cash account's journal over the working
+// period, the balance after each voucher and the closing balance under the rows.
+TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
+{
+    signInToCompany();
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    journalLine(98301, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 3, 5, 3, 2000000);
+    journalLine(98302, start.addDays(4), "PC01", "Trả tiền mua văn phòng phẩm", 4, 4, 5, 450000);
+    journalLine(98303, start.addDays(9), "CK01", "Nộp tiền mặt vào ngân hàng", 3, 22, 5, 3000000);
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 138;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *journal = qobject_cast<TfrmReportJournalOptions *>(form);
+    ASSERT_NE(journal, nullptr);
+    journal->QorChoiceDate1->SetChoiceDateType(cdtDate);
+    journal->QorChoiceDate1->SetBeginDate(start);
+    journal->QorChoiceDate1->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+    journal->ebtAccount->SQLLookup()->SetID(5);
+    // 2,000,000 in, 450,000 and 3,000,000 out: 1,450,000 on the credit side.
+    ASSERT_EQ(journal->grdTK->RowCount(), 5);
+    EXPECT_EQ(journal->grdTK->Cells(4, 4), QStringLiteral("Tồn cuối:"));
+    EXPECT_EQ(journal->grdTK->Decimals(9, 4), TQorDecimal(1450000));
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
+    // The window as its user sees it, in its tab of the shown main window.
+    main->show();
+    picture(journal, QStringLiteral("account-journal.png"));
+    main->hide();
+    // A double click on the payment row opens the payment in the cash voucher form.
+    QString opened;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &ADialog) {
+        opened = QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        journal->grdTKDblClickCell(2, 2);
+    }
+    EXPECT_EQ(opened, QStringLiteral("TfrmReceiveDetails"));
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
+    main->CloseChildForms();
+    clearJournalLines();
 }
 
 } // namespace

@@ -82,6 +82,8 @@ QString ReportDatabase::PrintedText(const TQorReportVars &AVars, const QString &
         RunReport(nullptr, AVars);
         SetReportPrintTarget(nullptr);
     }
+    if (!QFile::exists(APdf))
+        return QString();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APdf, QStringLiteral("-")});
     if (!text.waitForFinished(60000))

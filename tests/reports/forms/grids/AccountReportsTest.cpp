@@ -12,7 +12,14 @@
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
 #include "framework/QorTransCard.h"
+#include "reports/forms/QorCustomReportOptions.h"
+#include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "controls/QorChoiceDate.h"
+#include "controls/QorStringGrid.h"
+#include "shell/QorSessionInfo.h"
+#include "util/QorFormat.h"
+#include <QLabel>
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "reports/forms/grids/QorTrialBalanceGrid.h"
@@ -25,6 +32,7 @@
 #include "util/QorDecimal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -364,6 +372,10 @@ TEST_F(AccountReports, TrialBalanceGridOpensTheLedgerOfItsRow)
         double total;
     } columns[] = {{5, "DƯ ĐẦU NỢ", 130}, {6, "DƯ ĐẦU CÓ", 130}, {7, "PHÁT SINH NỢ", 420},
                    {8, "PHÁT SINH CÓ", 420}, {9, "DƯ CUỐI NỢ", 200}, {10, "DƯ CUỐI CÓ", 200}};
+    // The closing balances in bold, the others not.
+    const QAbstractItemModel *model = trial->grd->View()->model();
+    for (int col : {8, 9, 10})
+        EXPECT_EQ(model->data(model->index(0, col), Qt::FontRole).value<QFont>().bold(), col != 8) << col;
     for (const auto &c : columns) {
         EXPECT_EQ(trial->grd->Cells(c.col, 0), QString::fromUtf8(c.caption));
         EXPECT_DOUBLE_EQ(ReadGridNumber(trial->grd->FooterText(c.col), nullptr), c.total) << c.caption;
@@ -401,6 +413,230 @@ TEST_F(AccountReports, TrialBalanceGridOpensTheLedgerOfItsRow)
     EXPECT_EQ(made, 1);
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.toStdString();
+}
+
+// The journal window of the account chosen, as its user reads it: the balance brought forward,
+// one row per voucher and reciprocal account with the balance after it (zeros shown as "-"), and
+// "Tồn cuối:" with the closing balance on its side under the rows.
+class JournalWindow : public AccountReports
+{
+protected:
+    void SetUp() override
+    {
+        AccountReports::SetUp();
+        SessionInfo[SettingsFilePath] = settings.filePath(QStringLiteral("qorvelmar.ini"));
+        TfrmReportJournalOptions::VoucherOpener = [this](TfrmReportJournalOptions &, int AVoucher, const TQorCardDetails &ACard) {
+            opened << QStringLiteral("%1 by %2").arg(AVoucher).arg(ACard.CommandInfo.COMMAND_ID);
+        };
+    }
+    void TearDown() override
+    {
+        TfrmReportJournalOptions::VoucherOpener = {};
+        AccountReports::TearDown();
+    }
+
+    std::unique_ptr<TfrmReportJournalOptions> openJournal()
+    {
+        auto form = std::make_unique<TfrmReportJournalOptions>();
+        TQorCardDetails d = CommandDetails(138);
+        d.RightDetails.VIEW = d.RightDetails.PRINT = d.RightDetails.EDIT = true;
+        form->construct(nullptr, d, &Cnn());
+        form->QorChoiceDate1->SetChoiceDateType(cdtDate);
+        form->QorChoiceDate1->SetBeginDate(QDate(2025, 3, 1));
+        form->QorChoiceDate1->SetEndDate(QDate(2025, 3, 31));
+        return form;
+    }
+
+    // Each journal row as code, reciprocal account and the four amounts as shown.
+    static QStringList shownRows(TfrmReportJournalOptions &AForm)
+    {
+        TQorStringGrid &g = *AForm.grdTK;
+        QStringList out;
+        for (int r = g.FixedRows(); r < g.RowCount() - g.FixedFooters(); ++r)
+            out << QStringList{g.Cells(2, r), g.Cells(5, r), g.DisplayText(6, r), g.DisplayText(7, r), g.DisplayText(8, r),
+                               g.DisplayText(9, r)}
+                       .join(u' ');
+        return out;
+    }
+    static QString footer(TfrmReportJournalOptions &AForm)
+    {
+        TQorStringGrid &g = *AForm.grdTK;
+        const int r = g.RowCount() - 1;
+        return QStringList{g.Cells(4, r), g.DisplayText(6, r), g.DisplayText(7, r), g.DisplayText(8, r), g.DisplayText(9, r)}
+            .join(u' ');
+    }
+
+    QTemporaryDir settings;
+    QStringList opened;
+};
+
+TEST_F(JournalWindow, ShowsTheAccountsRowsAndItsClosingBalance)
+{
+    {
+        auto form = openJournal();
+        EXPECT_EQ(form->grdTK->Cells(1, 0), QStringLiteral("NGÀY GHI SỔ"));
+        EXPECT_EQ(form->grdTK->Cells(9, 0), QStringLiteral("SỐ DƯ CÓ"));
+        EXPECT_EQ(shownRows(*form), QStringList()) << "no account chosen";
+
+        form->ebtAccount->SQLLookup()->SetID(kPayable);
+        EXPECT_EQ(form->lblAccount->text(), QStringLiteral("Phải trả cho người bán"));
+        EXPECT_TRUE(form->ebtObject->isVisibleTo(form.get()));
+        EXPECT_EQ(form->ebtObject->LabelCaption(), QStringLiteral("Nhà cung cấp:"));
+        EXPECT_EQ(form->edtTDNO->text(), QStringLiteral("30,00"));
+        EXPECT_EQ(form->edtTDCO->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(shownRows(*form), (QStringList{"MH01 1111 - 50,00 - 20,00", "NK01 1561 - 25,00 - 45,00", "PC09 1121 10,00 - - 35,00",
+                                                 "PC09 1121 20,00 - - 15,00", "MH03 1561 - 5,00 - 20,00"}));
+        EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: 30,00 80,00 - 20,00"));
+        EXPECT_EQ(form->edtTCCO->text(), QStringLiteral("20,00"));
+
+        // The supplier's lines only.
+        TQorCardDetails supplier = form->ebtObject->CardDetails();
+        supplier.CardType = ctSupplier;
+        supplier.ID = kSupplier;
+        supplier.ListIDs = QString::number(kSupplier);
+        form->ebtObject->SetCardDetails(supplier);
+        form->QorTransCard1->DoRefresh();
+        EXPECT_EQ(shownRows(*form), (QStringList{"MH01 1111 - 50,00 - 50,00", "NK01 1561 - 25,00 - 75,00"}));
+        EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: - 75,00 - 75,00"));
+
+        // The cash account keeps no object: the lookup goes and the journal covers every object.
+        form->ebtAccount->SQLLookup()->SetID(kCash);
+        EXPECT_FALSE(form->ebtObject->isVisibleTo(form.get()));
+        EXPECT_EQ(shownRows(*form), (QStringList{"MH01 331 50,00 - 150,00 -", "CK01 1121 - 200,00 - 50,00"}));
+        EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: 50,00 200,00 - 50,00"));
+    }
+    // Opened again, the window comes back on the last account.
+    auto again = openJournal();
+    EXPECT_EQ(again->ebtAccount->SQLLookup()->ID(), kCash);
+    EXPECT_EQ(shownRows(*again).size(), 2);
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+}
+
+// Bad input never gives an empty report: a store list that is no list of numbers and a damaged
+// template each stop the print with one message and no file; no dates chosen print the
+// working period (the April purchase of 999 counts: goods 1561 at 1,059).
+TEST_F(JournalWindow, BadInputStopsThePrintWithOneMessage)
+{
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("hong.fr3"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=");
+    }
+    const struct
+    {
+        const char *what;
+        int command;
+        const char *stocks;
+        QString file;
+        bool dated;
+        int messages;
+        const char *printed;
+    } cases[] = {
+        {"a store list that is no list", 82, "6) OR (1=1", QString(), true, 1, nullptr},
+        {"a damaged template", 138, "", damaged, true, 1, nullptr},
+        {"no dates chosen", 82, "", QString(), false, 0, "1.059,00"},
+    };
+    for (const auto &c : cases) {
+        sink.clear();
+        TQorReportVars vars = march();
+        if (!c.dated)
+            vars.Date1 = vars.Date2 = QDateTime();
+        vars.ReportID = c.command;
+        vars.ActionPrint = {apPrint};
+        vars.Stock.ListIDs = QString::fromLatin1(c.stocks);
+        vars.CardDetails2.ID = kPayable;
+        if (c.command == 82)
+            vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE COMMAND_ID = 82 LIMIT 1")).toInt();
+        else
+            vars.ReportFile = c.file;
+        const QString pdf = folder.filePath(QStringLiteral("bad.pdf"));
+        QFile::remove(pdf);
+        const QString printed = PrintedText(vars, pdf, QStringLiteral("bad-input"));
+        EXPECT_EQ(sink.shown().size(), c.messages) << c.what;
+        if (c.printed)
+            EXPECT_TRUE(printed.contains(QString::fromLatin1(c.printed))) << c.what << "\n" << printed.toStdString();
+        else
+            EXPECT_FALSE(QFile::exists(pdf)) << c.what;
+    }
+}
+
+// A double click on a row opens its voucher by the voucher kind's right: receipts (screen 3)
+// need command 58, payments (screen 4) command 59. A clerk who may view receipts only is refused
+// the payment with the no-rights message, and nothing opens.
+TEST_F(JournalWindow, ARowsVoucherOpensOnlyWithTheRightToItsKind)
+{
+    Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, CODE, INACTIVE) VALUES (9901, 'thu-quy', 'thu-quy', 0);"
+                        "INSERT INTO tblgroup (ID, NAME, INACTIVE) VALUES (991, 'Thủ quỹ', 0);"
+                        "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (9901, 991);"
+                        "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (991, 58, 1, 1)"));
+    const struct
+    {
+        const char *who;
+        bool admin;
+        QStringList opened;
+        int refusals;
+    } cases[] = {
+        {"administrator", true, {"280 by 58", "200 by 59"}, 0},
+        {"clerk of receipts", false, {"280 by 58"}, 1},
+    };
+    for (const auto &c : cases) {
+        UserDetails = TQorUserDetails();
+        UserDetails.IsAdmin = c.admin;
+        UserDetails.UserID = c.admin ? 0 : 9901;
+        UserDetails.GroupIDs = c.admin ? TNativeIntArray{} : TNativeIntArray{991};
+        opened.clear();
+        sink.clear();
+        auto form = openJournal();
+        form->ebtAccount->SQLLookup()->SetID(kPayable);
+        // MH01 (a receipt), then PC09 (a payment); the footer row opens nothing.
+        for (int row : {1, 3, form->grdTK->RowCount() - 1})
+            form->grdTKDblClickCell(2, row);
+        EXPECT_EQ(opened, c.opened) << c.who;
+        ASSERT_EQ(sink.shown().size(), c.refusals) << c.who;
+        if (c.refusals)
+            EXPECT_TRUE(sink.shown()[0].text.startsWith(QStringLiteral("Quyền của bạn không được thực hiện"))) << c.who;
+    }
+}
+
+// Printing needs an account ("Tài khoản: không được để trống." and nothing printed); with one,
+// the journal prints from the template of the options page, the account named above its rows; a
+// template that is missing is named in a message.
+TEST_F(JournalWindow, PrintsTheJournalOfTheAccountChosen)
+{
+    auto form = openJournal();
+    form->mnPreviewOnPrint->setChecked(false);
+    form->QorTransCard1->DoPrint();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.shown()[0].text, QStringLiteral("Tài khoản: không được để trống."));
+
+    form->ebtAccount->SQLLookup()->SetID(kPayable);
+    form->FOptionForm->ebtReportFile->setText(QStringLiteral("Reports\\QorMISSING.fr3"));
+    sink.clear();
+    form->QorTransCard1->DoPrint();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_TRUE(sink.shown()[0].text.contains(QStringLiteral("QorMISSING.fr3"))) << sink.shown()[0].text.toStdString();
+
+    sink.clear();
+    form->FOptionForm->ebtReportFile->setText(QStringLiteral("Reports\\QorSOCHITIETTK.fr3"));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("journal.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetReportPrintTarget(&printer);
+    form->QorTransCard1->DoPrint();
+    SetReportPrintTarget(nullptr);
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *want : {"Tài khoản: 331 - Phải trả cho người bán", "MH01", "MH03", "Số dư cuối kỳ"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
 }
 
 } // namespace accountreports
