@@ -414,9 +414,10 @@ int TQorOrderSummaryReportForm::DoSetupGrid()
                   {6, u"ĐVT", 80, 'c'},
                   {7, u"SLG ĐẶT", 100, 'c'},
                   {8, u"G.TRỊ ĐẶT", 0, 'r'},
-                  {9, in ? u"SLG THỰC NHẬP" : u"SLG THỰC XUẤT", 100, 'c'},
+                  // Wide enough for their captions.
+                  {9, in ? u"SLG THỰC NHẬP" : u"SLG THỰC XUẤT", 120, 'c'},
                   {10, in ? u"G.TRỊ THỰC NHẬP" : u"G.TRỊ THỰC XUẤT", 0, 'r'},
-                  {11, in ? u"SLG CHƯA NHẬP" : u"SLG CHƯA XUẤT", 100, 'c'},
+                  {11, in ? u"SLG CHƯA NHẬP" : u"SLG CHƯA XUẤT", 120, 'c'},
                   {12, in ? u"G.TRỊ CHƯA NHẬP" : u"G.TRỊ CHƯA XUẤT", 0, 'r'}});
     for (int c = 13; c <= 25; ++c)
         ApplyColumns({{c, nullptr, 0, c == 14 || c == 15 ? 'r' : char(0)}});
@@ -457,7 +458,7 @@ void TQorOrderSummaryReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAll
     command.COMMAND_ID = FIsReceive ? 223 : 224;
     command.COMMANDTYPE_ID = 1;
     const qint64 item = ACardDetails.ID;
-    const qint64 object = grd->Cells(FColCusID, grd->Row()).toLongLong();
+    const qint64 object = grd->CellValue(FColCusID, grd->Row()).toLongLong();
     QPointer<TQorOrderSummaryReportForm> self(this);
     const TProcBeforeShowForm beforeShow = [self, item, object](QWidget *AForm, bool AIsNew) {
         auto *details = qobject_cast<TQorOrdertDetailsReportForm *>(AForm);
