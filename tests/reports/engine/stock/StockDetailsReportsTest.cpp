@@ -133,15 +133,34 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
     whilePreviewed = {};
 }
 
-// The issues by voucher (the question's default) printed, with group headers "[code] - [name]",
-// and as a workbook read back.
-TEST_F(StockDetailsReportsTest, IssueDetailsPrintAndExportWithTheirGroups)
+// Each report printed (the sort question answered by its default, by voucher): its title, group
+// headers "[code] - [name]", captions and key values in the PDF's text; the issues also as a
+// workbook read back.
+TEST_F(StockDetailsReportsTest, ReportsPrintWithTheirGroupsAndCaptions)
 {
-    TQorReportVars v = Vars(156, QStringLiteral("QorCTXUAT.fr3"));
-    const QString text = PrintToPdf(v, QStringLiteral("stock-issue-details"));
-    for (const char *part : {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng A", "Hàng B"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    const struct
+    {
+        int command, item;
+        const char *file, *picture;
+        std::vector<const char *> shown;
+    } cases[] = {
+        {156, 0, "QorCTXUAT.fr3", "stock-issue-details", {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng A", "480,00"}},
+        {147, 1, "QorKT-CT-HH.fr3", "goods-details", {"Số dư đầu kỳ", "1561", "1.200,00", "870,00"}},
+        {213, 2, "QorTHE_VATTU.fr3", "materials-card", {"B01", "Hàng B", "Cửa hàng Bình An"}},
+        {223, 0, "QorCTORDER.fr3", "order-details", {"LỆNH NHẬP", "THỰC NHẬP", "LN01 - Lệnh nhập của S", "Hàng D"}},
+        {225, 0, "QorTHORDER-SLG.fr3", "order-summary", {"CHƯA NHẬP", "Công ty S", "Hàng C"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QStringList messages;
+        const QString text = PrintToPdf(Vars(c.command, QString::fromLatin1(c.file), c.item), QString::fromLatin1(c.picture),
+                                        &messages);
+        EXPECT_FALSE(text.isEmpty()) << messages.join(u'\n').toStdString();
+        for (const char *part : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    }
 
+    const TQorReportVars v = Vars(156, QStringLiteral("QorCTXUAT.fr3"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hang-xuat.xlsx"));
     whilePreviewed = [&] { module->ExportXlsx(path); };

@@ -3,6 +3,8 @@
 // an order summary row opening the order details of its supplier and goods item.
 #include "reports/engine/stock/StockDetailsFixture.h"
 
+#include "GridReportOpening.h"
+
 #include "controls/QorDBGrid2.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
@@ -44,14 +46,7 @@ protected:
     template <class F>
     std::unique_ptr<F> open(int ACommand)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = ACommand;
-        d.CommandInfo.COMMANDTYPE_ID = 1;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        d.RightDetails.HasQuery = d.RightDetails.HasQueryCmdRights = true;
-        form->construct(nullptr, d, &Cnn());
+        auto form = OpenGridReport<F>(ACommand, Cnn());
         TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
         chooser->SetChoiceDateType(cdtDate);
         chooser->SetBeginDate(QDate(2025, 2, 1));

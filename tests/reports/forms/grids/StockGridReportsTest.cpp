@@ -4,6 +4,8 @@
 // the working period, and the refresh rule of every grid report over a stand-in builder.
 #include "reports/engine/stock/StockReportFixture.h"
 
+#include "GridReportOpening.h"
+
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorSQLLookup.h"
@@ -78,15 +80,7 @@ protected:
     template <class F>
     std::unique_ptr<F> open(int ACommand)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = ACommand;
-        d.CommandInfo.COMMANDTYPE_ID = 1;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        d.RightDetails.HasQuery = d.RightDetails.HasQueryCmdRights = true;
-        form->construct(nullptr, d, &Cnn());
-        return form;
+        return OpenGridReport<F>(ACommand, Cnn());
     }
 
     // February 2025 as a date range, and the grid read again.
