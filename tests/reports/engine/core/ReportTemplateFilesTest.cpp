@@ -34,7 +34,9 @@ const QList<DataSetShape> &Shapes()
                                "PACKAGE EXPIREDDATE ITEMSAMOUNT ITEM_CODE ITEM_NAME UNITNAME QTY ITEM_PRICE "
                                "DISCOUNTAMOUNT TOTAL_SALES ITEM_UNITCOST TOTAL_COST PROFIT BILLDATE UNIT_NAME "
                                "TOTALUNIT_QTY QTYHOP TOTALAMOUNT SALEPRICE SALEAMOUNT INTERREST_RATE EMPLOYEE "
-                               "QTY_V_N0 QTY_V_N1 QTY_V_N_OTHER QTY_V_X0 QTY_V_X1 QTY_V_X2 QTY_V_X_OTHER")
+                               "QTY_V_N0 QTY_V_N1 QTY_V_N_OTHER QTY_V_X0 QTY_V_X1 QTY_V_X2 QTY_V_X_OTHER "
+                               // goods details through their accounts
+                               "POSTEDDATE RECIPORCALACCOUNT QTY_T T NOTE")
                     .split(u' ')},
         // Stock on hand, values by day and by job and day.
         {"frxTK", QStringLiteral("CODE MIN_IN_STOCK NAME IVCAT NUNIT").split(u' ')},
@@ -55,7 +57,9 @@ const QList<DataSetShape> &Shapes()
                                "QTY_LOSS XUAT POSTEDDATE EMPLOYEE COUNT PAYMENT PAYMENTED PROFIT OTHER CUSTOMER_NAME "
                                "ITEM1 ITEM2 ITEM3 ITEM4 ITEMSAMOUNT1 ITEMSAMOUNT2 ITEMSAMOUNT3 TOTAL_AMOUNT1 "
                                "TOTAL_AMOUNT2 TOTAL_AMOUNT3 ID STT RECIPORCALACCOUNT THU CHI TON TKNO TKCO SODUNO "
-                               "SODUCO SCREENTYPE TRANSTYPE_ID FULLNAME CATNAME TD_NO TD_CO PS_NO PS_CO TC_NO TC_CO")
+                               "SODUCO SCREENTYPE TRANSTYPE_ID FULLNAME CATNAME TD_NO TD_CO PS_NO PS_CO TC_NO TC_CO "
+                               // orders against deliveries
+                               "QTY_ORDER QTY_ACTUAL QTY_NOT_YET")
                     .split(u' ')},
         {"td", QStringLiteral("TDITEM1 TDACITEM1 TDITEM2 TDACITEM2 TDITEM3 TDACITEM3 TDITEM4 TDACITEM4").split(u' ')},
         {"nhap", QStringLiteral("ITEM1 ACITEM1 ITEM2 ACITEM2 ITEM3 ACITEM3 ITEM4 ACITEM4").split(u' ')},
@@ -65,6 +69,12 @@ const QList<DataSetShape> &Shapes()
         {"frxSale", QStringLiteral("STT BILLDATE INVOICECODE ITEMCODE ITEMNAME UNIT QTY ITEMSAMOUNT UNITCOST SALESAMOUNT "
                                    "COSTAMOUNT GROSSPROFIT EMPLOYEENAME OBJECTNAME STOCK ITEMCAT SALESRETURNAMOUNT")
                         .split(u' ')},
+        // Receipt and issue lines, order lines, the materials card and its goods item.
+        {"frxInventory", QStringLiteral("STT CODE BILLDATE NAME OBJECTNAME ADDRESS ITEMCODE ITEMNAME UNIT QTY UNITCOST TOTAL "
+                                        "PAYMENTED STOCK_CODE LOCATION_NAME PACKAGE JOBCODE VEHICLECODE VEHICLENAME "
+                                        "DEPARTMENTNAME NOTEITEM EMPLOYEE_NAME QTYORDER SUPPLIER_NAME TAXAMOUNT")
+                             .split(u' ')},
+        {"ITEMDETAIL", QStringLiteral("CODE NAME UNIT_NAME LOCATION_NAME").split(u' ')},
         {"frxJob", QStringLiteral("STT JOBCAT_NAME CODE NAME REVENUE_AMOUNT EXPENSE_AMOUNT PROFIT NOTE AMOUNT").split(u' ')},
     };
     return shapes;
