@@ -56,6 +56,10 @@ public:
         Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
                             "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID, OBJECTNAME) VALUES (500, 1, 1, '2025-02-03', "
                             "'2025-02-03', 3, 2, 25, 'LN01', 'Lệnh nhập của S', 1, 2, 'Công ty S')"));
+        // An order without lines shows nowhere.
+        Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
+                            "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID) VALUES (501, 1, 1, '2025-02-04', '2025-02-04', 3, "
+                            "2, 25, 'LN02', 'Lệnh trống', 1, 2)"));
         Exec(QStringLiteral("INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
                             "OBJECT_ID, OBJECTTYPE_ID) VALUES (5001, 500, 3, 1, 10, 50, 500, 6, 1, 2), "
                             "(5002, 500, 4, 1, 5, 60, 300, 6, 1, 2)"));
