@@ -65,6 +65,13 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         const QColor &c = role == Qt::BackgroundRole ? brush : font;
         return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::FontRole: {
+        if (!m_grid->OnGetCellBold || !m_grid->OnGetCellBold(row, col))
+            return QVariant();
+        QFont bold = m_grid->View()->font();
+        bold.setBold(true);
+        return bold;
+    }
     default:
         return QVariant();
     }

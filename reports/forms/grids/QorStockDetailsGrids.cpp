@@ -137,6 +137,7 @@ bool TQorImportAndExportDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 14, 15});
     FAmountColumns = {12, 13, 14, 15};
+    FBoldColumns = {12, 14};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -220,6 +221,7 @@ bool TQorOrdertDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 13, 15, 16});
     FAmountColumns = {12, 13, 14, 16};
+    FBoldColumns = {12, 13};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -299,6 +301,7 @@ bool TQorTheVatTutDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 14, 15});
     FAmountColumns = {12, 13, 14, 15};
+    FBoldColumns = {12, 14};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -388,6 +391,7 @@ bool TQorOrderSummaryReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {7, 8, 9, 10, 11, 12});
     FAmountColumns = {7, 8, 9, 10, 11, 12};
+    FBoldColumns = {7, 9, 11};
     FTotalCaptionCol = 5;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 // A colour value of the old system, written blue-green-red.
@@ -45,6 +47,9 @@ TfrmQorStockDetailsReportCustomForm::TfrmQorStockDetailsReportCustomForm(QWidget
 bool TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls()
 {
     const bool result = TfrmQorReportDetailsCustomForm::DoSetConnectionToCtrls();
+    grd->OnGetCellBold = [this](int ARow, int ACol) {
+        return grd->IsDataRow(ARow) && std::find(FBoldColumns.begin(), FBoldColumns.end(), ACol) != FBoldColumns.end();
+    };
     KeepInWorkingPeriod();
     return result;
 }

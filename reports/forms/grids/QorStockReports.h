@@ -25,6 +25,9 @@ public:
     // Closing = brought forward + received - issued, from the footers of the grid columns.
     void WriteClosingBalance(int AQtyIn, int AValueIn, int AQtyOut, int AValueOut);
 
+    // Grid columns whose data cells are drawn bold.
+    std::vector<int> FBoldColumns;
+
     // The colours of the stock grids (the system's money green and cream among them).
     static const QColor MoneyGreen, Cream, LightYellow, Wheat, PeachPuff;
 };

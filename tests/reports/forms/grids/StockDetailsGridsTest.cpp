@@ -105,6 +105,7 @@ TEST_F(StockDetailsGrids, FormsShowTheirColumnsAndColours)
         std::vector<int> hidden;
         std::vector<std::pair<int, QColor>> colours;
         TQorCardType objects;
+        std::vector<int> bold;
     } forms[] = {
         {147, "SỔ CHI TIẾT VLSPHH",
          {{2, "STT"}, {3, "NGÀY GHI"}, {4, "SỐ CT"}, {5, "NGÀY HĐ"}, {6, "DIỄN GIẢI"}, {7, "TKĐƯ"}, {8, "ĐƠN GIÁ"},
@@ -112,38 +113,43 @@ TEST_F(StockDetailsGrids, FormsShowTheirColumnsAndColours)
          {1, 16, 17},
          {{8, none}, {9, Base::MoneyGreen}, {10, Base::MoneyGreen}, {11, Base::Wheat}, {12, Base::Wheat}, {13, Base::Cream},
           {14, Base::Cream}, {15, none}},
-         ctInventory},
+         ctInventory,
+         {}},
         {105, "CHI TIẾT HÀNG NHẬP",
          {{2, "STT"}, {4, "SỐ CT"}, {5, "NGÀY CT"}, {6, "DIỄN GIẢI"}, {7, "ĐỐI TƯỢNG"}, {9, "MÃ HH"}, {10, "TÊN HÀNG"},
           {11, "ĐVT"}, {12, "SLG"}, {13, "Đ. GIÁ"}, {14, "T. TIỀN"}, {15, "TẠM ỨNG"}, {16, "KHO"}, {20, "TÊN VV"},
           {27, "GHI CHÚ"}, {29, "TÊN NV"}},
          {1, 3, 8, 17, 18, 19, 21, 22, 23, 24, 25, 26, 28, 30, 31, 32, 33},
          {{9, Base::PeachPuff}, {10, Base::PeachPuff}, {11, none}, {12, Base::MoneyGreen}, {14, Base::MoneyGreen}, {15, none}},
-         ctSupplier},
-        {156, "CHI TIẾT HÀNG XUẤT", {{12, "SLG"}, {15, "TẠM ỨNG"}}, {1, 3}, {{12, Base::Wheat}, {14, Base::Wheat}}, ctCustomer},
+         ctSupplier,
+         {12, 14}},
+        {156, "CHI TIẾT HÀNG XUẤT", {{12, "SLG"}, {15, "TẠM ỨNG"}}, {1, 3}, {{12, Base::Wheat}, {14, Base::Wheat}}, ctCustomer, {12, 14}},
         {213, "THẺ NHẬP VẬT TƯ/HÀNG HÓA",
          {{2, "STT"}, {4, "NGÀY CT"}, {5, "SỐ CT"}, {6, "DIỄN GIẢI"}, {7, "ĐỐI TƯỢNG"}, {9, "MÃ HH"}, {10, "TÊN HÀNG"},
           {11, "ĐVT"}, {12, "SLG"}, {13, "Đ. GIÁ"}, {14, "T. TIỀN"}, {15, "TIỀN THUẾ"}, {16, "KHO"}, {19, "MÃ VV"},
           {23, "MÃ ĐTCF"}, {26, "TÊN BP"}, {27, "GHI CHÚ"}, {28, "TÊN NV"}},
          {1, 3, 8, 17, 18, 20, 21, 22, 24, 25, 29, 30, 31},
          {{11, none}, {12, Base::MoneyGreen}, {15, Base::MoneyGreen}, {16, none}},
-         ctInventory},
+         ctInventory,
+         {12, 14}},
         {223, "CHI TIẾT LỆNH NHẬP",
          {{2, "STT"}, {4, "NGÀY CT"}, {5, "SỐ CT"}, {6, "DIỄN GIẢI"}, {7, "ĐỐI TƯỢNG"}, {9, "MÃ HH"}, {10, "TÊN HÀNG"},
           {11, "ĐVT"}, {12, "SLG ĐẶT"}, {13, "ĐÃ NHẬP"}, {14, "Đ. GIÁ"}, {15, "T. TIỀN"}, {17, "KHO"}, {19, "MÃ VV"},
           {23, "MÃ ĐTCF"}, {26, "TÊN BP"}, {27, "GHI CHÚ"}},
          {1, 3, 8, 16, 18, 20, 21, 22, 24, 25, 28, 29, 30, 31, 32},
          {{12, Base::PeachPuff}, {13, Base::MoneyGreen}, {15, Base::MoneyGreen}, {16, none}},
-         ctInventory},
-        {224, "CHI TIẾT LỆNH XUẤT", {{13, "ĐÃ XUẤT"}}, {}, {}, ctInventory},
+         ctInventory,
+         {12, 13}},
+        {224, "CHI TIẾT LỆNH XUẤT", {{13, "ĐÃ XUẤT"}}, {}, {}, ctInventory, {}},
         {225, "TỔNG HỢP LỆNH NHẬP HÀNG",
          {{2, "STT"}, {3, "TÊN NHÀ CUNG CẤP"}, {4, "MÃ HH"}, {5, "TÊN HÀNG"}, {6, "ĐVT"}, {7, "SLG ĐẶT"},
           {9, "SLG THỰC NHẬP"}, {11, "SLG CHƯA NHẬP"}},
          {1, 8, 10, 12, 13, 14, 15, 16, 17, 18, 19},
          {{6, none}, {7, Base::Cream}, {9, Base::MoneyGreen}, {11, Base::PeachPuff}},
-         ctSupplier},
+         ctSupplier,
+         {7, 9, 11}},
         {226, "TỔNG HỢP LỆNH XUẤT HÀNG", {{3, "TÊN KHÁCH HÀNG"}, {9, "SLG THỰC XUẤT"}, {11, "SLG CHƯA XUẤT"}}, {}, {},
-         ctCustomer},
+         ctCustomer, {}},
     };
     for (const auto &f : forms) {
         SCOPED_TRACE(f.command);
@@ -175,6 +181,10 @@ TEST_F(StockDetailsGrids, FormsShowTheirColumnsAndColours)
             QColor brush, font;
             form->grdGetCellColor(row, col, false, brush, font);
             EXPECT_EQ(brush, colour) << "column " << col;
+        }
+        for (int col = 1; col <= 20; ++col) {
+            const bool bold = std::find(f.bold.begin(), f.bold.end(), col) != f.bold.end();
+            EXPECT_EQ(form->grd->OnGetCellBold(row, col), bold) << "column " << col;
         }
     }
     EXPECT_TRUE(sink.shown().isEmpty());
