@@ -87,6 +87,20 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsRunFromTheBalanceBroughtForward)
     }
 }
 
+// Two vouchers sharing a code and a day stay two rows, each with its own running balance.
+TEST_F(StockDetailsReportsTest, GoodsDetailsKeepVouchersSharingACodeApart)
+{
+    AddVoucher(35, QStringLiteral("2025-02-05"));
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CODE = 'CT30', NAME = 'Chứng từ 30' WHERE ID = 35"));
+    AddLine(935, 35, 1, Kind::Receipt, QStringLiteral("1"), QStringLiteral("120"));
+    const Shown shown = Preview(Vars(147, QStringLiteral("QorKT-CT-HH.fr3"), 1));
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID = 935; DELETE FROM tblinvoiceheader WHERE ID = 35"));
+    QStringList rows;
+    for (int r = 0; r < shown.rows.RecordCount(); ++r)
+        rows << Cell(shown.rows, r, "CODE") + u'|' + Cell(shown.rows, r, "QTY_N") + u'|' + Cell(shown.rows, r, "QTY_T");
+    EXPECT_EQ(rows, (QStringList{"CT30|5|11", "CT30|1|12", "CT20|0|9", "CT10|2|9"}));
+}
+
 // Receipts and issues line by line: the sort question (not for the transport reports), the
 // grouping the template gets, and advances settled through 141.
 TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
