@@ -120,6 +120,10 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
          "[<frxInventory.\"CODE\">] - [<frxInventory.\"NAME\">]"},
         {159, "QorCHUNGTU1.fr3", 0, {"1:CT21", "2:CT21", "3:CT20"}, "frxInventory.\"VEHICLECODE\"",
          "[frxInventory.\"VEHICLECODE\"] - [frxInventory.\"VEHICLENAME\"]"},
+        {161, "QorCHUNGTU1.fr3", 0, {"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}, "frxInventory.\"VEHICLECODE\"",
+         nullptr},
+        // The storekeeper's receipt details: as 105, on a template without groups.
+        {214, "QorCHUNGTU - THUKHO.fr3", 6, {"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}, "no group", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
@@ -135,7 +139,9 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
         EXPECT_EQ(condition, QString::fromUtf8(c.condition));
         if (c.caption)
             EXPECT_EQ(caption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(job, c.command == 159 ? QStringLiteral("PTVC") : c.command == 105 ? QStringLiteral("Vụ việc") : job);
+        const bool transport = c.command == 159 || c.command == 161;
+        EXPECT_EQ(job, transport ? QStringLiteral("PTVC") : c.command == 105 ? QStringLiteral("Vụ việc") : job);
+        EXPECT_EQ(shown.messages.size(), c.answer ? 1 : 0);
         if (c.command == 105) {
             ASSERT_EQ(shown.messages.size(), 1);
             EXPECT_EQ(shown.messages[0], QStringLiteral("Lựa chọn cách sắp xếp?"));
