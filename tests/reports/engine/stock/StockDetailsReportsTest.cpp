@@ -7,10 +7,12 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/core/Report.h"
+#include "util/SqlGuards.h"
 #include "reports/engine/stock/QorOrderReports.h"
 #include "reports/engine/stock/QorStockDetailsReports.h"
 #include "reports/engine/stock/QorStockDetailsTemplate.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qortest {
@@ -256,6 +258,32 @@ TEST_F(StockDetailsReportsTest, OrdersSetDeliveriesBesideWhatWasOrdered)
     EXPECT_EQ(issues.rows.RecordCount(), 0);
     EXPECT_EQ(captions[QStringLiteral("lbactual")], QStringLiteral("THỰC XUẤT"));
     whilePreviewed = {};
+}
+
+// A variant whose template is missing or damaged: one message naming it, nothing previewed.
+TEST_F(StockDetailsReportsTest, AMissingOrDamagedTemplateSaysSo)
+{
+    QFile damaged(SessionInfo[ProgramFolder].toString() + QStringLiteral("hong.fr3"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=");
+    damaged.close();
+    const struct
+    {
+        int command;
+        const char *file, *message;
+    } cases[] = {{147, "khongco.fr3", "Chương trình không tìm được tệp mẫu in"}, {156, "hong.fr3", "hong.fr3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const TQorReportVars v = Vars(c.command, c.command == 147 ? QStringLiteral("QorKT-CT-HH.fr3") : QStringLiteral("QorCTXUAT.fr3"));
+        const QString file = Scalar(QStringLiteral("SELECT FILE FROM tblreport WHERE ID = %1").arg(v.ID)).toString();
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2").arg(QString::fromLatin1(c.file)).arg(v.ID));
+        const Shown shown = Run(v, 6);
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2").arg(SqlEscape(file)).arg(v.ID));
+        EXPECT_EQ(shown.previews, 0);
+        ASSERT_FALSE(shown.messages.isEmpty());
+        EXPECT_TRUE(shown.messages.last().contains(QString::fromUtf8(c.message))) << shown.messages.join(u'\n').toStdString();
+    }
+    damaged.remove();
 }
 
 // A template without the objects a runner sets keeps what it has.
