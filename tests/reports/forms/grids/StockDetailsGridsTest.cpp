@@ -13,6 +13,10 @@
 #include "controls/QorSmallChoiceDate.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/MessageSink.h"
+#include <QDialog>
+#include "controls/QorCheckListEdit.h"
+#include "reports/forms/QorFilterBuilder.h"
+#include "platform/ui/ModalRunner.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorStockDetailsGrids.h"
 
@@ -188,6 +192,56 @@ TEST_F(StockDetailsGrids, FormsShowTheirColumnsAndColours)
         }
     }
     EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// The report dialog opened from a grid comes up with the grid's choices: its stocks, objects and
+// goods in the dialog's own filters.
+TEST_F(StockDetailsGrids, PrintOptionsTakeTheGridsChoices)
+{
+    const struct
+    {
+        int command;
+        qint64 account, object; // IDs chosen in the grid's two lookups
+        const char *stocks, *objects, *goods; // what the dialog's filters then hold ("": the grid hands none)
+    } cases[] = {
+        {105, 6, 1, "6", "1", ""},
+        {147, 0, 1, "", "", "1"},
+        {213, 6, 2, "6", "", ""},
+        {223, 1, 3, "", "1", "3"},
+        {225, 6, 1, "6", "1", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        std::unique_ptr<TfrmQorReportDetailsCustomForm> form;
+        if (c.command == 105)
+            form = open<TQorImportAndExportDetailsReportForm>(c.command);
+        else if (c.command == 147)
+            form = open<TQorGoodsDetailsAccountingReportForm>(c.command);
+        else if (c.command == 213)
+            form = open<TQorTheVatTutDetailsReportForm>(c.command);
+        else if (c.command == 223)
+            form = open<TQorOrdertDetailsReportForm>(c.command);
+        else
+            form = open<TQorOrderSummaryReportForm>(c.command);
+        if (c.account)
+            form->ebtAccount->SQLLookup()->SetID(c.account);
+        form->ebtObject->SQLLookup()->SetID(c.object);
+        QString stocks = QStringLiteral("no dialog"), objects, goods;
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &ADialog) {
+            if (auto *dialog = qobject_cast<TfrmReportOptions *>(&ADialog); dialog && dialog->FilterForm()) {
+                stocks = dialog->FilterForm()->cklStock->CardDetails().ListIDs;
+                objects = dialog->FilterForm()->ebtObject->CardDetails().ListIDs;
+                goods = dialog->FilterForm()->ebtInventory->CardDetails().ListIDs;
+            }
+            ADialog.reject();
+        });
+        form->TransCard->DoPrint();
+        for (const auto &[held, expected] : {std::pair{stocks, c.stocks}, std::pair{objects, c.objects}, std::pair{goods, c.goods}})
+            if (*expected)
+                EXPECT_EQ(held, QString::fromLatin1(expected));
+    }
 }
 
 // The details of an order summary row: the receipt order details of the row's supplier and goods
