@@ -29,7 +29,7 @@ TfrmFilterBuilder *StockDetailsPrintFilter(TfrmReportOptions *ADialog)
     return ADialog ? ADialog->FilterForm() : nullptr;
 }
 
-const QColor &ReceiveOrIssue(bool AIsReceive)
+const QColor &StockDetailsReceiveColour(bool AIsReceive)
 {
     return AIsReceive ? TfrmQorStockDetailsReportCustomForm::MoneyGreen : TfrmQorStockDetailsReportCustomForm::Wheat;
 }
@@ -195,7 +195,7 @@ void TQorImportAndExportDetailsReportForm::ShowPrintOptions(TfrmReportOptions *A
 void TQorImportAndExportDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 14, ReceiveOrIssue(FIsReceive)}, {9, 10, PeachPuff}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 14, StockDetailsReceiveColour(FIsReceive)}, {9, 10, PeachPuff}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ void TQorOrdertDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
 void TQorOrdertDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{13, 15, ReceiveOrIssue(FIsReceive)}, {12, 12, PeachPuff}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{13, 15, StockDetailsReceiveColour(FIsReceive)}, {12, 12, PeachPuff}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -357,7 +357,7 @@ void TQorTheVatTutDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog
 void TQorTheVatTutDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 15, ReceiveOrIssue(FIsReceive)}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 15, StockDetailsReceiveColour(FIsReceive)}});
 }
 
 // ------------------------------------------------------------------------------------------------
