@@ -265,8 +265,6 @@ public:
     std::function<void(int col, int row, bool &isFloat, QString &floatFormat)> OnGetFloatFormat;
     std::function<void(int row, int col, Qt::Alignment &hAlign)> OnGetAlignment;
     std::function<void(int row, int col, bool selected, QColor &brush, QColor &font)> OnGetCellColor;
-    // Whether a data cell shows its text in bold (the grid's font, made bold).
-    std::function<void(int row, int col, bool &bold)> OnGetCellBold;
     std::function<void(int row, int col)> OnClickCell;
     std::function<void(int row, int col)> OnDblClickCell;
     std::function<void(int col, int row)> OnFixedCellClick;

@@ -72,16 +72,6 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         const QColor &c = role == Qt::BackgroundRole ? brush : font;
         return c.isValid() ? QVariant(c) : QVariant();
     }
-    case Qt::FontRole: {
-        bool bold = false;
-        if (m_grid->OnGetCellBold)
-            m_grid->OnGetCellBold(row, col, bold);
-        if (!bold)
-            return QVariant();
-        QFont font = m_grid->font();
-        font.setBold(true);
-        return font;
-    }
     default:
         return QVariant();
     }

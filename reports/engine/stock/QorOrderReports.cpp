@@ -29,7 +29,7 @@ QString OrderLinesFrom(const TQorReportVars &AVars)
                             false, true, QStringLiteral("INVOICEHEADER_ID"));
 }
 
-TQorReportVars WithObjectType(const TQorReportVars &AVars, int AObjectType)
+TQorReportVars OrderVarsOfObjectType(const TQorReportVars &AVars, int AObjectType)
 {
     TQorReportVars vars = AVars;
     if (AObjectType != 0)
@@ -51,7 +51,7 @@ void SetOrderCaptions(rpt::Report &AReport, bool AReceipt, bool AWithRemain)
 
 QString GetOrderDetailsSQL(const TQorReportVars &AVars, int AObjectType, bool AByVoucher)
 {
-    const TQorReportVars vars = WithObjectType(AVars, AObjectType);
+    const TQorReportVars vars = OrderVarsOfObjectType(AVars, AObjectType);
     const TStockReportArgs a = MakeStockReportArgs(vars);
     const int transType = ReportCommandOf(vars) == 223 ? 25 : 26;
     QStringList select{
@@ -93,7 +93,7 @@ QString GetOrderDetailsSQL(const TQorReportVars &AVars, int AObjectType, bool AB
 
 QString GetOrderSummaryDeliveredSQL(const TQorReportVars &AVars, int AMode)
 {
-    const TQorReportVars vars = WithObjectType(AVars, AMode);
+    const TQorReportVars vars = OrderVarsOfObjectType(AVars, AMode);
     const TStockReportArgs a = MakeStockReportArgs(vars);
     // The delivery direction of the mode is QTY_X / X: receipts into stock for receipt orders.
     const QString against = AMode == 2 ? a.issue : a.receipt;
@@ -114,7 +114,7 @@ QString GetOrderSummaryDeliveredSQL(const TQorReportVars &AVars, int AMode)
 
 QString GetOrderSummarySQL(const TQorReportVars &AVars, int AMode)
 {
-    const TQorReportVars vars = WithObjectType(AVars, AMode);
+    const TQorReportVars vars = OrderVarsOfObjectType(AVars, AMode);
     const TStockReportArgs a = MakeStockReportArgs(vars);
     const QString transType = AMode == 1 ? QStringLiteral("26") : QStringLiteral("25");
     return rptsql::Lines({

@@ -29,7 +29,7 @@ TfrmFilterBuilder *StockDetailsPrintFilter(TfrmReportOptions *ADialog)
     return ADialog ? ADialog->FilterForm() : nullptr;
 }
 
-const QColor &ReceiveOrIssue(bool AIsReceive)
+const QColor &StockDetailsReceiveColour(bool AIsReceive)
 {
     return AIsReceive ? TfrmQorStockDetailsReportCustomForm::MoneyGreen : TfrmQorStockDetailsReportCustomForm::Wheat;
 }
@@ -137,6 +137,7 @@ bool TQorImportAndExportDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 14, 15});
     FAmountColumns = {12, 13, 14, 15};
+    grd->BoldColumns = {12, 14};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -194,7 +195,7 @@ void TQorImportAndExportDetailsReportForm::ShowPrintOptions(TfrmReportOptions *A
 void TQorImportAndExportDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 14, ReceiveOrIssue(FIsReceive)}, {9, 10, PeachPuff}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 14, StockDetailsReceiveColour(FIsReceive)}, {9, 10, PeachPuff}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -220,6 +221,7 @@ bool TQorOrdertDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 13, 15, 16});
     FAmountColumns = {12, 13, 14, 16};
+    grd->BoldColumns = {12, 13};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -275,7 +277,7 @@ void TQorOrdertDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
 void TQorOrdertDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{13, 15, ReceiveOrIssue(FIsReceive)}, {12, 12, PeachPuff}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{13, 15, StockDetailsReceiveColour(FIsReceive)}, {12, 12, PeachPuff}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -299,6 +301,7 @@ bool TQorTheVatTutDetailsReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {12, 14, 15});
     FAmountColumns = {12, 13, 14, 15};
+    grd->BoldColumns = {12, 14};
     FTotalCaptionCol = 6;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -354,7 +357,7 @@ void TQorTheVatTutDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog
 void TQorTheVatTutDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
 {
     TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 15, ReceiveOrIssue(FIsReceive)}});
+    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 15, StockDetailsReceiveColour(FIsReceive)}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -388,6 +391,7 @@ bool TQorOrderSummaryReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {7, 8, 9, 10, 11, 12});
     FAmountColumns = {7, 8, 9, 10, 11, 12};
+    grd->BoldColumns = {7, 9, 11};
     FTotalCaptionCol = 5;
     ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
@@ -414,9 +418,10 @@ int TQorOrderSummaryReportForm::DoSetupGrid()
                   {6, u"ĐVT", 80, 'c'},
                   {7, u"SLG ĐẶT", 100, 'c'},
                   {8, u"G.TRỊ ĐẶT", 0, 'r'},
-                  {9, in ? u"SLG THỰC NHẬP" : u"SLG THỰC XUẤT", 100, 'c'},
+                  // Wide enough for their captions.
+                  {9, in ? u"SLG THỰC NHẬP" : u"SLG THỰC XUẤT", 120, 'c'},
                   {10, in ? u"G.TRỊ THỰC NHẬP" : u"G.TRỊ THỰC XUẤT", 0, 'r'},
-                  {11, in ? u"SLG CHƯA NHẬP" : u"SLG CHƯA XUẤT", 100, 'c'},
+                  {11, in ? u"SLG CHƯA NHẬP" : u"SLG CHƯA XUẤT", 120, 'c'},
                   {12, in ? u"G.TRỊ CHƯA NHẬP" : u"G.TRỊ CHƯA XUẤT", 0, 'r'}});
     for (int c = 13; c <= 25; ++c)
         ApplyColumns({{c, nullptr, 0, c == 14 || c == 15 ? 'r' : char(0)}});
@@ -457,7 +462,7 @@ void TQorOrderSummaryReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAll
     command.COMMAND_ID = FIsReceive ? 223 : 224;
     command.COMMANDTYPE_ID = 1;
     const qint64 item = ACardDetails.ID;
-    const qint64 object = grd->Cells(FColCusID, grd->Row()).toLongLong();
+    const qint64 object = grd->CellValue(FColCusID, grd->Row()).toLongLong();
     QPointer<TQorOrderSummaryReportForm> self(this);
     const TProcBeforeShowForm beforeShow = [self, item, object](QWidget *AForm, bool AIsNew) {
         auto *details = qobject_cast<TQorOrdertDetailsReportForm *>(AForm);

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 // A colour value of the old system, written blue-green-red.

@@ -35,7 +35,7 @@ bool TQorTrialBalanceReportForm::DoSetConnectionToCtrls()
     grd->SetRangeSelect(true);
     grd->SetRowSelectMode(false);
     // The closing balances stand out.
-    grd->OnGetCellBold = [this](int ARow, int ACol, bool &ABold) { ABold = grd->IsDataRow(ARow) && (ACol == 9 || ACol == 10); };
+    grd->BoldColumns = {9, 10};
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/QorTransCard.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorSalesJobReportForms.h"
+#include "reports/forms/grids/QorStockDetailsGrids.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "reports/forms/grids/QorTrialBalanceGrid.h"
 #include "util/QorFormat.h"
@@ -780,6 +781,73 @@ TEST_F(ProgramCommandWalkTest, StockGridPictures)
     main->CloseChildForms();
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 98000 AND 98999;"
                         "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999"));
+}
+
+// The goods details of one item from the menus over the working period (balances brought forward
+// and closing), and the summary of receipt orders whose row opens the order details of its
+// supplier and item.
+TEST_F(ProgramCommandWalkTest, StockDetailGridPictures)
+{
+    signInToCompany();
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES "
+                        "(98001, 'BG-01', 'Bàn gỗ sồi', 1, 0), (98002, 'GN-02', 'Ghế nhựa Duy Tân', 1, 0)"));
+    line(98010, 2, 98001, true, 10, 1250000);
+    line(98012, 9, 98001, false, 3, 1250000);
+    line(98013, 12, 98001, true, 4, 1300000);
+    line(98014, 20, 98002, false, 15, 185000);
+
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 147;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *goods = qobject_cast<TQorGoodsDetailsAccountingReportForm *>(form);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->windowTitle(), QStringLiteral("SỔ CHI TIẾT VLSPHH"));
+    goods->ebtObject->SQLLookup()->SetID(98001);
+    wholePeriod(*goods);
+    ASSERT_EQ(goods->grd->DataRowCount(), 3);
+    EXPECT_EQ(goods->edtTCNO->text(), QStringLiteral("11,00").replace(u',', FormatSettings().DecimalSeparator));
+    picture(goods, QStringLiteral("goods-details.png"));
+
+    // An order of 10 chairs and 6 tables from a supplier; 4 chairs received against it.
+    const QString day = SessionInfo[lrPeriodStart].toDate().addDays(3).toString(Qt::ISODate);
+    Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (98001, 'NCC-HP', 'Công ty Hòa Phát')"));
+    Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
+                        "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID, OBJECTNAME) VALUES (98050, 1, %1, '%2', '%2', 3, 2, "
+                        "25, 'LN01', 'Lệnh nhập bàn ghế', 98001, 2, 'Công ty Hòa Phát')")
+             .arg(CurrentPeriodID)
+             .arg(day));
+    Exec(QStringLiteral("INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                        "OBJECT_ID, OBJECTTYPE_ID) VALUES (98051, 98050, 98002, 1, 10, 185000, 1850000, 6, 98001, 2), "
+                        "(98052, 98050, 98001, 1, 6, 1250000, 7500000, 6, 98001, 2)"));
+    line(98060, 5, 98002, true, 4, 185000);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET ORDERHEADER_ID = 98050, OBJECT_ID = 98001, OBJECTTYPE_ID = 2 WHERE ID = 98060"));
+    Exec(QStringLiteral("UPDATE tblstockreceive SET OBJECT_ID = 98001, OBJECTTYPE_ID = 2 WHERE ID = 98060"));
+    info.ID = info.COMMAND_ID = 225;
+    form = nullptr;
+    main->DoCommand(info, &form);
+    auto *orders = qobject_cast<TQorOrderSummaryReportForm *>(form);
+    ASSERT_NE(orders, nullptr);
+    wholePeriod(*orders);
+    ASSERT_EQ(orders->grd->DataRowCount(), 2);
+    picture(orders, QStringLiteral("order-summary.png"));
+    // The chairs' row (by name after the tables) opens the receipt order details of the supplier and the chairs.
+    orders->grd->SetRow(orders->grd->FixedRows() + 1);
+    orders->TransCard->DoEdit();
+    auto *details = qobject_cast<TQorOrdertDetailsReportForm *>(main->FindTabForm(223));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->ebtAccount->SQLLookup()->ID(), 98001);
+    EXPECT_EQ(details->ebtObject->SQLLookup()->ID(), 98002);
+    wholePeriod(*details);
+    ASSERT_EQ(details->grd->DataRowCount(), 1);
+    picture(details, QStringLiteral("order-details.png"));
+    main->CloseChildForms();
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblorderdetails WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblorderheader WHERE ID BETWEEN 98000 AND 98999;"
+                        "DELETE FROM tblsupplier WHERE ID BETWEEN 98000 AND 98999;"
                         "DELETE FROM tblinventory WHERE ID BETWEEN 98000 AND 98999"));
 }
 

@@ -75,6 +75,12 @@ const QList<DataSetShape> &Shapes()
         {"frxSale", QStringLiteral("STT BILLDATE INVOICECODE ITEMCODE ITEMNAME UNIT QTY ITEMSAMOUNT UNITCOST SALESAMOUNT "
                                    "COSTAMOUNT GROSSPROFIT EMPLOYEENAME OBJECTNAME STOCK ITEMCAT SALESRETURNAMOUNT")
                         .split(u' ')},
+        // Receipt and issue lines, order lines, the materials card and its goods item.
+        {"frxInventory", QStringLiteral("STT CODE BILLDATE NAME OBJECTNAME ADDRESS ITEMCODE ITEMNAME UNIT QTY UNITCOST TOTAL "
+                                        "PAYMENTED STOCK_CODE LOCATION_NAME PACKAGE JOBCODE VEHICLECODE VEHICLENAME "
+                                        "DEPARTMENTNAME NOTEITEM EMPLOYEE_NAME QTYORDER SUPPLIER_NAME TAXAMOUNT")
+                             .split(u' ')},
+        {"ITEMDETAIL", QStringLiteral("CODE NAME UNIT_NAME LOCATION_NAME").split(u' ')},
         {"frxJob", QStringLiteral("STT JOBCAT_NAME CODE NAME REVENUE_AMOUNT EXPENSE_AMOUNT PROFIT NOTE AMOUNT").split(u' ')},
     };
     return shapes;

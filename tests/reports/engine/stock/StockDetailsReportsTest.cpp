@@ -2,78 +2,24 @@
 // details through their accounts (balances brought forward and running), the receipt and issue
 // lines (sorting, grouping, advances), the materials card, and the warehouse orders beside what
 // was delivered for them.
-#include "StockReportFixture.h"
+#include "StockDetailsFixture.h"
 
 #include "platform/ui/MessageSink.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/core/Report.h"
+#include "util/SqlGuards.h"
 #include "reports/engine/stock/QorOrderReports.h"
 #include "reports/engine/stock/QorStockDetailsReports.h"
 #include "reports/engine/stock/QorStockDetailsTemplate.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qortest {
 namespace {
 
-class StockDetailsReportsTest : public StockReportFixture
+class StockDetailsReportsTest : public StockDetailsFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        StockReportFixture::SetUpTestSuite();
-        AddItem(1, QStringLiteral("A01"), QStringLiteral("Hàng A"));
-        AddItem(2, QStringLiteral("B01"), QStringLiteral("Hàng B"));
-        AddItem(3, QStringLiteral("C01"), QStringLiteral("Hàng C"));
-        AddItem(4, QStringLiteral("D01"), QStringLiteral("Hàng D"));
-        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (1, 'NCC-S', 'Công ty S')"));
-        Exec(QStringLiteral("INSERT INTO tblvehicle (ID, CODE, NAME) VALUES (1, 'XE02', 'Xe tải hai'), (2, 'XE01', 'Xe tải một')"));
-        // Item A before February: 10 in at 100, 4 out: 6 worth 600 brought forward.
-        AddVoucher(90, QStringLiteral("2025-01-05"));
-        AddLine(990, 90, 1, Kind::Receipt, QStringLiteral("10"), QStringLiteral("100"));
-        AddVoucher(80, QStringLiteral("2025-01-20"), 6);
-        AddLine(980, 80, 1, Kind::Issue, QStringLiteral("4"), QStringLiteral("100"));
-        // February, voucher and line IDs against posting order: a receipt of 5 at 120, an issue
-        // of 3 at 110 on a vehicle, a move of 2 at 110 from account 1561 to 1562.
-        AddVoucher(30, QStringLiteral("2025-02-05"));
-        AddLine(930, 30, 1, Kind::Receipt, QStringLiteral("5"), QStringLiteral("120"));
-        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECT_ID = 1, OBJECTTYPE_ID = 2, OBJECTNAME = 'S' WHERE ID = 30"));
-        AddVoucher(20, QStringLiteral("2025-02-10"), 6);
-        AddLine(920, 20, 1, Kind::Issue, QStringLiteral("3"), QStringLiteral("110"));
-        AddVoucher(10, QStringLiteral("2025-02-15"), 10);
-        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
-                            "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (910, 10, 1, 1, 2, 110, 220, 6, 7, 6, 0)"));
-        // Item B: a receipt settled against an advance (141) beside a line without quantity, from
-        // a partner typed on the voucher; an issue of two lines carried by another vehicle.
-        AddVoucher(31, QStringLiteral("2025-02-07"));
-        AddLine(931, 31, 2, Kind::Receipt, QStringLiteral("4"), QStringLiteral("50"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET CREDITACCOUNT_ID = 12 WHERE ID = 931"));
-        AddLine(932, 31, 2, Kind::Receipt, QStringLiteral("0"), QStringLiteral("0"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET AMOUNT = 100 WHERE ID = 932"));
-        Exec(QStringLiteral("UPDATE tblinvoiceheader SET OBJECTNAME = 'Cửa hàng Bình An' WHERE ID = 31"));
-        AddVoucher(21, QStringLiteral("2025-02-12"), 6);
-        AddLine(922, 21, 2, Kind::Issue, QStringLiteral("2"), QStringLiteral("50"));
-        AddLine(921, 21, 2, Kind::Issue, QStringLiteral("1"), QStringLiteral("50"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET VEHICLE_ID = 1 WHERE ID = 920"));
-        Exec(QStringLiteral("UPDATE tblstockreceive SET VEHICLE_ID = 2 WHERE ID IN (921, 922)"));
-        // A receipt order from S of 10 C at 50 and 5 D at 60; stock receipts of 4 and 3 C against
-        // it, and 2 more C received against it by another company.
-        Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
-                            "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID, OBJECTNAME) VALUES (500, 1, 1, '2025-02-03', "
-                            "'2025-02-03', 3, 2, 25, 'LN01', 'Lệnh nhập của S', 1, 2, 'Công ty S')"));
-        Exec(QStringLiteral("INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
-                            "OBJECT_ID, OBJECTTYPE_ID) VALUES (5001, 500, 3, 1, 10, 50, 500, 6, 1, 2), "
-                            "(5002, 500, 4, 1, 5, 60, 300, 6, 1, 2)"));
-        for (const auto &[id, day, qty, company] : {std::tuple{600, "2025-02-06", "4", 1}, std::tuple{601, "2025-02-08", "3", 1},
-                                                    std::tuple{602, "2025-02-09", "2", 2}}) {
-            AddVoucher(id, QString::fromLatin1(day), 1);
-            Exec(QStringLiteral("UPDATE tblinvoiceheader SET ORDERHEADER_ID = 500, COMPANY_ID = %1, OBJECT_ID = 1, "
-                                "OBJECTTYPE_ID = 2 WHERE ID = %2").arg(company).arg(id));
-            AddLine(id * 10, id, 3, Kind::Receipt, QString::fromLatin1(qty), QStringLiteral("50"));
-            Exec(QStringLiteral("UPDATE tblstockreceive SET OBJECT_ID = 1, OBJECTTYPE_ID = 2 WHERE ID = %1").arg(id * 10));
-        }
-    }
-
 protected:
     static TQorReportVars Vars(int command, const QString &file, int item = 0)
     {
@@ -143,6 +89,20 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsRunFromTheBalanceBroughtForward)
     }
 }
 
+// Two vouchers sharing a code and a day stay two rows, each with its own running balance.
+TEST_F(StockDetailsReportsTest, GoodsDetailsKeepVouchersSharingACodeApart)
+{
+    AddVoucher(35, QStringLiteral("2025-02-05"));
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CODE = 'CT30', NAME = 'Chứng từ 30' WHERE ID = 35"));
+    AddLine(935, 35, 1, Kind::Receipt, QStringLiteral("1"), QStringLiteral("120"));
+    const Shown shown = Preview(Vars(147, QStringLiteral("QorKT-CT-HH.fr3"), 1));
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID = 935; DELETE FROM tblinvoiceheader WHERE ID = 35"));
+    QStringList rows;
+    for (int r = 0; r < shown.rows.RecordCount(); ++r)
+        rows << Cell(shown.rows, r, "CODE") + u'|' + Cell(shown.rows, r, "QTY_N") + u'|' + Cell(shown.rows, r, "QTY_T");
+    EXPECT_EQ(rows, (QStringList{"CT30|5|11", "CT30|1|12", "CT20|0|9", "CT10|2|9"}));
+}
+
 // Receipts and issues line by line: the sort question (not for the transport reports), the
 // grouping the template gets, and advances settled through 141.
 TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
@@ -162,6 +122,10 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
          "[<frxInventory.\"CODE\">] - [<frxInventory.\"NAME\">]"},
         {159, "QorCHUNGTU1.fr3", 0, {"1:CT21", "2:CT21", "3:CT20"}, "frxInventory.\"VEHICLECODE\"",
          "[frxInventory.\"VEHICLECODE\"] - [frxInventory.\"VEHICLENAME\"]"},
+        {161, "QorCHUNGTU1.fr3", 0, {"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}, "frxInventory.\"VEHICLECODE\"",
+         nullptr},
+        // The storekeeper's receipt details: as 105, on a template without groups.
+        {214, "QorCHUNGTU - THUKHO.fr3", 6, {"1:CT30", "2:CT600", "3:CT31", "4:CT31", "5:CT601"}, "no group", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
@@ -177,7 +141,9 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
         EXPECT_EQ(condition, QString::fromUtf8(c.condition));
         if (c.caption)
             EXPECT_EQ(caption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(job, c.command == 159 ? QStringLiteral("PTVC") : c.command == 105 ? QStringLiteral("Vụ việc") : job);
+        const bool transport = c.command == 159 || c.command == 161;
+        EXPECT_EQ(job, transport ? QStringLiteral("PTVC") : c.command == 105 ? QStringLiteral("Vụ việc") : job);
+        EXPECT_EQ(shown.messages.size(), c.answer ? 1 : 0);
         if (c.command == 105) {
             ASSERT_EQ(shown.messages.size(), 1);
             EXPECT_EQ(shown.messages[0], QStringLiteral("Lựa chọn cách sắp xếp?"));
@@ -189,15 +155,34 @@ TEST_F(StockDetailsReportsTest, ImportAndExportDetailsSortAndGroupAsAsked)
     whilePreviewed = {};
 }
 
-// The issues by voucher (the question's default) printed, with group headers "[code] - [name]",
-// and as a workbook read back.
-TEST_F(StockDetailsReportsTest, IssueDetailsPrintAndExportWithTheirGroups)
+// Each report printed (the sort question answered by its default, by voucher): its title, group
+// headers "[code] - [name]", captions and key values in the PDF's text; the issues also as a
+// workbook read back.
+TEST_F(StockDetailsReportsTest, ReportsPrintWithTheirGroupsAndCaptions)
 {
-    TQorReportVars v = Vars(156, QStringLiteral("QorCTXUAT.fr3"));
-    const QString text = PrintToPdf(v, QStringLiteral("stock-issue-details"));
-    for (const char *part : {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng A", "Hàng B"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    const struct
+    {
+        int command, item;
+        const char *file, *picture;
+        std::vector<const char *> shown;
+    } cases[] = {
+        {156, 0, "QorCTXUAT.fr3", "stock-issue-details", {"CT20 - Chứng từ 20", "CT21 - Chứng từ 21", "Hàng A", "480,00"}},
+        {147, 1, "QorKT-CT-HH.fr3", "goods-details", {"Số dư đầu kỳ", "1561", "1.200,00", "870,00"}},
+        {213, 2, "QorTHE_VATTU.fr3", "materials-card", {"B01", "Hàng B", "Cửa hàng Bình An"}},
+        {223, 0, "QorCTORDER.fr3", "order-details", {"LỆNH NHẬP", "THỰC NHẬP", "LN01 - Lệnh nhập của S", "Hàng D"}},
+        {225, 0, "QorTHORDER-SLG.fr3", "order-summary", {"CHƯA NHẬP", "Công ty S", "Hàng C"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QStringList messages;
+        const QString text = PrintToPdf(Vars(c.command, QString::fromLatin1(c.file), c.item), QString::fromLatin1(c.picture),
+                                        &messages);
+        EXPECT_FALSE(text.isEmpty()) << messages.join(u'\n').toStdString();
+        for (const char *part : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    }
 
+    const TQorReportVars v = Vars(156, QStringLiteral("QorCTXUAT.fr3"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hang-xuat.xlsx"));
     whilePreviewed = [&] { module->ExportXlsx(path); };
@@ -273,6 +258,32 @@ TEST_F(StockDetailsReportsTest, OrdersSetDeliveriesBesideWhatWasOrdered)
     EXPECT_EQ(issues.rows.RecordCount(), 0);
     EXPECT_EQ(captions[QStringLiteral("lbactual")], QStringLiteral("THỰC XUẤT"));
     whilePreviewed = {};
+}
+
+// A variant whose template is missing or damaged: one message naming it, nothing previewed.
+TEST_F(StockDetailsReportsTest, AMissingOrDamagedTemplateSaysSo)
+{
+    QFile damaged(SessionInfo[ProgramFolder].toString() + QStringLiteral("hong.fr3"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<QorReport version=\"1\"><Page name=\"Page1\"><Band kind=");
+    damaged.close();
+    const struct
+    {
+        int command;
+        const char *file, *message;
+    } cases[] = {{147, "khongco.fr3", "Chương trình không tìm được tệp mẫu in"}, {156, "hong.fr3", "hong.fr3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const TQorReportVars v = Vars(c.command, c.command == 147 ? QStringLiteral("QorKT-CT-HH.fr3") : QStringLiteral("QorCTXUAT.fr3"));
+        const QString file = Scalar(QStringLiteral("SELECT FILE FROM tblreport WHERE ID = %1").arg(v.ID)).toString();
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2").arg(QString::fromLatin1(c.file)).arg(v.ID));
+        const Shown shown = Run(v, 6);
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2").arg(SqlEscape(file)).arg(v.ID));
+        EXPECT_EQ(shown.previews, 0);
+        ASSERT_FALSE(shown.messages.isEmpty());
+        EXPECT_TRUE(shown.messages.last().contains(QString::fromUtf8(c.message))) << shown.messages.join(u'\n').toStdString();
+    }
+    damaged.remove();
 }
 
 // A template without the objects a runner sets keeps what it has.

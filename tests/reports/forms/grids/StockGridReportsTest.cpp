@@ -5,6 +5,7 @@
 #include "reports/engine/stock/StockReportFixture.h"
 #include "GridReportFixture.h"
 
+
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorSQLLookup.h"

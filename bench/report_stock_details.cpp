@@ -1,0 +1,93 @@
+// The issue details (156) and the goods details of one item through its accounts (147) over a
+// company database made from the template with 100,000 stock lines (or the number given as the
+// first argument) on 1,000 goods, beside the time the command-line client (mariadb --batch) takes
+// to run the report's own queries. The report time counts the query, the layout and the PDF.
+// Needs the server of scripts/db-server (source DIR/env first).
+#include "BenchRun.h"
+#include "ReportBenchSession.h"
+#include "db/QorTypes.h"
+#include "platform/ui/MessageSink.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/stock/QorStockDetailsReports.h"
+
+using namespace qorbench;
+
+namespace {
+
+double timeDetailsQuery(TQorConnection &cnn, const QString &sql, int &rows)
+{
+    QElapsedTimer t;
+    t.start();
+    rows = OpenReportQuery(cnn, sql)->RecordCount();
+    return MsSince(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BenchRun run(argc, argv, 100000);
+    const int lines = run.Rows;
+    QElapsedTimer fill;
+    fill.start();
+    const int vouchers = FillStockLines(lines);
+    // A third of the vouchers are issue vouchers.
+    qortest::DatabaseFixture::Exec(QStringLiteral("UPDATE tblinvoiceheader SET SCREENTYPE_ID = 6 WHERE SCREENTYPE_ID = 3"));
+    const double fillMs = MsSince(fill);
+    run.Reconnect();
+    TQorConnection *cnn = run.Cnn.get();
+    ReportBenchSession session(cnn);
+
+    TQorReportVars issues;
+    issues.ReportID = 156;
+    issues.ID = 137;
+    issues.CardDetails.CommandInfo.COMMAND_ID = 156;
+    issues.Date1 = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    issues.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    issues.InventoryName = QStringLiteral(" ()");
+    issues.ActionPrint = {apPrint};
+    TQorReportVars goods = issues;
+    goods.ReportID = 147;
+    goods.ID = 22;
+    goods.CardDetails.CommandInfo.COMMAND_ID = 147;
+    goods.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
+    goods.Inventory.ID = 500;
+    goods.Inventory.ListIDs = QStringLiteral("500");
+
+    const QString issueSql = GetImportAndExportDetailsSQL(issues, false, 0, false);
+    const QString openingSql = GetGoodsDetailsAccountingSQL(goods, true);
+    const QString goodsSql = GetGoodsDetailsAccountingSQL(goods, false, QStringLiteral("10"), QStringLiteral("1000"));
+    run.Client(issueSql);   // warm the server's cache
+
+    double issueQuery = kNotRun, issueClient = kNotRun, issueReport = kNotRun, goodsQuery = kNotRun, goodsClient = kNotRun;
+    int issueRows = 0, goodsRows = 0, openingRows = 0;
+    for (int i = 0; i < 3; ++i) {
+        issueQuery = std::min(issueQuery, timeDetailsQuery(*cnn, issueSql, issueRows));
+        issueClient = std::min(issueClient, run.Client(issueSql));
+        QElapsedTimer t;
+        t.start();
+        session.Sink.answer(7);
+        RunReport(nullptr, issues);
+        KeepBest(issueReport, t);
+        goodsQuery = std::min(goodsQuery, timeDetailsQuery(*cnn, openingSql, openingRows)
+                                              + timeDetailsQuery(*cnn, goodsSql, goodsRows));
+        goodsClient = std::min(goodsClient, run.Client(openingSql) + run.Client(goodsSql));
+    }
+
+    QTextStream out(stdout);
+    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
+        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "issue details of the year by goods (" << issueRows << " lines):\n";
+    PrintTime(out, QStringLiteral("  program, query:"), issueQuery);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), issueClient);
+    PrintTime(out, QStringLiteral("  whole report (query, PDF):"), issueReport);
+    out << "goods details of one item, July to December (" << goodsRows << " vouchers):\n";
+    PrintTime(out, QStringLiteral("  program, opening + lines queries:"), goodsQuery);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same two queries:"), goodsClient);
+    out << "messages shown: " << session.Sink.shown().size() << " (the order question, once a run)\n";
+    for (const ui::MessageRequest &m : session.Sink.shown())
+        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
+            out << "  " << m.text << "\n";
+    return 0;
+}
