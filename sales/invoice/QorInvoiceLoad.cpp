@@ -578,9 +578,9 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     return loaded;
 }
 
-void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *)
+void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)
 {
-    const int row = grdTK->Row();
+    const int row = ARow >= 0 ? ARow : grdTK->Row();
     const int item = CardID(icItem, row);
     if (item <= 0)
         return;

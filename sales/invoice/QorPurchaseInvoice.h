@@ -243,8 +243,8 @@ public:
     virtual int LoadGridData();
     virtual int LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
                                    bool AItemIsReturn);
-    // The returned goods' latest line taken into the current row of a return.
-    void DoUpdateItemReturned(QObject *ASender);
+    // The returned goods' latest line taken into row ARow (the current row when -1).
+    void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
     int FindFirstShortRow(bool ASelect);
     // The unit cost a purchase line is saved with.

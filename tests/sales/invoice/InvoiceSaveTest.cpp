@@ -16,7 +16,7 @@ namespace invsave {
 using namespace stocktest;
 
 enum : int {
-    kRice = 701, kBeans = 702, kSalt = 703, kOil = 704, kUsd = 702, kTenPercent = 5, kCredit = 1, kPaidInCash = 2
+    kRice = 701, kBeans = 702, kSalt = 703, kOil = 704, kWater = 705, kTea = 706, kUsd = 702, kTenPercent = 5, kCredit = 1, kPaidInCash = 2
 };
 
 class InvoiceSaveTest : public StockFixture
@@ -31,9 +31,12 @@ public:
             " (701, 'GAO', 'Gạo tám thơm', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
             " (702, 'DAU', 'Đậu xanh', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
             " (703, 'MUOI', 'Muối Bạc Liêu', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (704, 'DAUAN', 'Dầu ăn Neptune', 1, 1, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0);"
+            " (704, 'DAUAN', 'Dầu ăn Neptune', 1, 1, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
+            " (705, 'NUOC', 'Nước suối Lavie', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
+            " (706, 'TRA', 'Trà Ô long', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
-            " (701, 501, 501, 1, 1), (702, 501, 501, 1, 1), (703, 501, 501, 1, 1), (704, 501, 501, 1, 1);"
+            " (701, 501, 501, 1, 1), (702, 501, 501, 1, 1), (703, 501, 501, 1, 1), (704, 501, 501, 1, 1),"
+            " (705, 501, 501, 1, 1), (706, 501, 501, 1, 1);"
             "INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 25000, 2);"));
     }
 
@@ -102,6 +105,7 @@ protected:
         AEdit->setText(AText);
         emit AEdit->editingFinished();
     }
+    static void record(Form &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
     void saved(Form &AForm)
     {
         AForm.InvoiceRecord()->RecordButton()->click();
@@ -197,6 +201,186 @@ TEST_F(InvoiceSaveTest, ASaleOnCreditPostsItsJournalLines)
         EXPECT_EQ(journal(id, 1), QString::fromLatin1(s.lines)) << s.insurance;
         EXPECT_EQ(journal(id, 10), QStringLiteral("1140000 1 | 134900 1 | 28485 1")) << s.insurance;
     }
+}
+
+// A purchase in dollars: the header's and the line's taxes and amounts in the book currency are
+// the rate times the dollars, the line's prices and amount and the journal stay in dollars, and
+// the reopened voucher shows what was typed. The same holds in the book currency.
+TEST_F(InvoiceSaveTest, AForeignCurrencyPurchaseKeepsItsColumnsAndReloadsAsTyped)
+{
+    auto form = voucher(40, kCredit);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+    ASSERT_EQ(form->CurrInfo().RATE, TQorDecimal(25000));
+    lines(*form, {{kRice, "10", "12.50"}});
+    saved(*form);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
+    // 10 × 12.50 = 125 dollars, VAT 12.50; × 25,000: 3,125,000 and 312,500.
+    EXPECT_EQ(rows(QStringLiteral("SELECT QTY, UNITCOST, ITEMSAMOUNT, AMOUNT, TAXAMOUNT FROM tblstockreceive WHERE "
+                                  "INVOICEHEADER_ID=%1").arg(id)),
+              QStringLiteral("10 12.5 12.5 125 312500"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT RATE, ITEMSAMOUNT, TAXAMOUNT, PAYMENT FROM tblinvoiceheader WHERE ID=%1").arg(id)),
+              QStringLiteral("25000 3125000 312500 3437500"));
+    EXPECT_EQ(journal(id, 5), QStringLiteral("12.5 1"));
+
+    struct TShown
+    {
+        const char *currencyRate;
+        int currency;
+        const char *qty, *price, *discount;
+    };
+    for (const TShown &c : {TShown{"25000", kUsd, "10", "12.50", "4"}, TShown{"1", 1, "10", "12500", "4"}}) {
+        auto typed = voucher(40, kCredit);
+        typed->ebtCURRENCY_ID->SQLLookup()->SetID(c.currency);
+        lines(*typed, {{kRice, c.qty, c.price, c.discount}});
+        leave(typed->edtDISCOUNTING, QStringLiteral("3"));
+        QStringList before;
+        for (int col : {icQty, icPrice, icDiscountPercent, icDiscountUnit, icDiscount, icAmount, icTaxAmount})
+            before << typed->Cell(col, 1).ToString();
+        before << TQorDecimal::FromDouble(typed->edtDISCOUNTING->FloatValue()).ToString()
+               << TQorDecimal::FromDouble(typed->edtPayment->FloatValue()).ToString();
+        saved(*typed);
+        const qint64 stored = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
+        auto reopened = voucher(40, 0, stored);
+        QStringList after;
+        for (int col : {icQty, icPrice, icDiscountPercent, icDiscountUnit, icDiscount, icAmount, icTaxAmount})
+            after << reopened->Cell(col, 1).ToString();
+        after << TQorDecimal::FromDouble(reopened->edtDISCOUNTING->FloatValue()).ToString()
+              << TQorDecimal::FromDouble(reopened->edtPayment->FloatValue()).ToString();
+        EXPECT_EQ(after, before) << "rate " << c.currencyRate;
+        EXPECT_EQ(reopened->CurrInfo().RATE.ToString(), QString::fromLatin1(c.currencyRate));
+    }
+}
+
+// A line entered with a negative quantity and amount is stored positive with ABS -1 and its
+// accounts swapped; its VAT journal line too; reopened it is negative again.
+TEST_F(InvoiceSaveTest, ANegativeLineIsStoredPositiveWithItsAccountsSwapped)
+{
+    auto form = voucher(40, kCredit);
+    lines(*form, {{kRice, "1", "15"}});
+    const int debit = form->grdTK->GetCellCardDetails(icDebit, 1)->ID;
+    const int credit = form->grdTK->GetCellCardDetails(icCredit, 1)->ID;
+    ASSERT_NE(debit, credit);
+    form->grdTK->HideInplaceEdit();
+    form->grdTK->SetCells(icQty, 1, QStringLiteral("-2"));
+    form->DoUpdateGrid(icQty, 1, true);
+    ASSERT_EQ(form->Cell(icAmount, 1), TQorDecimal(-30));
+    saved(*form);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
+    // The amount of goods going back out is their cost, which the cost calculation owns.
+    EXPECT_EQ(rows(QStringLiteral("SELECT QTY, ITEMSAMOUNT, `ABS`, DEBITACCOUNT_ID, CREDITACCOUNT_ID FROM tblstockreceive "
+                                  "WHERE INVOICEHEADER_ID=%1").arg(id)),
+              QStringLiteral("2 15 -1 %1 %2").arg(credit).arg(debit));
+    EXPECT_EQ(journal(id, 5), QStringLiteral("3 -1"));
+    auto reopened = voucher(40, 0, id);
+    EXPECT_EQ(reopened->Cell(icQty, 1), TQorDecimal(-2));
+    EXPECT_EQ(reopened->Cell(icTaxAmount, 1), TQorDecimal(-3));
+    EXPECT_EQ(reopened->grdTK->GetCellCardDetails(icDebit, 1)->ID, debit);
+}
+
+// Catalog prices are only ever filled in; with goods moving through separate stock vouchers the
+// invoice writes no stock voucher, no cost and no price.
+TEST_F(InvoiceSaveTest, PricesAreFilledOnceAndSeparateStockVouchersLeaveCostsAlone)
+{
+    for (const char *price : {"120", "130"}) {
+        auto form = voucher(40, kPaidInCash);
+        lines(*form, {{kWater, "1", price}});
+        saved(*form);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT PURCHASEPRICE FROM tblinventory WHERE ID=%1").arg(kWater)), 120);
+
+    SessionInfo[lrImportIssueAuto] = 0;
+    auto form = voucher(45, kCredit);
+    lines(*form, {{kTea, "2", "500"}});
+    saved(*form);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=14")).toLongLong();
+    EXPECT_EQ(rows(QStringLiteral("SELECT FLAT FROM tblinvoiceheader WHERE ID=%1 OR INVOICELINK_ID=%1").arg(id)),
+              QStringLiteral("3"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT FLAT, CREDITACCOUNT_ID FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(id)),
+              QStringLiteral("2 NULL"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT SALEPRICE FROM tblinventory WHERE ID=%1").arg(kTea)), 0);
+    EXPECT_EQ(journal(id, 10), QStringLiteral("1000 1")) << "the revenue is posted all the same";
+}
+
+// Refusals: a locked period, a voucher removed meanwhile and a connection killed in the middle
+// of the lines leave the database as it was.
+TEST_F(InvoiceSaveTest, ARefusedOrBrokenSaveWritesNothing)
+{
+    {
+        auto form = voucher(40, kPaidInCash);
+        lines(*form, {{kRice, "1", "100"}});
+        saved(*form);
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
+        auto edited = voucher(40, 0, id);
+        typeIn(*edited, icQty, 1, QStringLiteral("3"));
+        Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID=%1").arg(id));
+        const QString before = savedRows();
+        const int shown = int(texts().size());
+        record(*edited);
+        EXPECT_EQ(savedRows(), before);
+        ASSERT_GT(texts().size(), shown);
+        EXPECT_TRUE(texts().last().contains(QStringLiteral("người dùng khác"))) << texts().last().toStdString();
+    }
+    {
+        // A form of its own connection, which another session kills while the second line is written.
+        class TKilledInvoice : public TfrmPurchaseInvoice
+        {
+        public:
+            void DoChangeDetailSQL(int, int ARow, QString &) override
+            {
+                if (ARow == 2)
+                    Exec(QStringLiteral("KILL %1").arg(ConnectionID));
+            }
+            qint64 ConnectionID = 0;
+        };
+        auto own = qortest::OpenQorConnection(Params());
+        auto form = open<TKilledInvoice>(40, 0, own.get());
+        form->ConnectionID = GetSqlValue(*own, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        form->dedBILLDATE->SetValue(periodStart.addDays(3));
+        form->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        lines(*form, {{kRice, "1", "100"}, {kBeans, "2", "50"}});
+        const QString before = savedRows();
+        const int shown = int(texts().size());
+        record(*form);
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_GT(texts().size(), shown) << "the failure is said";
+    }
+    {
+        auto form = voucher(40, kPaidInCash);
+        lines(*form, {{kRice, "1", "100"}});
+        Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1"));
+        const QString before = savedRows();
+        record(*form);
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_EQ(texts().last(), QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được."));
+        Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0"));
+    }
+}
+
+// An approver without the right to change a stored invoice saves its status alone.
+TEST_F(InvoiceSaveTest, AnApproverSavesTheStatusAlone)
+{
+    SessionInfo[lrApproveTrans] = 1;
+    auto form = voucher(45, kCredit);
+    lines(*form, {{kRice, "1", "100"}});
+    saved(*form);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=14")).toLongLong();
+    TQorCardDetails rights = details(45);
+    rights.RightDetails.EDIT = false;
+    rights.RightDetails.NotCheckRights = true;
+    auto approver = std::make_unique<Form>();
+    approver->construct(nullptr, &cnn(), nullptr, rights, true, id);
+    typeIn(*approver, icQty, 1, QStringLiteral("5"));
+    approver->cbInvoiceStatus->SQLLookup()->SetID(2);
+    const QString lines = rows(QStringLiteral("SELECT QTY, AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(id));
+    record(*approver);
+    EXPECT_EQ(value(QStringLiteral("SELECT STATUS_ID FROM tblinvoiceheader WHERE ID=%1").arg(id)), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT QTY, AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(id)), lines);
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_TRUE(texts().last().startsWith(
+        QStringLiteral("Chương trình không lưu những thay đổi của chứng từ mà chỉ lưu trạng thái là \"")))
+        << texts().last().toStdString();
 }
 
 } // namespace invsave
