@@ -383,4 +383,68 @@ TEST_F(InvoiceSaveTest, AnApproverSavesTheStatusAlone)
         << texts().last().toStdString();
 }
 
+// Moving average: 10 bought at 100, 4 sold, 10 bought at 160, 8 sold at (6 × 100 + 1,600) / 16 =
+// 137.5 each, 1,100. The first sale edited to 2 leaves 18 at (800 + 1,600) / 18 and the later
+// sale costs 8 × 133.3333 = 1,066.6667: the edited voucher's goods are costed again from its date.
+TEST_F(InvoiceSaveTest, EditingAnEarlierSaleCostsTheLaterOnesAgain)
+{
+    const auto dated = [&](int ACommand, int ADay, const char *AQty, const char *APrice) {
+        auto form = voucher(ACommand, kCredit);
+        form->dedBILLDATE->SetValue(periodStart.addDays(ADay));
+        form->dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
+        lines(*form, {{kOil, AQty, APrice}});
+        saved(*form);
+        return Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=%1").arg(ACommand == 40 ? 11 : 14))
+            .toLongLong();
+    };
+    const auto cost = [](qint64 AVoucher) {
+        return rows(QStringLiteral("SELECT ROUND(AMOUNT, 4) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(AVoucher));
+    };
+    dated(40, 1, "10", "100");
+    const qint64 first = dated(45, 2, "4", "200");
+    dated(40, 3, "10", "160");
+    const qint64 later = dated(45, 4, "8", "200");
+    EXPECT_EQ(cost(first), QStringLiteral("400"));
+    EXPECT_EQ(cost(later), QStringLiteral("1100"));
+
+    auto edited = voucher(45, 0, first);
+    typeIn(*edited, icQty, 1, QStringLiteral("2"));
+    saved(*edited);
+    EXPECT_EQ(cost(first), QStringLiteral("200"));
+    EXPECT_EQ(cost(later), QStringLiteral("1066.6667"));
+}
+
+// A stored purchase of 1,200 lines, each with its VAT journal line: one line's insurance edited,
+// every other amount stays exactly once.
+TEST_F(InvoiceSaveTest, ALongInvoiceEditedKeepsEveryJournalAmount)
+{
+    const QString date = periodStart.addDays(3).toString(Qt::ISODate);
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, NAME, TRANSTYPE_ID, INVOICETYPE_ID, BILLDATE, POSTEDDATE, "
+                        "OBJECTTYPE_ID, OBJECT_ID, STOCK_ID, STOCKISSUE_ID, CURRENCY_ID, RATE, PAYMENTKIND_ID, PERIOD_ID, "
+                        "COMPANY_ID, SCREENTYPE_ID) VALUES (79001, 'MH-1200', 'Mua 1200 dòng', 11, 1, '%1', '%1', 2, %2, %3, %3, 1, "
+                        "1, 1, %4, 1, 1);"
+                        "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, LINE, ITEM_ID, NAME, UNIT_ID, QTY, UNITCOST, "
+                        "ITEMSAMOUNT, AMOUNT, AMOUNT2, TAX_ID, TAXAMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, STOCK_ID, "
+                        "STOCKISSUE_ID, `ABS`, BILLDATE) SELECT 790000 + seq, 79001, seq, %5, 'Gạo', 501, 1, 100, 100, 100, 100, 5, "
+                        "10, 6, 4, %3, %3, 1, '%1' FROM seq_1_to_1200;"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, STOCKRECEIVE_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
+                        "AMOUNT, SERVICE_ID, LINE, ITEM_ID, TAX_ID, `ABS`) SELECT 79001, 790000 + seq, 1, 4, 10, 5, seq, %5, 5, 1 "
+                        "FROM seq_1_to_1200")
+             .arg(date)
+             .arg(kSupplier)
+             .arg(kStore)
+             .arg(CurrentPeriodID)
+             .arg(kRice));
+    auto form = voucher(40, 0, 79001);
+    ASSERT_TRUE(form->LineFilled(1200));
+    typeIn(*form, icInsurance, 1100, QStringLiteral("7"));
+    saved(*form);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT STOCKRECEIVE_ID), SUM(AMOUNT) FROM tbljournaldetails "
+                                  "WHERE INVOICEHEADER_ID=79001 AND SERVICE_ID=5")),
+              QStringLiteral("1200 1200 12000"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT STOCKRECEIVE_ID, AMOUNT FROM tbljournaldetails WHERE INVOICEHEADER_ID=79001 AND "
+                                  "SERVICE_ID=1")),
+              QStringLiteral("791100 7"));
+}
+
 } // namespace invsave
