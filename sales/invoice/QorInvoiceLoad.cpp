@@ -447,7 +447,8 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
         TQorItemInfo info;
         if (const TQorItemInfo *kept = LineInfo(r))
             info = *kept;
-        info.DetailID = info.OldDetailID = orderMode && !orderForm ? 0 : lineID;
+        // Lines taken from another voucher become new lines of this one.
+        info.DetailID = info.OldDetailID = (orderMode && !orderForm) || AItemIsReturn ? 0 : lineID;
         info.ItemID = info.OldItemID = info.PrevItem = item;
         info.STOCKRECEIVE_ID = orderMode ? 0 : f("STOCKRECEIVE_ID").AsInteger();
         info.UNIT_ID = f("UNIT_ID").AsInteger();
@@ -576,6 +577,62 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
         grdTK->SetRowCount(grdTK->RowCount() + 1);
     DoUpdateTotal();
     return loaded;
+}
+
+void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
+{
+    const qint64 source = ebtOrderID->SQLLookup()->ID();
+    if (!AFound || source <= 0 || IsLoading || IsDestroying() || FIsLoadData || !Connection())
+        return;
+    const bool fromInvoice = InvoiceScreenTexts(FKind, IsReturn(), SessionFlag(lrPetrol)).OrderFromInvoices;
+    const QString table = fromInvoice ? QStringLiteral("tblstockreceive") : QStringLiteral("tblorderdetails");
+    // The source's partner and stock become the voucher's.
+    const auto head = ExecuteOrRaise(*Connection(),
+                                     QStringLiteral("SELECT OBJECTTYPE_ID, OBJECT_ID, STOCK_ID FROM %1 WHERE ID = %2")
+                                         .arg(fromInvoice ? QStringLiteral("tblinvoiceheader") : QStringLiteral("tblorderheader"))
+                                         .arg(source));
+    if (head->Eof())
+        return;
+    const int objectType = head->Fields(0).AsInteger();
+    const int objectID = head->Fields(1).AsInteger();
+    const int stock = head->Fields(2).AsInteger();
+    TQorSQLLookup &partner = *ebtOBJECT_ID->SQLLookup();
+    const TQorCardType kind = ObjectTypeToCardType(static_cast<TQorObjectType>(objectType));
+    if (kind != ctUnknown && kind != partner.CardType()) {
+        partner.SetCardType(kind);
+        partner.CardDetails.CardType = kind;
+    }
+    if (objectID > 0)
+        partner.SetID(objectID);
+    bool hasRows = false;
+    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow() && !hasRows; ++r)
+        hasRows = LineFilled(r);
+    if (stock > 0 && !hasRows)
+        ebtStockIssue->SQLLookup()->SetID(stock);
+    QString where = QStringLiteral(" WHERE %0:s.INVOICEHEADER_ID=") + QString::number(source);
+    if (fromInvoice) {
+        where += QStringLiteral(" AND %0:s.OBJECT_ID=") + IntToSqlStr(quint32(partner.ID()), false) +
+                 QStringLiteral(" AND %0:s.OBJECTTYPE_ID=") + IntToSqlStr(quint32(objectType), false);
+        if (stock > 0)
+            where += QStringLiteral(" AND %0:s.STOCK_ID=") + QString::number(stock);
+        where.replace(QStringLiteral("=NULL"), QStringLiteral(" IS NULL"), Qt::CaseInsensitive);
+    }
+    bool append = false;
+    if (hasRows) {
+        TQorEventsOff off(FEnableEvents);
+        append = MsgBox(QStringLiteral("Bạn có muốn xóa các mặt hàng đã có trong phiếu/chứng từ không?"),
+                        MsgType::kYesNoQuestion) != MsgType::kYes;
+    }
+    // Copied lines only note their stock shortages.
+    struct TAlertBack
+    {
+        bool &Flag;
+        ~TAlertBack() { Flag = true; }
+    } alertBack{FDisplayAlert};
+    FDisplayAlert = false;
+    LoadGridDataCustom(where, table, append, 0, fromInvoice);
+    if (!FKind.IsPurchase && GoodsInvoice() && !IsReturn() && !SessionFlag(lrAllowNegative))
+        FindFirstShortRow(true);
 }
 
 void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)

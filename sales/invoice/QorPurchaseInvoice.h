@@ -243,6 +243,8 @@ public:
     virtual int LoadGridData();
     virtual int LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
                                    bool AItemIsReturn);
+    // The lines of the order, quote or (for a return) invoice chosen in the source lookup.
+    void ebtOrderIDFound(bool AFound);
     // The returned goods' latest line taken into row ARow (the current row when -1).
     void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.

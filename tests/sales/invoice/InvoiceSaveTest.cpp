@@ -8,6 +8,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
 #include "stock/StockFixture.h"
+#include "util/QorMessageTypes.h"
 
 #include <QGroupBox>
 
@@ -445,6 +446,44 @@ TEST_F(InvoiceSaveTest, ALongInvoiceEditedKeepsEveryJournalAmount)
     EXPECT_EQ(rows(QStringLiteral("SELECT STOCKRECEIVE_ID, AMOUNT FROM tbljournaldetails WHERE INVOICEHEADER_ID=79001 AND "
                                   "SERVICE_ID=1")),
               QStringLiteral("791100 7"));
+}
+
+// A purchase order's lines copied into an invoice that has a line: No keeps it and appends them,
+// Yes replaces it; the copied lines keep the order's amounts and save as new lines.
+TEST_F(InvoiceSaveTest, AnOrdersLinesCopyIntoTheInvoice)
+{
+    Exec(QStringLiteral("INSERT INTO tblorderheader (ID, CODE, NAME, BILLDATE, POSTEDDATE, TRANSTYPE_ID, SCREENTYPE_ID, COMPANY_ID,"
+                        " PERIOD_ID, STOCK_ID, STATUS_ID, OBJECTTYPE_ID, OBJECT_ID) VALUES (79101, 'DH79101', 'Đặt mua', '%1', "
+                        "'%1', 13, 1, 1, %2, %3, 1, 2, %4);"
+                        "INSERT INTO tblorderdetails (INVOICEHEADER_ID, LINE, ITEM_ID, NAME, UNIT_ID, QTY, ITEMSAMOUNT, AMOUNT, "
+                        "TAX_ID, TAXAMOUNT, STOCK_ID) VALUES (79101, 1, %5, 'Đậu xanh', 501, 6, 1000, 6000, 5, 600, %3),"
+                        " (79101, 2, %6, 'Muối', 501, 2, 500, 1000, 5, 100, %3)")
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID)
+             .arg(kStore)
+             .arg(kSupplier)
+             .arg(kBeans)
+             .arg(kSalt));
+    for (const int answer : {MsgType::kNo, MsgType::kYes}) {
+        sink.clear();
+        auto form = voucher(40, kCredit);
+        lines(*form, {{kRice, "1", "100"}});
+        sink.answer(answer);
+        form->ebtOrderID->SQLLookup()->SetID(79101);
+        ASSERT_EQ(texts(), QStringList{QStringLiteral("Bạn có muốn xóa các mặt hàng đã có trong phiếu/chứng từ không?")});
+        QStringList codes;
+        for (int r = 1; form->LineFilled(r); ++r)
+            codes << form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icAmount, r).ToString();
+        const QStringList expected = answer == MsgType::kNo ? QStringList{"GAO=100", "DAU=6000", "MUOI=1000"}
+                                                             : QStringList{"DAU=6000", "MUOI=1000"};
+        EXPECT_EQ(codes, expected);
+        sink.clear();
+        saved(*form);
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1 AND ORDERHEADER_ID=79101")
+                            .arg(id)),
+                  answer == MsgType::kNo ? 3 : 2);
+    }
 }
 
 } // namespace invsave
