@@ -4,7 +4,9 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
 
+#include "catalogs/vouchers/QorDeviceItems.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -20,6 +22,7 @@
 #include "shell/QorStockBalances.h"
 #include "util/SqlGuards.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 
@@ -295,11 +298,7 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     if (ARow > 0) {
         counter = ARow - grdTK->FixedRows();
     } else if (AAppend) {
-        for (int r = grdTK->LastDataRow(); r >= grdTK->FixedRows(); --r)
-            if (LineFilled(r)) {
-                counter = r - grdTK->FixedRows() + 1;
-                break;
-            }
+        counter = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
     } else {
         TQorEventsOff off(FEnableEvents);
         grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
@@ -654,4 +653,50 @@ void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)
         LoadGridDataCustom(where, table, false, row, true);
     }
     DoUpdateGrid(icPrice, row, false);
+}
+
+bool TfrmPurchaseInvoice::DoImport(bool AAppend, const QString &AFileName)
+{
+    const QString name = QFileInfo(AFileName).fileName();
+    TDeviceFile file;
+    try {
+        file = ReadDeviceFile(AFileName);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), MsgType::kError);
+        return false;
+    }
+    bool allTaken = false;
+    const std::vector<TDeviceItem> items = DeviceFileItems(*Connection(), file, name, allTaken);
+    if (items.empty())
+        return false;
+    int count = 0;
+    if (AAppend) {
+        count = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
+    } else {
+        TQorEventsOff off(FEnableEvents);
+        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+    }
+    for (const TDeviceItem &item : items) {
+        ++count;
+        const int row = grdTK->FixedRows() + count - 1;
+        if (grdTK->LastDataRow() < row)
+            grdTK->SetRowCount(row + 2);
+        grdTK->SetCells(icLine, row, QString::number(count));
+        TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item.ID, item.Code, item.Name);
+        goods.TextDisplay = item.Name;
+        grdTK->SetCellCardDetails(icItem, row, goods);
+        grdTK->SetCells(icItem, row, item.Code);
+        EditCellDone(grdTK, icItem, row, true);
+        SetCell(icQty, row, TQorDecimal::FromDouble(item.Qty));
+        EditCellDone(grdTK, icQty, row, true);
+        DoUpdateGrid(icQty, row, false);
+    }
+    if (grdTK->LastDataRow() < grdTK->FixedRows() + count)
+        grdTK->SetRowCount(grdTK->RowCount() + 1);
+    DoUpdateCountCodes();
+    DoUpdateTotal();
+    grdTK->SetIsDirty(true);
+    if (allTaken)
+        SayDeviceItemsAdded(items.size(), name);
+    return true;
 }

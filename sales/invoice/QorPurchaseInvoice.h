@@ -247,6 +247,9 @@ public:
     void ebtOrderIDFound(bool AFound);
     // The returned goods' latest line taken into row ARow (the current row when -1).
     void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
+    // The goods and quantities of a scanner's file (text in UTF-8 or the Windows code page, or a
+    // workbook) as lines, after the last line (AAppend) or in place of them; false when nothing came.
+    bool DoImport(bool AAppend, const QString &AFileName);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
     int FindFirstShortRow(bool ASelect);
     // The unit cost a purchase line is saved with.

@@ -10,6 +10,7 @@
 #include "stock/StockFixture.h"
 #include "util/QorMessageTypes.h"
 
+#include <QFile>
 #include <QGroupBox>
 
 namespace invsave {
@@ -483,6 +484,41 @@ TEST_F(InvoiceSaveTest, AnOrdersLinesCopyIntoTheInvoice)
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1 AND ORDERHEADER_ID=79101")
                             .arg(id)),
                   answer == MsgType::kNo ? 3 : 2);
+    }
+}
+
+// A scanner's file appended to an invoice: its goods follow the line there, a code holding a
+// quote is only a value the catalog lacks; a huge file and a file that is no workbook are
+// refused with a message and leave the lines alone.
+TEST_F(InvoiceSaveTest, AScannersFileAddsItsGoodsAndBadFilesChangeNothing)
+{
+    const auto write = [this](const QString &AName, const QByteArray &ABytes) {
+        QFile file(settings.filePath(AName));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ABytes);
+        return file.fileName();
+    };
+    auto form = voucher(40, kCredit);
+    lines(*form, {{kRice, "1", "100"}});
+    sink.answer(MsgType::kYes);
+    ASSERT_TRUE(form->DoImport(true, write(QStringLiteral("quet.csv"), "MA,SL\r\nDAU,2\r\n\"GAO' OR '1'='1\",5\r\nMUOI,3\r\n")));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().last().contains(QStringLiteral("- 1 mã hàng không có trong danh mục: GAO' OR '1'='1.")))
+        << texts().last().toStdString();
+    QStringList codes;
+    for (int r = 1; form->LineFilled(r); ++r)
+        codes << form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
+    EXPECT_EQ(codes, (QStringList{"GAO=1", "DAU=2", "MUOI=3"}));
+
+    QByteArray huge(70 * 1024 * 1024, 'x');
+    for (const QString &bad : {write(QStringLiteral("lon.csv"), huge), write(QStringLiteral("hong.xlsx"), "PK not a zip")}) {
+        sink.clear();
+        EXPECT_FALSE(form->DoImport(true, bad));
+        ASSERT_EQ(texts().size(), 1) << bad.toStdString();
+        QStringList after;
+        for (int r = 1; form->LineFilled(r); ++r)
+            after << form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
+        EXPECT_EQ(after, codes) << bad.toStdString();
     }
 }
 
