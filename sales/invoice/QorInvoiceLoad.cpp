@@ -643,7 +643,7 @@ void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)
     const QString table = QStringLiteral("tblstockreceive");
     QString where = GetReturnedItemWhere(item, 0, int(ebtStockIssue->SQLLookup()->ID()),
                                          chbSearchInCard->isChecked() ? int(ebtOBJECT_ID->SQLLookup()->ID()) : 0,
-                                         grdTK->Cells(icPackage, row).trimmed(), QStringLiteral("%0:s"), QString());
+                                         grdTK->Cells(icPackage, row).trimmed(), table, QString());
     // Only lines of goods kept in stock are returns of them.
     where += QStringLiteral(" AND ") +
              GetInventoryAccountCatFilter(FKind.IsPurchase ? QStringLiteral("tblaccount.ACCOUNTCAT_ID")

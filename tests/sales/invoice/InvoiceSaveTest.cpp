@@ -39,6 +39,8 @@ public:
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
             " (701, 501, 501, 1, 1), (702, 501, 501, 1, 1), (703, 501, 501, 1, 1), (704, 501, 501, 1, 1),"
             " (705, 501, 501, 1, 1), (706, 501, 501, 1, 1);"
+            "INSERT INTO tblservice (ID, CODE, NAME, PURCHASEACCOUNT_ID, SALEACCOUNT_ID) VALUES"
+            " (701, 'VC01', 'Vận chuyển nội thành', 8, 9);"
             "INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 25000, 2);"));
     }
 
@@ -520,6 +522,108 @@ TEST_F(InvoiceSaveTest, AScannersFileAddsItsGoodsAndBadFilesChangeNothing)
             after << form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
         EXPECT_EQ(after, codes) << bad.toStdString();
     }
+}
+
+// The header values a kind remembers: a new purchase takes its last invoice type but never the
+// return type, which is not written; a purchase return always starts as a return.
+TEST_F(InvoiceSaveTest, ANewVoucherTakesTheRememberedValuesButNeverStartsAsAReturn)
+{
+    const struct
+    {
+        int command;
+        int remembered;
+        int startsAs;
+    } cases[] = {{40, 2, 2}, {40, 6, 1}, {42, 2, 6}};
+    for (const auto &c : cases) {
+        TIniFile ini(SessionInfo[SettingsFilePath].toString());
+        ini.WriteInteger(QStringLiteral("PURCHASEINVOICE"), QStringLiteral("InvoiceType"), c.remembered);
+        ini.WriteString(QStringLiteral("PURCHASEINVOICE"), QStringLiteral("CODEDOC"), QStringLiteral("AA/25E"));
+        auto form = open<Form>(c.command);
+        EXPECT_EQ(form->InvoiceTypeID(), c.startsAs) << c.command << " " << c.remembered;
+        EXPECT_EQ(form->edtCODEDOC->text(), QStringLiteral("AA/25E"));
+    }
+    // Saving a return leaves the remembered type alone; saving an invoice of type 2 writes it.
+    auto back = voucher(42, kCredit);
+    lines(*back, {{kRice, "1", "100"}});
+    saved(*back);
+    EXPECT_EQ(TIniFile(SessionInfo[SettingsFilePath].toString())
+                  .ReadInteger(QStringLiteral("PURCHASEINVOICE"), QStringLiteral("InvoiceType"), 0),
+              2);
+}
+
+// Lines the save refuses, each with its message, writing nothing: goods without their facts, a
+// line without a job where jobs are required, a line without an account.
+TEST_F(InvoiceSaveTest, ALineTheSaveRefusesWritesNothing)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Form &)> spoil;
+        const char *message;
+    } cases[] = {
+        {"no facts",
+         [](Form &AForm) {
+             AForm.grdTK->HideInplaceEdit();
+             AForm.grdTK->SetCellCardDetailsID(icItem, 2, AForm.edlInventory, kBeans);
+             AForm.grdTK->SetCells(icItem, 2, QStringLiteral("DAU"));
+         },
+         "Lỗi tại mã hàng \"DAU\". Bạn hãy kiểm tra lại."},
+        {"no job", [](Form &) { SessionInfo[lrRequestJob] = 1; }, "Hệ thống yêu cầu nhập mã vụ việc."},
+        {"no account", [](Form &AForm) { AForm.grdTK->SetCellCardDetailsID(icCredit, 1, AForm.edlCreat, 0); },
+         "Thiếu thông tin tài khoản tại mã hàng \"GAO\"."},
+    };
+    for (const auto &c : cases) {
+        sink.clear();
+        SessionInfo[lrRequestJob] = 0;
+        auto form = voucher(40, kCredit);
+        lines(*form, {{kRice, "1", "100"}});
+        c.spoil(*form);
+        const QString before = savedRows();
+        record(*form);
+        EXPECT_EQ(savedRows(), before) << c.what;
+        ASSERT_FALSE(texts().isEmpty()) << c.what;
+        EXPECT_EQ(texts().last(), QString::fromUtf8(c.message)) << c.what;
+    }
+    SessionInfo[lrRequestJob] = 0;
+}
+
+// A service invoice keeps its lines among the journal lines: a quantity of 0 is saved as 1, and
+// reopened it shows its services, not its amount kinds.
+TEST_F(InvoiceSaveTest, AServiceInvoiceSavesItsServicesAmongTheJournalLines)
+{
+    auto form = voucher(95, kCredit);
+    lines(*form, {{701, "0", "0"}});
+    typeIn(*form, icAmount, 1, QStringLiteral("500000"));
+    form->grdTK->SetCellCardDetailsID(icTax, 1, form->edlTax, kTenPercent);
+    form->EditCellDone(form->grdTK, icTax, 1, true);
+    form->DoUpdateGrid(icAmount, 1, true);
+    ASSERT_EQ(form->Cell(icTaxAmount, 1), TQorDecimal(50000));
+    saved(*form);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=18")).toLongLong();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SERVICE_ID, QTY, AMOUNT FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND "
+                                  "STOCKRECEIVE_ID IS NULL").arg(id)),
+              QStringLiteral("701 1 500000"));
+    EXPECT_EQ(journal(id, 5), QStringLiteral("50000 1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE INVOICELINK_ID=%1 AND TRANSTYPE_ID=1").arg(id)), 0);
+    auto reopened = voucher(95, 0, id);
+    EXPECT_EQ(reopened->grdTK->Cells(icItem, 1), QStringLiteral("VC01"));
+    EXPECT_FALSE(reopened->LineFilled(2)) << "the VAT line is no service line";
+    EXPECT_EQ(reopened->Cell(icTaxAmount, 1), TQorDecimal(50000));
+}
+
+// A negative quantity typed on a sale takes the customer's latest sale line of the goods back,
+// negated.
+TEST_F(InvoiceSaveTest, ANegativeQuantityOnASaleTakesTheSoldLineBack)
+{
+    auto sold = voucher(45, kCredit);
+    lines(*sold, {{kSalt, "7", "3000"}});
+    saved(*sold);
+    auto form = voucher(45, kCredit);
+    goods(*form, 1, kSalt);
+    typeIn(*form, icQty, 1, QStringLiteral("-1"));
+    EXPECT_EQ(form->Cell(icQty, 1), TQorDecimal(-7));
+    EXPECT_EQ(form->Cell(icPrice, 1), TQorDecimal(3000));
+    EXPECT_EQ(form->Cell(icAmount, 1), TQorDecimal(-21000));
 }
 
 } // namespace invsave
