@@ -202,23 +202,8 @@ void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
 
 void TfrmStockReceive::AddPickedLine(TQorDBGrid *AGrid, int ARow)
 {
-    const auto value = [AGrid, ARow](const char *AField) {
-        const int col = AGrid->ColOfField(QString::fromLatin1(AField));
-        return col >= 0 ? AGrid->CellValue(col, ARow) : QVariant();
-    };
-    ++FIndex;
-    if (grdTK->LastDataRow() < FIndex)
-        grdTK->SetRowCount(grdTK->RowCount() + FIndex - grdTK->LastDataRow());
-    // The first pick takes the row it was chosen for; the next ones never overwrite a line below.
-    else if (FIndex > FPickStart && LineFilled(FIndex))
-        grdTK->InsertRows(FIndex, 1);
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->GotoCell(scItem, FIndex);
-    }
-    grdTK->SetCells(scLine, FIndex, QString::number(FIndex));
-    PutCard(scItem, FIndex, edlInventory, value("ID").toLongLong());
-    grdTK->SetCells(scName, FIndex, value("NAME").toString());
+    const auto value = [AGrid, ARow](const char *AField) { return PickedValue(AGrid, ARow, AField); };
+    PutPickedGoodsLine(grdTK, AGrid, ARow, FIndex, FPickStart, scLine, scItem, scName, edlInventory, FEnableEvent);
     if (!FStockRecevie)
         SetNumber(scQty, FIndex, 0);
     EditCellDone(grdTK, scItem, FIndex, true, false);

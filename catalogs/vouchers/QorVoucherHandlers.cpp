@@ -1,4 +1,6 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorDBGrid2.h"
+#include "controls/QorGridLookupLink.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorComboBox.h"
@@ -575,4 +577,29 @@ bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent
     else
         QToolTip::showText(help->globalPos(), text, AGrid);
     return true;
+}
+
+QVariant PickedValue(TQorDBGrid *AList, int ARow, const char *AField)
+{
+    const int col = AList->ColOfField(QString::fromLatin1(AField));
+    return col >= 0 ? AList->CellValue(col, ARow) : QVariant();
+}
+
+int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &AIndex, int APickStart, int ALineCol,
+                       int AItemCol, int ANameCol, TQorGridLookupLink *AItemLink, bool &AEnableEvents)
+{
+    ++AIndex;
+    if (AGrid->LastDataRow() < AIndex)
+        AGrid->SetRowCount(AGrid->RowCount() + AIndex - AGrid->LastDataRow());
+    else if (AIndex > APickStart && !AGrid->Cells(AItemCol, AIndex).trimmed().isEmpty() &&
+             AGrid->GetCellCardDetails(AItemCol, AIndex))
+        AGrid->InsertRows(AIndex, 1);
+    {
+        TQorEventsOff off(AEnableEvents);
+        AGrid->GotoCell(AItemCol, AIndex);
+    }
+    AGrid->SetCells(ALineCol, AIndex, QString::number(AIndex));
+    AGrid->SetCellCardDetailsID(AItemCol, AIndex, AItemLink, PickedValue(AList, ARow, "ID").toLongLong());
+    AGrid->SetCells(ANameCol, AIndex, PickedValue(AList, ARow, "NAME").toString());
+    return AIndex;
 }

@@ -4,6 +4,8 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorComboBox.h"
+#include "controls/QorDBGrid2.h"
+#include "framework/QorCoreCardList.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
@@ -624,6 +626,35 @@ TEST_F(InvoiceSaveTest, ANegativeQuantityOnASaleTakesTheSoldLineBack)
     EXPECT_EQ(form->Cell(icQty, 1), TQorDecimal(-7));
     EXPECT_EQ(form->Cell(icPrice, 1), TQorDecimal(3000));
     EXPECT_EQ(form->Cell(icAmount, 1), TQorDecimal(-21000));
+}
+
+// Three goods ticked in the goods list for the second line: the first takes that line, the next
+// two come in below it and the third line moves down.
+TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
+{
+    auto form = voucher(40, kCredit);
+    lines(*form, {{kRice, "1", "100"}, {kTea, "2", "50"}, {kOil, "3", "70"}});
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tblinventory");
+    cd.CardType = ctInventory;
+    cd.SQL = QStringLiteral("SELECT %1 AS ID, 'DAU' AS CODE, 'Đậu xanh' AS NAME UNION ALL SELECT %2, 'MUOI', 'Muối Bạc Liêu' "
+                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Lavie'")
+                 .arg(kBeans)
+                 .arg(kSalt)
+                 .arg(kWater);
+    TfrmCoreCardList list;
+    list.construct(nullptr, cd, &cnn());
+    list.SetShowCheckCol(true);
+    for (int r = 0; r < 3; ++r)
+        list.grd->SetCheckBoxState(0, list.grd->RealRowIndex(list.grd->FixedRows() + r), true);
+    list.UpdateCardDetailsInfo();
+    form->grdTK->GotoCell(icItem, 2);
+    form->DoAfterSelect(&list);
+    QStringList codes;
+    for (int r = 1; form->LineFilled(r); ++r)
+        codes << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
+    EXPECT_EQ(codes, (QStringList{"1 GAO=1", "2 DAU=1", "3 MUOI=1", "4 NUOC=1", "5 DAUAN=3"}));
+    EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[5]"));
 }
 
 } // namespace invsave
