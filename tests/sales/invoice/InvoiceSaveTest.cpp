@@ -657,4 +657,31 @@ TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
     EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[5]"));
 }
 
+// A stored sale whose grid was emptied keeps its header and loses every line with its journal
+// lines and the cost its issue took; the header's own amounts stay posted.
+TEST_F(InvoiceSaveTest, AnEmptiedSaleLosesItsLinesAndTheirCosts)
+{
+    auto bought = voucher(40, kCredit);
+    bought->dedBILLDATE->SetValue(periodStart.addDays(1));
+    lines(*bought, {{kBeans, "10", "50"}});
+    saved(*bought);
+    auto sold = voucher(45, kCredit);
+    lines(*sold, {{kBeans, "3", "90"}});
+    leave(sold->edtDISCOUNTING, QStringLiteral("20"));
+    saved(*sold);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=14")).toLongLong();
+    ASSERT_GT(value(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+
+    auto emptied = voucher(45, 0, id);
+    emptied->grdTK->ClearRect(0, 1, emptied->grdTK->ColCount() - 1, emptied->grdTK->RowCount() - 1);
+    emptied->grdTK->SetIsDirty(true);
+    saved(*emptied);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IS NOT "
+                                   "NULL").arg(id)),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+    EXPECT_EQ(journal(id, 7), QStringLiteral("20 1"));
+}
+
 } // namespace invsave
