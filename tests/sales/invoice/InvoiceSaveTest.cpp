@@ -328,6 +328,23 @@ TEST_F(InvoiceSaveTest, ARefusedOrBrokenSaveWritesNothing)
         EXPECT_TRUE(texts().last().contains(QStringLiteral("người dùng khác"))) << texts().last().toStdString();
     }
     {
+        // A sale beyond the stock, where stock may not go below zero: the short line is selected.
+        SessionInfo[lrAllowNegative] = 0;
+        auto form = voucher(45, kCredit);
+        lines(*form, {{kWater, "1", "100"}, {kSalt, "1", "100"}});
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCells(icQty, 1, QStringLiteral("0"));
+        form->grdTK->SetCells(icQty, 2, QStringLiteral("100000"));
+        form->grdTK->SetIsDirty(true);
+        const QString before = savedRows();
+        sink.clear();
+        record(*form);
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_EQ(form->grdTK->Row(), 2);
+        EXPECT_EQ(form->grdTK->Col(), int(icQty));
+        SessionInfo[lrAllowNegative] = 1;
+    }
+    {
         // A form of its own connection, which another session kills while the second line is written.
         class TKilledInvoice : public TfrmPurchaseInvoice
         {
