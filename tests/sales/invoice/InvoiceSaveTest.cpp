@@ -701,4 +701,30 @@ TEST_F(InvoiceSaveTest, AnEmptiedSaleLosesItsLinesAndTheirCosts)
     EXPECT_EQ(journal(id, 7), QStringLiteral("20 1"));
 }
 
+// Orders and quotes write their own header and lines only, and open again with them.
+TEST_F(InvoiceSaveTest, OrdersAndQuotesSaveTheirOwnHeaderAndLines)
+{
+    for (const int command : {38, 44}) {
+        TQorCardDetails d = details(command);
+        d.TABLENAME = QStringLiteral("tblorderheader");
+        auto form = std::make_unique<Form>();
+        form->construct(nullptr, &cnn(), nullptr, d, false, 0);
+        form->dedBILLDATE->SetValue(periodStart.addDays(3));
+        form->ebtOBJECT_ID->SQLLookup()->SetID(form->IsPurchase() ? kSupplier : kCustomer);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        lines(*form, {{kRice, "4", "250"}});
+        saved(*form);
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblorderheader")).toLongLong();
+        EXPECT_EQ(rows(QStringLiteral("SELECT QTY, ITEMSAMOUNT, AMOUNT, TAXAMOUNT FROM tblorderdetails WHERE INVOICEHEADER_ID=%1")
+                           .arg(id)),
+                  QStringLiteral("4 250 1000 100"))
+            << command;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+        auto reopened = std::make_unique<Form>();
+        reopened->construct(nullptr, &cnn(), nullptr, d, true, id);
+        EXPECT_EQ(reopened->Cell(icQty, 1), TQorDecimal(4)) << command;
+        EXPECT_EQ(reopened->Cell(icTaxAmount, 1), TQorDecimal(100)) << command;
+    }
+}
+
 } // namespace invsave
