@@ -186,15 +186,8 @@ void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
         FSelectInForm = false;
         edlInventory->SQLLookup()->CardDetails.HasArrayResult = true;
     });
-    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
-        return;
-    FIndex = std::max(grdTK->Row(), grdTK->FixedRows()) - 1;
-    FPickStart = FIndex + 1;
-    FSelectInForm = true;
-    const int added = AList->DoEnumGridRows(
-        true, [this](QObject *, TQorDBGrid *AGrid, int ARow, bool) { AddPickedLine(AGrid, ARow); }, {});
-    if (added > 0) {
-        grdTK->ReOrderValue(-1);
+    if (PutTickedGoods(AList, grdTK, FIndex, FPickStart, FSelectInForm,
+                       [this](TQorDBGrid *AGrid, int ARow) { AddPickedLine(AGrid, ARow); }) > 0) {
         UpdateCodeCountCaption();
         RecalcLineAmount(0, true, true);
     }

@@ -1,6 +1,8 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDBGrid2.h"
 #include "controls/QorGridLookupLink.h"
+
+#include <QScopeGuard>
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorComboBox.h"
@@ -602,4 +604,20 @@ int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &
     AGrid->SetCellCardDetailsID(AItemCol, AIndex, AItemLink, PickedValue(AList, ARow, "ID").toLongLong());
     AGrid->SetCells(ANameCol, AIndex, PickedValue(AList, ARow, "NAME").toString());
     return AIndex;
+}
+
+int PutTickedGoods(TfrmCoreCardList *AList, TQorStringGrid *AGrid, int &AIndex, int &APickStart, bool &ASelecting,
+                   const std::function<void(TQorDBGrid *, int)> &APut)
+{
+    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
+        return 0;
+    AIndex = std::max(AGrid->Row(), AGrid->FixedRows()) - 1;
+    APickStart = AIndex + 1;
+    const auto done = qScopeGuard([&ASelecting] { ASelecting = false; });
+    ASelecting = true;
+    const int added =
+        AList->DoEnumGridRows(true, [&APut](QObject *, TQorDBGrid *AGrid2, int ARow, bool) { APut(AGrid2, ARow); }, {});
+    if (added > 0)
+        AGrid->ReOrderValue(-1);
+    return added;
 }

@@ -249,6 +249,11 @@ QString DrawVoucherNumber(TfrmCustomInvoice &AForm, const QString &ATyped);
 // through AItemLink and the name. The caret moves there with AEnableEvents off. Answers the line.
 int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &AIndex, int APickStart, int ALineCol,
                        int AItemCol, int ANameCol, TQorGridLookupLink *AItemLink, bool &AEnableEvents);
+// The goods ticked in AList, when more than one, put as lines from the caret's line on: APut
+// places each (through PutPickedGoodsLine with AIndex and APickStart), ASelecting is set while it
+// runs, and the lines are numbered again. Answers how many came.
+int PutTickedGoods(TfrmCoreCardList *AList, TQorStringGrid *AGrid, int &AIndex, int &APickStart, bool &ASelecting,
+                   const std::function<void(TQorDBGrid *, int)> &APut);
 // A value of the ticked row ARow of AList by field name (invalid when the list has no such field).
 QVariant PickedValue(TQorDBGrid *AList, int ARow, const char *AField);
 

@@ -11,7 +11,6 @@
 #include "sales/QorListInventory.h"
 #include "shell/QorSessionInfo.h"
 
-#include <QScopeGuard>
 
 void TfrmPurchaseInvoice::InstallGoodsPicker()
 {
@@ -39,16 +38,8 @@ void TfrmPurchaseInvoice::PrepareGoodsPicker(TfrmQorForm *AList)
 
 void TfrmPurchaseInvoice::DoAfterSelect(TfrmCoreCardList *AList)
 {
-    const auto done = qScopeGuard([this] { FSelectInForm = false; });
-    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
-        return;
-    FIndex = std::max(grdTK->Row(), grdTK->FixedRows()) - 1;
-    FPickStart = FIndex + 1;
-    FSelectInForm = true;
-    const int added = AList->DoEnumGridRows(
-        true, [this](QObject *, TQorDBGrid *AGrid, int ARow, bool) { GetCheckRow(AGrid, ARow); }, {});
-    if (added > 0) {
-        grdTK->ReOrderValue(-1);
+    if (PutTickedGoods(AList, grdTK, FIndex, FPickStart, FSelectInForm,
+                       [this](TQorDBGrid *AGrid, int ARow) { GetCheckRow(AGrid, ARow); }) > 0) {
         DoUpdateCountCodes();
         DoUpdateTotal();
     }
