@@ -458,6 +458,7 @@ void TfrmPurchaseInvoice::SetupLookups()
     ebtPAYMENTKIND2_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND2_IDFound(AFound); };
     ebtStockIssue->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound); };
     ebtContract->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound, false); };
+    ebtOrderID->OnFound = [this](QObject *, bool AFound) { ebtOrderIDFound(AFound); };
 }
 
 void TfrmPurchaseInvoice::SetupGridEditors()
@@ -471,6 +472,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
     const QString goods = QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
     link(edlInventory, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
+    InstallGoodsPicker();
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString taxes = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2");
     link(edlTax, ctTax, taxes, 2);

@@ -45,6 +45,9 @@ class TQorItemsGrid;
 class TQorMemo;
 class TQorSQLLookup;
 class TInvoiceJournalWriter;
+class TfrmCoreCardList;
+class TfrmQorForm;
+class TQorDBGrid;
 
 class TfrmPurchaseInvoice : public TfrmCustomInvoice
 {
@@ -243,8 +246,15 @@ public:
     virtual int LoadGridData();
     virtual int LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
                                    bool AItemIsReturn);
-    // The returned goods' latest line taken into the current row of a return.
-    void DoUpdateItemReturned(QObject *ASender);
+    // The lines of the order, quote or (for a return) invoice chosen in the source lookup.
+    void ebtOrderIDFound(bool AFound);
+    // The returned goods' latest line taken into row ARow (the current row when -1).
+    void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
+    // The goods and quantities of a scanner's file (text in UTF-8 or the Windows code page, or a
+    // workbook) as lines, after the last line (AAppend) or in place of them; false when nothing came.
+    bool DoImport(bool AAppend, const QString &AFileName);
+    // Several goods ticked in the goods list: each becomes a line from the caret's line on.
+    void DoAfterSelect(TfrmCoreCardList *AList);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
     int FindFirstShortRow(bool ASelect);
     // The unit cost a purchase line is saved with.
@@ -358,6 +368,10 @@ private:
     QVector<QPair<int, int>> FSavedLineIDs;
     // Keeps row ARow's journal amounts as those its stored line holds.
     void KeepJournalAmounts(int ARow);
+    void InstallGoodsPicker();
+    void PrepareGoodsPicker(TfrmQorForm *AList);
+    void GetCheckRow(TQorDBGrid *AGrid, int ARow);
+    int FPickStart = 0;
     QStringList HeaderSet(int APass, qint64 AInvoiceID, const QString &ACode, const QString &AInvoiceCode, int AObjectType,
                           int AFlat) const;
     bool WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QString &AInvoiceCode, bool &AStatusShown);

@@ -1,4 +1,4 @@
-#include "stock/QorStockDeviceFile.h"
+#include "catalogs/vouchers/QorStockDeviceFile.h"
 
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
