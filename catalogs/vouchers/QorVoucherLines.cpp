@@ -237,7 +237,7 @@ void TVoucherLineEngine::LoadItemInfo(TQorItemInfo *AInfo, bool ANewInfo, bool A
     const QString issue = QStringLiteral(
         "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
         "COS_ID, TAX_ID, IMPORTTAX_ID, EXCISETAX_ID, MIN_IN_STOCK, MAXRECEIVE, tblinventory.PURCHASEPRICE, SALEPRICE, "
-        "PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
+        "RETAILPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
         "tblaccount.ID AS IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, "
         "tblinventory.UNIT2_ID, tblinventory.SALEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM "
         "tblinventory LEFT OUTER JOIN tblunit ON tblinventory.UNIT_ID = tblunit.ID LEFT OUTER JOIN tblunit tblunit_1 ON "

@@ -1,4 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/invoice/QorRetailSale.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -69,6 +70,7 @@ QString partnerSql(TQorCardType AType)
 void RegisterSalesInvoiceForms()
 {
     RegisterFormClass(&TfrmPurchaseInvoice::staticMetaObject);
+    RegisterRetailSaleForms();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -305,34 +307,6 @@ void TfrmPurchaseInvoice::BuildGrid()
         AFormat = ACol == icQty || ACol == icActQty || ACol == icQtyLoss ? FloatFormatStr(places, false)
                                                                           : QStringLiteral("%2.%1m").arg(places);
     };
-}
-
-void TfrmPurchaseInvoice::BuildMenus()
-{
-    mnOptions = new QMenu(this);
-    connect(mnOptions->addAction(QStringLiteral("Ẩn/Hiện các cột")), &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 1);
-        LayoutForm();
-    });
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    const auto notYet = [this](QAction *AAction) {
-        connect(AAction, &QAction::triggered, this, [AAction] {
-            if (AAction->isCheckable())
-                AAction->setChecked(false);
-            MsgBox(NotAvailableMessage(), kInformation);
-        });
-    };
-    notYet(mnSearch);
-    notYet(mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)")));
-    mnOptions->addAction(QStringLiteral("Nhập từ tập tin khác"));
-    InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
-
-    mnPrints = new QMenu(this);
-    for (const char *caption : {"Xem in/Print Preview", "In/Print", "Sửa mẫu in", "Chọn mẫu in - Thiết lập mẫu", "In mã vạch"})
-        notYet(mnPrints->addAction(QString::fromUtf8(caption)));
-    SetPrintMenuKeys(mnPrints, this);
-    InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 // The partner box's hint while it names no partner.
 inline const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
+struct TDeviceFile;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,7 @@ class TQorEditBtnEditLink;
 class TQorItemsGrid;
 class TQorMemo;
 class TQorSQLLookup;
+class TVoucherSearchBar;
 
 class TfrmPurchaseInvoice : public TfrmCustomInvoice
 {
@@ -123,6 +125,7 @@ public:
     QMenu *mnOptions = nullptr;
     QMenu *mnPrints = nullptr;
     QAction *mnSearch = nullptr;
+    TVoucherSearchBar *SearchBar = nullptr;
     TQorEditBtnEditLink *edlInventory = nullptr;
     TQorEditBtnEditLink *edlUnit = nullptr;
     TQorEditBtnEditLink *edlTax = nullptr;
@@ -213,6 +216,30 @@ public:
     void chbISINCLUDETAXClick();
     void chbSearchInCardClick();
 
+    // --- commands and printing ---------------------------------------------------------------------
+    // Preview, print or design of the stored voucher from the print menu (design also unsaved).
+    void PrintFromMenu(TQorActionPrint AAction);
+    // The voucher printed by its type's active report, or through the print options card.
+    virtual void DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints AActionPrint);
+    virtual bool DoPrintInvoice(TQorReportVars ARptVars);
+    void mnPrintBarCodeClick();
+    void mnColumnOptionClick();
+    void mnSearchClick();
+    void mnImportPDAClick();
+    // Reads the device's file (a workbook or CSV) for the import; false after saying why not.
+    bool OpenDBsource(const QString &ADatabase);
+    // The lines of the device's file appended to the voucher.
+    void ImportDeviceLines();
+    // The header discount spread over the lines that hold an item.
+    void cmdTransferDiscountClick();
+    void RemoveRowClick();
+    // The columns the company options need shown.
+    void ShowColsByVars();
+    void memNAMEExit();
+    void memOBJECTNAMEExit();
+    // The voucher this one was opened from (0: opened on its own); its print is numbered by it.
+    int InvoiceLinkID = 0;
+
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;
     bool DoSetConnectionToCtrls() override;
@@ -245,6 +272,7 @@ private:
     void BuildLinkedPage();
     void BuildGrid();
     void BuildMenus();
+    void ConnectHeaderExits();
     void SetupLookups();
     void SetupGridEditors();
     void SetupBarcodeBox();
@@ -308,6 +336,10 @@ private:
     QString ssReceivePayment;
     QHash<QPair<int, int>, QString> FComments;
     std::unique_ptr<TVoucherLineEngine> FLines;
+    // The device's file read by OpenDBsource, waiting for the import (shared: its type stays
+    // private to the import).
+    std::shared_ptr<TDeviceFile> FDeviceFile;
+    QString FDeviceFileName;
 };
 
 // Registers the invoice form, which the purchase and sale commands open.

@@ -224,7 +224,7 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         Lines().LoadItemInfo(AInfo, ANewInfo, FKind.IsPurchase, query);
         if (changed && sale)
             AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID,
-                                                 query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat(), true);
+                                                 query.FieldByName(FKind.SalePriceField).AsFloat(), true);
         // A sale takes the stock on hand, and for a new line its first batch in stock.
         if (sale && (grdTK->Cells(icPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0)) {
             TLineBatchContext context;
@@ -239,7 +239,7 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         const QString spec = query.FieldByName(QStringLiteral("SPECIFICATION")).AsString();
         if (SessionFlag(lrItemNameAndSpec) && !spec.isEmpty())
             name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
-        catalogPrice = query.FieldByName(FKind.IsPurchase ? QStringLiteral("PURCHASEPRICE") : QStringLiteral("SALEPRICE")).AsFloat();
+        catalogPrice = query.FieldByName(FKind.IsPurchase ? QStringLiteral("PURCHASEPRICE") : FKind.SalePriceField).AsFloat();
     }
     // The same goods again keep the unit, accounts and price the user chose; other goods reset them.
     if ((changed || !HasCard(icUnit, ARow)) && AInfo->UnitCalc.Unit2_ID > 0)

@@ -1,0 +1,167 @@
+// The counter screen on the offscreen platform: what it shows for a sale and a return, the price
+// a line starts at, its three keys and the salesperson it requires.
+#include "sales/invoice/QorRetailSale.h"
+
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorMemo.h"
+#include "stock/StockFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using namespace stocktest;
+
+constexpr int kRetailGoods = 611;
+
+class RetailSaleTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral(
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, RETAILPRICE) VALUES"
+            " (611, 'NUOC01', 'Nước suối Lavie', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (611, 501, 501, 1, 1)"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        SessionInfo[lrEmployeeName] = QStringLiteral("Trần Thị Bích");
+        SessionInfo[lrAllowNegative] = 1;
+    }
+
+    // The counter as the seller sees it: shown and active, so that the keys reach it.
+    static std::unique_ptr<TfrmPurchaseInvoice2> counter(int ACommand)
+    {
+        auto form = open<TfrmPurchaseInvoice2>(ACommand);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        QCoreApplication::processEvents();
+        return form;
+    }
+    static void goods(TfrmPurchaseInvoice &AForm, int ARow, int AItem)
+    {
+        AForm.grdTK->SetCellCardDetailsID(icItem, ARow, AForm.edlInventory, AItem);
+        AForm.EditCellDone(AForm.grdTK, icItem, ARow, true);
+    }
+    static void press(QWidget *AForm, Qt::Key AKey)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : AForm, AKey);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(RetailSaleTest, TheCounterSellsToTheWalkInCustomerAndNamesTheSeller)
+{
+    const struct
+    {
+        int command, type;
+        bool isReturn;
+    } cases[] = {{205, 37, false}, {206, 40, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = counter(c.command);
+        EXPECT_EQ(form->TransTypeID, c.type);
+        EXPECT_EQ(form->IsReturn(), c.isReturn);
+        EXPECT_EQ(form->lbInvoice->text(), QStringLiteral("HÓA ĐƠN BÁN LẺ"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("BÁN LẺ - Người bán: Trần Thị Bích - F12 - Barcode, F3 - Nhập số "
+                                                      "lượng, F5 - Nhập thanh toán"));
+        EXPECT_FALSE(form->chbSearchInCard->isChecked());
+        EXPECT_TRUE(form->memOBJECTNAME->isVisible());
+        EXPECT_FALSE(form->ebtOBJECT_ID->isVisible());
+        EXPECT_EQ(form->memOBJECTNAME->toPlainText(), QStringLiteral("Khách mua lẻ"));
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 form->pnOtherAmounts, form->edtSYMBOL, form->ebtCURRENCY_ID, form->edtRATE, form->ebtTAX_ID,
+                 form->dedPROMISEDATE, form->dedPOSTEDDATE, form->edtS_P_PERSON, form->ebtInvoiceType, form->edtCODEDOC,
+                 form->edtOrderAddress, form->edtImportTax, form->ebtOrderID, form->ebtContract, form->cbInvoiceStatus})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        EXPECT_EQ(form->edtPaymented->LabelCaption(), QStringLiteral("[F5]Thanh toán:"));
+        EXPECT_FALSE(form->ebtS_P_PERSON_ID->AllowEmpty());
+    }
+}
+
+// The counter sells at the retail price; a return credits the sale price, as an ordinary sale
+// charges it.
+TEST_F(RetailSaleTest, ALineStartsAtTheRetailPriceOnASaleAndAtTheSalePriceOtherwise)
+{
+    const struct
+    {
+        int command;
+        const char *price;
+    } cases[] = {{205, "5000"}, {206, "4000"}, {45, "4000"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = c.command == 45 ? open<TfrmPurchaseInvoice>(45) : open<TfrmPurchaseInvoice2>(c.command);
+        goods(*form, 1, kRetailGoods);
+        EXPECT_EQ(form->grdTK->Cells(icPrice, 1), QString::fromLatin1(c.price));
+    }
+}
+
+TEST_F(RetailSaleTest, F3EditsTheCodeOfAnEmptyLineAndTheQuantityOfAnItemLineSelected)
+{
+    auto form = counter(205);
+    form->grdTK->GotoCell(icName, 1);
+    press(form.get(), Qt::Key_F3);
+    EXPECT_TRUE(form->grdTK->EditMode());
+    EXPECT_EQ(form->grdTK->Col(), int(icItem));
+
+    form->grdTK->HideInplaceEdit();
+    goods(*form, 1, kRetailGoods);
+    form->grdTK->SetCells(icQty, 1, QStringLiteral("2"));
+    form->grdTK->GotoCell(icName, 1);
+    form->FormActivate();
+    press(form.get(), Qt::Key_F3);
+    EXPECT_TRUE(form->grdTK->EditMode());
+    EXPECT_EQ(form->grdTK->Col(), int(icQty));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("2"));
+}
+
+TEST_F(RetailSaleTest, F12EmptiesTheBarcodeBoxAndF5GoesToThePaidAmount)
+{
+    auto form = counter(205);
+    EXPECT_EQ(QApplication::focusWidget(), form->ebtInvBarcode) << "the caret rests in the barcode box";
+    form->edtPaymented->setText(QStringLiteral("50000"));
+    press(form.get(), Qt::Key_F5);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtPaymented);
+    EXPECT_EQ(form->edtPaymented->selectedText(), form->edtPaymented->text());
+
+    form->ebtInvBarcode->setText(QStringLiteral("KHONG-CO"));
+    press(form.get(), Qt::Key_F12);
+    EXPECT_EQ(QApplication::focusWidget(), form->ebtInvBarcode);
+    EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+
+    // After a save the next sale starts there too.
+    form->ebtInvBarcode->setText(QStringLiteral("NUOC01"));
+    form->edtPaymented->setFocus();
+    form->DoAfterRecord(form.get(), form->CardDetails());
+    EXPECT_EQ(QApplication::focusWidget(), form->ebtInvBarcode);
+    EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+}
+
+TEST_F(RetailSaleTest, ASaleWithoutASalespersonIsRefusedAndNothingIsWritten)
+{
+    auto form = counter(205);
+    goods(*form, 1, kRetailGoods);
+    form->grdTK->SetCells(icQty, 1, QStringLiteral("1"));
+    form->ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
+    const QString before = savedRows();
+    form->InvoiceRecord()->RecordButton()->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"%1\".")
+                                       .arg(form->ebtS_P_PERSON_ID->LabelCaption())});
+    EXPECT_EQ(savedRows(), before);
+}
+
+} // namespace
