@@ -172,6 +172,8 @@ void TfrmPurchaseInvoice::DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints
     vars.InvoiceID = int(GetCardID());
     vars.CardDetails = details;
     vars.ActionPrint = AActionPrint;
+    // One copy: a record without a count would run no copy at all.
+    vars.Copies = 1;
     vars.TableDetails = tblDetail;
     vars.InvoiceKind = kind;
     DoPrintInvoice(vars);
@@ -287,8 +289,10 @@ void TfrmPurchaseInvoice::RemoveRowClick()
 void TfrmPurchaseInvoice::ShowColsByVars()
 {
     const auto show = [this](int ACol, int AWidth) {
-        if (grdTK->isColumnHidden(ACol) || grdTK->columnWidth(ACol) == 0)
+        if (grdTK->isColumnHidden(ACol) || grdTK->columnWidth(ACol) == 0) {
+            grdTK->setColumnHidden(ACol, false);
             grdTK->SetColWidths(ACol, AWidth);
+        }
         grdTK->FDisableCols.reset(std::size_t(ACol));
     };
     if (SessionFlag(lrRequestJob))

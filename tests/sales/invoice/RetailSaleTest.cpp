@@ -2,6 +2,8 @@
 // a line starts at, its three keys and the salesperson it requires.
 #include "sales/invoice/QorRetailSale.h"
 
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
