@@ -16,6 +16,7 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorInvoiceButtons.h"
+#include "framework/QorTransaction.h"
 #include "sales/QorBarcodeLabels.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorMessageTypes.h"
@@ -181,7 +182,7 @@ void TfrmPurchaseInvoice::DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints
 
 bool TfrmPurchaseInvoice::DoPrintInvoice(TQorReportVars ARptVars)
 {
-    ARptVars.InvoiceID2 = InvoiceLinkID > 0 ? InvoiceLinkID : ARptVars.InvoiceID;
+    ARptVars.InvoiceID2 = FLinkID > 0 ? int(FLinkID) : ARptVars.InvoiceID;
     ARptVars.Total = Amount(edtTotal);
     ARptVars.Date1 = QDateTime(dedBILLDATE->Value(), QTime());
     TQorSQLLookup &stock = *ebtStockIssue->SQLLookup();

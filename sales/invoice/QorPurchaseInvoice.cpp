@@ -755,6 +755,11 @@ void TfrmPurchaseInvoice::DoClear()
         ImportIssueID = ReceivePaymentID = 0;
         ImportIssueOldCode.clear();
         ReceivePaymentOldCode.clear();
+        FOldJournal.clear();
+        if (!IsEdit() && !FIsOrder && !FIsQuote) {
+            edtReceivePaymentCODE->setText(QStringLiteral("#AutoCode"));
+            edtImportIssueCODE->setText(QStringLiteral("#AutoCode"));
+        }
         grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
         DoUpdateCountCodes();
     } catch (const std::exception &error) {
@@ -763,40 +768,9 @@ void TfrmPurchaseInvoice::DoClear()
     ShowHideInvoiceAuto();
 }
 
-bool TfrmPurchaseInvoice::DoLoadData()
-{
-    // A return starts with the return invoice type; the others with the first type.
-    {
-        TQorEventsOff off(FEnableEvents);
-        ebtInvoiceType->SQLLookup()->SetID(FKind.StartsAsReturn ? kReturnInvoiceType : 1);
-    }
-    DoSetupScreenByTransTypeID();
-    DoGetWidthColumns(grdTK, FormTypeID);
-    dedBILLDATE->SetValue(QDate::currentDate());
-    dedPOSTEDDATE->SetValue(QDate::currentDate());
-    chbSearchInCard->setChecked(true);
-    chbSearchInCardClick();
-    ebtCURRENCY_ID->SQLLookup()->SetID(1);
-    if (ebtPAYMENTKIND_ID->SQLLookup()->ID() != 1)
-        ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-    else
-        ebtPAYMENTKIND_IDFound(true);
-    DoUpdateTotal();
-    if (IsEdit() && GetCardID() > 0)
-        MsgBox(NotAvailableMessage(), kInformation);
-    return false;
-}
-
 bool TfrmPurchaseInvoice::DoCheckEmpty()
 {
     return TfrmCustomInvoice::DoCheckEmpty();
-}
-
-bool TfrmPurchaseInvoice::DoRecordData()
-{
-    // Writing the invoice with its stock and cash vouchers is not part of this build: refuse
-    // before anything is written rather than keep half a voucher.
-    throw qor::Error(QStringLiteral("Chức năng lưu hóa đơn mua, bán hàng chưa có trong phiên bản này. Chứng từ chưa được lưu."));
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -17,9 +17,13 @@
 #include "catalogs/vouchers/QorVoucherLines.h"
 #include "shell/QorItemInfo.h"
 
+#include "platform/ini/IniFile.h"
+
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QPair>
+#include <QVector>
 
 // The partner box's hint while it names no partner.
 inline const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
@@ -42,6 +46,7 @@ class TQorItemsGrid;
 class TQorMemo;
 class TQorSQLLookup;
 class TVoucherSearchBar;
+class TInvoiceJournalWriter;
 
 class TfrmPurchaseInvoice : public TfrmCustomInvoice
 {
@@ -237,8 +242,6 @@ public:
     void ShowColsByVars();
     void memNAMEExit();
     void memOBJECTNAMEExit();
-    // The voucher this one was opened from (0: opened on its own); its print is numbered by it.
-    int InvoiceLinkID = 0;
 
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;
@@ -249,6 +252,36 @@ public:
     bool DoLoadData() override;
     bool DoCheckEmpty() override;
     bool DoRecordData() override;
+
+    // --- loading, saving and journal lines (QorInvoiceLoad, QorInvoiceSave, QorInvoiceJournal) ----
+    bool DoCheckData() override;
+    void CheckCanEdit(bool &AllowEdit) override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    // The settings sections the kind remembers its header values in.
+    void CreateInvoieName();
+    void DoLoadInvoiceInfo();
+    void DoSaveInvoiceInfo();
+    // The stock and cash vouchers saved with the invoice.
+    int GetInvoiceLinks();
+    // The voucher's own lines; lines of ATable matching AWhere ("%0:s" the table) put on the grid,
+    // after the lines there (AAppend), or the latest one into row ARow; AItemIsReturn negates them.
+    virtual int LoadGridData();
+    virtual int LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
+                                   bool AItemIsReturn);
+    // The returned goods' latest line taken into the current row of a return.
+    void DoUpdateItemReturned(QObject *ASender);
+    // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
+    int FindFirstShortRow(bool ASelect);
+    // The unit cost a purchase line is saved with.
+    double GetCostAmount(const TQorItemInfo &AInfo, int ARow) const;
+    // The journal amount kind of a grid column (0 for none).
+    static int GetServiceID(int ACol);
+    // The accounts of a row amount in column ACol, or of the header amount kind AServiceID.
+    void GetJournalAccounts(int ARow, int ACol, int AServiceID, int &ADebit, int &ACredit) const;
+    // A journal amount of a stored line as it was loaded (0 when it had none).
+    TQorDecimal OldJournalAmount(int ADetailID, int ACol) const;
+    int ImportIssueVoucherID() const { return ImportIssueID; }
+    int ReceivePaymentVoucherID() const { return ReceivePaymentID; }
 
     // A number cell of the line grid, exact (0 when the cell holds no number).
     TQorDecimal Cell(int ACol, int ARow) const;
@@ -340,6 +373,26 @@ private:
     // private to the import).
     std::shared_ptr<TDeviceFile> FDeviceFile;
     QString FDeviceFileName;
+    // Loading and saving.
+    std::unique_ptr<TIniFile> InfoFile;
+    qint64 FLinkID = 0;
+    QString FoldItemIDs;
+    QDateTime FStoredDate;
+    int FStoredFlat = 0;
+    int FPrintAfterCommit = 0;
+    bool FStatusOnlyShown = false;
+    // The journal amounts of each stored line as loaded, by line ID and grid column: they tell
+    // the save which journal lines exist, whatever the number of lines.
+    QHash<int, QHash<int, TQorDecimal>> FOldJournal;
+    // Lines written by a save not yet committed: grid row and line ID.
+    QVector<QPair<int, int>> FSavedLineIDs;
+    // Keeps row ARow's journal amounts as those its stored line holds.
+    void KeepJournalAmounts(int ARow);
+    QStringList HeaderSet(int APass, qint64 AInvoiceID, const QString &ACode, const QString &AInvoiceCode, int AObjectType,
+                          int AFlat) const;
+    bool WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QString &AInvoiceCode, bool &AStatusShown);
+    bool WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TInvoiceJournalWriter &AJournal, int &ALastLine);
+    bool NumberTaken(TQorEdit *AEdit, const QString &AOldCode, int ATransType);
 };
 
 // Registers the invoice form, which the purchase and sale commands open.

@@ -305,18 +305,4 @@ TEST_F(InvoiceFormTest, TheNumberSuffixIsReplacedNotRepeated)
     EXPECT_EQ(text, QStringLiteral("Bán cho Đức Thành Số : [BH2]"));
 }
 
-// The save is not built yet: it says so and writes nothing.
-TEST_F(InvoiceFormTest, TheSaveRefusesAndWritesNothing)
-{
-    auto form = invoice(45);
-    form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
-    form->ebtStockIssue->SQLLookup()->SetID(kStore);
-    line(*form, 1, stocktest::kFifo, "1", "1000", "1000", "100");
-    const QString before = savedRows();
-    form->InvoiceRecord()->RecordButton()->click();
-    EXPECT_EQ(savedRows(), before);
-    ASSERT_FALSE(texts().isEmpty());
-    EXPECT_TRUE(texts().last().contains(QStringLiteral("chưa có"))) << texts().last().toStdString();
-}
-
 } // namespace

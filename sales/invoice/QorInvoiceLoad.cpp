@@ -1,0 +1,600 @@
+// Emptying and loading the invoice: the header values the kind remembers, a stored voucher with
+// its stock and cash vouchers, its lines with their journal amounts, and the lines of a returned
+// item taken into a return.
+#include "sales/invoice/QorPurchaseInvoice.h"
+#include "util/QorMessageTypes.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStockBalances.h"
+#include "util/SqlGuards.h"
+
+#include <QGroupBox>
+#include <QHash>
+
+namespace {
+
+double invLoadOaDate(const QDate &ADate)
+{
+    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
+}
+
+QDate invLoadFromOaDate(double AValue, const QDate &ADefault)
+{
+    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : ADefault;
+}
+
+// The journal amounts of one stored line, by amount kind, with its revenue's accounts.
+struct TInvLoadJournal
+{
+    QHash<int, TQorDecimal> Sums;
+    int RevenueDebit = 0;
+    int RevenueCredit = 0;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Remembered header values
+
+void TfrmPurchaseInvoice::CreateInvoieName()
+{
+    ssThisInvoice = FKind.SettingsSection;
+    ssImportIssue = FKind.ImportIssueSection;
+    ssReceivePayment = FKind.ReceivePaymentSection;
+}
+
+void TfrmPurchaseInvoice::DoLoadInvoiceInfo()
+{
+    if (!InfoFile)
+        return;
+    const QString &s = ssThisInvoice;
+    edtCODEDOC->setText(InfoFile->ReadString(s, QStringLiteral("CODEDOC"), QStringLiteral("GT000001")));
+    edtSYMBOL->setText(InfoFile->ReadString(s, QStringLiteral("SYMBOL"), QStringLiteral("MHNK0001")));
+    dedBILLDATE->SetValue(invLoadFromOaDate(InfoFile->ReadFloat(s, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
+    dedPOSTEDDATE->SetValue(invLoadFromOaDate(InfoFile->ReadFloat(s, QStringLiteral("POSTDATE"), 0), QDate::currentDate()));
+    chbISINCLUDETAX->setChecked(InfoFile->ReadBool(s, QStringLiteral("ISINCLUDETAX"), false));
+    chbSearchInCard->setChecked(InfoFile->ReadBool(s, QStringLiteral("SEARCHINCARD"), true));
+    chbSearchInCardClick();
+    const int kind = InfoFile->ReadInteger(s, QStringLiteral("PAYMENTKIND_ID"), 1);
+    if (ebtPAYMENTKIND_ID->SQLLookup()->ID() != kind)
+        ebtPAYMENTKIND_ID->SQLLookup()->SetID(kind);
+    else
+        ebtPAYMENTKIND_IDFound(true);
+    ebtStockIssue->SQLLookup()->SetID(InfoFile->ReadInteger(s, QStringLiteral("STOCKISSUE"), 0));
+    ebtCURRENCY_ID->SQLLookup()->SetID(InfoFile->ReadInteger(s, QStringLiteral("CURRENCY_ID"), 1));
+    if (!ssImportIssue.isEmpty()) {
+        edtImportIssueDoc->setText(InfoFile->ReadString(ssImportIssue, QStringLiteral("CODEDOC"), QString()));
+        edtImportIssueSymbol->setText(InfoFile->ReadString(ssImportIssue, QStringLiteral("SYMBOL"), QString()));
+    }
+    if (!ssReceivePayment.isEmpty())
+        edtReceivePaymentDoc->setText(InfoFile->ReadString(ssReceivePayment, QStringLiteral("CODEDOC"), QString()));
+}
+
+void TfrmPurchaseInvoice::DoSaveInvoiceInfo()
+{
+    if (!InfoFile)
+        return;
+    const QString &s = ssThisInvoice;
+    InfoFile->WriteString(s, QStringLiteral("CODEDOC"), edtCODEDOC->text());
+    InfoFile->WriteString(s, QStringLiteral("SYMBOL"), edtSYMBOL->text());
+    InfoFile->WriteFloat(s, QStringLiteral("BILLDATE"), invLoadOaDate(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(s, QStringLiteral("POSTDATE"), invLoadOaDate(dedPOSTEDDATE->Value()));
+    // A return is never remembered: the next voucher of the kind would start as one.
+    if (InvoiceTypeID() != kReturnInvoiceType)
+        InfoFile->WriteInteger(s, QStringLiteral("InvoiceType"), InvoiceTypeID());
+    InfoFile->WriteBool(s, QStringLiteral("ISINCLUDETAX"), chbISINCLUDETAX->isChecked());
+    InfoFile->WriteBool(s, QStringLiteral("SEARCHINCARD"), chbSearchInCard->isChecked());
+    InfoFile->WriteInteger(s, QStringLiteral("PAYMENTKIND_ID"), int(ebtPAYMENTKIND_ID->SQLLookup()->ID()));
+    InfoFile->WriteInteger(s, QStringLiteral("STOCKISSUE"), int(ebtStockIssue->SQLLookup()->ID()));
+    if (!ssImportIssue.isEmpty() && !grImportIssue->isHidden()) {
+        InfoFile->WriteString(ssImportIssue, QStringLiteral("CODEDOC"), edtImportIssueDoc->text());
+        InfoFile->WriteString(ssImportIssue, QStringLiteral("SYMBOL"), edtImportIssueSymbol->text());
+    }
+    if (!ssReceivePayment.isEmpty() && !grReceivePayment->isHidden())
+        InfoFile->WriteString(ssReceivePayment, QStringLiteral("CODEDOC"), edtReceivePaymentDoc->text());
+}
+
+// ------------------------------------------------------------------------------------------------
+// Loading a voucher
+
+bool TfrmPurchaseInvoice::DoLoadData()
+{
+    const QString settings = SessionInfo[SettingsFilePath].toString();
+    InfoFile = settings.isEmpty() ? nullptr : std::make_unique<TIniFile>(settings);
+    FLinkID = 0;
+    FStoredDate = QDateTime();
+    FStoredFlat = 0;
+    FoldItemIDs.clear();
+    FSavedLineIDs.clear();
+    FIsInactive = false;
+    const bool stored = IsEdit() && GetCardID() > 0 && RowData() && !RowData()->IsEmpty();
+    if (!stored) {
+        CreateInvoieName();
+        int type = FKind.StartsAsReturn ? kReturnInvoiceType : 1;
+        if (!FKind.StartsAsReturn && InfoFile) {
+            const int remembered = InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("InvoiceType"), 1);
+            type = remembered > 0 && remembered != kReturnInvoiceType ? remembered : 1;
+        }
+        {
+            TQorEventsOff off(FEnableEvents);
+            SetInvoiceTypeID(type);
+        }
+        DoSetupScreenByTransTypeID();
+        DoGetWidthColumns(grdTK, FormTypeID);
+        dedBILLDATE->SetValue(QDate::currentDate());
+        dedPOSTEDDATE->SetValue(QDate::currentDate());
+        chbSearchInCard->setChecked(true);
+        chbSearchInCardClick();
+        if (ebtPAYMENTKIND_ID->SQLLookup()->ID() != 1)
+            ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
+        else
+            ebtPAYMENTKIND_IDFound(true);
+        DoLoadInvoiceInfo();
+        // A new voucher is in the company's currency.
+        const qint64 currency = SessionInfo[lrCurrencyID].toLongLong();
+        ebtCURRENCY_ID->SQLLookup()->SetID(currency > 0 ? currency : 1);
+        DoUpdateTotal();
+        return false;
+    }
+    try {
+        dac::DataSet &row = *RowData();
+        const auto text = [&row](const char *AName) { return row.FieldByName(QString::fromLatin1(AName)).AsString(); };
+        const auto integer = [&row](const char *AName) { return row.FieldByName(QString::fromLatin1(AName)).AsInteger(); };
+        const auto amount = [&row](const char *AName) {
+            return TQorDecimal::FromVariant(row.FieldByName(QString::fromLatin1(AName)).Value());
+        };
+        FLinkID = integer("INVOICELINK_ID");
+        TransTypeID = integer("TRANSTYPE_ID");
+        FKind = InvoiceKindOfType(TransTypeID);
+        CreateInvoieName();
+        {
+            TQorEventsOff off(FEnableEvents);
+            SetInvoiceTypeID(integer("INVOICETYPE_ID") > 0 ? integer("INVOICETYPE_ID") : 1);
+        }
+        DoSetupScreenByTransTypeID();
+        DoGetWidthColumns(grdTK, FormTypeID);
+        IsLoading = true;
+        struct TLoadingEnd
+        {
+            bool &Flag;
+            ~TLoadingEnd() { Flag = false; }
+        } loadingEnd{IsLoading};
+        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
+        chbSearchInCardClick();
+        memNAME->setPlainText(text("NAME"));
+        edtCODE->setText(text("CODE"));
+        edtCODEDOC->setText(text("CODEDOC"));
+        edtTel->setText(text("TEL"));
+        edtSYMBOL->setText(text("SYMBOL"));
+        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+        const QDateTime posted = row.FieldByName(QStringLiteral("POSTEDDATE")).AsDateTime();
+        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        dedPOSTEDDATE->SetValue(posted.isValid() ? posted.date() : QDate());
+        FStoredDate = bill.isValid() ? QDateTime(bill.date(), QTime(0, 0)) : QDateTime();
+        FStoredFlat = integer("FLAT");
+
+        TQorSQLLookup &object = *ebtOBJECT_ID->SQLLookup();
+        const TQorCardType kind = ObjectTypeToCardType(static_cast<TQorObjectType>(integer("OBJECTTYPE_ID")));
+        if (kind != ctUnknown && kind != object.CardType()) {
+            object.SetCardType(kind);
+            object.CardDetails.CardType = kind;
+        }
+        object.UpdateItemsLater = true;
+        object.EnableCheck = true;
+        object.SetID(integer("OBJECT_ID"));
+        memOBJECTNAME->setPlainText(text("OBJECTNAME"));
+        edtTAXCODE->setText(text("TAXCODE"));
+        memADDRESS->setPlainText(text("ADDRESS"));
+        edtOrderAddress->setPlainText(text("SHIPADDRESS"));
+
+        ebtCURRENCY_ID->SQLLookup()->SetID(integer("CURRENCY_ID"));
+        FCurrInfo.RATE = amount("RATE");
+        if (FCurrInfo.RATE.IsZero())
+            FCurrInfo.RATE = 1;
+        edtRATE->SetFloatValue(FCurrInfo.RATE.ToDouble());
+
+        ebtS_P_PERSON_ID->SQLLookup()->SetID(integer("S_P_PERSON_ID"));
+        ebtStockIssue->SQLLookup()->SetID(integer("STOCK_ID"));
+        ebtTAX_ID->SQLLookup()->SetID(integer("TAX_ID"));
+        chbISINCLUDETAX->setChecked(integer("ISINCLUDETAX") != 0);
+        const QDateTime promise = row.FieldByName(QStringLiteral("PROMISEDATE")).AsDateTime();
+        dedPROMISEDATE->SetValue(promise.isValid() ? promise.date() : QDate());
+        if (ebtPAYMENTKIND_ID->SQLLookup()->ID() != integer("PAYMENTKIND_ID"))
+            ebtPAYMENTKIND_ID->SQLLookup()->SetID(integer("PAYMENTKIND_ID"));
+        else
+            ebtPAYMENTKIND_IDFound(true);
+        edtS_P_PERSON->setText(text("S_P_PERSON"));
+        ebtOrderID->SQLLookup()->SetID(integer("ORDERHEADER_ID"));
+        ebtContract->SQLLookup()->SetID(integer("CONTRACT_ID"));
+        FIsInactive = integer("INACTIVE") != 0;
+        cbInvoiceStatus->SQLLookup()->SetID(integer("STATUS_ID"));
+
+        LoadGridData();
+
+        // The header's amounts were stored in the book currency.
+        const auto shown = [&](const char *AName) { return TQorDecimal::Div(amount(AName), FCurrInfo.RATE); };
+        SetAmount(edtORTHEREXPENSES, shown("ORTHEREXPENSES"));
+        SetAmount(edtDISCOUNTING, shown("DISCOUNTING"));
+        SetAmount(edtPaymented, shown("PAYMENTED"));
+        DoUpdateTotal();
+        if (!FIsOrder && !FIsQuote)
+            GetInvoiceLinks();
+        grdTK->SetIsDirty(false);
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
+int TfrmPurchaseInvoice::GetInvoiceLinks()
+{
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("select * from `%1` where INVOICELINK_ID = %2")
+                                                        .arg(SqlIdent(CardDetails().TABLENAME))
+                                                        .arg(GetCardID()));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto text = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)).AsString(); };
+        const int type = rows->FieldByName(QStringLiteral("TRANSTYPE_ID")).AsInteger();
+        if (type == 1 || type == 4) {
+            ImportIssueID = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+            edtImportIssueDoc->setText(text("CODEDOC"));
+            edtImportIssueSymbol->setText(text("SYMBOL"));
+            edtImportIssueCODE->setText(text("CODE"));
+            mmImportIssueDesc->setPlainText(text("NAME"));
+            ImportIssueOldCode = text("CODE");
+        } else if (type == 36 || type == 35) {
+            ReceivePaymentID = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+            edtReceivePaymentDoc->setText(text("CODEDOC"));
+            edtReceivePaymentCODE->setText(text("CODE"));
+            mmReceivePaymentDesc->setPlainText(text("NAME"));
+            ReceivePaymentOldCode = text("CODE");
+            if (FIsCredit)
+                ebtPAYMENTKIND2_ID->SQLLookup()->SetID(rows->FieldByName(QStringLiteral("PAYMENTKIND_ID")).AsInteger());
+        }
+    }
+    ShowHideInvoiceAuto();
+    return 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Lines
+
+int TfrmPurchaseInvoice::LoadGridData()
+{
+    return LoadGridDataCustom(QStringLiteral(" WHERE %0:s.INVOICEHEADER_ID = ") + QString::number(GetCardID()), tblDetail,
+                              false, 0, false);
+}
+
+int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
+                                            bool AItemIsReturn)
+{
+    TQorConnection &cnn = *Connection();
+    const QString lines = SqlIdent(ATable);
+    const bool orderMode = ATable.compare(QStringLiteral("tblorderdetails"), Qt::CaseInsensitive) == 0;
+    const bool orderForm = FIsOrder || FIsQuote;
+    const bool services = FIsService;
+    const bool saleGoods = !FKind.IsPurchase && !services;
+    const int sign = AItemIsReturn ? -1 : 1;
+    // The loaded amounts are those the save compares against only for the voucher's own lines.
+    const bool ownLines = IsEdit() && !AAppend && ARow <= 0 && ATable == tblDetail;
+    const QString items = services ? QStringLiteral("tblservice") : QStringLiteral("tblinventory");
+    const QString itemField = services ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+
+    int counter = 0;
+    if (ARow > 0) {
+        counter = ARow - grdTK->FixedRows();
+    } else if (AAppend) {
+        for (int r = grdTK->LastDataRow(); r >= grdTK->FixedRows(); --r)
+            if (LineFilled(r)) {
+                counter = r - grdTK->FixedRows() + 1;
+                break;
+            }
+    } else {
+        TQorEventsOff off(FEnableEvents);
+        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        if (ownLines)
+            FOldJournal.clear();
+    }
+    QString sql =
+        QStringLiteral("SELECT DISTINCT %0.*, tblunit.NAME AS NUNIT, tbljob.CODE AS CJOB, tbljob.NAME AS NJOB, tblexpense.CODE "
+                       "AS CEXPENSE, tblexpense.NAME AS NEXPENSE, %1.CODE AS CINVENTORY, %1.NAME AS NINVENTORY");
+    if (services)
+        sql += QStringLiteral(", %1.PRICE, %1.PURCHASEACCOUNT_ID, %1.SALEACCOUNT_ID");
+    else
+        sql += QStringLiteral(
+            ", tblstock_2.CODE AS CSTOCKISSUE, tblstock_2.NAME AS NSTOCKISSUE, tblstock.CODE AS CSTOCK, tblstock.NAME AS "
+            "NSTOCK, %1.SPECIFICATION, %1.COS_ID, %1.IMPORTTAX_ID, %1.EXCISETAX_ID, %1.MIN_IN_STOCK, %1.MAXRECEIVE, "
+            "%1.PURCHASEACCOUNT_ID, %1.COSACCOUNNT_ID, %1.INCOMEACCOUNT_ID, %1.SALERETURNACCOUNT_ID, tblunit_1.NAME AS "
+            "NUNIT1, tbltaximport.CODE AS CTAXIMPORT, tbltaximport.NAME AS NTAXIMPORT, lc.NAME AS LOCATION_NAME, uc.RATE AS "
+            "UCRATE");
+    sql += QStringLiteral(
+        ", tblaccount.CODE AS CDEBITACCOUNT, tblaccount.NAME AS NDEBITACCOUNT, tblaccount_2.CODE AS CCREDITACCOUNT, "
+        "tblaccount_2.NAME AS NCREDITACCOUNT, tbltax.CODE AS CTAX, tbltax.NAME AS NTAX, tblvehicle.CODE AS CVEHICLE, "
+        "tblvehicle.NAME AS NVEHICLE, tblcustomer.NAME AS NCUS, tblcustomer.CODE AS CCUS, tblsupplier.NAME AS NSUP, "
+        "tblsupplier.CODE AS CSUP, tblemployee.NAME AS NEMP, tblemployee.CODE AS CEMP FROM %0 LEFT OUTER JOIN tblunit ON "
+        "tblunit.ID = %0.UNIT_ID LEFT OUTER JOIN tbljob ON tbljob.ID = %0.JOB_ID LEFT OUTER JOIN tblexpense ON tblexpense.ID "
+        "= %0.EXPENSESOBJECT_ID LEFT OUTER JOIN %1 ON %1.ID = %0.%2 LEFT OUTER JOIN tblaccount ON tblaccount.ID = "
+        "%0.DEBITACCOUNT_ID LEFT OUTER JOIN tblaccount tblaccount_2 ON tblaccount_2.ID = %0.CREDITACCOUNT_ID LEFT OUTER "
+        "JOIN tbltax tbltax ON tbltax.ID = %0.TAX_ID LEFT OUTER JOIN tblvehicle ON tblvehicle.ID = %0.VEHICLE_ID ");
+    if (!services)
+        sql += QStringLiteral(
+            "LEFT OUTER JOIN tbltax tbltaximport ON tbltaximport.ID = %0.TAXIMPORT_ID LEFT OUTER JOIN tblunit tblunit_1 ON "
+            "tblunit_1.ID = %0.UNIT2_ID LEFT OUTER JOIN tblstock tblstock_2 ON tblstock_2.ID = %0.STOCKISSUE_ID LEFT OUTER "
+            "JOIN tblstock ON tblstock.ID = %0.STOCK_ID LEFT OUTER JOIN tblunitcalc uc ON %1.ID = uc.ITEM_ID AND %0.UNIT_ID "
+            "= uc.UNIT2_ID LEFT OUTER JOIN tbllocation lc ON lc.ID = %0.LOCATION_ID ");
+    sql += QStringLiteral("LEFT OUTER JOIN tblcustomer ON %0.OBJECT_ID = tblcustomer.ID LEFT OUTER JOIN tblsupplier ON "
+                          "%0.OBJECT_ID = tblsupplier.ID LEFT OUTER JOIN tblemployee ON %0.OBJECT_ID = tblemployee.ID ");
+    QString where = AWhere;
+    where.replace(QStringLiteral("%0:s"), lines);
+    sql = sql.replace(QStringLiteral("%0"), lines).replace(QStringLiteral("%1"), items).replace(QStringLiteral("%2"), itemField);
+    sql += where;
+    if (services)
+        sql += QStringLiteral(" AND %1.SERVICE_ID > 12 ").arg(lines);
+    sql += ARow > 0 ? QStringLiteral(" ORDER BY %1.ID DESC LIMIT 0,1").arg(lines)
+                    : QStringLiteral(" ORDER BY %1.LINE, %1.ID").arg(lines);
+
+    FIsLoadData = true;
+    struct TLoadEnd
+    {
+        bool &Flag;
+        ~TLoadEnd() { Flag = false; }
+    } loadEnd{FIsLoadData};
+    const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(cnn, sql);
+
+    // The journal amounts of every line at once, by line and amount kind.
+    QHash<int, TInvLoadJournal> journal;
+    if (!orderMode && !orderForm) {
+        QStringList ids;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            ids << QString::number(rows->FieldByName(QStringLiteral("ID")).AsInteger());
+        if (!ids.isEmpty()) {
+            const auto sums = ExecuteOrRaise(
+                cnn, QStringLiteral("SELECT STOCKRECEIVE_ID, SERVICE_ID, SUM(AMOUNT * IFNULL(`ABS`, 1)) AS T, "
+                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN DEBITACCOUNT_ID ELSE 0 END) AS D, "
+                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN CREDITACCOUNT_ID ELSE 0 END) AS C "
+                                    "FROM tbljournaldetails WHERE STOCKRECEIVE_ID IN (%1) GROUP BY STOCKRECEIVE_ID, SERVICE_ID")
+                         .arg(SqlIdList(ids.join(u','))));
+            for (sums->First(); !sums->Eof(); sums->Next()) {
+                TInvLoadJournal &j = journal[sums->Fields(0).AsInteger()];
+                const int kind = sums->Fields(1).AsInteger();
+                j.Sums[kind] += TQorDecimal::FromVariant(sums->Fields(2).Value());
+                if (kind == 10) {
+                    j.RevenueDebit = sums->Fields(3).AsInteger();
+                    j.RevenueCredit = sums->Fields(4).AsInteger();
+                }
+            }
+        }
+    }
+    if (ARow <= 0)
+        grdTK->SetRowCount(std::max(grdTK->RowCount(), grdTK->FixedRows() + counter + rows->RecordCount() + 1));
+
+    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    const TQorDecimal dsign(sign);
+    int loaded = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
+        const auto dec = [&](const char *AName) { return TQorDecimal::FromVariant(f(AName).Value()); };
+        const auto fromBook = [&](const char *AName) { return TQorDecimal::Div(dec(AName), rate); };
+        const int item = f(services ? "SERVICE_ID" : "ITEM_ID").AsInteger();
+        if (item <= 0)
+            continue;
+        ++counter;
+        const int r = grdTK->FixedRows() + counter - 1;
+        if (r > grdTK->LastDataRow())
+            grdTK->SetRowCount(r + 2);
+        const int lineID = f("ID").AsInteger();
+        const TQorDecimal lineSign(f("ABS").AsInteger() < 0 ? -1 : 1);
+        const TQorDecimal qtySign = TQorDecimal::Mul(lineSign, dsign);
+
+        for (int col : {icDiscount, icAmount, icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount,
+                        icTransport, icOtherCosts})
+            grdTK->SetCells(col, r, QString());
+        const TInvLoadJournal j = journal.value(lineID);
+        if (orderMode || orderForm) {
+            if (!services)
+                SetCell(icImportTaxAmount, r, fromBook("IMPORTTAXAMOUNT"));
+            SetCell(icTaxAmount, r, TQorDecimal::Mul(fromBook("TAXAMOUNT"), dsign));
+            SetCell(icOtherCosts, r, fromBook("OTHEREXPENSES"));
+            SetCell(icAmount, r, TQorDecimal::Mul(dec("AMOUNT"), dsign));
+        } else {
+            for (int col : {icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport,
+                            icOtherCosts}) {
+                const TQorDecimal sum = j.Sums.value(GetServiceID(col));
+                if (!sum.IsZero())
+                    SetCell(col, r, TQorDecimal::Mul(sum, dsign));
+            }
+            if (saleGoods && !j.Sums.value(10).IsZero())
+                SetCell(icAmount, r, TQorDecimal::Mul(j.Sums.value(10), dsign));
+        }
+        SetCell(icDiscount, r, fromBook("DISCOUNTAMOUNT"));
+
+        // Accounts.
+        int debit = f("DEBITACCOUNT_ID").AsInteger();
+        int credit = f("CREDITACCOUNT_ID").AsInteger();
+        QString debitCode = f("CDEBITACCOUNT").AsString(), debitName = f("NDEBITACCOUNT").AsString();
+        QString creditCode = f("CCREDITACCOUNT").AsString(), creditName = f("NCREDITACCOUNT").AsString();
+        bool byLookup = false;
+        if (saleGoods && !orderForm) {
+            debit = j.RevenueDebit;
+            credit = j.RevenueCredit;
+            if (Cell(icAmount, r).IsZero() && credit == 0) {
+                debit = FPaymentAccountID;
+                credit = f("INCOMEACCOUNT_ID").AsInteger();
+            }
+            byLookup = true;
+        } else if (FKind.IsPurchase && debit == 0) {
+            debit = f("PURCHASEACCOUNT_ID").AsInteger();
+            byLookup = true;
+        }
+        if (lineSign.Sign() < 0) {
+            std::swap(debit, credit);
+            std::swap(debitCode, creditCode);
+            std::swap(debitName, creditName);
+        }
+
+        grdTK->SetCells(icLine, r, QString::number(counter));
+        TQorItemInfo info;
+        if (const TQorItemInfo *kept = LineInfo(r))
+            info = *kept;
+        info.DetailID = info.OldDetailID = orderMode && !orderForm ? 0 : lineID;
+        info.ItemID = info.OldItemID = info.PrevItem = item;
+        info.STOCKRECEIVE_ID = orderMode ? 0 : f("STOCKRECEIVE_ID").AsInteger();
+        info.UNIT_ID = f("UNIT_ID").AsInteger();
+        info.Tax = TQorTaxInfo();
+        info.Tax.TaxID = f("TAX_ID").AsInteger();
+        if (services) {
+            info.PurchaseAccountID = f("PURCHASEACCOUNT_ID").AsInteger();
+            info.SalesAccountID = f("SALEACCOUNT_ID").AsInteger();
+            if (info.Tax.TaxID > 0)
+                GetTaxInfo(cnn, info.Tax);
+        } else {
+            info.UNIT2_ID = f("UNIT2_ID").AsInteger();
+            ReadLineGoodsFacts(cnn, *rows, info);
+            info.MAX_IN_STOCK = f("MAXRECEIVE").AsFloat();
+        }
+        const double qty = f("QTY").AsFloat() * lineSign.ToDouble() * sign;
+        info.UnitCost = f("UNITCOST").AsFloat();
+        info.TotalCost = qty * info.UnitCost;
+        if (!services)
+            GetUnitCalcInfo(cnn, item, info.UNIT_ID, qty, info.UnitCalc);
+        info.QTY_OLD = orderMode ? 0 : info.UnitCalc.QTY;
+        grdTK->SetCellData<TQorItemInfo>(icItem, r, info);
+        if (saleGoods && !orderForm && !SessionFlag(lrAllowNegative)) {
+            TQorItemInfo *kept = LineInfo(r);
+            kept->QTY_ONHAND = ItemBalance(kept, r);
+            Lines().ShowStockComment(r, kept->QTY_ONHAND);
+            if (kept->QTY_ONHAND < 0)
+                SetCellComment(icQty, r, CellComment(icItem, r));
+        }
+        const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item, f("CINVENTORY").AsString(),
+                                                    f("NINVENTORY").AsString());
+        grdTK->SetCellCardDetails(icItem, r, goods);
+        grdTK->SetCells(icItem, r, goods.CODE);
+        grdTK->SetCellData<TQorItemInfo>(icItem, r, *LineInfo(r));
+        grdTK->SetCells(icName, r, f("NAME").AsString());
+
+        const auto put = [&](int ACol, TQorCardType AType, int AID, const QString &ACode, const QString &AName,
+                             const QString &AText) {
+            if (AID <= 0) {
+                grdTK->SetCells(ACol, r, QString());
+                return;
+            }
+            grdTK->SetCellCardDetails(ACol, r, FoundCard(AType, AID, ACode, AName));
+            grdTK->SetCells(ACol, r, AText);
+        };
+        if (orderMode || orderForm) {
+            grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, FKind.IsPurchase ? info.PurchaseAccountID : FPaymentAccountID);
+            grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, FKind.IsPurchase ? FPaymentAccountID : info.SalesAccountID);
+        } else if (byLookup) {
+            grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, debit);
+            grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, credit);
+        } else {
+            put(icDebit, ctAccount, debit, debitCode, debitName, debitCode);
+            put(icCredit, ctAccount, credit, creditCode, creditName, creditCode);
+        }
+        put(icUnit, ctUnit, f("UNIT_ID").AsInteger(), QString(), f("NUNIT").AsString(), f("NUNIT").AsString());
+        put(icTax, ctTax, f("TAX_ID").AsInteger(), f("CTAX").AsString(), f("NTAX").AsString(), f("CTAX").AsString());
+        put(icVehicle, ctVehicle, f("VEHICLE_ID").AsInteger(), f("CVEHICLE").AsString(), f("NVEHICLE").AsString(),
+            f("CVEHICLE").AsString());
+        if (!services) {
+            put(icUnit2, ctUnit, f("UNIT2_ID").AsInteger(), QString(), f("NUNIT1").AsString(), f("NUNIT1").AsString());
+            put(icImportTax, ctTax, f("TAXIMPORT_ID").AsInteger(), f("CTAXIMPORT").AsString(), f("NTAXIMPORT").AsString(),
+                f("CTAXIMPORT").AsString());
+            put(icStock, ctStock, f("STOCK_ID").AsInteger(), f("CSTOCK").AsString(), f("NSTOCK").AsString(),
+                f("CSTOCK").AsString());
+            put(icStockIssue, ctStock, f("STOCKISSUE_ID").AsInteger(), f("CSTOCKISSUE").AsString(),
+                f("NSTOCKISSUE").AsString(), f("CSTOCKISSUE").AsString());
+            put(icLocation, ctLocation, f("LOCATION_ID").AsInteger(), QString(), f("LOCATION_NAME").AsString(),
+                f("LOCATION_NAME").AsString());
+            SetCell(icRateQty, r, dec("RATEQTY"));
+            SetCell(icActQty, r, TQorDecimal::Mul(dec("ACTQTY"), qtySign));
+            SetCell(icPrice2, r, dec("ITEMSAMOUNT2"));
+            SetCell(icAmount2, r, TQorDecimal::Mul(Cell(icPrice2, r), Cell(icActQty, r)));
+        }
+        put(icJob, ctJob, f("JOB_ID").AsInteger(), f("CJOB").AsString(), f("NJOB").AsString(), f("CJOB").AsString());
+        put(icExpenseObject, ctExpense, f("EXPENSESOBJECT_ID").AsInteger(), f("CEXPENSE").AsString(),
+            f("NEXPENSE").AsString(), f("CEXPENSE").AsString());
+        SetCell(icQty, r, TQorDecimal::Mul(dec("QTY"), qtySign));
+        if (orderMode && !orderForm) {
+            FIsLoadData = false;
+            const bool kept = EditCellDone(grdTK, icItem, r, true) && EditCellDone(grdTK, icQty, r, true);
+            if (!kept)
+                return loaded;
+            FIsLoadData = true;
+        } else {
+            SetCell(icUnitCost, r, dec("UNITCOST"));
+        }
+        SetCell(icPrice, r, dec("ITEMSAMOUNT"));
+        SetCell(icSalePrice, r, dec("SALEPRICE"));
+        SetCell(icDiscountPercent, r, dec("DISCOUNTPERCENT"));
+        SetCell(icDiscountUnit, r, fromBook("DISCOUNTUNIT"));
+        if (TQorItemInfo *kept = LineInfo(r))
+            kept->UnitPrice = Cell(icPrice, r).ToDouble();
+        SetCell(icQtyLoss, r, TQorDecimal::Mul(dec("QTY_LOSS"), dsign));
+        const QDateTime lineDate = f("BILLDATE").AsDateTime();
+        grdTK->SetCells(icBillDate, r, lineDate.isValid() ? lineDate.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        const QDateTime expiry = f("EXPIREDDATE").AsDateTime();
+        grdTK->SetCells(icExpiredDate, r, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        grdTK->SetCells(icPackage, r, f("PACKAGE").AsString());
+        grdTK->SetCells(icNote, r, f("NOTEITEM").AsString());
+        if (FKind.IsPurchase || services)
+            SetCell(icAmount, r, TQorDecimal::Mul(dec("AMOUNT"), qtySign));
+        const int order = AItemIsReturn ? int(ebtOrderID->SQLLookup()->ID()) : f("ORDERHEADER_ID").AsInteger();
+        if (order > 0)
+            grdTK->SetCellCardDetailsID(icOrder, r, edlOrderID, order);
+        const int objectType = f("OBJECTTYPE_ID").AsInteger();
+        const int objectID = f("OBJECT_ID").AsInteger();
+        if (objectID > 0 && objectType >= 1 && objectType <= 3) {
+            const char *p = objectType == 1 ? "CUS" : objectType == 2 ? "SUP" : "EMP";
+            const QString code = f((QByteArray("C") + p).constData()).AsString();
+            put(icObject, ObjectTypeToCardType(static_cast<TQorObjectType>(objectType)), objectID, code,
+                f((QByteArray("N") + p).constData()).AsString(), code);
+        }
+        if (ownLines)
+            KeepJournalAmounts(r);
+        ++loaded;
+    }
+    DoUpdateCountCodes();
+    QStringList ids;
+    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow(); ++r)
+        if (LineFilled(r) && CardID(icItem, r) > 0)
+            ids << QString::number(CardID(icItem, r));
+    FoldItemIDs = ids.join(u',');
+    FIsLoadData = false;
+    if (ARow <= 0 && grdTK->FixedRows() + counter > grdTK->LastDataRow())
+        grdTK->SetRowCount(grdTK->RowCount() + 1);
+    DoUpdateTotal();
+    return loaded;
+}
+
+void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *)
+{
+    const int row = grdTK->Row();
+    const int item = CardID(icItem, row);
+    if (item <= 0)
+        return;
+    const QString table = QStringLiteral("tblstockreceive");
+    QString where = GetReturnedItemWhere(item, 0, int(ebtStockIssue->SQLLookup()->ID()),
+                                         chbSearchInCard->isChecked() ? int(ebtOBJECT_ID->SQLLookup()->ID()) : 0,
+                                         grdTK->Cells(icPackage, row).trimmed(), QStringLiteral("%0:s"), QString());
+    // Only lines of goods kept in stock are returns of them.
+    where += QStringLiteral(" AND ") +
+             GetInventoryAccountCatFilter(FKind.IsPurchase ? QStringLiteral("tblaccount.ACCOUNTCAT_ID")
+                                                           : QStringLiteral("tblaccount_2.ACCOUNTCAT_ID"));
+    {
+        TQorEventsOff off(FEnableEvents);
+        LoadGridDataCustom(where, table, false, row, true);
+    }
+    DoUpdateGrid(icPrice, row, false);
+}

@@ -1,0 +1,630 @@
+// Checking and saving the invoice: its own header with the stock and cash vouchers made with it,
+// its lines as a difference against the stored ones, the costs of goods issued, the catalog
+// prices still empty, the journal lines and the approval status, in the save's one transaction.
+#include "sales/invoice/QorInvoiceJournal.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
+#include "util/QorMessageTypes.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorCheckBox.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
+#include "db/QorCodes.h"
+#include "db/QorCostItems.h"
+#include "db/QorDBUtils.h"
+#include "framework/QorRecordFrame.h"
+#include "platform/core/QorError.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "shell/QorAccountServices.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStockBalances.h"
+#include "shell/QorTransStamps.h"
+#include "util/SqlGuards.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+
+namespace {
+
+using voucherSql::id;
+using voucherSql::quoted;
+using namespace MsgType;
+
+QString invSaveNum(TQorDecimal AValue)
+{
+    return AValue.ToString();
+}
+
+QString invSaveNum(double AValue)
+{
+    return QString::number(AValue, 'g', 15);
+}
+
+QString invSaveDate(const QDate &ADate)
+{
+    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? DateToSqlStr(QDateTime(ADate, QTime(0, 0)), true)
+                                                                : QStringLiteral("NULL");
+}
+
+QString invSaveCellDate(const QString &AText)
+{
+    return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), true);
+}
+
+// What a stored line held, to tell whether the user changed it.
+struct TInvStoredLine
+{
+    TQorDecimal Qty;
+    TQorDecimal Price;
+    int Unit = 0;
+    QDateTime Date;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Checks
+
+void TfrmPurchaseInvoice::CheckCanEdit(bool &AllowEdit)
+{
+    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
+}
+
+bool TfrmPurchaseInvoice::NumberTaken(TQorEdit *AEdit, const QString &AOldCode, int ATransType)
+{
+    TQorCodeCheck check;
+    check.Control = AEdit;
+    check.IsEdit = IsEdit() && !AOldCode.isEmpty();
+    check.OldCode = AOldCode;
+    check.ReuseText =
+        QStringLiteral("Số chứng từ \"%1\" đã có trong CSDL, chương trình sử dụng lại số chứng từ cũ là \"%2\".");
+    check.NewText = QStringLiteral("Số chứng từ \"%1\" đã có trong CSDL, chương trình tạo số chứng từ mới là \"%2\".");
+    return !CheckTypedCode(check, [&](const QString &ATyped) {
+        return GetNewVoucherCode(*Connection(), CurrentPeriodID, ATransType, CardDetails().TABLENAME, ATyped,
+                                 QStringLiteral("CODE"), QString(), 8);
+    });
+}
+
+bool TfrmPurchaseInvoice::DoCheckData()
+{
+    if (mmReceivePaymentDesc->toPlainText().isEmpty())
+        mmReceivePaymentDesc->setPlainText(memNAME->toPlainText());
+    const bool orderLike = FIsOrder || FIsQuote;
+    // A linked voucher without a number gets the next one.
+    for (TQorEdit *number : {edtImportIssueCODE, edtReceivePaymentCODE})
+        if (number->text().trimmed().isEmpty())
+            number->setText(QStringLiteral("#AutoCode"));
+    if (!orderLike && !grImportIssue->isHidden() &&
+        NumberTaken(edtImportIssueCODE, ImportIssueOldCode, FKind.IsPurchase ? 2 : 5))
+        return false;
+    if (!orderLike && !grReceivePayment->isHidden() && NumberTaken(edtReceivePaymentCODE, ReceivePaymentOldCode, TransTypeID))
+        return false;
+    if (!TfrmCustomInvoice::DoCheckData())
+        return false;
+    return CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
+}
+
+int TfrmPurchaseInvoice::FindFirstShortRow(bool ASelect)
+{
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        TQorItemInfo *info = LineInfo(row);
+        if (!LineFilled(row) || !info || info->ItemID <= 0)
+            continue;
+        // The stock at the date already lacks what the stored line issued.
+        TQorUnitCalcInfo unit = info->UnitCalc;
+        GetUnitCalcInfo(*Connection(), info->ItemID, CardID(icUnit, row), Cell(icQty, row).ToDouble(), unit);
+        const double rate = unit.RATE != 0 ? unit.RATE : 1;
+        if (Cell(icQty, row).ToDouble() > ItemBalance(info, row) + info->QTY_OLD / rate + 1e-9) {
+            if (ASelect)
+                grdTK->GotoCell(icQty, row);
+            return row;
+        }
+    }
+    return -1;
+}
+
+double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) const
+{
+    if (!FKind.IsPurchase)
+        return AInfo.COS_ID == 4 ? Cell(icUnitCost, ARow).ToDouble() : AInfo.UnitCost;
+    TQorDecimal sum;
+    for (int col : {icAmount, icImportTaxAmount, icExciseTax, icInsurance, icEnvironmentTax, icTransport})
+        sum += Cell(col, ARow);
+    const TQorDecimal qty = Cell(icQty, ARow);
+    return (qty.IsZero() ? sum : TQorDecimal::Div(sum, qty)).ToDouble();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving
+
+QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const QString &ACode, const QString &AInvoiceCode, int AObjectType,
+                                           int AFlat) const
+{
+    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    const auto timesRate = [&](const TQorDecimal &AValue) { return invSaveNum(TQorDecimal::Mul(AValue, rate)); };
+    const auto linked = [&](QString AText) { return AText.replace(QStringLiteral("#AutoCode"), AInvoiceCode); };
+    QString name = memNAME->toPlainText();
+    QString codeDoc = edtCODEDOC->text();
+    QString symbol = edtSYMBOL->text();
+    int transType = TransTypeID;
+    int screen = FKind.ScreenType;
+    if (APass == 1) {
+        name = linked(mmImportIssueDesc->toPlainText());
+        codeDoc = edtImportIssueDoc->text();
+        symbol = edtImportIssueSymbol->text();
+        transType = FKind.ImportIssueType;
+        screen = FKind.ImportIssueScreenType;
+    } else if (APass == 2) {
+        name = linked(mmReceivePaymentDesc->toPlainText());
+        codeDoc = edtReceivePaymentDoc->text();
+        symbol.clear();
+        transType = FKind.ReceivePaymentType;
+        screen = FKind.ReceivePaymentScreenType;
+    }
+    const qint64 stock = ebtStockIssue->SQLLookup()->ID();
+    QStringList set{
+        QStringLiteral("NAME = ") + quoted(name),
+        QStringLiteral("CODE = ") + quoted(ACode),
+        QStringLiteral("CODEDOC = ") + quoted(codeDoc),
+        QStringLiteral("INVOICETYPE_ID = ") + id(InvoiceTypeID()),
+        QStringLiteral("INVOICELINK_ID = ") + (APass == 0 ? QStringLiteral("NULL") : id(AInvoiceID)),
+        QStringLiteral("TRANSTYPE_ID = ") + id(transType),
+        QStringLiteral("SYMBOL = ") + quoted(symbol),
+        QStringLiteral("BILLDATE = ") + invSaveDate(dedBILLDATE->Value()),
+        QStringLiteral("OBJECTTYPE_ID = ") + id(AObjectType),
+        QStringLiteral("OBJECT_ID = ") + id(ebtOBJECT_ID->SQLLookup()->ID()),
+        QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+        QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+        QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+        QStringLiteral("TEL = ") + quoted(edtTel->text()),
+        QStringLiteral("STOCK_ID = ") + id(stock),
+        QStringLiteral("STOCKISSUE_ID = ") + id(stock),
+        QStringLiteral("SHIPADDRESS = ") + quoted(edtOrderAddress->toPlainText()),
+        QStringLiteral("DEBITACCOUNT_ID = ") + id(FPaymentAccountID),
+        QStringLiteral("CREDITACCOUNT_ID = ") + id(FPaymentAccountID),
+        QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+        QStringLiteral("RATE = ") + invSaveNum(rate),
+        QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
+        QStringLiteral("TAX_ID = ") + id(ebtTAX_ID->SQLLookup()->ID()),
+        QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? QStringLiteral("1") : QStringLiteral("0")),
+        QStringLiteral("ORTHEREXPENSES = ") + timesRate(Amount(edtORTHEREXPENSES) + Amount(edtENVIRONMENTALTAX) +
+                                                        Amount(edtINSURANCE) + Amount(edtTRANSPORTAMOUNT)),
+        QStringLiteral("DISCOUNTING = ") + timesRate(Amount(edtDISCOUNTING)),
+        QStringLiteral("PAYMENT = ") + timesRate(Amount(edtPayment)),
+        QStringLiteral("PAYMENTED = ") + timesRate(Amount(edtPaymented)),
+        QStringLiteral("REFUND = ") + timesRate(-Amount(edtTotal))};
+    if (APass == 0 || FKind.IsPurchase)
+        set << QStringLiteral("TAXAMOUNT = ") + timesRate(Amount(edtTax))
+            << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(Amount(edtImportTax));
+    if (APass == 0 || (APass == 1 && FKind.IsPurchase))
+        set << QStringLiteral("ITEMSAMOUNT = ") + timesRate(Amount(edtItemsAmount));
+    else if (APass == 1)
+        set << QStringLiteral("ITEMSAMOUNT = ") + invSaveNum(Amount(edtTotalCOS));
+    else
+        set << QStringLiteral("ITEMSAMOUNT = ") + invSaveNum(Amount(edtPaymented));
+    const qint64 paymentKind = APass == 2 && FIsCredit ? ebtPAYMENTKIND2_ID->SQLLookup()->ID()
+                                                      : ebtPAYMENTKIND_ID->SQLLookup()->ID();
+    set << QStringLiteral("PROMISEDATE = ") + invSaveDate(dedPROMISEDATE->Value())
+        << QStringLiteral("POSTEDDATE = ") + invSaveDate(dedPOSTEDDATE->Value())
+        << QStringLiteral("PAYMENTKIND_ID = ") + id(paymentKind)
+        << QStringLiteral("`INDEX` = ") + id(APass)
+        << QStringLiteral("SCREENTYPE_ID = ") + id(screen)
+        << QStringLiteral("ORDERHEADER_ID = ") + id(ebtOrderID->SQLLookup()->ID())
+        << QStringLiteral("CONTRACT_ID = ") + id(ebtContract->SQLLookup()->ID())
+        << QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text());
+    if (APass == 0)
+        set << QStringLiteral("FLAT = ") + id(AFlat);
+    else
+        set << QStringLiteral("REF_BILL_TEXT = ") + quoted(AInvoiceCode);
+    return set;
+}
+
+bool TfrmPurchaseInvoice::WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QString &AInvoiceCode, bool &AStatusShown)
+{
+    TQorConnection &cnn = *Connection();
+    const bool orderLike = FIsOrder || FIsQuote;
+    const QString table = SqlIdent(CardDetails().TABLENAME);
+    const auto draw = [&](const QString &ATyped, int AType) {
+        return IsAutoCode(ATyped) ? GetNewVoucherCode(cnn, CurrentPeriodID, AType, CardDetails().TABLENAME, QString(),
+                                                      QStringLiteral("CODE"), QString(), 8)
+                                  : ATyped;
+    };
+    const bool goodsIn = FKind.IsPurchase != IsReturn();
+    const QString stockCode = orderLike ? QString() : draw(edtImportIssueCODE->text(), goodsIn ? 2 : 5);
+    const QString cashCode = orderLike ? QString() : draw(edtReceivePaymentCODE->text(), FKind.CashNumberType);
+    const int flat = !orderLike && !SessionFlag(lrImportIssueAuto) ? 3 : 0;
+    int objectType = 0;
+    if (chbSearchInCard->isChecked())
+        objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
+    else
+        ebtOBJECT_ID->SQLLookup()->SetID(0);
+    const int status = int(cbInvoiceStatus->SQLLookup()->ID());
+    bool statusChanged = false;
+    for (int pass = 0; pass < (orderLike ? 1 : 3); ++pass) {
+        int *linkedID = pass == 1 ? &ImportIssueID : pass == 2 ? &ReceivePaymentID : nullptr;
+        if (!AStatusOnly) {
+            if (pass == 0 && !FKind.IsPurchase && GoodsInvoice() && !IsReturn() && !SessionFlag(lrAllowNegative) &&
+                grdTK->IsDirty() && FindFirstShortRow(true) >= 0)
+                return false;
+            if (pass == 1 && (grImportIssue->isHidden() || FIsService || !SessionFlag(lrImportIssueAuto)))
+                continue;
+            if (pass == 2 && grReceivePayment->isHidden()) {
+                // The cash voucher goes when the invoice is no longer paid.
+                if (AStored && ReceivePaymentID > 0)
+                    cnn.ExecuteDirect(QStringLiteral("DELETE FROM %1 WHERE ID=%2").arg(table).arg(ReceivePaymentID));
+                continue;
+            }
+            const QString code = pass == 0 ? AInvoiceCode : pass == 1 ? stockCode : cashCode;
+            const qint64 rowID = pass == 0 ? (AStored ? GetCardID() : 0) : *linkedID;
+            const bool update = AStored && rowID > 0;
+            if (!WriteVoucherHeader(cnn, table, HeaderSet(pass, GetCardID(), code, AInvoiceCode, objectType, flat), update, rowID,
+                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+                return false;
+            if (!update) {
+                const qint64 newID = GetLastInsertID(cnn);
+                if (pass == 0)
+                    SetCardID(newID);
+                else
+                    *linkedID = int(newID);
+            }
+        } else if (pass > 0 && *linkedID <= 0) {
+            continue;
+        }
+        const int rowID = pass == 0 ? int(GetCardID()) : *linkedID;
+        if (SetTransStatus(cnn, CardDetails(), rowID, status, !orderLike) && pass == 0)
+            statusChanged = true;
+    }
+    AStatusShown = AStatusOnly && statusChanged;
+    return true;
+}
+
+bool TfrmPurchaseInvoice::DoRecordData()
+{
+    TQorConnection &cnn = *Connection();
+    FPrintAfterCommit = 0;
+    FStatusOnlyShown = false;
+    try {
+        const bool stored = IsEdit() && GetCardID() > 0;
+        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
+        const bool orderLike = FIsOrder || FIsQuote;
+        FSavedLineIDs.clear();
+        edtRATEExit();
+        QString code = statusOnly ? edtCODE->text() : DrawVoucherNumber(*this, edtCODE->text());
+        if (!statusOnly)
+            InvoiceCODE = code;
+        bool statusShown = false;
+        if (!WriteInvoiceHeaders(stored, statusOnly, code, statusShown))
+            return false;
+        if (statusOnly) {
+            FStatusOnlyShown = statusShown;
+            return true;
+        }
+        const qint64 voucher = GetCardID();
+        if (!stored)
+            DoSaveInvoiceInfo();
+        const int flat = !orderLike && !SessionFlag(lrImportIssueAuto) ? 3 : 0;
+        TInvoiceJournalWriter journal(*this, cnn, voucher, !stored);
+        int lastLine = 0;
+        if (!stored || FStoredFlat != flat || (grdTK->isEnabled() && grdTK->IsDirty())) {
+            if (!WriteInvoiceLines(voucher, !stored, flat, journal, lastLine))
+                return false;
+        } else {
+            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+                lastLine += LineFilled(row) ? 1 : 0;
+        }
+        // The header's own amounts: also when only they changed and the lines stayed.
+        if (!orderLike) {
+            const auto header = [&](int AKind, qint64 AHeader, bool AWrite, TQorDecimal AAmount) {
+                journal.DeleteHeaderKind(AHeader, AKind);
+                if (AWrite)
+                    journal.AddHeader(AKind, AAmount, AHeader, lastLine);
+            };
+            header(11, voucher, !FIsCredit && Amount(edtPaymented) != Amount(edtPayment), -Amount(edtTotal));
+            header(7, voucher, !Amount(edtDISCOUNTING).IsZero(), Amount(edtDISCOUNTING));
+            if (ReceivePaymentID > 0)
+                header(12, ReceivePaymentID, FIsCredit && !Amount(edtPaymented).IsZero(), Amount(edtPaymented));
+        }
+        journal.Flush();
+        if (GoodsInvoice() && flat == 0)
+            RecalcVoucherItems(cnn, voucher, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
+        FStoredFlat = flat;
+        int copies = 0;
+        if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
+            FPrintAfterCommit = std::max(copies, 1);
+        return true;
+    } catch (const std::exception &error) {
+        throw qor::Error(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TInvoiceJournalWriter &AJournal,
+                                            int &ALastLine)
+{
+    TQorConnection &cnn = *Connection();
+    const bool orderLike = FIsOrder || FIsQuote;
+    const bool goods = GoodsInvoice();
+    const bool saleGoods = goods && !FKind.IsPurchase;
+    const bool importIssueAuto = SessionFlag(lrImportIssueAuto);
+    const QString lines = SqlIdent(tblDetail);
+    const QString itemField = FIsService ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+    QStringList items;
+    QStringList details;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (!LineFilled(row) || CardID(icItem, row) <= 0)
+            continue;
+        items << QString::number(CardID(icItem, row));
+        const TQorItemInfo *info = LineInfo(row);
+        details << QString::number(info ? info->DetailID : 0);
+    }
+    const QString itemList = SqlIdList(items.join(u','));
+    const QString detailList = SqlIdList(details.join(u','));
+    if (!ANew) {
+        // Lines no longer on the grid go with their journal lines and the costs their issues
+        // took; an emptied grid empties the voucher.
+        if (FIsService) {
+            QStringList gone;
+            const auto rows = ExecuteOrRaise(
+                cnn, QStringLiteral("SELECT ID\r\nFROM\r\n  `%1`\r\nWHERE\r\n  INVOICEHEADER_ID = %2\r\n  AND STOCKRECEIVE_ID IS "
+                                    "NULL\r\n  AND SERVICE_ID > 12%3")
+                         .arg(lines)
+                         .arg(AID)
+                         .arg(items.isEmpty() ? QString()
+                                              : QStringLiteral(" AND (SERVICE_ID NOT IN (%1) OR ID NOT IN (%2))")
+                                                    .arg(itemList, detailList)));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                gone << QString::number(rows->Fields(0).AsInteger());
+            if (!gone.isEmpty())
+                cnn.ExecuteDirect(QStringLiteral("DELETE `%1` FROM `%1` INNER JOIN (SELECT ID FROM `%1`  WHERE ID IN (%2) OR "
+                                                 "STOCKRECEIVE_ID IN (%2)) IDD ON `%1`.ID = IDD.ID")
+                                      .arg(lines, gone.join(u',')));
+        } else {
+            const QString gone = items.isEmpty() ? QStringLiteral("INVOICEHEADER_ID=%1").arg(AID)
+                                                 : QStringLiteral("INVOICEHEADER_ID=%1 AND (ITEM_ID NOT IN (%2) OR ID NOT IN (%3))")
+                                                       .arg(AID)
+                                                       .arg(itemList, detailList);
+            if (!orderLike) {
+                cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IN "
+                                                 "(SELECT ID FROM `%2` WHERE %3)")
+                                      .arg(AID)
+                                      .arg(lines, gone));
+                cnn.ExecuteDirect(items.isEmpty()
+                                      ? QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
+                                                       "STOCKRECEIVE_ID IS NOT NULL")
+                                            .arg(AID)
+                                      : QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
+                                                       "(STOCKRECEIVE_ID NOT IN (%2))")
+                                            .arg(AID)
+                                            .arg(detailList));
+            }
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(lines, gone));
+        }
+    }
+    QHash<QPair<int, int>, TInvStoredLine> storedLines;
+    if (!ANew && !items.isEmpty()) {
+        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("select * from `%1` where INVOICEHEADER_ID=%2 AND %3 IN (%4)")
+                                                  .arg(lines)
+                                                  .arg(AID)
+                                                  .arg(itemField, itemList));
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
+            TInvStoredLine line;
+            const int sign = f("ABS").AsInteger() < 0 ? -1 : 1;
+            line.Qty = TQorDecimal::FromVariant(f("QTY").Value());
+            if (sign < 0)
+                line.Qty = -line.Qty;
+            line.Price = TQorDecimal::FromVariant(f("ITEMSAMOUNT").Value());
+            line.Unit = f("UNIT_ID").AsInteger();
+            storedLines.insert({f("ID").AsInteger(), f(FIsService ? "SERVICE_ID" : "ITEM_ID").AsInteger()}, line);
+        }
+    }
+    const QDateTime date = VoucherDate();
+    const bool dateEdited = !ANew && FStoredDate.isValid() && date.isValid() && FStoredDate.date() != date.date();
+    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(TQorDecimal::Mul(Cell(ACol, ARow), rate)); };
+    const auto cell = [&](int ACol, int ARow) { return invSaveNum(Cell(ACol, ARow)); };
+    int line = 0;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (!LineFilled(row) || !grdTK->GetCellCardDetails(icItem, row))
+            continue;
+        TQorItemInfo *info = LineInfo(row);
+        const QString code = grdTK->Cells(icItem, row).trimmed();
+        if (!info || info->ItemID <= 0) {
+            MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(code), kError);
+            return false;
+        }
+        if (SessionFlag(lrRequestJob) && CardID(icJob, row) <= 0) {
+            MsgBox(QStringLiteral("Hệ thống yêu cầu nhập mã vụ việc."), kError);
+            return false;
+        }
+        ++line;
+        const int item = info->ItemID;
+        const auto stored = storedLines.constFind({info->DetailID, item});
+        const bool update = stored != storedLines.constEnd();
+        // A stored line counts as changed when what its cost depends on changed.
+        const bool changed = !update || dateEdited || stored->Qty != Cell(icQty, row) || stored->Price != Cell(icPrice, row) ||
+                             stored->Unit != CardID(icUnit, row);
+
+        int debit = CardID(icDebit, row);
+        int credit = CardID(icCredit, row);
+        if (saleGoods) {
+            debit = info->CostAccountID;
+            credit = info->PurchaseAccountID;
+        }
+        if (!orderLike && !importIssueAuto) {
+            if (FKind.IsPurchase)
+                debit = 0;
+            else
+                credit = 0;
+        }
+        if (!orderLike && (!HasCard(icDebit, row) || !HasCard(icCredit, row)))
+            throw qor::Error(QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(code));
+        const int sign = Cell(icAmount, row).Sign() < 0 ? -1 : 1;
+        if (sign < 0)
+            std::swap(debit, credit);
+
+        // Costs of goods moving through this voucher.
+        const bool costed = goods && AFlat == 0;
+        TQorUnitCalcInfo unit = info->UnitCalc;
+        const double qty = Cell(icQty, row).ToDouble();
+        GetUnitCalcInfo(cnn, item, CardID(icUnit, row), qty, unit);
+        const double baseQty = std::abs(unit.QTY);
+        const double unitRate = unit.RATE != 0 ? unit.RATE : 1;
+        double unitCost = GetCostAmount(*info, row);
+        TCostItemInfoArray layers;
+        int count = 0;
+        const bool fifo = info->COS_ID == 2 || info->COS_ID == 3;
+        if (costed) {
+            if (fifo && !ANew && update && changed)
+                DeleteCostItems(cnn, int(AID), item, date, info->DetailID);
+            if (changed && (info->COS_ID == 1 || (!FKind.IsPurchase && info->COS_ID != 4))) {
+                TQorDecimal total;
+                GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(baseQty),
+                             total, count, 0, 0, QString(), layers);
+                if (!FKind.IsPurchase && fifo) {
+                    info->UnitCost = qty != 0 ? std::abs(total.ToDouble() / qty) : total.ToDouble();
+                    unitCost = info->UnitCost;
+                }
+            }
+        }
+
+        QStringList set{QStringLiteral("LINE = ") + QString::number(line), itemField + QStringLiteral(" = ") + id(item),
+                        QStringLiteral("NAME = ") + quoted(grdTK->Cells(icName, row).trimmed()),
+                        QStringLiteral("UNIT_ID = ") + id(CardID(icUnit, row))};
+        TQorDecimal savedQty = TQorDecimal::Mul(Cell(icQty, row), TQorDecimal(sign));
+        if (FIsService && savedQty.IsZero())
+            savedQty = 1;
+        set << QStringLiteral("QTY = ") + invSaveNum(savedQty);
+        if (!FIsService && HasCard(icUnit2, row))
+            set << QStringLiteral("UNIT2_ID = ") + id(CardID(icUnit2, row)) << QStringLiteral("RATEQTY = ") + cell(icRateQty, row)
+                << QStringLiteral("ACTQTY = ") + invSaveNum(TQorDecimal::Mul(Cell(icActQty, row), TQorDecimal(sign)));
+        if (saleGoods) {
+            const QString cost = invSaveNum(qty * info->UnitCost * sign);
+            set << QStringLiteral("UNITCOST = ") + cell(icUnitCost, row) << QStringLiteral("ITEMSAMOUNT = ") + cell(icPrice, row)
+                << QStringLiteral("ITEMSAMOUNT2 = ") + cell(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
+                << QStringLiteral("AMOUNT2 = ") + cost;
+        } else {
+            const QString amount = invSaveNum(TQorDecimal::Mul(Cell(icAmount, row), TQorDecimal(sign)));
+            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + cell(icPrice, row)
+                << QStringLiteral("SALEPRICE = ") + cell(icSalePrice, row) << QStringLiteral("AMOUNT = ") + amount;
+            if (!FIsService)
+                set << QStringLiteral("ITEMSAMOUNT2 = ") + cell(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
+        }
+        set << QStringLiteral("DEBITACCOUNT_ID = ") + id(debit) << QStringLiteral("CREDITACCOUNT_ID = ") + id(credit);
+        if (!FIsService)
+            set << QStringLiteral("STOCK_ID = ") + id(CardID(icStock, row))
+                << QStringLiteral("STOCKISSUE_ID = ") + id(CardID(icStockIssue, row))
+                << QStringLiteral("TAXIMPORT_ID = ") + id(CardID(icImportTax, row))
+                << QStringLiteral("LOCATION_ID = ") + id(CardID(icLocation, row));
+        int objectType = chbSearchInCard->isChecked() ? CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType()) : 0;
+        qint64 objectID = ebtOBJECT_ID->SQLLookup()->ID();
+        if (const TQorCardDetails *object = grdTK->GetCellCardDetails(icObject, row); object && object->ID > 0) {
+            objectType = CardTypeToObjectType(object->CardType);
+            objectID = object->ID;
+        }
+        const qint64 order = CardID(icOrder, row) > 0 ? CardID(icOrder, row) : ebtOrderID->SQLLookup()->ID();
+        set << QStringLiteral("VEHICLE_ID = ") + id(CardID(icVehicle, row))
+            << QStringLiteral("EMPLOYEE_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID())
+            << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType) << QStringLiteral("OBJECT_ID = ") + id(objectID)
+            << QStringLiteral("JOB_ID = ") + id(CardID(icJob, row))
+            << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(icExpenseObject, row))
+            << QStringLiteral("DISCOUNTPERCENT = ") + cell(icDiscountPercent, row)
+            << QStringLiteral("DISCOUNTUNIT = ") + timesRate(icDiscountUnit, row)
+            << QStringLiteral("DISCOUNTAMOUNT = ") + timesRate(icDiscount, row)
+            << QStringLiteral("TAX_ID = ") + id(CardID(icTax, row))
+            << QStringLiteral("TAXAMOUNT = ") + timesRate(icTaxAmount, row)
+            << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(icImportTaxAmount, row)
+            << QStringLiteral("OTHEREXPENSES = ") + timesRate(icOtherCosts, row)
+            << QStringLiteral("QTY_LOSS = ") + cell(icQtyLoss, row)
+            << QStringLiteral("BILLDATE = ") + invSaveCellDate(grdTK->Cells(icBillDate, row))
+            << QStringLiteral("PACKAGE = ") + StrToSqlStr(grdTK->Cells(icPackage, row).trimmed(), true)
+            << QStringLiteral("EXPIREDDATE = ") + invSaveCellDate(grdTK->Cells(icExpiredDate, row))
+            << QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(icNote, row).trimmed(), true)
+            << QStringLiteral("`ABS` = ") + QString::number(sign)
+            << QStringLiteral("STOCKRECEIVE_ID = ") + id(orderLike ? 0 : info->STOCKRECEIVE_ID)
+            << QStringLiteral("ORDERHEADER_ID = ") + id(order)
+            << QStringLiteral("INVOICEHEADER2_ID = ") + (FIsCredit ? QStringLiteral("NULL") : id(AID))
+            << QStringLiteral("INVOICEHEADER_ID = ") + id(AID) << QStringLiteral("FLAT = ") + id(AFlat == 3 ? 2 : 0);
+        QString sql = VoucherRowSql(lines, update, set);
+        if (costed && info->COS_ID == 1) {
+            // The running balance of a moving-average item after this line.
+            double q = sign * baseQty;
+            double c = unitCost / unitRate;
+            if (count > 0) {
+                const TCostItemInfo &last = layers.front();
+                if (FKind.IsPurchase) {
+                    q = sign * baseQty + last.QTY.ToDouble();
+                    c = q != 0 ? (qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q : Cell(icPrice, row).ToDouble();
+                } else {
+                    q = last.QTY.ToDouble() - sign * baseQty;
+                    c = last.COST.ToDouble();
+                }
+            }
+            sql += QStringLiteral(",QTY_BALANCE = ") + invSaveNum(q) + QStringLiteral(",COST_BALANCE = ") + invSaveNum(c);
+        }
+        if (update)
+            sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
+        sql += u';';
+        DoChangeDetailSQL(int(AID), row, sql);
+        // A line that reaches no row (removed by another user meanwhile) fails the whole save.
+        const int written = cnn.ExecuteDirect(sql);
+        if (std::max(written, cnn.RowsMatched()) <= 0)
+            return false;
+        const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
+        if (costed && !FKind.IsPurchase && fifo && changed)
+            InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(baseQty), layers, count, false);
+        if (costed && !IsReturn()) {
+            const auto fill = [&](const char *AField, int ACol) {
+                if (!Cell(ACol, row).IsZero())
+                    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = %2 WHERE ID = %3 AND %1 = 0")
+                                          .arg(QString::fromLatin1(AField), cell(ACol, row))
+                                          .arg(item));
+            };
+            if (FKind.IsPurchase) {
+                fill("PURCHASEPRICE", icPrice);
+                fill("SALEPRICE", icSalePrice);
+                fill("RETAILPRICE", icSalePrice);
+            } else if (CardDetails().CommandInfo.COMMAND_ID == 45) {
+                fill("SALEPRICE", icPrice);
+            } else if (CardDetails().CommandInfo.COMMAND_ID == 205) {
+                fill("RETAILPRICE", icPrice);
+            }
+        }
+        if (!orderLike)
+            AJournal.AddRow(row, lineID, line, objectType, objectID, !update);
+        FSavedLineIDs.append({row, int(lineID)});
+    }
+    ALastLine = line;
+    return true;
+}
+
+void TfrmPurchaseInvoice::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    // What is committed is what the next save of this form compares against.
+    for (const auto &[row, lineID] : std::as_const(FSavedLineIDs)) {
+        if (TQorItemInfo *info = LineInfo(row)) {
+            info->DetailID = info->OldDetailID = lineID;
+            info->OldItemID = info->ItemID;
+            KeepJournalAmounts(row);
+        }
+    }
+    FSavedLineIDs.clear();
+    QStringList items;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row) && CardID(icItem, row) > 0)
+            items << QString::number(CardID(icItem, row));
+    FoldItemIDs = items.join(u',');
+    FStoredDate = VoucherDate();
+    grdTK->SetIsDirty(false);
+    // Printing follows the commit: a failed print never takes the voucher back.
+    VoucherAfterCommit(FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit, [this](int ACopies) {
+        PrintStockNote(Connection(), CardDetails(), FInvoiceKind, apPrint, TransTypeID, int(GetCardID()), FIsService,
+                       ACopies);
+    });
+    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
+}
