@@ -19,6 +19,7 @@ public:
     void ShowHideInvoiceAuto() override;
     void DoClear() override;
     bool DoLoadData() override;
+    bool DoCheckEmpty() override;
     void DoCreateActions() override;
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
 

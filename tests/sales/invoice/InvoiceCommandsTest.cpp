@@ -9,6 +9,9 @@
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
+#include "controls/QorMemo.h"
+#include "controls/QorDateEdit.h"
+#include "framework/QorInvoiceRecord.h"
 #include "framework/QorInvoiceButtons.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportDispatcher.h"
@@ -41,6 +44,18 @@ const QString kInvoiceTemplates =
 
 class InvoiceCommandsTest : public StockFixture
 {
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        // Goods a sale can be saved with: every account named.
+        Exec(QStringLiteral(
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
+            " (97303, 'GAO97', 'Gạo tám thơm', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97303, 501, 501, 1, 1)"));
+    }
+
 protected:
     void SetUp() override
     {
@@ -230,19 +245,33 @@ TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
     EXPECT_EQ(SessionInfo[lrPurchaserSeller].toString(), QStringLiteral("Lê Văn Cường")) << "for the templates";
 }
 
-// The bar's print asks about unsaved changes first and prints whatever the answer; a service
-// voucher and a new one keep the bar's own print.
-TEST_F(InvoicePrintTest, TheBarsPrintAsksToSaveAChangedStoredInvoiceThenPrints)
+// The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
+// keeps the bar's own print; help shows the voucher's keys.
+TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
 {
-    auto form = stored();
+    auto made = sale();
+    made->dedBILLDATE->SetValue(periodStart.addDays(3));
+    made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+    made->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+    made->ebtStockIssue->SQLLookup()->SetID(kStore);
+    line(*made, 1, 97303, "2", "100000");
+    made->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 id = made->GetCardID();
+    ASSERT_GT(id, 0);
+
+    auto form = sale(id);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    form->memNAME->setPlainText(QStringLiteral("Bán cho chị Lan"));
     form->SetIsDirty(true);
-    sink.answer(MsgType::kNo);
+    sink.answer(MsgType::kYes);
     bool useDefault = true;
     form->InvoiceButtons()->OnClickButton(nullptr, ibtPrint, useDefault);
     EXPECT_FALSE(useDefault);
-    ASSERT_FALSE(texts().isEmpty());
-    EXPECT_EQ(texts().first(), QStringLiteral("Bạn có muốn lưu những thay đổi không?"));
-    EXPECT_TRUE(printed()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bạn có muốn lưu những thay đổi không?")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID = %1").arg(id)).toString(),
+              QStringLiteral("Bán cho chị Lan"));
+    EXPECT_TRUE(printed());
 
     auto fresh = sale();
     useDefault = true;

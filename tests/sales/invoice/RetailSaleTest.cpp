@@ -29,8 +29,13 @@ public:
         Exec(QStringLiteral(
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, RETAILPRICE) VALUES"
-            " (611, 'NUOC01', 'Nước suối Lavie', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000);"
-            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (611, 501, 501, 1, 1)"));
+            " (611, 'NUOC01', 'Nước suối Lavie', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000),"
+            " (612, 'TRA01', 'Trà xanh Không Độ', 1, 1, 501, 501, 501, 6, 10, 17, 6000, 8000, 10000),"
+            " (613, 'BANH01', 'Bánh quy bơ', 1, 1, 501, 501, 501, 6, 10, 17, 50000, 60000, 75000);"
+            "UPDATE tblinventory SET TAX_ID = 5 WHERE ID BETWEEN 611 AND 613;"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (611, 501, 501, 1, 1),"
+            " (612, 501, 501, 1, 1), (613, 501, 501, 1, 1);"
+            "INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME) VALUES (611, 'NV611', 'Trần Thị', 'Bích')"));
     }
 
 protected:
@@ -149,6 +154,59 @@ TEST_F(RetailSaleTest, F12EmptiesTheBarcodeBoxAndF5GoesToThePaidAmount)
     form->ebtInvBarcode->setText(QStringLiteral("NUOC01"));
     form->edtPaymented->setFocus();
     form->DoAfterRecord(form.get(), form->CardDetails());
+    EXPECT_EQ(QApplication::focusWidget(), form->ebtInvBarcode);
+    EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
+}
+
+// A whole sale at the counter: three codes scanned (one twice), F5, the amount paid, Ctrl+Enter.
+TEST_F(RetailSaleTest, ASaleAtTheCounterIsSavedWithItsStockAndCashVouchersAndTheNextSaleStartsAtTheScanner)
+{
+    SessionInfo[lrBarcodeIsCode] = true;
+    SessionInfo[lrImportIssueAuto] = 1;
+    auto form = counter(205);
+    form->dedBILLDATE->SetValue(periodStart.addDays(4));
+    form->dedPOSTEDDATE->SetValue(periodStart.addDays(4));
+    form->ebtS_P_PERSON_ID->SQLLookup()->SetID(611);
+    form->FormActivate();
+    for (const char *code : {"NUOC01", "TRA01", "NUOC01", "BANH01"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(code));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    press(form.get(), Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtPaymented);
+    QTest::keyClicks(form->edtPaymented, QStringLiteral("200000"));
+    QTest::keyClick(form->edtPaymented, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID = 37")).toLongLong();
+    ASSERT_GT(id, 0);
+    // Each row's fields, numbers without trailing zeros, joined by spaces.
+    const auto rowsOf = [](const QString &ASql) {
+        QStringList out;
+        auto q = Admin().Query(ASql);
+        for (q->First(); !q->Eof(); q->Next()) {
+            QStringList fields;
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                TQorDecimal number;
+                const QString text = q->Fields(i).AsString();
+                fields << (TQorDecimal::TryParse(text, number) ? number.ToString() : text);
+            }
+            out << fields.join(u' ');
+        }
+        return out;
+    };
+    // At retail prices (the lines keep the sale price in ITEMSAMOUNT): 2 × 5 000, 10 000 and
+    // 75 000 make 95 000 of revenue, with VAT 10 % of each line.
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT ITEM_ID, QTY, ITEMSAMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1"
+                                    " ORDER BY LINE").arg(id)),
+              (QStringList{QStringLiteral("611 2 5000"), QStringLiteral("612 1 10000"), QStringLiteral("613 1 75000")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE INVOICELINK_ID = %1 ORDER BY TRANSTYPE_ID")
+                         .arg(id)),
+              (QStringList{QStringLiteral("4"), QStringLiteral("35")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT SERVICE_ID, SUM(AMOUNT) FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1 AND"
+                                    " SERVICE_ID IN (10, 5) GROUP BY SERVICE_ID ORDER BY SERVICE_ID").arg(id)),
+              (QStringList{QStringLiteral("5 9500"), QStringLiteral("10 95000")}));
     EXPECT_EQ(QApplication::focusWidget(), form->ebtInvBarcode);
     EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
 }
