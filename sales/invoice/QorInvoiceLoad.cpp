@@ -133,6 +133,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         }
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, FormTypeID);
+        ShowColsByVars();
         dedBILLDATE->SetValue(QDate::currentDate());
         dedPOSTEDDATE->SetValue(QDate::currentDate());
         chbSearchInCard->setChecked(true);
@@ -165,6 +166,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         }
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, FormTypeID);
+        ShowColsByVars();
         IsLoading = true;
         struct TLoadingEnd
         {

@@ -12,12 +12,14 @@
 #include "controls/QorMemo.h"
 #include "controls/QorDateEdit.h"
 #include "framework/QorInvoiceRecord.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorInvoiceButtons.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
+#include "controls/QorRadioGroup.h"
 #include "sales/QorBarcodeLabels.h"
 #include "stock/StockFixture.h"
 
@@ -309,6 +311,18 @@ TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabels
     EXPECT_FALSE(printed());
     EXPECT_EQ(card, QStringLiteral("TfrmPrintInvoiceOptions")) << texts().join(u'|').toStdString();
 
+    // Printed from inside the card, which stays open until the user closes it.
+    runner.then([&](QDialog &ADialog) {
+        if (auto *options = dynamic_cast<TfrmPrintInvoiceOptions *>(&ADialog)) {
+            options->PrintOptions->SetItemIndex(int(apPrint));
+            options->CardRecord()->ClickButton(TQorCardRecord::cbtSelect);
+        }
+        ADialog.reject();
+    });
+    form->mnPrints->actions().at(3)->trigger();
+    EXPECT_TRUE(printed()) << texts().join(u'|').toStdString();
+    EXPECT_TRUE(printedText().contains(QStringLiteral("BH97301")));
+
     QString labels;
     int voucher = 0;
     runner.then([&](QDialog &ADialog) {
@@ -394,6 +408,10 @@ TEST_F(InvoiceCommandsTest, TheCompanyOptionsShowTheirColumns)
     SessionInfo[lrRequestJob] = 1;
     SessionInfo[lrPackageMethod] = 1;
     SessionInfo[lrAllowLocation] = 1;
+    // A new voucher opens with them.
+    auto opened = sale();
+    for (int col : {icJob, icPackage, icExpiredDate, icLocation})
+        EXPECT_FALSE(opened->grdTK->isColumnHidden(col) || opened->grdTK->columnWidth(col) == 0) << col;
     auto form = sale();
     for (int col : {icJob, icPackage, icExpiredDate, icLocation}) {
         form->grdTK->setColumnHidden(col, true);
