@@ -117,6 +117,8 @@ void TfrmPurchaseInvoice::ConnectHeaderExits()
     exits->OnExit(memNAME, [this] { memNAMEExit(); });
     exits->OnExit(memOBJECTNAME, [this] { memOBJECTNAMEExit(); });
     exits->TabTo(memOBJECTNAME, edtTAXCODE);
+    // Tab from the barcode box goes to the line under the caret.
+    exits->TabTo(ebtInvBarcode, grdTK);
 }
 
 // ------------------------------------------------------------------------------------------------

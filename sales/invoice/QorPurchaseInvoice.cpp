@@ -445,6 +445,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
     const QString goods = QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
     link(edlInventory, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
+    edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString taxes = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2");
     link(edlTax, ctTax, taxes, 2);
@@ -640,6 +641,7 @@ void TfrmPurchaseInvoice::DoSetupScreenByTransTypeID()
         if (packages && !FKind.IsPurchase) {
             goods.CardDetails.CardColumns = {};
             goods.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9,14");
+            goods.CardDetails.HasArrayResult = true;
             goods.OnGetSearchText = [this](QObject *ASender, QString &AText) {
                 DoGetSearchText(qobject_cast<TQorSQLLookup *>(ASender), AText);
             };

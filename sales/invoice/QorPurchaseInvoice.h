@@ -242,6 +242,8 @@ public:
     void ShowColsByVars();
     void memNAMEExit();
     void memOBJECTNAMEExit();
+    // The goods list's chosen row (a batch in stock) kept for the line whose goods editor chose it.
+    void edlInventoryFound(bool AFound);
 
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;
@@ -305,6 +307,12 @@ private:
     void BuildLinkedPage();
     void BuildGrid();
     void BuildMenus();
+    // The chosen row of the goods list applied to a sale's line; whether the line had one.
+    bool TakePickedRow(int ARow, TQorItemInfo *AInfo);
+    // What a new line of a new voucher takes from the line above it.
+    void RowAboveDefaults(int ARow);
+    int FPickedRow = -1;
+    QStringList FPickedValues;
     void ConnectHeaderExits();
     void SetupLookups();
     void SetupGridEditors();
