@@ -13,10 +13,13 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorCommandDispatch.h"
-#include "catalogs/vouchers/QorVoucherDeviceFile.h"
+#include "catalogs/vouchers/QorDeviceItems.h"
 #include "util/SqlGuards.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+
 
 void TfrmStockReceive::mnImportPDAClick()
 {
@@ -27,9 +30,18 @@ void TfrmStockReceive::mnImportPDAClick()
 
 bool TfrmStockReceive::OpenDeviceFile(const QString &AFileName)
 {
-    FDeviceFile = OpenDeviceFileOrSay(AFileName);
-    FDeviceFileName = FDeviceFile ? QFileInfo(AFileName).fileName() : QString();
-    return FDeviceFile != nullptr;
+    FDeviceFile.reset();
+    FDeviceFileName.clear();
+    try {
+        FDeviceFile = std::make_unique<TDeviceFile>(ReadDeviceFile(AFileName));
+        FDeviceFileName = QFileInfo(AFileName).fileName();
+        return true;
+    } catch (const qor::Error &error) {
+        MsgBox(error.text(), win::MB_ICONERROR);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), win::MB_ICONERROR);
+    }
+    return false;
 }
 
 void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
@@ -68,8 +80,7 @@ void TfrmStockReceive::ImportDeviceFileLines(bool AAppend)
         EditCellDone(grdTK, scQty, row, true, true);
     }
     if (allTaken)
-        MsgBox(QStringLiteral("Đã thêm %1 dòng hàng từ tập tin \"%2\".").arg(items.size()).arg(FDeviceFileName),
-               win::MB_ICONINFORMATION);
+        SayDeviceItemsAdded(items.size(), FDeviceFileName);
 }
 
 void TfrmStockReceive::ImportFromWorkbook(const QString &AFileName)

@@ -27,7 +27,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorTransStamps.h"
-#include "catalogs/vouchers/QorVoucherDeviceFile.h"
+#include "catalogs/vouchers/QorStockDeviceFile.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 

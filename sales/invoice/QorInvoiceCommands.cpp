@@ -4,7 +4,7 @@
 // hand-held scanner's file.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
-#include "catalogs/vouchers/QorVoucherDeviceFile.h"
+#include "catalogs/vouchers/QorDeviceItems.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "controls/QorCardDetailsCopy.h"
@@ -21,7 +21,7 @@
 #include "shell/QorSessionInfo.h"
 #include "util/QorMessageTypes.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 #include <QGroupBox>
@@ -223,39 +223,16 @@ void TfrmPurchaseInvoice::mnImportPDAClick()
 {
     const QString file = ChooseDeviceFile(this);
     if (!file.isEmpty() && OpenDBsource(file))
-        ImportDeviceLines();
+        DoImport(true, file);
 }
 
 bool TfrmPurchaseInvoice::OpenDBsource(const QString &ADatabase)
 {
-    FDeviceFile = OpenDeviceFileOrSay(ADatabase);
-    FDeviceFileName = FDeviceFile ? QFileInfo(ADatabase).fileName() : QString();
-    return FDeviceFile != nullptr;
-}
-
-void TfrmPurchaseInvoice::ImportDeviceLines()
-{
-    if (!FDeviceFile)
-        return;
-    const std::shared_ptr<TDeviceFile> file = std::move(FDeviceFile);
-    bool allTaken = false;
-    const std::vector<TDeviceItem> items = DeviceFileItems(*Connection(), *file, FDeviceFileName, allTaken);
-    // Appended after the last line that holds an item, each line entered as if typed.
-    int row = grdTK->GetLastRow(icItem) + 1;
-    if (row < grdTK->FixedRows())
-        row = grdTK->FixedRows();
-    for (const TDeviceItem &item : items) {
-        if (grdTK->LastDataRow() < row)
-            grdTK->SetRowCount(grdTK->RowCount() + row - grdTK->LastDataRow());
-        grdTK->SetCells(icLine, row, QString::number(row - grdTK->FixedRows() + 1));
-        grdTK->SetCellCardDetailsID(icItem, row, edlInventory, item.ID);
-        EditCellDone(grdTK, icItem, row, true);
-        SetCell(icQty, row, TQorDecimal::FromDouble(item.Qty));
-        EditCellDone(grdTK, icQty, row, true);
-        ++row;
-    }
-    if (!items.empty() && allTaken)
-        MsgBox(QStringLiteral("Đã thêm %1 dòng hàng từ tập tin \"%2\".").arg(items.size()).arg(FDeviceFileName), kInformation);
+    QFile file(ADatabase);
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    MsgBox(QStringLiteral("Không mở được tập tin \"%1\": %2").arg(ADatabase, file.errorString()), kError);
+    return false;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
 
+#include "catalogs/vouchers/QorDeviceItems.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -20,6 +22,7 @@
 #include "shell/QorStockBalances.h"
 #include "util/SqlGuards.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 
@@ -297,11 +300,7 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     if (ARow > 0) {
         counter = ARow - grdTK->FixedRows();
     } else if (AAppend) {
-        for (int r = grdTK->LastDataRow(); r >= grdTK->FixedRows(); --r)
-            if (LineFilled(r)) {
-                counter = r - grdTK->FixedRows() + 1;
-                break;
-            }
+        counter = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
     } else {
         TQorEventsOff off(FEnableEvents);
         grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
@@ -449,7 +448,8 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
         TQorItemInfo info;
         if (const TQorItemInfo *kept = LineInfo(r))
             info = *kept;
-        info.DetailID = info.OldDetailID = orderMode && !orderForm ? 0 : lineID;
+        // Lines taken from another voucher become new lines of this one.
+        info.DetailID = info.OldDetailID = (orderMode && !orderForm) || AItemIsReturn ? 0 : lineID;
         info.ItemID = info.OldItemID = info.PrevItem = item;
         info.STOCKRECEIVE_ID = orderMode ? 0 : f("STOCKRECEIVE_ID").AsInteger();
         info.UNIT_ID = f("UNIT_ID").AsInteger();
@@ -580,16 +580,72 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     return loaded;
 }
 
-void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *)
+void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
 {
-    const int row = grdTK->Row();
+    const qint64 source = ebtOrderID->SQLLookup()->ID();
+    if (!AFound || source <= 0 || IsLoading || IsDestroying() || FIsLoadData || !Connection())
+        return;
+    const bool fromInvoice = InvoiceScreenTexts(FKind, IsReturn(), SessionFlag(lrPetrol)).OrderFromInvoices;
+    const QString table = fromInvoice ? QStringLiteral("tblstockreceive") : QStringLiteral("tblorderdetails");
+    // The source's partner and stock become the voucher's.
+    const auto head = ExecuteOrRaise(*Connection(),
+                                     QStringLiteral("SELECT OBJECTTYPE_ID, OBJECT_ID, STOCK_ID FROM %1 WHERE ID = %2")
+                                         .arg(fromInvoice ? QStringLiteral("tblinvoiceheader") : QStringLiteral("tblorderheader"))
+                                         .arg(source));
+    if (head->Eof())
+        return;
+    const int objectType = head->Fields(0).AsInteger();
+    const int objectID = head->Fields(1).AsInteger();
+    const int stock = head->Fields(2).AsInteger();
+    TQorSQLLookup &partner = *ebtOBJECT_ID->SQLLookup();
+    const TQorCardType kind = ObjectTypeToCardType(static_cast<TQorObjectType>(objectType));
+    if (kind != ctUnknown && kind != partner.CardType()) {
+        partner.SetCardType(kind);
+        partner.CardDetails.CardType = kind;
+    }
+    if (objectID > 0)
+        partner.SetID(objectID);
+    bool hasRows = false;
+    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow() && !hasRows; ++r)
+        hasRows = LineFilled(r);
+    if (stock > 0 && !hasRows)
+        ebtStockIssue->SQLLookup()->SetID(stock);
+    QString where = QStringLiteral(" WHERE %0:s.INVOICEHEADER_ID=") + QString::number(source);
+    if (fromInvoice) {
+        where += QStringLiteral(" AND %0:s.OBJECT_ID=") + IntToSqlStr(quint32(partner.ID()), false) +
+                 QStringLiteral(" AND %0:s.OBJECTTYPE_ID=") + IntToSqlStr(quint32(objectType), false);
+        if (stock > 0)
+            where += QStringLiteral(" AND %0:s.STOCK_ID=") + QString::number(stock);
+        where.replace(QStringLiteral("=NULL"), QStringLiteral(" IS NULL"), Qt::CaseInsensitive);
+    }
+    bool append = false;
+    if (hasRows) {
+        TQorEventsOff off(FEnableEvents);
+        append = MsgBox(QStringLiteral("Bạn có muốn xóa các mặt hàng đã có trong phiếu/chứng từ không?"),
+                        MsgType::kYesNoQuestion) != MsgType::kYes;
+    }
+    // Copied lines only note their stock shortages.
+    struct TAlertBack
+    {
+        bool &Flag;
+        ~TAlertBack() { Flag = true; }
+    } alertBack{FDisplayAlert};
+    FDisplayAlert = false;
+    LoadGridDataCustom(where, table, append, 0, fromInvoice);
+    if (!FKind.IsPurchase && GoodsInvoice() && !IsReturn() && !SessionFlag(lrAllowNegative))
+        FindFirstShortRow(true);
+}
+
+void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)
+{
+    const int row = ARow >= 0 ? ARow : grdTK->Row();
     const int item = CardID(icItem, row);
     if (item <= 0)
         return;
     const QString table = QStringLiteral("tblstockreceive");
     QString where = GetReturnedItemWhere(item, 0, int(ebtStockIssue->SQLLookup()->ID()),
                                          chbSearchInCard->isChecked() ? int(ebtOBJECT_ID->SQLLookup()->ID()) : 0,
-                                         grdTK->Cells(icPackage, row).trimmed(), QStringLiteral("%0:s"), QString());
+                                         grdTK->Cells(icPackage, row).trimmed(), table, QString());
     // Only lines of goods kept in stock are returns of them.
     where += QStringLiteral(" AND ") +
              GetInventoryAccountCatFilter(FKind.IsPurchase ? QStringLiteral("tblaccount.ACCOUNTCAT_ID")
@@ -599,4 +655,50 @@ void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *)
         LoadGridDataCustom(where, table, false, row, true);
     }
     DoUpdateGrid(icPrice, row, false);
+}
+
+bool TfrmPurchaseInvoice::DoImport(bool AAppend, const QString &AFileName)
+{
+    const QString name = QFileInfo(AFileName).fileName();
+    TDeviceFile file;
+    try {
+        file = ReadDeviceFile(AFileName);
+    } catch (const std::exception &error) {
+        MsgBox(QString::fromUtf8(error.what()), MsgType::kError);
+        return false;
+    }
+    bool allTaken = false;
+    const std::vector<TDeviceItem> items = DeviceFileItems(*Connection(), file, name, allTaken);
+    if (items.empty())
+        return false;
+    int count = 0;
+    if (AAppend) {
+        count = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
+    } else {
+        TQorEventsOff off(FEnableEvents);
+        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+    }
+    for (const TDeviceItem &item : items) {
+        ++count;
+        const int row = grdTK->FixedRows() + count - 1;
+        if (grdTK->LastDataRow() < row)
+            grdTK->SetRowCount(row + 2);
+        grdTK->SetCells(icLine, row, QString::number(count));
+        TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item.ID, item.Code, item.Name);
+        goods.TextDisplay = item.Name;
+        grdTK->SetCellCardDetails(icItem, row, goods);
+        grdTK->SetCells(icItem, row, item.Code);
+        EditCellDone(grdTK, icItem, row, true);
+        SetCell(icQty, row, TQorDecimal::FromDouble(item.Qty));
+        EditCellDone(grdTK, icQty, row, true);
+        DoUpdateGrid(icQty, row, false);
+    }
+    if (grdTK->LastDataRow() < grdTK->FixedRows() + count)
+        grdTK->SetRowCount(grdTK->RowCount() + 1);
+    DoUpdateCountCodes();
+    DoUpdateTotal();
+    grdTK->SetIsDirty(true);
+    if (allTaken)
+        SayDeviceItemsAdded(items.size(), name);
+    return true;
 }

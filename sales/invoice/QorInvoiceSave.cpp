@@ -57,6 +57,10 @@ QString invSaveCellDate(const QString &AText)
     return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), true);
 }
 
+// A row the save updates was removed by another user meanwhile.
+const QString kVoucherGoneText = QStringLiteral(
+    "Chứng từ \"%1\" đã bị thay đổi hoặc xóa bởi người dùng khác. Chứng từ chưa được lưu, bạn hãy mở lại chứng từ.");
+
 // What a stored line held, to tell whether the user changed it.
 struct TInvStoredLine
 {
@@ -264,8 +268,10 @@ bool TfrmPurchaseInvoice::WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QS
             const qint64 rowID = pass == 0 ? (AStored ? GetCardID() : 0) : *linkedID;
             const bool update = AStored && rowID > 0;
             if (!WriteVoucherHeader(cnn, table, HeaderSet(pass, GetCardID(), code, AInvoiceCode, objectType, flat), update, rowID,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); })) {
+                MsgBox(kVoucherGoneText.arg(code), kError);
                 return false;
+            }
             if (!update) {
                 const qint64 newID = GetLastInsertID(cnn);
                 if (pass == 0)
@@ -573,8 +579,10 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
         DoChangeDetailSQL(int(AID), row, sql);
         // A line that reaches no row (removed by another user meanwhile) fails the whole save.
         const int written = cnn.ExecuteDirect(sql);
-        if (std::max(written, cnn.RowsMatched()) <= 0)
+        if (std::max(written, cnn.RowsMatched()) <= 0) {
+            MsgBox(kVoucherGoneText.arg(edtCODE->text()), kError);
             return false;
+        }
         const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
         if (costed && !FKind.IsPurchase && fifo && changed)
             InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(baseQty), layers, count, false);

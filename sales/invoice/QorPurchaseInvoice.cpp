@@ -432,6 +432,7 @@ void TfrmPurchaseInvoice::SetupLookups()
     ebtPAYMENTKIND2_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND2_IDFound(AFound); };
     ebtStockIssue->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound); };
     ebtContract->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound, false); };
+    ebtOrderID->OnFound = [this](QObject *, bool AFound) { ebtOrderIDFound(AFound); };
 }
 
 void TfrmPurchaseInvoice::SetupGridEditors()

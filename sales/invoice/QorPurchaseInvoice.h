@@ -28,7 +28,6 @@
 // The partner box's hint while it names no partner.
 inline const QString kPartnerHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
-struct TDeviceFile;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -231,10 +230,9 @@ public:
     void mnColumnOptionClick();
     void mnSearchClick();
     void mnImportPDAClick();
-    // Reads the device's file (a workbook or CSV) for the import; false after saying why not.
+    // Whether the device's file (a workbook or CSV) can be read for the import; false after
+    // saying why not.
     bool OpenDBsource(const QString &ADatabase);
-    // The lines of the device's file appended to the voucher.
-    void ImportDeviceLines();
     // The header discount spread over the lines that hold an item.
     void cmdTransferDiscountClick();
     void RemoveRowClick();
@@ -270,8 +268,13 @@ public:
     virtual int LoadGridData();
     virtual int LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
                                    bool AItemIsReturn);
-    // The returned goods' latest line taken into the current row of a return.
-    void DoUpdateItemReturned(QObject *ASender);
+    // The lines of the order, quote or (for a return) invoice chosen in the source lookup.
+    void ebtOrderIDFound(bool AFound);
+    // The returned goods' latest line taken into row ARow (the current row when -1).
+    void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
+    // The goods and quantities of a scanner's file (text in UTF-8 or the Windows code page, or a
+    // workbook) as lines, after the last line (AAppend) or in place of them; false when nothing came.
+    bool DoImport(bool AAppend, const QString &AFileName);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
     int FindFirstShortRow(bool ASelect);
     // The unit cost a purchase line is saved with.
@@ -377,10 +380,6 @@ private:
     QString ssReceivePayment;
     QHash<QPair<int, int>, QString> FComments;
     std::unique_ptr<TVoucherLineEngine> FLines;
-    // The device's file read by OpenDBsource, waiting for the import (shared: its type stays
-    // private to the import).
-    std::shared_ptr<TDeviceFile> FDeviceFile;
-    QString FDeviceFileName;
     // Loading and saving.
     std::unique_ptr<TIniFile> InfoFile;
     qint64 FLinkID = 0;

@@ -364,8 +364,10 @@ bool TfrmPurchaseInvoice::QuantityChanged(int ARow, bool ADisableEvent, TQorItem
             SetCell(icQty, ARow, -Cell(icQty, ARow));
         // A negative quantity on an ordinary invoice names goods coming back: the line is left to
         // the return lookup, without stock checks.
-        if (GoodsInvoice() && !IsReturn() && Cell(icQty, ARow).Sign() < 0)
+        if (GoodsInvoice() && !IsReturn() && Cell(icQty, ARow).Sign() < 0) {
+            DoUpdateItemReturned(grdTK, ARow);
             return true;
+        }
     }
     SetCellComment(icQty, ARow, QString());
     const double qty = Cell(icQty, ARow).ToDouble();

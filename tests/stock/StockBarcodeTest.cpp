@@ -7,7 +7,7 @@
 #include "framework/QorInvoiceRecord.h"
 #include "platform/ui/ModalRunner.h"
 #include "sales/QorSalesLists.h"
-#include "catalogs/vouchers/QorVoucherDeviceFile.h"
+#include "catalogs/vouchers/QorStockDeviceFile.h"
 
 #include <QApplication>
 #include <QDir>

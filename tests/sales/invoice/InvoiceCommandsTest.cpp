@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -391,9 +392,15 @@ TEST_F(InvoiceCommandsTest, AScannersFileAppendsItsKnownCodesAndNamesWhatItLeftO
     file.close();
     auto form = sale();
     line(*form, 1, kFifo, "1", "1000");
-    ASSERT_TRUE(form->OpenDBsource(path));
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    runner.then([path](QDialog &ADialog) {
+        auto &files = dynamic_cast<QFileDialog &>(ADialog);
+        files.selectFile(path);
+        ADialog.accept();
+    });
     sink.answer(MsgType::kYes);
-    form->ImportDeviceLines();
+    form->mnOptions->actions().at(2)->trigger();
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().first().contains(QStringLiteral("1 dòng sai định dạng"))) << texts().first().toStdString();
     EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, 1)->ID, kFifo);
@@ -401,6 +408,14 @@ TEST_F(InvoiceCommandsTest, AScannersFileAppendsItsKnownCodesAndNamesWhatItLeftO
     EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, 2)->ID, 97302);
     EXPECT_EQ(form->grdTK->Cells(icQty, 2), QStringLiteral("3"));
     EXPECT_EQ(form->grdTK->Cells(icPrice, 2), QStringLiteral("7000"));
+}
+
+TEST_F(InvoiceCommandsTest, AFileThatCannotBeOpenedIsNotImported)
+{
+    auto form = sale();
+    EXPECT_FALSE(form->OpenDBsource(QStringLiteral("/khong/co/quay.csv")));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Không mở được tập tin \"/khong/co/quay.csv\"")));
 }
 
 TEST_F(InvoiceCommandsTest, TheCompanyOptionsShowTheirColumns)

@@ -9,10 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
-
-class QWidget;
 
 struct TDeviceFileLine
 {
@@ -38,27 +35,3 @@ TDeviceFile ReadDeviceFile(const QString &AFileName);
 // The text of the bytes: UTF-8 (with or without its mark) when they are valid UTF-8, else the
 // Vietnamese Windows code page; letters written with combining tone marks are composed.
 QString DecodeDeviceText(const QByteArray &ABytes);
-
-class TQorConnection;
-
-// A line of the file whose code names goods of the catalog.
-struct TDeviceItem
-{
-    int ID = 0;
-    QString Code;
-    QString Name;
-    double Qty = 0;
-};
-
-// The file's lines whose codes name goods, looked up before any voucher changes. Lines without
-// a code, codes the catalog lacks and malformed lines are named to the user (AFileName is how
-// the file is called): with nothing to add the user is told and nothing is answered; with
-// something left out the user is asked whether to add the rest, and No answers nothing.
-// AAllTaken: every line of the file is among those answered.
-std::vector<TDeviceItem> DeviceFileItems(TQorConnection &AConnection, const TDeviceFile &AFile, const QString &AFileName,
-                                         bool &AAllTaken);
-
-// The open dialog for a device's file (workbooks and CSV files); empty when none was chosen.
-QString ChooseDeviceFile(QWidget *AParent);
-// The file read, or null after the user was told why it could not be.
-std::unique_ptr<TDeviceFile> OpenDeviceFileOrSay(const QString &AFileName);

@@ -1,0 +1,174 @@
+// A purchase invoice as a user meets it: the purchases command opens the voucher list, whose New
+// opens the invoice; two lines typed and the record button pressed save it with its stock and
+// cash vouchers, and the voucher opened again from the list shows what was typed. Pictured for a
+// person to look at when QOR_SHOT_DIR names a folder.
+#include "shell/CommandWalkFixture.h"
+
+#include "app/qorvelmar/QorModuleForms.h"
+#include "controls/QorDateEdit.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorItemsGrid.h"
+#include "framework/QorInvoiceRecord.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
+#include "shell/QorCompanyInfo.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStartup.h"
+#include "shell/QorSysSettings.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace shelltest;
+
+namespace {
+
+class InvoiceRoadTest : public CommandWalkFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramForms();
+        RegisterModuleForms();
+        CommandWalkFixture::SetUpTestSuite();
+    }
+
+protected:
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE ITEM_ID IN (95001, 95002) OR INVOICEHEADER_ID IN (SELECT ID "
+                            "FROM tblinvoiceheader WHERE OBJECT_ID = 95001 AND OBJECTTYPE_ID = 2);"
+                            " DELETE FROM tblstockreceive WHERE ITEM_ID IN (95001, 95002);"
+                            " DELETE FROM tblinvoiceheader WHERE OBJECT_ID = 95001 AND OBJECTTYPE_ID = 2;"
+                            " DELETE FROM tblunitcalc WHERE ITEM_ID IN (95001, 95002);"
+                            " DELETE FROM tblinventory WHERE ID IN (95001, 95002); DELETE FROM tblsupplier WHERE ID = 95001;"
+                            " DELETE FROM tblstock WHERE ID = 95001"));
+        CommandWalkFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+};
+
+TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
+{
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    signInAdministrator();
+    ReadSysSettings();
+    SessionInfo[lrCompanyID] = 1;
+    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
+    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
+    ApplyCompanyInfo(SessionInfo);
+    SessionInfo[lrImportIssueAuto] = 1;
+    Exec(QStringLiteral(
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (95001, 'KHO95', 'Kho Bình Thạnh');"
+        "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+        " (95001, 'NCC95', 'Công ty TNHH Thực phẩm Sài Gòn', 0, '25 Điện Biên Phủ, Bình Thạnh', '0312345678');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+        " PURCHASEACCOUNT_ID) SELECT 95001, 'GAO95', 'Gạo ST25 túi 5kg', 1, 2, MIN(ID), MIN(ID), MIN(ID), 5, 6 FROM tblunit"
+        " UNION ALL SELECT 95002, 'DAU95', 'Dầu ăn Tường An 1 lít', 1, 2, MIN(ID), MIN(ID), MIN(ID), 5, 6 FROM tblunit;"
+        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) SELECT 95001, MIN(ID), MIN(ID), 1, 1 FROM tblunit"
+        " UNION ALL SELECT 95002, MIN(ID), MIN(ID), 1, 1 FROM tblunit"));
+
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 40;
+    QWidget *listForm = nullptr;
+    main->DoCommand(info, &listForm);
+    auto *list = qobject_cast<TfrmCoreCardList *>(listForm);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->CardDetailsForm, nullptr);
+
+    const auto enter = [](TQorItemsGrid &AGrid, int ACol, int ARow, const std::function<void()> &APut) {
+        AGrid.GotoCell(ACol, ARow);
+        AGrid.HideInplaceEdit();
+        APut();
+        AGrid.EditCellDone(ACol, ARow);
+        AGrid.HideInplaceEdit();
+    };
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([&](QDialog &ADialog) {
+            auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+            ASSERT_NE(invoice, nullptr);
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            invoice->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(2));
+            invoice->ebtOBJECT_ID->SQLLookup()->SetID(95001);
+            invoice->ebtStockIssue->SQLLookup()->SetID(95001);
+            invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(2);
+            TQorItemsGrid &grid = *invoice->grdTK;
+            const struct
+            {
+                int item;
+                const char *qty, *price;
+            } lines[] = {{95001, "20", "185000"}, {95002, "12", "52500"}};
+            for (int row = 1; row <= 2; ++row) {
+                const auto &l = lines[row - 1];
+                enter(grid, icItem, row, [&] { grid.SetCellCardDetailsID(icItem, row, invoice->edlInventory, l.item); });
+                enter(grid, icQty, row, [&] { grid.SetCells(icQty, row, QString::fromLatin1(l.qty)); });
+                enter(grid, icPrice, row, [&] { grid.SetCells(icPrice, row, QString::fromLatin1(l.price)); });
+            }
+            invoice->InvoiceRecord()->RecordButton()->click();
+            invoice->SetIsDirty(false);
+            ADialog.reject();
+        });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
+        cards.Execute(list, false, false, false);
+    }
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    const qint64 id = Scalar(QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE OBJECT_ID = 95001 AND OBJECTTYPE_ID = 2 AND "
+                                            "TRANSTYPE_ID = 11"))
+                          .toLongLong();
+    ASSERT_GT(id, 0);
+    // 20 × 185,000 + 12 × 52,500 = 4,330,000 and its 10 % VAT; the stock and cash vouchers with it.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT 0+PAYMENT FROM tblinvoiceheader WHERE ID = %1").arg(id)).toDouble(), 4763000);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE INVOICELINK_ID = %1").arg(id)).toInt(), 2);
+
+    QStringList shown;
+    ui::ScriptedModalRunner again;
+    again.then([&](QDialog &ADialog) {
+        auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+        ASSERT_NE(invoice, nullptr);
+        invoice->resize(1280, 760);
+        invoice->show();
+        QCoreApplication::processEvents();
+        TQorItemsGrid &grid = *invoice->grdTK;
+        for (int row = 1; row <= 2; ++row)
+            for (int col : {icItem, icQty, icPrice, icAmount, icTaxAmount})
+                shown << grid.Cells(col, row);
+        shown << TQorDecimal::FromDouble(invoice->edtPayment->FloatValue()).ToString()
+              << QVariant(invoice->edtImportIssueCODE->text().isEmpty()).toString()
+              << QVariant(invoice->edtReceivePaymentCODE->text().isEmpty()).toString();
+        grid.horizontalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("purchase-invoice-reopened.png"))));
+        }
+        invoice->SetIsDirty(false);
+        ADialog.reject();
+    });
+    {
+        ui::ScopedModalRunner inUse(again);
+        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+        TQorCardDetails details = list->CardDetails();
+        details.ID = int(id);
+        cards.GetParams(list, list, cnn.get(), nullptr, details, true, id, false);
+        cards.Execute(list, false, false, false);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("GAO95"), QStringLiteral("20"), QStringLiteral("185000"),
+                                  QStringLiteral("3700000"), QStringLiteral("370000"), QStringLiteral("DAU95"),
+                                  QStringLiteral("12"), QStringLiteral("52500"), QStringLiteral("630000"),
+                                  QStringLiteral("63000"), QStringLiteral("4763000"), QStringLiteral("false"),
+                                  QStringLiteral("false")}));
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    main->CloseChildForms();
+}
+
+} // namespace
