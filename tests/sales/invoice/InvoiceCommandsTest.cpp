@@ -266,6 +266,8 @@ TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
     auto form = sale(id);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     form->memNAME->setPlainText(QStringLiteral("Bán cho chị Lan"));
+    form->ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
+    form->edtS_P_PERSON->setText(QStringLiteral("Nguyễn Thị Lan"));
     form->SetIsDirty(true);
     sink.answer(MsgType::kYes);
     bool useDefault = true;
@@ -275,6 +277,9 @@ TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID = %1").arg(id)).toString(),
               QStringLiteral("Bán cho chị Lan"));
     EXPECT_TRUE(printed());
+    // Without a salesperson card the note names the one typed.
+    EXPECT_EQ(module->rpt.VariableExpression(QStringLiteral("S_P_PERSON")),
+              QStringLiteral("'Họ và tên người nhận: Nguyễn Thị Lan'"));
 
     auto fresh = sale();
     useDefault = true;
