@@ -773,6 +773,10 @@ void TfrmPurchaseInvoice::DoClear()
 
 bool TfrmPurchaseInvoice::DoCheckEmpty()
 {
+    // Saved with Ctrl+Enter straight from the paid amount: what leaving it does (the amount due,
+    // the cash voucher for what was paid) must happen before the save reads it.
+    if (edtPaymented->hasFocus())
+        edtPaymentedExit();
     return TfrmCustomInvoice::DoCheckEmpty();
 }
 

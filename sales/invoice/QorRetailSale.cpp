@@ -120,15 +120,6 @@ bool TfrmPurchaseInvoice2::DoLoadData()
     return result;
 }
 
-bool TfrmPurchaseInvoice2::DoCheckEmpty()
-{
-    // The seller saves with Ctrl+Enter straight from the paid amount: what leaving it would do
-    // (the amount due, the cash voucher for what was paid) must happen before the save reads it.
-    if (edtPaymented->hasFocus())
-        edtPaymentedExit();
-    return TfrmPurchaseInvoice::DoCheckEmpty();
-}
-
 void TfrmPurchaseInvoice2::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
 {
     TfrmPurchaseInvoice::DoAfterRecord(ASender, ACardDetails);

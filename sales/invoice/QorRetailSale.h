@@ -19,7 +19,6 @@ public:
     void ShowHideInvoiceAuto() override;
     void DoClear() override;
     bool DoLoadData() override;
-    bool DoCheckEmpty() override;
     void DoCreateActions() override;
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
 
