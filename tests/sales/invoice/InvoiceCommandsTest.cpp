@@ -40,7 +40,7 @@ namespace {
 using namespace stocktest;
 
 constexpr int kInvoiceVat10 = 5;
-constexpr int kStoredInvoice = 97301;
+constexpr int kSavedGoods = 97303;
 
 const QString kInvoiceTemplates =
     QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
@@ -88,21 +88,19 @@ protected:
     }
     static QString money(const TQorEdit *AEdit) { return TQorDecimal::FromDouble(AEdit->FloatValue()).ToString(); }
 
-    // A stored sale of two pieces, as another workstation saved it.
-    void storeInvoice()
+    // A sale of two bags of rice at 100,000 with VAT 10 %, saved through the form: its ID.
+    qint64 storeInvoice()
     {
-        Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = %1; DELETE FROM tblinvoiceheader WHERE ID = %1;"
-                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID, PERIOD_ID,"
-                            " STOCKISSUE_ID, OBJECT_ID, ITEMSAMOUNT, TAXAMOUNT, PAYMENT, STATUS_ID, ISLOCKED, NAME) VALUES"
-                            " (%1, 'BH97301', '%2', '%2', 14, 1, %3, %4, %5, 200000, 20000, 220000, 1, 0, 'Bán hàng');"
-                            "INSERT INTO tblstockreceive (INVOICEHEADER_ID, LINE, ITEM_ID, UNIT_ID, QTY, SALEPRICE, ITEMSAMOUNT, AMOUNT)"
-                            " VALUES (%1, 1, %6, 501, 2, 100000, 200000, 200000)")
-                 .arg(kStoredInvoice)
-                 .arg(periodStart.addDays(3).toString(Qt::ISODate))
-                 .arg(CurrentPeriodID)
-                 .arg(kStore)
-                 .arg(kCustomer)
-                 .arg(kFifo));
+        auto made = sale();
+        made->dedBILLDATE->SetValue(periodStart.addDays(3));
+        made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+        made->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+        made->ebtStockIssue->SQLLookup()->SetID(kStore);
+        line(*made, 1, kSavedGoods, "2", "100000");
+        made->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        sink.clear();
+        return made->GetCardID();
     }
 };
 
@@ -155,8 +153,7 @@ TEST_F(InvoiceCommandsTest, ARemovedLineLeavesTheTotalsAtOnce)
     EXPECT_TRUE(texts().isEmpty()) << "a new voucher asks nothing";
 
     // A stored voucher asks first; No keeps the line.
-    storeInvoice();
-    auto stored = sale(kStoredInvoice);
+    auto stored = sale(storeInvoice());
     line(*stored, 1, kFifo, "1", "1000");
     stored->grdTK->GotoCell(icQty, 1);
     sink.clear();
@@ -191,7 +188,9 @@ protected:
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(jobs.filePath(QStringLiteral("job.pdf")));
         SetReportPrintTarget(&pdf);
-        storeInvoice();
+        storedID = storeInvoice();
+        ASSERT_GT(storedID, 0);
+        storedCode = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID = %1").arg(storedID)).toString();
     }
     void TearDown() override
     {
@@ -212,13 +211,15 @@ protected:
     // A stored invoice as the form shows it once loaded.
     std::unique_ptr<TfrmPurchaseInvoice> stored()
     {
-        auto form = sale(kStoredInvoice);
+        auto form = sale(storedID);
         form->ebtStockIssue->SQLLookup()->SetID(kStore);
         form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
         sink.clear();
         return form;
     }
 
+    qint64 storedID = 0;
+    QString storedCode;
     QTemporaryDir program;
     QTemporaryDir jobs;
     QPrinter pdf;
@@ -244,25 +245,22 @@ TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
     form->mnPrints->actions().at(1)->trigger();
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     ASSERT_TRUE(printed());
-    EXPECT_TRUE(printedText().contains(QStringLiteral("BH97301")));
+    EXPECT_TRUE(printedText().contains(storedCode));
     EXPECT_EQ(SessionInfo[lrPurchaserSeller].toString(), QStringLiteral("Lê Văn Cường")) << "for the templates";
+    // The printed page, to be looked at.
+    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), jobs.filePath(QStringLiteral("job.pdf")),
+                                                       QDir(folder).filePath(QStringLiteral("invoice-print"))});
+    }
 }
 
 // The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
 // keeps the bar's own print; help shows the voucher's keys.
 TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
 {
-    auto made = sale();
-    made->dedBILLDATE->SetValue(periodStart.addDays(3));
-    made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
-    made->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
-    made->ebtStockIssue->SQLLookup()->SetID(kStore);
-    line(*made, 1, 97303, "2", "100000");
-    made->InvoiceRecord()->RecordButton()->click();
-    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-    const qint64 id = made->GetCardID();
-    ASSERT_GT(id, 0);
-
+    const qint64 id = storedID;
     auto form = sale(id);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     form->memNAME->setPlainText(QStringLiteral("Bán cho chị Lan"));
@@ -300,7 +298,7 @@ TEST_F(InvoicePrintTest, WithoutAPrinterThePrintSaysSoAndTheInvoiceStays)
     form->mnPrints->actions().at(1)->trigger();
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Không in được báo cáo ra máy in"))) << texts().first().toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = %1").arg(kStoredInvoice)).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = %1").arg(storedID)).toInt(), 1);
 }
 
 TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabelsAreTheInvoices)
@@ -327,7 +325,7 @@ TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabels
     });
     form->mnPrints->actions().at(3)->trigger();
     EXPECT_TRUE(printed()) << texts().join(u'|').toStdString();
-    EXPECT_TRUE(printedText().contains(QStringLiteral("BH97301")));
+    EXPECT_TRUE(printedText().contains(storedCode));
 
     QString labels;
     int voucher = 0;
@@ -339,7 +337,7 @@ TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabels
     });
     form->mnPrints->actions().at(4)->trigger();
     EXPECT_EQ(labels, QStringLiteral("TfrmReportBarcode")) << texts().join(u'|').toStdString();
-    EXPECT_EQ(voucher, kStoredInvoice);
+    EXPECT_EQ(voucher, storedID);
 }
 
 // ------------------------------------------------------------------------------------------------
