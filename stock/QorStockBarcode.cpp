@@ -186,15 +186,8 @@ void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
         FSelectInForm = false;
         edlInventory->SQLLookup()->CardDetails.HasArrayResult = true;
     });
-    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
-        return;
-    FIndex = std::max(grdTK->Row(), grdTK->FixedRows()) - 1;
-    FPickStart = FIndex + 1;
-    FSelectInForm = true;
-    const int added = AList->DoEnumGridRows(
-        true, [this](QObject *, TQorDBGrid *AGrid, int ARow, bool) { AddPickedLine(AGrid, ARow); }, {});
-    if (added > 0) {
-        grdTK->ReOrderValue(-1);
+    if (PutTickedGoods(AList, grdTK, FIndex, FPickStart, FSelectInForm,
+                       [this](TQorDBGrid *AGrid, int ARow) { AddPickedLine(AGrid, ARow); }) > 0) {
         UpdateCodeCountCaption();
         RecalcLineAmount(0, true, true);
     }
@@ -202,23 +195,8 @@ void TfrmStockReceive::DoPickGoodsFromList(TfrmCoreCardList *AList)
 
 void TfrmStockReceive::AddPickedLine(TQorDBGrid *AGrid, int ARow)
 {
-    const auto value = [AGrid, ARow](const char *AField) {
-        const int col = AGrid->ColOfField(QString::fromLatin1(AField));
-        return col >= 0 ? AGrid->CellValue(col, ARow) : QVariant();
-    };
-    ++FIndex;
-    if (grdTK->LastDataRow() < FIndex)
-        grdTK->SetRowCount(grdTK->RowCount() + FIndex - grdTK->LastDataRow());
-    // The first pick takes the row it was chosen for; the next ones never overwrite a line below.
-    else if (FIndex > FPickStart && LineFilled(FIndex))
-        grdTK->InsertRows(FIndex, 1);
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->GotoCell(scItem, FIndex);
-    }
-    grdTK->SetCells(scLine, FIndex, QString::number(FIndex));
-    PutCard(scItem, FIndex, edlInventory, value("ID").toLongLong());
-    grdTK->SetCells(scName, FIndex, value("NAME").toString());
+    const auto value = [AGrid, ARow](const char *AField) { return PickedValue(AGrid, ARow, AField); };
+    PutPickedGoodsLine(grdTK, AGrid, ARow, FIndex, FPickStart, scLine, scItem, scName, edlInventory, FEnableEvent);
     if (!FStockRecevie)
         SetNumber(scQty, FIndex, 0);
     EditCellDone(grdTK, scItem, FIndex, true, false);

@@ -1,4 +1,8 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorDBGrid2.h"
+#include "controls/QorGridLookupLink.h"
+
+#include <QScopeGuard>
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorComboBox.h"
@@ -575,4 +579,45 @@ bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent
     else
         QToolTip::showText(help->globalPos(), text, AGrid);
     return true;
+}
+
+QVariant PickedValue(TQorDBGrid *AList, int ARow, const char *AField)
+{
+    const int col = AList->ColOfField(QString::fromLatin1(AField));
+    return col >= 0 ? AList->CellValue(col, ARow) : QVariant();
+}
+
+int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &AIndex, int APickStart, int ALineCol,
+                       int AItemCol, int ANameCol, TQorGridLookupLink *AItemLink, bool &AEnableEvents)
+{
+    ++AIndex;
+    if (AGrid->LastDataRow() < AIndex)
+        AGrid->SetRowCount(AGrid->RowCount() + AIndex - AGrid->LastDataRow());
+    else if (AIndex > APickStart && !AGrid->Cells(AItemCol, AIndex).trimmed().isEmpty() &&
+             AGrid->GetCellCardDetails(AItemCol, AIndex))
+        AGrid->InsertRows(AIndex, 1);
+    {
+        TQorEventsOff off(AEnableEvents);
+        AGrid->GotoCell(AItemCol, AIndex);
+    }
+    AGrid->SetCells(ALineCol, AIndex, QString::number(AIndex));
+    AGrid->SetCellCardDetailsID(AItemCol, AIndex, AItemLink, PickedValue(AList, ARow, "ID").toLongLong());
+    AGrid->SetCells(ANameCol, AIndex, PickedValue(AList, ARow, "NAME").toString());
+    return AIndex;
+}
+
+int PutTickedGoods(TfrmCoreCardList *AList, TQorStringGrid *AGrid, int &AIndex, int &APickStart, bool &ASelecting,
+                   const std::function<void(TQorDBGrid *, int)> &APut)
+{
+    if (!AList || !AList->CardDetails().ListIDs.contains(u','))
+        return 0;
+    AIndex = std::max(AGrid->Row(), AGrid->FixedRows()) - 1;
+    APickStart = AIndex + 1;
+    const auto done = qScopeGuard([&ASelecting] { ASelecting = false; });
+    ASelecting = true;
+    const int added =
+        AList->DoEnumGridRows(true, [&APut](QObject *, TQorDBGrid *AGrid2, int ARow, bool) { APut(AGrid2, ARow); }, {});
+    if (added > 0)
+        AGrid->ReOrderValue(-1);
+    return added;
 }

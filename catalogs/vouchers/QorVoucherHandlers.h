@@ -32,6 +32,8 @@ class TQorEditBtnEditLink;
 class TfrmCoreCardList;
 class TQorStringGrid;
 class TQorSQLLookup;
+class TQorDBGrid;
+class TQorGridLookupLink;
 
 // Switches a form's event flag off for a scope and back on at its end, also when an exception
 // passes.
@@ -240,6 +242,20 @@ void CreateVoucherTotals(TfrmCustomInvoice *AForm, TQorEdit *&ATotal, TQorEdit *
 // The number a voucher is saved under: the next free one of its kind in the working period when
 // ATyped asks for one ("#AutoCode"), else ATyped.
 QString DrawVoucherNumber(TfrmCustomInvoice &AForm, const QString &ATyped);
+
+// One goods item ticked in a goods list (row ARow of AList) put on the voucher's line grid: AIndex
+// moves to the next line, which the first pick (APickStart) takes over and a later pick never
+// overwrites (a line is inserted before a filled one); the line gets its number, the goods card
+// through AItemLink and the name. The caret moves there with AEnableEvents off. Answers the line.
+int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &AIndex, int APickStart, int ALineCol,
+                       int AItemCol, int ANameCol, TQorGridLookupLink *AItemLink, bool &AEnableEvents);
+// The goods ticked in AList, when more than one, put as lines from the caret's line on: APut
+// places each (through PutPickedGoodsLine with AIndex and APickStart), ASelecting is set while it
+// runs, and the lines are numbered again. Answers how many came.
+int PutTickedGoods(TfrmCoreCardList *AList, TQorStringGrid *AGrid, int &AIndex, int &APickStart, bool &ASelecting,
+                   const std::function<void(TQorDBGrid *, int)> &APut);
+// A value of the ticked row ARow of AList by field name (invalid when the list has no such field).
+QVariant PickedValue(TQorDBGrid *AList, int ARow, const char *AField);
 
 // The goods card of a stored line: the column's catalog settings (AColumn) with the goods found,
 // shown by their code, without a result list.

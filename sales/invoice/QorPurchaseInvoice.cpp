@@ -447,6 +447,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
     link(edlInventory, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
     edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
+    InstallGoodsPicker();
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString taxes = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2");
     link(edlTax, ctTax, taxes, 2);

@@ -46,6 +46,9 @@ class TQorMemo;
 class TQorSQLLookup;
 class TVoucherSearchBar;
 class TInvoiceJournalWriter;
+class TfrmCoreCardList;
+class TfrmQorForm;
+class TQorDBGrid;
 
 class TfrmPurchaseInvoice : public TfrmCustomInvoice
 {
@@ -275,6 +278,8 @@ public:
     // The goods and quantities of a scanner's file (text in UTF-8 or the Windows code page, or a
     // workbook) as lines, after the last line (AAppend) or in place of them; false when nothing came.
     bool DoImport(bool AAppend, const QString &AFileName);
+    // Several goods ticked in the goods list: each becomes a line from the caret's line on.
+    void DoAfterSelect(TfrmCoreCardList *AList);
     // The first line whose goods would go below zero stock, selected when ASelect; -1 for none.
     int FindFirstShortRow(bool ASelect);
     // The unit cost a purchase line is saved with.
@@ -395,6 +400,10 @@ private:
     QVector<QPair<int, int>> FSavedLineIDs;
     // Keeps row ARow's journal amounts as those its stored line holds.
     void KeepJournalAmounts(int ARow);
+    void InstallGoodsPicker();
+    void PrepareGoodsPicker(TfrmQorForm *AList);
+    void GetCheckRow(TQorDBGrid *AGrid, int ARow);
+    int FPickStart = 0;
     QStringList HeaderSet(int APass, qint64 AInvoiceID, const QString &ACode, const QString &AInvoiceCode, int AObjectType,
                           int AFlat) const;
     bool WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QString &AInvoiceCode, bool &AStatusShown);

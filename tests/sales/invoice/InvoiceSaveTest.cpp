@@ -4,6 +4,8 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorComboBox.h"
+#include "controls/QorDBGrid2.h"
+#include "framework/QorCoreCardList.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
@@ -326,6 +328,23 @@ TEST_F(InvoiceSaveTest, ARefusedOrBrokenSaveWritesNothing)
         EXPECT_TRUE(texts().last().contains(QStringLiteral("người dùng khác"))) << texts().last().toStdString();
     }
     {
+        // A sale beyond the stock, where stock may not go below zero: the short line is selected.
+        SessionInfo[lrAllowNegative] = 0;
+        auto form = voucher(45, kCredit);
+        lines(*form, {{kWater, "1", "100"}, {kSalt, "1", "100"}});
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCells(icQty, 1, QStringLiteral("0"));
+        form->grdTK->SetCells(icQty, 2, QStringLiteral("100000"));
+        form->grdTK->SetIsDirty(true);
+        const QString before = savedRows();
+        sink.clear();
+        record(*form);
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_EQ(form->grdTK->Row(), 2);
+        EXPECT_EQ(form->grdTK->Col(), int(icQty));
+        SessionInfo[lrAllowNegative] = 1;
+    }
+    {
         // A form of its own connection, which another session kills while the second line is written.
         class TKilledInvoice : public TfrmPurchaseInvoice
         {
@@ -624,6 +643,88 @@ TEST_F(InvoiceSaveTest, ANegativeQuantityOnASaleTakesTheSoldLineBack)
     EXPECT_EQ(form->Cell(icQty, 1), TQorDecimal(-7));
     EXPECT_EQ(form->Cell(icPrice, 1), TQorDecimal(3000));
     EXPECT_EQ(form->Cell(icAmount, 1), TQorDecimal(-21000));
+}
+
+// Three goods ticked in the goods list for the second line: the first takes that line, the next
+// two come in below it and the third line moves down.
+TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
+{
+    auto form = voucher(40, kCredit);
+    lines(*form, {{kRice, "1", "100"}, {kTea, "2", "50"}, {kOil, "3", "70"}});
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tblinventory");
+    cd.CardType = ctInventory;
+    cd.SQL = QStringLiteral("SELECT %1 AS ID, 'DAU' AS CODE, 'Đậu xanh' AS NAME UNION ALL SELECT %2, 'MUOI', 'Muối Bạc Liêu' "
+                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Lavie'")
+                 .arg(kBeans)
+                 .arg(kSalt)
+                 .arg(kWater);
+    TfrmCoreCardList list;
+    list.construct(nullptr, cd, &cnn());
+    list.SetShowCheckCol(true);
+    for (int r = 0; r < 3; ++r)
+        list.grd->SetCheckBoxState(0, list.grd->RealRowIndex(list.grd->FixedRows() + r), true);
+    list.UpdateCardDetailsInfo();
+    form->grdTK->GotoCell(icItem, 2);
+    form->DoAfterSelect(&list);
+    QStringList codes;
+    for (int r = 1; form->LineFilled(r); ++r)
+        codes << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
+    EXPECT_EQ(codes, (QStringList{"1 GAO=1", "2 DAU=1", "3 MUOI=1", "4 NUOC=1", "5 DAUAN=3"}));
+    EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[5]"));
+}
+
+// A stored sale whose grid was emptied keeps its header and loses every line with its journal
+// lines and the cost its issue took; the header's own amounts stay posted.
+TEST_F(InvoiceSaveTest, AnEmptiedSaleLosesItsLinesAndTheirCosts)
+{
+    auto bought = voucher(40, kCredit);
+    bought->dedBILLDATE->SetValue(periodStart.addDays(1));
+    lines(*bought, {{kBeans, "10", "50"}});
+    saved(*bought);
+    auto sold = voucher(45, kCredit);
+    lines(*sold, {{kBeans, "3", "90"}});
+    leave(sold->edtDISCOUNTING, QStringLiteral("20"));
+    saved(*sold);
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=14")).toLongLong();
+    ASSERT_GT(value(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+
+    auto emptied = voucher(45, 0, id);
+    emptied->grdTK->ClearRect(0, 1, emptied->grdTK->ColCount() - 1, emptied->grdTK->RowCount() - 1);
+    emptied->grdTK->SetIsDirty(true);
+    saved(*emptied);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IS NOT "
+                                   "NULL").arg(id)),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tblcositems WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+    EXPECT_EQ(journal(id, 7), QStringLiteral("20 1"));
+}
+
+// Orders and quotes write their own header and lines only, and open again with them.
+TEST_F(InvoiceSaveTest, OrdersAndQuotesSaveTheirOwnHeaderAndLines)
+{
+    for (const int command : {38, 44}) {
+        TQorCardDetails d = details(command);
+        d.TABLENAME = QStringLiteral("tblorderheader");
+        auto form = std::make_unique<Form>();
+        form->construct(nullptr, &cnn(), nullptr, d, false, 0);
+        form->dedBILLDATE->SetValue(periodStart.addDays(3));
+        form->ebtOBJECT_ID->SQLLookup()->SetID(form->IsPurchase() ? kSupplier : kCustomer);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        lines(*form, {{kRice, "4", "250"}});
+        saved(*form);
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblorderheader")).toLongLong();
+        EXPECT_EQ(rows(QStringLiteral("SELECT QTY, ITEMSAMOUNT, AMOUNT, TAXAMOUNT FROM tblorderdetails WHERE INVOICEHEADER_ID=%1")
+                           .arg(id)),
+                  QStringLiteral("4 250 1000 100"))
+            << command;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+        auto reopened = std::make_unique<Form>();
+        reopened->construct(nullptr, &cnn(), nullptr, d, true, id);
+        EXPECT_EQ(reopened->Cell(icQty, 1), TQorDecimal(4)) << command;
+        EXPECT_EQ(reopened->Cell(icTaxAmount, 1), TQorDecimal(100)) << command;
+    }
 }
 
 } // namespace invsave
