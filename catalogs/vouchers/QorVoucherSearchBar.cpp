@@ -23,6 +23,8 @@ TVoucherSearchBar::TVoucherSearchBar(TQorStringGrid *AGrid, QWidget *AParent)
     FClose->setText(QStringLiteral("x"));
     layout->addWidget(FClose);
     FEdit->installEventFilter(this);
+    // The bar follows the grid's right end when the form is resized.
+    FGrid->installEventFilter(this);
     connect(FEdit, &QLineEdit::textEdited, this, [this](const QString &AText) {
         const int row = FindLine(AText);
         if (row >= 0)
@@ -38,14 +40,19 @@ void TVoucherSearchBar::ShowBar(bool AShow)
         hide();
         return;
     }
-    const int width = 300;
-    setGeometry(FGrid->x() + FGrid->width() - width, FGrid->y() - 28, width, 24);
+    Place();
     show();
     raise();
     const int row = FGrid->FixedRows();
     if (row <= FGrid->LastDataRow())
         FGrid->scrollTo(FGrid->model()->index(row, std::max(FGrid->Col(), 0)), QAbstractItemView::PositionAtCenter);
     FEdit->setFocus();
+}
+
+void TVoucherSearchBar::Place()
+{
+    const int width = 300;
+    setGeometry(FGrid->x() + FGrid->width() - width, FGrid->y() - 28, width, 24);
 }
 
 int TVoucherSearchBar::FindLine(const QString &AText) const
@@ -62,11 +69,19 @@ int TVoucherSearchBar::FindLine(const QString &AText) const
 
 bool TVoucherSearchBar::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    // Esc in the bar closes the bar, not the voucher (the form's Esc shortcut would run first).
+    if (AWatched == FEdit && AEvent->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Escape) {
+        AEvent->accept();
+        return true;
+    }
     if (AWatched == FEdit && AEvent->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Escape) {
         CloseBar();
         return true;
     }
+    if (AWatched == FGrid && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Move) && isVisible())
+        Place();
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

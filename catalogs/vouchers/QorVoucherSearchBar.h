@@ -30,6 +30,7 @@ protected:
 
 private:
     void CloseBar();
+    void Place();
 
     TQorStringGrid *FGrid;
     QLineEdit *FEdit;

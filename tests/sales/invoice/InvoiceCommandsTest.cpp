@@ -24,6 +24,7 @@
 #include "stock/StockFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -74,6 +75,7 @@ protected:
     static void line(TfrmPurchaseInvoice &AForm, int ARow, int AItem, const char *AQty, const char *APrice)
     {
         TQorItemsGrid *grid = AForm.grdTK;
+        grid->SetCells(icLine, ARow, QString::number(ARow));
         grid->SetCellCardDetailsID(icItem, ARow, AForm.edlInventory, AItem);
         AForm.EditCellDone(grid, icItem, ARow, true);
         grid->SetCellCardDetailsID(icTax, ARow, AForm.edlTax, kInvoiceVat10);
@@ -364,6 +366,8 @@ TEST_F(InvoiceCommandsTest, TheSearchBarFindsALineAndClosingItUnticksItsItem)
 {
     auto form = sale();
     form->show();
+    QApplication::setActiveWindow(form.get());
+    QCoreApplication::processEvents();
     line(*form, 1, kFifo, "1", "1000");
     line(*form, 2, kFifo2, "1", "1000");
     const QString second = form->grdTK->Cells(icName, 2);
@@ -374,9 +378,16 @@ TEST_F(InvoiceCommandsTest, TheSearchBarFindsALineAndClosingItUnticksItsItem)
     form->SearchBar->Edit()->setText(second.toUpper());
     emit form->SearchBar->Edit()->textEdited(second.toUpper());
     EXPECT_EQ(form->grdTK->Row(), 2);
+    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+        form->resize(1280, 760);
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("invoice-search.png"))));
+    }
     QTest::keyClick(form->SearchBar->Edit(), Qt::Key_Escape);
     EXPECT_FALSE(form->SearchBar->isVisible());
     EXPECT_FALSE(form->mnSearch->isChecked());
+    EXPECT_TRUE(form->isVisible()) << "Esc in the bar leaves the voucher open";
 }
 
 // A scanner's file: a code with a quote is looked up as a value, a malformed line is named and
