@@ -348,6 +348,18 @@ TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabels
 TEST_F(InvoiceCommandsTest, TheColumnOptionsNeedTheirRightAndTheOtherImportDoesNothing)
 {
     auto form = sale();
+    // With the right: the voucher type's column options, modal.
+    {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse{runner};
+        QString opened;
+        runner.then([&](QDialog &ADialog) {
+            opened = QString::fromLatin1(ADialog.metaObject()->className());
+            ADialog.reject();
+        });
+        form->mnOptions->actions().at(0)->trigger();
+        EXPECT_EQ(opened, QStringLiteral("TfrmInvoiceColumnOption")) << texts().join(u'|').toStdString();
+    }
     // A clerk whose rights name no command.
     UserDetails.IsAdmin = false;
     UserDetails.UserID = 97309;
