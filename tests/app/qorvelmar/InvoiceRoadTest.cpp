@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 
 using namespace shelltest;
 
@@ -149,6 +150,9 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("purchase-invoice-reopened.png"))));
+            invoice->pcInvoice->setCurrentWidget(invoice->tabInvoiceAuto);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(invoice->grab().save(QDir(folder).filePath(QStringLiteral("purchase-invoice-linked.png"))));
         }
         invoice->SetIsDirty(false);
         ADialog.reject();
