@@ -88,6 +88,13 @@ void TfrmPurchaseInvoice2::ApplyRetailScreen()
              pnOtherAmounts, edtSYMBOL, ebtCURRENCY_ID, edtRATE, ebtTAX_ID, dedPROMISEDATE, dedPOSTEDDATE, edtS_P_PERSON,
              ebtInvoiceType, edtCODEDOC, edtOrderAddress, edtImportTax, ebtOrderID, ebtContract, cbInvoiceStatus})
         hidden->hide();
+    // What is left of the right-hand column closes up under the number.
+    const int column = ebtInvoiceType->x();
+    int top = ebtInvoiceType->y();
+    for (QWidget *kept : std::initializer_list<QWidget *>{edtCODE, dedBILLDATE, ebtPAYMENTKIND_ID, ebtPAYMENTKIND2_ID}) {
+        kept->move(column, top);
+        top += 28;
+    }
 }
 
 void TfrmPurchaseInvoice2::ShowHideInvoiceAuto()
