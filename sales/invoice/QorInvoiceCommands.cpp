@@ -7,7 +7,6 @@
 #include "catalogs/vouchers/QorDeviceItems.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
-#include "controls/QorCardDetailsCopy.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
@@ -64,7 +63,6 @@ void TfrmPurchaseInvoice::BuildMenus()
                            [this] { DoPrintInvoiceCustom(false, {apPrint}); });
     };
 
-    cmdTransferDiscount->disconnect(this);
     connect(cmdTransferDiscount, &QPushButton::clicked, this, [this] { cmdTransferDiscountClick(); });
     RemoveRow->setToolTip(QStringLiteral("Xóa dòng có con trỏ"));
     ConnectHeaderExits();
@@ -259,11 +257,6 @@ void TfrmPurchaseInvoice::cmdTransferDiscountClick()
     }
     edtDISCOUNTING->SetFloatValue(0);
     DoUpdateTotal();
-}
-
-void TfrmPurchaseInvoice::RemoveRowClick()
-{
-    RemoveRow->click();
 }
 
 void TfrmPurchaseInvoice::ShowColsByVars()

@@ -238,7 +238,6 @@ public:
     bool OpenDBsource(const QString &ADatabase);
     // The header discount spread over the lines that hold an item.
     void cmdTransferDiscountClick();
-    void RemoveRowClick();
     // The columns the company options need shown.
     void ShowColsByVars();
     void memNAMEExit();
