@@ -23,15 +23,8 @@
 
 void TfrmStockReceive::mnImportPDAClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("openDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // File names on this system are told apart by case: the patterns list both.
-    dialog.setNameFilter(QStringLiteral("Microsoft Excel (*.xls *.xlsx *.xlsm *.csv *.XLS *.XLSX *.XLSM *.CSV)"));
-    if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (OpenDeviceFile(dialog.selectedFiles().constFirst()))
+    const QString file = ChooseDeviceFile(this);
+    if (!file.isEmpty() && OpenDeviceFile(file))
         ImportDeviceFileLines(true);
 }
 

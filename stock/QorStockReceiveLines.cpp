@@ -209,17 +209,10 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
 
     // Values the goods list handed back with the item (a batch picked on an issue), on the cell
     // or kept from the goods editor's choice for this line.
-    if (!(card->HasArrayResult && !card->ArrayResult.isEmpty()) && FPickedRow == ARow && !FPickedValues.isEmpty()) {
-        card->HasArrayResult = true;
-        card->ArrayResult = FPickedValues;
-    }
-    FPickedRow = -1;
-    FPickedValues.clear();
-    const bool picked = card->HasArrayResult && !card->ArrayResult.isEmpty();
+    const QStringList pickedValues = TakePickedValues(*card, ARow, FPickedRow, FPickedValues);
+    const bool picked = !pickedValues.isEmpty();
     if (picked && !FStockRecevie)
-        ApplyPickedRow(ARow, AInfo, card->ArrayResult);
-    card->ArrayResult.clear();
-    card->HasArrayResult = false;
+        ApplyPickedRow(ARow, AInfo, pickedValues);
 
     if (!FStockRecevie && (grdTK->Cells(scPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0 || !picked))
         LoadLineBatchInfo(ARow, grdTK->Cells(scPackage, ARow).trimmed(), ANewInfo, picked, AInfo);
@@ -351,28 +344,9 @@ bool TfrmStockReceive::QuantityChanged(int ARow, TQorItemInfo *AInfo)
 
 void TfrmStockReceive::ApplyPickedRow(int ARow, TQorItemInfo *AInfo, const QStringList &AValues)
 {
-    TQorConnection &cnn = *Connection();
-    const int itemID = AInfo->ItemID;
-    QHash<QString, QString> values;
-    for (const QString &pair : AValues)
-        values.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-    const auto value = [&values](const char *name) { return values.value(QString::fromLatin1(name)); };
-    if (AInfo->COS_ID == 4) {
-        AInfo->UnitCalc.RATE = 1;
-        AInfo->UnitCost = value("UNITCOST").toDouble();
-        SetNumber(scUnitCost, ARow, ConvertByUnitRateChecked(cnn, itemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
-    }
-    const double sale = value("SALEPRICE").toDouble();
-    SetNumber(scPrice, ARow, sale);
-    AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID, sale, true);
-    if (option(lrPackageMethod)) {
-        grdTK->SetCells(scPackage, ARow, value("PACKAGE"));
-        grdTK->SetCells(scExpiredDate, ARow, value("EXPIREDDATE"));
-    }
-    if (option(lrAllowLocation) && value("LOCATION_ID").toInt() > 0)
-        PutCard(scLocation, ARow, edlLocation, value("LOCATION_ID").toInt());
-    AInfo->QTY_ONHAND = value("BALANCE").toDouble();
-    ShowStockComment(ARow, AInfo->QTY_ONHAND);
+    FLines->Connection = Connection();
+    FLines->LocationLink = edlLocation;
+    FLines->ApplyPickedRow(ARow, AInfo, AValues, scPrice, false);
 }
 
 void TfrmStockReceive::RecalcLineAmount(int ARow, bool AUpdateTotal, bool AKeepAmount)

@@ -2,9 +2,11 @@
 
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/win/WinMessages.h"
 #include "util/SqlGuards.h"
 
+#include <QFileDialog>
 #include <QHash>
 #include <QStringList>
 
@@ -87,4 +89,17 @@ std::vector<TDeviceItem> DeviceFileItems(TQorConnection &AConnection, const TDev
 void SayDeviceItemsAdded(std::size_t ACount, const QString &AName)
 {
     MsgBox(QStringLiteral("Đã thêm %1 dòng hàng từ tập tin \"%2\".").arg(ACount).arg(AName), win::MB_ICONINFORMATION);
+}
+
+QString ChooseDeviceFile(QWidget *AParent)
+{
+    QFileDialog dialog(AParent);
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // File names on this system are told apart by case: the patterns list both.
+    dialog.setNameFilter(QStringLiteral("Microsoft Excel (*.xls *.xlsx *.xlsm *.csv *.XLS *.XLSX *.XLSM *.CSV)"));
+    if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }

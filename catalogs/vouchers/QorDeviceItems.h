@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QWidget;
 class TQorConnection;
 
 struct TDeviceItem
@@ -24,3 +25,5 @@ std::vector<TDeviceItem> DeviceFileItems(TQorConnection &AConnection, const TDev
                                          bool &AAllTaken);
 // Tells the user how many lines came from the file.
 void SayDeviceItemsAdded(std::size_t ACount, const QString &AName);
+// The open dialog for a scanner's file (workbooks and CSV files); empty when none was chosen.
+QString ChooseDeviceFile(QWidget *AParent);

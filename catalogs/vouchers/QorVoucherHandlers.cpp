@@ -1,4 +1,5 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "shell/QorInvoiceColumnOption.h"
 #include "controls/QorDBGrid2.h"
 #include "controls/QorGridLookupLink.h"
 
@@ -158,14 +159,14 @@ void VoucherColumnOptions(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int A
     }
     cd.RightDetails = AForm->CardDetails().RightDetails;
     cd.RightDetails.DELETE = false;
-    const TQorFormClass cls = FindFormClass(QStringLiteral("TfrmInvoiceColumnOption"));
-    if (!cls) {
-        MsgBox(NotAvailableMessage(), kInformation);
-    } else if (std::unique_ptr<TfrmQorForm> dialog{CreateForm(cls)}) {
-        cd.ID = AForm->TransTypeID;
-        dialog->setProperty("FormTypeID", AFormType);
-        dialog->construct(nullptr, AForm->Connection(), nullptr, cd, true, AForm->TransTypeID);
-        dialog->Execute(AForm);
+    cd.ID = AForm->TransTypeID;
+    {
+        // Shown modally over the voucher's type; the card fills its grid from the type's settings.
+        TfrmInvoiceColumnOption dialog;
+        dialog.SetFormTypeID(AFormType);
+        dialog.construct(nullptr, AForm->Connection(), nullptr, cd, true, AForm->TransTypeID);
+        dialog.SetupGridColumns();
+        dialog.ShowModal();
     }
     AForm->DoGetWidthColumns(AGrid, AFormType);
 }

@@ -1,5 +1,7 @@
 #include "catalogs/vouchers/QorVoucherLines.h"
 
+#include <QHash>
+
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorSQLLookup.h"
@@ -237,7 +239,7 @@ void TVoucherLineEngine::LoadItemInfo(TQorItemInfo *AInfo, bool ANewInfo, bool A
     const QString issue = QStringLiteral(
         "SELECT tblinventory.NAME , SPECIFICATION, POSITION, tblinventory.CODE, tblunit.ID AS IUNIT, tblunit.NAME AS NUNIT, "
         "COS_ID, TAX_ID, IMPORTTAX_ID, EXCISETAX_ID, MIN_IN_STOCK, MAXRECEIVE, tblinventory.PURCHASEPRICE, SALEPRICE, "
-        "PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
+        "RETAILPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, tblaccount_1.ID AS ICREDIT, "
         "tblaccount.ID AS IDEBIT, tblaccount.CODE AS NDEBIT, tblaccount_1.CODE AS NCREDIT , tblinventory.UNIT_ID, "
         "tblinventory.UNIT2_ID, tblinventory.SALEUNIT_ID, tblinventory.LOCATION_ID, uc.RATE, uc2.RATE AS RATE2 FROM "
         "tblinventory LEFT OUTER JOIN tblunit ON tblinventory.UNIT_ID = tblunit.ID LEFT OUTER JOIN tblunit tblunit_1 ON "
@@ -340,3 +342,43 @@ void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorI
     ShowStockComment(ARow, AInfo->QTY_ONHAND);
 }
 
+
+void TVoucherLineEngine::ApplyPickedRow(int ARow, TQorItemInfo *AInfo, const QStringList &AValues, int APriceColumn,
+                                        bool AKeepPriceWhenNone) const
+{
+    TQorConnection &cnn = *Connection;
+    const int itemID = AInfo->ItemID;
+    QHash<QString, QString> values;
+    for (const QString &pair : AValues)
+        values.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const auto value = [&values](const char *name) { return values.value(QString::fromLatin1(name)); };
+    if (AInfo->COS_ID == 4) {
+        AInfo->UnitCalc.RATE = 1;
+        AInfo->UnitCost = value("UNITCOST").toDouble();
+        SetNumber(FCols.UnitCost, ARow, ConvertByUnitRateChecked(cnn, itemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitCost, true));
+    }
+    const double sale = value("SALEPRICE").toDouble();
+    if (sale != 0 || !AKeepPriceWhenNone)
+        SetNumber(APriceColumn, ARow, sale);
+    AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID, sale, true);
+    if (SessionFlag(lrPackageMethod)) {
+        FGrid->SetCells(FCols.Package, ARow, value("PACKAGE"));
+        FGrid->SetCells(FCols.ExpiredDate, ARow, value("EXPIREDDATE"));
+    }
+    if (SessionFlag(lrAllowLocation) && value("LOCATION_ID").toInt() > 0)
+        FGrid->SetCellCardDetailsID(FCols.Location, ARow, LocationLink, value("LOCATION_ID").toInt());
+    AInfo->QTY_ONHAND = value("BALANCE").toDouble();
+    ShowStockComment(ARow, AInfo->QTY_ONHAND);
+}
+
+QStringList TakePickedValues(TQorCardDetails &AItemCell, int ARow, int &APickedRow, QStringList &APickedValues)
+{
+    QStringList values = AItemCell.HasArrayResult ? AItemCell.ArrayResult : QStringList();
+    if (values.isEmpty() && APickedRow == ARow)
+        values = APickedValues;
+    APickedRow = -1;
+    APickedValues.clear();
+    AItemCell.ArrayResult.clear();
+    AItemCell.HasArrayResult = false;
+    return values;
+}

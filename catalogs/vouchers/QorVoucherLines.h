@@ -46,6 +46,11 @@ QString ScannedBatch(const QString &AText);
 void SetUpBarcodeLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, const TQorCardDetails &AGoods,
                         bool ABatchList);
 
+// The row the goods list handed back for line ARow: the item cell's own, else the one the goods
+// editor kept for that line (APickedRow, APickedValues); both places are cleared, the row is
+// used once.
+QStringList TakePickedValues(TQorCardDetails &AItemCell, int ARow, int &APickedRow, QStringList &APickedValues);
+
 // Where a voucher's line grid keeps what the shared rules read and write.
 struct TVoucherLineColumns
 {
@@ -113,6 +118,11 @@ public:
     double SplitLineByBatches(int ARow, const TCostItemInfoArray &ABatches, bool APackageMethod);
     // The on-hand comment on the line's key cell (or AText instead).
     void ShowStockComment(int ARow, double AQty, const QString &AText = QString()) const;
+    // The row the goods list handed back with the goods (a batch in stock, "NAME=value" pairs):
+    // its cost for goods costed by batch, its sale price into APriceColumn (not a price of 0
+    // when AKeepPriceWhenNone), its batch and expiry, its place and its stock on hand.
+    void ApplyPickedRow(int ARow, TQorItemInfo *AInfo, const QStringList &AValues, int APriceColumn,
+                        bool AKeepPriceWhenNone) const;
     // The last line of the item; a scan that names a batch belongs to the line of that batch only.
     int ScannedLineRow(int AItemID, const QString &APackage) const;
 

@@ -46,6 +46,9 @@ TInvoiceKindInfo InvoiceKindOfType(int ATransTypeID)
     k.IsService = t == 18 || t == 19;
     k.IsRetail = t == 37 || t == 40;
     k.StartsAsReturn = t == 38 || t == 39 || t == 40;
+    // The counter sells at the retail price; what comes back is credited at the sale price.
+    if (t == 37)
+        k.SalePriceField = QStringLiteral("RETAILPRICE");
     k.InvoiceKind = k.IsQuote ? ikInvoiceQuote : k.IsOrder ? ikInvoiceOrder : k.IsService ? ikInvoiceService : ikInvoiceItem;
     const bool orderLike = k.IsOrder || k.IsQuote;
     k.DetailTable = orderLike ? QStringLiteral("tblorderdetails")

@@ -28,6 +28,7 @@ struct TInvoiceKindInfo
     bool IsService = false;
     bool IsRetail = false;          // the counter screen's types
     bool StartsAsReturn = false;    // new vouchers of the type start with the return invoice type
+    QString SalePriceField = QStringLiteral("SALEPRICE"); // the goods' price a sale line starts at
     TQorInvoiceKind InvoiceKind = ikInvoiceItem;
     QString DetailTable;            // where the voucher's lines are kept
     int ImportIssueType = 0;        // the stock voucher made with it (0: none)

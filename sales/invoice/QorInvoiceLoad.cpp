@@ -136,6 +136,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         }
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, FormTypeID);
+        ShowColsByVars();
         dedBILLDATE->SetValue(QDate::currentDate());
         dedPOSTEDDATE->SetValue(QDate::currentDate());
         chbSearchInCard->setChecked(true);
@@ -168,6 +169,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         }
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, FormTypeID);
+        ShowColsByVars();
         IsLoading = true;
         struct TLoadingEnd
         {

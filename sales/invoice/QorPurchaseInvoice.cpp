@@ -1,4 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/invoice/QorRetailSale.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -69,6 +70,7 @@ QString partnerSql(TQorCardType AType)
 void RegisterSalesInvoiceForms()
 {
     RegisterFormClass(&TfrmPurchaseInvoice::staticMetaObject);
+    RegisterRetailSaleForms();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -307,34 +309,6 @@ void TfrmPurchaseInvoice::BuildGrid()
     };
 }
 
-void TfrmPurchaseInvoice::BuildMenus()
-{
-    mnOptions = new QMenu(this);
-    connect(mnOptions->addAction(QStringLiteral("Ẩn/Hiện các cột")), &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 1);
-        LayoutForm();
-    });
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    const auto notYet = [this](QAction *AAction) {
-        connect(AAction, &QAction::triggered, this, [AAction] {
-            if (AAction->isCheckable())
-                AAction->setChecked(false);
-            MsgBox(NotAvailableMessage(), kInformation);
-        });
-    };
-    notYet(mnSearch);
-    notYet(mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)")));
-    mnOptions->addAction(QStringLiteral("Nhập từ tập tin khác"));
-    InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
-
-    mnPrints = new QMenu(this);
-    for (const char *caption : {"Xem in/Print Preview", "In/Print", "Sửa mẫu in", "Chọn mẫu in - Thiết lập mẫu", "In mã vạch"})
-        notYet(mnPrints->addAction(QString::fromUtf8(caption)));
-    SetPrintMenuKeys(mnPrints, this);
-    InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Set-up
 
@@ -472,6 +446,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
     const QString goods = QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
     link(edlInventory, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
+    edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
     InstallGoodsPicker();
     link(edlUnit, ctUnit, QStringLiteral("select ID,NAME,'' AS `CODE`,0 AS `BALANCE` from `tblunit` order by 2"), 1);
     const QString taxes = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2");
@@ -668,6 +643,7 @@ void TfrmPurchaseInvoice::DoSetupScreenByTransTypeID()
         if (packages && !FKind.IsPurchase) {
             goods.CardDetails.CardColumns = {};
             goods.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9,14");
+            goods.CardDetails.HasArrayResult = true;
             goods.OnGetSearchText = [this](QObject *ASender, QString &AText) {
                 DoGetSearchText(qobject_cast<TQorSQLLookup *>(ASender), AText);
             };
@@ -798,6 +774,10 @@ void TfrmPurchaseInvoice::DoClear()
 
 bool TfrmPurchaseInvoice::DoCheckEmpty()
 {
+    // Saved with Ctrl+Enter straight from the paid amount: what leaving it does (the amount due,
+    // the cash voucher for what was paid) must happen before the save reads it.
+    if (edtPaymented->hasFocus())
+        edtPaymentedExit();
     return TfrmCustomInvoice::DoCheckEmpty();
 }
 

@@ -44,6 +44,7 @@ class TQorEditBtnEditLink;
 class TQorItemsGrid;
 class TQorMemo;
 class TQorSQLLookup;
+class TVoucherSearchBar;
 class TInvoiceJournalWriter;
 class TfrmCoreCardList;
 class TfrmQorForm;
@@ -131,6 +132,7 @@ public:
     QMenu *mnOptions = nullptr;
     QMenu *mnPrints = nullptr;
     QAction *mnSearch = nullptr;
+    TVoucherSearchBar *SearchBar = nullptr;
     TQorEditBtnEditLink *edlInventory = nullptr;
     TQorEditBtnEditLink *edlUnit = nullptr;
     TQorEditBtnEditLink *edlTax = nullptr;
@@ -221,6 +223,28 @@ public:
     void chbISINCLUDETAXClick();
     void chbSearchInCardClick();
 
+    // --- commands and printing ---------------------------------------------------------------------
+    // Preview, print or design of the stored voucher from the print menu (design also unsaved).
+    void PrintFromMenu(TQorActionPrint AAction);
+    // The voucher printed by its type's active report, or through the print options card.
+    virtual void DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints AActionPrint);
+    virtual bool DoPrintInvoice(TQorReportVars ARptVars);
+    void mnPrintBarCodeClick();
+    void mnColumnOptionClick();
+    void mnSearchClick();
+    void mnImportPDAClick();
+    // Whether the device's file (a workbook or CSV) can be read for the import; false after
+    // saying why not.
+    bool OpenDBsource(const QString &ADatabase);
+    // The header discount spread over the lines that hold an item.
+    void cmdTransferDiscountClick();
+    // The columns the company options need shown.
+    void ShowColsByVars();
+    void memNAMEExit();
+    void memOBJECTNAMEExit();
+    // The goods list's chosen row (a batch in stock) kept for the line whose goods editor chose it.
+    void edlInventoryFound(bool AFound);
+
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;
     bool DoSetConnectionToCtrls() override;
@@ -290,6 +314,13 @@ private:
     void BuildLinkedPage();
     void BuildGrid();
     void BuildMenus();
+    // The chosen row of the goods list applied to a sale's line; whether the line had one.
+    bool TakePickedRow(int ARow, TQorItemInfo *AInfo);
+    // What a new line of a new voucher takes from the line above it.
+    void RowAboveDefaults(int ARow);
+    int FPickedRow = -1;
+    QStringList FPickedValues;
+    void ConnectHeaderExits();
     void SetupLookups();
     void SetupGridEditors();
     void SetupBarcodeBox();

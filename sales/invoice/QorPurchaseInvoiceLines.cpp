@@ -125,6 +125,9 @@ bool TfrmPurchaseInvoice::EditCellDone(QObject *, int ACol, int ARow, bool ADisa
                 SetCell(icPrice2, ARow, 0);
             if (ARow != grdTK->FixedRows() && ARow == grdTK->LastDataRow())
                 grdTK->AddRow();
+            // Fuel is sold by its quantity at 15 degrees, typed next.
+            if (!ADisableEvent && SessionFlag(lrPetrol) && !grdTK->isColumnHidden(icActQty) && grdTK->columnWidth(icActQty) > 0)
+                grdTK->GotoCell(icActQty, ARow);
             break;
         case icPrice2:
             if (!Cell(icPrice2, ARow).IsZero())
@@ -222,11 +225,12 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         catalogPrice = query.FieldByName(QStringLiteral("PRICE")).AsFloat();
     } else {
         Lines().LoadItemInfo(AInfo, ANewInfo, FKind.IsPurchase, query);
-        if (changed && sale)
+        const bool picked = TakePickedRow(ARow, AInfo);
+        if (changed && sale && !picked)
             AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID,
-                                                 query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat(), true);
+                                                 query.FieldByName(FKind.SalePriceField).AsFloat(), true);
         // A sale takes the stock on hand, and for a new line its first batch in stock.
-        if (sale && (grdTK->Cells(icPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0)) {
+        if (sale && (grdTK->Cells(icPackage, ARow).trimmed().isEmpty() || AInfo->UnitCost == 0 || !picked)) {
             TLineBatchContext context;
             context.Date = VoucherDate();
             context.StockIDs = ebtStockIssue->SQLLookup()->ID() > 0 ? QString::number(ebtStockIssue->SQLLookup()->ID()) : QString();
@@ -239,7 +243,7 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         const QString spec = query.FieldByName(QStringLiteral("SPECIFICATION")).AsString();
         if (SessionFlag(lrItemNameAndSpec) && !spec.isEmpty())
             name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
-        catalogPrice = query.FieldByName(FKind.IsPurchase ? QStringLiteral("PURCHASEPRICE") : QStringLiteral("SALEPRICE")).AsFloat();
+        catalogPrice = query.FieldByName(FKind.IsPurchase ? QStringLiteral("PURCHASEPRICE") : FKind.SalePriceField).AsFloat();
     }
     // The same goods again keep the unit, accounts and price the user chose; other goods reset them.
     if ((changed || !HasCard(icUnit, ARow)) && AInfo->UnitCalc.Unit2_ID > 0)
@@ -258,10 +262,13 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
     if (!FIsService) {
         if ((changed || !HasCard(icImportTax, ARow)) && AInfo->ImportTax.TaxID > 0)
             grdTK->SetCellCardDetailsID(icImportTax, ARow, edlImportTax, AInfo->ImportTax.TaxID);
-        if (!HasCard(icStock, ARow) && ebtStockIssue->SQLLookup()->ID() > 0)
-            grdTK->SetCellCardDetailsID(icStock, ARow, edlStock, ebtStockIssue->SQLLookup()->ID());
-        if (!HasCard(icStockIssue, ARow) && ebtStockIssue->SQLLookup()->ID() > 0)
-            grdTK->SetCellCardDetailsID(icStockIssue, ARow, edlStock, ebtStockIssue->SQLLookup()->ID());
+        // A new voucher's line takes the stores of the line above, else the header's.
+        for (const int col : {int(icStock), int(icStockIssue)}) {
+            const int above = !IsEdit() && ARow > grdTK->FixedRows() ? CardID(col, ARow - 1) : 0;
+            const qint64 stock = above > 0 ? above : ebtStockIssue->SQLLookup()->ID();
+            if (!HasCard(col, ARow) && stock > 0)
+                grdTK->SetCellCardDetailsID(col, ARow, edlStock, stock);
+        }
     }
     // The catalog price, in the voucher's currency and the line's unit, for new goods on the line.
     // A new line of a sale keeps the price of the batch it took.
@@ -289,12 +296,7 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         const int credit = FKind.IsPurchase && FPaymentAccountID > 0 ? FPaymentAccountID : AInfo->SalesAccountID;
         grdTK->SetCellCardDetailsID(icCredit, ARow, edlCreat, credit);
     }
-    if (ARow > grdTK->FixedRows()) {
-        const std::pair<int, TQorEditBtnEditLink *> copied[] = {{icJob, edlJob}, {icObject, edlOBJECT}, {icOrder, edlOrderID}};
-        for (const auto &[col, link] : copied)
-            if (!HasCard(col, ARow) && CardID(col, above) > 0)
-                grdTK->SetCellCardDetailsID(col, ARow, link, CardID(col, above));
-    }
+    RowAboveDefaults(ARow);
     if (!HasCard(icObject, ARow) && ebtOBJECT_ID->SQLLookup()->ID() > 0 && chbSearchInCard->isChecked())
         grdTK->SetCellCardDetailsID(icObject, ARow, edlOBJECT, ebtOBJECT_ID->SQLLookup()->ID());
 

@@ -26,7 +26,9 @@
 #include "sales/QorListInventory.h"
 #include "sales/QorTransList.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/invoice/QorRetailSale.h"
 #include "controls/QorEdit.h"
+#include "controls/QorMemo.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
@@ -37,12 +39,14 @@
 #include "shell/QorSysSettings.h"
 #include "framework/QorCardButtons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QDialog>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 
 using namespace shelltest;
 
@@ -292,7 +296,7 @@ const WalkRow kWalk[] = {
     {202, "Báo cáo kiểm kê theo lô", "form", "no rights"},
     {203, "Báo cáo chi tiền", "form", "no rights"},
     {204, "Báo cáo lấy hàng", "form", "no rights"},
-    {205, "Bán lẻ - Xuất kho", "list, card not built", "no rights"}, // Invoice commands and printing; the retail sale screen
+    {205, "Bán lẻ - Xuất kho", "list and card", "no rights"},
     {207, "Đăng ký nhận hàng của KH", "form", "no rights"},
     {208, "Báo cáo Tổng hợp lệnh xuất hàng", "form", "no rights"},
     {209, "Bảng kê xuất hàng", "form", "no rights"},
@@ -600,10 +604,10 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
 // Opens the sales command's voucher list as the menu does and a new invoice from its New button;
 // AFill works on the invoice, which is then closed unsaved. Answers the class that opened.
 QString withNewSaleInvoice(TfrmMain &AMain, TQorConnection *AConnection,
-                           const std::function<void(TfrmPurchaseInvoice &)> &AFill)
+                           const std::function<void(TfrmPurchaseInvoice &)> &AFill, int ACommand = 45)
 {
     TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 45;
+    info.ID = info.COMMAND_ID = ACommand;
     QWidget *form = nullptr;
     AMain.DoCommand(info, &form);
     auto *list = qobject_cast<TfrmTransList *>(form);
@@ -700,6 +704,77 @@ TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
                                    QStringLiteral("984824")}));
     EXPECT_EQ(tab, QStringLiteral("(2) CHỨNG TỪ TẠO TỰ ĐỘNG")) << "the issue, and the receipt of what was paid";
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// The counter reached from the menu: three codes scanned, one of them twice, the paid amount
+// typed after F5. Pictured when QOR_SHOT_DIR names a folder.
+TEST_F(ProgramCommandWalkTest, ARetailSaleFromTheMenuScansItsLinesAtTheCounter)
+{
+    signInToCompany();
+    SessionInfo[lrNumToWordsLang] = 1;
+    SessionInfo[lrAllowNegative] = 1;
+    SessionInfo[lrEmployeeName] = QStringLiteral("Trần Thị Bích");
+    Exec(QStringLiteral(
+        "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE,"
+        " RETAILPRICE) VALUES (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2, 97001, 97001, 97001, 4000, 5000),"
+        " (97002, 'TRA01', 'Trà xanh Không Độ', 1, 2, 97001, 97001, 97001, 8000, 10000),"
+        " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2, 97001, 97001, 97001, 60000, 75000);"
+        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1),"
+        " (97002, 97001, 97001, 1, 1), (97003, 97001, 97001, 1, 1);"
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Quầy Hải Châu')"));
+
+    QString title;
+    QStringList lines;
+    QString payment, due;
+    bool barcodeFocused = false;
+    QString walkIn;
+    const QString opened = withNewSaleInvoice(
+        *main, cnn.get(),
+        [&](TfrmPurchaseInvoice &AInvoice) {
+            auto &counter = dynamic_cast<TfrmPurchaseInvoice2 &>(AInvoice);
+            counter.resize(1280, 760);
+            counter.show();
+            QApplication::setActiveWindow(&counter);
+            QCoreApplication::processEvents();
+            barcodeFocused = QApplication::focusWidget() == counter.ebtInvBarcode;
+            counter.ebtStockIssue->SQLLookup()->SetID(97001);
+            for (const char *code : {"NUOC01", "TRA01", "NUOC01", "BANH01"}) {
+                QTest::keyClicks(counter.ebtInvBarcode, QString::fromLatin1(code));
+                QTest::keyClick(counter.ebtInvBarcode, Qt::Key_Return);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            QTest::keyClicks(counter.edtPaymented, QStringLiteral("100000"));
+            emit counter.edtPaymented->editingFinished();
+            counter.FormActivate();
+            walkIn = counter.memOBJECTNAME->isVisible() ? counter.memOBJECTNAME->toPlainText() : QString();
+            title = counter.windowTitle();
+            for (int row = 1; row <= 3; ++row)
+                lines << counter.grdTK->Cells(icItem, row) + u' ' + counter.grdTK->Cells(icQty, row) + u' '
+                             + counter.grdTK->Cells(icPrice, row);
+            payment = TQorDecimal::FromDouble(counter.edtPayment->FloatValue()).ToString();
+            due = TQorDecimal::FromDouble(counter.edtTotal->FloatValue()).ToString();
+            const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+            if (!folder.isEmpty()) {
+                QCoreApplication::processEvents();
+                QDir().mkpath(folder);
+                EXPECT_TRUE(counter.grab().save(QDir(folder).filePath(QStringLiteral("retail-sale.png"))));
+            }
+        },
+        205);
+    Exec(QStringLiteral("DELETE FROM tblinventory WHERE ID BETWEEN 97001 AND 97003; DELETE FROM tblunitcalc WHERE ITEM_ID"
+                        " BETWEEN 97001 AND 97003; DELETE FROM tblunit WHERE ID = 97001; DELETE FROM tblstock WHERE ID = 97001"));
+
+    EXPECT_EQ(opened, QStringLiteral("TfrmPurchaseInvoice2"));
+    EXPECT_TRUE(barcodeFocused) << "the caret starts in the barcode box";
+    EXPECT_EQ(walkIn, QStringLiteral("Khách mua lẻ")) << "on credit with something paid, still the walk-in customer";
+    EXPECT_EQ(title, QStringLiteral("BÁN LẺ - Người bán: Trần Thị Bích - F12 - Barcode, F3 - Nhập số lượng, F5 - Nhập "
+                                    "thanh toán"));
+    // Retail prices: 2 × 5 000 + 10 000 + 75 000 = 95 000, 5 000 paid back on 100 000.
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("NUOC01 2 5000"), QStringLiteral("TRA01 1 10000"),
+                                  QStringLiteral("BANH01 1 75000")}));
+    EXPECT_EQ(payment, QStringLiteral("95000"));
+    EXPECT_EQ(due, QStringLiteral("-5000"));
 }
 
 // A sale of more than the store holds, copied without questions, keeps its quantity and says so

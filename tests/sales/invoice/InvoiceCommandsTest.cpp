@@ -1,0 +1,473 @@
+// The invoice's commands on the offscreen platform over a company database: the header discount
+// spread over the lines, a line removed, the print menu and the command bar's print to PDF
+// through the report engine's print target, the options card, the labels, the column options
+// without the right, the search bar and a scanner's file.
+#include "sales/invoice/QorPurchaseInvoice.h"
+
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
+#include "util/QorMessageTypes.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
+#include "controls/QorMemo.h"
+#include "controls/QorDateEdit.h"
+#include "framework/QorInvoiceRecord.h"
+#include "framework/QorCardRecord.h"
+#include "framework/QorInvoiceButtons.h"
+#include "platform/ui/ModalRunner.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "reports/forms/QorPrintInvoiceOptions.h"
+#include "controls/QorRadioGroup.h"
+#include "sales/QorBarcodeLabels.h"
+#include "stock/StockFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace stocktest;
+
+constexpr int kInvoiceVat10 = 5;
+constexpr int kSavedGoods = 97303;
+
+const QString kInvoiceTemplates =
+    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
+
+class InvoiceCommandsTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        // Goods a sale can be saved with: every account named.
+        Exec(QStringLiteral(
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
+            " (97303, 'GAO97', 'Gạo tám thơm', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97303, 501, 501, 1, 1)"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        SessionInfo[lrAllowNegative] = 1;
+    }
+
+    static std::unique_ptr<TfrmPurchaseInvoice> sale(qint64 AID = 0)
+    {
+        return open<TfrmPurchaseInvoice>(45, AID);
+    }
+    // A line entered as the clerk enters it: the goods, the quantity, the price and VAT 10 %.
+    static void line(TfrmPurchaseInvoice &AForm, int ARow, int AItem, const char *AQty, const char *APrice)
+    {
+        TQorItemsGrid *grid = AForm.grdTK;
+        grid->SetCells(icLine, ARow, QString::number(ARow));
+        grid->SetCellCardDetailsID(icItem, ARow, AForm.edlInventory, AItem);
+        AForm.EditCellDone(grid, icItem, ARow, true);
+        grid->SetCellCardDetailsID(icTax, ARow, AForm.edlTax, kInvoiceVat10);
+        AForm.EditCellDone(grid, icTax, ARow, true);
+        typeIn(AForm, icQty, ARow, AQty);
+        typeIn(AForm, icPrice, ARow, APrice);
+    }
+    static void typeIn(TfrmPurchaseInvoice &AForm, int ACol, int ARow, const char *AText)
+    {
+        AForm.grdTK->SetCells(ACol, ARow, QString::fromLatin1(AText));
+        AForm.EditCellDone(AForm.grdTK, ACol, ARow, true);
+    }
+    static QString money(const TQorEdit *AEdit) { return TQorDecimal::FromDouble(AEdit->FloatValue()).ToString(); }
+
+    // A sale of two bags of rice at 100,000 with VAT 10 %, saved through the form: its ID.
+    qint64 storeInvoice()
+    {
+        auto made = sale();
+        made->dedBILLDATE->SetValue(periodStart.addDays(3));
+        made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+        made->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+        made->ebtStockIssue->SQLLookup()->SetID(kStore);
+        line(*made, 1, kSavedGoods, "2", "100000");
+        made->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        sink.clear();
+        return made->GetCardID();
+    }
+};
+
+// ------------------------------------------------------------------------------------------------
+// Lines
+
+// 100 000 over three lines is 33 333.33 each: the last line takes the đồng the rounding left.
+TEST_F(InvoiceCommandsTest, TheHeaderDiscountIsSpreadOverTheCodedLinesToTheLastDong)
+{
+    auto form = sale();
+    line(*form, 1, kFifo, "1", "200000");
+    line(*form, 2, kFifo2, "1", "200000");
+    line(*form, 4, kFifo3, "1", "200000");
+    form->edtDISCOUNTING->setText(QStringLiteral("100000"));
+    emit form->edtDISCOUNTING->editingFinished();
+    form->cmdTransferDiscount->click();
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 1), QStringLiteral("33333"));
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 2), QStringLiteral("33333"));
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 3), QString()) << "a line without an item takes nothing";
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 4), QStringLiteral("33334"));
+    EXPECT_EQ(form->grdTK->Cells(icAmount, 4), QStringLiteral("166666"));
+    EXPECT_EQ(money(form->edtDISCOUNTING), QStringLiteral("0"));
+    // 600 000 - 100 000 in the lines; VAT 10 % on each line's amount: 16 666.7, 16 666.7 and
+    // 16 666.6, each rounded up.
+    EXPECT_EQ(money(form->edtItemsAmount), QStringLiteral("500000"));
+    EXPECT_EQ(money(form->edtPayment), QStringLiteral("550001"));
+
+    auto empty = sale();
+    empty->edtDISCOUNTING->setText(QStringLiteral("100000"));
+    emit empty->edtDISCOUNTING->editingFinished();
+    empty->cmdTransferDiscount->click();
+    EXPECT_EQ(money(empty->edtDISCOUNTING), QStringLiteral("100000")) << "no coded line: nothing changes";
+}
+
+TEST_F(InvoiceCommandsTest, ARemovedLineLeavesTheTotalsAtOnce)
+{
+    auto form = sale();
+    line(*form, 1, kFifo, "10", "120000");
+    line(*form, 2, kFifo3, "3", "9995");
+    for (int row : {1, 2})
+        typeIn(*form, icDiscountPercent, row, "5");
+    ASSERT_EQ(form->grdTK->Cells(icAmount, 2), QStringLiteral("28485"));
+    ASSERT_EQ(form->grdTK->Cells(icTaxAmount, 2), QStringLiteral("2849"));
+    // 1 140 000 + 114 000 + 28 485 + 2 849.
+    ASSERT_EQ(money(form->edtPayment), QStringLiteral("1285334"));
+    form->grdTK->GotoCell(icQty, 2);
+    form->RemoveRow->click();
+    EXPECT_EQ(money(form->edtPayment), QStringLiteral("1254000")) << "31 334 less, without another edit";
+    EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[1]"));
+    EXPECT_TRUE(texts().isEmpty()) << "a new voucher asks nothing";
+
+    // A stored voucher asks first; No keeps the line.
+    auto stored = sale(storeInvoice());
+    line(*stored, 1, kFifo, "1", "1000");
+    stored->grdTK->GotoCell(icQty, 1);
+    sink.clear();
+    sink.answer(MsgType::kNo);
+    stored->RemoveRow->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bạn có muốn xóa dòng hàng không?")});
+    EXPECT_FALSE(stored->grdTK->Cells(icItem, 1).isEmpty());
+}
+
+// ------------------------------------------------------------------------------------------------
+// Printing
+
+class InvoicePrintTest : public InvoiceCommandsTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        InvoiceCommandsTest::SetUpTestSuite();
+        RegisterPrintInvoiceOptions();
+    }
+
+protected:
+    void SetUp() override
+    {
+        InvoiceCommandsTest::SetUp();
+        ASSERT_TRUE(QFile::link(QDir(kInvoiceTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
+        SessionInfo[ProgramFolder] = program.path() + u'/';
+        SessionInfo[lrCurrencyName] = QStringLiteral("đồng");
+        SessionInfo[lrNumToWordsLang] = 1;
+        module = std::make_unique<TRptMod>(&cnn());
+        RptMod = module.get();
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(jobs.filePath(QStringLiteral("job.pdf")));
+        SetReportPrintTarget(&pdf);
+        storedID = storeInvoice();
+        ASSERT_GT(storedID, 0);
+        storedCode = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID = %1").arg(storedID)).toString();
+    }
+    void TearDown() override
+    {
+        SetReportPrintTarget(nullptr);
+        module.reset();
+        RptMod = nullptr;
+        InvoiceCommandsTest::TearDown();
+    }
+    bool printed() const { return QFileInfo(jobs.filePath(QStringLiteral("job.pdf"))).size() > 0; }
+    QString printedText() const
+    {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), jobs.filePath(QStringLiteral("job.pdf")),
+                                                 QStringLiteral("-")});
+        text.waitForFinished();
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+    // A stored invoice as the form shows it once loaded.
+    std::unique_ptr<TfrmPurchaseInvoice> stored()
+    {
+        auto form = sale(storedID);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+        sink.clear();
+        return form;
+    }
+
+    qint64 storedID = 0;
+    QString storedCode;
+    QTemporaryDir program;
+    QTemporaryDir jobs;
+    QPrinter pdf;
+    std::unique_ptr<TRptMod> module;
+};
+
+TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
+{
+    auto fresh = sale();
+    const QList<QAction *> items = fresh->mnPrints->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[4]->text(), QStringLiteral("In mã vạch"));
+    for (QAction *unsaved : {items[0], items[1]}) {
+        sink.clear();
+        unsaved->trigger();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
+    }
+    EXPECT_FALSE(printed());
+
+    auto form = stored();
+    form->ebtS_P_PERSON_ID->setText(QStringLiteral("Lê Văn Cường"));
+    items.size();
+    form->mnPrints->actions().at(1)->trigger();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_TRUE(printed());
+    EXPECT_TRUE(printedText().contains(storedCode));
+    EXPECT_EQ(SessionInfo[lrPurchaserSeller].toString(), QStringLiteral("Lê Văn Cường")) << "for the templates";
+    // The printed page, to be looked at.
+    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), jobs.filePath(QStringLiteral("job.pdf")),
+                                                       QDir(folder).filePath(QStringLiteral("invoice-print"))});
+    }
+}
+
+// The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
+// keeps the bar's own print; help shows the voucher's keys.
+TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
+{
+    const qint64 id = storedID;
+    auto form = sale(id);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    form->memNAME->setPlainText(QStringLiteral("Bán cho chị Lan"));
+    form->ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
+    form->edtS_P_PERSON->setText(QStringLiteral("Nguyễn Thị Lan"));
+    form->SetIsDirty(true);
+    sink.answer(MsgType::kYes);
+    bool useDefault = true;
+    form->InvoiceButtons()->OnClickButton(nullptr, ibtPrint, useDefault);
+    EXPECT_FALSE(useDefault);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bạn có muốn lưu những thay đổi không?")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID = %1").arg(id)).toString(),
+              QStringLiteral("Bán cho chị Lan"));
+    EXPECT_TRUE(printed());
+    // Without a salesperson card the note names the one typed.
+    EXPECT_EQ(module->rpt.VariableExpression(QStringLiteral("S_P_PERSON")),
+              QStringLiteral("'Họ và tên người nhận: Nguyễn Thị Lan'"));
+
+    auto fresh = sale();
+    useDefault = true;
+    fresh->InvoiceButtons()->OnClickButton(nullptr, ibtPrint, useDefault);
+    EXPECT_TRUE(useDefault);
+
+    sink.clear();
+    bool helpDefault = true;
+    fresh->InvoiceButtons()->OnClickButton(nullptr, ibtHelp, helpDefault);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Thêm dòng: mũi tên xuống hoặc TAB; Xóa dòng: nhấn DELETE; In chứng từ: F9.")});
+    EXPECT_TRUE(helpDefault);
+}
+
+TEST_F(InvoicePrintTest, WithoutAPrinterThePrintSaysSoAndTheInvoiceStays)
+{
+    SetReportPrintTarget(nullptr);
+    auto form = stored();
+    form->mnPrints->actions().at(1)->trigger();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Không in được báo cáo ra máy in"))) << texts().first().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = %1").arg(storedID)).toInt(), 1);
+}
+
+TEST_F(InvoicePrintTest, TheOptionsCardClosedWithCancelPrintsNothingAndTheLabelsAreTheInvoices)
+{
+    auto form = stored();
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    QString card;
+    runner.then([&](QDialog &ADialog) {
+        card = QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    });
+    form->mnPrints->actions().at(3)->trigger();
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(card, QStringLiteral("TfrmPrintInvoiceOptions")) << texts().join(u'|').toStdString();
+
+    // Printed from inside the card, which stays open until the user closes it.
+    runner.then([&](QDialog &ADialog) {
+        if (auto *options = dynamic_cast<TfrmPrintInvoiceOptions *>(&ADialog)) {
+            options->PrintOptions->SetItemIndex(int(apPrint));
+            options->CardRecord()->ClickButton(TQorCardRecord::cbtSelect);
+        }
+        ADialog.reject();
+    });
+    form->mnPrints->actions().at(3)->trigger();
+    EXPECT_TRUE(printed()) << texts().join(u'|').toStdString();
+    EXPECT_TRUE(printedText().contains(storedCode));
+
+    QString labels;
+    int voucher = 0;
+    runner.then([&](QDialog &ADialog) {
+        labels = QString::fromLatin1(ADialog.metaObject()->className());
+        if (auto *list = qobject_cast<TfrmReportBarcode *>(&ADialog))
+            voucher = list->VoucherID;
+        ADialog.reject();
+    });
+    form->mnPrints->actions().at(4)->trigger();
+    EXPECT_EQ(labels, QStringLiteral("TfrmReportBarcode")) << texts().join(u'|').toStdString();
+    EXPECT_EQ(voucher, storedID);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Options
+
+TEST_F(InvoiceCommandsTest, TheColumnOptionsNeedTheirRightAndTheOtherImportDoesNothing)
+{
+    auto form = sale();
+    // With the right: the voucher type's column options, modal.
+    {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse{runner};
+        QString opened;
+        runner.then([&](QDialog &ADialog) {
+            opened = QString::fromLatin1(ADialog.metaObject()->className());
+            ADialog.reject();
+        });
+        form->mnOptions->actions().at(0)->trigger();
+        EXPECT_EQ(opened, QStringLiteral("TfrmInvoiceColumnOption")) << texts().join(u'|').toStdString();
+    }
+    // A clerk whose rights name no command.
+    UserDetails.IsAdmin = false;
+    UserDetails.UserID = 97309;
+    UserDetails.RightDetails = TQorRightDetails();
+    form->mnOptions->actions().at(0)->trigger();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\n"
+                                                  "Bạn hãy liên hệ với người quản trị hệ thống đề nghị được cấp quyền.")});
+    sink.clear();
+    QAction *other = form->mnOptions->actions().at(3);
+    EXPECT_EQ(other->text(), QStringLiteral("Nhập từ tập tin khác"));
+    other->trigger();
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(InvoiceCommandsTest, TheSearchBarFindsALineAndClosingItUnticksItsItem)
+{
+    auto form = sale();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QCoreApplication::processEvents();
+    line(*form, 1, kFifo, "1", "1000");
+    line(*form, 2, kFifo2, "1", "1000");
+    const QString second = form->grdTK->Cells(icName, 2);
+    ASSERT_FALSE(second.isEmpty());
+    form->grdTK->GotoCell(icName, 1);
+    form->mnSearch->trigger();
+    ASSERT_TRUE(form->SearchBar->isVisible());
+    form->SearchBar->Edit()->setText(second.toUpper());
+    emit form->SearchBar->Edit()->textEdited(second.toUpper());
+    EXPECT_EQ(form->grdTK->Row(), 2);
+    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+        form->resize(1280, 760);
+        QCoreApplication::processEvents();
+        QDir().mkpath(folder);
+        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("invoice-search.png"))));
+    }
+    QTest::keyClick(form->SearchBar->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(form->SearchBar->isVisible());
+    EXPECT_FALSE(form->mnSearch->isChecked());
+    EXPECT_TRUE(form->isVisible()) << "Esc in the bar leaves the voucher open";
+}
+
+// A scanner's file: a code with a quote is looked up as a value, a malformed line is named and
+// left out when the user agrees; the lines go after those already there.
+TEST_F(InvoiceCommandsTest, AScannersFileAppendsItsKnownCodesAndNamesWhatItLeftOut)
+{
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
+                        " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, SALEPRICE) VALUES (97302, 'A''B', 'Hàng có nháy', 1, 1,"
+                        " 501, 501, 501, 6, 10, 7000) ON DUPLICATE KEY UPDATE CODE = 'A''B';"
+                        "INSERT IGNORE INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97302, 501, 501, 1, 1)"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("quay.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MA,SL\n\"A'B\",3\nSM01,abc\n");
+    file.close();
+    auto form = sale();
+    line(*form, 1, kFifo, "1", "1000");
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    runner.then([path](QDialog &ADialog) {
+        auto &files = dynamic_cast<QFileDialog &>(ADialog);
+        files.selectFile(path);
+        ADialog.accept();
+    });
+    sink.answer(MsgType::kYes);
+    form->mnOptions->actions().at(2)->trigger();
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().contains(QStringLiteral("1 dòng sai định dạng"))) << texts().first().toStdString();
+    EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, 1)->ID, kFifo);
+    ASSERT_NE(form->grdTK->GetCellCardDetails(icItem, 2), nullptr);
+    EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, 2)->ID, 97302);
+    EXPECT_EQ(form->grdTK->Cells(icQty, 2), QStringLiteral("3"));
+    EXPECT_EQ(form->grdTK->Cells(icPrice, 2), QStringLiteral("7000"));
+}
+
+TEST_F(InvoiceCommandsTest, AFileThatCannotBeOpenedIsNotImported)
+{
+    auto form = sale();
+    EXPECT_FALSE(form->OpenDBsource(QStringLiteral("/khong/co/quay.csv")));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Không mở được tập tin \"/khong/co/quay.csv\"")));
+}
+
+TEST_F(InvoiceCommandsTest, TheCompanyOptionsShowTheirColumns)
+{
+    SessionInfo[lrRequestJob] = 1;
+    SessionInfo[lrPackageMethod] = 1;
+    SessionInfo[lrAllowLocation] = 1;
+    // A new voucher opens with them.
+    auto opened = sale();
+    for (int col : {icJob, icPackage, icExpiredDate, icLocation})
+        EXPECT_FALSE(opened->grdTK->isColumnHidden(col) || opened->grdTK->columnWidth(col) == 0) << col;
+    auto form = sale();
+    for (int col : {icJob, icPackage, icExpiredDate, icLocation}) {
+        form->grdTK->setColumnHidden(col, true);
+        form->grdTK->FDisableCols.set(std::size_t(col));
+    }
+    form->ShowColsByVars();
+    const struct
+    {
+        int col, width;
+    } shown[] = {{icJob, 70}, {icPackage, 70}, {icExpiredDate, 90}, {icLocation, 70}};
+    for (const auto &c : shown) {
+        EXPECT_FALSE(form->grdTK->isColumnHidden(c.col)) << c.col;
+        EXPECT_EQ(form->grdTK->columnWidth(c.col), c.width) << c.col;
+        EXPECT_FALSE(form->grdTK->FDisableCols.test(std::size_t(c.col))) << c.col;
+    }
+}
+
+} // namespace
