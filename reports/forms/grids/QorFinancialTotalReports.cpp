@@ -115,7 +115,9 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
     command.ID = command.COMMAND_ID = ACommand;
     command.COMMANDTYPE_ID = ACommandType;
     QPointer<TfrmQorReportDetailsCustomForm> self(&AReport);
-    const TProcBeforeShowForm beforeShow = [self, ASetLookups](QWidget *AForm, bool AIsNew) {
+    bool made = false;
+    const TProcBeforeShowForm beforeShow = [self, ASetLookups, &made](QWidget *AForm, bool AIsNew) {
+        made = AIsNew;
         auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
         if (!details || !self)
             return;
@@ -127,14 +129,22 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
         self->CopyConditionsTo(details);
         ASetLookups(*details);
         details->FAutoChangeCardType = autoChange;
-        // A report made a moment ago has read its rows before its filters were set.
-        details->TransCard->DoRefresh();
+        if (!AIsNew)
+            details->TransCard->DoRefresh();
     };
     QWidget *form = nullptr;
     int tab = -1;
-    if (frmMain->DoCommand(command, &form, beforeShow, &tab) && tab >= 0 && !ATabCaption.isEmpty()
-        && qobject_cast<TfrmQorReportDetailsCustomForm *>(form))
+    if (!frmMain->DoCommand(command, &form, beforeShow, &tab) || tab < 0)
+        return;
+    auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(form);
+    if (!details)
+        return;
+    if (!ATabCaption.isEmpty())
         frmMain->TabSet()->setTabText(tab, ATabCaption);
+    // A report made a moment ago read its rows before its filters were set, and before it had
+    // the size of its tab to fit its columns to.
+    if (made)
+        details->TransCard->DoRefresh();
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -107,7 +107,11 @@ TfrmQorReportDetailsCustomForm::TfrmQorReportDetailsCustomForm(QWidget *AParent)
 
 void TfrmQorReportDetailsCustomForm::LayoutFilterStrip()
 {
-    const int labelWidth = 70;
+    // The lookups stand right of their labels, whatever the command named them
+    // ("Người bán/Đại lý:" is wider than "Tài khoản:").
+    int labelWidth = 70;
+    for (TQorEditBtn *edit : {ebtAccount, ebtObject})
+        labelWidth = qMax(labelWidth, edit->fontMetrics().horizontalAdvance(edit->LabelCaption()) + 10);
     int y = 3;
     for (auto [edit, label] : {std::pair{ebtAccount, lblAccounts}, std::pair{ebtObject, lblObjects}}) {
         edit->setGeometry(labelWidth + 4, y, 160, kEditHeight);
@@ -145,6 +149,7 @@ void TfrmQorReportDetailsCustomForm::DoCreate(QObject *AOwner, const TQorCardDet
 void TfrmQorReportDetailsCustomForm::showEvent(QShowEvent *AEvent)
 {
     TfrmQorReportCustomForm::showEvent(AEvent);
+    LayoutFilterStrip();
     DoAlignAmountEdits(0);
 }
 
