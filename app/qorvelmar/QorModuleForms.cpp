@@ -5,6 +5,7 @@
 #include "catalogs/contract-module/QorContractModuleCards.h"
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/engine/sales/QorProfitAndLoss.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorConvertXlRpt.h"
@@ -39,6 +40,7 @@ void RegisterModuleForms()
     RegisterFinancialTotalReportForms();
     RegisterSalesGroupDetailsReportForms();
     RegisterFinanceReportRunners();
+    InstallAccountBalanceList();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();

@@ -11,6 +11,7 @@
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorCoreCardList.h"
 #include "framework/QorTransCard.h"
 #include "reports/forms/grids/QorFinancialTotalReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
@@ -272,6 +273,37 @@ TEST_F(TotalGridsRoadTest, TheStatementAndItsLedgerNeedTheirViewRights)
     EXPECT_LT(main->FindTabIndex(81), 0);
     Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 1 WHERE ID = 4"));
     revoke(89);
+}
+
+// The account list of the main window carries each account's balance of the working period on
+// its natural side: receivables 150 bought less 200 paid (-50), revenue 150, cash 200; an
+// account without lines is listed at 0; the statement groups stay out of sight.
+TEST_F(TotalGridsRoadTest, TheAccountListShowsEachAccountsBalanceOnItsSide)
+{
+    signInToCompany();
+    seedCustomer();
+    QWidget *opened = nullptr;
+    main->DoCommand(command(9), &opened);
+    auto *list = qobject_cast<TfrmCoreCardList *>(opened);
+    ASSERT_NE(list, nullptr) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+    const int balance = list->grd->ColOfField(QStringLiteral("BALANCE"));
+    ASSERT_GT(balance, 0);
+    const struct
+    {
+        int account;
+        const char *balance;
+    } cases[] = {{3, "-50"}, {9, "150"}, {1, "200"}, {4, "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.account);
+        ASSERT_TRUE(list->FindRecord(c.account));
+        const QVariant value = list->grd->CellValue(balance, list->grd->Row());
+        EXPECT_EQ(value.isNull() ? QString() : TQorDecimal::FromVariant(value).ToString(), QString::fromLatin1(c.balance));
+    }
+    for (const char *hidden : {"CAT_QD_NAME", "ACCOUNTCAT_ID", "ACCOUNTCAT_QD_ID"}) {
+        const int col = list->grd->ColOfField(QString::fromLatin1(hidden));
+        EXPECT_GT(col, 0) << hidden;
+        EXPECT_EQ(list->grd->ColWidth(col), 0) << hidden;
+    }
 }
 
 } // namespace
