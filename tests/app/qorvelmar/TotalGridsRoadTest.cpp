@@ -214,14 +214,18 @@ TEST_F(TotalGridsRoadTest, GroupedSalesDetailsNeedTheirOwnViewRight)
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(sink.last().text, kNoRights);
     EXPECT_LT(main->FindTabIndex(254), 0);
-    sink.clear();
-    QWidget *form = nullptr;
-    TQorCommandInfo details = command(254);
-    details.COMMANDTYPE_ID = 5000;
-    main->DoCommand(details, &form);
-    EXPECT_EQ(form, nullptr);
-    ASSERT_EQ(sink.shown().size(), 1);
-    EXPECT_EQ(sink.last().text, kNoRights);
+    // Every detail report a totals row opens as a command of type 5000, opened so directly.
+    for (int target : {242, 243, 254, 255, 256, 257}) {
+        SCOPED_TRACE(target);
+        sink.clear();
+        QWidget *form = nullptr;
+        TQorCommandInfo details = command(target);
+        details.COMMANDTYPE_ID = 5000;
+        main->DoCommand(details, &form);
+        EXPECT_EQ(form, nullptr);
+        ASSERT_EQ(sink.shown().size(), 1);
+        EXPECT_EQ(sink.last().text, kNoRights);
+    }
     EXPECT_FALSE(main->DoCommand(254, QVariant()));
     EXPECT_LT(main->FindTabIndex(254), 0);
 

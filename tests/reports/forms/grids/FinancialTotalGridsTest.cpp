@@ -251,5 +251,24 @@ TEST_F(FinancialTotalGrids, SalesPerCustomerAndPerJobWithTheirDetails)
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
 }
 
+// An account list that is no list of IDs never reaches the server: the refresh says why and the
+// rows shown stay as they were.
+TEST_F(FinancialTotalGrids, ADamagedAccountListIsRefused)
+{
+    auto form = open<TQorTotalObjectsReportForm>(174, 3);
+    const int shown = form->grd->DataRowCount();
+    ASSERT_EQ(shown, 2);
+    TQorCardDetails accounts = form->ebtAccount->CardDetails();
+    accounts.CardType = ctAccount;
+    accounts.ID = 3;
+    accounts.ListIDs = QStringLiteral("1,2;DROP TABLE tblcustomer");
+    form->ebtAccount->SetCardDetails(accounts);
+    sink.clear();
+    form->TransCard->DoRefresh();
+    EXPECT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(form->grd->DataRowCount(), shown);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcustomer WHERE ID = 9701")).toInt(), 1);
+}
+
 } // namespace totalgrids
 } // namespace qortest
