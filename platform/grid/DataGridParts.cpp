@@ -56,6 +56,13 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         return col == m_grid->SpinEditColumn() ? m_grid->CellValue(col, row) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->Alignment(col, row) | Qt::AlignVCenter);
+    case Qt::FontRole: {
+        if (!m_grid->OnGetCellBold || !m_grid->OnGetCellBold(row, col))
+            return QVariant();
+        QFont bold = m_grid->View()->font();
+        bold.setBold(true);
+        return bold;
+    }
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
         if (!m_grid->OnGetCellColor)

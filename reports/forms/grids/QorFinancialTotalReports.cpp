@@ -182,6 +182,11 @@ bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
     ebtObject->SetLabelCaption(QStringLiteral("Kho/CH:"));
     lblObjects->setText(QStringLiteral("(Tên kho, cửa hàng)"));
     SetCols(CurrCols, {6, 7, 8, 9});
+    // The closing balance stands out; employees' advances show more columns so.
+    const bool employees = cd.CardType == ctEmployee;
+    grd->OnGetCellBold = [this, employees](int ARow, int ACol) {
+        return grd->IsDataRow(ARow) && (employees ? (ACol == 6 || ACol == 7 || ACol == 11 || ACol == 16) : ACol == 9);
+    };
     FTotalCaptionCol = 4;
     grd->SetFloatingFooterVisible(true);
     ShowBalanceEdits(false);
@@ -312,6 +317,7 @@ bool TQorProfitAndLostReportForm::DoSetConnectionToCtrls()
     ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
     lblObjects->setText(QStringLiteral("(Tên vụ việc, công trình)"));
     SetCols(CurrCols, {4, 5});
+    grd->OnGetCellBold = [this](int ARow, int) { return IsGroupRow(ARow); };
     FAmountColumns = {4};
     ShowBalanceEdits(false);
     grd->SetFloatingFooterVisible(true);
@@ -420,6 +426,7 @@ TQorSalesTotalGroupByObjectsReportForm::TQorSalesTotalGroupByObjectsReportForm(Q
 void TQorSalesTotalGroupByObjectsReportForm::SetupSalesTotals()
 {
     SetCols(CurrCols, {6, 7, 8});
+    grd->OnGetCellBold = [this](int ARow, int ACol) { return ACol == 8 && grd->IsDataRow(ARow); };
     FTotalCaptionCol = 4;
     grd->SetFloatingFooterVisible(true);
     SetupLookup(ebtAccount, ctStock, true, false, true);

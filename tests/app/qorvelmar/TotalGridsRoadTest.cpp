@@ -208,6 +208,7 @@ TEST_F(TotalGridsRoadTest, GroupedSalesDetailsNeedTheirOwnViewRight)
     ASSERT_NE(sales, nullptr) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     ASSERT_TRUE(sales->FindRecord(kRoadC1));
     EXPECT_EQ(money(*sales, 6, sales->grd->Row()), QStringLiteral("50"));
+    picture(QStringLiteral("sales-per-customer.png"));
 
     sink.clear();
     openRowDetails(*sales, kRoadC1);
@@ -241,6 +242,7 @@ TEST_F(TotalGridsRoadTest, GroupedSalesDetailsNeedTheirOwnViewRight)
     EXPECT_EQ(list->ebtObject->SQLLookup()->ID(), kRoadC1);
     ASSERT_EQ(list->grd->DataRowCount(), 1);
     EXPECT_EQ(list->grd->Cells(4, list->grd->FixedRows()), QStringLiteral("BH97612"));
+    picture(QStringLiteral("sales-details-from-totals.png"));
     // The details keep the clerk's own rights: he views, he does not edit vouchers from here.
     EXPECT_TRUE(list->CardDetails().RightDetails.VIEW);
     EXPECT_FALSE(list->CardDetails().RightDetails.EDIT);

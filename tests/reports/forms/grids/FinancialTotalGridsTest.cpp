@@ -18,6 +18,10 @@
 #include "reports/forms/grids/QorFinancialTotalReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
 
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QTableView>
+
 namespace qortest {
 namespace totalgrids {
 
@@ -200,7 +204,11 @@ TEST_F(FinancialTotalGrids, ProfitIsRevenueLessCostsLessExpenses)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("BÁO CÁO LÃI LỖ"));
         QStringList groups;
         int accounts = 0;
+        QAbstractItemModel *cells = form->grd->View()->model();
         for (int r = form->grd->FixedRows(); r < form->grd->FixedRows() + form->grd->DataRowCount(); ++r) {
+            // The headings are bold, the accounts are not.
+            const QVariant font = cells->data(cells->index(r - form->grd->FixedRows(), 2), Qt::FontRole);
+            EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), form->IsGroupRow(r));
             if (form->IsGroupRow(r))
                 groups << form->grd->CellValue(2, r).toString() + u' '
                         + TQorDecimal::FromVariant(form->grd->CellValue(4, r)).ToString();
