@@ -312,4 +312,59 @@ TEST_F(TotalGridsRoadTest, TheAccountListShowsEachAccountsBalanceOnItsSide)
     }
 }
 
+// Every totals grid opens the details of its row in a tab: balances the liabilities details of
+// the row's customer, supplier or employee, sales per customer or per job their grouped sales
+// details, and the statement the ledger of the row's account.
+TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
+{
+    signInToCompany();
+    seedCustomer();
+    const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(6);
+    Exec(QStringLiteral("INSERT IGNORE INTO tblsupplier (ID, CODE, NAME) VALUES (97621, 'NCC-HP', 'Công ty Hòa Phát');"
+                        "INSERT IGNORE INTO tblemployee (ID, CODE, NAME, LASTNAME) VALUES (97631, 'NV-L', 'Lan', 'Nguyễn');"
+                        "INSERT IGNORE INTO tbljob (ID, CODE, NAME) VALUES (97641, 'CT-LL', 'Nhà phố Lê Lợi');"
+                        "INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                        "SCREENTYPE_ID, CODE, NAME) VALUES (97651, 1, %1, '%2', '%2', 3, 3, 'TH97651', 'Mua, tạm ứng, bán')")
+             .arg(CurrentPeriodID)
+             .arg(day.toString(Qt::ISODate)));
+    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID = 97651")).toInt() == 0)
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
+                            "OBJECT_ID, OBJECTTYPE_ID, EMPLOYEE_ID, JOB_ID) VALUES (97651, 6, 4, 300, 97621, 2, NULL, NULL), "
+                            "(97651, 12, 1, 700, NULL, NULL, 97631, NULL), (97651, 1, 9, 900, NULL, NULL, NULL, 97641)"));
+    // The revenue accounts make the statement's first group while this test runs.
+    Exec(QStringLiteral("INSERT IGNORE INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (4, 'Doanh thu', 0);"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 4 WHERE ID = 4"));
+    const struct
+    {
+        int command, row, details;
+        const char *tab;
+        bool byAccount;
+    } cases[] = {
+        {174, kRoadC1, 183, "C.NỢ PHẢI THU", false},
+        {175, 97621, 184, "C.NỢ PHẢI TRẢ/ĐẠI LÝ", false},
+        {176, 97631, 185, "C.NỢ TẠM ỨNG", false},
+        {250, kRoadC1, 254, "CHI TIẾT DOANH THU KHÁCH HÀNG", false},
+        {253, 97641, 257, "CHI TIẾT DOANH THU VỤ VIỆC/CÔNG TRÌNH", false},
+        {89, 9, 81, "SỔ CÁI", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto *report = openReport<TfrmQorReportDetailsCustomForm>(c.command);
+        ASSERT_NE(report, nullptr) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+        sink.clear();
+        openRowDetails(*report, c.row);
+        EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+        const int tab = main->FindTabIndex(c.details);
+        ASSERT_GE(tab, 0);
+        EXPECT_EQ(main->TabSet()->tabText(tab), QString::fromUtf8(c.tab));
+        auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(main->GetTab(tab));
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ((c.byAccount ? details->ebtAccount : details->ebtObject)->SQLLookup()->ID(), c.row);
+        EXPECT_GT(details->grd->DataRowCount(), 0);
+        main->CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 1 WHERE ID = 4"));
+}
+
 } // namespace
