@@ -351,6 +351,7 @@ TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
         SCOPED_TRACE(c.command);
         auto *report = openReport<TfrmQorReportDetailsCustomForm>(c.command);
         ASSERT_NE(report, nullptr) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+        picture(QStringLiteral("totals-%1.png").arg(c.command));
         sink.clear();
         openRowDetails(*report, c.row);
         EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
@@ -361,6 +362,7 @@ TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
         ASSERT_NE(details, nullptr);
         EXPECT_EQ((c.byAccount ? details->ebtAccount : details->ebtObject)->SQLLookup()->ID(), c.row);
         EXPECT_GT(details->grd->DataRowCount(), 0);
+        picture(QStringLiteral("details-%1.png").arg(c.details));
         main->CloseChildForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
