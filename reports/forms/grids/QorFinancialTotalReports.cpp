@@ -166,24 +166,17 @@ bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    if (const TObjectTotalsKind *k = ObjectTotalsKindOf(cd.CommandInfo.COMMAND_ID)) {
-        cd.CardType = k->type;
-        cd.CardListCaption = QString::fromUtf16(k->caption);
-        setWindowTitle(cd.CardListCaption);
-    }
-    cd.TABLENAME = CardTableNames[cd.CardType].toString();
-    SetCardDetails(cd);
-    if (cd.CardType == ctCustomer || cd.CardType == ctSupplier)
-        FVarReport.Objects.CardType = cd.CardType;
+    const TObjectTotalsKind *k = ObjectTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
+    SetReportCardKind(k ? k->type : CardDetails().CardType, k ? QString::fromUtf16(k->caption) : windowTitle());
+    const TQorCardType type = CardDetails().CardType;
+    if (type == ctCustomer || type == ctSupplier)
+        FVarReport.Objects.CardType = type;
     SetupLookup(ebtAccount, ctAccount, true, false, true);
     ebtAccount->SetLabelCaption(QStringLiteral("Tài khoản:"));
-    SetupLookup(ebtObject, ctStock, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Kho/CH:"));
-    lblObjects->setText(QStringLiteral("(Tên kho, cửa hàng)"));
+    SetupObjectLookup(ctStock, QStringLiteral("Kho/CH:"), QStringLiteral("(Tên kho, cửa hàng)"));
     SetCols(CurrCols, {6, 7, 8, 9});
     // The closing balance stands out; employees' advances show more columns so.
-    const bool employees = cd.CardType == ctEmployee;
+    const bool employees = type == ctEmployee;
     grd->OnGetCellBold = [this, employees](int ARow, int ACol) {
         return grd->IsDataRow(ARow) && (employees ? (ACol == 6 || ACol == 7 || ACol == 11 || ACol == 16) : ACol == 9);
     };
@@ -313,9 +306,7 @@ bool TQorProfitAndLostReportForm::DoSetConnectionToCtrls()
     ebtAccount->SetLabelCaption(QStringLiteral("Kho/CH:"));
     ebtAccount->setToolTip(QStringLiteral("Chọn kho hoặc cửa hàng"));
     lblAccounts->setText(QStringLiteral("(Chọn kho, cửa hàng)"));
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Tên vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Tên vụ việc, công trình)"));
     SetCols(CurrCols, {4, 5});
     grd->OnGetCellBold = [this](int ARow, int) { return IsGroupRow(ARow); };
     FAmountColumns = {4};
@@ -446,21 +437,15 @@ bool TQorSalesTotalGroupByObjectsReportForm::DoSetConnectionToCtrls()
     if (HasInitControls())
         return true;
     const TSalesTotalsKind &k = SalesTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
-    TQorCardDetails cd = CardDetails();
     // The report keeps the rights of its own command; it grants none.
-    FCardType = cd.CardType = k.type;
-    cd.TABLENAME = CardTableNames[k.type].toString();
-    cd.CardListCaption = QString::fromUtf16(k.caption);
-    setWindowTitle(cd.CardListCaption);
-    SetCardDetails(cd);
-    FVarReport.CardDetails = cd;
+    FCardType = k.type;
+    SetReportCardKind(k.type, QString::fromUtf16(k.caption));
+    FVarReport.CardDetails = CardDetails();
     TFilterInfo info = FFilterInfo;
     info.rptVar = FVarReport;
     SetFilterInfo(info);
     SetupSalesTotals();
-    SetupLookup(ebtObject, FCardType, true, false, true);
-    ebtObject->SetLabelCaption(QString::fromUtf16(k.label));
-    lblObjects->setText(QString::fromUtf16(k.hint));
+    SetupObjectLookup(FCardType, QString::fromUtf16(k.label), QString::fromUtf16(k.hint));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;
@@ -529,15 +514,10 @@ bool TQorSalesTotalGroupByJobsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    FCardType = cd.CardType = ctJob;
-    cd.TABLENAME = CardTableNames[ctJob].toString();
-    cd.CardListCaption = windowTitle();
-    SetCardDetails(cd);
+    FCardType = ctJob;
+    SetReportCardKind(ctJob, windowTitle());
     SetupSalesTotals();
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;

@@ -430,6 +430,24 @@ void TfrmQorReportDetailsCustomForm::PaintBands(int ARow, int ACol, bool ASelect
     }
 }
 
+void TfrmQorReportDetailsCustomForm::SetReportCardKind(TQorCardType AType, const QString &ACaption)
+{
+    TQorCardDetails cd = CardDetails();
+    cd.CardType = AType;
+    cd.TABLENAME = CardTableNames[AType].toString();
+    cd.CardListCaption = ACaption;
+    setWindowTitle(ACaption);
+    SetCardDetails(cd);
+}
+
+void TfrmQorReportDetailsCustomForm::SetupObjectLookup(TQorCardType AType, const QString &ALabel, const QString &AHint)
+{
+    SetupLookup(ebtObject, AType, true, false, true);
+    ebtObject->SetLabelCaption(ALabel);
+    if (!AHint.isEmpty())
+        lblObjects->setText(AHint);
+}
+
 void TfrmQorReportDetailsCustomForm::SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption,
                                                           const QString &ATable)
 {

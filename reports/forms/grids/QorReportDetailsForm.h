@@ -66,6 +66,11 @@ protected:
         char Align;
     };
 
+    // The report's own kind of card: its card type, table and caption (the window's too).
+    void SetReportCardKind(TQorCardType AType, const QString &ACaption);
+    // The object lookup of the strip for a kind of card (several may be chosen), with its label
+    // and the hint beside it.
+    void SetupObjectLookup(TQorCardType AType, const QString &ALabel, const QString &AHint);
     // The card details of a report grid of voucher rows: its caption and table, no catalog kind.
     void SetReportCardDetails(TQorCardDetails &ACardDetails, const QString &ACaption, const QString &ATable);
     // The first row of an opening query; empty when it has none.

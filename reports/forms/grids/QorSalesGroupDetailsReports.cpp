@@ -57,15 +57,9 @@ bool TQorSalesDetailsGroupByObjectsReportForm::DoSetConnectionToCtrls()
     if (HasInitControls())
         return true;
     const TSalesDetailsKind &k = SalesDetailsKindOf(CardDetails().CommandInfo.COMMAND_ID);
-    TQorCardDetails cd = CardDetails();
-    cd.CardType = k.type;
-    cd.TABLENAME = CardTableNames[k.type].toString();
-    cd.CardListCaption = QString::fromUtf16(k.caption);
-    setWindowTitle(cd.CardListCaption);
-    SetCardDetails(cd);
+    SetReportCardKind(k.type, QString::fromUtf16(k.caption));
     SetupSalesDetails();
-    SetupLookup(ebtObject, k.type, true, false, true);
-    ebtObject->SetLabelCaption(QString::fromUtf16(k.label));
+    SetupObjectLookup(k.type, QString::fromUtf16(k.label), QString());
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;
@@ -120,15 +114,9 @@ bool TQorSalesDetailsGroupByJobsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    cd.CardType = ctJob;
-    cd.TABLENAME = CardTableNames[ctJob].toString();
-    cd.CardListCaption = windowTitle();
-    SetCardDetails(cd);
+    SetReportCardKind(ctJob, windowTitle());
     SetupSalesDetails();
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;
