@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -115,9 +116,10 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
     command.ID = command.COMMAND_ID = ACommand;
     command.COMMANDTYPE_ID = ACommandType;
     QPointer<TfrmQorReportDetailsCustomForm> self(&AReport);
-    bool made = false;
-    const TProcBeforeShowForm beforeShow = [self, ASetLookups, &made](QWidget *AForm, bool AIsNew) {
-        made = AIsNew;
+    // The launcher may keep the procedure: what it learns outlives this call.
+    auto made = std::make_shared<bool>(false);
+    const TProcBeforeShowForm beforeShow = [self, ASetLookups, made](QWidget *AForm, bool AIsNew) {
+        *made = AIsNew;
         auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
         if (!details || !self)
             return;
@@ -143,7 +145,7 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
         frmMain->TabSet()->setTabText(tab, ATabCaption);
     // A report made a moment ago read its rows before its filters were set, and before it had
     // the size of its tab to fit its columns to.
-    if (made)
+    if (*made)
         details->TransCard->DoRefresh();
 }
 
