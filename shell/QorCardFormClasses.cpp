@@ -190,6 +190,12 @@ QString contractListSQL(int AContractType)
              QStringLiteral("tblcontractsupplier"));
 }
 
+TAccountBalanceListSql &accountBalanceListSql()
+{
+    static TAccountBalanceListSql sql;
+    return sql;
+}
+
 void setupByCardType(TQorCardDetails &D, bool AForLookup)
 {
     const int year = SessionInfo[lrPeriodYear].toInt();
@@ -208,6 +214,8 @@ void setupByCardType(TQorCardDetails &D, bool AForLookup)
                        {}, QStringLiteral("a.ID"), QStringLiteral("a.CODE"));
         } else {
             D.SQL = GetAccountBalanceSQL(D);
+            if (const TAccountBalanceListSql &balances = accountBalanceListSql())
+                D.SQL = balances();
             D.CardColumns = {};
             D.ListHiddenColIndexes = QStringLiteral("6,7,8");
         }
@@ -372,4 +380,9 @@ bool SetupCardListDetails(TQorConnection *AConnection, TQorCardDetails &ACardDet
     if (setupByCommand(D))
         result = true;
     return result;
+}
+
+void SetAccountBalanceListSql(TAccountBalanceListSql ASql)
+{
+    accountBalanceListSql() = std::move(ASql);
 }

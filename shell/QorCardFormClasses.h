@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QObject;
 class TQorConnection;
 
@@ -29,3 +31,9 @@ TQorFormClass GetFormCardClassBySender(QObject *ASender);
 // window opens, true for those other forms open. Answers whether a set-up of the command itself
 // applied (it then names its own table and SQL).
 bool SetupCardListDetails(TQorConnection *AConnection, TQorCardDetails &ACardDetails, bool AForLookup);
+
+// The balances of the account list the main window opens: every account of the working company
+// and period with its balance on its natural side. The program's report engine gives them; until
+// it is set, the catalog's own query stands in (the shell is built before the report engine).
+using TAccountBalanceListSql = std::function<QString()>;
+void SetAccountBalanceListSql(TAccountBalanceListSql ASql);

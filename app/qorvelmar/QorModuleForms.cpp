@@ -5,6 +5,7 @@
 #include "catalogs/contract-module/QorContractModuleCards.h"
 #include "catalogs/contract-module/QorListKovap.h"
 #include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/engine/sales/QorProfitAndLoss.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorConvertXlRpt.h"
@@ -41,6 +42,7 @@ void RegisterModuleForms()
     RegisterSalesGroupDetailsReportForms();
     RegisterSalesJobReportForms();
     RegisterFinanceReportRunners();
+    InstallAccountBalanceList();
     RegisterPrintInvoiceOptions();
     RegisterSalesLists();
     RegisterStockOrderForms();

@@ -970,7 +970,10 @@ void DataGrid::FitToWidth()
             last = c;
         }
     }
-    const int room = m_view->viewport()->width();
+    // Room for a vertical scroll bar that is not there yet: rows read later would bring it and
+    // push the stretched column out of sight.
+    QScrollBar *vertical = m_view->verticalScrollBar();
+    const int room = m_view->viewport()->width() - (vertical->isVisible() ? 0 : vertical->sizeHint().width());
     if (last > 0 && total > 0 && total < room)
         m_view->setColumnWidth(last, m_view->columnWidth(last) + room - total);
     m_header->PlaceEdits();

@@ -265,6 +265,8 @@ public:
     std::function<void(int col, int row, bool &isFloat, QString &floatFormat)> OnGetFloatFormat;
     std::function<void(int row, int col, Qt::Alignment &hAlign)> OnGetAlignment;
     std::function<void(int row, int col, bool selected, QColor &brush, QColor &font)> OnGetCellColor;
+    // Whether a data cell's text is bold (a report's total column, a group's heading row).
+    std::function<bool(int row, int col)> OnGetCellBold;
     std::function<void(int row, int col)> OnClickCell;
     std::function<void(int row, int col)> OnDblClickCell;
     std::function<void(int col, int row)> OnFixedCellClick;

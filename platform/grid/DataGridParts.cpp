@@ -57,11 +57,12 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_grid->Alignment(col, row) | Qt::AlignVCenter);
     case Qt::FontRole: {
-        if (!m_grid->BoldColumns.contains(col))
+        const bool bold = m_grid->BoldColumns.contains(col) || (m_grid->OnGetCellBold && m_grid->OnGetCellBold(row, col));
+        if (!bold)
             return QVariant();
-        QFont bold = m_grid->font();
-        bold.setBold(true);
-        return bold;
+        QFont font = m_grid->font();
+        font.setBold(true);
+        return font;
     }
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {

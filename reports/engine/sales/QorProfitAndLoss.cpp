@@ -4,6 +4,7 @@
 #include "db/QorDBUtils.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "shell/QorCardFormClasses.h"
 
 using rptsql::CrLf;
 
@@ -81,4 +82,9 @@ QString GetProfitAndLostSQL(const TQorReportVars &AVars, const QString &AWhere, 
         + QStringLiteral("\r\nRIGHT JOIN tblaccount a\r\nON d.ID = a.ID\r\nINNER JOIN tblaccountcat ac\r\nON ac.ID = a.ACCOUNTCAT_ID\r\n"
                          "INNER JOIN tblaccountcat_qd acq\r\nON acq.ID = ac.ACCOUNTCAT_QD_ID\r\nWHERE\r\n"
                          "  ac.ACCOUNTCAT_QD_ID IN (4, 5, 6)\r\nORDER BY\r\n  ac.ACCOUNTCAT_QD_ID,a.CODE");
+}
+
+void InstallAccountBalanceList()
+{
+    SetAccountBalanceListSql([] { return GetAccountBalancesSQL(TQorReportVars(), QString(), QString(), true, true); });
 }

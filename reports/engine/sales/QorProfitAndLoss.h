@@ -16,3 +16,6 @@ QString GetAccountBalancesSQL(const TQorReportVars &AVars, const QString &ALines
 // Every account of the three groups, with 0 for those without lines; only lines with both
 // accounts count, of the chosen stocks and jobs. AWhere is the caller's own condition over pd.
 QString GetProfitAndLostSQL(const TQorReportVars &AVars, const QString &AWhere, bool AWithoutFlat);
+
+// Gives the main window's account list these balances: every account, FLAT lines left out.
+void InstallAccountBalanceList();

@@ -242,6 +242,12 @@ QString TQorDetailsLiabilitiesReportForm::GetSQL(PFilterInfo p, bool AReset, boo
     TQorReportVars &vars = ReportVarsOf(p);
     // The object kind decides the accounts even before an object is chosen.
     vars.Objects.CardType = ebtObject->SQLLookup()->CardType();
+    // An employee's liabilities are the lines that name him, as his balance counts them; the
+    // voucher's salesperson may be someone else.
+    if (vars.Objects.CardType == ctEmployee) {
+        vars.EMPLOYEE_ID = ebtObject->CardDetails();
+        vars.S_P_PERSON_ID = TQorCardDetails();
+    }
     const qint64 account = ebtAccount->SQLLookup()->ID();
     const TQorAccountRule chosen = Connection() && account > 0 ? GetAccountRule(*Connection(), int(account)) : acrDebit;
     FAccRull = LiabilitiesRule(vars, chosen);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -115,7 +116,10 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
     command.ID = command.COMMAND_ID = ACommand;
     command.COMMANDTYPE_ID = ACommandType;
     QPointer<TfrmQorReportDetailsCustomForm> self(&AReport);
-    const TProcBeforeShowForm beforeShow = [self, ASetLookups](QWidget *AForm, bool AIsNew) {
+    // The launcher may keep the procedure: what it learns outlives this call.
+    auto made = std::make_shared<bool>(false);
+    const TProcBeforeShowForm beforeShow = [self, ASetLookups, made](QWidget *AForm, bool AIsNew) {
+        *made = AIsNew;
         auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
         if (!details || !self)
             return;
@@ -127,14 +131,22 @@ void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, 
         self->CopyConditionsTo(details);
         ASetLookups(*details);
         details->FAutoChangeCardType = autoChange;
-        // A report made a moment ago has read its rows before its filters were set.
-        details->TransCard->DoRefresh();
+        if (!AIsNew)
+            details->TransCard->DoRefresh();
     };
     QWidget *form = nullptr;
     int tab = -1;
-    if (frmMain->DoCommand(command, &form, beforeShow, &tab) && tab >= 0 && !ATabCaption.isEmpty()
-        && qobject_cast<TfrmQorReportDetailsCustomForm *>(form))
+    if (!frmMain->DoCommand(command, &form, beforeShow, &tab) || tab < 0)
+        return;
+    auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(form);
+    if (!details)
+        return;
+    if (!ATabCaption.isEmpty())
         frmMain->TabSet()->setTabText(tab, ATabCaption);
+    // A report made a moment ago read its rows before its filters were set, and before it had
+    // the size of its tab to fit its columns to.
+    if (*made)
+        details->TransCard->DoRefresh();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -156,22 +168,20 @@ bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    if (const TObjectTotalsKind *k = ObjectTotalsKindOf(cd.CommandInfo.COMMAND_ID)) {
-        cd.CardType = k->type;
-        cd.CardListCaption = QString::fromUtf16(k->caption);
-        setWindowTitle(cd.CardListCaption);
-    }
-    cd.TABLENAME = CardTableNames[cd.CardType].toString();
-    SetCardDetails(cd);
-    if (cd.CardType == ctCustomer || cd.CardType == ctSupplier)
-        FVarReport.Objects.CardType = cd.CardType;
+    const TObjectTotalsKind *k = ObjectTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
+    SetReportCardKind(k ? k->type : CardDetails().CardType, k ? QString::fromUtf16(k->caption) : windowTitle());
+    const TQorCardType type = CardDetails().CardType;
+    if (type == ctCustomer || type == ctSupplier)
+        FVarReport.Objects.CardType = type;
     SetupLookup(ebtAccount, ctAccount, true, false, true);
     ebtAccount->SetLabelCaption(QStringLiteral("Tài khoản:"));
-    SetupLookup(ebtObject, ctStock, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Kho/CH:"));
-    lblObjects->setText(QStringLiteral("(Tên kho, cửa hàng)"));
+    SetupObjectLookup(ctStock, QStringLiteral("Kho/CH:"), QStringLiteral("(Tên kho, cửa hàng)"));
     SetCols(CurrCols, {6, 7, 8, 9});
+    // The closing balance stands out; employees' advances show more columns so.
+    const bool employees = type == ctEmployee;
+    grd->OnGetCellBold = [this, employees](int ARow, int ACol) {
+        return grd->IsDataRow(ARow) && (employees ? (ACol == 6 || ACol == 7 || ACol == 11 || ACol == 16) : ACol == 9);
+    };
     FTotalCaptionCol = 4;
     grd->SetFloatingFooterVisible(true);
     ShowBalanceEdits(false);
@@ -298,10 +308,9 @@ bool TQorProfitAndLostReportForm::DoSetConnectionToCtrls()
     ebtAccount->SetLabelCaption(QStringLiteral("Kho/CH:"));
     ebtAccount->setToolTip(QStringLiteral("Chọn kho hoặc cửa hàng"));
     lblAccounts->setText(QStringLiteral("(Chọn kho, cửa hàng)"));
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Tên vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Tên vụ việc, công trình)"));
     SetCols(CurrCols, {4, 5});
+    grd->OnGetCellBold = [this](int ARow, int) { return IsGroupRow(ARow); };
     FAmountColumns = {4};
     ShowBalanceEdits(false);
     grd->SetFloatingFooterVisible(true);
@@ -410,6 +419,7 @@ TQorSalesTotalGroupByObjectsReportForm::TQorSalesTotalGroupByObjectsReportForm(Q
 void TQorSalesTotalGroupByObjectsReportForm::SetupSalesTotals()
 {
     SetCols(CurrCols, {6, 7, 8});
+    grd->OnGetCellBold = [this](int ARow, int ACol) { return ACol == 8 && grd->IsDataRow(ARow); };
     FTotalCaptionCol = 4;
     grd->SetFloatingFooterVisible(true);
     SetupLookup(ebtAccount, ctStock, true, false, true);
@@ -429,21 +439,15 @@ bool TQorSalesTotalGroupByObjectsReportForm::DoSetConnectionToCtrls()
     if (HasInitControls())
         return true;
     const TSalesTotalsKind &k = SalesTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
-    TQorCardDetails cd = CardDetails();
     // The report keeps the rights of its own command; it grants none.
-    FCardType = cd.CardType = k.type;
-    cd.TABLENAME = CardTableNames[k.type].toString();
-    cd.CardListCaption = QString::fromUtf16(k.caption);
-    setWindowTitle(cd.CardListCaption);
-    SetCardDetails(cd);
-    FVarReport.CardDetails = cd;
+    FCardType = k.type;
+    SetReportCardKind(k.type, QString::fromUtf16(k.caption));
+    FVarReport.CardDetails = CardDetails();
     TFilterInfo info = FFilterInfo;
     info.rptVar = FVarReport;
     SetFilterInfo(info);
     SetupSalesTotals();
-    SetupLookup(ebtObject, FCardType, true, false, true);
-    ebtObject->SetLabelCaption(QString::fromUtf16(k.label));
-    lblObjects->setText(QString::fromUtf16(k.hint));
+    SetupObjectLookup(FCardType, QString::fromUtf16(k.label), QString::fromUtf16(k.hint));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;
@@ -512,15 +516,10 @@ bool TQorSalesTotalGroupByJobsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    FCardType = cd.CardType = ctJob;
-    cd.TABLENAME = CardTableNames[ctJob].toString();
-    cd.CardListCaption = windowTitle();
-    SetCardDetails(cd);
+    FCardType = ctJob;
+    SetReportCardKind(ctJob, windowTitle());
     SetupSalesTotals();
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;

@@ -290,7 +290,16 @@ bool TfrmQorReportCustomForm::DoRecreateGrid()
 
 void TfrmQorReportCustomForm::TransCardReportRefresh(QObject *, bool &ADefault)
 {
-    const QString sql = GetSQL(&FFilterInfo, true, true);
+    // A filter the report cannot put into SQL (a damaged ID list) stops the refresh with the
+    // reason; the rows shown stay.
+    QString sql;
+    try {
+        sql = GetSQL(&FFilterInfo, true, true);
+    } catch (const std::exception &e) {
+        ADefault = false;
+        MsgBox(QString::fromUtf8(e.what()), win::MB_ICONERROR);
+        return;
+    }
     if (sql != CardDetails().SQL || grd->GroupColumn() != -1) {
         ADefault = false;
         TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();

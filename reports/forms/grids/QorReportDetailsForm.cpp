@@ -109,7 +109,11 @@ TfrmQorReportDetailsCustomForm::TfrmQorReportDetailsCustomForm(QWidget *AParent)
 
 void TfrmQorReportDetailsCustomForm::LayoutFilterStrip()
 {
-    const int labelWidth = 70;
+    // The lookups stand right of their labels, whatever the command named them
+    // ("Người bán/Đại lý:" is wider than "Tài khoản:").
+    int labelWidth = 70;
+    for (TQorEditBtn *edit : {ebtAccount, ebtObject})
+        labelWidth = qMax(labelWidth, edit->fontMetrics().horizontalAdvance(edit->LabelCaption()) + 10);
     int y = 3;
     for (auto [edit, label] : {std::pair{ebtAccount, lblAccounts}, std::pair{ebtObject, lblObjects}}) {
         edit->setGeometry(labelWidth + 4, y, 160, kEditHeight);
@@ -147,6 +151,7 @@ void TfrmQorReportDetailsCustomForm::DoCreate(QObject *AOwner, const TQorCardDet
 void TfrmQorReportDetailsCustomForm::showEvent(QShowEvent *AEvent)
 {
     TfrmQorReportCustomForm::showEvent(AEvent);
+    LayoutFilterStrip();
     DoAlignAmountEdits(0);
 }
 
@@ -386,6 +391,24 @@ TQorDecimal TfrmQorReportDetailsCustomForm::ColumnSum(int ACol) const
     for (int row = grd->FixedRows(); row < grd->FixedRows() + grd->DataRowCount(); ++row)
         sum += TQorDecimal::FromVariant(grd->CellValue(ACol, row));
     return sum;
+}
+
+void TfrmQorReportDetailsCustomForm::SetReportCardKind(TQorCardType AType, const QString &ACaption)
+{
+    TQorCardDetails cd = CardDetails();
+    cd.CardType = AType;
+    cd.TABLENAME = CardTableNames[AType].toString();
+    cd.CardListCaption = ACaption;
+    setWindowTitle(ACaption);
+    SetCardDetails(cd);
+}
+
+void TfrmQorReportDetailsCustomForm::SetupObjectLookup(TQorCardType AType, const QString &ALabel, const QString &AHint)
+{
+    SetupLookup(ebtObject, AType, true, false, true);
+    ebtObject->SetLabelCaption(ALabel);
+    if (!AHint.isEmpty())
+        lblObjects->setText(AHint);
 }
 
 QVariantList TfrmQorReportDetailsCustomForm::OpeningRow(const QString &ASQL)

@@ -57,6 +57,11 @@ public:
     void SetBalanceEdit(TQorEdit *AEdit, TQorDecimal AValue, int APrecision);
 
 protected:
+    // The report's own kind of card: its card type, table and caption (the window's too).
+    void SetReportCardKind(TQorCardType AType, const QString &ACaption);
+    // The object lookup of the strip for a kind of card (several may be chosen), with its label
+    // and the hint beside it.
+    void SetupObjectLookup(TQorCardType AType, const QString &ALabel, const QString &AHint);
     // The first row of an opening query; empty when it has none.
     QVariantList OpeningRow(const QString &ASQL);
     // Sets up a lookup of the filter strip for a card kind.

@@ -45,6 +45,7 @@ void TQorSalesDetailsGroupByObjectsReportForm::SetupSalesDetails()
     ebtAccount->SetLabelCaption(QStringLiteral("Kho/CH:"));
     lblAccounts->setText(QStringLiteral("(Kho, cửa hàng)"));
     SetCols(CurrCols, {9, 10, 11});
+    grd->OnGetCellBold = [this](int ARow, int ACol) { return ACol == 11 && grd->IsDataRow(ARow); };
     FAmountColumns = {9, 10, 11};
     FTotalCaptionCol = 6;
     grd->SetFloatingFooterVisible(true);
@@ -56,15 +57,9 @@ bool TQorSalesDetailsGroupByObjectsReportForm::DoSetConnectionToCtrls()
     if (HasInitControls())
         return true;
     const TSalesDetailsKind &k = SalesDetailsKindOf(CardDetails().CommandInfo.COMMAND_ID);
-    TQorCardDetails cd = CardDetails();
-    cd.CardType = k.type;
-    cd.TABLENAME = CardTableNames[k.type].toString();
-    cd.CardListCaption = QString::fromUtf16(k.caption);
-    setWindowTitle(cd.CardListCaption);
-    SetCardDetails(cd);
+    SetReportCardKind(k.type, QString::fromUtf16(k.caption));
     SetupSalesDetails();
-    SetupLookup(ebtObject, k.type, true, false, true);
-    ebtObject->SetLabelCaption(QString::fromUtf16(k.label));
+    SetupObjectLookup(k.type, QString::fromUtf16(k.label), QString());
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;
@@ -85,14 +80,14 @@ int TQorSalesDetailsGroupByObjectsReportForm::DoSetupGrid()
     ApplyColumns({{1, u"ID", 0, 0},
                   {2, u"STT", 40, 'c'},
                   {3, u"NGÀY", 80, 'c'},
-                  {4, u"SỐ CT", 60, 'c'},
+                  {4, u"SỐ CT", 80, 'c'},
                   {5, u"NGÀY HD", 80, 'c'},
                   {6, u"NỘI DUNG", 140, 'l'},
-                  {7, u"NHÓM ĐỐI TƯỢNG", 100, 'l'},
+                  {7, u"NHÓM ĐỐI TƯỢNG", 130, 'l'},
                   {8, u"ĐỐI TƯỢNG", 140, 'l'},
                   {9, u"DOANH THU", 120, 'r'},
                   {10, u"TRẢ LẠI", 120, 'r'},
-                  {11, u"DOANH THU THUẦN", 120, 'r'},
+                  {11, u"DOANH THU THUẦN", 130, 'r'},
                   {12, u"NHÂN VIÊN", 100, 'c'},
                   {13, u"VỤ VIỆC", 100, 'c'},
                   {14, u"TRANSTYPE_ID", 0, 0}});
@@ -119,15 +114,9 @@ bool TQorSalesDetailsGroupByJobsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    TQorCardDetails cd = CardDetails();
-    cd.CardType = ctJob;
-    cd.TABLENAME = CardTableNames[ctJob].toString();
-    cd.CardListCaption = windowTitle();
-    SetCardDetails(cd);
+    SetReportCardKind(ctJob, windowTitle());
     SetupSalesDetails();
-    SetupLookup(ebtObject, ctJob, true, false, true);
-    ebtObject->SetLabelCaption(QStringLiteral("Vụ việc/CT:"));
-    lblObjects->setText(QStringLiteral("(Vụ việc, công trình)"));
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
     const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
     FAutoChangeCardType = false;
     return result;

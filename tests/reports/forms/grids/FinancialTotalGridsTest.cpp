@@ -2,8 +2,9 @@
 // balances, the profit and loss statement by statement group, and sales per customer and per
 // job, with the totals a person works out from the vouchers.
 //
-// February: C1 buys 100 on credit; S1 sells us 300 of goods. March: C1 buys 50 and pays 200; C2
-// buys 1,000,000 and returns 500,000; we pay S1 100. April, job J1 on cash: revenue 5,000,000
+// February: C1 buys 100 on credit; S1 sells us 300 of goods; employee E1 takes an advance of
+// 1,000,000. March: C1 buys 50 and pays 200; C2 buys 1,000,000 and returns 500,000; we pay S1
+// 100; E1 gives 400,000 of the advance back. April, job J1 on cash: revenue 5,000,000
 // with 200,000 given back, goods issued at cost 1,500,000, an expense of 700,000 of which
 // 100,000 came back, and 999 of other costs (a group the statement leaves out).
 #include "reports/engine/ReportDatabase.h"
@@ -18,6 +19,10 @@
 #include "reports/forms/grids/QorFinancialTotalReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
 
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QTableView>
+
 namespace qortest {
 namespace totalgrids {
 
@@ -25,8 +30,8 @@ namespace totalgrids {
 // 8 expense (642, category 6), 9 revenue (5111, category 4), 10 cost of sales (632, category
 // 17), 11 sales returns (531, category 4), 28 other costs (811, category 19).
 constexpr int kCash = 1, kReceivable = 3, kPayable = 4, kGoods = 6, kExpense = 8, kRevenue = 9, kCostOfSales = 10,
-              kReturns = 11, kOtherCosts = 28;
-constexpr int C1 = 9701, C2 = 9702, S1 = 9711, J1 = 9721, J2 = 9722;
+              kReturns = 11, kAdvances = 12, kOtherCosts = 28;
+constexpr int C1 = 9701, C2 = 9702, S1 = 9711, J1 = 9721, J2 = 9722, E1 = 9751;
 
 class FinancialTotalGrids : public ReportDatabase
 {
@@ -42,6 +47,7 @@ public:
                             "INSERT INTO tblcustomer (ID, CODE, NAME, CUSTOMERCAT_ID) VALUES "
                             "(9701, 'C1', 'Công ty An Phát', 9731), (9702, 'C2', 'Cửa hàng Bình Minh', 9731);"
                             "INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9711, 'S1', 'Công ty Hòa Phát');"
+                            "INSERT INTO tblemployee (ID, CODE, NAME, LASTNAME) VALUES (9751, 'E1', 'Lan', 'Nguyễn');"
                             "INSERT INTO tbljobcat (ID, NAME) VALUES (9741, 'Công trình dân dụng');"
                             "INSERT INTO tbljob (ID, CODE, NAME, JOBCAT_ID) VALUES (9721, 'J1', 'Nhà phố Lê Lợi', 9741), "
                             "(9722, 'J2', 'Nhà phố Lê Lợi', 9741);"
@@ -58,7 +64,7 @@ public:
             const char *day;
             int debit, credit;
             const char *amount;
-            int object, objectType, job;
+            int object, objectType, job, employee = 0;
         } lines[] = {
             {9801, "2025-02-10", kReceivable, kRevenue, "100", C1, 1, 0},
             {9802, "2025-02-12", kGoods, kPayable, "300", S1, 2, 0},
@@ -74,6 +80,8 @@ public:
             {9812, "2025-04-06", kCash, kExpense, "100000", 0, 0, J1},
             {9813, "2025-04-07", kOtherCosts, kCash, "999", 0, 0, J1},
             {9814, "2025-04-08", kCash, kRevenue, "70000", 0, 0, J2},
+            {9815, "2025-02-14", kAdvances, kCash, "1000000", 0, 0, 0, E1},
+            {9816, "2025-03-16", kCash, kAdvances, "400000", 0, 0, 0, E1},
         };
         auto id = [](int v) { return v ? QString::number(v) : QStringLiteral("NULL"); };
         for (const auto &l : lines) {
@@ -82,12 +90,12 @@ public:
                      .arg(l.voucher)
                      .arg(QString::fromLatin1(l.day)));
             Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
-                                "OBJECT_ID, OBJECTTYPE_ID, JOB_ID) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                                "OBJECT_ID, OBJECTTYPE_ID, JOB_ID, EMPLOYEE_ID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
                      .arg(l.voucher)
                      .arg(l.debit)
                      .arg(l.credit)
                      .arg(QString::fromLatin1(l.amount))
-                     .arg(id(l.object), id(l.objectType), id(l.job)));
+                     .arg(id(l.object), id(l.objectType), id(l.job), id(l.employee)));
         }
     }
 
@@ -147,9 +155,10 @@ protected:
     std::unique_ptr<ui::ScopedMessageSink> sinkInUse;
 };
 
-// Customers and suppliers over March: the balance brought forward, what raised and lowered it,
-// and what is carried out, on the side each kind keeps it (a supplier's debt is positive).
-TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerAndSupplier)
+// Customers, suppliers and employees over March: the balance brought forward, what raised and
+// lowered it, and what is carried out, on the side each kind keeps it (a supplier's debt is
+// positive).
+TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerSupplierAndEmployee)
 {
     const struct
     {
@@ -163,6 +172,7 @@ TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerAndSupplier)
          {"C1 Công ty An Phát Khách sỉ 100 50 200 -50", "C2 Cửa hàng Bình Minh Khách sỉ 0 1000000 500000 500000"},
          "499950"},
         {175, "TỔNG HỢP C. NỢ PHẢI TRẢ", {"S1 Công ty Hòa Phát  300 0 100 200"}, "200"},
+        {176, "TỔNG HỢP C.NỢ NHÂN VIÊN", {"E1 Nguyễn Lan  1000000 0 400000 600000"}, "600000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -173,6 +183,14 @@ TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerAndSupplier)
         EXPECT_EQ(form->grd->FooterText(4), QStringLiteral("CỘNG:"));
         EXPECT_EQ(TQorDecimal::FromVariant(form->grd->FooterText(9).remove(u'.').replace(u',', u'.')).ToString(),
                   QString::fromLatin1(c.footer));
+        // The closing balance in bold; for employees the opening and the increase instead.
+        QAbstractItemModel *cells = form->grd->View()->model();
+        auto bold = [&](int col) {
+            const QVariant font = cells->data(cells->index(0, col), Qt::FontRole);
+            return font.isValid() && font.value<QFont>().bold();
+        };
+        EXPECT_EQ((std::vector<bool>{bold(6), bold(7), bold(9)}),
+                  (c.command == 176 ? std::vector<bool>{true, true, false} : std::vector<bool>{false, false, true}));
     }
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
 }
@@ -200,7 +218,11 @@ TEST_F(FinancialTotalGrids, ProfitIsRevenueLessCostsLessExpenses)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("BÁO CÁO LÃI LỖ"));
         QStringList groups;
         int accounts = 0;
+        QAbstractItemModel *cells = form->grd->View()->model();
         for (int r = form->grd->FixedRows(); r < form->grd->FixedRows() + form->grd->DataRowCount(); ++r) {
+            // The headings are bold, the accounts are not.
+            const QVariant font = cells->data(cells->index(r - form->grd->FixedRows(), 2), Qt::FontRole);
+            EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), form->IsGroupRow(r));
             if (form->IsGroupRow(r))
                 groups << form->grd->CellValue(2, r).toString() + u' '
                         + TQorDecimal::FromVariant(form->grd->CellValue(4, r)).ToString();
@@ -249,6 +271,25 @@ TEST_F(FinancialTotalGrids, SalesPerCustomerAndPerJobWithTheirDetails)
     EXPECT_EQ(s1->ebtObject->LabelCaption(), QStringLiteral("Người bán/Đại lý:"));
     EXPECT_EQ(s1->grd->DataRowCount(), 0);
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+}
+
+// An account list that is no list of IDs never reaches the server: the refresh says why and the
+// rows shown stay as they were.
+TEST_F(FinancialTotalGrids, ADamagedAccountListIsRefused)
+{
+    auto form = open<TQorTotalObjectsReportForm>(174, 3);
+    const int shown = form->grd->DataRowCount();
+    ASSERT_EQ(shown, 2);
+    TQorCardDetails accounts = form->ebtAccount->CardDetails();
+    accounts.CardType = ctAccount;
+    accounts.ID = 3;
+    accounts.ListIDs = QStringLiteral("1,2;DROP TABLE tblcustomer");
+    form->ebtAccount->SetCardDetails(accounts);
+    sink.clear();
+    form->TransCard->DoRefresh();
+    EXPECT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(form->grd->DataRowCount(), shown);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblcustomer WHERE ID = 9701")).toInt(), 1);
 }
 
 } // namespace totalgrids
