@@ -161,54 +161,29 @@ void TfrmReceiveDetails::BuildHeader()
     chbISINCLUDETAX->setLayoutDirection(Qt::RightToLeft);
     chbISINCLUDETAX->setGeometry(850, 154, 140, 24);
 
-    const auto total = [area](TQorEdit *&AEdit, const QString &AName, const QString &ACaption) {
-        AEdit = new TQorEdit(area);
-        AEdit->setObjectName(AName);
-        AEdit->setReadOnly(true);
-        AEdit->setAlignment(Qt::AlignRight);
-        AEdit->SetEditType(etMoney);
-        AEdit->SetPrecision(2);
-        AEdit->setToolTip(ACaption);
-        AEdit->SetLabelCaption(ACaption);
+    const auto total = [area](const char *AName, const QString &ACaption) {
+        TQorEdit *edit = CreateMoneyVoucherTotal(area, QString::fromLatin1(AName), ACaption);
+        edit->setToolTip(ACaption);
+        return edit;
     };
-    total(edtItemsAmount, QStringLiteral("edtItemsAmount"), QStringLiteral("Cộng tiền (chưa thuế):"));
-    total(edtTaxAmount, QStringLiteral("edtTaxAmount"), QStringLiteral("Tiền thuế:"));
-    total(edtTotal, QStringLiteral("edtTotal"), QStringLiteral("Tổng tiền:"));
-    lblCurrency = new QLabel(QStringLiteral("Số tiền bằng chữ:"), area);
-    lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
-    lblCurrency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont italic = lblCurrency->font();
-    italic.setItalic(true);
-    lblCurrency->setFont(italic);
+    edtItemsAmount = total("edtItemsAmount", QStringLiteral("Cộng tiền (chưa thuế):"));
+    edtTaxAmount = total("edtTaxAmount", QStringLiteral("Tiền thuế:"));
+    edtTotal = total("edtTotal", QStringLiteral("Tổng tiền:"));
+    lblCurrency = CreateAmountInWordsLabel(area);
 }
 
 void TfrmReceiveDetails::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, cvColumnCount, cvInvoiceCode, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { DoUpdateTotal(); }, [this] { DoUpdateTotal(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == cvAmount || ACol == cvTaxAmount)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol == cvAccount || ACol == cvTax || ACol == cvObject || ACol == cvJob || ACol == cvExpenseObject ||
-                 ACol > cvGoods)
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
-    grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == cvAmount || ACol == cvTaxAmount)
-            ABackground = QColor(0xFF, 0xFF, 0xE1);
-        else if (grdTK->FDisableCols.test(std::size_t(ACol)))
-            ABackground = QColor(0xFB, 0xFB, 0xFB);
-    };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, cvColumnCount, cvInvoiceCode, FEnableEvent, [this] { DoUpdateTotal(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol == cvAmount || ACol == cvTaxAmount; },
+        [](int ACol) {
+            return ACol == cvAccount || ACol == cvTax || ACol == cvObject || ACol == cvJob || ACol == cvExpenseObject ||
+                ACol > cvGoods;
+        });
+    PaintAmountColumns(grdTK, {cvAmount, cvTaxAmount}, FIsLoadData);
 }
 
 void TfrmReceiveDetails::BuildMenus()
@@ -217,7 +192,7 @@ void TfrmReceiveDetails::BuildMenus()
     connect(mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, this, [this] {
         VoucherColumnOptions(this, grdTK, 3);
         ApplyJobColumn();
-        FormResize();
+        LayOutVoucherParts();
     });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
 
@@ -457,21 +432,9 @@ void TfrmReceiveDetails::ApplyJobColumn()
     DisableColumns[cvJob] = false;
 }
 
-void TfrmReceiveDetails::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmReceiveDetails::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
-}
-
 // The grid fills the space between the header and the totals; each sum ends where its column
 // ends, the total and its words at the right.
-void TfrmReceiveDetails::FormResize()
+void TfrmReceiveDetails::LayOutVoucherParts()
 {
     if (!grdTK || !edtTotal)
         return;

@@ -86,7 +86,7 @@ TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
         this, grdTK, -1,
         [this] {
             ApplyJobColumn();
-            FormResize();
+            LayOutVoucherParts();
         },
         [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
     mnOptions = menus.Options;
@@ -119,53 +119,26 @@ void TfrmGeneralJournal::BuildHeader()
     edtRATE->SetEditType(etMoney);
     edtRATE->SetPrecision(2);
     edtRATE->setAlignment(Qt::AlignRight);
-    const auto total = [&](TQorEdit *&AEdit, const char *AName, const QString &ACaption) {
-        AEdit = place(new TQorEdit(area), AName, ACaption, {0, 0, 110, 24});
-        AEdit->setReadOnly(true);
-        AEdit->setAlignment(Qt::AlignRight);
-        AEdit->SetEditType(etMoney);
-    };
-    total(edtDebit, "edtDebit", QStringLiteral("Cộng:"));
-    total(edtCredit, "edtCredit", QString());
-    total(edtTotal, "edtTotal", QStringLiteral("Cân đối:"));
+    edtDebit = CreateMoneyVoucherTotal(area, QStringLiteral("edtDebit"), QStringLiteral("Cộng:"), -1);
+    edtCredit = CreateMoneyVoucherTotal(area, QStringLiteral("edtCredit"), QString(), -1);
+    edtTotal = CreateMoneyVoucherTotal(area, QStringLiteral("edtTotal"), QStringLiteral("Cân đối:"), -1);
 }
 
 void TfrmGeneralJournal::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, gjColumnCount, gjAccount, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { DoUpdateTotal(); }, [this] { DoUpdateTotal(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, gjColumnCount, gjAccount, FEnableEvent, [this] { DoUpdateTotal(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
     grdTK->OnCanEditCell = [this](int ARow, int ACol, bool &ACanEdit) { ACanEdit = ACanEdit && CellEditable(ACol, ARow); };
     grdTK->OnCanClickCell = [this](int ARow, int ACol, bool &AAllow) { AAllow = AAllow && CellEditable(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == gjDebit || ACol == gjCredit)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol == gjAccount || (ACol >= gjTax && ACol <= gjExpenseObject))
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol == gjDebit || ACol == gjCredit; },
+        [](int ACol) { return ACol == gjAccount || (ACol >= gjTax && ACol <= gjExpenseObject); });
     PaintAmountColumns(grdTK, {gjDebit, gjCredit}, FIsLoadData);
 }
 
-void TfrmGeneralJournal::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmGeneralJournal::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
-}
-
 // The debit and credit totals stand under their columns, their difference to the right.
-void TfrmGeneralJournal::FormResize()
+void TfrmGeneralJournal::LayOutVoucherParts()
 {
     if (!grdTK || !edtTotal)
         return;

@@ -141,7 +141,7 @@ TfrmStockTake::TfrmStockTake(QWidget *AParent, const QString &ATitle, const TVou
     mnOptions = new QMenu(this);
     connect(mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, this, [this] {
         VoucherColumnOptions(this, grdTK, FormTypeID);
-        LayoutForm();
+        LayOutVoucherParts();
     });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
@@ -483,7 +483,7 @@ void TfrmStockTake::ClearLines()
     edtTotalQty->clear();
 }
 
-void TfrmStockTake::LayoutForm()
+void TfrmStockTake::LayOutVoucherParts()
 {
     if (!grdTK || !FHeaderBottom)
         return;
@@ -496,18 +496,6 @@ void TfrmStockTake::LayoutForm()
     edtTotal->setGeometry(edtTotal->x(), totalsTop, 130, 24);
     edtTotalQty->setGeometry(edtTotalQty->x(), totalsTop, 90, 24);
     LayoutVoucherTotals(grdTK, ClientArea()->width(), edtTotal, edtTotalQty, FAmountCol, FQtyCol);
-}
-
-void TfrmStockTake::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    LayoutForm();
-}
-
-void TfrmStockTake::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    LayoutForm();
 }
 
 // ------------------------------------------------------------------------------------------------
