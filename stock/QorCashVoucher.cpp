@@ -237,14 +237,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(cvAccount);
         grdTK->SetBeginColumn(cvAccount);
         grdTK->SetEndColumn(cvExpenseObject);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(cvAmount);
-        grdTK->FFloatCols.set(cvTaxAmount);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(cvLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(cvName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {cvAmount, cvTaxAmount}, {cvLine}, cvName);
         SetupGridEditors();
         if (Connection())
             LimitGridColumns(*grdTK, *Connection(), QStringLiteral("tbljournaldetails"),
@@ -256,9 +249,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
         connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
         connect(chbISINCLUDETAX, &QCheckBox::clicked, this, [this] { chbISINCLUDETAXClick(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtItemsAmount, edtTaxAmount, edtTotal})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtItemsAmount, edtTaxAmount, edtTotal});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -269,17 +260,7 @@ void TfrmReceiveDetails::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display, bool contains) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        if (display >= 0)
-            lookup.DisplayFieldIndex = display;
-        if (contains)
-            lookup.SearchType = stContains;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display, contains);
     };
     setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1, true);
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, objectSql(ctEmployee), 1, true);
@@ -315,14 +296,7 @@ void TfrmReceiveDetails::SetupGridEditors()
     const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
         if (!ALink)
             ALink = new TQorEditBtnEditLink(this);
-        TQorSQLLookup &lookup = *ALink->SQLLookup();
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(AType);
-        lookup.SetSQL(ASql);
-        lookup.DisplayFieldIndex = ADisplay;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, ADisplay);
     };
     link(edlACCOUNT, ctAccount,
          QStringLiteral("SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"

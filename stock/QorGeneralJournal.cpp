@@ -180,18 +180,9 @@ bool TfrmGeneralJournal::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(gjAccount);
         grdTK->SetBeginColumn(gjAccount);
         grdTK->SetEndColumn(gjExpenseObject);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(gjDebit);
-        grdTK->FFloatCols.set(gjCredit);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(gjLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(gjName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {gjDebit, gjCredit}, {gjLine}, gjName);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtDebit, edtCredit, edtTotal})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtDebit, edtCredit, edtTotal});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -202,13 +193,7 @@ void TfrmGeneralJournal::SetupEditors()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2);

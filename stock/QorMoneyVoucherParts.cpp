@@ -13,9 +13,12 @@
 #include "framework/QorTransaction.h"
 #include "platform/ini/IniFile.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "shell/QorSessionInfo.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
+#include "util/QorMoneyFormat.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -166,6 +169,43 @@ QLabel *CreateAmountInWordsLabel(QWidget *AArea)
     italic.setItalic(true);
     label->setFont(italic);
     return label;
+}
+
+void SetUpLineGridColumns(TQorStringGrid *AGrid, const QList<int> &ANumbers, const QList<int> &AReadOnly, int AStretch,
+                          const QString &AFloatFormat)
+{
+    AGrid->FFloatCols.reset();
+    for (int col : ANumbers)
+        AGrid->FFloatCols.set(std::size_t(col));
+    AGrid->FDisableCols.reset();
+    for (int col : AReadOnly)
+        AGrid->FDisableCols.set(std::size_t(col));
+    AGrid->Navigation.AllowDeleteRow = true;
+    AGrid->horizontalHeader()->setSectionResizeMode(AStretch, QHeaderView::Stretch);
+    AGrid->SetFloatFormat(AFloatFormat.isEmpty() ? CurrencyFormatStr(true) : AFloatFormat);
+}
+
+void SetMoneyTotalsPrecision(const QList<TQorEdit *> &ATotals)
+{
+    const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
+    for (TQorEdit *edit : ATotals)
+        edit->SetPrecision(decimals);
+}
+
+void SetUpMoneyVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                             int ADisplay, bool AContains)
+{
+    ALookup.SetConnection(AConnection);
+    ALookup.SetCardType(AType);
+    if (!ASql.isEmpty())
+        ALookup.SetSQL(ASql);
+    if (ADisplay >= 0)
+        ALookup.DisplayFieldIndex = ADisplay;
+    if (AContains)
+        ALookup.SearchType = stContains;
+    ALookup.UpdateItemsLater = true;
+    ALookup.EnableCheck = true;
+    ALookup.SetEnableSQLLookup(true);
 }
 
 void PrintMoneyVoucher(const TQorReportVars &AVars)

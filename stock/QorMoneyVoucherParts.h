@@ -18,6 +18,7 @@ class TQorCheckBox;
 class TQorDateEdit;
 class TQorEdit;
 class TQorEditBtn;
+class TQorSQLLookup;
 class TQorItemsGrid;
 class TQorStringGrid;
 struct TCurrInfo;
@@ -79,6 +80,19 @@ void AlignMoneyVoucherColumns(TQorStringGrid *AGrid, const std::function<bool(in
 TQorEdit *CreateMoneyVoucherTotal(QWidget *AArea, const QString &AName, const QString &ACaption, int APrecision = 2);
 // The italic "Số tiền bằng chữ:" label that shows the total in words under the totals.
 QLabel *CreateAmountInWordsLabel(QWidget *AArea);
+
+// The line grid's number columns ANumbers shown in AFloatFormat (the book currency's format when
+// empty), its read-only columns AReadOnly (the others editable), AStretch taking the spare width;
+// a line may be deleted.
+void SetUpLineGridColumns(TQorStringGrid *AGrid, const QList<int> &ANumbers, const QList<int> &AReadOnly, int AStretch,
+                          const QString &AFloatFormat = {});
+// The totals shown with the book currency's decimals (2 when the session has none).
+void SetMoneyTotalsPrecision(const QList<TQorEdit *> &ATotals);
+// A lookup of AType cards that checks what is typed and reads its items when first needed: over
+// ASql (its own when empty), showing field ADisplay (its own when negative), matching anywhere in
+// the text when AContains.
+void SetUpMoneyVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                             int ADisplay, bool AContains = false);
 
 // The grid from AGridTop down to ATotalsHeight above the bottom of AForm's client area, the "+"
 // and "-" buttons beside it; answers where the totals row starts.

@@ -190,16 +190,10 @@ bool TfrmOpeningObjects::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(ooObject);
         grdTK->SetBeginColumn(ooObject);
         grdTK->SetEndColumn(ooVehicle);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(ooAmount);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(ooLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(ooName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {ooAmount}, {ooLine}, ooName);
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        edtItemsAmount->SetPrecision(SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2);
+        SetMoneyTotalsPrecision({edtItemsAmount});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -210,13 +204,7 @@ void TfrmOpeningObjects::SetupEditors()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
           2);

@@ -206,20 +206,10 @@ bool TfrmSalePayment::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(spInvoice);
         grdTK->SetBeginColumn(spInvoice);
         grdTK->SetEndColumn(spPayment);
-        grdTK->FFloatCols.reset();
-        for (int col : {int(spAmount), int(spDiscount), int(spBalance), int(spPayment)})
-            grdTK->FFloatCols.set(std::size_t(col));
-        grdTK->FDisableCols.reset();
-        for (int col : {int(spLine), int(spDate), int(spAmount), int(spBalance)})
-            grdTK->FDisableCols.set(std::size_t(col));
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(spNote, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {spAmount, spDiscount, spBalance, spPayment}, {spLine, spDate, spAmount, spBalance}, spNote);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
         connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtItemsAmount, edtDiscountAmount, edtPaymentAmount});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -230,14 +220,7 @@ void TfrmSalePayment::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
     for (TQorEditBtn *account : {ebtAccountPayment_ID, ebtAccountDebt_ID, ebtAccountDiscount_ID}) {

@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -215,15 +216,7 @@ void TfrmStockTake::SetupGrid(int AKeyCol, int AEndCol, const QList<int> &AFloat
     grdTK->SetKeyColumn(AKeyCol);
     grdTK->SetBeginColumn(AKeyCol);
     grdTK->SetEndColumn(AEndCol);
-    grdTK->FFloatCols.reset();
-    for (int c : AFloatCols)
-        grdTK->FFloatCols.set(std::size_t(c));
-    grdTK->FDisableCols.reset();
-    for (int c : ADisabledCols)
-        grdTK->FDisableCols.set(std::size_t(c));
-    grdTK->Navigation.AllowDeleteRow = true;
-    grdTK->horizontalHeader()->setSectionResizeMode(AStretchCol, QHeaderView::Stretch);
-    grdTK->SetFloatFormat(QStringLiteral("%2.9m"));
+    SetUpLineGridColumns(grdTK, AFloatCols, ADisabledCols, AStretchCol, QStringLiteral("%2.9m"));
     grdTK->OnGetEditorType = [this, ALinks, ADateCols, AFloatEditorCols](int ACol, int, grid::EditorType &AEditor) {
         if (ADateCols.contains(ACol)) {
             AEditor = grid::EditorType::Custom;
