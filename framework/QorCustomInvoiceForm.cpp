@@ -148,6 +148,18 @@ bool TfrmCustomInvoice::DoSetConnectionToCtrls()
 // ------------------------------------------------------------------------------------------------
 // Loading
 
+void TfrmCustomInvoice::resizeEvent(QResizeEvent *AEvent)
+{
+    TfrmRecordForm::resizeEvent(AEvent);
+    LayOutVoucherParts();
+}
+
+void TfrmCustomInvoice::showEvent(QShowEvent *AEvent)
+{
+    TfrmRecordForm::showEvent(AEvent);
+    LayOutVoucherParts();
+}
+
 TQorCardListHost *TfrmCustomInvoice::ListHost() const
 {
     return FindCardListHost(ParentForm());

@@ -112,6 +112,12 @@ public:
 protected:
     TQorCardListHost *ListHost() const;
 
+    // Places the form's parts (its grid, the totals under it) for the client area's size; runs on
+    // every resize and each time the form is shown, and when a form's columns change.
+    virtual void LayOutVoucherParts() {}
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
 private:
     bool RefusedBeforeTransaction();
     void RefreshListAfterSave();

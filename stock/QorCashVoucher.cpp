@@ -161,54 +161,29 @@ void TfrmReceiveDetails::BuildHeader()
     chbISINCLUDETAX->setLayoutDirection(Qt::RightToLeft);
     chbISINCLUDETAX->setGeometry(850, 154, 140, 24);
 
-    const auto total = [area](TQorEdit *&AEdit, const QString &AName, const QString &ACaption) {
-        AEdit = new TQorEdit(area);
-        AEdit->setObjectName(AName);
-        AEdit->setReadOnly(true);
-        AEdit->setAlignment(Qt::AlignRight);
-        AEdit->SetEditType(etMoney);
-        AEdit->SetPrecision(2);
-        AEdit->setToolTip(ACaption);
-        AEdit->SetLabelCaption(ACaption);
+    const auto total = [area](const char *AName, const QString &ACaption) {
+        TQorEdit *edit = CreateMoneyVoucherTotal(area, QString::fromLatin1(AName), ACaption);
+        edit->setToolTip(ACaption);
+        return edit;
     };
-    total(edtItemsAmount, QStringLiteral("edtItemsAmount"), QStringLiteral("Cộng tiền (chưa thuế):"));
-    total(edtTaxAmount, QStringLiteral("edtTaxAmount"), QStringLiteral("Tiền thuế:"));
-    total(edtTotal, QStringLiteral("edtTotal"), QStringLiteral("Tổng tiền:"));
-    lblCurrency = new QLabel(QStringLiteral("Số tiền bằng chữ:"), area);
-    lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
-    lblCurrency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont italic = lblCurrency->font();
-    italic.setItalic(true);
-    lblCurrency->setFont(italic);
+    edtItemsAmount = total("edtItemsAmount", QStringLiteral("Cộng tiền (chưa thuế):"));
+    edtTaxAmount = total("edtTaxAmount", QStringLiteral("Tiền thuế:"));
+    edtTotal = total("edtTotal", QStringLiteral("Tổng tiền:"));
+    lblCurrency = CreateAmountInWordsLabel(area);
 }
 
 void TfrmReceiveDetails::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, cvColumnCount, cvInvoiceCode, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { DoUpdateTotal(); }, [this] { DoUpdateTotal(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == cvAmount || ACol == cvTaxAmount)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol == cvAccount || ACol == cvTax || ACol == cvObject || ACol == cvJob || ACol == cvExpenseObject ||
-                 ACol > cvGoods)
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
-    grdTK->OnGetCellColor = [this](int ARow, int ACol, QColor &ABackground, QFont &) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == cvAmount || ACol == cvTaxAmount)
-            ABackground = QColor(0xFF, 0xFF, 0xE1);
-        else if (grdTK->FDisableCols.test(std::size_t(ACol)))
-            ABackground = QColor(0xFB, 0xFB, 0xFB);
-    };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, cvColumnCount, cvInvoiceCode, FEnableEvent, [this] { DoUpdateTotal(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol == cvAmount || ACol == cvTaxAmount; },
+        [](int ACol) {
+            return ACol == cvAccount || ACol == cvTax || ACol == cvObject || ACol == cvJob || ACol == cvExpenseObject ||
+                ACol > cvGoods;
+        });
+    PaintAmountColumns(grdTK, {cvAmount, cvTaxAmount}, FIsLoadData);
 }
 
 void TfrmReceiveDetails::BuildMenus()
@@ -217,7 +192,7 @@ void TfrmReceiveDetails::BuildMenus()
     connect(mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, this, [this] {
         VoucherColumnOptions(this, grdTK, 3);
         ApplyJobColumn();
-        FormResize();
+        LayOutVoucherParts();
     });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
 
@@ -262,14 +237,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(cvAccount);
         grdTK->SetBeginColumn(cvAccount);
         grdTK->SetEndColumn(cvExpenseObject);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(cvAmount);
-        grdTK->FFloatCols.set(cvTaxAmount);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(cvLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(cvName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {cvAmount, cvTaxAmount}, {cvLine}, cvName);
         SetupGridEditors();
         if (Connection())
             LimitGridColumns(*grdTK, *Connection(), QStringLiteral("tbljournaldetails"),
@@ -281,9 +249,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
         connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
         connect(chbISINCLUDETAX, &QCheckBox::clicked, this, [this] { chbISINCLUDETAXClick(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtItemsAmount, edtTaxAmount, edtTotal})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtItemsAmount, edtTaxAmount, edtTotal});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -294,17 +260,7 @@ void TfrmReceiveDetails::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display, bool contains) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        if (display >= 0)
-            lookup.DisplayFieldIndex = display;
-        if (contains)
-            lookup.SearchType = stContains;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display, contains);
     };
     setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1, true);
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, objectSql(ctEmployee), 1, true);
@@ -340,14 +296,7 @@ void TfrmReceiveDetails::SetupGridEditors()
     const auto link = [this, cnn](TQorEditBtnEditLink *&ALink, TQorCardType AType, const QString &ASql, int ADisplay) {
         if (!ALink)
             ALink = new TQorEditBtnEditLink(this);
-        TQorSQLLookup &lookup = *ALink->SQLLookup();
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(AType);
-        lookup.SetSQL(ASql);
-        lookup.DisplayFieldIndex = ADisplay;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, ADisplay);
     };
     link(edlACCOUNT, ctAccount,
          QStringLiteral("SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
@@ -457,21 +406,9 @@ void TfrmReceiveDetails::ApplyJobColumn()
     DisableColumns[cvJob] = false;
 }
 
-void TfrmReceiveDetails::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmReceiveDetails::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
-}
-
 // The grid fills the space between the header and the totals; each sum ends where its column
 // ends, the total and its words at the right.
-void TfrmReceiveDetails::FormResize()
+void TfrmReceiveDetails::LayOutVoucherParts()
 {
     if (!grdTK || !edtTotal)
         return;

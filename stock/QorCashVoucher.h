@@ -153,11 +153,9 @@ public:
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
     virtual void DoSaveInvoiceInfo();
     virtual void DoLoadInvoiceInfo();
-    void FormResize();
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    void LayOutVoucherParts() override;
 
 private:
     void BuildHeader();

@@ -86,7 +86,7 @@ TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
         this, grdTK, -1,
         [this] {
             ApplyJobColumn();
-            FormResize();
+            LayOutVoucherParts();
         },
         [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
     mnOptions = menus.Options;
@@ -119,53 +119,26 @@ void TfrmGeneralJournal::BuildHeader()
     edtRATE->SetEditType(etMoney);
     edtRATE->SetPrecision(2);
     edtRATE->setAlignment(Qt::AlignRight);
-    const auto total = [&](TQorEdit *&AEdit, const char *AName, const QString &ACaption) {
-        AEdit = place(new TQorEdit(area), AName, ACaption, {0, 0, 110, 24});
-        AEdit->setReadOnly(true);
-        AEdit->setAlignment(Qt::AlignRight);
-        AEdit->SetEditType(etMoney);
-    };
-    total(edtDebit, "edtDebit", QStringLiteral("Cộng:"));
-    total(edtCredit, "edtCredit", QString());
-    total(edtTotal, "edtTotal", QStringLiteral("Cân đối:"));
+    edtDebit = CreateMoneyVoucherTotal(area, QStringLiteral("edtDebit"), QStringLiteral("Cộng:"), -1);
+    edtCredit = CreateMoneyVoucherTotal(area, QStringLiteral("edtCredit"), QString(), -1);
+    edtTotal = CreateMoneyVoucherTotal(area, QStringLiteral("edtTotal"), QStringLiteral("Cân đối:"), -1);
 }
 
 void TfrmGeneralJournal::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, gjColumnCount, gjAccount, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { DoUpdateTotal(); }, [this] { DoUpdateTotal(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, gjColumnCount, gjAccount, FEnableEvent, [this] { DoUpdateTotal(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
     grdTK->OnCanEditCell = [this](int ARow, int ACol, bool &ACanEdit) { ACanEdit = ACanEdit && CellEditable(ACol, ARow); };
     grdTK->OnCanClickCell = [this](int ARow, int ACol, bool &AAllow) { AAllow = AAllow && CellEditable(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == gjDebit || ACol == gjCredit)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol == gjAccount || (ACol >= gjTax && ACol <= gjExpenseObject))
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol == gjDebit || ACol == gjCredit; },
+        [](int ACol) { return ACol == gjAccount || (ACol >= gjTax && ACol <= gjExpenseObject); });
     PaintAmountColumns(grdTK, {gjDebit, gjCredit}, FIsLoadData);
 }
 
-void TfrmGeneralJournal::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmGeneralJournal::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
-}
-
 // The debit and credit totals stand under their columns, their difference to the right.
-void TfrmGeneralJournal::FormResize()
+void TfrmGeneralJournal::LayOutVoucherParts()
 {
     if (!grdTK || !edtTotal)
         return;
@@ -207,18 +180,9 @@ bool TfrmGeneralJournal::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(gjAccount);
         grdTK->SetBeginColumn(gjAccount);
         grdTK->SetEndColumn(gjExpenseObject);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(gjDebit);
-        grdTK->FFloatCols.set(gjCredit);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(gjLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(gjName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {gjDebit, gjCredit}, {gjLine}, gjName);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtDebit, edtCredit, edtTotal})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtDebit, edtCredit, edtTotal});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -229,13 +193,7 @@ void TfrmGeneralJournal::SetupEditors()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2);

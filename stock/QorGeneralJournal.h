@@ -104,8 +104,7 @@ public:
     void DoCreateActions() override;
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    void LayOutVoucherParts() override;
 
     // What the opening balances of accounts do otherwise than this voucher.
     // A new line proposes the balancing amount; without it the caret goes to the account's side.
@@ -134,7 +133,6 @@ private:
     void BuildHeader();
     void BuildGrid();
     void SetupEditors();
-    void FormResize();
     bool WriteLines(qint64 AID, bool AStored);
     void PrintVoucher(TQorActionPrint AAction, int ACopies);
 

@@ -5,6 +5,7 @@
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorItemsGrid.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
@@ -12,9 +13,13 @@
 #include "framework/QorTransaction.h"
 #include "platform/ini/IniFile.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "shell/QorSessionInfo.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
+#include "util/QorMoneyFormat.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -112,6 +117,95 @@ void PaintAmountColumns(TQorStringGrid *AGrid, QList<int> AColumns, const bool &
         else if (AGrid->FDisableCols.test(std::size_t(ACol)))
             ABackground = QColor(0xFB, 0xFB, 0xFB);
     };
+}
+
+TQorItemsGrid *CreateMoneyVoucherGrid(TfrmCustomInvoice *AForm, const TVoucherColumnHead *AColumns, int AColumnCount,
+                                      int AFirstColumn, bool &AEnableEvents, const std::function<void()> &ATotals,
+                                      const std::function<void(int, int)> &AEditDone, QPushButton *&AAddRow,
+                                      QPushButton *&ARemoveRow)
+{
+    const TVoucherLineGrid parts = CreateVoucherLineGrid(AForm, AColumns, AColumnCount, AFirstColumn,
+                                                         QStringLiteral("Bạn có muốn xóa dòng không?"), AEnableEvents,
+                                                         ATotals, ATotals);
+    AAddRow = parts.AddRow;
+    ARemoveRow = parts.RemoveRow;
+    parts.Grid->OnEditCellDone = AEditDone;
+    return parts.Grid;
+}
+
+void AlignMoneyVoucherColumns(TQorStringGrid *AGrid, const std::function<bool(int)> &ARight,
+                              const std::function<bool(int)> &ACentred)
+{
+    AGrid->OnGetAlignment = [AGrid, ARight, ACentred](int ARow, int ACol, Qt::Alignment &AAlignment) {
+        if (!AGrid->IsDataRow(ARow))
+            return;
+        if (ARight(ACol))
+            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        else if (ACentred(ACol))
+            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    };
+}
+
+TQorEdit *CreateMoneyVoucherTotal(QWidget *AArea, const QString &AName, const QString &ACaption, int APrecision)
+{
+    auto *edit = new TQorEdit(AArea);
+    edit->setObjectName(AName);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight);
+    edit->SetEditType(etMoney);
+    if (APrecision >= 0)
+        edit->SetPrecision(APrecision);
+    if (!ACaption.isEmpty())
+        edit->SetLabelCaption(ACaption);
+    return edit;
+}
+
+QLabel *CreateAmountInWordsLabel(QWidget *AArea)
+{
+    auto *label = new QLabel(QStringLiteral("Số tiền bằng chữ:"), AArea);
+    label->setObjectName(QStringLiteral("lblCurrency"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont italic = label->font();
+    italic.setItalic(true);
+    label->setFont(italic);
+    return label;
+}
+
+void SetUpLineGridColumns(TQorStringGrid *AGrid, const QList<int> &ANumbers, const QList<int> &AReadOnly, int AStretch,
+                          const QString &AFloatFormat)
+{
+    AGrid->FFloatCols.reset();
+    for (int col : ANumbers)
+        AGrid->FFloatCols.set(std::size_t(col));
+    AGrid->FDisableCols.reset();
+    for (int col : AReadOnly)
+        AGrid->FDisableCols.set(std::size_t(col));
+    AGrid->Navigation.AllowDeleteRow = true;
+    AGrid->horizontalHeader()->setSectionResizeMode(AStretch, QHeaderView::Stretch);
+    AGrid->SetFloatFormat(AFloatFormat.isEmpty() ? CurrencyFormatStr(true) : AFloatFormat);
+}
+
+void SetMoneyTotalsPrecision(const QList<TQorEdit *> &ATotals)
+{
+    const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
+    for (TQorEdit *edit : ATotals)
+        edit->SetPrecision(decimals);
+}
+
+void SetUpMoneyVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                             int ADisplay, bool AContains)
+{
+    ALookup.SetConnection(AConnection);
+    ALookup.SetCardType(AType);
+    if (!ASql.isEmpty())
+        ALookup.SetSQL(ASql);
+    if (ADisplay >= 0)
+        ALookup.DisplayFieldIndex = ADisplay;
+    if (AContains)
+        ALookup.SearchType = stContains;
+    ALookup.UpdateItemsLater = true;
+    ALookup.EnableCheck = true;
+    ALookup.SetEnableSQLLookup(true);
 }
 
 void PrintMoneyVoucher(const TQorReportVars &AVars)

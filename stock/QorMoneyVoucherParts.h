@@ -9,15 +9,20 @@
 
 #include <functional>
 
+class QLabel;
 class QMenu;
 class QPushButton;
+class QWidget;
 class TIniFile;
 class TQorCheckBox;
 class TQorDateEdit;
 class TQorEdit;
 class TQorEditBtn;
+class TQorSQLLookup;
+class TQorItemsGrid;
 class TQorStringGrid;
 struct TCurrInfo;
+struct TVoucherColumnHead;
 
 // The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
 // kind when it is negative, then AAfterColumns)
@@ -58,6 +63,36 @@ void PrintMoneyVoucherFromMenu(TfrmCustomInvoice *AForm, TQorActionPrint AAction
                                const std::function<void(TQorActionPrint, int)> &APrint);
 void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, int &APrintCopies,
                              const std::function<void(TQorActionPrint, int)> &APrint, const QString &AStatusOnlyLead = {});
+
+// The voucher's line grid with its "+" and "-" buttons (into AAddRow, ARemoveRow): "-" asks
+// "Bạn có muốn xóa dòng không?", ATotals runs after a removal or an emptied cell, AEditDone after
+// each edited cell.
+TQorItemsGrid *CreateMoneyVoucherGrid(TfrmCustomInvoice *AForm, const TVoucherColumnHead *AColumns, int AColumnCount,
+                                      int AFirstColumn, bool &AEnableEvents, const std::function<void()> &ATotals,
+                                      const std::function<void(int, int)> &AEditDone, QPushButton *&AAddRow,
+                                      QPushButton *&ARemoveRow);
+// The data cells of the columns ARight picks right-aligned, of those ACentred picks centred; the
+// others keep the grid's alignment.
+void AlignMoneyVoucherColumns(TQorStringGrid *AGrid, const std::function<bool(int)> &ARight,
+                              const std::function<bool(int)> &ACentred);
+// A read-only money total of the totals area with ACaption beside it (none when empty) and
+// APrecision decimals (the edit's own when negative); the caller places it.
+TQorEdit *CreateMoneyVoucherTotal(QWidget *AArea, const QString &AName, const QString &ACaption, int APrecision = 2);
+// The italic "Số tiền bằng chữ:" label that shows the total in words under the totals.
+QLabel *CreateAmountInWordsLabel(QWidget *AArea);
+
+// The line grid's number columns ANumbers shown in AFloatFormat (the book currency's format when
+// empty), its read-only columns AReadOnly (the others editable), AStretch taking the spare width;
+// a line may be deleted.
+void SetUpLineGridColumns(TQorStringGrid *AGrid, const QList<int> &ANumbers, const QList<int> &AReadOnly, int AStretch,
+                          const QString &AFloatFormat = {});
+// The totals shown with the book currency's decimals (2 when the session has none).
+void SetMoneyTotalsPrecision(const QList<TQorEdit *> &ATotals);
+// A lookup of AType cards that checks what is typed and reads its items when first needed: over
+// ASql (its own when empty), showing field ADisplay (its own when negative), matching anywhere in
+// the text when AContains.
+void SetUpMoneyVoucherLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, TQorCardType AType, const QString &ASql,
+                             int ADisplay, bool AContains = false);
 
 // The grid from AGridTop down to ATotalsHeight above the bottom of AForm's client area, the "+"
 // and "-" buttons beside it; answers where the totals row starts.

@@ -86,7 +86,7 @@ TfrmOpeningObjects::TfrmOpeningObjects(QWidget *AParent)
     BuildHeader();
     BuildGrid();
     const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { FormResize(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
     mnOptions = menus.Options;
     mnPrints = menus.Prints;
 }
@@ -118,45 +118,19 @@ void TfrmOpeningObjects::BuildHeader()
     edtRATE->setAlignment(Qt::AlignRight);
     ebtStockIssue = place(new TQorEditBtn(area), "ebtStockIssue", QStringLiteral("&Kho/CH:"), {130, 100, 200, 24});
     ebtStockIssue->setToolTip(QStringLiteral("Kho hoặc cửa hàng"));
-    edtItemsAmount = place(new TQorEdit(area), "edtItemsAmount", QStringLiteral("Cộng:"), {0, 0, 130, 24});
-    edtItemsAmount->setReadOnly(true);
-    edtItemsAmount->setAlignment(Qt::AlignRight);
-    edtItemsAmount->SetEditType(etMoney);
-    edtItemsAmount->SetPrecision(2);
+    edtItemsAmount = CreateMoneyVoucherTotal(area, QStringLiteral("edtItemsAmount"), QStringLiteral("Cộng:"));
 }
 
 void TfrmOpeningObjects::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, ooColumnCount, ooObject, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { UpdateOpeningTotal(); }, [this] { UpdateOpeningTotal(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol == ooAmount)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol != ooName && ACol != ooLine)
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, ooColumnCount, ooObject, FEnableEvent, [this] { UpdateOpeningTotal(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol == ooAmount; }, [](int ACol) { return ACol != ooName && ACol != ooLine; });
 }
 
-void TfrmOpeningObjects::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmOpeningObjects::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
-}
-
-void TfrmOpeningObjects::FormResize()
+void TfrmOpeningObjects::LayOutVoucherParts()
 {
     if (!grdTK || !edtItemsAmount)
         return;
@@ -216,16 +190,10 @@ bool TfrmOpeningObjects::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(ooObject);
         grdTK->SetBeginColumn(ooObject);
         grdTK->SetEndColumn(ooVehicle);
-        grdTK->FFloatCols.reset();
-        grdTK->FFloatCols.set(ooAmount);
-        grdTK->FDisableCols.reset();
-        grdTK->FDisableCols.set(ooLine);
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(ooName, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {ooAmount}, {ooLine}, ooName);
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        edtItemsAmount->SetPrecision(SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2);
+        SetMoneyTotalsPrecision({edtItemsAmount});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -236,13 +204,7 @@ void TfrmOpeningObjects::SetupEditors()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
           2);

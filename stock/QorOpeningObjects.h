@@ -89,8 +89,7 @@ public:
     void DoCreateActions() override;
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    void LayOutVoucherParts() override;
 
 private:
     void BuildHeader();
@@ -99,7 +98,6 @@ private:
     void SetupEditors();
     void SetupPrintAndName();
     void LoadObjectRows();
-    void FormResize();
     bool RowFilled(int ARow) const;
     // Jobs are the object of kinds 31 and 33: their rows keep the job in the job column too.
     bool ObjectIsJob() const { return FObjectKind == ctJob; }

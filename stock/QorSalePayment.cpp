@@ -81,7 +81,7 @@ TfrmSalePayment::TfrmSalePayment(QWidget *AParent)
     BuildHeader();
     BuildGrid();
     const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { FormResize(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
     mnOptions = menus.Options;
     mnPrints = menus.Prints;
 }
@@ -137,61 +137,26 @@ void TfrmSalePayment::BuildHeader()
     edtRATE->SetPrecision(2);
     edtRATE->setAlignment(Qt::AlignRight);
 
-    const auto total = [area](TQorEdit *&AEdit, const char *AName, const QString &ACaption) {
-        AEdit = new TQorEdit(area);
-        AEdit->setObjectName(QString::fromLatin1(AName));
-        AEdit->setReadOnly(true);
-        AEdit->setAlignment(Qt::AlignRight);
-        AEdit->SetEditType(etMoney);
-        AEdit->SetPrecision(2);
-        AEdit->SetLabelCaption(ACaption);
-    };
-    total(edtItemsAmount, "edtItemsAmount", QStringLiteral("Tiền còn nợ:"));
-    total(edtDiscountAmount, "edtDiscountAmount", QStringLiteral("Chiết khấu:"));
-    total(edtPaymentAmount, "edtPaymentAmount", QStringLiteral("Thanh toán:"));
-    lblCurrency = new QLabel(QStringLiteral("Số tiền bằng chữ:"), area);
-    lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
-    lblCurrency->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont italic = lblCurrency->font();
-    italic.setItalic(true);
-    lblCurrency->setFont(italic);
+    edtItemsAmount = CreateMoneyVoucherTotal(area, QStringLiteral("edtItemsAmount"), QStringLiteral("Tiền còn nợ:"));
+    edtDiscountAmount = CreateMoneyVoucherTotal(area, QStringLiteral("edtDiscountAmount"), QStringLiteral("Chiết khấu:"));
+    edtPaymentAmount = CreateMoneyVoucherTotal(area, QStringLiteral("edtPaymentAmount"), QStringLiteral("Thanh toán:"));
+    lblCurrency = CreateAmountInWordsLabel(area);
 }
 
 void TfrmSalePayment::BuildGrid()
 {
-    const TVoucherLineGrid parts =
-        CreateVoucherLineGrid(this, kColumns, spColumnCount, spInvoice, QStringLiteral("Bạn có muốn xóa dòng không?"),
-                              FEnableEvent, [this] { UpdateTotals(); }, [this] { UpdateTotals(); });
-    grdTK = parts.Grid;
-    AddRow = parts.AddRow;
-    RemoveRow = parts.RemoveRow;
-    grdTK->OnEditCellDone = [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); };
-    grdTK->OnGetAlignment = [this](int ARow, int ACol, Qt::Alignment &AAlignment) {
-        if (!grdTK->IsDataRow(ARow))
-            return;
-        if (ACol >= spAmount && ACol <= spPayment)
-            AAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        else if (ACol == spInvoice || ACol == spDate)
-            AAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    };
+    grdTK = CreateMoneyVoucherGrid(
+        this, kColumns, spColumnCount, spInvoice, FEnableEvent, [this] { UpdateTotals(); },
+        [this](int ACol, int ARow) { grdTKEditCellDone(ACol, ARow); }, AddRow, RemoveRow);
+    AlignMoneyVoucherColumns(
+        grdTK, [](int ACol) { return ACol >= spAmount && ACol <= spPayment; },
+        [](int ACol) { return ACol == spInvoice || ACol == spDate; });
     PaintAmountColumns(grdTK, {spDiscount, spPayment}, FIsLoadData);
-}
-
-void TfrmSalePayment::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    FormResize();
-}
-
-void TfrmSalePayment::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    FormResize();
 }
 
 // The grid fills the space between the header and the totals; each sum stands under its column,
 // the payment total in words under the payment total.
-void TfrmSalePayment::FormResize()
+void TfrmSalePayment::LayOutVoucherParts()
 {
     if (!grdTK || !edtPaymentAmount)
         return;
@@ -241,20 +206,10 @@ bool TfrmSalePayment::DoSetConnectionToCtrls()
         grdTK->SetKeyColumn(spInvoice);
         grdTK->SetBeginColumn(spInvoice);
         grdTK->SetEndColumn(spPayment);
-        grdTK->FFloatCols.reset();
-        for (int col : {int(spAmount), int(spDiscount), int(spBalance), int(spPayment)})
-            grdTK->FFloatCols.set(std::size_t(col));
-        grdTK->FDisableCols.reset();
-        for (int col : {int(spLine), int(spDate), int(spAmount), int(spBalance)})
-            grdTK->FDisableCols.set(std::size_t(col));
-        grdTK->Navigation.AllowDeleteRow = true;
-        grdTK->horizontalHeader()->setSectionResizeMode(spNote, QHeaderView::Stretch);
-        grdTK->SetFloatFormat(CurrencyFormatStr(true));
+        SetUpLineGridColumns(grdTK, {spAmount, spDiscount, spBalance, spPayment}, {spLine, spDate, spAmount, spBalance}, spNote);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
         connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
-        const int decimals = SessionInfo[lrCurrencyDecimals].isValid() ? SessionInfo[lrCurrencyDecimals].toInt() : 2;
-        for (TQorEdit *edit : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
-            edit->SetPrecision(decimals);
+        SetMoneyTotalsPrecision({edtItemsAmount, edtDiscountAmount, edtPaymentAmount});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -265,14 +220,7 @@ void TfrmSalePayment::SetupLookups()
 {
     TQorConnection *cnn = Connection();
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
-        lookup.SetConnection(cnn);
-        lookup.SetCardType(type);
-        if (!sql.isEmpty())
-            lookup.SetSQL(sql);
-        lookup.DisplayFieldIndex = display;
-        lookup.UpdateItemsLater = true;
-        lookup.EnableCheck = true;
-        lookup.SetEnableSQLLookup(true);
+        SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
     const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
     for (TQorEditBtn *account : {ebtAccountPayment_ID, ebtAccountDebt_ID, ebtAccountDiscount_ID}) {

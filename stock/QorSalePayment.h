@@ -127,14 +127,12 @@ public:
     void DoCreateActions() override;
 
 protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    void LayOutVoucherParts() override;
 
 private:
     void BuildHeader();
     void BuildGrid();
     void SetupLookups();
-    void FormResize();
     void LoadSettings();
     void SaveSettings();
     void LoadInvoiceRows();

@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -141,7 +142,7 @@ TfrmStockTake::TfrmStockTake(QWidget *AParent, const QString &ATitle, const TVou
     mnOptions = new QMenu(this);
     connect(mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, this, [this] {
         VoucherColumnOptions(this, grdTK, FormTypeID);
-        LayoutForm();
+        LayOutVoucherParts();
     });
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
@@ -215,15 +216,7 @@ void TfrmStockTake::SetupGrid(int AKeyCol, int AEndCol, const QList<int> &AFloat
     grdTK->SetKeyColumn(AKeyCol);
     grdTK->SetBeginColumn(AKeyCol);
     grdTK->SetEndColumn(AEndCol);
-    grdTK->FFloatCols.reset();
-    for (int c : AFloatCols)
-        grdTK->FFloatCols.set(std::size_t(c));
-    grdTK->FDisableCols.reset();
-    for (int c : ADisabledCols)
-        grdTK->FDisableCols.set(std::size_t(c));
-    grdTK->Navigation.AllowDeleteRow = true;
-    grdTK->horizontalHeader()->setSectionResizeMode(AStretchCol, QHeaderView::Stretch);
-    grdTK->SetFloatFormat(QStringLiteral("%2.9m"));
+    SetUpLineGridColumns(grdTK, AFloatCols, ADisabledCols, AStretchCol, QStringLiteral("%2.9m"));
     grdTK->OnGetEditorType = [this, ALinks, ADateCols, AFloatEditorCols](int ACol, int, grid::EditorType &AEditor) {
         if (ADateCols.contains(ACol)) {
             AEditor = grid::EditorType::Custom;
@@ -483,7 +476,7 @@ void TfrmStockTake::ClearLines()
     edtTotalQty->clear();
 }
 
-void TfrmStockTake::LayoutForm()
+void TfrmStockTake::LayOutVoucherParts()
 {
     if (!grdTK || !FHeaderBottom)
         return;
@@ -496,18 +489,6 @@ void TfrmStockTake::LayoutForm()
     edtTotal->setGeometry(edtTotal->x(), totalsTop, 130, 24);
     edtTotalQty->setGeometry(edtTotalQty->x(), totalsTop, 90, 24);
     LayoutVoucherTotals(grdTK, ClientArea()->width(), edtTotal, edtTotalQty, FAmountCol, FQtyCol);
-}
-
-void TfrmStockTake::resizeEvent(QResizeEvent *AEvent)
-{
-    TfrmCustomInvoice::resizeEvent(AEvent);
-    LayoutForm();
-}
-
-void TfrmStockTake::showEvent(QShowEvent *AEvent)
-{
-    TfrmCustomInvoice::showEvent(AEvent);
-    LayoutForm();
 }
 
 // ------------------------------------------------------------------------------------------------

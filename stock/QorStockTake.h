@@ -125,9 +125,7 @@ protected:
     // The items of the stored lines and the date as loaded, for the recalculation after a save.
     void RememberStored(const QDateTime &ADate);
     void ClearLines();
-    void LayoutForm();
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void showEvent(QShowEvent *AEvent) override;
+    void LayOutVoucherParts() override;
 
     bool FEnableEvent = true;
     // Where the forms' grids differ.

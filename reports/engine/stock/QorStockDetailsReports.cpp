@@ -211,6 +211,7 @@ void RunImportAndExportDetailsReport(const TQorReportVars &AVars, int AMode)
         .First();
     run.LoadTemplate(AVars);
     rpt::Report &report = module.rpt;
+    ShowDetailsLinesPage(report);
     if (transport) {
         SetDetailsGroup(report, QStringLiteral("frxInventory.\"VEHICLECODE\""),
                         QStringLiteral("[frxInventory.\"VEHICLECODE\"] - [frxInventory.\"VEHICLENAME\"]"));

@@ -29,3 +29,13 @@ void SetDetailsGroupByVoucher(rpt::Report &AReport, bool AByVoucher)
         SetDetailsGroup(AReport, QStringLiteral("frxInventory.\"ITEMCODE\""),
                         QStringLiteral("[<frxInventory.\"ITEMCODE\">] - [<frxInventory.\"ITEMNAME\">]"));
 }
+
+void ShowDetailsLinesPage(rpt::Report &AReport)
+{
+    rpt::Page *lines = AReport.FindPage(QStringLiteral("PageStockLines"));
+    if (!lines)
+        return;
+    for (const auto &page : AReport.Pages())
+        page->visible = false;
+    lines->visible = true;
+}

@@ -14,3 +14,6 @@ void SetDetailsGroup(rpt::Report &AReport, const QString &ACondition, const QStr
 // Grouped by voucher ("[code] - [name]") or by goods item ("[goods code] - [goods name]").
 void SetDetailsGroupByVoucher(rpt::Report &AReport, bool AByVoucher);
 void SetDetailsMemo(rpt::Report &AReport, const QString &AName, const QString &AText);
+// A template shared with another report keeps the receipt or issue lines on its hidden page
+// "PageStockLines": that page is printed instead of the others. Without it nothing changes.
+void ShowDetailsLinesPage(rpt::Report &AReport);

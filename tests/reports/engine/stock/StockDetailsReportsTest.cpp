@@ -201,6 +201,42 @@ TEST_F(StockDetailsReportsTest, ReportsPrintWithTheirGroupsAndCaptions)
     EXPECT_TRUE(cells.contains(QStringLiteral("480"))) << cells.join(u'|').toStdString();
 }
 
+// Every stored layout of the receipt and issue details prints its lines, also the one whose file
+// the sales details share (their page over sales rows stays hidden): the vouchers grouped as
+// "[code] - [name]" with their goods, and no sales column.
+TEST_F(StockDetailsReportsTest, EveryLayoutOfTheReceiptAndIssueDetailsPrints)
+{
+    const QStringList variants = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(COMMAND_ID, ':', ID, ':', FILE) ORDER BY ID "
+                                                       "SEPARATOR '|') FROM tblreport WHERE COMMAND_ID IN (105, 156) "
+                                                       "AND IFNULL(FILE, '') <> ''"))
+                                     .toString()
+                                     .split(u'|');
+    ASSERT_GE(variants.size(), 10) << variants.join(u'\n').toStdString();
+    bool sharedSeen = false;
+    for (const QString &variant : variants) {
+        SCOPED_TRACE(variant.toStdString());
+        const int command = variant.section(u':', 0, 0).toInt();
+        const int id = variant.section(u':', 1, 1).toInt();
+        const bool shared = variant.endsWith(QStringLiteral("QorCHUNGTU.fr3"), Qt::CaseInsensitive);
+        sharedSeen = sharedSeen || shared;
+        TQorReportVars v = February(command, id);
+        v.CardDetails.CommandInfo.COMMAND_ID = command;
+        QStringList messages;
+        const QString text = PrintToPdf(v, QStringLiteral("stock-lines-%1-%2").arg(command).arg(id), &messages);
+        EXPECT_TRUE(messages.isEmpty() || messages == QStringList{QStringLiteral("Lựa chọn cách sắp xếp?")})
+            << messages.join(u'\n').toStdString();
+        const bool issues = command == 156;
+        for (const char *part : issues ? std::vector<const char *>{"CT20", "CT21", "Hàng A", "Hàng B"}
+                                       : std::vector<const char *>{"CT30", "CT31", "Hàng A", "Hàng B"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+        if (shared) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(issues ? "CT20 - Chứng từ 20" : "CT30 - Chứng từ 30"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Lãi gộp"))) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(sharedSeen);
+}
+
 // The materials card: without a goods item it warns and still runs; a line without quantity has
 // no unit price; lines of one voucher are numbered one after the other.
 TEST_F(StockDetailsReportsTest, MaterialsCardWarnsWithoutAnItemAndStillRuns)
