@@ -52,14 +52,7 @@ int main(int argc, char **argv)
     run.Reconnect();
     ReportBenchSession session(run.Cnn.get());
 
-    TQorReportVars card;
-    card.ReportID = 102;
-    card.ID = 41;
-    card.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
-    card.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    card.InventoryName = QStringLiteral(" ()");
-    card.Inventory.ListIDs = QStringLiteral("500");
-    card.ActionPrint = {apPrint};
+    const TQorReportVars card = HalfYearStockCard();
     const QString openingSql = GetNXTDetailsSQL(card, true);
     const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
     run.Client(detailSql); // warm the server's cache
