@@ -50,4 +50,18 @@ public:
     QPrinter Printer;
 };
 
+// The stock card (report 102) of item 500 over July to December 2025, printed.
+inline TQorReportVars HalfYearStockCard()
+{
+    TQorReportVars card;
+    card.ReportID = 102;
+    card.ID = 41;
+    card.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
+    card.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    card.InventoryName = QStringLiteral(" ()");
+    card.Inventory.ListIDs = QStringLiteral("500");
+    card.ActionPrint = {apPrint};
+    return card;
+}
+
 } // namespace qorbench

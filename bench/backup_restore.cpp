@@ -40,9 +40,10 @@ double seconds(const std::function<void()> &work)
 }
 
 // A mariadb client program as the program's account (or the administrator's, whose DEFINER
-// clauses a mariadb-dump file carries); the password goes in a private options file.
+// clauses a mariadb-dump file carries); the password goes in a private options file. With
+// `pipeTo` (set up, not started), what the program writes goes to that program's standard input.
 void runClient(const QString &program, QStringList arguments, const QString &input, const QString &output,
-               const char *account = "QOR_APP")
+               const char *account = "QOR_APP", QProcess *pipeTo = nullptr)
 {
     QTemporaryDir dir;
     QFile options(dir.filePath(QStringLiteral("client.cnf")));
@@ -58,6 +59,10 @@ void runClient(const QString &program, QStringList arguments, const QString &inp
         p.setStandardInputFile(input);
     if (!output.isEmpty())
         p.setStandardOutputFile(output);
+    if (pipeTo) {
+        p.setStandardOutputProcess(pipeTo);
+        pipeTo->start();
+    }
     p.start(program, arguments);
     p.waitForFinished(-1);
     if (p.exitCode() != 0)
@@ -120,6 +125,22 @@ int main(int argc, char **argv)
                   {QStringLiteral("--single-transaction"), QStringLiteral("--hex-blob"), QStringLiteral("--triggers"), kSource},
                   QString(), clientDump);
     });
+    // mariadb-dump piped into 7-Zip making the backup format's archive: the floor of a streamed
+    // backup (the password on the command line, as this one is nobody's).
+    const double tClientPiped = seconds([&] {
+        QProcess archiver;
+        archiver.setStandardOutputFile(QProcess::nullDevice());
+        archiver.setProgram(TQorSevenZip::Program());
+        archiver.setArguments({QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-m0=BZip2"), QStringLiteral("-mx=5"),
+                        QStringLiteral("-pbench"), QStringLiteral("-siclient.sql"), QStringLiteral("-bd"), QStringLiteral("-y"),
+                        dir.filePath(QStringLiteral("piped.7z"))});
+        runClient(QStringLiteral("mariadb-dump"),
+                  {QStringLiteral("--single-transaction"), QStringLiteral("--hex-blob"), QStringLiteral("--triggers"), kSource},
+                  QString(), QString(), "QOR_APP", &archiver);
+        archiver.waitForFinished(-1);
+        if (archiver.exitCode() != 0)
+            qFatal("7-Zip failed on the piped dump");
+    });
     // The same archive made of mariadb-dump's file: what the backup format costs anyway.
     const double tClientArchive = seconds([&] {
         TQorSevenZip::Create(dir.filePath(QStringLiteral("client.qrd.zip")), dir.path(), {QStringLiteral("client.sql")},
@@ -157,7 +178,7 @@ int main(int argc, char **argv)
         t.start();
         const TQorOpenedBackup opened = OpenBackup(streamed);
         tExtract = double(t.nsecsElapsed()) / 1e9;
-        RestoreIntoDatabase(cnn, kOurCopy, opened.DumpFile);
+        RestoreIntoDatabase(cnn, kOurCopy, opened.Dump());
     });
     const bool qrdEqual = checksums(cnn, kOurCopy) == sourceSums;
 
@@ -176,15 +197,17 @@ int main(int argc, char **argv)
     line("mariadb-dump", tClientDump, 0);
     line("our dump", tOurDump, tClientDump);
     line("our .qrd backup, dump streamed", tStreamed, tClientDump);
+    line("mariadb-dump piped into 7-Zip", tClientPiped, tClientDump);
+    line("our .qrd backup against that", tStreamed, tClientPiped);
     line("our .qrd backup in two passes", tOurDump + tArchive, tClientDump);
     line("  of which 7-Zip BZip2 archive", tArchive, 0);
     line("mariadb-dump + the same archive", tClientDump + tClientArchive, 0);
-    line("our .qrd backup against that", tOurDump + tArchive, tClientDump + tClientArchive);
+    line("two passes against that", tOurDump + tArchive, tClientDump + tClientArchive);
     line("mariadb client load", tClientLoad, 0);
     line("mariadb client load of our dump", tClientLoadOurs, tClientLoad);
     line("our restore of the plain dump", tOurRestore, tClientLoad);
     line("our restore of the .qrd", tQrdRestore, tClientLoad);
-    line("  of which 7-Zip extraction", tExtract, 0);
+    line("  of which opening the archive", tExtract, 0);
     out << "copies equal (CHECKSUM TABLE): ours " << (oursEqual ? "yes" : "NO") << ", .qrd "
         << (qrdEqual ? "yes" : "NO") << ", client " << (clientEqual ? "yes" : "NO") << "\n";
     return oursEqual && qrdEqual && clientEqual ? 0 : 1;

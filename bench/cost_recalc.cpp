@@ -6,18 +6,22 @@
 // vouchers' totals), from the same state, so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
 // sizes), and "keep" to leave the data for a look.
+#include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalc.h"
 #include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorRecalcCostRun.h"
+#include "support/BatchClient.h"
 #include "support/TestServer.h"
 #include "support/TemplateDatabase.h"
 
 #include "../tests/db/CostSeed.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
@@ -38,8 +42,11 @@ void generate(TQorConnection &cnn, int lines)
     qortest::SetConnectParams(cnn, qortest::AdminParams());
     cnn.Open();
     cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
+    // The template comes from a snapshot that the program's account copies in, as for the tests.
+    GrantProgramAccess(cnn.Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
     cnn.Close();
-    qortest::SetConnectParams(cnn, qortest::AdminParams(kDatabase));
+    // The program's own account, as in the tests: the views it makes are its own.
+    qortest::SetConnectParams(cnn, qortest::AppParams(kDatabase));
     cnn.Open();
     qortest::BuildCompanyTemplate(cnn);
     cnn.ExecuteDirect(QString::fromUtf8(CostSeedSql()));
@@ -119,6 +126,53 @@ Floor floorOnce(TQorConnection &cnn)
     return f;
 }
 
+// The floor of tools outside the program: the client reads every line of the items into a file
+// (mariadb --batch), the new costs go into a tab-separated file, and the client loads them into
+// a temporary table (LOAD DATA LOCAL) and writes them with one UPDATE ... JOIN, rolled back.
+Floor independentFloorOnce()
+{
+    QTemporaryDir dir;
+    const QString lines = dir.filePath(QStringLiteral("lines.tsv"));
+    const QString costs = dir.filePath(QStringLiteral("costs.tsv"));
+    Floor f;
+    f.read = qortest::TimeBatchClient(kDatabase,
+                                      QStringLiteral("SELECT ID, QTY, UNITCOST FROM tblstockreceive WHERE ITEM_ID BETWEEN 1 AND %1")
+                                          .arg(kItems),
+                                      "QOR_ADMIN", {}, lines);
+    QElapsedTimer t;
+    t.start();
+    {
+        QFile in(lines);
+        QFile out(costs);
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly);
+        in.readLine(); // the column names
+        QByteArray text;
+        while (!in.atEnd()) {
+            const QList<QByteArray> cells = in.readLine().trimmed().split('\t');
+            const TQorDecimal qty = TQorDecimal::FromVariant(QString::fromLatin1(cells[1]));
+            const TQorDecimal cost = TQorDecimal::FromVariant(QString::fromLatin1(cells[2]));
+            const QByteArray unitCost = (cost + TQorDecimal(1)).ToString().toLatin1();
+            const QByteArray amount = (qty + cost).ToString().toLatin1();
+            text += cells[0] + '\t' + unitCost + '\t' + unitCost + '\t' + cells[1] + '\t' + amount + '\t' + amount + '\n';
+        }
+        out.write(text);
+    }
+    f.write = ms(t);
+    f.write += qortest::TimeBatchClient(
+        kDatabase,
+        QStringLiteral("START TRANSACTION; CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, "
+                       "UNITCOST DECIMAL(30,9), COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), "
+                       "AMOUNT DECIMAL(30,9), AMOUNT2 DECIMAL(30,9)); "
+                       "LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs; "
+                       "UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET i.UNITCOST = t.UNITCOST, "
+                       "i.COST_BALANCE = t.COST_BALANCE, i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = t.AMOUNT, "
+                       "i.AMOUNT2 = t.AMOUNT2; ROLLBACK")
+            .arg(costs),
+        "QOR_ADMIN", {QStringLiteral("--local-infile=1")}, QString());
+    return f;
+}
+
 double recalcOnce(TQorConnection &cnn, bool commit, int &changed, int selector = 1)
 {
     cnn.StartTransaction();
@@ -149,7 +203,7 @@ double cardRunOnce(TQorConnection &cnn)
 
 struct Figures
 {
-    Floor floor;
+    Floor floor, independent;
     double recalc = 0, unchanged = 0, card = 0;
     int changed = 0;
 };
@@ -166,10 +220,12 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     // Alternated, best of two each, so that neither profits from the other's warm cache alone.
     int changed = 0;
     double recalc[2], card[2];
-    Floor floors[2];
+    Floor floors[2], independent[2];
     for (int round = 0; round < 2; ++round) {
         settle(lines);
         floors[round] = floorOnce(cnn);
+        settle(lines);
+        independent[round] = independentFloorOnce();
         settle(lines);
         card[round] = cardRunOnce(cnn);
         settle(lines);
@@ -177,14 +233,20 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     }
     settle(lines);
     f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
+    f.independent = independent[0].total() < independent[1].total() ? independent[0] : independent[1];
     f.recalc = std::min(recalc[0], recalc[1]);
     f.card = std::min(card[0], card[1]);
     f.unchanged = recalcOnce(cnn, false, changed);
     out << "  floor (read all lines, write all costs in bulk): " << QString::number(f.floor.total(), 'f', 0)
         << " ms (read " << QString::number(f.floor.read, 'f', 0) << ", write "
         << QString::number(f.floor.write, 'f', 0) << ")\n";
+    out << "  independent floor (mariadb --batch read, LOAD DATA LOCAL, one UPDATE ... JOIN): "
+        << QString::number(f.independent.total(), 'f', 0) << " ms (read " << QString::number(f.independent.read, 'f', 0)
+        << ", write " << QString::number(f.independent.write, 'f', 0) << ")\n";
     out << "  moving-average recalculation:                    " << QString::number(f.recalc, 'f', 0) << " ms ("
-        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
+        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor, "
+        << QString::number(f.recalc / f.independent.total(), 'f', 2) << " x independent floor), " << f.changed
+        << " lines changed\n";
     out << "  the recalculation card's whole run:              " << QString::number(f.card, 'f', 0) << " ms ("
         << QString::number(f.card / f.recalc, 'f', 2) << " x the recalculation)\n";
     out << "  again, with nothing to change:                   " << QString::number(f.unchanged, 'f', 0) << " ms, "
@@ -220,8 +282,11 @@ int main(int argc, char **argv)
             << QString::number(figures[1].recalc / figures[0].recalc, 'f', 1) << ", floor x"
             << QString::number(figures[1].floor.total() / figures[0].floor.total(), 'f', 1) << "\n";
     }
-    if (!(argc > 2 && qstrcmp(argv[2], "keep") == 0)) // "keep": leave the data for a look
-        cnn.ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+    if (!(argc > 2 && qstrcmp(argv[2], "keep") == 0)) { // "keep": leave the data for a look
+        dac::Connection admin;
+        admin.Open(qortest::AdminParams());
+        admin.Execute(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     out << "peak memory (RSS): " << usage.ru_maxrss / 1024 << " MiB\n";

@@ -48,14 +48,7 @@ int main(int argc, char **argv)
     ReportBenchSession session(cnn);
     ui::RecordingMessageSink &sink = session.Sink;
 
-    TQorReportVars card;
-    card.ReportID = 102;
-    card.ID = 41;
-    card.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
-    card.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    card.InventoryName = QStringLiteral(" ()");
-    card.Inventory.ListIDs = QStringLiteral("500");
-    card.ActionPrint = {apPrint};
+    const TQorReportVars card = HalfYearStockCard();
     TQorReportVars totals = card;
     totals.ReportID = 106;
     totals.ID = 45;

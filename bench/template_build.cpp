@@ -80,7 +80,7 @@ int main(int argc, char **argv)
             const TQorOpenedBackup opened = OpenBackup(backup);
             dac::Connection admin;
             admin.Open(qortest::AdminParams());
-            RestoreIntoDatabase(admin, kCopy, opened.DumpFile);
+            RestoreIntoDatabase(admin, kCopy, opened.Dump());
         });
         out << QString::number(run).leftJustified(4);
         for (double t : {tBase, tUpgrade, tAdditions, tPack, tRestore})

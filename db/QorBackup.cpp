@@ -7,19 +7,27 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBackupExt = QString::fromUtf16(BackupFileExt);
 
-// The first entry of the folder, in name order, whose extension is ".qrd" in any letter case.
-// Links are passed over: what is restored must be a file the archive brought.
-QString firstDumpIn(const QString &folder)
+QString entryFileName(const QString &path)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &f : entries)
-        if (!f.isSymLink() && f.fileName().endsWith(kBackupExt, Qt::CaseInsensitive))
-            return f.absoluteFilePath();
-    return QString();
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The first entry, by its name without folder parts, whose extension is ".qrd" in any letter case.
+const TQorSevenZip::Entry *firstDumpIn(const std::vector<TQorSevenZip::Entry> &entries)
+{
+    const TQorSevenZip::Entry *first = nullptr;
+    for (const TQorSevenZip::Entry &e : entries) {
+        const QString name = entryFileName(e.path);
+        if (name.endsWith(kBackupExt, Qt::CaseInsensitive) && (!first || name < entryFileName(first->path)))
+            first = &e;
+    }
+    return first;
 }
 
 } // namespace
@@ -80,6 +88,25 @@ bool TQorOpenedBackup::HasInfo() const
     return !InfoFile.isEmpty() && QFileInfo(InfoFile).isFile();
 }
 
+TQorScriptSource TQorOpenedBackup::Dump() const
+{
+    return [archive = FArchive, entry = FDumpEntry, size = FDumpSize, password = FPassword,
+            shown = FPasswordShown](const TQorScriptReadEvent &read) {
+        try {
+            TQorSevenZip::ReadEntry(archive, entry, password, [&](QIODevice &data) { read(data, size, archive); });
+        } catch (const TQorArchiveError &e) {
+            // 7-Zip takes data it cannot decrypt for a wrong password; with the password the
+            // information file opened with, it is damage.
+            if (!shown || e.Failure() != TQorArchiveFailure::WrongPassword)
+                throw;
+            throw TQorArchiveError(TQorArchiveFailure::Damaged,
+                                   QStringLiteral("Tệp sao lưu \"%1\" bị hỏng hoặc không đầy đủ: dữ liệu không giải mã được "
+                                                  "bằng mật khẩu đã mở được tệp thông tin.")
+                                       .arg(archive));
+        }
+    };
+}
+
 TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEvent &AOnWait)
 {
     TQorOpenedBackup opened;
@@ -91,28 +118,35 @@ TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEve
     const QString folder = opened.FFolder->path();
     const QString configured = ArchivePassword();
     const QString original = DefaultArchivePassword();
-    // How far the archive expands is known before anything is written: one that would fill the
-    // disk is refused.
-    const auto extract = [&](const QString &password) {
-        const qint64 expanded = TQorSevenZip::ExpandedSize(ABackupFile, password, AOnWait);
-        CheckRoomToExpand(ABackupFile, expanded, QStorageInfo(folder).bytesAvailable());
-        TQorSevenZip::Extract(ABackupFile, folder, password, AOnWait);
-    };
-    try {
-        extract(configured);
-    } catch (const TQorArchiveError &e) {
-        if (e.Failure() != TQorArchiveFailure::WrongPassword || configured == original)
-            throw;
-        // A backup made before the password was changed in the settings.
-        const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            QFile::remove(dir.filePath(name));
-        extract(original);
-    }
-    opened.DumpFile = firstDumpIn(folder);
-    if (opened.DumpFile.isEmpty())
+    // The table of contents is readable without the password; the entries are not.
+    const std::vector<TQorSevenZip::Entry> entries = TQorSevenZip::Entries(ABackupFile, configured, AOnWait);
+    const TQorSevenZip::Entry *dump = firstDumpIn(entries);
+    if (!dump)
         throw TQorArchiveError(TQorArchiveFailure::Damaged,
                                QStringLiteral("Tệp sao lưu \"%1\" không chứa dữ liệu cần khôi phục.").arg(ABackupFile));
-    opened.InfoFile = ChangeFileExtText(opened.DumpFile, QString::fromUtf16(BackupInfoFileExt));
+    const QString infoName = ChangeFileExtText(entryFileName(dump->path), QString::fromUtf16(BackupInfoFileExt));
+    const auto info = std::find_if(entries.cbegin(), entries.cend(),
+                                   [&infoName](const TQorSevenZip::Entry &e) { return entryFileName(e.path) == infoName; });
+    opened.FArchive = ABackupFile;
+    opened.FDumpEntry = dump->path;
+    opened.FDumpSize = dump->size;
+    opened.FPassword = configured;
+    if (info != entries.cend()) {
+        // How far the information file expands is known before anything is written: one that
+        // would fill the disk is refused.
+        CheckRoomToExpand(ABackupFile, info->size, QStorageInfo(folder).bytesAvailable());
+        try {
+            TQorSevenZip::Extract(ABackupFile, folder, configured, AOnWait, {info->path});
+        } catch (const TQorArchiveError &e) {
+            if (e.Failure() != TQorArchiveFailure::WrongPassword || configured == original)
+                throw;
+            // A backup made before the password was changed in the settings.
+            QFile::remove(QDir(folder).filePath(infoName));
+            TQorSevenZip::Extract(ABackupFile, folder, original, AOnWait, {info->path});
+            opened.FPassword = original;
+        }
+        opened.InfoFile = QDir(folder).filePath(infoName);
+        opened.FPasswordShown = true;
+    }
     return opened;
 }

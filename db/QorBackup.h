@@ -4,6 +4,7 @@
 // under the same name with ".ini". A file whose extension is ".sql" is a plain dump, never an
 // archive.
 #include "db/QorBackupArchive.h"
+#include "db/QorScriptRunner.h"
 #include "db/QorWorkFolder.h"
 
 #include <QDateTime>
@@ -37,21 +38,29 @@ void PackBackup(const QString &ADumpFile, const QString &AInfoFile, const TQorAr
 void WriteBackup(const QString &ABackupFile, const QString &AInfoFile, const TQorArchiveProducer &AWriteDump,
                  const TQorArchiveWaitEvent &AOnWait = {});
 
-// A backup opened for a restore: its entries in a private folder of this user, removed with the
-// object (or, when the program dies first, by the next program).
+// A backup opened for a restore: its information file in a private folder of this user, removed
+// with the object (or, when the program dies first, by the next program); the dump stays in the
+// archive and is unpacked as it is read, never onto the disk.
 class TQorOpenedBackup
 {
 public:
-    QString DumpFile;   // the first ".qrd" entry
     QString InfoFile;   // the dump's name with ".ini"; it may not exist
     bool HasInfo() const;
+    // The dump, the first ".qrd" entry in name order, read from the archive as it is unpacked.
+    // Reading raises TQorArchiveError when the entry turns out damaged, also at its very end.
+    TQorScriptSource Dump() const;
 
 private:
     friend TQorOpenedBackup OpenBackup(const QString &, const TQorArchiveWaitEvent &);
     std::shared_ptr<TQorWorkFolder> FFolder;
+    QString FArchive;
+    QString FDumpEntry;
+    qint64 FDumpSize = 0;
+    QString FPassword;  // the one the archive opened with
+    bool FPasswordShown = false; // the information file opened with it
 };
 
 // Opens the backup archive with the archive password, and when that is refused with the
-// password every older backup was made with. Raises TQorArchiveError (also when the archive
-// holds no dump).
+// password every older backup was made with (the information file tells which). Raises
+// TQorArchiveError (also when the archive holds no dump).
 TQorOpenedBackup OpenBackup(const QString &ABackupFile, const TQorArchiveWaitEvent &AOnWait = {});

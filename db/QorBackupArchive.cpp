@@ -53,8 +53,10 @@ QString sevenZip()
     return program;
 }
 
-// Starts 7-Zip; its standard input is the pipe end AInput when one is given.
-void start(QProcess &p, const QString &program, const QStringList &arguments, const QString &workingFolder, int AInput)
+// Starts 7-Zip; its standard input is the pipe end AInput when one is given, its standard output
+// the pipe end AOutput.
+void start(QProcess &p, const QString &program, const QStringList &arguments, const QString &workingFolder, int AInput,
+           int AOutput = -1)
 {
     // The password's Vietnamese letters reach 7-Zip as UTF-8, which it reads only in a UTF-8
     // locale; the archive key is made from the letters themselves, as on any other system.
@@ -64,10 +66,12 @@ void start(QProcess &p, const QString &program, const QStringList &arguments, co
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     // What 7-Zip writes (archives, extracted dumps) is its owner's alone from the first byte.
-    p.setChildProcessModifier([AInput] {
+    p.setChildProcessModifier([AInput, AOutput] {
         ::umask(077);
         if (AInput >= 0)
             ::dup2(AInput, STDIN_FILENO);
+        if (AOutput >= 0)
+            ::dup2(AOutput, STDOUT_FILENO);
     });
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
@@ -75,6 +79,27 @@ void start(QProcess &p, const QString &program, const QStringList &arguments, co
     if (!p.waitForStarted())
         throw TQorArchiveError(TQorArchiveFailure::ProgramMissing,
                                QStringLiteral("Không chạy được chương trình nén 7-Zip \"%1\": %2").arg(program, p.errorString()));
+}
+
+// Starts 7-Zip with a pipe as its standard input (`intoSevenZip`) or output; returns this
+// program's end of the pipe.
+int startPiped(QProcess &p, const QStringList &arguments, bool intoSevenZip)
+{
+    const QString program = sevenZip();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được đường ống nối với 7-Zip."));
+    const int theirs = intoSevenZip ? fds[0] : fds[1];
+    const int ours = intoSevenZip ? fds[1] : fds[0];
+    try {
+        start(p, program, arguments, QString(), intoSevenZip ? theirs : -1, intoSevenZip ? -1 : theirs);
+    } catch (...) {
+        ::close(ours);
+        ::close(theirs);
+        throw;
+    }
+    ::close(theirs);
+    return ours;
 }
 
 RunResult finish(QProcess &p, const TQorArchiveWaitEvent &onWait)
@@ -131,6 +156,43 @@ void removeArchive(const QString &archive)
                                                            .arg(errorLines(r.output)));
 }
 
+// The read end of the pipe 7-Zip writes an entry into; it knows whether it saw the end, that is
+// whether 7-Zip is through with the entry.
+class SevenZipOutput : public QIODevice
+{
+public:
+    explicit SevenZipOutput(int fd) : m_fd(fd) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    ~SevenZipOutput() override { closePipe(); }
+    bool isSequential() const override { return true; }
+    bool ended() const { return m_ended; }
+    void closePipe()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_fd < 0)
+            return -1;
+        for (;;) {
+            const ssize_t n = ::read(m_fd, data, size_t(maxSize));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                m_ended = true;
+            return n;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_fd;
+    bool m_ended = false;
+};
+
 } // namespace
 
 QString TQorSevenZip::Program()
@@ -163,25 +225,13 @@ void TQorSevenZip::Create(const QString &archive, const QString &folder, const Q
 void TQorSevenZip::AddStream(const QString &archive, const QString &entryName, const QString &password,
                              const TQorArchiveProducer &produce, const TQorArchiveWaitEvent &onWait)
 {
-    const QString program = sevenZip();
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được đường ống tới 7-Zip."));
     QProcess p;
-    try {
-        // -si: the entry's bytes come from standard input; the password is its first line.
-        start(p, program,
-              {QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-m0=BZip2"), QStringLiteral("-mx=5"),
-               QStringLiteral("-p"), QStringLiteral("-si") + entryName, QStringLiteral("-bd"), QStringLiteral("-y"),
-               QStringLiteral("--"), archive},
-              QString(), fds[0]);
-    } catch (...) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw;
-    }
-    ::close(fds[0]);
-    const int input = fds[1];
+    // -si: the entry's bytes come from standard input; the password is its first line.
+    const int input = startPiped(p,
+                                 {QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-m0=BZip2"),
+                                  QStringLiteral("-mx=5"), QStringLiteral("-p"), QStringLiteral("-si") + entryName,
+                                  QStringLiteral("-bd"), QStringLiteral("-y"), QStringLiteral("--"), archive},
+                                 true);
     bool ended = false;   // 7-Zip stopped reading: it failed, and says why in its output
     const auto write = [&](const char *data, qsizetype size) {
         while (size > 0 && !ended) {
@@ -223,34 +273,54 @@ void TQorSevenZip::AddStream(const QString &archive, const QString &entryName, c
         failedToWrite(archive, r);
 }
 
-qint64 TQorSevenZip::ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait)
+std::vector<TQorSevenZip::Entry> TQorSevenZip::Entries(const QString &archive, const QString &password,
+                                                      const TQorArchiveWaitEvent &onWait)
 {
-    // -slt: one "Key = value" line each; the entries follow the line of dashes.
+    // -slt: one "Key = value" line each; the entries follow the line of dashes, each opening
+    // with its path.
     const QStringList arguments{QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-t7z"), QStringLiteral("--"),
                                 archive};
     const RunResult r = run(arguments, QString(), password, onWait);
     if (r.exitCode != 0)
         failedToRead(archive, r);
-    qint64 total = 0;
-    bool entries = false;
-    bool sized = false;
+    std::vector<Entry> entries;
+    std::vector<bool> folders;
+    bool listed = false;
     for (const QString &raw : r.output.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1String("----------"))) {
-            entries = true;
-        } else if (entries && line.startsWith(QLatin1String("Size = "))) {
+            listed = true;
+        } else if (listed && line.startsWith(QLatin1String("Path = "))) {
+            entries.push_back(Entry{line.mid(7), 0});
+            folders.push_back(false);
+        } else if (listed && line == QLatin1String("Folder = +") && !entries.empty()) {
+            folders.back() = true;
+        } else if (listed && line.startsWith(QLatin1String("Size = ")) && !entries.empty()) {
             bool ok = false;
-            const qint64 size = line.mid(7).toLongLong(&ok);
-            if (!ok || size < 0 || total > std::numeric_limits<qint64>::max() - size)
+            entries.back().size = line.mid(7).toLongLong(&ok);
+            if (!ok || entries.back().size < 0)
                 throw TQorArchiveError(TQorArchiveFailure::Damaged,
                                        QStringLiteral("Tệp sao lưu \"%1\" khai báo kích thước không đọc được.").arg(archive));
-            total += size;
-            sized = true;
         }
     }
-    if (!sized)
+    for (size_t i = folders.size(); i-- > 0;)
+        if (folders[i])
+            entries.erase(entries.begin() + qsizetype(i));
+    if (entries.empty())
         throw TQorArchiveError(TQorArchiveFailure::Damaged,
                                QStringLiteral("Tệp sao lưu \"%1\" không có dữ liệu nào.").arg(archive));
+    return entries;
+}
+
+qint64 TQorSevenZip::ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait)
+{
+    qint64 total = 0;
+    for (const Entry &e : Entries(archive, password, onWait)) {
+        if (total > std::numeric_limits<qint64>::max() - e.size)
+            throw TQorArchiveError(TQorArchiveFailure::Damaged,
+                                   QStringLiteral("Tệp sao lưu \"%1\" khai báo kích thước không đọc được.").arg(archive));
+        total += e.size;
+    }
     return total;
 }
 
@@ -269,15 +339,51 @@ void CheckRoomToExpand(const QString &AArchive, qint64 AExpanded, qint64 AAvaila
 }
 
 void TQorSevenZip::Extract(const QString &archive, const QString &folder, const QString &password,
-                           const TQorArchiveWaitEvent &onWait)
+                           const TQorArchiveWaitEvent &onWait, const QStringList &paths)
 {
     // Without -p, 7-Zip asks for the password when the archive has one, and reads it from
     // standard input. "e" writes every entry into the folder without its folder part, so no
-    // entry can land outside it.
-    const QStringList arguments{QStringLiteral("e"),  QStringLiteral("-t7z"), QStringLiteral("-y"),
-                                QStringLiteral("-bd"), QStringLiteral("-o") + folder, QStringLiteral("--"),
-                                archive};
+    // entry can land outside it. -spd: the paths are paths, not wildcards.
+    QStringList arguments{QStringLiteral("e"),   QStringLiteral("-t7z"), QStringLiteral("-y"), QStringLiteral("-bd"),
+                          QStringLiteral("-spd"), QStringLiteral("-o") + folder, QStringLiteral("--"), archive};
+    arguments += paths;
     const RunResult r = run(arguments, QString(), password, onWait);
+    if (r.exitCode != 0)
+        failedToRead(archive, r);
+}
+
+void TQorSevenZip::ReadEntry(const QString &archive, const QString &path, const QString &password,
+                             const std::function<void(QIODevice &data)> &read)
+{
+    QProcess p;
+    // -so: the entry's bytes go to standard output, the pipe; 7-Zip's messages and its question
+    // for the password go to the process's own channel.
+    SevenZipOutput data(startPiped(p,
+                                   {QStringLiteral("e"), QStringLiteral("-t7z"), QStringLiteral("-so"), QStringLiteral("-spd"),
+                                    QStringLiteral("-bd"), QStringLiteral("--"), archive, path},
+                                   false));
+    p.write(password.toUtf8() + '\n');
+    p.closeWriteChannel();
+    p.waitForBytesWritten(-1);
+    try {
+        read(data);
+    } catch (...) {
+        data.closePipe();
+        if (data.ended()) {
+            // 7-Zip stopped writing first: when it stopped at damage, the last bytes read were
+            // cut, and the damage is what failed.
+            const RunResult r = finish(p, {});
+            if (r.exitCode != 0)
+                failedToRead(archive, r);
+            throw;
+        }
+        // Closing the pipe stops a 7-Zip that still writes into it.
+        p.kill();
+        p.waitForFinished(-1);
+        throw;
+    }
+    data.closePipe();
+    const RunResult r = finish(p, {});
     if (r.exitCode != 0)
         failedToRead(archive, r);
 }

@@ -5,10 +5,12 @@
 // text of this unit ever holds it.
 #include "platform/core/QorError.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Why an archive could not be opened or made.
 enum class TQorArchiveFailure {
@@ -53,14 +55,31 @@ public:
     static void AddStream(const QString &archive, const QString &entryName, const QString &password,
                           const TQorArchiveProducer &produce, const TQorArchiveWaitEvent &onWait = {});
 
-    // The bytes the archive's entries take once extracted, as its table of contents declares
-    // them (7-Zip writes no entry past its declared size). Raises TQorArchiveError.
+    // An entry as the archive's table of contents declares it (7-Zip writes no entry past its
+    // declared size).
+    struct Entry
+    {
+        QString path;   // as stored, folder parts included
+        qint64 size = 0;
+    };
+    // The archive's entries. Raises TQorArchiveError (Damaged also for an archive without any).
+    static std::vector<Entry> Entries(const QString &archive, const QString &password,
+                                      const TQorArchiveWaitEvent &onWait = {});
+    // The bytes the archive's entries take once extracted. Raises TQorArchiveError.
     static qint64 ExpandedSize(const QString &archive, const QString &password, const TQorArchiveWaitEvent &onWait = {});
 
-    // Writes every entry of the archive into the folder, under its name without any folder
-    // part. Raises TQorArchiveError.
+    // Writes every entry of the archive (or only those of the stored paths given) into the
+    // folder, under its name without any folder part. Raises TQorArchiveError.
     static void Extract(const QString &archive, const QString &folder, const QString &password,
-                        const TQorArchiveWaitEvent &onWait = {});
+                        const TQorArchiveWaitEvent &onWait = {}, const QStringList &paths = {});
+
+    // Hands the bytes of the entry of that stored path to `read` as a device to read from while
+    // 7-Zip unpacks them, so that they never lie on disk. Whatever `read` has done, an entry that
+    // turned out damaged or locked with another password raises TQorArchiveError once it returns
+    // (read to the end: a cut entry is found out only there); what `read` raises ends 7-Zip and
+    // is raised again.
+    static void ReadEntry(const QString &archive, const QString &path, const QString &password,
+                          const std::function<void(QIODevice &data)> &read);
 };
 
 // Refuses (TQorArchiveError, Failed) an archive whose entries would take more than the free

@@ -73,7 +73,7 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
 
     // The dump and its information file: beside a plain file, inside a backup archive.
     const bool usesArchive = !IsPlainDumpFile(file) && TQorSevenZip::Available();
-    QString dump = file;
+    TQorScriptSource dump = ScriptFileSource(file);
     QString info = ChangeFileExtText(file, QString::fromUtf16(BackupInfoFileExt));
     TQorOpenedBackup opened; // its folder lives until the restore is over
     if (file.endsWith(QString::fromUtf16(BackupFileExt), Qt::CaseInsensitive)) {
@@ -84,11 +84,11 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
         } catch (const TQorArchiveError &e) {
             return refuseRun(WithReason(QString::fromUtf8(RestoreFileFailed), e.text()));
         }
-        dump = opened.DumpFile;
+        dump = opened.Dump();
         info = opened.InfoFile;
-    }
-    if (!QFileInfo(dump).isFile())
+    } else if (!QFileInfo(file).isFile()) {
         return refuseRun(QString::fromUtf8(RestoreFileFailed));
+    }
     TQorDBInfo dbInfo;
     const bool hasInfo = QFileInfo(info).isFile() && LoadDBInfoFromIni(info, dbInfo);
     if ((hasInfo && dbInfo.APPCODE != QorAppCode()) || (!hasInfo && usesArchive))
@@ -117,11 +117,14 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
     if (!intoOpenDatabase && DatabaseExists(target))
         return refuseRun(Quoted(NameTakenPrefix, target, NameTakenSuffix));
     QString failure;
+    QString fileFailure; // the archive turned out damaged while the dump was unpacked
     try {
         RestoreIntoDatabase(admin->Native(), target, dump, [&progress](int percent) {
             progress.SetPosition(percent);
             progress.ProcessEvents();
         });
+    } catch (const TQorArchiveError &e) {
+        fileFailure = e.text();
     } catch (const TQorNotOurDatabase &e) {
         failure = NotOfThisProgramText(QString::fromUtf8(BackupNotOursPrefix)) + QStringLiteral("\r\n") + e.text();
     } catch (const std::exception &e) {
@@ -129,6 +132,10 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
     }
     lock.reset();
     resetProgress(progress);
+    if (!fileFailure.isEmpty()) {
+        DbMsgBox(WithReason(QString::fromUtf8(RestoreFileFailed), fileFailure), MsgIconError);
+        return false;
+    }
     if (!failure.isEmpty()) {
         DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), failure), MsgIconError);
         return false;

@@ -25,18 +25,24 @@ bool madeOurDatabase(dac::Connection &admin, const QString &staging)
     }
 }
 
-void runScript(const TQorRestoreAccount &account, const QString &dumpFile, const TQorScriptProgressEvent &onProgress)
+void runScript(const TQorRestoreAccount &account, const TQorScriptSource &dump, const TQorScriptProgressEvent &onProgress)
 {
     dac::Connection restore;
     restore.Open(account.Params());
     TQorScriptRunner runner(restore);
     runner.SetOnProgress(onProgress);
-    runner.RunFile(dumpFile);
+    dump([&runner](QIODevice &script, qint64 size, const QString &name) { runner.Run(script, size, name); });
 }
 
 } // namespace
 
 void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const QString &ADumpFile,
+                         const TQorScriptProgressEvent &AOnProgress)
+{
+    RestoreIntoDatabase(AAdmin, ATarget, ScriptFileSource(ADumpFile), AOnProgress);
+}
+
+void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const TQorScriptSource &ADump,
                          const TQorScriptProgressEvent &AOnProgress)
 {
     SqlIdent(ATarget); // refused before anything is done
@@ -52,7 +58,7 @@ void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const 
     std::unique_ptr<TQorRestoreAccount> account;
     try {
         account = std::make_unique<TQorRestoreAccount>(AAdmin, names.Account(), staging);
-        runScript(*account, ADumpFile, AOnProgress);
+        runScript(*account, ADump, AOnProgress);
         if (!madeOurDatabase(AAdmin, staging))
             throw TQorNotOurDatabase(QStringLiteral("Tệp không tạo ra CSDL của chương trình này (không có bảng tbldbinfo "
                                                     "với mã %1).")

@@ -22,3 +22,6 @@ public:
 // failed (TQorNotOurDatabase for a script of another program); nothing of the restore stays.
 void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const QString &ADumpFile,
                          const TQorScriptProgressEvent &AOnProgress = {});
+// The same with the dump read from the source (a backup archive's entry, say) as it comes.
+void RestoreIntoDatabase(dac::Connection &AAdmin, const QString &ATarget, const TQorScriptSource &ADump,
+                         const TQorScriptProgressEvent &AOnProgress = {});

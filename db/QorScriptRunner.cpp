@@ -117,12 +117,19 @@ private:
 
 TQorScriptRunner::TQorScriptRunner(dac::Connection &connection) : FConnection(connection) {}
 
+TQorScriptSource ScriptFileSource(const QString &fileName)
+{
+    return [fileName](const TQorScriptReadEvent &read) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw qor::Error(QStringLiteral("Không đọc được tệp \"%1\": %2").arg(fileName, file.errorString()));
+        read(file, file.size(), fileName);
+    };
+}
+
 void TQorScriptRunner::RunFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw qor::Error(QStringLiteral("Không đọc được tệp \"%1\": %2").arg(fileName, file.errorString()));
-    Run(file, file.size(), fileName);
+    ScriptFileSource(fileName)([this](QIODevice &script, qint64 size, const QString &name) { Run(script, size, name); });
 }
 
 void TQorScriptRunner::Run(QIODevice &script, qint64 size, const QString &name)

@@ -28,6 +28,14 @@
 // Called whenever the share of the script done (0 to 100) grows, and once at the end.
 using TQorScriptProgressEvent = std::function<void(int percent)>;
 
+// Where a script comes from: handed to `read` as a device, with its size in bytes (for the
+// progress; 0 when unknown) and the name messages give it. A source may raise after `read`
+// returns, when only the end of the script shows that its bytes were not whole.
+using TQorScriptReadEvent = std::function<void(QIODevice &script, qint64 size, const QString &name)>;
+using TQorScriptSource = std::function<void(const TQorScriptReadEvent &read)>;
+// The script file as a source; raises qor::Error when it cannot be read.
+TQorScriptSource ScriptFileSource(const QString &fileName);
+
 class TQorScriptRunner
 {
 public:

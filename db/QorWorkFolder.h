@@ -1,5 +1,5 @@
 #pragma once
-// A private folder of this user for files that must not outlive their program, such as a dump
+// A private folder of this user for files that must not outlive their program, such as the files
 // taken out of a backup archive: made owner-only under the system's temporary folder, removed
 // with the object, and, when the program dies first, removed by the next program that looks
 // (RemoveLeftOverWorkFolders). A lock file beside the folder tells whether its program runs.

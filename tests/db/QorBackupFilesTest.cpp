@@ -173,9 +173,12 @@ TEST(QorStreamedBackup, EveryByteOfTheDumpReachesTheArchive)
     });
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("luồng.qrd")});
     const TQorOpenedBackup opened = OpenBackup(backup);
-    QFile packed(opened.DumpFile);
-    ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(packed.readAll() == dump);
+    QByteArray unpacked;
+    opened.Dump()([&unpacked](QIODevice &data, qint64 size, const QString &) {
+        EXPECT_EQ(size, 3 << 20);
+        unpacked = data.readAll();
+    });
+    EXPECT_TRUE(unpacked == dump);
     ASSERT_TRUE(opened.HasInfo());
     QFile unpackedInfo(opened.InfoFile);
     ASSERT_TRUE(unpackedInfo.open(QIODevice::ReadOnly));

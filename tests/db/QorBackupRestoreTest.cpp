@@ -194,8 +194,9 @@ TEST_F(QorBackupRestore, DumpsTravelBothWaysWithTheMariadbClients)
     ExpectSameAsFixture(restored);
 }
 
-// How far a backup expands is read from the archive before extraction and weighed against the
-// free disk, less a reserve of 64 MB.
+// How far a backup's entries expand is read from the archive before extraction (of the information
+// file; the dump is restored as it is unpacked) and weighed against the free disk, less a reserve
+// of 64 MB.
 TEST_F(QorBackupRestore, AnArchiveIsMeasuredBeforeItIsExtracted)
 {
     QString dump, info;
@@ -265,6 +266,34 @@ TEST_F(QorBackupRestore, FailedRestoresLeaveTheOpenDatabaseAsItWas)
         part.write(whole.read(whole.size() / 2));
     }
 
+    // A backup whose table of contents is whole but whose dump is damaged half way: the dump is
+    // unpacked as it is restored, so its first statements have run by the time the damage shows.
+    QString damaged, longInfo;
+    {
+        WriteDumpAndInfo(QStringLiteral("y"), damaged, longInfo);
+        QFile plain(damaged);
+        ASSERT_TRUE(plain.open(QIODevice::ReadWrite | QIODevice::Append));
+        plain.write("CREATE TABLE tblfill (ID INT, T VARCHAR(100));\n");
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray rows;
+            for (int r = 0; r < 20; ++r)
+                rows += (r ? ",(" : "(") + QByteArray::number(i * 20 + r) + ",'Dòng số " + QByteArray::number(i * 20 + r) + "')";
+            plain.write("INSERT INTO tblfill VALUES " + rows + ";\n");
+        }
+        plain.seek(0);
+        const QByteArray text = plain.readAll();
+        plain.close();
+        ASSERT_GT(text.size(), 2 << 20);
+        WriteBackup(damaged, longInfo, [&text](const auto &write) { write(text.constData(), text.size()); });
+        // Half way into the archive lies the dump's packed data (all but a few hundred bytes
+        // of the archive are).
+        QFile archive(damaged);
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+        archive.seek(archive.size() / 2);
+        const char byte = archive.peek(1)[0];
+        archive.write(QByteArray(1, char(byte ^ 0x5A)));
+    }
+
     struct Case
     {
         QString file;
@@ -273,6 +302,7 @@ TEST_F(QorBackupRestore, FailedRestoresLeaveTheOpenDatabaseAsItWas)
     } cases[] = {
         {wrongPassword, QStringLiteral("Lỗi trong quá trình xử lý tệp cần khôi phục."), QStringLiteral("Mật khẩu")},
         {truncated, QStringLiteral("Lỗi trong quá trình xử lý tệp cần khôi phục."), QStringLiteral("bị hỏng")},
+        {damaged, QStringLiteral("Lỗi trong quá trình xử lý tệp cần khôi phục."), QStringLiteral("bị hỏng")},
         {failing, QStringLiteral("Lỗi khôi phục dữ liệu."), QStringLiteral("tblnowhere")},
     };
     TQorDBManager manager(cnn, session);

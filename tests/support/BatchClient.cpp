@@ -7,24 +7,44 @@
 
 namespace qortest {
 
-double TimeBatchClient(const QString &ADatabase, const QString &ASql)
+namespace {
+
+double timeBatchClientRun(const QString &ADatabase, const QString &ASql, const char *AAccount, const QStringList &AOptions,
+                          const QString &AOutput, bool AMustSucceed)
 {
     QTemporaryFile options;
     options.open();
-    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable("QOR_APP_USER") << "\"\npassword=\""
-                          << qEnvironmentVariable("QOR_APP_PASSWORD") << "\"\n";
+    const QByteArray account(AAccount);
+    QTextStream(&options) << "[client]\nuser=\"" << qEnvironmentVariable(account + "_USER") << "\"\npassword=\""
+                          << qEnvironmentVariable(account + "_PASSWORD") << "\"\n";
     options.close();
     QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(AOutput.isEmpty() ? QProcess::nullDevice() : AOutput);
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--defaults-extra-file=") + options.fileName(), QStringLiteral("--batch"),
-             QStringLiteral("--protocol=tcp"), QStringLiteral("-h"), qEnvironmentVariable("QOR_DB_HOST"),
-             QStringLiteral("-P"), qEnvironmentVariable("QOR_DB_PORT"), QStringLiteral("-D"), ADatabase,
-             QStringLiteral("-e"), ASql});
+            QStringList{QStringLiteral("--defaults-extra-file=") + options.fileName(), QStringLiteral("--batch"),
+                        QStringLiteral("--protocol=tcp"), QStringLiteral("-h"), qEnvironmentVariable("QOR_DB_HOST"),
+                        QStringLiteral("-P"), qEnvironmentVariable("QOR_DB_PORT"), QStringLiteral("-D"), ADatabase}
+                + AOptions + QStringList{QStringLiteral("-e"), ASql});
     p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e6;
+    const double elapsed = double(t.nsecsElapsed()) / 1e6;
+    if (AMustSucceed && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
+        qFatal("mariadb failed: %s", p.readAllStandardError().constData());
+    return elapsed;
+}
+
+} // namespace
+
+double TimeBatchClient(const QString &ADatabase, const QString &ASql)
+{
+    return timeBatchClientRun(ADatabase, ASql, "QOR_APP", {}, QString(), false);
+}
+
+double TimeBatchClient(const QString &ADatabase, const QString &ASql, const char *AAccount, const QStringList &AOptions,
+                       const QString &AOutput)
+{
+    return timeBatchClientRun(ADatabase, ASql, AAccount, AOptions, AOutput, true);
 }
 
 } // namespace qortest

@@ -543,6 +543,9 @@ void Report::PrepareReport()
     PreparedReport first = Preparer(*this, 0).Run();
     if (UsesTotalPages(*this)) {
         const int total = int(first.pages.size());
+        // Only its page count is wanted: its pages go before the second pass makes them again,
+        // so that a long report is never held twice.
+        first = PreparedReport();
         for (ReportDataSet *slot : m_dataSets)
             if (slot->DataSet)
                 slot->DataSet->First();

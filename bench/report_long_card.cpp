@@ -1,0 +1,82 @@
+// The stock card of one item with 100,000 lines in the half-year it covers (or the number given
+// as the first argument), printed to PDF: the whole report's time beside the time the
+// command-line client (mariadb --batch) takes for the report's own two queries, and the peak
+// memory of the process before and after the report. Needs the server of scripts/db-server
+// (source DIR/env first).
+#include "BenchRun.h"
+#include "ReportBenchSession.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/stock/QorNXTReports.h"
+
+#include <sys/resource.h>
+
+using namespace qorbench;
+
+namespace {
+
+long peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The item's lines, ten a voucher, two receipts to one issue, dated over July to December 2025 in
+// an order unrelated to their IDs.
+void fillOneItem(int ALines)
+{
+    const int vouchers = std::max(1, ALines / 10);
+    qortest::DatabaseFixture::Exec(
+        QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) VALUES (500, 'HH0500', 'Hàng 500', 1)"));
+    qortest::DatabaseFixture::Exec(QStringLiteral(
+        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
+        "SELECT seq, 1, 1, '2025-07-01' + INTERVAL ((seq * 7919) % 184) DAY, '2025-07-01', 3, 1 + seq % 3, "
+        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
+    for (int first = 1; first <= ALines; first += 100000)
+        qortest::DatabaseFixture::Exec(
+            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 500, 1, "
+                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
+                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
+                .arg(vouchers)
+                .arg(first)
+                .arg(std::min(ALines, first + 99999)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BenchRun run(argc, argv, 100000);
+    fillOneItem(run.Rows);
+    run.Reconnect();
+    ReportBenchSession session(run.Cnn.get());
+
+    const TQorReportVars card = HalfYearStockCard();
+    const QString openingSql = GetNXTDetailsSQL(card, true);
+    const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
+    run.Client(detailSql); // warm the server's cache
+
+    double client = kNotRun;
+    for (int i = 0; i < 3; ++i)
+        client = std::min(client, run.Client(openingSql) + run.Client(detailSql));
+    const int cardLines = OpenReportQuery(*run.Cnn, detailSql)->RecordCount();
+    const long before = peakMiB();
+    double report = kNotRun;
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer t;
+        t.start();
+        RunReport(nullptr, card);
+        KeepBest(report, t);
+    }
+    const QFileInfo pdf(session.Printer.outputFileName());
+
+    QTextStream out(stdout);
+    out << "stock card of one item, " << cardLines << " lines (July to December), to PDF ("
+        << pdf.size() / (1024 * 1024) << " MiB)\n";
+    PrintTime(out, QStringLiteral("  mariadb --batch, its two queries:"), client);
+    PrintTime(out, QStringLiteral("  whole report (queries, balances, PDF):"), report);
+    out << "  ratio " << QString::number(report / client, 'f', 2) << "\n";
+    out << "  peak memory (RSS): " << before << " MiB before the report, " << peakMiB() << " MiB after\n";
+    return 0;
+}
