@@ -737,6 +737,46 @@ TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
     EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[5]"));
 }
 
+// Batches ticked in the goods list where batches are kept: a sale takes each batch with its
+// place, unit and whole stock on hand; a purchase takes the goods alone, one of each.
+TEST_F(InvoiceSaveTest, TickedBatchesBringTheirStockOnASaleOnly)
+{
+    SessionInfo[lrPackageMethod] = 1;
+    Exec(QStringLiteral("INSERT INTO tbllocation (ID, NAME) VALUES (701, 'Kệ B')"));
+    const auto cleanup = qScopeGuard([] { Exec(QStringLiteral("DELETE FROM tbllocation WHERE ID = 701")); });
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tblinventory");
+    cd.CardType = ctInventory;
+    cd.SQL = QStringLiteral("SELECT %1 AS ID, 'GAO' AS CODE, 'Gạo tám thơm' AS NAME, 'L1' AS PACKAGE, 4 AS BALANCE,"
+                            " 701 AS LOCATION_ID, 501 AS UNIT_ID UNION ALL SELECT %1, 'GAO', 'Gạo tám thơm', 'L2', 7.5, 0, 501")
+                 .arg(kRice);
+    const struct
+    {
+        int command;
+        QStringList lines;
+    } cases[] = {
+        {45, {"GAO L1=4 @701", "GAO L2=7.5 @0"}},
+        {40, {"GAO =1 @0", "GAO =1 @0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = voucher(c.command, kCredit);
+        TfrmCoreCardList list;
+        list.construct(nullptr, cd, &cnn());
+        testsupport::TickListRows(list, {kRice});
+        list.UpdateCardDetailsInfo();
+        form->grdTK->GotoCell(icItem, 1);
+        form->DoAfterSelect(&list);
+        QStringList got;
+        for (int r = 1; form->LineFilled(r); ++r) {
+            const TQorCardDetails *place = form->grdTK->GetCellCardDetails(icLocation, r);
+            got << form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icPackage, r) + u'=' +
+                       form->Cell(icQty, r).ToString() + QStringLiteral(" @") + QString::number(place ? place->ID : 0);
+        }
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
 // Several goods ticked in the list the goods cell's editor opens: every goods item ends on a line
 // of its own with its code and name, also past the rows the grid showed; the editor, now on the
 // last of them, shows that line's code and writes nothing of the list's joined choice over it.
