@@ -106,5 +106,9 @@ void TQorItemsGrid::FitRowCount()
 void TQorItemsGrid::resizeEvent(QResizeEvent *AEvent)
 {
     TQorStringGrid::resizeEvent(AEvent);
-    FitRowCount();
+    // Only a change of height changes the rows seen. A narrower view comes from the scroll bar
+    // that a row just added brings: fitting then would take that row away again, before the
+    // caller could fill it.
+    if (AEvent->size().height() != AEvent->oldSize().height())
+        FitRowCount();
 }

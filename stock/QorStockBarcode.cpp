@@ -161,11 +161,13 @@ void TfrmStockReceive::PrepareGoodsPicker(TfrmQorForm *AList)
     TQorCardDetails details = goods->CardDetails();
     details.Tag = FStockRecevie ? -1 : -2;
     details.HasArrayResult = !FStockRecevie;
+    // The list takes its title from its details when it is built, which comes after this.
+    details.CardListCaption = QStringLiteral("DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: %1]").arg(ebtStock->text());
     goods->SetCardDetails(details);
+    goods->setWindowTitle(details.CardListCaption);
     goods->SetDate2(QDateTime(dedPOSTEDDATE->Value(), QTime(23, 59, 59)));
     const qint64 store = ebtStock->SQLLookup()->ID();
     goods->ListStockIDs = store > 0 ? QString::number(store) : QString();
-    goods->setWindowTitle(QStringLiteral("DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: %1]").arg(ebtStock->text()));
 }
 
 void TfrmStockReceive::InstallGoodsPicker()
@@ -237,14 +239,7 @@ void TfrmStockReceive::edlInventoryFound(bool AFound)
         }
         lookup->CardDetails.ArrayResult.clear();
     }
-    if (!lookup->CardDetails.ListIDs.contains(u','))
-        return;
-    TQorCardDetails &card = lookup->CardDetails;
-    if (TQorLookupCellEditor *editor = edlInventory->Editor())
-        editor->Owner()->SetLookupText(card.CODE);
-    card.TextDisplay = card.CODE;
-    if (TQorCardDetails *cell = grdTK->GetCellCardDetails(scItem, grdTK->Row())) {
-        cell->CODE = card.CODE;
-        cell->TextDisplay = card.CODE;
-    }
+    // Several goods chosen at once are lines already (the list's choice put them there).
+    if (AFound)
+        KeepLineUnderGoodsEditor(edlInventory, grdTK, scItem);
 }

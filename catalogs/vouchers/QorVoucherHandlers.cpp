@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include "util/QorMessageTypes.h"
 
+#include "controls/QorCardDetailsCopy.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
@@ -457,8 +458,13 @@ bool TVoucherGoodsLauncher::Execute(QWidget *AParent, const QString &ASearchText
                                     bool AMultiSelect)
 {
     return TQorCustomCardListForm::Execute(AParent, ASearchText, AMultiSelect, [this](QWidget *AList, bool ACreated) {
-        if (ACreated && FOnPrepare)
-            FOnPrepare(qobject_cast<TfrmQorForm *>(AList));
+        auto *list = qobject_cast<TfrmQorForm *>(AList);
+        if (!ACreated || !FOnPrepare || !list)
+            return;
+        FOnPrepare(list);
+        // A new list is built from the launcher's details after this: they carry what was prepared
+        // (its view, its caption), which the list's building would otherwise set back.
+        SetCardDetails(list->CardDetails());
     });
 }
 
@@ -610,6 +616,19 @@ int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &
     AGrid->SetCellCardDetailsID(AItemCol, AIndex, AItemLink, PickedValue(AList, ARow, "ID").toLongLong());
     AGrid->SetCells(ANameCol, AIndex, PickedValue(AList, ARow, "NAME").toString());
     return AIndex;
+}
+
+void KeepLineUnderGoodsEditor(TQorEditBtnEditLink *AItemLink, TQorStringGrid *AGrid, int AItemCol)
+{
+    TQorSQLLookup *lookup = AItemLink->EditLookup();
+    if (!lookup || !lookup->CardDetails.ListIDs.contains(u','))
+        return;
+    const TQorCardDetails *line = AGrid->GetCellCardDetails(AItemCol, AGrid->Row());
+    if (!line)
+        return;
+    AssignCardDetails(lookup->CardDetails, *line, false);
+    if (TQorLookupCellEditor *editor = AItemLink->Editor())
+        editor->Owner()->SetLookupText(line->TextDisplay);
 }
 
 int PutTickedGoods(TfrmCoreCardList *AList, TQorStringGrid *AGrid, int &AIndex, int &APickStart, bool &ASelecting,

@@ -22,6 +22,7 @@ class QWidget;
 class QEvent;
 class QObject;
 class TQorComboBox;
+class TQorEditBtnEditLink;
 class TQorItemsGrid;
 class TQorDateEdit;
 class TQorEdit;
@@ -253,6 +254,10 @@ QString DrawVoucherNumber(TfrmCustomInvoice &AForm, const QString &ATyped);
 // through AItemLink and the name. The caret moves there with AEnableEvents off. Answers the line.
 int PutPickedGoodsLine(TQorStringGrid *AGrid, TQorDBGrid *AList, int ARow, int &AIndex, int APickStart, int ALineCol,
                        int AItemCol, int ANameCol, TQorGridLookupLink *AItemLink, bool &AEnableEvents);
+// After several goods chosen in the goods editor's list became lines, the editor stands on one of
+// them: it takes that line's goods and shows its code, so closing the editor writes the line back
+// as it is rather than the list's joined choice over it. Nothing for a single choice.
+void KeepLineUnderGoodsEditor(TQorEditBtnEditLink *AItemLink, TQorStringGrid *AGrid, int AItemCol);
 // The goods ticked in AList, when more than one, put as lines from the caret's line on: APut
 // places each (through PutPickedGoodsLine with AIndex and APickStart), ASelecting is set while it
 // runs, and the lines are numbered again. Answers how many came.

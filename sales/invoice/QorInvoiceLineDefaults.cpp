@@ -2,6 +2,7 @@
 // batch in stock with its price and cost), and on a new voucher what the line above it holds.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
+#include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorSQLLookup.h"
@@ -12,6 +13,9 @@ void TfrmPurchaseInvoice::edlInventoryFound(bool AFound)
     TQorSQLLookup *lookup = edlInventory->EditLookup();
     FPickedRow = -1;
     FPickedValues.clear();
+    // Several goods chosen at once are lines already (the list's choice put them there).
+    if (AFound)
+        KeepLineUnderGoodsEditor(edlInventory, grdTK, icItem);
     if (!lookup || !AFound || !lookup->CardDetails.HasArrayResult || lookup->CardDetails.ArrayResult.isEmpty())
         return;
     // The cell takes the chosen card without the row when the editor closes: the row waits here

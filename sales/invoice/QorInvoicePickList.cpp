@@ -29,11 +29,13 @@ void TfrmPurchaseInvoice::PrepareGoodsPicker(TfrmQorForm *AList)
     TQorCardDetails details = goods->CardDetails();
     details.Tag = stockView ? -2 : -1;
     details.HasArrayResult = stockView;
+    // The list takes its title from its details when it is built, which comes after this.
+    details.CardListCaption = QStringLiteral("DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: %1]").arg(ebtStockIssue->SQLLookup()->CardDetails.CODE);
     goods->SetCardDetails(details);
+    goods->setWindowTitle(details.CardListCaption);
     goods->SetDate2(QDateTime(dedPOSTEDDATE->Value(), QTime(23, 59, 59)));
     const qint64 stock = ebtStockIssue->SQLLookup()->ID();
     goods->ListStockIDs = stock > 0 ? QString::number(stock) : QString();
-    goods->setWindowTitle(QStringLiteral("DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: %1]").arg(ebtStockIssue->text()));
 }
 
 void TfrmPurchaseInvoice::DoAfterSelect(TfrmCoreCardList *AList)

@@ -315,6 +315,28 @@ TEST(QorItemsGrid, TheRowCountFollowsTheHeightAndKeepsEveryFilledLine)
     EXPECT_EQ(g.RowCount(), 12);
 }
 
+// Rows added one by one past the rows seen stay while still empty: the scroll bar they bring
+// narrows the view but must not fit the rows again.
+TEST(QorItemsGrid, AnEmptyRowAddedPastTheViewStaysWhenTheScrollBarComes)
+{
+    VoucherGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetAutoChangeRowCount(true);
+    g.SetDefaultRowHeight(20);
+    v.Show();
+    g.resize(620, 80); // 4 rows are seen
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g.RowCount(), 4);
+    for (int row = 1; row <= 6; ++row) {
+        if (g.LastDataRow() < row)
+            g.SetRowCount(g.RowCount() + 1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(g.LastDataRow(), std::max(row, 3)) << row;
+        g.SetCells(colGoods, row, QStringLiteral("G%1").arg(row));
+        g.SetCells(colNo, row, QString::number(row));
+    }
+}
+
 TEST(QorItemsGrid, MoneyCellsShowTheFormatAndHoldTheExactDecimal)
 {
     VoucherGrid v;

@@ -2,12 +2,16 @@
 // a hand-held scanner, and several batches ticked in the goods list.
 #include "StockFixture.h"
 
+#include "controls/QorEditBtn.h"
+#include "controls/QorEditBtnEditLink.h"
 #include "controls/QorImage.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorInvoiceRecord.h"
 #include "platform/ui/ModalRunner.h"
 #include "sales/QorSalesLists.h"
 #include "catalogs/vouchers/QorStockDeviceFile.h"
+
+#include "support/TickedListRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -336,6 +340,38 @@ TEST_F(StockBarcodeTest, ThreeTickedBatchesBecomeThreeIssueLinesWithTheirWholeSt
     EXPECT_EQ(form->grdTK->GetCellCardDetails(scLocation, 2)->ID, kLocation);
     EXPECT_EQ(form->grdTK->Cells(scItem, 0), QStringLiteral("MÃ HÀNG[5]"));
     EXPECT_EQ(form->edtTotalQty->FloatValue(), 1 + 4 + 7 + 2.5 + 1);
+}
+
+// The same goods chosen through the goods cell's editor on a receipt on screen: each on a line of
+// its own past the rows the grid showed, and the editor closing on the last line leaves it be.
+TEST_F(StockBarcodeTest, GoodsTickedThroughTheCellEditorEachKeepTheirLine)
+{
+    RegisterSalesLists();
+    RegisterCoreCardList();
+    auto form = voucher(48);
+    form->resize(1100, 640);
+    form->show();
+    QApplication::processEvents();
+    item(*form, 1, kAverage);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    runner.then([](QDialog &ADialog) {
+        testsupport::ChooseTickedRows(dynamic_cast<TfrmCoreCardList &>(ADialog), {kFifo, kFifo2, kQuoted});
+    });
+    form->grdTK->GotoCell(scItem, 2);
+    form->grdTK->EditCell(scItem, 2);
+    auto *cellEditor = qobject_cast<TQorEditBtn *>(form->edlInventory->GetEditControl());
+    ASSERT_NE(cellEditor, nullptr);
+    cellEditor->ChooseFromListForm();
+    form->grdTK->HideInplaceEdit();
+    ASSERT_EQ(runner.stepsLeft(), 0) << runner.problems().join(u'|').toStdString();
+    // In the list's order, by code.
+    EXPECT_EQ(lines(*form), (std::vector<Line>{{kAverage, 1, QString()},
+                                               {kQuoted, 1, QString()},
+                                               {kFifo, 1, QString()},
+                                               {kFifo2, 1, QString()}}));
+    EXPECT_EQ(form->grdTK->Cells(scItem, 2), QStringLiteral("A'B\\C"));
+    EXPECT_EQ(form->grdTK->Cells(scItem, 4), QStringLiteral("TR01"));
 }
 
 // ------------------------------------------------------------------------------------------------

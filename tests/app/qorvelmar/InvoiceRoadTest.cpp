@@ -17,7 +17,10 @@
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
 
+#include "support/TickedListRows.h"
+
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -49,35 +52,53 @@ protected:
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
+
+    // Signed in to the company with a store, a supplier and two goods with their sale prices.
+    void signInWithGoods()
+    {
+        signInToCompany();
+        Exec(QStringLiteral(
+            "INSERT INTO tblstock (ID, CODE, NAME) VALUES (95001, 'KHO95', 'Kho Bình Thạnh');"
+            "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
+            " (95001, 'NCC95', 'Công ty TNHH Thực phẩm Sài Gòn', 0, '25 Điện Biên Phủ, Bình Thạnh', '0312345678');"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, INCOMEACCOUNT_ID, SALEPRICE) SELECT 95001, 'GAO95', 'Gạo ST25 túi 5kg', 1, 2, MIN(ID),"
+            " MIN(ID), MIN(ID), 5, 6, 17, 210000 FROM tblunit UNION ALL SELECT 95002, 'DAU95', 'Dầu ăn Tường An 1 lít', 1, 2,"
+            " MIN(ID), MIN(ID), MIN(ID), 5, 6, 17, 56000 FROM tblunit;"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) SELECT 95001, MIN(ID), MIN(ID), 1, 1 FROM tblunit"
+            " UNION ALL SELECT 95002, MIN(ID), MIN(ID), 1, 1 FROM tblunit"));
+    }
+
+    // The voucher list the command opens from the main window.
+    TfrmCoreCardList *openList(int ACommand)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *listForm = nullptr;
+        main->DoCommand(info, &listForm);
+        auto *list = qobject_cast<TfrmCoreCardList *>(listForm);
+        EXPECT_NE(list, nullptr);
+        EXPECT_TRUE(list && list->CardDetailsForm);
+        return list && list->CardDetailsForm ? list : nullptr;
+    }
+
+    // The list's New: a voucher of its kind, which the runner's steps work in.
+    void newVoucher(TfrmCoreCardList &AList, ui::ScriptedModalRunner &ARunner)
+    {
+        ui::ScopedModalRunner inUse(ARunner);
+        TQorCustomCardDetailsForm &cards = *AList.CardDetailsForm;
+        cards.GetParams(&AList, &AList, cnn.get(), nullptr, AList.CardDetails(), false, 0, false);
+        cards.Execute(&AList, false, false, false);
+    }
 };
 
 TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
 {
     const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
-    signInAdministrator();
-    ReadSysSettings();
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-    ApplyCompanyInfo(SessionInfo);
+    signInWithGoods();
     SessionInfo[lrImportIssueAuto] = 1;
-    Exec(QStringLiteral(
-        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (95001, 'KHO95', 'Kho Bình Thạnh');"
-        "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
-        " (95001, 'NCC95', 'Công ty TNHH Thực phẩm Sài Gòn', 0, '25 Điện Biên Phủ, Bình Thạnh', '0312345678');"
-        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
-        " PURCHASEACCOUNT_ID) SELECT 95001, 'GAO95', 'Gạo ST25 túi 5kg', 1, 2, MIN(ID), MIN(ID), MIN(ID), 5, 6 FROM tblunit"
-        " UNION ALL SELECT 95002, 'DAU95', 'Dầu ăn Tường An 1 lít', 1, 2, MIN(ID), MIN(ID), MIN(ID), 5, 6 FROM tblunit;"
-        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) SELECT 95001, MIN(ID), MIN(ID), 1, 1 FROM tblunit"
-        " UNION ALL SELECT 95002, MIN(ID), MIN(ID), 1, 1 FROM tblunit"));
-
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 40;
-    QWidget *listForm = nullptr;
-    main->DoCommand(info, &listForm);
-    auto *list = qobject_cast<TfrmCoreCardList *>(listForm);
+    TfrmCoreCardList *list = openList(40);
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->CardDetailsForm, nullptr);
 
     const auto enter = [](TQorItemsGrid &AGrid, int ACol, int ARow, const std::function<void()> &APut) {
         AGrid.GotoCell(ACol, ARow);
@@ -114,12 +135,7 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
             invoice->SetIsDirty(false);
             ADialog.reject();
         });
-    {
-        ui::ScopedModalRunner inUse(runner);
-        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
-        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
-        cards.Execute(list, false, false, false);
-    }
+    newVoucher(*list, runner);
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.toStdString();
     const qint64 id = Scalar(QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE OBJECT_ID = 95001 AND OBJECTTYPE_ID = 2 AND "
@@ -170,6 +186,84 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
                                   QStringLiteral("12"), QStringLiteral("52500"), QStringLiteral("630000"),
                                   QStringLiteral("63000"), QStringLiteral("4763000"), QStringLiteral("false"),
                                   QStringLiteral("false")}));
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    main->CloseChildForms();
+}
+
+// The lists a sale invoice opens from its boxes: the partner box the pick list of partners, the
+// order box the voucher list of sale orders, the goods cell the goods list over the voucher's
+// store, whose several goods ticked become lines of their own.
+TEST_F(InvoiceRoadTest, ASalesBoxesOpenTheirListsAndTickedGoodsBecomeLines)
+{
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    signInWithGoods();
+    SessionInfo[lrAllowNegative] = 1;
+    TfrmCoreCardList *list = openList(45);
+    ASSERT_NE(list, nullptr);
+
+    QStringList opened;
+    QStringList lines;
+    TfrmPurchaseInvoice *invoice = nullptr;
+    QImage picture;
+    const auto closeList = [&](QDialog &ADialog) {
+        opened << QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    };
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([&](QDialog &ADialog) {
+            invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+            ASSERT_NE(invoice, nullptr);
+            invoice->resize(1280, 760);
+            invoice->show();
+            QCoreApplication::processEvents();
+            invoice->ebtStockIssue->SQLLookup()->SetID(95001);
+            invoice->ebtOBJECT_ID->ChooseFromListForm();
+            invoice->ebtOrderID->ChooseFromListForm();
+            TQorItemsGrid &grid = *invoice->grdTK;
+            grid.GotoCell(icItem, 1);
+            grid.EditCell(icItem, 1);
+            auto *cellEditor = qobject_cast<TQorEditBtn *>(invoice->edlInventory->GetEditControl());
+            ASSERT_NE(cellEditor, nullptr);
+            cellEditor->ChooseFromListForm();
+            grid.HideInplaceEdit();
+            for (int row = 1; row <= grid.GetLastRow(icItem); ++row)
+                lines << grid.Cells(icLine, row) + u' ' + grid.Cells(icItem, row) + u' ' + grid.Cells(icName, row) + u' ' +
+                             grid.Cells(icQty, row) + u'x' + grid.Cells(icPrice, row);
+            invoice->SetIsDirty(false);
+            ADialog.reject();
+        })
+        .then(closeList)
+        .then(closeList)
+        .then([&](QDialog &ADialog) {
+            opened << QString::fromLatin1(ADialog.metaObject()->className()) + u' ' + ADialog.windowTitle();
+            auto &goods = dynamic_cast<TfrmCoreCardList &>(ADialog);
+            testsupport::TickListRows(goods, {95001, 95002});
+            if (!folder.isEmpty()) {
+                // The voucher with the goods list open over its lines, framed.
+                goods.resize(1000, 360);
+                QCoreApplication::processEvents();
+                picture = invoice->grab().toImage();
+                QPainter painter(&picture);
+                const QPixmap shown = goods.grab();
+                painter.drawPixmap(140, 300, shown);
+                painter.setPen(QPen(Qt::darkGray, 2));
+                painter.drawRect(QRect(QPoint(140, 300), shown.size()).adjusted(-1, -1, 1, 1));
+            }
+            bool useDefault = true;
+            goods.DoSelectCommand(nullptr, useDefault);
+        });
+    newVoucher(*list, runner);
+    EXPECT_EQ(runner.stepsLeft(), 0) << runner.problems().join(u'|').toStdString();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrmCardListObjects"), QStringLiteral("TfrmTransList"),
+                                   QStringLiteral("TfrmListInventory DANH MỤC V. LIỆU S. PHẨM H. HÓA - [KHO: KHO95]")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 DAU95 Dầu ăn Tường An 1 lít 1x56000"),
+                                  QStringLiteral("2 GAO95 Gạo ST25 túi 5kg 1x210000")}));
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("sale-invoice-goods-list.png"))));
+    }
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.toStdString();
     main->CloseChildForms();

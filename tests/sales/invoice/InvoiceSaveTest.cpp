@@ -9,10 +9,18 @@
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
+#include "platform/ui/ModalRunner.h"
+#include "sales/QorSalesLists.h"
 #include "stock/StockFixture.h"
+#include "support/TemplateWorkbook.h"
 #include "util/QorMessageTypes.h"
 
+#include "support/TickedListRows.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QGroupBox>
 
 namespace invsave {
@@ -543,6 +551,61 @@ TEST_F(InvoiceSaveTest, AScannersFileAddsItsGoodsAndBadFilesChangeNothing)
     }
 }
 
+// The files a scanner or a spreadsheet leaves: a workbook's first sheet and a CSV file in the
+// Vietnamese code page take the invoice's lines over; a file none of whose codes the catalog
+// holds says so and leaves the lines as they were.
+TEST_F(InvoiceSaveTest, AWorkbookOrAVietnameseCsvTakesTheLinesOver)
+{
+    Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
+                        " TAX_ID, PURCHASEACCOUNT_ID) VALUES (707, 'ĐƯỜNG', 'Đường Biên Hòa', 1, 2, 501, 501, 501, 5, 6);"
+                        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (707, 501, 501, 1, 1)"));
+    const auto cleanup = qScopeGuard([] {
+        Exec(QStringLiteral("DELETE FROM tblunitcalc WHERE ITEM_ID = 707; DELETE FROM tblinventory WHERE ID = 707"));
+    });
+    const QString book = settings.filePath(QStringLiteral("quet.xlsx"));
+    testsupport::WriteTemplateWorkbook(book, {{QStringLiteral("Sheet1"),
+                                               {{QStringLiteral("A1"), QStringLiteral("MA")},
+                                                {QStringLiteral("B1"), QStringLiteral("SL")},
+                                                {QStringLiteral("A2"), QStringLiteral("MUOI")},
+                                                {QStringLiteral("B2"), 3.5},
+                                                {QStringLiteral("A3"), QStringLiteral("ĐƯỜNG")},
+                                                {QStringLiteral("B3"), 12.0}},
+                                               {}}});
+    const auto write = [this](const QString &AName, const QByteArray &ABytes) {
+        QFile file(settings.filePath(AName));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ABytes);
+        return file.fileName();
+    };
+    // Windows-1258: "ĐƯỜNG" with the tone mark written after its letter.
+    const QString csv = write(QStringLiteral("quet.csv"), QByteArray("MA,SL\r\nDAU,2\r\n\xD0\xDD\xD5\xCCNG,4\r\n"));
+    const QString unknown = write(QStringLiteral("la.csv"), QByteArray("MA,SL\r\nKHONGCO,1\r\n"));
+    const struct
+    {
+        QString file;
+        bool taken;
+        QStringList lines;
+    } cases[] = {
+        {book, true, {"MUOI Muối Bạc Liêu=3.5", "ĐƯỜNG Đường Biên Hòa=12"}},
+        {csv, true, {"DAU Đậu xanh=2", "ĐƯỜNG Đường Biên Hòa=4"}},
+        {unknown, false, {"GAO Gạo tám thơm=1", "TRA Trà Ô long=2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        auto form = voucher(40, kCredit);
+        lines(*form, {{kRice, "1", "100"}, {kTea, "2", "50"}});
+        sink.clear();
+        EXPECT_EQ(form->DoImport(false, c.file), c.taken);
+        ASSERT_EQ(texts().size(), 1);
+        QStringList got;
+        for (int r = 1; form->LineFilled(r); ++r)
+            got << form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icName, r) + u'=' + form->Cell(icQty, r).ToString();
+        EXPECT_EQ(got, c.lines);
+        if (c.taken)
+            EXPECT_EQ(form->grdTK->Cells(icLine, 2), QStringLiteral("2"));
+    }
+}
+
 // The header values a kind remembers: a new purchase takes its last invoice type but never the
 // return type, which is not written; a purchase return always starts as a return.
 TEST_F(InvoiceSaveTest, ANewVoucherTakesTheRememberedValuesButNeverStartsAsAReturn)
@@ -672,6 +735,87 @@ TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
         codes << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u'=' + form->Cell(icQty, r).ToString();
     EXPECT_EQ(codes, (QStringList{"1 GAO=1", "2 DAU=1", "3 MUOI=1", "4 NUOC=1", "5 DAUAN=3"}));
     EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[5]"));
+}
+
+// Batches ticked in the goods list where batches are kept: a sale takes each batch with its
+// place, unit and whole stock on hand; a purchase takes the goods alone, one of each.
+TEST_F(InvoiceSaveTest, TickedBatchesBringTheirStockOnASaleOnly)
+{
+    SessionInfo[lrPackageMethod] = 1;
+    Exec(QStringLiteral("INSERT INTO tbllocation (ID, NAME) VALUES (701, 'Kệ B')"));
+    const auto cleanup = qScopeGuard([] { Exec(QStringLiteral("DELETE FROM tbllocation WHERE ID = 701")); });
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tblinventory");
+    cd.CardType = ctInventory;
+    cd.SQL = QStringLiteral("SELECT %1 AS ID, 'GAO' AS CODE, 'Gạo tám thơm' AS NAME, 'L1' AS PACKAGE, 4 AS BALANCE,"
+                            " 701 AS LOCATION_ID, 501 AS UNIT_ID UNION ALL SELECT %1, 'GAO', 'Gạo tám thơm', 'L2', 7.5, 0, 501")
+                 .arg(kRice);
+    const struct
+    {
+        int command;
+        QStringList lines;
+    } cases[] = {
+        {45, {"GAO L1=4 @701", "GAO L2=7.5 @0"}},
+        {40, {"GAO =1 @0", "GAO =1 @0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = voucher(c.command, kCredit);
+        TfrmCoreCardList list;
+        list.construct(nullptr, cd, &cnn());
+        testsupport::TickListRows(list, {kRice});
+        list.UpdateCardDetailsInfo();
+        form->grdTK->GotoCell(icItem, 1);
+        form->DoAfterSelect(&list);
+        QStringList got;
+        for (int r = 1; form->LineFilled(r); ++r) {
+            const TQorCardDetails *place = form->grdTK->GetCellCardDetails(icLocation, r);
+            got << form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icPackage, r) + u'=' +
+                       form->Cell(icQty, r).ToString() + QStringLiteral(" @") + QString::number(place ? place->ID : 0);
+        }
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+// Several goods ticked in the list the goods cell's editor opens: every goods item ends on a line
+// of its own with its code and name, also past the rows the grid showed; the editor, now on the
+// last of them, shows that line's code and writes nothing of the list's joined choice over it.
+TEST_F(InvoiceSaveTest, SeveralGoodsChosenThroughTheCellEditorEachTakeALine)
+{
+    RegisterSalesLists();
+    RegisterCoreCardList();
+    auto form = voucher(40, kCredit);
+    form->resize(1100, 640);
+    form->show();
+    QApplication::processEvents();
+    lines(*form, {{kRice, "1", "100"}});
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    QString shownInEditor;
+    runner.then([](QDialog &ADialog) {
+        testsupport::ChooseTickedRows(dynamic_cast<TfrmCoreCardList &>(ADialog), {kBeans, kSalt, kWater});
+    });
+    form->grdTK->GotoCell(icItem, 2);
+    form->grdTK->EditCell(icItem, 2);
+    auto *cellEditor = qobject_cast<TQorEditBtn *>(form->edlInventory->GetEditControl());
+    ASSERT_NE(cellEditor, nullptr);
+    QObject::connect(cellEditor, &QLineEdit::textChanged, [&](const QString &AText) { shownInEditor = AText; });
+    cellEditor->ChooseFromListForm();
+    form->grdTK->HideInplaceEdit();
+    ASSERT_EQ(runner.stepsLeft(), 0) << runner.problems().join(u'|').toStdString();
+
+    EXPECT_EQ(shownInEditor, QStringLiteral("NUOC"));
+    QStringList got;
+    for (int r = 1; form->LineFilled(r); ++r)
+        got << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icName, r) +
+                   u'=' + form->Cell(icQty, r).ToString();
+    EXPECT_EQ(got, (QStringList{"1 GAO Gạo tám thơm=1", "2 DAU Đậu xanh=1", "3 MUOI Muối Bạc Liêu=1",
+                                "4 NUOC Nước suối Lavie=1"}));
+    const int chosen[] = {kBeans, kSalt, kWater};
+    for (int r = 2; r <= 4; ++r)
+        EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, r)->ID, chosen[r - 2]) << r;
+    EXPECT_EQ(form->grdTK->Cells(icItem, 0), QStringLiteral("MÃ HÀNG[4]"));
 }
 
 // A stored sale whose grid was emptied keeps its header and loses every line with its journal
