@@ -18,7 +18,9 @@
 #include "shell/QorSessionInfo.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace shelltest;
 
@@ -119,6 +121,29 @@ protected:
     {
         ASSERT_TRUE(AReport.FindRecord(ACard));
         AReport.QorCardButtons1->ClickButton(cbtEdit);
+    }
+
+    // The last visible column is stretched to fill the grid's view, never past it: where the
+    // columns fit, they end inside the view and need no horizontal scroll; where their own widths
+    // do not fit, the last keeps its own width.
+    static void expectColumnsInsideView(const TfrmQorReportCustomForm &AForm)
+    {
+        QCoreApplication::processEvents();
+        const auto &grid = *AForm.grd;
+        int right = 0, last = -1;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            right += grid.ColWidth(c);
+            if (grid.ColWidth(c) > 0)
+                last = c;
+        }
+        ASSERT_GT(last, 0);
+        const int view = grid.View()->viewport()->width();
+        if (right - grid.ColWidth(last) + grid.DesignColWidth(last) <= view) {
+            EXPECT_LE(right, view) << AForm.metaObject()->className();
+            EXPECT_EQ(grid.View()->horizontalScrollBar()->maximum(), 0) << AForm.metaObject()->className();
+        } else {
+            EXPECT_EQ(grid.ColWidth(last), grid.DesignColWidth(last)) << AForm.metaObject()->className();
+        }
     }
 
     static QString money(const TfrmQorReportCustomForm &AForm, int ACol, int ARow)
@@ -362,6 +387,8 @@ TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
         ASSERT_NE(details, nullptr);
         EXPECT_EQ((c.byAccount ? details->ebtAccount : details->ebtObject)->SQLLookup()->ID(), c.row);
         EXPECT_GT(details->grd->DataRowCount(), 0);
+        expectColumnsInsideView(*report);
+        expectColumnsInsideView(*details);
         picture(QStringLiteral("details-%1.png").arg(c.details));
         main->CloseChildForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
