@@ -852,7 +852,13 @@ void DataGrid::SetFooterText(int col, const QString &text)
 
 void DataGrid::SetFooterFloat(int col, double value)
 {
-    SetFooterText(col, FloatFormatter(FloatFormat, value));
+    // A total reads as the column's own numbers do (their decimals, their negatives): the owner
+    // is asked for the column's format at the footer row, as it is for each cell.
+    bool isFloat = false;
+    QString format = FloatFormat;
+    if (OnGetFloatFormat)
+        OnGetFloatFormat(col, qMax(FixedRows(), RowCount() - 1), isFloat, format);
+    SetFooterText(col, FloatFormatter(isFloat ? format : FloatFormat, value));
 }
 
 void DataGrid::ClearFooter()

@@ -220,6 +220,7 @@ public:
     void SetFloatingFooterVisible(bool on);
     QString FooterText(int col) const { return m_footerTexts.value(col); }
     void SetFooterText(int col, const QString &text);
+    // A number in the footer, formatted as the column formats its cells.
     void SetFooterFloat(int col, double value);
     void ClearFooter();
     // Recalculates the footer: for every column when col is -1.

@@ -198,6 +198,12 @@ TEST_F(TotalGridsRoadTest, CustomerBalancesOpenARowsLiabilitiesDetails)
     EXPECT_EQ((QStringList{money(*balances, 6, row), money(*balances, 7, row), money(*balances, 8, row),
                            money(*balances, 9, row)}),
               (QStringList{"100", "50", "200", "-50"}));
+    // The totals read as the cells above them do: the same decimals, a debt owed back in brackets.
+    ASSERT_EQ(balances->grd->DataRowCount(), 1);
+    EXPECT_EQ((QStringList{balances->grd->FooterText(6), balances->grd->FooterText(8), balances->grd->FooterText(9)}),
+              (QStringList{"100.00", "200.00", "(50.00)"}));
+    for (int col = 6; col <= 9; ++col)
+        EXPECT_EQ(balances->grd->FooterText(col), balances->grd->Cells(col, row)) << col;
     picture(QStringLiteral("customer-balances.png"));
 
     openRowDetails(*balances, kRoadC1);
@@ -213,6 +219,8 @@ TEST_F(TotalGridsRoadTest, CustomerBalancesOpenARowsLiabilitiesDetails)
     EXPECT_EQ(details->edtTDNO->FloatValue(), 100);
     EXPECT_EQ(details->grd->DataRowCount(), 2);
     EXPECT_EQ(details->edtTCNO->FloatValue(), -50);
+    EXPECT_EQ(details->grd->FooterText(8), QStringLiteral("50.00"));
+    EXPECT_EQ(details->grd->FooterText(9), QStringLiteral("200.00"));
     picture(QStringLiteral("customer-liabilities-from-balances.png"));
 
     // The same row again reuses the tab.
