@@ -53,6 +53,15 @@ void TQorEdit::KeyEnter(QObject *)
         OnKeyEnter(this);
 }
 
+void TQorEdit::SetLookupText(const QString &AText)
+{
+    setText(AText);
+    // A name set from outside (a card chosen by its ID) reads from its start in a narrow edit;
+    // while the user types, the caret stays where the search leaves it.
+    if (!hasFocus())
+        setCursorPosition(0);
+}
+
 int TQorEdit::LookupCaret() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();

@@ -43,7 +43,7 @@ public:
     QWidget *LookupWidget() override { return this; }
     TQorLookupOwnerKind LookupOwnerKind() const override { return TQorLookupOwnerKind::Edit; }
     QString LookupText() const override { return text(); }
-    void SetLookupText(const QString &AText) override { setText(AText); }
+    void SetLookupText(const QString &AText) override;
     bool LookupReadOnly() const override { return isReadOnly(); }
     int LookupCaret() const override;
     void LookupSelectFrom(int AStart) override;

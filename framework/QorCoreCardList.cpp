@@ -380,7 +380,7 @@ int TfrmCoreCardList::DoSetupGrid()
                 continue;
             ColCaptions[size_t(c)] = GetDefaultColumnCaption(CardDetails(), f->name);
             if (!isKey(c) && VisibleCols.test(size_t(c)) && !InvisibleCols.test(size_t(c)))
-                ColWidths[size_t(c)] = GetDefaultColumnWidth(CardDetails(), f->name, grd->ColWidth(c));
+                ColWidths[size_t(c)] = GetDefaultColumnWidth(CardDetails(), f->name, grd->DesignColWidth(c));
         }
         const int nameCol = grd->ColOfField(QStringLiteral("NAME"));
         if (!columns.contains(ccCode) && !columns.contains(ccBalance) && nameCol > 0 && nameCol < int(MaxListColumns))
@@ -725,7 +725,7 @@ void TfrmCoreCardList::DoCustomRefresh(QObject *ASender, bool ForNewRecord)
     QList<int> widths;
     if (FHasInitControls) {
         for (int i = 0; i < qMin(grd->ColCount(), int(MaxListColumns)); ++i)
-            widths.append(grd->ColWidth(i));
+            widths.append(grd->DesignColWidth(i));
     }
     auto putWidthsBack = [&] {
         if (!FHasInitControls)
@@ -777,6 +777,8 @@ void TfrmCoreCardList::DoCustomRefresh(QObject *ASender, bool ForNewRecord)
             FindRecord(cardID);
     }
     putWidthsBack();
+    FPrevGridWidth = -1;
+    grdResize();
     DoUpdateStatus(true);
 }
 

@@ -852,7 +852,13 @@ void DataGrid::SetFooterText(int col, const QString &text)
 
 void DataGrid::SetFooterFloat(int col, double value)
 {
-    SetFooterText(col, FloatFormatter(FloatFormat, value));
+    // A total reads as the column's own numbers do (their decimals, their negatives): the owner
+    // is asked for the column's format at the footer row, as it is for each cell.
+    bool isFloat = false;
+    QString format = FloatFormat;
+    if (OnGetFloatFormat)
+        OnGetFloatFormat(col, qMax(FixedRows(), RowCount() - 1), isFloat, format);
+    SetFooterText(col, FloatFormatter(isFloat ? format : FloatFormat, value));
 }
 
 void DataGrid::ClearFooter()
@@ -947,10 +953,24 @@ int DataGrid::ColWidth(int col) const
     return m_view->isColumnHidden(col) ? 0 : m_view->columnWidth(col);
 }
 
+bool DataGrid::IsFitStretched(int col) const
+{
+    return col == m_fitCol && col >= 0 && col < ColCount() && !m_view->isColumnHidden(col) &&
+           m_view->columnWidth(col) == m_fitWidth;
+}
+
+int DataGrid::DesignColWidth(int col) const
+{
+    return IsFitStretched(col) ? m_fitWidth - m_fitExtra : ColWidth(col);
+}
+
 void DataGrid::SetColWidth(int col, int width)
 {
     if (col < 0 || col >= ColCount())
         return;
+    // A width set from outside is the column's own: no stretch of it is left to take back.
+    if (col == m_fitCol)
+        m_fitCol = -1;
     if (width <= 0) {
         m_view->setColumnHidden(col, true);
     } else {
@@ -962,6 +982,11 @@ void DataGrid::SetColWidth(int col, int width)
 
 void DataGrid::FitToWidth()
 {
+    // The last stretch is taken back first: a view that shrank would otherwise keep the column
+    // as wide as the larger view it once filled, and its values would need a horizontal scroll.
+    if (IsFitStretched(m_fitCol))
+        m_view->setColumnWidth(m_fitCol, qMax(1, m_fitWidth - m_fitExtra));
+    m_fitCol = -1;
     int total = 0;
     int last = -1;
     for (int c = 0; c < ColCount(); ++c) {
@@ -974,8 +999,12 @@ void DataGrid::FitToWidth()
     // push the stretched column out of sight.
     QScrollBar *vertical = m_view->verticalScrollBar();
     const int room = m_view->viewport()->width() - (vertical->isVisible() ? 0 : vertical->sizeHint().width());
-    if (last > 0 && total > 0 && total < room)
-        m_view->setColumnWidth(last, m_view->columnWidth(last) + room - total);
+    if (last > 0 && total > 0 && total < room) {
+        m_fitExtra = room - total;
+        m_fitWidth = m_view->columnWidth(last) + m_fitExtra;
+        m_fitCol = last;
+        m_view->setColumnWidth(last, m_fitWidth);
+    }
     m_header->PlaceEdits();
 }
 

@@ -220,6 +220,7 @@ public:
     void SetFloatingFooterVisible(bool on);
     QString FooterText(int col) const { return m_footerTexts.value(col); }
     void SetFooterText(int col, const QString &text);
+    // A number in the footer, formatted as the column formats its cells.
     void SetFooterFloat(int col, double value);
     void ClearFooter();
     // Recalculates the footer: for every column when col is -1.
@@ -239,10 +240,14 @@ public:
 
     // --- columns ---------------------------------------------------------------------------------------
     int ColWidth(int col) const;
+    // The width the column was given, without what FitToWidth added to fill the view: the width
+    // to keep when the columns are read back and set again.
+    int DesignColWidth(int col) const;
     void SetColWidth(int col, int width);
     Qt::Alignment ColumnAlignment(int col) const { return m_alignments.value(col, Qt::AlignLeft); }
     void SetColumnAlignment(int col, Qt::Alignment a) { m_alignments.insert(col, a); }
-    // Fits the visible columns to the view's width.
+    // Fits the visible columns to the view's width: the last visible column is stretched to fill
+    // the view, and narrowed again when the view shrinks (never below its own width).
     void FitToWidth();
 
     // --- formatting -----------------------------------------------------------------------------------
@@ -299,6 +304,7 @@ protected:
     virtual QString ValueDisplayText(int col, const QVariant &value) const;
 
 private:
+    bool IsFitStretched(int col) const;
     friend class DataGridModel;
     friend class DataGridStrip;
     friend class DataGridView;
@@ -333,6 +339,11 @@ private:
     DataGridStrip *m_footerStrip = nullptr;
     DataGridSearchFooter *m_searchFooter = nullptr;
     int m_fixedCols = 0;
+    // The column FitToWidth stretched, the width it left and what it added; the stretch is taken
+    // back only while the column still has that width (nobody has set it since).
+    int m_fitCol = -1;
+    int m_fitWidth = 0;
+    int m_fitExtra = 0;
     bool m_filterEditRow = false;
     int m_spinColumn = -1;
     int m_spinMinimum = 0;

@@ -49,13 +49,37 @@ constexpr TJournalObjectKind kJournalObjectKinds[] = {
     {2, ctSupplier, u"Nhà cung cấp:"}, {9, ctSupplier, u"Nhà cung cấp:"}, {4, ctCustomer, u"Khách hàng:"},
     {10, ctCustomer, u"Khách hàng:"},  {23, ctInventory, u"Hàng hóa:"},   {26, ctEmployee, u"Nhân viên:"}};
 
-// The journal grid: amounts shown in the money format, a zero shown as "-".
+// The journal grid: amounts shown in the money format, a zero shown as "-"; the description
+// fills what the other columns leave of the view (never narrower than its own width).
 class TJournalGrid : public TQorStringGrid
 {
 public:
     using TQorStringGrid::TQorStringGrid;
+    static constexpr int DescriptionWidth = 320;
+
+    void FitDescription()
+    {
+        const int col = TfrmReportJournalOptions::jcName;
+        if (col >= ColCount())
+            return;
+        int others = 0;
+        for (int c = 0; c < ColCount(); ++c) {
+            if (c != col && !isColumnHidden(c))
+                others += columnWidth(c);
+        }
+        setColumnWidth(col, qMax(DescriptionWidth, viewport()->width() - others));
+    }
 
 protected:
+    // The viewport's own size: it also narrows when the vertical scroll bar comes.
+    bool viewportEvent(QEvent *AEvent) override
+    {
+        const bool result = TQorStringGrid::viewportEvent(AEvent);
+        if (AEvent->type() == QEvent::Resize)
+            FitDescription();
+        return result;
+    }
+
     QString FormatFloat(const QString &AText, const QString &AFloatFormat) const override
     {
         if (AText == QStringLiteral("0") || AText.startsWith(QStringLiteral("0.00")))
@@ -157,7 +181,7 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
         const char16_t *Caption;
         int Width;
     } columns[] = {{jcNo, u"STT", 40},           {jcPosted, u"NGÀY GHI SỔ", 90},     {jcCode, u"SỐ CT", 80},
-                   {jcBillDate, u"NGÀY CT", 90},   {jcName, u"DIỄN GIẢI", 320},      {jcReciprocal, u"TK ĐỐI ỨNG", 80},
+                   {jcBillDate, u"NGÀY CT", 90},   {jcName, u"DIỄN GIẢI", TJournalGrid::DescriptionWidth},      {jcReciprocal, u"TK ĐỐI ỨNG", 80},
                    {jcDebit, u"PHÁT SINH NỢ", 110}, {jcCredit, u"PHÁT SINH CÓ", 110}, {jcBalanceDebit, u"SỐ DƯ NỢ", 110},
                    {jcBalanceCredit, u"SỐ DƯ CÓ", 110}, {jcVoucherID, u"", 0},       {jcScreenType, u"", 0}};
     for (const auto &c : columns) {
@@ -171,7 +195,8 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     }
     grdTK->FFooterSumCols.set(jcDebit);
     grdTK->FFooterSumCols.set(jcCredit);
-    grdTK->SetFloatFormat(CurrencyFormatStr(false));
+    // The amounts with the decimals of the balance edits above and below the grid.
+    grdTK->SetFloatFormat(FloatFormatStr(JournalMoneyDecimals(), false));
     grdTK->OnGetAlignment = [](int, int ACol, Qt::Alignment &AAlignment) {
         if (ACol >= jcDebit && ACol <= jcBalanceCredit)
             AAlignment = Qt::AlignRight | Qt::AlignVCenter;

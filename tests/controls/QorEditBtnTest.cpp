@@ -388,6 +388,19 @@ TEST_F(EditBtnTest, LeavingResolvesTheTypedText)
     EXPECT_FALSE(founds.back());
 }
 
+// A card chosen by its ID in an edit narrower than its name shows the name's start, as a report
+// opened from another's row shows its chosen job; the end would read as a cut word.
+TEST_F(EditBtnTest, ANameLongerThanTheEditReadsFromItsStart)
+{
+    edit->setGeometry(100, 20, 36, 24);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    edit->SQLLookup()->SetID(IdOf(QStringLiteral("HQV101")));
+    ASSERT_EQ(edit->text(), QStringLiteral("HQV101"));
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
 TEST_F(EditBtnTest, AnInactiveCardTypedByNameIsRefusedAndEmptied)
 {
     TQorSQLLookup &lookup = *edit->SQLLookup();

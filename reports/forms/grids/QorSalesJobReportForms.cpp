@@ -414,6 +414,10 @@ void TfrmQorSalesJobReportForm::DoBeforeEdit(QObject *ASender, TQorQuery *ARow, 
             details->ebtObject->SQLLookup()->SetID(jobID);
         } else {
             details->ebtAccount->SQLLookup()->SetListIDs(stocks);
+            // No stock chosen in the totals means every stock: the details say so as the totals do,
+            // not with an empty box.
+            if (stocks.isEmpty())
+                details->ebtAccount->SetAllowMultiSelect(true);
             details->ebtObject->SQLLookup()->SetID(rowID);
         }
         const std::pair<QLabel *, QString> names[] = {{details->lblAccounts, accountName}, {details->lblObjects, objectName}};

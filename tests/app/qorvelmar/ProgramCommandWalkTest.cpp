@@ -1104,6 +1104,17 @@ TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
     // The window as its user sees it, in its tab of the shown main window.
     main->show();
+    QCoreApplication::processEvents();
+    // Amounts with the decimals of the balance edits; the description fills the grid's width.
+    EXPECT_EQ(journal->grdTK->DisplayText(9, 4), QStringLiteral("1,450,000.00"));
+    EXPECT_EQ(journal->edtTCCO->text(), QStringLiteral("1,450,000.00"));
+    main->resize(1920, 620);
+    journal->resize(1900, 460);
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (int c = 0; c < journal->grdTK->ColCount(); ++c)
+        columns += journal->grdTK->isColumnHidden(c) ? 0 : journal->grdTK->columnWidth(c);
+    EXPECT_EQ(columns, journal->grdTK->viewport()->width());
     picture(journal, QStringLiteral("account-journal.png"));
     main->hide();
     // A double click on the payment row opens the payment in the cash voucher form.

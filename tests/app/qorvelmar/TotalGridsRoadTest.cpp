@@ -18,7 +18,9 @@
 #include "shell/QorSessionInfo.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace shelltest;
 
@@ -121,6 +123,29 @@ protected:
         AReport.QorCardButtons1->ClickButton(cbtEdit);
     }
 
+    // The last visible column is stretched to fill the grid's view, never past it: where the
+    // columns fit, they end inside the view and need no horizontal scroll; where their own widths
+    // do not fit, the last keeps its own width.
+    static void expectColumnsInsideView(const TfrmQorReportCustomForm &AForm)
+    {
+        QCoreApplication::processEvents();
+        const auto &grid = *AForm.grd;
+        int right = 0, last = -1;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            right += grid.ColWidth(c);
+            if (grid.ColWidth(c) > 0)
+                last = c;
+        }
+        ASSERT_GT(last, 0);
+        const int view = grid.View()->viewport()->width();
+        if (right - grid.ColWidth(last) + grid.DesignColWidth(last) <= view) {
+            EXPECT_LE(right, view) << AForm.metaObject()->className();
+            EXPECT_EQ(grid.View()->horizontalScrollBar()->maximum(), 0) << AForm.metaObject()->className();
+        } else {
+            EXPECT_EQ(grid.ColWidth(last), grid.DesignColWidth(last)) << AForm.metaObject()->className();
+        }
+    }
+
     static QString money(const TfrmQorReportCustomForm &AForm, int ACol, int ARow)
     {
         return TQorDecimal::FromVariant(AForm.grd->CellValue(ACol, ARow)).ToString();
@@ -173,6 +198,12 @@ TEST_F(TotalGridsRoadTest, CustomerBalancesOpenARowsLiabilitiesDetails)
     EXPECT_EQ((QStringList{money(*balances, 6, row), money(*balances, 7, row), money(*balances, 8, row),
                            money(*balances, 9, row)}),
               (QStringList{"100", "50", "200", "-50"}));
+    // The totals read as the cells above them do: the same decimals, a debt owed back in brackets.
+    ASSERT_EQ(balances->grd->DataRowCount(), 1);
+    EXPECT_EQ((QStringList{balances->grd->FooterText(6), balances->grd->FooterText(8), balances->grd->FooterText(9)}),
+              (QStringList{"100.00", "200.00", "(50.00)"}));
+    for (int col = 6; col <= 9; ++col)
+        EXPECT_EQ(balances->grd->FooterText(col), balances->grd->Cells(col, row)) << col;
     picture(QStringLiteral("customer-balances.png"));
 
     openRowDetails(*balances, kRoadC1);
@@ -188,6 +219,8 @@ TEST_F(TotalGridsRoadTest, CustomerBalancesOpenARowsLiabilitiesDetails)
     EXPECT_EQ(details->edtTDNO->FloatValue(), 100);
     EXPECT_EQ(details->grd->DataRowCount(), 2);
     EXPECT_EQ(details->edtTCNO->FloatValue(), -50);
+    EXPECT_EQ(details->grd->FooterText(8), QStringLiteral("50.00"));
+    EXPECT_EQ(details->grd->FooterText(9), QStringLiteral("200.00"));
     picture(QStringLiteral("customer-liabilities-from-balances.png"));
 
     // The same row again reuses the tab.
@@ -362,6 +395,8 @@ TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
         ASSERT_NE(details, nullptr);
         EXPECT_EQ((c.byAccount ? details->ebtAccount : details->ebtObject)->SQLLookup()->ID(), c.row);
         EXPECT_GT(details->grd->DataRowCount(), 0);
+        expectColumnsInsideView(*report);
+        expectColumnsInsideView(*details);
         picture(QStringLiteral("details-%1.png").arg(c.details));
         main->CloseChildForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -131,6 +131,7 @@ TEST_F(SalesJobGridReports, AJobRowOpensItsVouchersWithTheirProfit)
         drillFrom(*totals, c.row);
         ASSERT_TRUE(details);
         EXPECT_EQ(details->ebtObject->SQLLookup()->ID(), c.row == 0 ? 701 : 702);
+        EXPECT_EQ(details->ebtAccount->text(), QStringLiteral("<<TẤT CẢ>>")) << "the totals' every stock";
         EXPECT_EQ(details->FilterBar->ChoiceDate()->BeginDate(), kFeb1);
         ASSERT_EQ(details->grd->DataRowCount(), 1);
         EXPECT_EQ(column(*details, 9), QStringList{c.revenue});
