@@ -546,7 +546,6 @@ void TfrmStockOrder::edlInventoryFound(bool AFound)
         }
         return;
     }
-    if (TQorLookupCellEditor *editor = edlInventory->Editor())
-        editor->Owner()->SetLookupText(card.CODE);
-    card.TextDisplay = card.CODE;
+    // Several goods chosen at once are lines already (the list's choice put them there).
+    KeepLineUnderGoodsEditor(edlInventory, grdTK, ocItem);
 }
