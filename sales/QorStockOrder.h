@@ -107,7 +107,7 @@ public:
     void cmdOrderClick();
     void cmdRequireClick();
     void AddReorderLine(TQorDBGrid *AGrid, int ARow);
-    void AddPickedItemLine(TQorDBGrid *AGrid, int ARow);
+    void AddPickedItemLine(TQorDBGrid *AGrid, int ARow, int APickStart);
     // The goods list handed back several ticked goods.
     void PickedItemsSelected(TfrmCoreCardList *AList);
     void edlInventoryFound(bool AFound);

@@ -499,31 +499,21 @@ void TfrmStockOrder::PickedItemsSelected(TfrmCoreCardList *AList)
 {
     if (!AList || !AList->CardDetails().ListIDs.contains(u','))
         return;
-    FIndex = std::max(grdTK->Row(), grdTK->FixedRows()) - 1;
     FItemMustBuy = false;
-    const int added = AList->DoEnumGridRows(
-        true, [this](QObject *, TQorDBGrid *AGrid, int ARow, bool) { AddPickedItemLine(AGrid, ARow); }, {});
-    if (added > 0) {
-        grdTK->ReOrderValue(-1);
+    // The first goods take the caret's line; the others come below it without covering a filled
+    // line.
+    int pickStart = 0;
+    bool selecting = false;
+    const auto put = [this, &pickStart](TQorDBGrid *AGrid, int ARow) { AddPickedItemLine(AGrid, ARow, pickStart); };
+    if (PutTickedGoods(AList, grdTK, FIndex, pickStart, selecting, put) > 0) {
         DoUpdateCountCodes();
         UpdateRowAmountAndTotals();
     }
 }
 
-void TfrmStockOrder::AddPickedItemLine(TQorDBGrid *AGrid, int ARow)
+void TfrmStockOrder::AddPickedItemLine(TQorDBGrid *AGrid, int ARow, int APickStart)
 {
-    ++FIndex;
-    if (grdTK->LastDataRow() < FIndex)
-        grdTK->SetRowCount(grdTK->RowCount() + FIndex - grdTK->LastDataRow());
-    {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->GotoCell(ocItem, FIndex);
-    }
-    grdTK->SetCells(ocLine, FIndex, QString::number(FIndex - grdTK->FixedRows() + 1));
-    const int idCol = AGrid->ColOfField(QStringLiteral("ID"));
-    const int nameCol = AGrid->ColOfField(QStringLiteral("NAME"));
-    PutCard(ocItem, FIndex, edlInventory, AGrid->CellValue(idCol >= 0 ? idCol : 1, ARow).toLongLong());
-    grdTK->SetCells(ocName, FIndex, AGrid->CellValue(nameCol >= 0 ? nameCol : 3, ARow).toString());
+    PutPickedGoodsLine(grdTK, AGrid, ARow, FIndex, APickStart, ocLine, ocItem, ocName, edlInventory, FEnableEvents);
     EditCellDone(grdTK, ocItem, FIndex, true, true);
     SetNumber(ocQty, FIndex, 1);
 }
@@ -546,7 +536,6 @@ void TfrmStockOrder::edlInventoryFound(bool AFound)
         }
         return;
     }
-    if (TQorLookupCellEditor *editor = edlInventory->Editor())
-        editor->Owner()->SetLookupText(card.CODE);
-    card.TextDisplay = card.CODE;
+    // Several goods chosen at once are lines already (the list's choice put them there).
+    KeepLineUnderGoodsEditor(edlInventory, grdTK, ocItem);
 }

@@ -15,8 +15,10 @@
 #include "catalogs/vouchers/QorImportForm.h"
 #include "platform/office/Workbook.h"
 #include "support/TemplateWorkbook.h"
+#include "support/TickedListRows.h"
 #include "support/XlsFixture.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <QDialog>
@@ -73,6 +75,17 @@ protected:
     {
         AForm.dedBILLDATE->SetValue(periodStart.addDays(2));
         AForm.ebtStock->SQLLookup()->SetID(kStore);
+    }
+    // A new receipt order shown on screen as a user has it, its goods cells opening the goods list.
+    std::unique_ptr<TfrmStockOrder> receiptOnScreen()
+    {
+        RegisterCoreCardList();
+        auto form = order(167);
+        form->resize(1100, 640);
+        form->show();
+        QApplication::processEvents();
+        header(*form);
+        return form;
     }
     static void item(TfrmStockOrder &AForm, int ARow, qint64 AItem)
     {
@@ -505,6 +518,45 @@ TEST_F(StockOrderTest, FourTickedGoodsToBuyBecomeFourLines)
     }
     EXPECT_EQ(goods, (QSet<int>{502, 503, 504, 505}));
     Exec(QStringLiteral("UPDATE tblinventory SET MIN_IN_STOCK = 0, MAXRECEIVE = 0 WHERE ID IN (502, 503, 504, 505)"));
+}
+
+// Three goods ticked in the list the goods cell's editor opens on a receipt order: each becomes a
+// line of its own with its code and name, and the editor closing on the last of them writes nothing
+// of the list's joined choice over it.
+TEST_F(StockOrderTest, GoodsTickedThroughTheCellEditorEachKeepTheirLine)
+{
+    auto form = receiptOnScreen();
+    item(*form, 1, kAverage);
+    type(*form, ocQty, 1, QStringLiteral("1"));
+    testsupport::ChooseTickedThroughCellEditor(*form->grdTK, *form->edlInventory, ocItem, 2, {kFifo, kFifo2, kFifo3});
+
+    // The list gives its rows by code: CF01, SM01, TR01.
+    QStringList got;
+    for (int r = 1; r <= 4; ++r)
+        got << QStringLiteral("%1 %2 %3 %4 =%5")
+                   .arg(form->grdTK->Cells(ocLine, r), form->grdTK->Cells(ocItem, r), form->grdTK->Cells(ocName, r))
+                   .arg(cardID(*form, ocItem, r))
+                   .arg(number(*form, ocQty, r));
+    EXPECT_EQ(got, (QStringList{"1 BB01 Bánh bông lan 501 =1", "2 CF01 Cà phê Buôn Ma Thuột 504 =1",
+                                "3 SM01 Sữa Mộc Châu 502 =1", "4 TR01 Trà Thái Nguyên 503 =1"}));
+    EXPECT_EQ(form->grdTK->Cells(ocItem, 0), QStringLiteral("MÃ HÀNG[4]"));
+}
+
+// Goods ticked on the first of two lines: the first goods take that line, the others come between
+// it and the line below, which keeps its goods.
+TEST_F(StockOrderTest, GoodsTickedAboveAFilledLineLeaveItBe)
+{
+    auto form = receiptOnScreen();
+    item(*form, 1, kAverage);
+    item(*form, 2, kNoStock);
+    testsupport::ChooseTickedThroughCellEditor(*form->grdTK, *form->edlInventory, ocItem, 1, {kFifo, kFifo2, kFifo3});
+
+    QStringList got;
+    for (int r = 1; r <= 5; ++r)
+        got << QStringLiteral("%1 %2 %3")
+                   .arg(form->grdTK->Cells(ocLine, r), form->grdTK->Cells(ocItem, r))
+                   .arg(cardID(*form, ocItem, r));
+    EXPECT_EQ(got, (QStringList{"1 CF01 504", "2 SM01 502", "3 TR01 503", "4 NM01 505", "  0"}));
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -353,18 +353,7 @@ TEST_F(StockBarcodeTest, GoodsTickedThroughTheCellEditorEachKeepTheirLine)
     form->show();
     QApplication::processEvents();
     item(*form, 1, kAverage);
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse{runner};
-    runner.then([](QDialog &ADialog) {
-        testsupport::ChooseTickedRows(dynamic_cast<TfrmCoreCardList &>(ADialog), {kFifo, kFifo2, kQuoted});
-    });
-    form->grdTK->GotoCell(scItem, 2);
-    form->grdTK->EditCell(scItem, 2);
-    auto *cellEditor = qobject_cast<TQorEditBtn *>(form->edlInventory->GetEditControl());
-    ASSERT_NE(cellEditor, nullptr);
-    cellEditor->ChooseFromListForm();
-    form->grdTK->HideInplaceEdit();
-    ASSERT_EQ(runner.stepsLeft(), 0) << runner.problems().join(u'|').toStdString();
+    testsupport::ChooseTickedThroughCellEditor(*form->grdTK, *form->edlInventory, scItem, 2, {kFifo, kFifo2, kQuoted});
     // In the list's order, by code.
     EXPECT_EQ(lines(*form), (std::vector<Line>{{kAverage, 1, QString()},
                                                {kQuoted, 1, QString()},

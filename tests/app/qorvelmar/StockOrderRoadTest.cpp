@@ -1,6 +1,6 @@
 // The warehouse orders reached as a user reaches them: the issue orders' command opens their
 // list, whose New opens the order form; a tanker with three compartments typed on a line fills
-// three lines. Pictured for a person to look at when QOR_SHOT_DIR names a folder.
+// three lines; goods ticked through a receipt order's goods cell each keep a line. Pictured for a person to look at when QOR_SHOT_DIR names a folder.
 #include "shell/CommandWalkFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -13,6 +13,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 #include "shell/QorSysSettings.h"
+#include "support/TickedListRows.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -32,10 +33,47 @@ public:
     }
 
 protected:
+    // The form saved as AName in the folder QOR_SHOT_DIR names, when it names one.
+    static void picture(QWidget &AForm, const QString &AName)
+    {
+        const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        EXPECT_TRUE(AForm.grab().save(QDir(folder).filePath(AName)));
+    }
+    // The order form the command's list opens on New, run modally with AOnOrder answering it.
+    void openNewOrder(int ACommand, const std::function<void(TfrmStockOrder &)> &AOnOrder)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *listForm = nullptr;
+        main->DoCommand(info, &listForm);
+        auto *list = qobject_cast<TfrmCoreCardList *>(listForm);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->CardDetailsForm, nullptr);
+        bool opened = false;
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &ADialog) {
+            auto *order = qobject_cast<TfrmStockOrder *>(&ADialog);
+            ASSERT_NE(order, nullptr);
+            opened = true;
+            AOnOrder(*order);
+            order->SetIsDirty(false);
+            ADialog.reject();
+        });
+        TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
+        cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
+        cards.Execute(list, false, false, false);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+        main->CloseChildForms();
+    }
     void TearDown() override
     {
         Exec(QStringLiteral("DELETE FROM tblvehiclecapacity WHERE VEHICLE_ID = 96001; DELETE FROM tblvehicle WHERE ID = 96001;"
-                            " DELETE FROM tblemployee WHERE ID = 96001; DELETE FROM tblinventory WHERE ID = 96001;"
+                            " DELETE FROM tblemployee WHERE ID = 96001; DELETE FROM tblinventory WHERE ID BETWEEN 96001 AND 96004;"
                             " DELETE FROM tblstock WHERE ID = 96001"));
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
@@ -44,13 +82,7 @@ protected:
 
 TEST_F(StockOrderRoadTest, AnIssueOrderFillsALinePerCompartmentOfTheTanker)
 {
-    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
-    signInAdministrator();
-    ReadSysSettings();
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
-    ASSERT_TRUE(ReadCompanyInfo(*cnn, SessionInfo));
-    ApplyCompanyInfo(SessionInfo);
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
     Exec(QStringLiteral(
         "INSERT INTO tblstock (ID, CODE, NAME) VALUES (96001, 'KXD', 'Kho xăng dầu Nhà Bè');"
         "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, PURCHASEPRICE,"
@@ -60,21 +92,8 @@ TEST_F(StockOrderRoadTest, AnIssueOrderFillsALinePerCompartmentOfTheTanker)
         "INSERT INTO tblvehiclecapacity (VEHICLE_ID, NAME, CAPACITY) VALUES (96001, 'Ngăn 1', 5000), (96001, 'Ngăn 2', 4000),"
         " (96001, 'Ngăn 3', 3000)"));
 
-    TQorCommandInfo info;
-    info.ID = info.COMMAND_ID = 168;
-    QWidget *listForm = nullptr;
-    main->DoCommand(info, &listForm);
-    auto *list = qobject_cast<TfrmCoreCardList *>(listForm);
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->CardDetailsForm, nullptr);
-
-    bool opened = false;
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse(runner);
-    runner.then([&](QDialog &ADialog) {
-        auto *order = qobject_cast<TfrmStockOrder *>(&ADialog);
-        ASSERT_NE(order, nullptr);
-        opened = true;
+    openNewOrder(168, [&](TfrmStockOrder &AOrder) {
+        TfrmStockOrder *order = &AOrder;
         EXPECT_EQ(order->windowTitle(), QStringLiteral("LỆNH XUẤT HÀNG TẠI KHO"));
         order->resize(1560, 560);
         order->show();
@@ -103,19 +122,45 @@ TEST_F(StockOrderRoadTest, AnIssueOrderFillsALinePerCompartmentOfTheTanker)
         grid.HideInplaceEdit();
         grid.horizontalScrollBar()->setValue(0);
         QCoreApplication::processEvents();
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            EXPECT_TRUE(order->grab().save(QDir(folder).filePath(QStringLiteral("issue-order-compartments.png"))));
-        }
-        order->SetIsDirty(false);
-        ADialog.reject();
+        picture(*order, QStringLiteral("issue-order-compartments.png"));
     });
-    TQorCustomCardDetailsForm &cards = *list->CardDetailsForm;
-    cards.GetParams(list, list, cnn.get(), nullptr, list->CardDetails(), false, 0, false);
-    cards.Execute(list, false, false, false);
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
-    main->CloseChildForms();
+}
+
+// Three goods ticked in the list a new receipt order's goods cell opens, on the line under a filled
+// one: each goods item keeps a line of its own.
+TEST_F(StockOrderRoadTest, GoodsTickedOnAReceiptOrderEachKeepTheirLine)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    Exec(QStringLiteral(
+        "INSERT INTO tblstock (ID, CODE, NAME) VALUES (96001, 'KXD', 'Kho xăng dầu Nhà Bè');"
+        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, PURCHASEPRICE,"
+        " SALEPRICE) SELECT 96001, 'DO005', 'Dầu Diesel 0,05S', 1, 2, MIN(ID), MIN(ID), MIN(ID), 19800, 21500 FROM tblunit"
+        " UNION ALL SELECT 96002, 'XA92', 'Xăng RON 92', 1, 2, MIN(ID), MIN(ID), MIN(ID), 20100, 22000 FROM tblunit"
+        " UNION ALL SELECT 96003, 'XA95', 'Xăng RON 95-III', 1, 2, MIN(ID), MIN(ID), MIN(ID), 21300, 23100 FROM tblunit"
+        " UNION ALL SELECT 96004, 'XE5', 'Xăng sinh học E5 RON 92', 1, 2, MIN(ID), MIN(ID), MIN(ID), 19900, 21200 FROM tblunit"));
+
+    openNewOrder(167, [&](TfrmStockOrder &AOrder) {
+        EXPECT_EQ(AOrder.windowTitle(), QStringLiteral("LỆNH NHẬP HÀNG TẠI KHO"));
+        AOrder.resize(1560, 560);
+        AOrder.show();
+        QCoreApplication::processEvents();
+        AOrder.dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(4));
+        AOrder.ebtStock->SQLLookup()->SetID(96001);
+        TQorItemsGrid &grid = *AOrder.grdTK;
+        grid.GotoCell(ocItem, 1);
+        grid.HideInplaceEdit();
+        grid.SetCellCardDetailsID(ocItem, 1, AOrder.edlInventory, 96001);
+        grid.EditCellDone(ocItem, 1);
+        testsupport::ChooseTickedThroughCellEditor(grid, *AOrder.edlInventory, ocItem, 2, {96002, 96003, 96004});
+        QStringList got;
+        for (int row = 1; row <= 5; ++row)
+            got << grid.Cells(ocItem, row) + u' ' + grid.Cells(ocName, row);
+        EXPECT_EQ(got, (QStringList{"DO005 Dầu Diesel 0,05S", "XA92 Xăng RON 92", "XA95 Xăng RON 95-III",
+                                    "XE5 Xăng sinh học E5 RON 92", " "}));
+        grid.horizontalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        picture(AOrder, QStringLiteral("receipt-order-ticked-goods.png"));
+    });
 }
 
 } // namespace

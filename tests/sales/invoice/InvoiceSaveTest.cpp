@@ -790,20 +790,11 @@ TEST_F(InvoiceSaveTest, SeveralGoodsChosenThroughTheCellEditorEachTakeALine)
     QApplication::processEvents();
     lines(*form, {{kRice, "1", "100"}});
 
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse{runner};
     QString shownInEditor;
-    runner.then([](QDialog &ADialog) {
-        testsupport::ChooseTickedRows(dynamic_cast<TfrmCoreCardList &>(ADialog), {kBeans, kSalt, kWater});
-    });
-    form->grdTK->GotoCell(icItem, 2);
-    form->grdTK->EditCell(icItem, 2);
-    auto *cellEditor = qobject_cast<TQorEditBtn *>(form->edlInventory->GetEditControl());
-    ASSERT_NE(cellEditor, nullptr);
-    QObject::connect(cellEditor, &QLineEdit::textChanged, [&](const QString &AText) { shownInEditor = AText; });
-    cellEditor->ChooseFromListForm();
-    form->grdTK->HideInplaceEdit();
-    ASSERT_EQ(runner.stepsLeft(), 0) << runner.problems().join(u'|').toStdString();
+    testsupport::ChooseTickedThroughCellEditor(
+        *form->grdTK, *form->edlInventory, icItem, 2, {kBeans, kSalt, kWater}, [&](TQorEditBtn &AEditor) {
+            QObject::connect(&AEditor, &QLineEdit::textChanged, [&](const QString &AText) { shownInEditor = AText; });
+        });
 
     EXPECT_EQ(shownInEditor, QStringLiteral("NUOC"));
     QStringList got;
