@@ -89,7 +89,25 @@ TfrmPurchaseInvoice::TfrmPurchaseInvoice(QWidget *AParent)
     BuildMenus();
 }
 
-TfrmPurchaseInvoice::~TfrmPurchaseInvoice() = default;
+TfrmPurchaseInvoice::~TfrmPurchaseInvoice()
+{
+    // The line grid outlives this part of the form while the bases are destroyed, and its cell
+    // editor may still commit a cell then: nothing of the invoice, gone by that time, may answer.
+    if (!grdTK)
+        return;
+    grdTK->OnEditCellDone = nullptr;
+    grdTK->OnCanEditCell = nullptr;
+    grdTK->OnCanClickCell = nullptr;
+    grdTK->OnAutoAddRow = nullptr;
+    grdTK->OnAutoDeleteRow = nullptr;
+    grdTK->OnGetCellColor = nullptr;
+    grdTK->OnGetAlignment = nullptr;
+    grdTK->OnGetFloatFormat = nullptr;
+    grdTK->OnGetEditorType = nullptr;
+    if (grdTK->selectionModel())
+        disconnect(grdTK->selectionModel(), nullptr, this, nullptr);
+    grdTK->viewport()->removeEventFilter(this);
+}
 
 void TfrmPurchaseInvoice::BuildHeader()
 {

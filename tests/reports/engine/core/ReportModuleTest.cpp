@@ -103,7 +103,7 @@ TEST(ReportTemplates, AFileOfAnotherFormatIsRefusedAndNamesAreFoundWithoutCase)
     write(QStringLiteral("Reports/QorThe.fr3"),
           "<?xml version=\"1.0\"?><QorReport><Page name=\"Page1\"/></QorReport>");
     write(QStringLiteral("Reports/vendor.fr3"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"6\"/>");
-    write(QStringLiteral("Reports/binary.fr3"), QByteArray("\x00\x01\x02PK\x03\x04", 9));
+    write(QStringLiteral("Reports/binary.fr3"), QByteArray("\x00\x01\x02PK\x03\x04", 7));
     write(QStringLiteral("Reports/broken.fr3"), "<QorReport><Page></QorReport>");
 
     rpt::Report report;
