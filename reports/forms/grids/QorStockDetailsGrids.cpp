@@ -16,75 +16,365 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+// What one of the stock detail grids is made of. A form opened for an issue command takes the
+// issue side of each pair (caption, lookup, column caption, colour); null there keeps the receipt's.
+struct TQorStockDetailGridKind
+{
+    const char16_t *Caption, *IssueCaption;
+    const char16_t *Table;
+    // The form is for issues when opened for one of IssueCommands, or, with a ReceiveCommand, for
+    // any other command than that one.
+    int ReceiveCommand;
+    std::vector<int> IssueCommands;
+    struct Lookup
+    {
+        TQorCardType Type, IssueType;
+        const char16_t *Label, *IssueLabel, *Hint;
+        // The filter of the report's record that the lookup's choice fills, and its ID (if any).
+        TQorCardDetails TQorReportVars::*Field;
+        int TQorReportVars::*IdField;
+        // The chooser of the print dialog's filter that is handed the lookup's choice (if any).
+        QWidget *(*PrintFilter)(TfrmFilterBuilder &);
+    } Account, Object;
+    // The money, amount, quantity and bold columns, the footer's "CỘNG:" column, and whether the
+    // balances brought forward and closing show under the grid.
+    struct TFigures
+    {
+        std::vector<int> Money, Amounts, Quantities, Bold;
+        int TotalCaptionCol;
+        bool Balances;
+    } Figures;
+    // Columns 1..HiddenUpTo are hidden and centred before Columns apply.
+    int HiddenUpTo;
+    struct Column
+    {
+        int Col;
+        const char16_t *Caption;
+        int Width;
+        char Align;
+        const char16_t *IssueCaption = nullptr;
+    };
+    std::vector<Column> Columns;
+    struct Band
+    {
+        int From, To;
+        // Null: money green for receipts, wheat for issues.
+        const QColor *Colour;
+    };
+    std::vector<Band> Bands;
+    // The rows' SQL from the filters; null when the form builds it itself.
+    QString (*Builder)(const TQorReportVars &, bool AIsReceive);
+};
+
 namespace {
 
-int StockDetailsCommandOf(const TQorCardDetails &ACardDetails)
+using TStockDetailGridKind = TQorStockDetailGridKind;
+
+QWidget *StockDetailPrintInventory(TfrmFilterBuilder &AFilter) { return AFilter.ebtInventory; }
+QWidget *StockDetailPrintStocks(TfrmFilterBuilder &AFilter) { return AFilter.cklStock; }
+QWidget *StockDetailPrintObject(TfrmFilterBuilder &AFilter) { return AFilter.ebtObject; }
+
+const TStockDetailGridKind::Lookup StockDetailStockLookup{ctStock, ctStock, u"Kho: ", nullptr, nullptr,
+                                                          &TQorReportVars::Stock, &TQorReportVars::StockID,
+                                                          StockDetailPrintStocks};
+
+// The receipt and issue lines and the materials card: quantity, price, amount and a last money
+// column.
+const TStockDetailGridKind::TFigures StockDetailLineFigures{{12, 14, 15}, {12, 13, 14, 15}, {12}, {12, 14}, 6, false};
+
+const TStockDetailGridKind StockDetailGoodsKind{
+    .Caption = u"SỔ CHI TIẾT VLSPHH",
+    .IssueCaption = nullptr,
+    .Table = u"tblinvoiceheader",
+    .ReceiveCommand = 0,
+    .IssueCommands = {},
+    .Account = {ctAccount, ctAccount, nullptr, nullptr, nullptr, &TQorReportVars::Account, nullptr, nullptr},
+    .Object = {ctInventory, ctInventory, nullptr, nullptr, nullptr, &TQorReportVars::Inventory,
+               &TQorReportVars::InventoryID, StockDetailPrintInventory},
+    .Figures = {{9, 10, 11, 12}, {8, 9, 10, 11, 12, 13, 14}, {9, 11, 13}, {}, 6, true},
+    .HiddenUpTo = 0,
+    .Columns = {{1, u"ID", -1, 0},         {2, u"STT", 60, 'c'},       {3, u"NGÀY GHI", 80, 'c'},
+                {4, u"SỐ CT", 80, 'c'},     {5, u"NGÀY HĐ", 80, 'c'},   {6, u"DIỄN GIẢI", 120, 'l'},
+                {7, u"TKĐƯ", 80, 'c'},      {8, u"ĐƠN GIÁ", 120, 'r'},  {9, u"N: SLG", 90, 'c'},
+                {10, u"N: T.TIỀN", 120, 'r'}, {11, u"X: SLG", 90, 'c'}, {12, u"X: T.TIỀN", 120, 'r'},
+                {13, u"T: SLG", 90, 'c'},   {14, u"T: T.TIỀN", 120, 'r'}, {15, u"GHI CHÚ", -1, 0},
+                {16, u"TRANSTYPE_ID", 0, 0}, {17, u"STOCKRECEIVE_ID", 0, 0}},
+    .Bands = {{9, 10, &TfrmQorStockDetailsReportCustomForm::MoneyGreen},
+              {11, 12, &TfrmQorStockDetailsReportCustomForm::Wheat},
+              {13, 14, &TfrmQorStockDetailsReportCustomForm::Cream}},
+    .Builder = nullptr,
+};
+
+const TStockDetailGridKind StockDetailLinesKind{
+    .Caption = u"CHI TIẾT HÀNG NHẬP",
+    .IssueCaption = u"CHI TIẾT HÀNG XUẤT",
+    .Table = u"tblinvoiceheader",
+    .ReceiveCommand = 0,
+    .IssueCommands = {156, 159},
+    .Account = StockDetailStockLookup,
+    .Object = {ctSupplier, ctCustomer, nullptr, nullptr, nullptr, &TQorReportVars::Objects, nullptr,
+               StockDetailPrintObject},
+    .Figures = StockDetailLineFigures,
+    .HiddenUpTo = 33,
+    .Columns = {{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID1", -1, 0},
+                {4, u"SỐ CT", 80, 0},         {5, u"NGÀY CT", 90, 0},      {6, u"DIỄN GIẢI", 150, 'l'},
+                {7, u"ĐỐI TƯỢNG", 120, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
+                {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG", 90, 0},
+                {13, u"Đ. GIÁ", 120, 'r'},    {14, u"T. TIỀN", 120, 'r'},  {15, u"TẠM ỨNG", 100, 'r'},
+                {16, u"KHO", 90, 0},          {17, u"VỊ TRÍ", -1, 0},      {18, u"LÔ", -1, 0},
+                {19, u"MÃ VV", -1, 0},        {20, u"TÊN VV", 90, 0},      {21, u"MÃ XE", -1, 0},
+                {22, u"TÊN XE", -1, 0},       {23, u"MÃ ĐTCF", -1, 0},     {24, u"TÊN ĐTCF", -1, 0},
+                {25, u"MÃ BP", -1, 0},        {26, u"TÊN BP", -1, 0},      {27, u"GHI CHÚ", 90, 0},
+                {28, u"NGÀY N/X", -1, 0},     {29, u"TÊN NV", 90, 0},      {30, u"CA", -1, 0},
+                {31, u"TỒN TỐI THIỂU", -1, 0}, {32, u"TRANSTYPE_ID", -1, 0}, {33, u"STOCKRECEIVE_ID", -1, 0}},
+    .Bands = {{12, 14, nullptr}, {9, 10, &TfrmQorStockDetailsReportCustomForm::PeachPuff}},
+    .Builder = [](const TQorReportVars &AVars, bool AIsReceive) {
+        return GetImportAndExportDetailsSQL(AVars, AIsReceive, 0, true, true);
+    },
+};
+
+const TStockDetailGridKind StockDetailOrderLinesKind{
+    .Caption = u"CHI TIẾT LỆNH NHẬP",
+    .IssueCaption = u"CHI TIẾT LỆNH XUẤT",
+    .Table = u"tblorderheader",
+    .ReceiveCommand = 223,
+    .IssueCommands = {},
+    .Account = {ctSupplier, ctCustomer, u"Người bán: ", u"Người mua: ", u"(Tên đối tượng)",
+                &TQorReportVars::Objects, nullptr, StockDetailPrintObject},
+    .Object = {ctInventory, ctInventory, u"Mã VT/HH: ", nullptr, nullptr, &TQorReportVars::Inventory, nullptr,
+               StockDetailPrintInventory},
+    .Figures = {{12, 13, 15, 16}, {12, 13, 14, 16}, {12, 13, 30}, {12, 13}, 6, false},
+    .HiddenUpTo = 32,
+    .Columns = {{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID_TEMP", -1, 0},
+                {4, u"NGÀY CT", 90, 0},       {5, u"SỐ CT", 90, 0},        {6, u"DIỄN GIẢI", 140, 'l'},
+                {7, u"ĐỐI TƯỢNG", 150, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
+                {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG ĐẶT", 90, 0},
+                {13, u"ĐÃ NHẬP", 90, 0, u"ĐÃ XUẤT"},                      {14, u"Đ. GIÁ", 120, 'r'},
+                {15, u"T. TIỀN", 120, 'r'},   {16, u"TẠM ỨNG", -1, 'r'},   {17, u"KHO", 90, 0},
+                {18, u"VỊ TRÍ", -1, 0},       {19, u"MÃ VV", 70, 0},       {20, u"TÊN VV", -1, 0},
+                {21, u"MÃ XE", -1, 0},        {22, u"TÊN XE", -1, 0},      {23, u"MÃ ĐTCF", 70, 0},
+                {24, u"TÊN ĐTCF", -1, 0},     {25, u"MÃ BP", -1, 0},       {26, u"TÊN BP", 90, 0},
+                {27, u"GHI CHÚ", 90, 'l'},    {28, u"TÊN NV", -1, 0},      {29, u"CA", -1, 0},
+                {30, u"TỒN TỐI THIỂU", -1, 0}, {31, u"TRANSTYPE_ID", -1, 0}},
+    .Bands = {{13, 15, nullptr}, {12, 12, &TfrmQorStockDetailsReportCustomForm::PeachPuff}},
+    .Builder = [](const TQorReportVars &AVars, bool) { return GetOrderDetailsSQL(AVars, 0, true); },
+};
+
+const TStockDetailGridKind StockDetailCardKind{
+    .Caption = u"THẺ NHẬP VẬT TƯ/HÀNG HÓA",
+    .IssueCaption = u"THẺ XUẤT VẬT TƯ/HÀNG HÓA",
+    .Table = u"tblinvoiceheader",
+    .ReceiveCommand = 213,
+    .IssueCommands = {},
+    .Account = StockDetailStockLookup,
+    // The goods chosen beside the stocks narrow the card as well.
+    .Object = {ctInventory, ctInventory, nullptr, nullptr, nullptr, &TQorReportVars::Inventory,
+               &TQorReportVars::InventoryID, nullptr},
+    .Figures = StockDetailLineFigures,
+    .HiddenUpTo = 35,
+    .Columns = {{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID_TEMP", -1, 0},
+                {4, u"NGÀY CT", 90, 0},       {5, u"SỐ CT", 90, 0},        {6, u"DIỄN GIẢI", 140, 'l'},
+                {7, u"ĐỐI TƯỢNG", 150, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
+                {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG", 90, 0},
+                {13, u"Đ. GIÁ", 90, 0},       {14, u"T. TIỀN", 120, 'r'},  {15, u"TIỀN THUẾ", 120, 'r'},
+                {16, u"KHO", 90, 0},          {17, u"VỊ TRÍ", -1, 0},      {18, u"LÔ", -1, 0},
+                {19, u"MÃ VV", 70, 0},        {20, u"TÊN VV", -1, 0},      {21, u"MÃ XE", -1, 0},
+                {22, u"TÊN XE", -1, 0},       {23, u"MÃ ĐTCF", 70, 0},     {24, u"TÊN ĐTCF", -1, 0},
+                {25, u"MÃ BP", -1, 0},        {26, u"TÊN BP", 90, 'l'},    {27, u"GHI CHÚ", 90, 0},
+                {28, u"TÊN NV", 90, 0},       {29, u"TEL", -1, 0},         {30, u"TRANSTYPE_ID", -1, 0}},
+    .Bands = {{12, 15, nullptr}},
+    .Builder = [](const TQorReportVars &AVars, bool AIsReceive) { return GetTheVatTutDetailsSQL(AVars, AIsReceive); },
+};
+
+const TStockDetailGridKind StockDetailOrderSummaryKind{
+    .Caption = u"TỔNG HỢP LỆNH NHẬP HÀNG",
+    .IssueCaption = u"TỔNG HỢP LỆNH XUẤT HÀNG",
+    .Table = u"tblinvoiceheader",
+    .ReceiveCommand = 225,
+    .IssueCommands = {},
+    .Account = {ctStock, ctStock, u"Kho: ", nullptr, u"Tên kho", &TQorReportVars::Stock, nullptr,
+                StockDetailPrintStocks},
+    .Object = {ctSupplier, ctCustomer, u"Người bán:", u"Người mua:", nullptr, &TQorReportVars::Objects, nullptr,
+               StockDetailPrintObject},
+    .Figures = {{7, 8, 9, 10, 11, 12}, {7, 8, 9, 10, 11, 12}, {7, 9, 11}, {7, 9, 11}, 5, false},
+    .HiddenUpTo = 0,
+    .Columns = {{1, u"ID", -1, 0},
+                {2, u"STT", 60, 'c'},
+                {3, u"TÊN NHÀ CUNG CẤP", 140, 'l', u"TÊN KHÁCH HÀNG"},
+                {4, u"MÃ HH", 90, 'c'},
+                {5, u"TÊN HÀNG", 140, 'l'},
+                {6, u"ĐVT", 80, 'c'},
+                {7, u"SLG ĐẶT", 100, 'c'},
+                {8, u"G.TRỊ ĐẶT", 0, 'r'},
+                // Wide enough for their captions.
+                {9, u"SLG THỰC NHẬP", 120, 'c', u"SLG THỰC XUẤT"},
+                {10, u"G.TRỊ THỰC NHẬP", 0, 'r', u"G.TRỊ THỰC XUẤT"},
+                {11, u"SLG CHƯA NHẬP", 120, 'c', u"SLG CHƯA XUẤT"},
+                {12, u"G.TRỊ CHƯA NHẬP", 0, 'r', u"G.TRỊ CHƯA XUẤT"},
+                {13, nullptr, 0, 0},
+                {14, nullptr, 0, 'r'},
+                {15, nullptr, 0, 'r'},
+                {16, nullptr, 0, 0},
+                {17, nullptr, 0, 0},
+                {18, nullptr, 0, 0},
+                {19, nullptr, 0, 0},
+                {20, nullptr, 0, 0},
+                {21, nullptr, 0, 0},
+                {22, nullptr, 0, 0},
+                {23, nullptr, 0, 0},
+                {24, nullptr, 0, 0},
+                {25, nullptr, 0, 0},
+                {TQorOrderSummaryReportForm::ColCusID, u"CUS_ID", 0, 0}},
+    .Bands = {{7, 8, &TfrmQorStockDetailsReportCustomForm::Cream},
+              {9, 10, &TfrmQorStockDetailsReportCustomForm::MoneyGreen},
+              {11, 12, &TfrmQorStockDetailsReportCustomForm::PeachPuff}},
+    .Builder = [](const TQorReportVars &AVars, bool AIsReceive) {
+        return GetOrderSummarySQL(AVars, AIsReceive ? otSupplier : otCustomer);
+    },
+};
+
+bool StockDetailGridIsReceive(const TStockDetailGridKind &AKind, const TQorCardDetails &ACardDetails)
 {
-    return ACardDetails.CommandInfo.COMMAND_ID;
+    const int command = ACardDetails.CommandInfo.COMMAND_ID;
+    if (AKind.ReceiveCommand)
+        return command == AKind.ReceiveCommand;
+    return std::find(AKind.IssueCommands.begin(), AKind.IssueCommands.end(), command) == AKind.IssueCommands.end();
 }
 
-// The report dialog's filter form, to which a grid hands its lookups' choices.
-TfrmFilterBuilder *StockDetailsPrintFilter(TfrmReportOptions *ADialog)
+// The side of a pair for receipts or issues; an issue side left null keeps the receipt's.
+const char16_t *StockDetailGridSide(bool AIsReceive, const char16_t *AReceive, const char16_t *AIssue)
 {
-    return ADialog ? ADialog->FilterForm() : nullptr;
+    return AIsReceive || !AIssue ? AReceive : AIssue;
 }
 
-const QColor &StockDetailsReceiveColour(bool AIsReceive)
+QString StockDetailGridCaption(const TStockDetailGridKind &AKind, bool AIsReceive)
 {
-    return AIsReceive ? TfrmQorStockDetailsReportCustomForm::MoneyGreen : TfrmQorStockDetailsReportCustomForm::Wheat;
+    return QString::fromUtf16(StockDetailGridSide(AIsReceive, AKind.Caption, AKind.IssueCaption));
+}
+
+void StockDetailGridSetCols(TCols &ACols, const std::vector<int> &AColumns)
+{
+    ACols.reset();
+    for (int c : AColumns)
+        ACols.set(size_t(c));
 }
 
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
-// Goods details through their inventory accounts
+// The mechanism
 
-TQorGoodsDetailsAccountingReportForm::TQorGoodsDetailsAccountingReportForm(QWidget *AParent)
-    : TfrmQorStockDetailsReportCustomForm(AParent)
+TfrmQorStockDetailGridForm::TfrmQorStockDetailGridForm(const TQorStockDetailGridKind &AKind, QWidget *AParent)
+    : TfrmQorStockDetailsReportCustomForm(AParent), FKind(AKind)
 {
-    setWindowTitle(QStringLiteral("SỔ CHI TIẾT VLSPHH"));
+    setWindowTitle(QString::fromUtf16(FKind.Caption));
 }
 
-bool TQorGoodsDetailsAccountingReportForm::DoSetConnectionToCtrls()
+bool TfrmQorStockDetailGridForm::DoSetConnectionToCtrls()
 {
+    FIsReceive = StockDetailGridIsReceive(FKind, CardDetails());
+    setWindowTitle(StockDetailGridCaption(FKind, FIsReceive));
     if (HasInitControls())
         return true;
-    SetupLookup(ebtAccount, ctAccount, true, true);
-    SetupLookup(ebtObject, ctInventory, true, false);
+    // Account lookups list their cards with columns; the object beside them is a plain list.
+    const std::tuple<TQorEditBtn *, QLabel *, bool, const TQorStockDetailGridKind::Lookup *> lookups[] = {
+        {ebtAccount, lblAccounts, true, &FKind.Account}, {ebtObject, lblObjects, false, &FKind.Object}};
+    for (const auto &[edit, hint, cardColumns, lookup] : lookups) {
+        SetupLookup(edit, FIsReceive ? lookup->Type : lookup->IssueType, true, cardColumns);
+        if (lookup->Label)
+            edit->SetLabelCaption(QString::fromUtf16(StockDetailGridSide(FIsReceive, lookup->Label, lookup->IssueLabel)));
+        if (lookup->Hint)
+            hint->setText(QString::fromUtf16(lookup->Hint));
+    }
     grd->SetFloatingFooterVisible(true);
-    SetCols(CurrCols, {9, 10, 11, 12});
-    FAmountColumns = {8, 9, 10, 11, 12, 13, 14};
-    FTotalCaptionCol = 6;
-    edtTCNO->setAlignment(Qt::AlignHCenter);
+    StockDetailGridSetCols(CurrCols, FKind.Figures.Money);
+    FAmountColumns = FKind.Figures.Amounts;
+    if (!FKind.Figures.Bold.empty())
+        grd->BoldColumns = QSet<int>(FKind.Figures.Bold.begin(), FKind.Figures.Bold.end());
+    FTotalCaptionCol = FKind.Figures.TotalCaptionCol;
+    if (FKind.Figures.Balances)
+        edtTCNO->setAlignment(Qt::AlignHCenter);
+    else
+        ShowBalanceEdits(false);
     return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
 }
 
-void TQorGoodsDetailsAccountingReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
+void TfrmQorStockDetailGridForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
 {
-    SetReportCardDetails(ACardDetails, QStringLiteral("SỔ CHI TIẾT VLSPHH"), QStringLiteral("tblinvoiceheader"));
+    SetReportCardDetails(ACardDetails, StockDetailGridCaption(FKind, StockDetailGridIsReceive(FKind, ACardDetails)),
+                         QString::fromUtf16(FKind.Table));
     TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
 }
 
-int TQorGoodsDetailsAccountingReportForm::DoSetupGrid()
+int TfrmQorStockDetailGridForm::DoSetupGrid()
 {
     const int result = TfrmQorStockDetailsReportCustomForm::DoSetupGrid();
-    ApplyColumns({{1, u"ID", -1, 0},         {2, u"STT", 60, 'c'},       {3, u"NGÀY GHI", 80, 'c'},
-                  {4, u"SỐ CT", 80, 'c'},     {5, u"NGÀY HĐ", 80, 'c'},   {6, u"DIỄN GIẢI", 120, 'l'},
-                  {7, u"TKĐƯ", 80, 'c'},      {8, u"ĐƠN GIÁ", 120, 'r'},  {9, u"N: SLG", 90, 'c'},
-                  {10, u"N: T.TIỀN", 120, 'r'}, {11, u"X: SLG", 90, 'c'}, {12, u"X: T.TIỀN", 120, 'r'},
-                  {13, u"T: SLG", 90, 'c'},   {14, u"T: T.TIỀN", 120, 'r'}, {15, u"GHI CHÚ", -1, 0},
-                  {16, u"TRANSTYPE_ID", 0, 0}, {17, u"STOCKRECEIVE_ID", 0, 0}});
-    SetCols(QtyCols, {9, 11, 13});
+    for (int c = 1; c <= FKind.HiddenUpTo; ++c)
+        ApplyColumns({{c, nullptr, 0, 'c'}});
+    for (const auto &c : FKind.Columns)
+        ApplyColumns({{c.Col, StockDetailGridSide(FIsReceive, c.Caption, c.IssueCaption), c.Width, c.Align}});
+    StockDetailGridSetCols(QtyCols, FKind.Figures.Quantities);
     return result;
+}
+
+QString TfrmQorStockDetailGridForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
+{
+    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
+    TQorReportVars &vars = ReportVarsOf(p);
+    const std::pair<TQorEditBtn *, const TQorStockDetailGridKind::Lookup *> lookups[] = {{ebtAccount, &FKind.Account},
+                                                                                          {ebtObject, &FKind.Object}};
+    for (const auto &[edit, lookup] : lookups) {
+        TQorCardDetails &field = vars.*(lookup->Field);
+        field = edit->CardDetails();
+        if (lookup->IdField)
+            vars.*(lookup->IdField) = int(field.ID);
+    }
+    return FKind.Builder ? FKind.Builder(vars, FIsReceive) : QString();
+}
+
+void TfrmQorStockDetailGridForm::ShowPrintOptions(TfrmReportOptions *ADialog)
+{
+    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
+    TfrmFilterBuilder *filter = ADialog ? ADialog->FilterForm() : nullptr;
+    if (!filter)
+        return;
+    const std::pair<TQorEditBtn *, const TQorStockDetailGridKind::Lookup *> lookups[] = {{ebtAccount, &FKind.Account},
+                                                                                          {ebtObject, &FKind.Object}};
+    for (const auto &[edit, lookup] : lookups) {
+        if (lookup->PrintFilter)
+            SetChooserCardDetails(lookup->PrintFilter(*filter), edit->CardDetails());
+    }
+}
+
+void TfrmQorStockDetailGridForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
+{
+    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
+    if (!grd->IsDataRow(ARow) || ASelected)
+        return;
+    for (const auto &band : FKind.Bands) {
+        if (ACol >= band.From && ACol <= band.To) {
+            ABrush = band.Colour ? *band.Colour : FIsReceive ? MoneyGreen : Wheat;
+            return;
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Goods details through their inventory accounts, with balances brought forward and closing
+
+TQorGoodsDetailsAccountingReportForm::TQorGoodsDetailsAccountingReportForm(QWidget *AParent)
+    : TfrmQorStockDetailGridForm(StockDetailGoodsKind, AParent)
+{
 }
 
 QString TQorGoodsDetailsAccountingReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
 {
-    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
-    TQorReportVars &vars = ReportVarsOf(p);
-    vars.Account = ebtAccount->CardDetails();
-    vars.Inventory = ebtObject->CardDetails();
-    vars.InventoryID = int(vars.Inventory.ID);
+    TfrmQorStockDetailGridForm::GetSQL(p, AReset, ACheckChange);
+    const TQorReportVars &vars = ReportVarsOf(p);
     if (!ACheckChange)
         ReadOpeningBalance(GetGoodsDetailsAccountingSQL(vars, true));
     return GetGoodsDetailsAccountingSQL(vars, false, OpeningQty.ToString(), OpeningValue.ToString());
@@ -92,272 +382,31 @@ QString TQorGoodsDetailsAccountingReportForm::GetSQL(PFilterInfo p, bool AReset,
 
 void TQorGoodsDetailsAccountingReportForm::DoUpdateCalc()
 {
-    TfrmQorStockDetailsReportCustomForm::DoUpdateCalc();
+    TfrmQorStockDetailGridForm::DoUpdateCalc();
     WriteClosingBalance(9, 10, 11, 12);
 }
 
 void TQorGoodsDetailsAccountingReportForm::DoAlignAmountEdits(int)
 {
-    TfrmQorStockDetailsReportCustomForm::DoAlignAmountEdits(13);
-}
-
-void TQorGoodsDetailsAccountingReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
-{
-    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
-    if (TfrmFilterBuilder *filter = StockDetailsPrintFilter(ADialog))
-        SetChooserCardDetails(filter->ebtInventory, ebtObject->CardDetails());
-}
-
-void TQorGoodsDetailsAccountingReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
-{
-    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{9, 10, MoneyGreen}, {11, 12, Wheat}, {13, 14, Cream}});
+    TfrmQorStockDetailGridForm::DoAlignAmountEdits(13);
 }
 
 // ------------------------------------------------------------------------------------------------
-// Receipt and issue lines
+// The lines, order lines and materials card
 
 TQorImportAndExportDetailsReportForm::TQorImportAndExportDetailsReportForm(QWidget *AParent)
-    : TfrmQorStockDetailsReportCustomForm(AParent)
+    : TfrmQorStockDetailGridForm(StockDetailLinesKind, AParent)
 {
-    setWindowTitle(QStringLiteral("CHI TIẾT HÀNG NHẬP"));
 }
-
-bool TQorImportAndExportDetailsReportForm::DoSetConnectionToCtrls()
-{
-    if (HasInitControls())
-        return true;
-    const int command = StockDetailsCommandOf(CardDetails());
-    FScreenTypeID = command == 156 || command == 159 ? 6 : 2;
-    FIsReceive = FScreenTypeID == 2;
-    setWindowTitle(FIsReceive ? QStringLiteral("CHI TIẾT HÀNG NHẬP") : QStringLiteral("CHI TIẾT HÀNG XUẤT"));
-    SetupLookup(ebtAccount, ctStock, true, true);
-    ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
-    SetupLookup(ebtObject, FIsReceive ? ctSupplier : ctCustomer, true, false);
-    grd->SetFloatingFooterVisible(true);
-    SetCols(CurrCols, {12, 14, 15});
-    FAmountColumns = {12, 13, 14, 15};
-    grd->BoldColumns = {12, 14};
-    FTotalCaptionCol = 6;
-    ShowBalanceEdits(false);
-    return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
-}
-
-void TQorImportAndExportDetailsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
-{
-    const int command = StockDetailsCommandOf(ACardDetails);
-    SetReportCardDetails(ACardDetails,
-                         command == 156 || command == 159 ? QStringLiteral("CHI TIẾT HÀNG XUẤT")
-                                                          : QStringLiteral("CHI TIẾT HÀNG NHẬP"),
-                         QStringLiteral("tblinvoiceheader"));
-    TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
-}
-
-int TQorImportAndExportDetailsReportForm::DoSetupGrid()
-{
-    const int result = TfrmQorStockDetailsReportCustomForm::DoSetupGrid();
-    for (int c = 1; c <= 33; ++c)
-        ApplyColumns({{c, nullptr, 0, 'c'}});
-    ApplyColumns({{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID1", -1, 0},
-                  {4, u"SỐ CT", 80, 0},         {5, u"NGÀY CT", 90, 0},      {6, u"DIỄN GIẢI", 150, 'l'},
-                  {7, u"ĐỐI TƯỢNG", 120, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
-                  {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG", 90, 0},
-                  {13, u"Đ. GIÁ", 120, 'r'},    {14, u"T. TIỀN", 120, 'r'},  {15, u"TẠM ỨNG", 100, 'r'},
-                  {16, u"KHO", 90, 0},          {17, u"VỊ TRÍ", -1, 0},      {18, u"LÔ", -1, 0},
-                  {19, u"MÃ VV", -1, 0},        {20, u"TÊN VV", 90, 0},      {21, u"MÃ XE", -1, 0},
-                  {22, u"TÊN XE", -1, 0},       {23, u"MÃ ĐTCF", -1, 0},     {24, u"TÊN ĐTCF", -1, 0},
-                  {25, u"MÃ BP", -1, 0},        {26, u"TÊN BP", -1, 0},      {27, u"GHI CHÚ", 90, 0},
-                  {28, u"NGÀY N/X", -1, 0},     {29, u"TÊN NV", 90, 0},      {30, u"CA", -1, 0},
-                  {31, u"TỒN TỐI THIỂU", -1, 0}, {32, u"TRANSTYPE_ID", -1, 0}, {33, u"STOCKRECEIVE_ID", -1, 0}});
-    SetCols(QtyCols, {12});
-    return result;
-}
-
-QString TQorImportAndExportDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
-{
-    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
-    TQorReportVars &vars = ReportVarsOf(p);
-    vars.Stock = ebtAccount->CardDetails();
-    vars.StockID = int(vars.Stock.ID);
-    vars.Objects = ebtObject->CardDetails();
-    return GetImportAndExportDetailsSQL(vars, FIsReceive, 0, true, true);
-}
-
-void TQorImportAndExportDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
-{
-    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
-    if (TfrmFilterBuilder *filter = StockDetailsPrintFilter(ADialog)) {
-        SetChooserCardDetails(filter->cklStock, ebtAccount->CardDetails());
-        SetChooserCardDetails(filter->ebtObject, ebtObject->CardDetails());
-    }
-}
-
-void TQorImportAndExportDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
-{
-    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 14, StockDetailsReceiveColour(FIsReceive)}, {9, 10, PeachPuff}});
-}
-
-// ------------------------------------------------------------------------------------------------
-// Warehouse order lines
 
 TQorOrdertDetailsReportForm::TQorOrdertDetailsReportForm(QWidget *AParent)
-    : TfrmQorStockDetailsReportCustomForm(AParent)
+    : TfrmQorStockDetailGridForm(StockDetailOrderLinesKind, AParent)
 {
-    setWindowTitle(QStringLiteral("CHI TIẾT LỆNH NHẬP"));
 }
-
-bool TQorOrdertDetailsReportForm::DoSetConnectionToCtrls()
-{
-    if (HasInitControls())
-        return true;
-    FIsReceive = StockDetailsCommandOf(CardDetails()) == 223;
-    setWindowTitle(FIsReceive ? QStringLiteral("CHI TIẾT LỆNH NHẬP") : QStringLiteral("CHI TIẾT LỆNH XUẤT"));
-    SetupLookup(ebtAccount, FIsReceive ? ctSupplier : ctCustomer, true, true);
-    ebtAccount->SetLabelCaption(FIsReceive ? QStringLiteral("Người bán: ") : QStringLiteral("Người mua: "));
-    lblAccounts->setText(QStringLiteral("(Tên đối tượng)"));
-    SetupLookup(ebtObject, ctInventory, true, false);
-    ebtObject->SetLabelCaption(QStringLiteral("Mã VT/HH: "));
-    grd->SetFloatingFooterVisible(true);
-    SetCols(CurrCols, {12, 13, 15, 16});
-    FAmountColumns = {12, 13, 14, 16};
-    grd->BoldColumns = {12, 13};
-    FTotalCaptionCol = 6;
-    ShowBalanceEdits(false);
-    return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
-}
-
-void TQorOrdertDetailsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
-{
-    SetReportCardDetails(ACardDetails,
-                         StockDetailsCommandOf(ACardDetails) == 223 ? QStringLiteral("CHI TIẾT LỆNH NHẬP")
-                                                                    : QStringLiteral("CHI TIẾT LỆNH XUẤT"),
-                         QStringLiteral("tblorderheader"));
-    TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
-}
-
-int TQorOrdertDetailsReportForm::DoSetupGrid()
-{
-    const int result = TfrmQorStockDetailsReportCustomForm::DoSetupGrid();
-    for (int c = 1; c <= 32; ++c)
-        ApplyColumns({{c, nullptr, 0, 'c'}});
-    ApplyColumns({{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID_TEMP", -1, 0},
-                  {4, u"NGÀY CT", 90, 0},       {5, u"SỐ CT", 90, 0},        {6, u"DIỄN GIẢI", 140, 'l'},
-                  {7, u"ĐỐI TƯỢNG", 150, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
-                  {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG ĐẶT", 90, 0},
-                  {13, FIsReceive ? u"ĐÃ NHẬP" : u"ĐÃ XUẤT", 90, 0},        {14, u"Đ. GIÁ", 120, 'r'},
-                  {15, u"T. TIỀN", 120, 'r'},   {16, u"TẠM ỨNG", -1, 'r'},   {17, u"KHO", 90, 0},
-                  {18, u"VỊ TRÍ", -1, 0},       {19, u"MÃ VV", 70, 0},       {20, u"TÊN VV", -1, 0},
-                  {21, u"MÃ XE", -1, 0},        {22, u"TÊN XE", -1, 0},      {23, u"MÃ ĐTCF", 70, 0},
-                  {24, u"TÊN ĐTCF", -1, 0},     {25, u"MÃ BP", -1, 0},       {26, u"TÊN BP", 90, 0},
-                  {27, u"GHI CHÚ", 90, 'l'},    {28, u"TÊN NV", -1, 0},      {29, u"CA", -1, 0},
-                  {30, u"TỒN TỐI THIỂU", -1, 0}, {31, u"TRANSTYPE_ID", -1, 0}});
-    SetCols(QtyCols, {12, 13, 30});
-    return result;
-}
-
-QString TQorOrdertDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
-{
-    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
-    TQorReportVars &vars = ReportVarsOf(p);
-    vars.Objects = ebtAccount->CardDetails();
-    vars.Inventory = ebtObject->CardDetails();
-    return GetOrderDetailsSQL(vars, 0, true);
-}
-
-void TQorOrdertDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
-{
-    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
-    if (TfrmFilterBuilder *filter = StockDetailsPrintFilter(ADialog)) {
-        SetChooserCardDetails(filter->ebtObject, ebtAccount->CardDetails());
-        SetChooserCardDetails(filter->ebtInventory, ebtObject->CardDetails());
-    }
-}
-
-void TQorOrdertDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
-{
-    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{13, 15, StockDetailsReceiveColour(FIsReceive)}, {12, 12, PeachPuff}});
-}
-
-// ------------------------------------------------------------------------------------------------
-// The materials card
 
 TQorTheVatTutDetailsReportForm::TQorTheVatTutDetailsReportForm(QWidget *AParent)
-    : TfrmQorStockDetailsReportCustomForm(AParent)
+    : TfrmQorStockDetailGridForm(StockDetailCardKind, AParent)
 {
-    setWindowTitle(QStringLiteral("THẺ NHẬP VẬT TƯ/HÀNG HÓA"));
-}
-
-bool TQorTheVatTutDetailsReportForm::DoSetConnectionToCtrls()
-{
-    FIsReceive = StockDetailsCommandOf(CardDetails()) == 213;
-    setWindowTitle(FIsReceive ? QStringLiteral("THẺ NHẬP VẬT TƯ/HÀNG HÓA") : QStringLiteral("THẺ XUẤT VẬT TƯ/HÀNG HÓA"));
-    if (HasInitControls())
-        return true;
-    SetupLookup(ebtAccount, ctStock, true, true);
-    ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
-    SetupLookup(ebtObject, ctInventory, true, false);
-    grd->SetFloatingFooterVisible(true);
-    SetCols(CurrCols, {12, 14, 15});
-    FAmountColumns = {12, 13, 14, 15};
-    grd->BoldColumns = {12, 14};
-    FTotalCaptionCol = 6;
-    ShowBalanceEdits(false);
-    return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
-}
-
-void TQorTheVatTutDetailsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
-{
-    SetReportCardDetails(ACardDetails,
-                         StockDetailsCommandOf(ACardDetails) == 213 ? QStringLiteral("THẺ NHẬP VẬT TƯ/HÀNG HÓA")
-                                                                    : QStringLiteral("THẺ XUẤT VẬT TƯ/HÀNG HÓA"),
-                         QStringLiteral("tblinvoiceheader"));
-    TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
-}
-
-int TQorTheVatTutDetailsReportForm::DoSetupGrid()
-{
-    const int result = TfrmQorStockDetailsReportCustomForm::DoSetupGrid();
-    for (int c = 1; c <= 35; ++c)
-        ApplyColumns({{c, nullptr, 0, 'c'}});
-    ApplyColumns({{1, u"ID", -1, 0},           {2, u"STT", 60, 0},          {3, u"ID_TEMP", -1, 0},
-                  {4, u"NGÀY CT", 90, 0},       {5, u"SỐ CT", 90, 0},        {6, u"DIỄN GIẢI", 140, 'l'},
-                  {7, u"ĐỐI TƯỢNG", 150, 'l'},  {8, u"ĐỊA CHỈ", -1, 'l'},    {9, u"MÃ HH", 90, 0},
-                  {10, u"TÊN HÀNG", 120, 'l'},  {11, u"ĐVT", 90, 0},         {12, u"SLG", 90, 0},
-                  {13, u"Đ. GIÁ", 90, 0},       {14, u"T. TIỀN", 120, 'r'},  {15, u"TIỀN THUẾ", 120, 'r'},
-                  {16, u"KHO", 90, 0},          {17, u"VỊ TRÍ", -1, 0},      {18, u"LÔ", -1, 0},
-                  {19, u"MÃ VV", 70, 0},        {20, u"TÊN VV", -1, 0},      {21, u"MÃ XE", -1, 0},
-                  {22, u"TÊN XE", -1, 0},       {23, u"MÃ ĐTCF", 70, 0},     {24, u"TÊN ĐTCF", -1, 0},
-                  {25, u"MÃ BP", -1, 0},        {26, u"TÊN BP", 90, 'l'},    {27, u"GHI CHÚ", 90, 0},
-                  {28, u"TÊN NV", 90, 0},       {29, u"TEL", -1, 0},         {30, u"TRANSTYPE_ID", -1, 0}});
-    SetCols(QtyCols, {12});
-    return result;
-}
-
-QString TQorTheVatTutDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
-{
-    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
-    TQorReportVars &vars = ReportVarsOf(p);
-    vars.Stock = ebtAccount->CardDetails();
-    vars.StockID = int(vars.Stock.ID);
-    // The goods chosen beside the stocks narrow the card as well.
-    vars.Inventory = ebtObject->CardDetails();
-    vars.InventoryID = int(vars.Inventory.ID);
-    return GetTheVatTutDetailsSQL(vars, FIsReceive);
-}
-
-void TQorTheVatTutDetailsReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
-{
-    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
-    if (TfrmFilterBuilder *filter = StockDetailsPrintFilter(ADialog))
-        SetChooserCardDetails(filter->cklStock, ebtAccount->CardDetails());
-}
-
-void TQorTheVatTutDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
-{
-    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{12, 15, StockDetailsReceiveColour(FIsReceive)}});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -366,93 +415,8 @@ void TQorTheVatTutDetailsReportForm::grdGetCellColor(int ARow, int ACol, bool AS
 TQorNXTTotalForm::TCommandOpener TQorOrderSummaryReportForm::CommandOpener;
 
 TQorOrderSummaryReportForm::TQorOrderSummaryReportForm(QWidget *AParent)
-    : TfrmQorStockDetailsReportCustomForm(AParent)
+    : TfrmQorStockDetailGridForm(StockDetailOrderSummaryKind, AParent)
 {
-    setWindowTitle(QStringLiteral("TỔNG HỢP LỆNH NHẬP HÀNG"));
-}
-
-void TQorOrderSummaryReportForm::SetReceiving()
-{
-    FIsReceive = StockDetailsCommandOf(CardDetails()) == 225;
-    FObjectType = FIsReceive ? otSupplier : otCustomer;
-    setWindowTitle(FIsReceive ? QStringLiteral("TỔNG HỢP LỆNH NHẬP HÀNG") : QStringLiteral("TỔNG HỢP LỆNH XUẤT HÀNG"));
-}
-
-bool TQorOrderSummaryReportForm::DoSetConnectionToCtrls()
-{
-    SetReceiving();
-    if (HasInitControls())
-        return true;
-    SetupLookup(ebtAccount, ctStock, true, true);
-    ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
-    lblAccounts->setText(QStringLiteral("Tên kho"));
-    SetupLookup(ebtObject, FIsReceive ? ctSupplier : ctCustomer, true, false);
-    ebtObject->SetLabelCaption(FIsReceive ? QStringLiteral("Người bán:") : QStringLiteral("Người mua:"));
-    grd->SetFloatingFooterVisible(true);
-    SetCols(CurrCols, {7, 8, 9, 10, 11, 12});
-    FAmountColumns = {7, 8, 9, 10, 11, 12};
-    grd->BoldColumns = {7, 9, 11};
-    FTotalCaptionCol = 5;
-    ShowBalanceEdits(false);
-    return TfrmQorStockDetailsReportCustomForm::DoSetConnectionToCtrls();
-}
-
-void TQorOrderSummaryReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
-{
-    SetReportCardDetails(ACardDetails,
-                         StockDetailsCommandOf(ACardDetails) == 225 ? QStringLiteral("TỔNG HỢP LỆNH NHẬP HÀNG")
-                                                                    : QStringLiteral("TỔNG HỢP LỆNH XUẤT HÀNG"),
-                         QStringLiteral("tblinvoiceheader"));
-    TfrmQorStockDetailsReportCustomForm::DoGetCardDetails(ACardDetails);
-}
-
-int TQorOrderSummaryReportForm::DoSetupGrid()
-{
-    const int result = TfrmQorStockDetailsReportCustomForm::DoSetupGrid();
-    const bool in = FIsReceive;
-    ApplyColumns({{1, u"ID", -1, 0},
-                  {2, u"STT", 60, 'c'},
-                  {3, in ? u"TÊN NHÀ CUNG CẤP" : u"TÊN KHÁCH HÀNG", 140, 'l'},
-                  {4, u"MÃ HH", 90, 'c'},
-                  {5, u"TÊN HÀNG", 140, 'l'},
-                  {6, u"ĐVT", 80, 'c'},
-                  {7, u"SLG ĐẶT", 100, 'c'},
-                  {8, u"G.TRỊ ĐẶT", 0, 'r'},
-                  // Wide enough for their captions.
-                  {9, in ? u"SLG THỰC NHẬP" : u"SLG THỰC XUẤT", 120, 'c'},
-                  {10, in ? u"G.TRỊ THỰC NHẬP" : u"G.TRỊ THỰC XUẤT", 0, 'r'},
-                  {11, in ? u"SLG CHƯA NHẬP" : u"SLG CHƯA XUẤT", 120, 'c'},
-                  {12, in ? u"G.TRỊ CHƯA NHẬP" : u"G.TRỊ CHƯA XUẤT", 0, 'r'}});
-    for (int c = 13; c <= 25; ++c)
-        ApplyColumns({{c, nullptr, 0, c == 14 || c == 15 ? 'r' : char(0)}});
-    ApplyColumns({{19, u"CUS_ID", 0, 0}});
-    FColCusID = 19;
-    SetCols(QtyCols, {7, 9, 11});
-    return result;
-}
-
-QString TQorOrderSummaryReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheckChange)
-{
-    TfrmQorStockDetailsReportCustomForm::GetSQL(p, AReset, ACheckChange);
-    TQorReportVars &vars = ReportVarsOf(p);
-    vars.Stock = ebtAccount->CardDetails();
-    vars.Objects = ebtObject->CardDetails();
-    return GetOrderSummarySQL(vars, FObjectType);
-}
-
-void TQorOrderSummaryReportForm::ShowPrintOptions(TfrmReportOptions *ADialog)
-{
-    TfrmQorStockDetailsReportCustomForm::ShowPrintOptions(ADialog);
-    if (TfrmFilterBuilder *filter = StockDetailsPrintFilter(ADialog)) {
-        SetChooserCardDetails(filter->cklStock, ebtAccount->CardDetails());
-        SetChooserCardDetails(filter->ebtObject, ebtObject->CardDetails());
-    }
-}
-
-void TQorOrderSummaryReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
-{
-    TfrmQorStockDetailsReportCustomForm::grdGetCellColor(ARow, ACol, ASelected, ABrush, AFont);
-    PaintBands(ARow, ACol, ASelected, ABrush, {{7, 8, Cream}, {9, 10, MoneyGreen}, {11, 12, PeachPuff}});
 }
 
 void TQorOrderSummaryReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAllow, TQorCardDetails &ACardDetails)
@@ -462,7 +426,7 @@ void TQorOrderSummaryReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAll
     command.COMMAND_ID = FIsReceive ? 223 : 224;
     command.COMMANDTYPE_ID = 1;
     const qint64 item = ACardDetails.ID;
-    const qint64 object = grd->CellValue(FColCusID, grd->Row()).toLongLong();
+    const qint64 object = grd->CellValue(ColCusID, grd->Row()).toLongLong();
     QPointer<TQorOrderSummaryReportForm> self(this);
     const TProcBeforeShowForm beforeShow = [self, item, object](QWidget *AForm, bool AIsNew) {
         auto *details = qobject_cast<TQorOrdertDetailsReportForm *>(AForm);

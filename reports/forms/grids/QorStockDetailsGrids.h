@@ -5,13 +5,18 @@
 // lines beside their deliveries ("CHI TIẾT LỆNH NHẬP" / "…XUẤT"), the materials card ("THẺ NHẬP
 // VẬT TƯ/HÀNG HÓA" / "THẺ XUẤT …") and the order summary per object and goods item ("TỔNG HỢP
 // LỆNH NHẬP HÀNG" / "…XUẤT HÀNG"), whose rows open the order details of their object and item.
+//
+// The five forms differ only in their data (captions, lookups, columns, colours, builder), held by
+// one description each; the goods details add their balances and the summary its details.
 #include "reports/forms/grids/QorStockReports.h"
 
-class TQorGoodsDetailsAccountingReportForm : public TfrmQorStockDetailsReportCustomForm
+struct TQorStockDetailGridKind;
+
+class TfrmQorStockDetailGridForm : public TfrmQorStockDetailsReportCustomForm
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TQorGoodsDetailsAccountingReportForm(QWidget *AParent = nullptr);
+    explicit TfrmQorStockDetailGridForm(const TQorStockDetailGridKind &AKind, QWidget *AParent = nullptr);
 
     bool DoSetConnectionToCtrls() override;
     void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
@@ -19,6 +24,21 @@ public:
     QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
     void ShowPrintOptions(TfrmReportOptions *ADialog) override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
+
+    // Receipts, or issues: taken from the command the form was opened for.
+    bool FIsReceive = true;
+
+protected:
+    const TQorStockDetailGridKind &FKind;
+};
+
+class TQorGoodsDetailsAccountingReportForm : public TfrmQorStockDetailGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TQorGoodsDetailsAccountingReportForm(QWidget *AParent = nullptr);
+
+    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
 
 protected:
     void DoUpdateCalc() override;
@@ -26,82 +46,44 @@ protected:
 };
 
 // Receipts for commands 105 and the others, issues for 156 and 159.
-class TQorImportAndExportDetailsReportForm : public TfrmQorStockDetailsReportCustomForm
+class TQorImportAndExportDetailsReportForm : public TfrmQorStockDetailGridForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorImportAndExportDetailsReportForm(QWidget *AParent = nullptr);
-
-    bool DoSetConnectionToCtrls() override;
-    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
-    int DoSetupGrid() override;
-    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowPrintOptions(TfrmReportOptions *ADialog) override;
-    void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
-
-    int FScreenTypeID = 2;
-    bool FIsReceive = true;
 };
 
 // Receipt orders for command 223, issue orders otherwise.
-class TQorOrdertDetailsReportForm : public TfrmQorStockDetailsReportCustomForm
+class TQorOrdertDetailsReportForm : public TfrmQorStockDetailGridForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorOrdertDetailsReportForm(QWidget *AParent = nullptr);
-
-    bool DoSetConnectionToCtrls() override;
-    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
-    int DoSetupGrid() override;
-    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowPrintOptions(TfrmReportOptions *ADialog) override;
-    void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
-
-    bool FIsReceive = true;
 };
 
 // Receipts with their suppliers for command 213, issues with their customers otherwise.
-class TQorTheVatTutDetailsReportForm : public TfrmQorStockDetailsReportCustomForm
+class TQorTheVatTutDetailsReportForm : public TfrmQorStockDetailGridForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorTheVatTutDetailsReportForm(QWidget *AParent = nullptr);
-
-    bool DoSetConnectionToCtrls() override;
-    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
-    int DoSetupGrid() override;
-    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowPrintOptions(TfrmReportOptions *ADialog) override;
-    void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
-
-    bool FIsReceive = true;
 };
 
 // Receipt orders against suppliers for command 225, issue orders against customers otherwise.
-class TQorOrderSummaryReportForm : public TfrmQorStockDetailsReportCustomForm
+class TQorOrderSummaryReportForm : public TfrmQorStockDetailGridForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorOrderSummaryReportForm(QWidget *AParent = nullptr);
 
-    bool DoSetConnectionToCtrls() override;
-    void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
-    int DoSetupGrid() override;
-    QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowPrintOptions(TfrmReportOptions *ADialog) override;
-    void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
     // The details of a row: the order details of the row's object and goods item.
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
 
-    bool FIsReceive = true;
-    TQorObjectType FObjectType = otSupplier;
-    int FColCusID = 19;
+    // The column of the row's object (supplier or customer).
+    static constexpr int ColCusID = 19;
 
     // Opens a command as the main window does; tests put their own.
     static TQorNXTTotalForm::TCommandOpener CommandOpener;
-
-private:
-    void SetReceiving();
 };
 
 void RegisterStockDetailsGridForms();
