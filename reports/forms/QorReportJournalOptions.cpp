@@ -1,8 +1,13 @@
 #include "reports/forms/QorReportJournalOptions.h"
 
+#include "controls/QorFilterBar.h"
+#include "controls/QorFilterRows.h"
+
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorFilterRows.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
@@ -205,6 +210,23 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     };
     connect(grdTK, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &AIndex) { grdTK->Guard([&] { grdTKDblClickCell(AIndex.column(), AIndex.row()); }); });
+    // The search bar over the grid: F4 in its edit searches, which its menu says.
+    FGridRows = std::make_unique<TQorStringGridRows>(grdTK);
+    QorFilterBar1 = new TQorFilterBar(tabFilter);
+    QorFilterBar1->setObjectName(QStringLiteral("QorFilterBar1"));
+    QorFilterBar1->SetCaption(QStringLiteral("Tìm &kiếm:"));
+    QorFilterBar1->SetRows(FGridRows.get());
+    QorFilterBar1->SearchOnF4 = true;
+    QorFilterBar1->setFixedHeight(30);
+    mnFilter = QorFilterBar1->MenuFilter();
+    mnFilter->setObjectName(QStringLiteral("mnFilter"));
+    QorFilterBar1->MenuItem(1)->setText(QStringLiteral("Chỉ lọc/tìm khi nhấn F4"));
+    // Rows of this grid are never ticked: only the first three entries of the menu apply.
+    const QList<QAction *> filterItems = mnFilter->actions();
+    for (int i = 3; i < filterItems.size(); ++i)
+        filterItems[i]->setVisible(false);
+    QorFilterBar1->SetActive(true);
+    filterBox->addWidget(QorFilterBar1);
     filterBox->addWidget(grdTK, 1);
 
     auto *closingRow = new QHBoxLayout;
@@ -453,6 +475,9 @@ void TfrmReportJournalOptions::FillGrid()
         for (const auto &[col, field] : fields)
             grdTK->SetCells(col, row, lines->FieldByName(QString::fromLatin1(field)).AsString());
     }
+
+    // The rows just read answer the search still typed.
+    QorFilterBar1->DoSearch(this);
 
     // The closing balance on the side its sign gives, under the rows.
     const int footer = grdTK->RowCount() - 1;

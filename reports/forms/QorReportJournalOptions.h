@@ -21,6 +21,8 @@ class TQorCardButtons;
 class TQorChoiceDate;
 class TQorEdit;
 class TQorEditBtn;
+class TQorFilterBar;
+class TQorStringGridRows;
 class TQorStringGrid;
 class TQorTransCard;
 class TfrmCustomReportOptions;
@@ -58,6 +60,9 @@ public:
     TQorEditBtn *ebtAccount = nullptr, *ebtObject = nullptr;
     TQorChoiceDate *QorChoiceDate1 = nullptr;
     TQorStringGrid *grdTK = nullptr;
+    // Finds or filters the journal's rows by a column's text; its options menu is mnFilter.
+    TQorFilterBar *QorFilterBar1 = nullptr;
+    QMenu *mnFilter = nullptr;
     TQorEdit *edtTDNO = nullptr, *edtTDCO = nullptr, *edtTCNO = nullptr, *edtTCCO = nullptr;
     TQorTransCard *QorTransCard1 = nullptr;
     TQorCardButtons *QorCardButtons1 = nullptr;
@@ -77,6 +82,7 @@ private:
     void LoadInfo();
     TQorReportVars JournalVars() const;
     std::unique_ptr<TIniFile> InfoFile;
+    std::unique_ptr<TQorStringGridRows> FGridRows;
     bool FLoading = false;
 };
 
