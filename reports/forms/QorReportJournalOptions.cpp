@@ -13,6 +13,7 @@
 #include "controls/QorStringGrid.h"
 #include "db/QorDatabase.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorTransCard.h"
@@ -247,8 +248,8 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     QorCardButtons1 = new TQorCardButtons(pnBott);
     QorCardButtons1->setObjectName(QStringLiteral("QorCardButtons1"));
     QorCardButtons1->SetTransCard(QorTransCard1);
-    QorCardButtons1->SetVisibleButtons({cbtRefresh, cbtPrint, cbtCancel});
-    QorCardButtons1->SetEnabledButtons({cbtRefresh, cbtPrint, cbtCancel});
+    QorCardButtons1->SetVisibleButtons({cbtRefresh, cbtPrint});
+    QorCardButtons1->SetEnabledButtons({cbtRefresh, cbtPrint});
     mnOpions = new QMenu(this);
     mnOpions->setObjectName(QStringLiteral("mnOpions"));
     mnPreviewOnPrint = mnOpions->addAction(QStringLiteral("Xem trước in khi chọn \"Print\""));
@@ -258,6 +259,17 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     mnEditReport = mnOpions->addAction(QStringLiteral("Sửa báo cáo"));
     QorCardButtons1->SetButtonMenu(cbtPrint, mnOpions);
     bottom->addWidget(QorCardButtons1, 1);
+    // The record bar closes the window (Esc too); the window chooses nothing, so its record
+    // button stays hidden.
+    QorCardRecord1 = new TQorCardRecord(pnBott);
+    QorCardRecord1->setObjectName(QStringLiteral("QorCardRecord1"));
+    QorCardRecord1->SetTransCard(QorTransCard1);
+    QorCardRecord1->SetOrientation(blHorizontal);
+    QorCardRecord1->SetVisibleButtons({TQorCardRecord::cbtCancel});
+    QorCardRecord1->SetButtonHeight(QorCardButtons1->ButtonHeight());
+    QorCardRecord1->SetButtonWidth(120);
+    QorCardRecord1->setFixedSize(121, 40);
+    bottom->addWidget(QorCardRecord1);
     box->addWidget(pnBott);
 
     QorTransCard1->OnRefresh = [this](QObject *, bool &ADefault) {

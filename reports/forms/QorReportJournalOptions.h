@@ -18,6 +18,7 @@ class QMenu;
 class QTabWidget;
 class TIniFile;
 class TQorCardButtons;
+class TQorCardRecord;
 class TQorChoiceDate;
 class TQorEdit;
 class TQorEditBtn;
@@ -66,6 +67,7 @@ public:
     TQorEdit *edtTDNO = nullptr, *edtTDCO = nullptr, *edtTCNO = nullptr, *edtTCCO = nullptr;
     TQorTransCard *QorTransCard1 = nullptr;
     TQorCardButtons *QorCardButtons1 = nullptr;
+    TQorCardRecord *QorCardRecord1 = nullptr;
     QMenu *mnOpions = nullptr;
     QAction *mnPreviewOnPrint = nullptr, *mnEditReport = nullptr;
     TfrmCustomReportOptions *FOptionForm = nullptr;

@@ -12,6 +12,7 @@
 #include "controls/QorDBGrid2.h"
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorTransCard.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorReportJournalOptions.h"
@@ -676,6 +677,23 @@ TEST_F(JournalWindow, SearchBarWaitsForF4WhenAsked)
     EXPECT_EQ(form->grdTK->Row(), 1) << "typing alone searches nothing";
     QTest::keyClick(bar.SearchEdit(), Qt::Key_F4);
     EXPECT_EQ(form->grdTK->Row(), 5);
+}
+
+// The record bar shows only its close button: it, and Esc, close the window.
+TEST_F(JournalWindow, TheRecordBarClosesTheWindow)
+{
+    for (bool byEscape : {false, true}) {
+        auto form = openJournal();
+        form->show();
+        EXPECT_FALSE(form->QorCardRecord1->RecordButton()->isVisibleTo(form.get()));
+        ASSERT_TRUE(form->QorCardRecord1->CloseButton()->isVisibleTo(form.get()));
+        EXPECT_EQ(form->QorCardRecord1->CloseButton()->text(), QStringLiteral("Đóng"));
+        if (byEscape)
+            QTest::keyClick(form->grdTK, Qt::Key_Escape);
+        else
+            QTest::mouseClick(form->QorCardRecord1->CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << (byEscape ? "Esc" : "the close button");
+    }
 }
 
 TEST_F(JournalWindow, ARowsVoucherOpensOnlyWithTheRightToItsKind)
