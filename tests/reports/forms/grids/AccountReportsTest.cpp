@@ -654,8 +654,8 @@ TEST_F(JournalWindow, SearchBarFindsAndFiltersTheRowsByColumn)
         ADD_FAILURE() << m.text.toStdString();
 }
 
-// The bar's menu offers only what suits the journal; with "search on F4" ticked, typing searches
-// nothing until F4 is pressed.
+// The bar's menu offers only what suits the journal; a typing pause searches, but with "search on
+// F4" ticked typing searches nothing until F4 is pressed.
 TEST_F(JournalWindow, SearchBarWaitsForF4WhenAsked)
 {
     auto form = openJournal();
@@ -668,9 +668,17 @@ TEST_F(JournalWindow, SearchBarWaitsForF4WhenAsked)
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, (QStringList{"Lọc giá trị tương đối (*xxx*)", "-", "Chỉ lọc/tìm khi nhấn F4"}));
 
+    // By default a typing pause searches.
+    bar.SetColumnFilterIndex(3);
+    bar.SearchEdit()->setFocus();
+    QTest::keyClicks(bar.SearchEdit(), QStringLiteral("pc09"));
+    QTest::qWait(TimeDelayForKey + 300);
+    EXPECT_EQ(form->grdTK->Row(), 3);
+    form->grdTK->FocusCell(2, 1);
+    bar.SearchEdit()->clear();
+
     form->mnFilter->actions()[2]->trigger();
     ASSERT_TRUE(bar.MenuItem(1)->isChecked());
-    bar.SetColumnFilterIndex(3);
     bar.SearchEdit()->setFocus();
     QTest::keyClicks(bar.SearchEdit(), QStringLiteral("mh03"));
     QTest::qWait(TimeDelayForKey + 300);
