@@ -3,6 +3,7 @@
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditLabel.h"
+#include "controls/QorFilterRows.h"
 #include "controls/QorGuard.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "platform/core/QorError.h"
@@ -106,11 +107,13 @@ void TQorFilterBar::BuildChildren()
     };
     FSearchEdit->OnKeyEnter = [this](QObject *) {
         DoSearch(this);
-        if (FGrid && FGrid->DataRowCount() > 0 && FGrid->isEnabled() && FGrid->isVisible()) {
+        QWidget *view = GridView();
+        const bool hasRows = FGrid ? FGrid->DataRowCount() > 0 : FRows != nullptr;
+        if (view && hasRows && view->isEnabled() && view->isVisible()) {
             if (FPrevFind.y() < 0 && !ActiveFilter())
                 FSearchEdit->selectAll();
             else
-                FGrid->View()->setFocus();
+                view->setFocus();
         }
     };
 
@@ -342,14 +345,25 @@ void TQorFilterBar::DoFreeSearchFields()
 
 int TQorFilterBar::DoLoadSearchFields()
 {
-    if (!FGrid)
+    if (!FGrid && !FRows)
         return 0;
     const int chosen = FSearchField->currentIndex();
     DoFreeSearchFields();
     FFields.push_back({QString(), QStringLiteral("<<CÁC CỘT>>"), -1, QString()});
     FSearchField->addItem(kAllColumnsItem);
     int added = 0;
-    for (int col = FGrid->FixedCols(); col < FGrid->ColCount(); ++col) {
+    auto add = [&](int ACol, const QString &AName, QString ACaption) {
+        if (added < 9)
+            ACaption = QString::number(added + 1) + QStringLiteral(". ") + ACaption;
+        FFields.push_back({AName, ACaption, ACol, QString()});
+        FSearchField->addItem(ACaption);
+        ++added;
+    };
+    if (!FGrid) {
+        for (const auto &[col, caption] : FRows->FilterColumns())
+            add(col, caption, caption);
+    }
+    for (int col = FGrid ? FGrid->FixedCols() : 0; FGrid && col < FGrid->ColCount(); ++col) {
         const dac::FieldDef *field = FGrid->FieldOfDisplayCol(col);
         if (!field || field->name.isEmpty() || isIntegerKey(*field))
             continue;
@@ -358,11 +372,7 @@ int TQorFilterBar::DoLoadSearchFields()
             caption = field->name;
         if (OnGetSearchField)
             OnGetSearchField(FGrid, col, caption);
-        if (added < 9)
-            caption = QString::number(added + 1) + QStringLiteral(". ") + caption;
-        FFields.push_back({field->name, caption, col, QString()});
-        FSearchField->addItem(caption);
-        ++added;
+        add(col, field->name, caption);
     }
     if (chosen >= 0 && chosen < int(FFields.size()))
         FSearchField->setCurrentIndex(chosen);
@@ -371,7 +381,7 @@ int TQorFilterBar::DoLoadSearchFields()
 
 void TQorFilterBar::ColumnChosen(int AIndex)
 {
-    if (!FGrid || AIndex < 0 || AIndex >= int(FFields.size()))
+    if ((!FGrid && !FRows) || AIndex < 0 || AIndex >= int(FFields.size()))
         return;
     FFindColumn = FFields[size_t(AIndex)].Index;
     const QString remembered = FFields[size_t(AIndex)].SearchText;
@@ -387,16 +397,68 @@ void TQorFilterBar::ColumnChosen(int AIndex)
 // ------------------------------------------------------------------------------------------------
 // Searching and filtering
 
+int TQorFilterBar::ChosenColumn(const QString &AText, QString &ACondition)
+{
+    int entry = FSearchField->currentIndex();
+    if (entry < 0 && !FFields.empty()) {
+        entry = FFindColumn >= 0 && FFindColumn < int(FFields.size()) ? FFindColumn : 0;
+        FSearchField->setCurrentIndex(entry);
+    }
+    const int column = entry >= 0 && entry < int(FFields.size()) ? FFields[size_t(entry)].Index : FFindColumn;
+    // Kept as the chooser's entry: what the settings save and restore.
+    if (entry >= 0)
+        FFindColumn = entry;
+    const bool relative = ActiveFilter() && MenuItem(tagContains)->isChecked() &&
+                          std::none_of(AText.begin(), AText.end(), [](QChar c) { return kOperators.contains(c); }) &&
+                          column >= 0;
+    const QString wildcard = relative ? QStringLiteral("*") : QString();
+    ACondition = wildcard + AText + wildcard;
+    if (entry >= 0 && entry < int(FFields.size()))
+        FFields[size_t(entry)].SearchText = AText;
+    return column;
+}
+
+// A grid that is not a data grid: filter mode hides the rows that fail the condition, search
+// mode moves to the first row holding the text.
+void TQorFilterBar::SearchRows(const QString &AText)
+{
+    QString condition;
+    const int column = AText.isEmpty() ? -1 : ChosenColumn(AText, condition);
+    if (ActiveFilter() || AText.isEmpty()) {
+        FRows->FilterRows(column, condition);
+        FPrevFind = QPoint(-1, -1);
+        DoUpdateRecords();
+        return;
+    }
+    FRows->FilterRows(-1, QString());
+    const int row = FRows->FindRow(column, condition, true, true);
+    FPrevFind = QPoint(column, row);
+    FFindText = condition;
+    if (OnSearch)
+        OnSearch(nullptr);
+    if (OnAfterSearchEditChanged)
+        OnAfterSearchEditChanged(this);
+}
+
+QWidget *TQorFilterBar::GridView() const
+{
+    if (FGrid)
+        return FGrid->View();
+    return FRows ? FRows->View() : nullptr;
+}
+
 void TQorFilterBar::DoSearch(QObject *)
 {
     FSearched = true;
+    if (FSearchEdit->KeyUpDelay() != EditKeyDelay() && !MenuItem(tagByEnter)->isChecked())
+        FSearchEdit->SetKeyUpDelay(EditKeyDelay());
     if (!FGrid) {
-        if (OnSearch)
+        if (FRows)
+            SearchRows(FSearchEdit->text());
+        else if (OnSearch)
             OnSearch(nullptr);
         return;
     }
-    if (FSearchEdit->KeyUpDelay() != EditKeyDelay() && !MenuItem(tagByEnter)->isChecked())
-        FSearchEdit->SetKeyUpDelay(EditKeyDelay());
     const QString text = FSearchEdit->text();
     if (text.isEmpty()) {
         if (FGrid->DataRowCount() > 0)
@@ -408,22 +470,8 @@ void TQorFilterBar::DoSearch(QObject *)
         }
         return;
     }
-    int entry = FSearchField->currentIndex();
-    if (entry < 0 && !FFields.empty()) {
-        entry = FFindColumn >= 0 && FFindColumn < int(FFields.size()) ? FFindColumn : 0;
-        FSearchField->setCurrentIndex(entry);
-    }
-    const int column = entry >= 0 && entry < int(FFields.size()) ? FFields[size_t(entry)].Index : FFindColumn;
-    // Kept as the chooser's entry: what the settings save and restore.
-    if (entry >= 0)
-        FFindColumn = entry;
-    const bool relative = ActiveFilter() && MenuItem(tagContains)->isChecked() &&
-                          std::none_of(text.begin(), text.end(), [](QChar c) { return kOperators.contains(c); }) &&
-                          column >= 0;
-    const QString wildcard = relative ? QStringLiteral("*") : QString();
-    const QString condition = wildcard + text + wildcard;
-    if (entry >= 0 && entry < int(FFields.size()))
-        FFields[size_t(entry)].SearchText = text;
+    QString condition;
+    const int column = ChosenColumn(text, condition);
 
     FGrid->SetFilterActive(false);
     if (column > 0)
@@ -464,17 +512,23 @@ void TQorFilterBar::DoSearch(QObject *)
 
 QPoint TQorFilterBar::FindNext()
 {
-    if (!FGrid || FPrevFind.y() < 0)
+    if (FPrevFind.y() < 0)
         return FPrevFind;
-    FPrevFind = FGrid->FindNext();
+    if (FGrid)
+        FPrevFind = FGrid->FindNext();
+    else if (FRows)
+        FPrevFind.setY(FRows->FindRow(FPrevFind.x(), FFindText, false, true));
     return FPrevFind;
 }
 
 QPoint TQorFilterBar::FindBack()
 {
-    if (!FGrid || FPrevFind.y() < 0)
+    if (FPrevFind.y() < 0)
         return FPrevFind;
-    FPrevFind = FGrid->FindPrevious();
+    if (FGrid)
+        FPrevFind = FGrid->FindPrevious();
+    else if (FRows)
+        FPrevFind.setY(FRows->FindRow(FPrevFind.x(), FFindText, false, false));
     return FPrevFind;
 }
 
@@ -486,6 +540,13 @@ void TQorFilterBar::DoUpdateRecords()
 
 void TQorFilterBar::DoCheckFilterClick(QObject *)
 {
+    if (!FGrid && FRows) {
+        DoSearch(this);
+        if (ActiveFilter())
+            SetFocus();
+        if (OnFilterCheck)
+            OnFilterCheck(nullptr);
+    }
     if (!FGrid)
         return;
     const bool on = ActiveFilter();
@@ -520,6 +581,9 @@ void TQorFilterBar::ClearFilterClick()
         FSearchEdit->clear();
         DoSearch(this);
         FGrid->EndUpdate();
+    } else if (FRows) {
+        FSearchEdit->clear();
+        DoSearch(this);
     }
     if (OnClearFilterClick)
         OnClearFilterClick(FGrid);
@@ -575,11 +639,16 @@ bool TQorFilterBar::SearchEditKey(QKeyEvent *AEvent)
     }
     FSearched = false;
     switch (AEvent->key()) {
+    case Qt::Key_F4:
+        if (!SearchOnF4)
+            return false;
+        DoSearch(this);
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (FGrid && FGrid->isEnabled() && FGrid->isVisible()) {
-            FGrid->View()->setFocus();
+        if (QWidget *view = GridView(); view && view->isEnabled() && view->isVisible()) {
+            view->setFocus();
             return true;
         }
         return false;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+class IQorFilterRows;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -53,6 +54,9 @@ public:
     // --- properties ------------------------------------------------------------------------------
     grid::DataGrid *Grid() const { return FGrid; }
     void SetGrid(grid::DataGrid *AValue) { FGrid = AValue; }
+    // The rows of a grid that is not a data grid (a string grid); used when no data grid is set.
+    IQorFilterRows *Rows() const { return FRows; }
+    void SetRows(IQorFilterRows *AValue) { FRows = AValue; }
     // True fills the column chooser.
     bool Active() const { return FActive; }
     void SetActive(bool AValue);
@@ -88,6 +92,8 @@ public:
     // Kept for the change tracking of data-entry controls; the bar never marks its form dirty.
     bool AllowEmpty = true;
     bool AllowDirtyForm = true;
+    // F4 in the search edit runs the search too (forms whose menu offers "search on F4").
+    bool SearchOnF4 = false;
 
     // --- parts -----------------------------------------------------------------------------------
     TQorEdit *SearchEdit() const { return FSearchEdit; }
@@ -147,8 +153,14 @@ private:
     bool SearchEditKey(QKeyEvent *AEvent);
     void ApplyEnterOnly();
     int EditKeyDelay() const;
+    // The grid column searched (-1 for all) and the condition for the text typed; remembers the
+    // text with the chosen entry.
+    int ChosenColumn(const QString &AText, QString &ACondition);
+    void SearchRows(const QString &AText);
+    QWidget *GridView() const;
 
     grid::DataGrid *FGrid = nullptr;
+    IQorFilterRows *FRows = nullptr;
     TQorComboBox *FSearchField = nullptr;
     TQorEdit *FSearchEdit = nullptr;
     TQorSmallChoiceDate *FChoiceDate = nullptr;

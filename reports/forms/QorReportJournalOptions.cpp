@@ -1,13 +1,19 @@
 #include "reports/forms/QorReportJournalOptions.h"
 
+#include "controls/QorFilterBar.h"
+#include "controls/QorFilterRows.h"
+
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorFilterRows.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDatabase.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorTransCard.h"
@@ -205,6 +211,23 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     };
     connect(grdTK, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &AIndex) { grdTK->Guard([&] { grdTKDblClickCell(AIndex.column(), AIndex.row()); }); });
+    // The search bar over the grid: F4 in its edit searches, which its menu says.
+    FGridRows = std::make_unique<TQorStringGridRows>(grdTK);
+    QorFilterBar1 = new TQorFilterBar(tabFilter);
+    QorFilterBar1->setObjectName(QStringLiteral("QorFilterBar1"));
+    QorFilterBar1->SetCaption(QStringLiteral("Tìm &kiếm:"));
+    QorFilterBar1->SetRows(FGridRows.get());
+    QorFilterBar1->SearchOnF4 = true;
+    QorFilterBar1->setFixedHeight(30);
+    mnFilter = QorFilterBar1->MenuFilter();
+    mnFilter->setObjectName(QStringLiteral("mnFilter"));
+    QorFilterBar1->MenuItem(1)->setText(QStringLiteral("Chỉ lọc/tìm khi nhấn F4"));
+    // Rows of this grid are never ticked: only the first three entries of the menu apply.
+    const QList<QAction *> filterItems = mnFilter->actions();
+    for (int i = 3; i < filterItems.size(); ++i)
+        filterItems[i]->setVisible(false);
+    QorFilterBar1->SetActive(true);
+    filterBox->addWidget(QorFilterBar1);
     filterBox->addWidget(grdTK, 1);
 
     auto *closingRow = new QHBoxLayout;
@@ -225,8 +248,8 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     QorCardButtons1 = new TQorCardButtons(pnBott);
     QorCardButtons1->setObjectName(QStringLiteral("QorCardButtons1"));
     QorCardButtons1->SetTransCard(QorTransCard1);
-    QorCardButtons1->SetVisibleButtons({cbtRefresh, cbtPrint, cbtCancel});
-    QorCardButtons1->SetEnabledButtons({cbtRefresh, cbtPrint, cbtCancel});
+    QorCardButtons1->SetVisibleButtons({cbtRefresh, cbtPrint});
+    QorCardButtons1->SetEnabledButtons({cbtRefresh, cbtPrint});
     mnOpions = new QMenu(this);
     mnOpions->setObjectName(QStringLiteral("mnOpions"));
     mnPreviewOnPrint = mnOpions->addAction(QStringLiteral("Xem trước in khi chọn \"Print\""));
@@ -236,6 +259,17 @@ TfrmReportJournalOptions::TfrmReportJournalOptions(QWidget *AParent) : TfrmQorFo
     mnEditReport = mnOpions->addAction(QStringLiteral("Sửa báo cáo"));
     QorCardButtons1->SetButtonMenu(cbtPrint, mnOpions);
     bottom->addWidget(QorCardButtons1, 1);
+    // The record bar closes the window (Esc too); the window chooses nothing, so its record
+    // button stays hidden.
+    QorCardRecord1 = new TQorCardRecord(pnBott);
+    QorCardRecord1->setObjectName(QStringLiteral("QorCardRecord1"));
+    QorCardRecord1->SetTransCard(QorTransCard1);
+    QorCardRecord1->SetOrientation(blHorizontal);
+    QorCardRecord1->SetVisibleButtons({TQorCardRecord::cbtCancel});
+    QorCardRecord1->SetButtonHeight(QorCardButtons1->ButtonHeight());
+    QorCardRecord1->SetButtonWidth(120);
+    QorCardRecord1->setFixedSize(121, 40);
+    bottom->addWidget(QorCardRecord1);
     box->addWidget(pnBott);
 
     QorTransCard1->OnRefresh = [this](QObject *, bool &ADefault) {
@@ -453,6 +487,9 @@ void TfrmReportJournalOptions::FillGrid()
         for (const auto &[col, field] : fields)
             grdTK->SetCells(col, row, lines->FieldByName(QString::fromLatin1(field)).AsString());
     }
+
+    // The rows just read answer the search still typed.
+    QorFilterBar1->DoSearch(this);
 
     // The closing balance on the side its sign gives, under the rows.
     const int footer = grdTK->RowCount() - 1;

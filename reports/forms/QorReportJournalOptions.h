@@ -18,9 +18,12 @@ class QMenu;
 class QTabWidget;
 class TIniFile;
 class TQorCardButtons;
+class TQorCardRecord;
 class TQorChoiceDate;
 class TQorEdit;
 class TQorEditBtn;
+class TQorFilterBar;
+class TQorStringGridRows;
 class TQorStringGrid;
 class TQorTransCard;
 class TfrmCustomReportOptions;
@@ -58,9 +61,13 @@ public:
     TQorEditBtn *ebtAccount = nullptr, *ebtObject = nullptr;
     TQorChoiceDate *QorChoiceDate1 = nullptr;
     TQorStringGrid *grdTK = nullptr;
+    // Finds or filters the journal's rows by a column's text; its options menu is mnFilter.
+    TQorFilterBar *QorFilterBar1 = nullptr;
+    QMenu *mnFilter = nullptr;
     TQorEdit *edtTDNO = nullptr, *edtTDCO = nullptr, *edtTCNO = nullptr, *edtTCCO = nullptr;
     TQorTransCard *QorTransCard1 = nullptr;
     TQorCardButtons *QorCardButtons1 = nullptr;
+    TQorCardRecord *QorCardRecord1 = nullptr;
     QMenu *mnOpions = nullptr;
     QAction *mnPreviewOnPrint = nullptr, *mnEditReport = nullptr;
     TfrmCustomReportOptions *FOptionForm = nullptr;
@@ -77,6 +84,7 @@ private:
     void LoadInfo();
     TQorReportVars JournalVars() const;
     std::unique_ptr<TIniFile> InfoFile;
+    std::unique_ptr<TQorStringGridRows> FGridRows;
     bool FLoading = false;
 };
 

@@ -1116,6 +1116,17 @@ TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
         columns += journal->grdTK->isColumnHidden(c) ? 0 : journal->grdTK->columnWidth(c);
     EXPECT_EQ(columns, journal->grdTK->viewport()->width());
     picture(journal, QStringLiteral("account-journal.png"));
+    // Filtered by the reciprocal account: the payment alone, the closing balance still under it.
+    journal->QorFilterBar1->SetActiveFilter(true);
+    journal->QorFilterBar1->SetColumnFilterIndex(6);
+    journal->QorFilterBar1->SetSearchText(QStringLiteral("331"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(journal->grdTK->isRowHidden(0));
+    EXPECT_FALSE(journal->grdTK->isRowHidden(1));
+    EXPECT_TRUE(journal->grdTK->isRowHidden(2));
+    picture(journal, QStringLiteral("account-journal-filtered.png"));
+    journal->QorFilterBar1->SetSearchText(QString());
+    journal->QorFilterBar1->SetActiveFilter(false);
     main->hide();
     // A double click on the payment row opens the payment in the cash voucher form.
     QString opened;

@@ -6,11 +6,13 @@
 
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
+#include "controls/QorKeyDelay.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "controls/QorDBGrid2.h"
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorTransCard.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorReportJournalOptions.h"
@@ -32,6 +34,9 @@
 #include "util/QorDecimal.h"
 
 #include <QDir>
+#include <QAction>
+#include <QMenu>
+#include <QTest>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -566,6 +571,139 @@ TEST_F(JournalWindow, BadInputStopsThePrintWithOneMessage)
 // A double click on a row opens its voucher by the voucher kind's right: receipts (screen 3)
 // need command 58, payments (screen 4) command 59. A clerk who may view receipts only is refused
 // the payment with the no-rights message, and nothing opens.
+// The search bar over the journal: unticked, a text typed takes the current row to the first row
+// holding it in the chosen column (Ctrl+Down and Ctrl+Up step through the others, wrapping);
+// ticked, only the rows whose cell passes stay, the closing balance always under them, and a
+// refresh keeps the filter. Column entries: 0 all, 3 "SỐ CT", 6 "TK ĐỐI ỨNG", 7 "PHÁT SINH NỢ".
+TEST_F(JournalWindow, SearchBarFindsAndFiltersTheRowsByColumn)
+{
+    auto form = openJournal();
+    form->ebtAccount->SQLLookup()->SetID(kPayable);
+    TQorFilterBar &bar = *form->QorFilterBar1;
+    TQorStringGrid &g = *form->grdTK;
+    ASSERT_EQ(bar.SearchField()->itemText(3), QStringLiteral("3. SỐ CT"));
+    ASSERT_EQ(bar.SearchField()->itemText(6), QStringLiteral("6. TK ĐỐI ỨNG"));
+    auto shownCodes = [&g] {
+        QStringList out;
+        for (int r = g.FixedRows(); r <= g.LastDataRow(); ++r)
+            if (!g.isRowHidden(r - g.FixedRows()))
+                out << g.Cells(2, r);
+        return out.join(u' ');
+    };
+
+    const struct
+    {
+        int entry;
+        const char *text;
+        const char *codes;
+    } filters[] = {
+        {3, "pc09", "PC09 PC09"},                  // anywhere in the cell, case ignored
+        {6, "1561", "NK01 MH03"},
+        {3, "MH0?", "MH01 MH03"},                  // a pattern of its own matches the whole cell
+        {7, "*20*", "PC09"},                       // the amount as shown
+        {0, "1121", "PC09 PC09"},                  // every column: whole cells
+        {3, "XX", ""},
+        {3, "", "MH01 NK01 PC09 PC09 MH03"},
+    };
+    bar.SetActiveFilter(true);
+    for (const auto &f : filters) {
+        bar.SetColumnFilterIndex(f.entry);
+        bar.SetSearchText(QString::fromUtf8(f.text));
+        EXPECT_EQ(shownCodes(), QString::fromLatin1(f.codes)) << f.entry << " " << f.text;
+        EXPECT_FALSE(g.isRowHidden(g.RowCount() - 1 - g.FixedRows())) << "the closing balance row";
+        EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: 30,00 80,00 - 20,00"));
+    }
+    bar.SetColumnFilterIndex(6);
+    bar.SetSearchText(QStringLiteral("1121"));
+    form->QorTransCard1->DoRefresh();
+    EXPECT_EQ(shownCodes(), QStringLiteral("PC09 PC09")) << "refreshed";
+    // A filter leaving fewer rows than a refill brings never hides the footer.
+    form->ebtAccount->SQLLookup()->SetID(kCash);
+    EXPECT_EQ(shownCodes(), QStringLiteral("CK01"));
+    EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: 50,00 200,00 - 50,00"));
+    form->ebtAccount->SQLLookup()->SetID(kPayable);
+
+    bar.SetActiveFilter(false);
+    EXPECT_EQ(shownCodes(), QStringLiteral("MH01 NK01 PC09 PC09 MH03")) << "unticked, every row shows";
+    const struct
+    {
+        int entry;
+        const char *text;
+        int row;
+    } searches[] = {
+        {3, "mh03", 5},
+        {6, "1561", 5},   // the search starts on the current row, which holds it
+        {0, "nk", 2},
+        {3, "zz", 2},     // nothing found: the row stays
+    };
+    for (const auto &f : searches) {
+        bar.SetColumnFilterIndex(f.entry);
+        bar.SetSearchText(QString::fromUtf8(f.text));
+        EXPECT_EQ(g.Row(), f.row) << f.entry << " " << f.text;
+    }
+    bar.SetColumnFilterIndex(6);
+    bar.SetSearchText(QStringLiteral("1561"));
+    ASSERT_EQ(g.Row(), 2);
+    QTest::keyClick(bar.SearchEdit(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(g.Row(), 5);
+    QTest::keyClick(bar.SearchEdit(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(g.Row(), 2) << "wraps to the top";
+    QTest::keyClick(bar.SearchEdit(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(g.Row(), 5);
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+}
+
+// The bar's menu offers only what suits the journal; a typing pause searches, but with "search on
+// F4" ticked typing searches nothing until F4 is pressed.
+TEST_F(JournalWindow, SearchBarWaitsForF4WhenAsked)
+{
+    auto form = openJournal();
+    form->show();
+    form->ebtAccount->SQLLookup()->SetID(kPayable);
+    TQorFilterBar &bar = *form->QorFilterBar1;
+    QStringList items;
+    for (QAction *a : form->mnFilter->actions())
+        if (a->isVisible())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Lọc giá trị tương đối (*xxx*)", "-", "Chỉ lọc/tìm khi nhấn F4"}));
+
+    // By default a typing pause searches.
+    bar.SetColumnFilterIndex(3);
+    bar.SearchEdit()->setFocus();
+    QTest::keyClicks(bar.SearchEdit(), QStringLiteral("pc09"));
+    QTest::qWait(TimeDelayForKey + 300);
+    EXPECT_EQ(form->grdTK->Row(), 3);
+    form->grdTK->FocusCell(2, 1);
+    bar.SearchEdit()->clear();
+
+    form->mnFilter->actions()[2]->trigger();
+    ASSERT_TRUE(bar.MenuItem(1)->isChecked());
+    bar.SearchEdit()->setFocus();
+    QTest::keyClicks(bar.SearchEdit(), QStringLiteral("mh03"));
+    QTest::qWait(TimeDelayForKey + 300);
+    EXPECT_EQ(form->grdTK->Row(), 1) << "typing alone searches nothing";
+    QTest::keyClick(bar.SearchEdit(), Qt::Key_F4);
+    EXPECT_EQ(form->grdTK->Row(), 5);
+}
+
+// The record bar shows only its close button: it, and Esc, close the window.
+TEST_F(JournalWindow, TheRecordBarClosesTheWindow)
+{
+    for (bool byEscape : {false, true}) {
+        auto form = openJournal();
+        form->show();
+        EXPECT_FALSE(form->QorCardRecord1->RecordButton()->isVisibleTo(form.get()));
+        ASSERT_TRUE(form->QorCardRecord1->CloseButton()->isVisibleTo(form.get()));
+        EXPECT_EQ(form->QorCardRecord1->CloseButton()->text(), QStringLiteral("Đóng"));
+        if (byEscape)
+            QTest::keyClick(form->grdTK, Qt::Key_Escape);
+        else
+            QTest::mouseClick(form->QorCardRecord1->CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << (byEscape ? "Esc" : "the close button");
+    }
+}
+
 TEST_F(JournalWindow, ARowsVoucherOpensOnlyWithTheRightToItsKind)
 {
     Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, CODE, INACTIVE) VALUES (9901, 'thu-quy', 'thu-quy', 0);"
