@@ -106,49 +106,6 @@ TOnClickButton RowDetailsOnEdit(TfrmQorReportDetailsCustomForm &AForm)
 
 } // namespace
 
-void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, int ACommandType,
-                         const QString &ATabCaption,
-                         const std::function<void(TfrmQorReportDetailsCustomForm &ADetails)> &ASetLookups)
-{
-    if (!frmMain)
-        return;
-    TQorCommandInfo command;
-    command.ID = command.COMMAND_ID = ACommand;
-    command.COMMANDTYPE_ID = ACommandType;
-    QPointer<TfrmQorReportDetailsCustomForm> self(&AReport);
-    // The launcher may keep the procedure: what it learns outlives this call.
-    auto made = std::make_shared<bool>(false);
-    const TProcBeforeShowForm beforeShow = [self, ASetLookups, made](QWidget *AForm, bool AIsNew) {
-        *made = AIsNew;
-        auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
-        if (!details || !self)
-            return;
-        // The details' own reactions to its lookups wait until the filters are all in place.
-        const bool autoChange = details->FAutoChangeCardType;
-        details->FAutoChangeCardType = false;
-        if (AIsNew)
-            details->DoSetConnectionToCtrls();
-        self->CopyConditionsTo(details);
-        ASetLookups(*details);
-        details->FAutoChangeCardType = autoChange;
-        if (!AIsNew)
-            details->TransCard->DoRefresh();
-    };
-    QWidget *form = nullptr;
-    int tab = -1;
-    if (!frmMain->DoCommand(command, &form, beforeShow, &tab) || tab < 0)
-        return;
-    auto *details = qobject_cast<TfrmQorReportDetailsCustomForm *>(form);
-    if (!details)
-        return;
-    if (!ATabCaption.isEmpty())
-        frmMain->TabSet()->setTabText(tab, ATabCaption);
-    // A report made a moment ago read its rows before its filters were set, and before it had
-    // the size of its tab to fit its columns to.
-    if (*made)
-        details->TransCard->DoRefresh();
-}
-
 // ------------------------------------------------------------------------------------------------
 // Object balances
 
@@ -249,13 +206,15 @@ void TQorTotalObjectsReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAll
     const TObjectTotalsKind *k = ObjectTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
     const qint64 id = TotalsRowID(ACardDetails);
     const TQorCardType type = CardDetails().CardType;
-    OpenRowDetailReport(*this, k ? k->details : 148, 1, k ? QString::fromUtf16(k->tab) : QString(),
-                        [id, type](TfrmQorReportDetailsCustomForm &ADetails) {
-                            TQorSQLLookup *object = ADetails.ebtObject->SQLLookup();
-                            if (object->CardType() != type)
-                                object->SetCardType(type);
-                            object->SetID(id);
-                        });
+    OpenDetailsReport(
+        this, k ? k->details : 148,
+        [id, type](TfrmQorReportDetailsCustomForm &ADetails, bool) {
+            TQorSQLLookup *object = ADetails.ebtObject->SQLLookup();
+            if (object->CardType() != type)
+                object->SetCardType(type);
+            object->SetID(id);
+        },
+        1, k ? QString::fromUtf16(k->tab) : QString());
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -401,7 +360,7 @@ void TQorProfitAndLostReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAl
     const qint64 id = TotalsRowID(ACardDetails);
     if (id == 0 || IsGroupRow(grd->Row()))
         return;
-    OpenRowDetailReport(*this, 81, 1, QString(), [id](TfrmQorReportDetailsCustomForm &ADetails) {
+    OpenDetailsReport(this, 81, [id](TfrmQorReportDetailsCustomForm &ADetails, bool) {
         ADetails.ebtAccount->SQLLookup()->SetID(id);
         ADetails.ebtObject->SQLLookup()->SetID(0);
     });
@@ -496,11 +455,13 @@ void TQorSalesTotalGroupByObjectsReportForm::DoBeforeEdit(QObject *, TQorQuery *
     const TSalesTotalsKind &k = SalesTotalsKindOf(CardDetails().CommandInfo.COMMAND_ID);
     const qint64 id = TotalsRowID(ACardDetails);
     const TQorCardDetails stocks = ebtAccount->SQLLookup()->CardDetails;
-    OpenRowDetailReport(*this, k.details, kDrillDownCommandType, QString::fromUtf16(k.tab),
-                        [id, stocks](TfrmQorReportDetailsCustomForm &ADetails) {
-                            ADetails.ebtAccount->SQLLookup()->AssignOwnerCardDetails(stocks);
-                            ADetails.ebtObject->SQLLookup()->SetID(id);
-                        });
+    OpenDetailsReport(
+        this, k.details,
+        [id, stocks](TfrmQorReportDetailsCustomForm &ADetails, bool) {
+            ADetails.ebtAccount->SQLLookup()->AssignOwnerCardDetails(stocks);
+            ADetails.ebtObject->SQLLookup()->SetID(id);
+        },
+        kDrillDownCommandType, QString::fromUtf16(k.tab));
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -552,13 +513,15 @@ void TQorSalesTotalGroupByJobsReportForm::DoBeforeEdit(QObject *, TQorQuery *, b
     const TQorCardDetails stocks = ebtAccount->SQLLookup()->CardDetails;
     const QString stockLabel = ebtAccount->LabelCaption();
     const QString objectLabel = ebtObject->LabelCaption();
-    OpenRowDetailReport(*this, 257, kDrillDownCommandType, QStringLiteral("CHI TIẾT DOANH THU VỤ VIỆC/CÔNG TRÌNH"),
-                        [=](TfrmQorReportDetailsCustomForm &ADetails) {
-                            ADetails.ebtAccount->SQLLookup()->AssignOwnerCardDetails(stocks);
-                            ADetails.ebtAccount->SetLabelCaption(stockLabel);
-                            ADetails.ebtObject->SetLabelCaption(objectLabel);
-                            ADetails.ebtObject->SQLLookup()->SetID(id);
-                        });
+    OpenDetailsReport(
+        this, 257,
+        [=](TfrmQorReportDetailsCustomForm &ADetails, bool) {
+            ADetails.ebtAccount->SQLLookup()->AssignOwnerCardDetails(stocks);
+            ADetails.ebtAccount->SetLabelCaption(stockLabel);
+            ADetails.ebtObject->SetLabelCaption(objectLabel);
+            ADetails.ebtObject->SQLLookup()->SetID(id);
+        },
+        kDrillDownCommandType, QStringLiteral("CHI TIẾT DOANH THU VỤ VIỆC/CÔNG TRÌNH"));
 }
 
 void RegisterFinancialTotalReportForms()

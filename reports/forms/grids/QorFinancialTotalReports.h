@@ -8,14 +8,6 @@
 
 #include <functional>
 
-// The family's drill-down: opens the detail report of ACommand as the main window does (a tab,
-// or the tab it already has), hands it this report's period and filter record, lets ASetLookups
-// point its lookups at the row, and reads its rows again. ATabCaption, when given, names the
-// tab of a detail report that opened.
-void OpenRowDetailReport(TfrmQorReportDetailsCustomForm &AReport, int ACommand, int ACommandType,
-                         const QString &ATabCaption,
-                         const std::function<void(TfrmQorReportDetailsCustomForm &ADetails)> &ASetLookups);
-
 class TQorTotalObjectsReportForm : public TfrmQorFinancialReportDetailCustomForm
 {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -420,11 +421,12 @@ QVariantList TfrmQorReportDetailsCustomForm::OpeningRow(const QString &ASQL)
 }
 
 void OpenDetailsReport(TfrmQorReportCustomForm *AFrom, int ACommand,
-                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters)
+                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters,
+                       int ACommandType, const QString &ATabCaption)
 {
     TQorCommandInfo command;
-    command.COMMAND_ID = ACommand;
-    command.COMMANDTYPE_ID = 1;
+    command.ID = command.COMMAND_ID = ACommand;
+    command.COMMANDTYPE_ID = ACommandType;
     QPointer<TfrmQorReportCustomForm> self(AFrom);
     const TProcBeforeShowForm beforeShow = [self, ASetFilters](QWidget *AForm, bool AIsNew) {
         auto *card = qobject_cast<TfrmQorReportDetailsCustomForm *>(AForm);
@@ -453,10 +455,17 @@ void OpenDetailsReport(TfrmQorReportCustomForm *AFrom, int ACommand,
         // A card made a moment ago has read its rows without the row's choices: it reads them again.
         card->TransCard->DoRefresh();
     };
-    if (TfrmQorReportCustomForm::CommandOpener)
+    if (TfrmQorReportCustomForm::CommandOpener) {
         TfrmQorReportCustomForm::CommandOpener(command, nullptr, beforeShow);
-    else if (frmMain)
-        frmMain->DoCommand(command, nullptr, beforeShow);
+        return;
+    }
+    if (!frmMain)
+        return;
+    QWidget *form = nullptr;
+    int tab = -1;
+    if (frmMain->DoCommand(command, &form, beforeShow, &tab) && tab >= 0 && !ATabCaption.isEmpty() &&
+        qobject_cast<TfrmQorReportDetailsCustomForm *>(form))
+        frmMain->TabSet()->setTabText(tab, ATabCaption);
 }
 
 void RegisterReportDetailsForm()

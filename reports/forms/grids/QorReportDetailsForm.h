@@ -85,8 +85,10 @@ private:
 // Opens (or reuses) the detail report of command ACommand for a row of the totals report AFrom:
 // a report made a moment ago is set up first, the totals' conditions are copied over, ASetFilters
 // puts the row's choices into its lookups (its own reactions to them wait until all are in
-// place), and it reads its rows again.
+// place), and it reads its rows again. ACommandType 5000 still has the dispatcher check the user's
+// right to view the details; ATabCaption, when given, names the tab of the details that opened.
 void OpenDetailsReport(TfrmQorReportCustomForm *AFrom, int ACommand,
-                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters);
+                       const std::function<void(TfrmQorReportDetailsCustomForm &ADetails, bool AIsNew)> &ASetFilters,
+                       int ACommandType = 1, const QString &ATabCaption = QString());
 
 void RegisterReportDetailsForm();

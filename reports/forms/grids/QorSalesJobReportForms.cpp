@@ -273,7 +273,6 @@ int SalesJobMoneyDecimals()
 // ------------------------------------------------------------------------------------------------
 // The family
 
-TfrmQorSalesJobReportForm::TCommandOpener TfrmQorSalesJobReportForm::CommandOpener;
 
 TfrmQorSalesJobReportForm::TfrmQorSalesJobReportForm(const TQorSalesJobReportKind &AKind, QWidget *AParent)
     : TfrmQorFinancialReportDetailCustomForm(AParent), FKind(AKind)
@@ -390,9 +389,6 @@ void TfrmQorSalesJobReportForm::DoBeforeEdit(QObject *ASender, TQorQuery *ARow, 
     AAllow = false;
     if (!grd->IsDataRow(grd->Row()))
         return;
-    TQorCommandInfo command;
-    command.COMMAND_ID = FKind.DetailsCommand;
-    command.COMMANDTYPE_ID = FKind.DetailsCommandType;
     // The details take the report's stocks and the row's item or job, or the row's goods and job.
     const qint64 rowID = ACardDetails.ID;
     const bool byGoodsAndJob = FKind.DetailsByGoodsAndJob;
@@ -400,15 +396,9 @@ void TfrmQorSalesJobReportForm::DoBeforeEdit(QObject *ASender, TQorQuery *ARow, 
     const QString stocks = ebtAccount->SQLLookup()->ListIDs();
     auto nameIn = [this](int ACol) { return ACol ? grd->Cells(ACol, grd->Row()) : QString(); };
     const QString accountName = nameIn(FKind.AccountNameCol), objectName = nameIn(FKind.ObjectNameCol);
-    QPointer<TfrmQorSalesJobReportForm> self(this);
-    const TProcBeforeShowForm beforeShow = [self, rowID, byGoodsAndJob, jobID, stocks, accountName,
-                                            objectName](QWidget *AForm, bool AIsNew) {
-        auto *details = qobject_cast<TfrmQorSalesJobReportForm *>(AForm);
-        if (!details || !self)
-            return;
-        if (AIsNew)
-            details->DoSetConnectionToCtrls();
-        self->CopyConditionsTo(details);
+    const auto setFilters = [rowID, byGoodsAndJob, jobID, stocks, accountName,
+                             objectName](TfrmQorReportDetailsCustomForm &ADetails, bool) {
+        TfrmQorReportDetailsCustomForm *details = &ADetails;
         if (byGoodsAndJob) {
             details->ebtAccount->SQLLookup()->SetID(rowID);
             details->ebtObject->SQLLookup()->SetID(jobID);
@@ -427,13 +417,8 @@ void TfrmQorSalesJobReportForm::DoBeforeEdit(QObject *ASender, TQorQuery *ARow, 
         }
         details->ebtAccount->setToolTip(details->lblAccounts->text());
         details->ebtObject->setToolTip(details->lblObjects->text());
-        // A form made a moment ago has read its rows without these filters: it reads them again too.
-        details->TransCard->DoRefresh();
     };
-    if (CommandOpener)
-        CommandOpener(command, nullptr, beforeShow);
-    else if (frmMain)
-        frmMain->DoCommand(command, nullptr, beforeShow);
+    OpenDetailsReport(this, FKind.DetailsCommand, setFilters, FKind.DetailsCommandType);
 }
 
 // ------------------------------------------------------------------------------------------------

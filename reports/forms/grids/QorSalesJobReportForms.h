@@ -30,10 +30,6 @@ public:
     // A totals row opens the details form of its command; a details row its voucher.
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
 
-    // Opens a command as the main window does (a tab, or the tab it has); tests put their own.
-    using TCommandOpener =
-        std::function<bool(const TQorCommandInfo &, QWidget **AForm, const TProcBeforeShowForm &ABeforeShow)>;
-    static TCommandOpener CommandOpener;
 
 protected:
     void DoAlignAmountEdits(int AColumn) override;

@@ -412,7 +412,6 @@ TQorTheVatTutDetailsReportForm::TQorTheVatTutDetailsReportForm(QWidget *AParent)
 // ------------------------------------------------------------------------------------------------
 // Orders per object and goods item
 
-TQorNXTTotalForm::TCommandOpener TQorOrderSummaryReportForm::CommandOpener;
 
 TQorOrderSummaryReportForm::TQorOrderSummaryReportForm(QWidget *AParent)
     : TfrmQorStockDetailGridForm(StockDetailOrderSummaryKind, AParent)
@@ -422,29 +421,12 @@ TQorOrderSummaryReportForm::TQorOrderSummaryReportForm(QWidget *AParent)
 void TQorOrderSummaryReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAllow, TQorCardDetails &ACardDetails)
 {
     AAllow = false;
-    TQorCommandInfo command;
-    command.COMMAND_ID = FIsReceive ? 223 : 224;
-    command.COMMANDTYPE_ID = 1;
     const qint64 item = ACardDetails.ID;
     const qint64 object = grd->CellValue(ColCusID, grd->Row()).toLongLong();
-    QPointer<TQorOrderSummaryReportForm> self(this);
-    const TProcBeforeShowForm beforeShow = [self, item, object](QWidget *AForm, bool AIsNew) {
-        auto *details = qobject_cast<TQorOrdertDetailsReportForm *>(AForm);
-        if (!details || !self)
-            return;
-        if (AIsNew)
-            details->DoSetConnectionToCtrls();
-        self->CopyConditionsTo(details);
-        details->ebtAccount->SQLLookup()->SetID(object);
-        details->ebtObject->SQLLookup()->SetID(item);
-        // A form made a moment ago has read its rows without the object and item: it reads them
-        // again too.
-        details->TransCard->DoRefresh();
-    };
-    if (CommandOpener)
-        CommandOpener(command, nullptr, beforeShow);
-    else if (frmMain)
-        frmMain->DoCommand(command, nullptr, beforeShow);
+    OpenDetailsReport(this, FIsReceive ? 223 : 224, [item, object](TfrmQorReportDetailsCustomForm &ADetails, bool) {
+        ADetails.ebtAccount->SQLLookup()->SetID(object);
+        ADetails.ebtObject->SQLLookup()->SetID(item);
+    });
 }
 
 void RegisterStockDetailsGridForms()

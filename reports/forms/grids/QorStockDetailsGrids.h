@@ -82,8 +82,6 @@ public:
     // The column of the row's object (supplier or customer).
     static constexpr int ColCusID = 19;
 
-    // Opens a command as the main window does; tests put their own.
-    static TQorNXTTotalForm::TCommandOpener CommandOpener;
 };
 
 void RegisterStockDetailsGridForms();
