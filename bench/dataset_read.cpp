@@ -1,5 +1,6 @@
-// Reads 100,000 rows of 10 mixed columns through the data set and prints the time beside the time
-// the command-line client (mariadb --batch) takes for the same query, and the peak memory.
+// Reads 100,000 and 1,000,000 rows of 10 mixed columns through the data set and prints the time
+// beside the time the command-line client (mariadb --batch) takes for the same query, and the
+// memory a row takes while the set is open.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "platform/dac/Connection.h"
 #include "platform/core/ProcessSetup.h"
@@ -8,16 +9,35 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 const char *kQuery = "SELECT * FROM bench_rows";
 
-double readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
+// Resident memory of the process now, in bytes.
+qint64 residentBytes()
 {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+struct Reading
+{
+    double ms = 0;
+    qint64 heldBytes = 0;   // what the read rows hold while the set is open
+};
+
+Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
+{
+    const qint64 before = residentBytes();
     QElapsedTimer t;
     t.start();
     auto ds = cnn.Query(QString::fromLatin1(kQuery));
@@ -27,7 +47,20 @@ double readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
         checksum += qint64(ds->Fields(3).AsFloat());
         checksum += ds->Fields(5).AsDateTime().date().day();
     }
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, residentBytes() - before};
+}
+
+void fill(dac::Connection &cnn, int rows)
+{
+    cnn.Execute(QStringLiteral(
+        "DROP TABLE IF EXISTS bench_rows;"
+        "CREATE TABLE bench_rows (ID INT PRIMARY KEY, CODE VARCHAR(20), NAME VARCHAR(100), "
+        "AMOUNT DECIMAL(30,9), QTY DOUBLE, CREATEDTIME DATETIME, INACTIVE TINYINT(1), NOTE TEXT, "
+        "D DATE, RATE DECIMAL(18,4)) ENGINE=InnoDB;"
+        "INSERT INTO bench_rows SELECT seq, CONCAT('HH', LPAD(seq, 7, '0')), "
+        "CONCAT('Hàng hóa số ', seq, ' - Đồ dùng văn phòng'), seq * 1000.123456789, seq / 7, "
+        "'2026-01-01' + INTERVAL seq MINUTE, seq % 2, IF(seq % 3 = 0, NULL, 'Ghi chú'), "
+        "'2026-01-01' + INTERVAL (seq % 365) DAY, seq % 100 / 3 FROM seq_1_to_%1").arg(rows));
 }
 
 } // namespace
@@ -39,34 +72,37 @@ int main(int argc, char **argv)
     const QString db = QStringLiteral("qor_bench_read");
     dac::Connection cnn;
     cnn.Open(qortest::AdminParams());
-    cnn.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1; USE %1").arg(db));
+    cnn.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(db));
     cnn.SelectDatabase(db);
-    cnn.Execute(QStringLiteral(
-        "CREATE TABLE bench_rows (ID INT PRIMARY KEY, CODE VARCHAR(20), NAME VARCHAR(100), "
-        "AMOUNT DECIMAL(30,9), QTY DOUBLE, CREATEDTIME DATETIME, INACTIVE TINYINT(1), NOTE TEXT, "
-        "D DATE, RATE DECIMAL(18,4)) ENGINE=InnoDB;"
-        "INSERT INTO bench_rows SELECT seq, CONCAT('HH', LPAD(seq, 6, '0')), "
-        "CONCAT('Hàng hóa số ', seq, ' - Đồ dùng văn phòng'), seq * 1000.123456789, seq / 7, "
-        "'2026-01-01' + INTERVAL seq MINUTE, seq % 2, IF(seq % 3 = 0, NULL, 'Ghi chú'), "
-        "'2026-01-01' + INTERVAL (seq % 365) DAY, seq % 100 / 3 FROM seq_1_to_100000"));
 
+    QTextStream out(stdout);
+    out << "columns: 10 (integers, texts, decimals, a double, dates, a flag, nulls); best of 3\n";
     qint64 checksum = 0;
-    readThroughDataSet(cnn, checksum); // warm the server's cache
-    double ours = 1e18, client = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        ours = std::min(ours, readThroughDataSet(cnn, checksum));
-        client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery)));
+    for (const int rows : {100000, 1000000}) {
+        fill(cnn, rows);
+        readThroughDataSet(cnn, checksum); // warm the server's cache
+        Reading ours{1e18, 0};
+        double client = 1e18;
+        for (int i = 0; i < 3; ++i) {
+            const Reading r = readThroughDataSet(cnn, checksum);
+            ours.ms = std::min(ours.ms, r.ms);
+            ours.heldBytes = std::max(ours.heldBytes, r.heldBytes);
+            // The tables are the administrator's: the program's account may not read them.
+            client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN", {},
+                                                               QString()));
+        }
+        out << "rows: " << rows << "\n";
+        out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms\n";
+        out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
+        out << "  ratio:               " << QString::number(ours.ms / client, 'f', 2) << "\n";
+        out << "  memory per row:      " << ours.heldBytes / rows << " bytes (resident growth while the set is open)\n";
+        out.flush();
     }
     cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(db));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    QTextStream out(stdout);
-    out << "rows: 100000, columns: 10 (best of 3)\n";
-    out << "data set:            " << QString::number(ours, 'f', 1) << " ms\n";
-    out << "mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
-    out << "ratio:               " << QString::number(ours / client, 'f', 2) << "\n";
-    out << "peak memory (RSS):   " << usage.ru_maxrss / 1024 << " MiB\n";
-    out << "checksum:            " << checksum << "\n";
+    out << "peak memory (RSS):     " << usage.ru_maxrss / 1024 << " MiB\n";
+    out << "checksum:              " << checksum << "\n";
     return 0;
 }

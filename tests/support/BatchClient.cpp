@@ -10,7 +10,7 @@ namespace qortest {
 namespace {
 
 double timeBatchClientRun(const QString &ADatabase, const QString &ASql, const char *AAccount, const QStringList &AOptions,
-                          const QString &AOutput, bool AMustSucceed)
+                          const QString &AOutput)
 {
     QTemporaryFile options;
     options.open();
@@ -29,7 +29,7 @@ double timeBatchClientRun(const QString &ADatabase, const QString &ASql, const c
                 + AOptions + QStringList{QStringLiteral("-e"), ASql});
     p.waitForFinished(-1);
     const double elapsed = double(t.nsecsElapsed()) / 1e6;
-    if (AMustSucceed && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         qFatal("mariadb failed: %s", p.readAllStandardError().constData());
     return elapsed;
 }
@@ -38,13 +38,13 @@ double timeBatchClientRun(const QString &ADatabase, const QString &ASql, const c
 
 double TimeBatchClient(const QString &ADatabase, const QString &ASql)
 {
-    return timeBatchClientRun(ADatabase, ASql, "QOR_APP", {}, QString(), false);
+    return timeBatchClientRun(ADatabase, ASql, "QOR_APP", {}, QString());
 }
 
 double TimeBatchClient(const QString &ADatabase, const QString &ASql, const char *AAccount, const QStringList &AOptions,
                        const QString &AOutput)
 {
-    return timeBatchClientRun(ADatabase, ASql, AAccount, AOptions, AOutput, true);
+    return timeBatchClientRun(ADatabase, ASql, AAccount, AOptions, AOutput);
 }
 
 } // namespace qortest
