@@ -9,11 +9,14 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <csignal>
 #include <limits>
 
 namespace {
@@ -66,7 +69,15 @@ void start(QProcess &p, const QString &program, const QStringList &arguments, co
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     // What 7-Zip writes (archives, extracted dumps) is its owner's alone from the first byte.
-    p.setChildProcessModifier([AInput, AOutput] {
+    // 7-Zip dies with this program: left alone, it would take the end of its input for the end of
+    // the dump and close an archive over a cut dump, still writing while the next backup clears
+    // the dead one's work folder. Every 7-Zip is waited for by the thread that starts it, so the
+    // thread's end is the program's.
+    const pid_t parent = ::getpid();
+    p.setChildProcessModifier([AInput, AOutput, parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);   // this program died before the line above could take effect
         ::umask(077);
         if (AInput >= 0)
             ::dup2(AInput, STDIN_FILENO);

@@ -3,6 +3,8 @@
 #include "BackupFixture.h"
 
 #include "db/QorBackup.h"
+#include "db/QorBackupArchive.h"
+#include "db/QorBuiltinAccounts.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorWorkFolder.h"
 
@@ -101,14 +103,15 @@ TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
                  QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted());
 
-    // Killed once the dump holds data.
+    // Killed once the dump streams into 7-Zip (which writes the archive it updates under a
+    // temporary name).
     QElapsedTimer waited;
     waited.start();
     bool dumping = false;
     while (!dumping && waited.elapsed() < 60000 && child.state() == QProcess::Running) {
         for (const QString &entry : Entries(files.path())) {
             const QDir work(files.filePath(entry));
-            for (const QFileInfo &f : work.entryInfoList(QDir::Files | QDir::Hidden))
+            for (const QFileInfo &f : work.entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden))
                 dumping = dumping || f.size() > 0;
         }
         QThread::msleep(10);
@@ -127,6 +130,22 @@ TEST_F(QorBackupFilesTest, AKilledBackupLeavesNothingUnderItsNameNorForOthers)
     ASSERT_FALSE(left.isEmpty());
     for (const QString &entry : left)
         EXPECT_TRUE(entry.startsWith(QLatin1String(".qorvelmar-backup-"))) << entry.toStdString();
+
+    // Its 7-Zip died with it: it did not go on to close the archive over the cut dump (and so
+    // write in the folder while the next backup clears it).
+    QThread::msleep(1500);
+    for (const QString &entry : left) {
+        for (const QFileInfo &f : QDir(files.filePath(entry)).entryInfoList({QStringLiteral("*.zip")}, QDir::Files)) {
+            std::vector<TQorSevenZip::Entry> archived;
+            try {
+                archived = TQorSevenZip::Entries(f.filePath(), ArchivePassword(), {});
+            } catch (const TQorArchiveError &) {
+                continue;   // cut short where it was: not an archive one could take for a backup
+            }
+            for (const TQorSevenZip::Entry &e : archived)
+                EXPECT_NE(e.path, QStringLiteral("nửa chừng.qrd")) << "a cut dump was archived in " << f.filePath().toStdString();
+        }
+    }
 
     // The name is free for the next backup, which succeeds and removes what the dead one left,
     // saying so in the log.
