@@ -97,8 +97,7 @@ TQorThreadFind::~TQorThreadFind()
         FThread.join();
     } else if (!FStarted) {
         // A worker that never ran still ends its part of the count-down.
-        const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
-        FSearchEngine->DoFinished(this, FAreaID, left);
+        FSearchEngine->EndWorker(this, FAreaID);
     }
 }
 
@@ -131,9 +130,8 @@ void TQorThreadFind::Execute()
     } catch (...) {
         // A scan that fails ends like one that was stopped: the list still gets its last refresh.
     }
-    const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
     FFinished.store(true, std::memory_order_release);
-    FSearchEngine->DoFinished(this, FAreaID, left);
+    FSearchEngine->EndWorker(this, FAreaID);
 }
 
 void TQorThreadFind::Found(int ARow)
@@ -325,8 +323,24 @@ void TQorSearch::DoSearch(const QString &AText, int AColActiveIndex, bool AIsKey
         const int count = FListRows->AddRange(i, first, area.HighRow());
         DoFound(FThreadFinds[std::size_t(i)].get(), i, area.HighRow(), count);
     }
+    std::lock_guard lock(FEndLock);
     FCountDown->store(0, std::memory_order_release);
     DoFinished(FThreadFinds.back().get(), FCountAreas - 1, 0);
+}
+
+bool TQorSearch::Complete() const
+{
+    // A worker counted down but still reporting is not complete yet: its report (the list's last
+    // refresh among others) would otherwise come after a caller has taken the search as done.
+    std::lock_guard lock(FEndLock);
+    return CountDown() == 0 && FCountAreas >= 1;
+}
+
+void TQorSearch::EndWorker(TQorThreadFind *AThreadFind, int AAreaID)
+{
+    std::lock_guard lock(FEndLock);
+    const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
+    DoFinished(AThreadFind, AAreaID, left);
 }
 
 void TQorSearch::Clear()

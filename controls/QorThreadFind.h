@@ -135,7 +135,10 @@ public:
     virtual void FreeMemory();
 
     int CountDown() const { return FCountDown->load(std::memory_order_acquire); }
-    bool Complete() const { return CountDown() == 0 && FCountAreas >= 1; }
+    // Whether every worker has ended and reported its end (DoFinished has returned for the last
+    // one): whoever sees the search complete also sees what the last report did, such as asking
+    // the list for its last refresh.
+    bool Complete() const;
     std::uint32_t CountTest() const { return FCountTest.load(std::memory_order_relaxed); }
     int ColActiveIndex() const { return FColActiveIndex; }
     int LenTextSch() const { return FLenTextSch; }
@@ -152,6 +155,8 @@ protected:
     virtual void DoFound(TQorThreadFind *AThreadFind, int AAreaID, int AExcelRow, int ACountList);
     virtual void DoFinished(TQorThreadFind *AThreadFind, int AAreaID, int ACountDown);
     void CountTested(std::uint32_t ARows) { FCountTest.fetch_add(ARows, std::memory_order_relaxed); }
+    // Counts a worker down and reports its end, as one step to anyone asking Complete().
+    void EndWorker(TQorThreadFind *AThreadFind, int AAreaID);
 
 private:
     std::unique_ptr<TQorListRows> FOwnRows;
@@ -164,6 +169,7 @@ private:
     int FLenTextSch = 0;
     std::atomic<std::uint32_t> FCountTest{0};
     std::shared_ptr<std::atomic<int>> FCountDown;
+    mutable std::mutex FEndLock;   // held from a worker's count-down to the end of its report
     std::vector<std::shared_ptr<const TQorSearchTable>> FAreas;
     std::vector<std::unique_ptr<TQorThreadFind>> FThreadFinds;
     std::shared_ptr<const TQorSearchQuery> FQuery;
