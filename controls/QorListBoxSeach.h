@@ -298,6 +298,9 @@ private:
     void StopTimer(int &AId);
     void StartThreadTimer();
     void ShowCount(int ACount);
+    // The most rows one screen of the list can show.
+    int FirstScreenRows() const;
+    void FitColumnsOnce();
     void SaveSizes();
     void DoNotFound();
     void ChooseRows();

@@ -34,45 +34,59 @@ int TQorListRows::Add(int AAreaID, int AExcelRow)
 {
     std::lock_guard lock(FLock);
     FRows.push_back({AAreaID, AExcelRow, 0, 0});
-    return int(FRows.size()) - 1;
+    return FRangeCount + int(FRows.size()) - 1;
 }
 
 int TQorListRows::AddRange(int AAreaID, int AFirstRow, int ALastRow)
 {
     std::lock_guard lock(FLock);
-    FRows.reserve(FRows.size() + std::size_t(ALastRow - AFirstRow + 1));
+    if (ALastRow >= AFirstRow && FRangeCount == 0 && FRows.empty()) {
+        FRangeArea = AAreaID;
+        FRangeFirst = AFirstRow;
+        FRangeCount = ALastRow - AFirstRow + 1;
+        return FRangeCount;
+    }
+    FRows.reserve(FRows.size() + std::size_t(std::max(0, ALastRow - AFirstRow + 1)));
     for (int row = AFirstRow; row <= ALastRow; ++row)
         FRows.push_back({AAreaID, row, 0, 0});
-    return int(FRows.size());
+    return FRangeCount + int(FRows.size());
 }
 
 void TQorListRows::Clear()
 {
     std::lock_guard lock(FLock);
+    FRangeCount = 0;
     FRows.clear();
 }
 
 int TQorListRows::Count() const
 {
     std::lock_guard lock(FLock);
-    return int(FRows.size());
+    return FRangeCount + int(FRows.size());
 }
 
 bool TQorListRows::GetItem(int AIndex, TQorListRow &AItem) const
 {
     std::lock_guard lock(FLock);
-    if (AIndex < 0 || std::size_t(AIndex) >= FRows.size())
+    if (AIndex >= 0 && AIndex < FRangeCount) {
+        AItem = {FRangeArea, FRangeFirst + AIndex, 0, 0};
+        return true;
+    }
+    const std::size_t index = std::size_t(AIndex) - std::size_t(FRangeCount);
+    if (AIndex < 0 || index >= FRows.size())
         return false;
-    AItem = FRows[std::size_t(AIndex)];
+    AItem = FRows[index];
     return true;
 }
 
 int TQorListRows::FindExcelRow(int AExcelRow) const
 {
     std::lock_guard lock(FLock);
+    if (AExcelRow >= FRangeFirst && AExcelRow < FRangeFirst + FRangeCount)
+        return AExcelRow - FRangeFirst;
     for (std::size_t i = 0; i < FRows.size(); ++i)
         if (FRows[i].Row == AExcelRow)
-            return int(i);
+            return FRangeCount + int(i);
     return -1;
 }
 

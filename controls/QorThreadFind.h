@@ -34,7 +34,9 @@ struct TQorListRow
     std::int32_t ImageIndex = 0;
 };
 
-// The result list: every operation takes the list's lock for its own duration.
+// The result list: every operation takes the list's lock for its own duration. A range of rows
+// put into an empty list (every row of an area, as an empty search lists them) is kept as that
+// range rather than row by row: a list of a million rows is then made at once.
 class TQorListRows
 {
 public:
@@ -50,6 +52,10 @@ public:
 
 private:
     mutable std::mutex FLock;
+    // The range at the front of the list, then the rows added one by one.
+    std::int32_t FRangeArea = 0;
+    std::int32_t FRangeFirst = 0;
+    std::int32_t FRangeCount = 0;
     std::vector<TQorListRow> FRows;
 };
 
