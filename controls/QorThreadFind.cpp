@@ -2,6 +2,7 @@
 
 #include "controls/QorCellValues.h"
 #include "controls/QorColumnConditions.h"
+#include "controls/QorFindBytes.h"
 
 #include <cstring>
 
@@ -48,6 +49,14 @@ int TQorListRows::AddRange(int AAreaID, int AFirstRow, int ALastRow)
     }
     FRows.reserve(FRows.size() + std::size_t(std::max(0, ALastRow - AFirstRow + 1)));
     for (int row = AFirstRow; row <= ALastRow; ++row)
+        FRows.push_back({AAreaID, row, 0, 0});
+    return FRangeCount + int(FRows.size());
+}
+
+int TQorListRows::AddRows(int AAreaID, const std::vector<int> &ARows)
+{
+    std::lock_guard lock(FLock);
+    for (int row : ARows)
         FRows.push_back({AAreaID, row, 0, 0});
     return FRangeCount + int(FRows.size());
 }
@@ -154,6 +163,15 @@ void TQorThreadFind::Found(int ARow)
     FSearchEngine->DoFound(this, FAreaID, ARow, FLastFound);
 }
 
+void TQorThreadFind::FoundRows(const std::vector<int> &ARows)
+{
+    const int before = FListRows->AddRows(FAreaID, ARows) - int(ARows.size());
+    for (std::size_t i = 0; i < ARows.size(); ++i) {
+        FLastFound = before + int(i) + 1;
+        FSearchEngine->DoFound(this, FAreaID, ARows[i], FLastFound);
+    }
+}
+
 void TQorThreadFind::TestedWithoutFind(int ARow, int ACells)
 {
     FCellsTested += ACells;
@@ -205,18 +223,14 @@ void TQorThreadFind::ScanRows(int AFirstRow)
 }
 
 // The prepared texts are searched block by block, as the table's loading makes them ready; a
-// block holding error cells is tested row by row, as error cells read otherwise.
+// block holding error cells is tested row by row, as error cells read otherwise. The rows a chunk
+// finds join the result list together, once the chunk is through.
 void TQorThreadFind::ScanText(int AFirstRow)
 {
     const TQorSearchTable &area = *FArea;
     const std::string &needle = FQuery->Needle.Utf8;
-    // Rows before the one at hand that were looked through without a find.
-    auto passRows = [&](int AFrom, int ATo) {
-        if (ATo < AFrom)
-            return;
-        FSearchEngine->CountTested(std::uint32_t(ATo - AFrom + 1));
-        TestedWithoutFind(ATo, ATo - AFrom + 1);
-    };
+    std::vector<int> hits;
+    hits.reserve(ScanChunkRows);
     int row = AFirstRow;
     while (row <= area.HighRow() && !MustStop()) {
         if (!area.WaitPrepared(row, [this] { return MustStop(); }))
@@ -235,27 +249,33 @@ void TQorThreadFind::ScanText(int AFirstRow)
             continue;
         }
         const std::string_view text = area.BlockText(row);
+        const int chunkFirst = row;
         const int chunkLast = std::min(blockLast, row + ScanChunkRows - 1);
         const std::size_t chunkEnd = area.RowEnd(chunkLast);
         std::size_t at = area.RowStart(row);
+        hits.clear();
         while (at < chunkEnd) {
-            const void *hit = memmem(text.data() + at, chunkEnd - at, needle.data(), needle.size());
+            const char *hit = FindBytes(text.data() + at, chunkEnd - at, needle.data(), needle.size());
             if (!hit)
                 break;
-            const int hitRow = area.RowAtOffset(row, std::size_t(static_cast<const char *>(hit) - text.data()));
-            passRows(row, hitRow - 1);
-            if (MustStop())
-                return;
-            FSearchEngine->CountTested(1);
-            FCellsTested += 1;
-            Found(hitRow);
+            const int hitRow = area.RowAtOffset(row, std::size_t(hit - text.data()));
+            hits.push_back(hitRow);
             row = hitRow + 1;
             if (row > chunkLast)
                 break;
             at = area.RowStart(row);
         }
-        passRows(row, chunkLast);
         row = chunkLast + 1;
+        if (MustStop())
+            return;
+        const int rows = chunkLast - chunkFirst + 1;
+        FSearchEngine->CountTested(std::uint32_t(rows));
+        if (hits.empty()) {
+            TestedWithoutFind(chunkLast, rows);
+        } else {
+            FCellsTested += rows;
+            FoundRows(hits);
+        }
     }
 }
 

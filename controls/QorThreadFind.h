@@ -44,6 +44,8 @@ public:
     int Add(int AAreaID, int AExcelRow);
     // Appends the rows AFirstRow to ALastRow and answers the new count.
     int AddRange(int AAreaID, int AFirstRow, int ALastRow);
+    // Appends the rows of an area, in their order, and answers the new count.
+    int AddRows(int AAreaID, const std::vector<int> &ARows);
     void Clear();
     int Count() const;
     // The item at the index; false when the index lies outside the list (emptied meanwhile).
@@ -105,6 +107,7 @@ private:
     bool RowMatches(int ARow) const;
     bool MustStop() const;
     void Found(int ARow);
+    void FoundRows(const std::vector<int> &ARows);
     void TestedWithoutFind(int ARow, int ACells);
 
     std::shared_ptr<std::atomic<int>> FCountDown;
