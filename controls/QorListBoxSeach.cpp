@@ -726,8 +726,9 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    if (!FThreadTimer)
-        FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
+    // Asked for now: a tick put off until the list may grow again comes sooner.
+    StopTimer(FThreadTimer);
+    FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
 }
 
 int TfrmQorListBoxSeach::FirstScreenRows() const
@@ -777,7 +778,19 @@ void TfrmQorListBoxSeach::ThreadTick()
     const int before = FModel->rowCount();
     // A long list shows its first screen of rows before the tree lays out the rest (a million rows
     // take it tens of milliseconds): the rest follows on the next tick, once that screen is painted.
-    const int shown = before == 0 ? std::min(wanted, FirstScreenRows()) : wanted;
+    // The tree lays out every row again whenever rows are added, so while a search runs the list
+    // takes in more rows at most every GrowthPauseMs; the search's end brings in the rest at once.
+    const qint64 now = ui::clock().nowMs();
+    int shown = wanted;
+    int nextTick = 1;
+    if (before == 0) {
+        shown = std::min(wanted, FirstScreenRows());
+    } else if (wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
+        shown = before;
+        nextTick = int(GrowthPauseMs - (now - FLastGrowthMs));
+    }
+    if (shown > before)
+        FLastGrowthMs = now;
     FModel->SetNodeCount(shown);
     if (before == 0 && wanted > 0)
         ShowCount(wanted);
@@ -788,7 +801,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     FFound = engine.Found() || wanted > 0;
     if (shown < wanted) {
         FitColumnsOnce();
-        RequestRefresh();
+        FThreadTimer = ui::clock().startTimer(nextTick, [this] { Guarded([&] { ThreadTick(); }); });
         return;
     }
     if (!engine.Complete() || wanted != rows.Count())

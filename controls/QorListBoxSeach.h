@@ -339,5 +339,7 @@ private:
     int FPrevWidth = -1;
     int FMainColumn = 0;
     QSize FOriginSize;
+    static constexpr qint64 GrowthPauseMs = 100;
+    qint64 FLastGrowthMs = 0;
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
 };

@@ -4,6 +4,8 @@
 #include "controls/QorColumnConditions.h"
 #include "controls/QorFindBytes.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
 
 namespace {
@@ -16,6 +18,8 @@ constexpr int ScanChunkRows = 2048;
 // Cells tested without a find after which a scan reports "nothing found yet", so that the list
 // can empty an outdated result early.
 constexpr std::int64_t CellsBeforeEmptyReport = 10000;
+// Threads that scan a long table's texts beside the search's own.
+constexpr int MaxScanHelpers = 3;
 
 } // namespace
 
@@ -222,60 +226,124 @@ void TQorThreadFind::ScanRows(int AFirstRow)
     }
 }
 
-// The prepared texts are searched block by block, as the table's loading makes them ready; a
-// block holding error cells is tested row by row, as error cells read otherwise. The rows a chunk
-// finds join the result list together, once the chunk is through.
+// The prepared texts are searched in chunks of rows, each as soon as the table's loading has made
+// its block ready; a block holding error cells is tested row by row, as error cells read
+// otherwise. On a long table a few helper threads scan chunks too: every scanner takes the lowest
+// chunk nobody has taken, and this thread hands the chunks' finds to the result list strictly in
+// the order of the rows, as soon as the chunks before them are through.
 void TQorThreadFind::ScanText(int AFirstRow)
 {
     const TQorSearchTable &area = *FArea;
-    const std::string &needle = FQuery->Needle.Utf8;
-    std::vector<int> hits;
-    hits.reserve(ScanChunkRows);
-    int row = AFirstRow;
-    while (row <= area.HighRow() && !MustStop()) {
-        if (!area.WaitPrepared(row, [this] { return MustStop(); }))
-            return;
-        const int blockLast = area.BlockLastRow(row);
-        if (area.BlockHasErrors(row)) {
-            for (; row <= blockLast && !MustStop(); ++row) {
-                FSearchEngine->CountTested(1);
-                if (RowMatches(row)) {
-                    FCellsTested += 1;
-                    Found(row);
-                } else {
-                    TestedWithoutFind(row, 1);
+    if (AFirstRow > area.HighRow())
+        return;
+    struct TChunk
+    {
+        std::vector<int> hits;
+        std::atomic<bool> ready{false};
+    };
+    const int chunkCount = (area.HighRow() - AFirstRow) / ScanChunkRows + 1;
+    const std::unique_ptr<TChunk[]> chunks(new TChunk[std::size_t(chunkCount)]);
+    std::atomic<int> nextChunk{0};
+    std::atomic<bool> abandoned{false};
+    std::mutex readyLock;
+    std::condition_variable readyChanged;
+    auto stopping = [&] { return MustStop() || abandoned.load(std::memory_order_relaxed); };
+    auto chunkFirst = [&](int AChunk) { return AFirstRow + AChunk * ScanChunkRows; };
+    auto chunkLast = [&](int AChunk) { return std::min(area.HighRow(), chunkFirst(AChunk) + ScanChunkRows - 1); };
+    // Scans the next chunk nobody has taken; false when none is left or the scan is to stop.
+    auto scanNext = [&] {
+        const int chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunkCount || stopping() || !area.WaitPrepared(chunkFirst(chunk), stopping))
+            return false;
+        ScanChunk(chunkFirst(chunk), chunkLast(chunk), chunks[std::size_t(chunk)].hits);
+        {
+            std::lock_guard lock(readyLock);
+            chunks[std::size_t(chunk)].ready.store(true, std::memory_order_release);
+        }
+        readyChanged.notify_all();
+        return true;
+    };
+
+    std::vector<std::thread> helpers;
+    // However this thread leaves (stopped, failed), the helpers end before what they use goes.
+    struct THelpersEnd
+    {
+        std::vector<std::thread> &helpers;
+        std::atomic<bool> &abandoned;
+        ~THelpersEnd()
+        {
+            abandoned.store(true, std::memory_order_relaxed);
+            for (std::thread &helper : helpers)
+                helper.join();
+        }
+    } helpersEnd{helpers, abandoned};
+    const int helperCount = chunkCount < 4 ? 0 : std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, MaxScanHelpers);
+    for (int i = 0; i < helperCount; ++i)
+        helpers.emplace_back([&] {
+            try {
+                while (scanNext()) {
                 }
+            } catch (...) {
+                abandoned.store(true, std::memory_order_relaxed);
+                readyChanged.notify_all();
             }
-            continue;
+        });
+
+    int handed = 0;
+    // Hands over the chunks that are through, in order; with AWait, waits for each in turn.
+    auto handOver = [&](bool AWait) {
+        while (handed < chunkCount && !stopping()) {
+            TChunk &chunk = chunks[std::size_t(handed)];
+            if (!chunk.ready.load(std::memory_order_acquire)) {
+                if (!AWait)
+                    return;
+                std::unique_lock lock(readyLock);
+                readyChanged.wait_for(lock, std::chrono::milliseconds(2),
+                                      [&] { return chunk.ready.load(std::memory_order_acquire) || stopping(); });
+                continue;
+            }
+            const int rows = chunkLast(handed) - chunkFirst(handed) + 1;
+            FSearchEngine->CountTested(std::uint32_t(rows));
+            if (chunk.hits.empty()) {
+                TestedWithoutFind(chunkLast(handed), rows);
+            } else {
+                FCellsTested += rows;
+                FoundRows(chunk.hits);
+                std::vector<int>().swap(chunk.hits);
+            }
+            ++handed;
         }
-        const std::string_view text = area.BlockText(row);
-        const int chunkFirst = row;
-        const int chunkLast = std::min(blockLast, row + ScanChunkRows - 1);
-        const std::size_t chunkEnd = area.RowEnd(chunkLast);
-        std::size_t at = area.RowStart(row);
-        hits.clear();
-        while (at < chunkEnd) {
-            const char *hit = FindBytes(text.data() + at, chunkEnd - at, needle.data(), needle.size());
-            if (!hit)
-                break;
-            const int hitRow = area.RowAtOffset(row, std::size_t(hit - text.data()));
-            hits.push_back(hitRow);
-            row = hitRow + 1;
-            if (row > chunkLast)
-                break;
-            at = area.RowStart(row);
-        }
-        row = chunkLast + 1;
-        if (MustStop())
+    };
+    while (scanNext())
+        handOver(false);
+    handOver(true);
+}
+
+// The rows of one chunk (within one block) that hold the text, in order.
+void TQorThreadFind::ScanChunk(int AFirst, int ALast, std::vector<int> &AHits) const
+{
+    const TQorSearchTable &area = *FArea;
+    if (area.BlockHasErrors(AFirst)) {
+        for (int row = AFirst; row <= ALast; ++row)
+            if (RowMatches(row))
+                AHits.push_back(row);
+        return;
+    }
+    const std::string &needle = FQuery->Needle.Utf8;
+    const std::string_view text = area.BlockText(AFirst);
+    const std::size_t end = area.RowEnd(ALast);
+    int row = AFirst;
+    std::size_t at = area.RowStart(row);
+    while (at < end) {
+        const char *hit = FindBytes(text.data() + at, end - at, needle.data(), needle.size());
+        if (!hit)
             return;
-        const int rows = chunkLast - chunkFirst + 1;
-        FSearchEngine->CountTested(std::uint32_t(rows));
-        if (hits.empty()) {
-            TestedWithoutFind(chunkLast, rows);
-        } else {
-            FCellsTested += rows;
-            FoundRows(hits);
-        }
+        const int hitRow = area.RowAtOffset(row, std::size_t(hit - text.data()));
+        AHits.push_back(hitRow);
+        row = hitRow + 1;
+        if (row > ALast)
+            return;
+        at = area.RowStart(row);
     }
 }
 

@@ -104,6 +104,7 @@ private:
     void Execute();
     void ScanRows(int AFirstRow);
     void ScanText(int AFirstRow);
+    void ScanChunk(int AFirst, int ALast, std::vector<int> &AHits) const;
     bool RowMatches(int ARow) const;
     bool MustStop() const;
     void Found(int ARow);
