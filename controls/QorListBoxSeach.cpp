@@ -726,8 +726,26 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    if (!FThreadTimer)
-        FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
+    // Asked for now: a tick put off until the list may grow again comes sooner.
+    StopTimer(FThreadTimer);
+    FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
+}
+
+int TfrmQorListBoxSeach::FirstScreenRows() const
+{
+    const QRect workArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int rowHeight = std::max(1, static_cast<TRowDelegate *>(lstData->itemDelegate())->RowHeight);
+    return workArea.height() / rowHeight + 1;
+}
+
+// Columns without saved widths are fitted once per load of the data, to the rows the list holds
+// then: a whole list, or the first screen of a long one.
+void TfrmQorListBoxSeach::FitColumnsOnce()
+{
+    if (FListFilterInfo.ColumnWidths.isEmpty() && !FColumnsFitted) {
+        DoAutoSizeColumns(true);
+        FColumnsFitted = true;
+    }
 }
 
 void TfrmQorListBoxSeach::ShowCount(int ACount)
@@ -740,6 +758,11 @@ void TfrmQorListBoxSeach::ThreadTick()
     StopTimer(FThreadTimer);
     TMySearchEngine &engine = FMyThreads->Engine();
     const TQorListRows &rows = FMyThreads->ListRows();
+    // A refresh left over from the previous search: the list keeps what it shows until the new
+    // search has something to show (emptying it here would also end the new search's first update
+    // before its first rows).
+    if (!engine.RefreshAsked())
+        return;
     if (engine.IsFirstUpdate()) {
         FModel->SetNodeCount(0);
         engine.EndFirstUpdate();
@@ -753,7 +776,22 @@ void TfrmQorListBoxSeach::ThreadTick()
     if (AutoResizeHeight && FModel->rowCount() < wanted)
         FRefitHeight = true;
     const int before = FModel->rowCount();
-    FModel->SetNodeCount(wanted);
+    // A long list shows its first screen of rows before the tree lays out the rest (a million rows
+    // take it tens of milliseconds): the rest follows on the next tick, once that screen is painted.
+    // The tree lays out every row again whenever rows are added, so while a search runs the list
+    // takes in more rows at most every GrowthPauseMs; the search's end brings in the rest at once.
+    const qint64 now = ui::clock().nowMs();
+    int shown = wanted;
+    int nextTick = 1;
+    if (before == 0) {
+        shown = std::min(wanted, FirstScreenRows());
+    } else if (wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
+        shown = before;
+        nextTick = int(GrowthPauseMs - (now - FLastGrowthMs));
+    }
+    if (shown > before)
+        FLastGrowthMs = now;
+    FModel->SetNodeCount(shown);
     if (before == 0 && wanted > 0)
         ShowCount(wanted);
     if (FRefitHeight) {
@@ -761,16 +799,18 @@ void TfrmQorListBoxSeach::ThreadTick()
         FRefitHeight = false;
     }
     FFound = engine.Found() || wanted > 0;
+    if (shown < wanted) {
+        FitColumnsOnce();
+        FThreadTimer = ui::clock().startTimer(nextTick, [this] { Guarded([&] { ThreadTick(); }); });
+        return;
+    }
     if (!engine.Complete() || wanted != rows.Count())
         return;
     FMustReload = false;
     ShowCount(wanted);
     if (AutoResizeHeight)
         CalcHeight(wanted);
-    if (FListFilterInfo.ColumnWidths.isEmpty() && !FColumnsFitted) {
-        DoAutoSizeColumns(true);
-        FColumnsFitted = true;
-    }
+    FitColumnsOnce();
     if (FModel->SortColumn() >= 0)
         FModel->sort(FModel->SortColumn(), lstData->header()->sortIndicatorOrder());
     if (wanted > 0) {

@@ -298,6 +298,9 @@ private:
     void StopTimer(int &AId);
     void StartThreadTimer();
     void ShowCount(int ACount);
+    // The most rows one screen of the list can show.
+    int FirstScreenRows() const;
+    void FitColumnsOnce();
     void SaveSizes();
     void DoNotFound();
     void ChooseRows();
@@ -336,5 +339,7 @@ private:
     int FPrevWidth = -1;
     int FMainColumn = 0;
     QSize FOriginSize;
+    static constexpr qint64 GrowthPauseMs = 100;
+    qint64 FLastGrowthMs = 0;
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
 };

@@ -34,6 +34,7 @@ void TMySearchEngine::DoSearch(const QString &AText, int AColActiveIndex, bool A
     Clear();
     FIsFirstUpdate.store(true, std::memory_order_release);
     FCountUpdate.store(0, std::memory_order_release);
+    FRefreshAsked.store(false, std::memory_order_release);
     FCountTmp.store(0, std::memory_order_relaxed);
     TQorSearch::DoSearch(AText, AColActiveIndex, AIsKeyUp, ABoundColumn, ASearchType);
 }
@@ -41,6 +42,7 @@ void TMySearchEngine::DoSearch(const QString &AText, int AColActiveIndex, bool A
 void TMySearchEngine::RequestRefresh(std::uint32_t ACountUpdate)
 {
     FCountUpdate.store(ACountUpdate, std::memory_order_release);
+    FRefreshAsked.store(true, std::memory_order_release);
     std::lock_guard lock(FLinkLock);
     if (FRequestRefresh)
         FRequestRefresh();

@@ -32,6 +32,9 @@ public:
     bool IsFirstUpdate() const { return FIsFirstUpdate.load(std::memory_order_acquire); }
     void EndFirstUpdate() { FIsFirstUpdate.store(false, std::memory_order_release); }
     std::uint32_t CountUpdate() const { return FCountUpdate.load(std::memory_order_acquire); }
+    // Whether the search under way has asked for a refresh yet: until it has, a refresh that
+    // comes (one asked by the search before) has nothing of this one to show.
+    bool RefreshAsked() const { return FRefreshAsked.load(std::memory_order_acquire); }
     bool Found() const { return FFound.load(std::memory_order_relaxed); }
 
 protected:
@@ -47,4 +50,5 @@ private:
     std::atomic<std::uint32_t> FCountUpdate{0};
     std::atomic<std::uint32_t> FCountTmp{0};
     std::atomic<bool> FFound{false};
+    std::atomic<bool> FRefreshAsked{false};
 };

@@ -63,13 +63,12 @@ void TQorSearchResultModel::SetNodeCount(int ACount)
             for (int i = FNodeCount; i < ACount; ++i)
                 FOrder.push_back(i);
         FNodeCount = ACount;
-        FTexts.resize(std::size_t(ACount));
         endInsertRows();
     } else if (ACount < FNodeCount) {
         beginResetModel();
         FNodeCount = ACount;
         FOrder.clear();
-        FTexts.assign(std::size_t(ACount), QStringList());
+        FTexts.clear();
         endResetModel();
     }
 }
@@ -91,16 +90,20 @@ int TQorSearchResultModel::NodeRow(int ANode) const
 const QStringList &TQorSearchResultModel::NodeTexts(int ANode) const
 {
     static const QStringList none;
-    if (ANode < 0 || std::size_t(ANode) >= FTexts.size() || !FTable)
+    if (ANode < 0 || ANode >= FNodeCount || !FTable)
         return none;
-    QStringList &texts = FTexts[std::size_t(ANode)];
-    if (texts.isEmpty()) {
-        const int row = NodeRow(ANode);
-        if (row < 0)
-            return none;
-        for (int col = FTable->LowCol(); col <= FTable->HighCol(); ++col)
-            texts.append(ListCellText(FTable->Cell(row, col), FTable->Field(col).type));
-    }
+    if (const auto kept = FTexts.find(ANode); kept != FTexts.end())
+        return kept->second;
+    const int row = NodeRow(ANode);
+    if (row < 0)
+        return none;
+    // The view asks for the rows on screen, again and again: those are kept, not the texts of
+    // every row a long walk through the list has passed.
+    if (FTexts.size() >= KeptTexts)
+        FTexts.clear();
+    QStringList &texts = FTexts[ANode];
+    for (int col = FTable->LowCol(); col <= FTable->HighCol(); ++col)
+        texts.append(ListCellText(FTable->Cell(row, col), FTable->Field(col).type));
     return texts;
 }
 
@@ -135,12 +138,25 @@ void TQorSearchResultModel::sort(int AColumn, Qt::SortOrder AOrder)
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return AOrder == Qt::AscendingOrder ? less(a, b) : less(b, a); });
     // Texts follow their nodes.
-    std::vector<QStringList> texts(static_cast<std::size_t>(FNodeCount));
     FOrder = std::move(order);
-    FTexts.swap(texts);
+    FTexts.clear();
     FSortColumn = AColumn;
     FSortOrder = AOrder;
     emit layoutChanged();
+}
+
+// The tree asks for an index and the flags of every row each time it lays out its rows: answered
+// here without the base's checks through the virtual counts.
+QModelIndex TQorSearchResultModel::index(int ARow, int AColumn, const QModelIndex &AParent) const
+{
+    const bool inside = !AParent.isValid() && ARow >= 0 && ARow < FNodeCount && AColumn >= 0
+        && AColumn < FCaptions.size();
+    return inside ? createIndex(ARow, AColumn) : QModelIndex();
+}
+
+Qt::ItemFlags TQorSearchResultModel::flags(const QModelIndex &AIndex) const
+{
+    return AIndex.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::ItemFlags();
 }
 
 int TQorSearchResultModel::rowCount(const QModelIndex &AParent) const

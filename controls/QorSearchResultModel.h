@@ -1,6 +1,7 @@
 #pragma once
 // The rows the search list shows: node i is result i of the search (or, once sorted by a column,
-// the i-th in that order). A node's texts are made when the view first asks for them, and kept.
+// the i-th in that order). A node's texts are made when the view first asks for them, and kept
+// for the next asks.
 // The node count changes only on the main thread, when the list refreshes; a result that is no
 // longer in the result list (a new search has emptied it) shows nothing rather than failing.
 #include "controls/QorSearchTable.h"
@@ -10,6 +11,7 @@
 #include <QColor>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The text a cell shows: an empty text as one blank, 0 in a number column as " - ", numbers of
@@ -51,6 +53,8 @@ public:
     QColor RowColor1;   // odd rows; invalid: none
     QColor RowColor2;   // even rows (0, 2, ...)
 
+    QModelIndex index(int ARow, int AColumn, const QModelIndex &AParent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
     int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex &AParent = QModelIndex()) const override;
     QVariant data(const QModelIndex &AIndex, int ARole = Qt::DisplayRole) const override;
@@ -68,5 +72,6 @@ private:
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
     QStringList FCaptions;
     QList<Qt::Alignment> FAlignments;
-    mutable std::vector<QStringList> FTexts; // per node, filled on first use
+    static constexpr std::size_t KeptTexts = 8192;
+    mutable std::unordered_map<int, QStringList> FTexts; // by node, made on first use
 };

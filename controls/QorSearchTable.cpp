@@ -164,15 +164,23 @@ std::size_t TQorSearchTable::RowEnd(int ARow) const
     return FBlocks[BlockOf(ARow)].starts[(inBlock + 1) * std::size_t(ColumnCount())];
 }
 
-int TQorSearchTable::RowAtOffset(int ABlockRow, std::size_t AOffset) const
+int TQorSearchTable::RowAtOffset(int AFromRow, std::size_t AOffset) const
 {
-    // The last row of the block that starts at or before the offset, found among the starts of
-    // rows only.
-    const TBlock &block = FBlocks[BlockOf(ABlockRow)];
+    // Among the starts of rows only: steps growing from the row given (a find is mostly near it),
+    // then halving between the last start at or before the offset and the first after it.
+    const TBlock &block = FBlocks[BlockOf(AFromRow)];
     const std::size_t columns = std::size_t(std::max(1, ColumnCount()));
-    const std::size_t firstOfBlock = BlockOf(ABlockRow) * BlockRows;
-    std::size_t low = 0;
-    std::size_t high = (block.starts.size() - 1) / columns;
+    const std::size_t firstOfBlock = BlockOf(AFromRow) * BlockRows;
+    const std::size_t rows = (block.starts.size() - 1) / columns;
+    std::size_t low = std::size_t(AFromRow - FirstDataRow()) - firstOfBlock;
+    std::size_t step = 1;
+    std::size_t high = low + 1;
+    while (high < rows && block.starts[high * columns] <= AOffset) {
+        low = high;
+        step *= 2;
+        high = low + step;
+    }
+    high = std::min(high, rows);
     while (high - low > 1) {
         const std::size_t middle = (low + high) / 2;
         if (block.starts[middle * columns] <= AOffset)

@@ -67,12 +67,13 @@ public:
     std::string_view Folded(int ARow, int ACol) const;
     // The prepared texts of the block holding a data row (prepared: see WaitPrepared), the last
     // data row of that block, where a row's texts begin and end in the block's texts, and the row
-    // whose texts hold the byte at AOffset of the block's texts.
+    // whose texts hold the byte at AOffset of the block's texts (AFromRow: a row of that block
+    // whose texts begin at or before the offset; the nearer, the sooner found).
     std::string_view BlockText(int ARow) const;
     int BlockLastRow(int ARow) const;
     std::size_t RowStart(int ARow) const;
     std::size_t RowEnd(int ARow) const;
-    int RowAtOffset(int ABlockRow, std::size_t AOffset) const;
+    int RowAtOffset(int AFromRow, std::size_t AOffset) const;
     // Whether the block holding a data row has a cell that holds an error value.
     bool BlockHasErrors(int ARow) const;
 

@@ -2,7 +2,10 @@
 
 #include "controls/QorCellValues.h"
 #include "controls/QorColumnConditions.h"
+#include "controls/QorFindBytes.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
 
 namespace {
@@ -15,6 +18,8 @@ constexpr int ScanChunkRows = 2048;
 // Cells tested without a find after which a scan reports "nothing found yet", so that the list
 // can empty an outdated result early.
 constexpr std::int64_t CellsBeforeEmptyReport = 10000;
+// Threads that scan a long table's texts beside the search's own.
+constexpr int MaxScanHelpers = 3;
 
 } // namespace
 
@@ -34,45 +39,67 @@ int TQorListRows::Add(int AAreaID, int AExcelRow)
 {
     std::lock_guard lock(FLock);
     FRows.push_back({AAreaID, AExcelRow, 0, 0});
-    return int(FRows.size()) - 1;
+    return FRangeCount + int(FRows.size()) - 1;
 }
 
 int TQorListRows::AddRange(int AAreaID, int AFirstRow, int ALastRow)
 {
     std::lock_guard lock(FLock);
-    FRows.reserve(FRows.size() + std::size_t(ALastRow - AFirstRow + 1));
+    if (ALastRow >= AFirstRow && FRangeCount == 0 && FRows.empty()) {
+        FRangeArea = AAreaID;
+        FRangeFirst = AFirstRow;
+        FRangeCount = ALastRow - AFirstRow + 1;
+        return FRangeCount;
+    }
+    FRows.reserve(FRows.size() + std::size_t(std::max(0, ALastRow - AFirstRow + 1)));
     for (int row = AFirstRow; row <= ALastRow; ++row)
         FRows.push_back({AAreaID, row, 0, 0});
-    return int(FRows.size());
+    return FRangeCount + int(FRows.size());
+}
+
+int TQorListRows::AddRows(int AAreaID, const std::vector<int> &ARows)
+{
+    std::lock_guard lock(FLock);
+    for (int row : ARows)
+        FRows.push_back({AAreaID, row, 0, 0});
+    return FRangeCount + int(FRows.size());
 }
 
 void TQorListRows::Clear()
 {
     std::lock_guard lock(FLock);
+    FRangeCount = 0;
     FRows.clear();
 }
 
 int TQorListRows::Count() const
 {
     std::lock_guard lock(FLock);
-    return int(FRows.size());
+    return FRangeCount + int(FRows.size());
 }
 
 bool TQorListRows::GetItem(int AIndex, TQorListRow &AItem) const
 {
     std::lock_guard lock(FLock);
-    if (AIndex < 0 || std::size_t(AIndex) >= FRows.size())
+    if (AIndex >= 0 && AIndex < FRangeCount) {
+        AItem = {FRangeArea, FRangeFirst + AIndex, 0, 0};
+        return true;
+    }
+    const std::size_t index = std::size_t(AIndex) - std::size_t(FRangeCount);
+    if (AIndex < 0 || index >= FRows.size())
         return false;
-    AItem = FRows[std::size_t(AIndex)];
+    AItem = FRows[index];
     return true;
 }
 
 int TQorListRows::FindExcelRow(int AExcelRow) const
 {
     std::lock_guard lock(FLock);
+    if (AExcelRow >= FRangeFirst && AExcelRow < FRangeFirst + FRangeCount)
+        return AExcelRow - FRangeFirst;
     for (std::size_t i = 0; i < FRows.size(); ++i)
         if (FRows[i].Row == AExcelRow)
-            return int(i);
+            return FRangeCount + int(i);
     return -1;
 }
 
@@ -97,8 +124,7 @@ TQorThreadFind::~TQorThreadFind()
         FThread.join();
     } else if (!FStarted) {
         // A worker that never ran still ends its part of the count-down.
-        const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
-        FSearchEngine->DoFinished(this, FAreaID, left);
+        FSearchEngine->EndWorker(this, FAreaID);
     }
 }
 
@@ -131,15 +157,23 @@ void TQorThreadFind::Execute()
     } catch (...) {
         // A scan that fails ends like one that was stopped: the list still gets its last refresh.
     }
-    const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
     FFinished.store(true, std::memory_order_release);
-    FSearchEngine->DoFinished(this, FAreaID, left);
+    FSearchEngine->EndWorker(this, FAreaID);
 }
 
 void TQorThreadFind::Found(int ARow)
 {
     FLastFound = FListRows->Add(FAreaID, ARow) + 1;
     FSearchEngine->DoFound(this, FAreaID, ARow, FLastFound);
+}
+
+void TQorThreadFind::FoundRows(const std::vector<int> &ARows)
+{
+    const int before = FListRows->AddRows(FAreaID, ARows) - int(ARows.size());
+    for (std::size_t i = 0; i < ARows.size(); ++i) {
+        FLastFound = before + int(i) + 1;
+        FSearchEngine->DoFound(this, FAreaID, ARows[i], FLastFound);
+    }
 }
 
 void TQorThreadFind::TestedWithoutFind(int ARow, int ACells)
@@ -192,58 +226,124 @@ void TQorThreadFind::ScanRows(int AFirstRow)
     }
 }
 
-// The prepared texts are searched block by block, as the table's loading makes them ready; a
-// block holding error cells is tested row by row, as error cells read otherwise.
+// The prepared texts are searched in chunks of rows, each as soon as the table's loading has made
+// its block ready; a block holding error cells is tested row by row, as error cells read
+// otherwise. On a long table a few helper threads scan chunks too: every scanner takes the lowest
+// chunk nobody has taken, and this thread hands the chunks' finds to the result list strictly in
+// the order of the rows, as soon as the chunks before them are through.
 void TQorThreadFind::ScanText(int AFirstRow)
 {
     const TQorSearchTable &area = *FArea;
-    const std::string &needle = FQuery->Needle.Utf8;
-    // Rows before the one at hand that were looked through without a find.
-    auto passRows = [&](int AFrom, int ATo) {
-        if (ATo < AFrom)
-            return;
-        FSearchEngine->CountTested(std::uint32_t(ATo - AFrom + 1));
-        TestedWithoutFind(ATo, ATo - AFrom + 1);
+    if (AFirstRow > area.HighRow())
+        return;
+    struct TChunk
+    {
+        std::vector<int> hits;
+        std::atomic<bool> ready{false};
     };
-    int row = AFirstRow;
-    while (row <= area.HighRow() && !MustStop()) {
-        if (!area.WaitPrepared(row, [this] { return MustStop(); }))
-            return;
-        const int blockLast = area.BlockLastRow(row);
-        if (area.BlockHasErrors(row)) {
-            for (; row <= blockLast && !MustStop(); ++row) {
-                FSearchEngine->CountTested(1);
-                if (RowMatches(row)) {
-                    FCellsTested += 1;
-                    Found(row);
-                } else {
-                    TestedWithoutFind(row, 1);
+    const int chunkCount = (area.HighRow() - AFirstRow) / ScanChunkRows + 1;
+    const std::unique_ptr<TChunk[]> chunks(new TChunk[std::size_t(chunkCount)]);
+    std::atomic<int> nextChunk{0};
+    std::atomic<bool> abandoned{false};
+    std::mutex readyLock;
+    std::condition_variable readyChanged;
+    auto stopping = [&] { return MustStop() || abandoned.load(std::memory_order_relaxed); };
+    auto chunkFirst = [&](int AChunk) { return AFirstRow + AChunk * ScanChunkRows; };
+    auto chunkLast = [&](int AChunk) { return std::min(area.HighRow(), chunkFirst(AChunk) + ScanChunkRows - 1); };
+    // Scans the next chunk nobody has taken; false when none is left or the scan is to stop.
+    auto scanNext = [&] {
+        const int chunk = nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= chunkCount || stopping() || !area.WaitPrepared(chunkFirst(chunk), stopping))
+            return false;
+        ScanChunk(chunkFirst(chunk), chunkLast(chunk), chunks[std::size_t(chunk)].hits);
+        {
+            std::lock_guard lock(readyLock);
+            chunks[std::size_t(chunk)].ready.store(true, std::memory_order_release);
+        }
+        readyChanged.notify_all();
+        return true;
+    };
+
+    std::vector<std::thread> helpers;
+    // However this thread leaves (stopped, failed), the helpers end before what they use goes.
+    struct THelpersEnd
+    {
+        std::vector<std::thread> &helpers;
+        std::atomic<bool> &abandoned;
+        ~THelpersEnd()
+        {
+            abandoned.store(true, std::memory_order_relaxed);
+            for (std::thread &helper : helpers)
+                helper.join();
+        }
+    } helpersEnd{helpers, abandoned};
+    const int helperCount = chunkCount < 4 ? 0 : std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, MaxScanHelpers);
+    for (int i = 0; i < helperCount; ++i)
+        helpers.emplace_back([&] {
+            try {
+                while (scanNext()) {
                 }
+            } catch (...) {
+                abandoned.store(true, std::memory_order_relaxed);
+                readyChanged.notify_all();
             }
-            continue;
+        });
+
+    int handed = 0;
+    // Hands over the chunks that are through, in order; with AWait, waits for each in turn.
+    auto handOver = [&](bool AWait) {
+        while (handed < chunkCount && !stopping()) {
+            TChunk &chunk = chunks[std::size_t(handed)];
+            if (!chunk.ready.load(std::memory_order_acquire)) {
+                if (!AWait)
+                    return;
+                std::unique_lock lock(readyLock);
+                readyChanged.wait_for(lock, std::chrono::milliseconds(2),
+                                      [&] { return chunk.ready.load(std::memory_order_acquire) || stopping(); });
+                continue;
+            }
+            const int rows = chunkLast(handed) - chunkFirst(handed) + 1;
+            FSearchEngine->CountTested(std::uint32_t(rows));
+            if (chunk.hits.empty()) {
+                TestedWithoutFind(chunkLast(handed), rows);
+            } else {
+                FCellsTested += rows;
+                FoundRows(chunk.hits);
+                std::vector<int>().swap(chunk.hits);
+            }
+            ++handed;
         }
-        const std::string_view text = area.BlockText(row);
-        const int chunkLast = std::min(blockLast, row + ScanChunkRows - 1);
-        const std::size_t chunkEnd = area.RowEnd(chunkLast);
-        std::size_t at = area.RowStart(row);
-        while (at < chunkEnd) {
-            const void *hit = memmem(text.data() + at, chunkEnd - at, needle.data(), needle.size());
-            if (!hit)
-                break;
-            const int hitRow = area.RowAtOffset(row, std::size_t(static_cast<const char *>(hit) - text.data()));
-            passRows(row, hitRow - 1);
-            if (MustStop())
-                return;
-            FSearchEngine->CountTested(1);
-            FCellsTested += 1;
-            Found(hitRow);
-            row = hitRow + 1;
-            if (row > chunkLast)
-                break;
-            at = area.RowStart(row);
-        }
-        passRows(row, chunkLast);
-        row = chunkLast + 1;
+    };
+    while (scanNext())
+        handOver(false);
+    handOver(true);
+}
+
+// The rows of one chunk (within one block) that hold the text, in order.
+void TQorThreadFind::ScanChunk(int AFirst, int ALast, std::vector<int> &AHits) const
+{
+    const TQorSearchTable &area = *FArea;
+    if (area.BlockHasErrors(AFirst)) {
+        for (int row = AFirst; row <= ALast; ++row)
+            if (RowMatches(row))
+                AHits.push_back(row);
+        return;
+    }
+    const std::string &needle = FQuery->Needle.Utf8;
+    const std::string_view text = area.BlockText(AFirst);
+    const std::size_t end = area.RowEnd(ALast);
+    int row = AFirst;
+    std::size_t at = area.RowStart(row);
+    while (at < end) {
+        const char *hit = FindBytes(text.data() + at, end - at, needle.data(), needle.size());
+        if (!hit)
+            return;
+        const int hitRow = area.RowAtOffset(row, std::size_t(hit - text.data()));
+        AHits.push_back(hitRow);
+        row = hitRow + 1;
+        if (row > ALast)
+            return;
+        at = area.RowStart(row);
     }
 }
 
@@ -325,8 +425,24 @@ void TQorSearch::DoSearch(const QString &AText, int AColActiveIndex, bool AIsKey
         const int count = FListRows->AddRange(i, first, area.HighRow());
         DoFound(FThreadFinds[std::size_t(i)].get(), i, area.HighRow(), count);
     }
+    std::lock_guard lock(FEndLock);
     FCountDown->store(0, std::memory_order_release);
     DoFinished(FThreadFinds.back().get(), FCountAreas - 1, 0);
+}
+
+bool TQorSearch::Complete() const
+{
+    // A worker counted down but still reporting is not complete yet: its report (the list's last
+    // refresh among others) would otherwise come after a caller has taken the search as done.
+    std::lock_guard lock(FEndLock);
+    return CountDown() == 0 && FCountAreas >= 1;
+}
+
+void TQorSearch::EndWorker(TQorThreadFind *AThreadFind, int AAreaID)
+{
+    std::lock_guard lock(FEndLock);
+    const int left = FCountDown->fetch_sub(1, std::memory_order_acq_rel) - 1;
+    DoFinished(AThreadFind, AAreaID, left);
 }
 
 void TQorSearch::Clear()

@@ -34,7 +34,9 @@ struct TQorListRow
     std::int32_t ImageIndex = 0;
 };
 
-// The result list: every operation takes the list's lock for its own duration.
+// The result list: every operation takes the list's lock for its own duration. A range of rows
+// put into an empty list (every row of an area, as an empty search lists them) is kept as that
+// range rather than row by row: a list of a million rows is then made at once.
 class TQorListRows
 {
 public:
@@ -42,6 +44,8 @@ public:
     int Add(int AAreaID, int AExcelRow);
     // Appends the rows AFirstRow to ALastRow and answers the new count.
     int AddRange(int AAreaID, int AFirstRow, int ALastRow);
+    // Appends the rows of an area, in their order, and answers the new count.
+    int AddRows(int AAreaID, const std::vector<int> &ARows);
     void Clear();
     int Count() const;
     // The item at the index; false when the index lies outside the list (emptied meanwhile).
@@ -50,6 +54,10 @@ public:
 
 private:
     mutable std::mutex FLock;
+    // The range at the front of the list, then the rows added one by one.
+    std::int32_t FRangeArea = 0;
+    std::int32_t FRangeFirst = 0;
+    std::int32_t FRangeCount = 0;
     std::vector<TQorListRow> FRows;
 };
 
@@ -96,9 +104,11 @@ private:
     void Execute();
     void ScanRows(int AFirstRow);
     void ScanText(int AFirstRow);
+    void ScanChunk(int AFirst, int ALast, std::vector<int> &AHits) const;
     bool RowMatches(int ARow) const;
     bool MustStop() const;
     void Found(int ARow);
+    void FoundRows(const std::vector<int> &ARows);
     void TestedWithoutFind(int ARow, int ACells);
 
     std::shared_ptr<std::atomic<int>> FCountDown;
@@ -135,7 +145,10 @@ public:
     virtual void FreeMemory();
 
     int CountDown() const { return FCountDown->load(std::memory_order_acquire); }
-    bool Complete() const { return CountDown() == 0 && FCountAreas >= 1; }
+    // Whether every worker has ended and reported its end (DoFinished has returned for the last
+    // one): whoever sees the search complete also sees what the last report did, such as asking
+    // the list for its last refresh.
+    bool Complete() const;
     std::uint32_t CountTest() const { return FCountTest.load(std::memory_order_relaxed); }
     int ColActiveIndex() const { return FColActiveIndex; }
     int LenTextSch() const { return FLenTextSch; }
@@ -152,6 +165,8 @@ protected:
     virtual void DoFound(TQorThreadFind *AThreadFind, int AAreaID, int AExcelRow, int ACountList);
     virtual void DoFinished(TQorThreadFind *AThreadFind, int AAreaID, int ACountDown);
     void CountTested(std::uint32_t ARows) { FCountTest.fetch_add(ARows, std::memory_order_relaxed); }
+    // Counts a worker down and reports its end, as one step to anyone asking Complete().
+    void EndWorker(TQorThreadFind *AThreadFind, int AAreaID);
 
 private:
     std::unique_ptr<TQorListRows> FOwnRows;
@@ -164,6 +179,7 @@ private:
     int FLenTextSch = 0;
     std::atomic<std::uint32_t> FCountTest{0};
     std::shared_ptr<std::atomic<int>> FCountDown;
+    mutable std::mutex FEndLock;   // held from a worker's count-down to the end of its report
     std::vector<std::shared_ptr<const TQorSearchTable>> FAreas;
     std::vector<std::unique_ptr<TQorThreadFind>> FThreadFinds;
     std::shared_ptr<const TQorSearchQuery> FQuery;

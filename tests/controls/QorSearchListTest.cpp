@@ -227,6 +227,34 @@ TEST(SearchList, ShowsAllMatchesWithTheirCount)
     EXPECT_EQ(on.list.CountLabel()->text(), QStringLiteral("0"));
 }
 
+// A long list paints its first screen before the tree takes in every row: that screen already
+// has the whole count and fitted columns, and the next tick brings the rest with the first row
+// chosen.
+TEST(SearchList, ALongListShowsItsFirstScreenThenTheRest)
+{
+    ListOnForm on(Cards(Numbered(20000, QStringLiteral("Bánh đậu xanh Hải Dương hộp"))));
+    TfrmQorSearchWindow &list = on.list;
+    on.Type(QString());
+    for (int ms = 0; ms < 50 && list.Model()->rowCount() == 0; ++ms)
+        on.Advance(1);
+    const int first = list.Model()->rowCount();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(first * 18, screen.height());
+    EXPECT_LT(first, 20000);
+    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("20,000"));
+    // The code column fitted to the screen's rows is as wide as fitted to every row.
+    const int codeWidth = list.Tree()->columnWidth(1);
+    EXPECT_LT(codeWidth, list.Tree()->header()->defaultSectionSize());
+
+    on.Advance(2);
+    EXPECT_EQ(list.Model()->rowCount(), 20000);
+    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("20,000"));
+    EXPECT_EQ(list.FocusedRow(), 2);
+    EXPECT_EQ(list.Model()->NodeText(19999, 1), QStringLiteral("K20000"));
+    list.DoAutoSizeColumns(false);
+    EXPECT_EQ(list.Tree()->columnWidth(1), codeWidth);
+}
+
 TEST(SearchList, ChoosingWritesTheBoundValues)
 {
     ListOnForm on(Cards({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));

@@ -272,6 +272,39 @@ TEST(SearchThreads, AStoppedScanStillEndsItsCountDown)
     SetSearchStop(false);
 }
 
+// The last worker's end is reported a while after it counted down (a loaded machine can hold a
+// thread there as long): whoever sees the search complete must already see that report, or a
+// list that checks completeness on its own thread would miss its last refresh.
+TEST(SearchThreads, ASearchIsCompleteOnlyOnceItsLastEndIsReported)
+{
+    struct TSlowEndEngine : TMySearchEngine
+    {
+        void DoFinished(TQorThreadFind *AThreadFind, int AAreaID, int ACountDown) override
+        {
+            if (ACountDown == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            TMySearchEngine::DoFinished(AThreadFind, AAreaID, ACountDown);
+        }
+    };
+    const dac::DataSet goods = GeneratedGoods(20000);
+    const auto table = TQorSearchTable::FromDataSet(goods, true);
+    TQorListRows rows;
+    TSlowEndEngine engine;
+    engine.LinkData({table}, true, std::uint32_t(table->RowCount()), &rows);
+    std::atomic<int> requests{0};
+    engine.SetRefreshLink([&] { ++requests; });
+    for (const QString text : {QStringLiteral("zzzz"), QStringLiteral("hh00001")}) {
+        requests = 0;
+        engine.DoSearch(text, 0, true, 1, 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (!engine.Complete() && waited.elapsed() < 60000)
+            std::this_thread::yield();
+        EXPECT_GE(requests.load(), 1) << text.toStdString();
+        EXPECT_EQ(engine.CountUpdate(), std::uint32_t(rows.Count())) << text.toStdString();
+    }
+}
+
 // Typing fast over a large catalog: every search is cut short by the next; the result list ends
 // holding exactly the last search's rows, and no finished scan reports a count of another.
 TEST(SearchThreads, AStormOfRestartsLeavesTheLastSearch)
