@@ -254,7 +254,7 @@ void TRptMod::ShowPreview(const QString &title)
     preview.OnPrint = [this] {
         try {
             QPrinter printer;
-            PrintPrepared(printer, true);
+            PrintOn(printer, true, true);
         } catch (const std::exception &e) {
             ShowReportError(e);
         }
@@ -278,16 +278,16 @@ void TRptMod::PrintReport(int copies, bool showDialog, QPrinter *target)
     } restore{options, savedCopies};
     if (copies > 0)
         options.Copies = copies;
-    rpt.PrepareReport();
+    // The report is laid out only once the print dialog is answered, page by page as it prints.
     if (target) {
-        PrintPrepared(*target, showDialog);
+        PrintOn(*target, showDialog, false);
     } else {
         QPrinter printer;
-        PrintPrepared(printer, showDialog);
+        PrintOn(printer, showDialog, false);
     }
 }
 
-void TRptMod::PrintPrepared(QPrinter &printer, bool showDialog)
+void TRptMod::PrintOn(QPrinter &printer, bool showDialog, bool prepared)
 {
     rpt::PrintOptions &options = rpt.PrintSettings();
     if (printer.outputFormat() == QPrinter::NativeFormat) {
@@ -301,13 +301,15 @@ void TRptMod::PrintPrepared(QPrinter &printer, bool showDialog)
         if (ui::runModal(dialog) != QDialog::Accepted)
             return;
     }
-    rpt::PrintPages(rpt.Prepared(), printer, printer.copyCount());
+    if (prepared)
+        rpt::PrintPages(rpt.Prepared(), printer, printer.copyCount());
+    else
+        rpt::PrintReport(rpt, printer, printer.copyCount());
 }
 
 void TRptMod::ExportPdf(const QString &path)
 {
-    rpt.PrepareReport();
-    rpt::ExportPdf(rpt.Prepared(), path);
+    rpt::ExportPdf(rpt, path);
 }
 
 void TRptMod::ExportXlsx(const QString &path)

@@ -69,7 +69,9 @@ public:
 
 private:
     void DataModuleCreate();
-    void PrintPrepared(QPrinter &printer, bool showDialog);
+    // Prints on the printer after its dialog (when asked): the pages the preview holds when
+    // prepared, else the report laid out as it prints.
+    void PrintOn(QPrinter &printer, bool showDialog, bool prepared);
 
     TQorConnection *FConnection;
     std::unique_ptr<dac::DataSet> qryCompany;

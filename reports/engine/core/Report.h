@@ -106,6 +106,10 @@ public:
     // Lays the template out over the bound data: pages of positioned items. Errors of the
     // template (a bad expression, an unknown variable or function) throw qor::Error.
     void PrepareReport();
+    // The same, handing each page to sink as soon as it is laid out and keeping none, so that a
+    // long report is printed without holding all its pages; Prepared() is left empty.
+    using PageSink = std::function<void(PreparedPage &&page)>;
+    void PreparePages(const PageSink &sink);
     const PreparedReport &Prepared() const { return m_prepared; }
     void ClearPrepared() { m_prepared = PreparedReport(); }
 

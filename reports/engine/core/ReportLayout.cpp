@@ -68,17 +68,23 @@ QString Key(const QString &name)
     return name.toUpper();
 }
 
+// Without a sink it only counts pages: page breaks follow band heights alone, so the objects of
+// a band are neither evaluated nor placed.
 class Preparer final : public ExprContext
 {
 public:
-    Preparer(Report &report, int totalPages) : m_report(report), m_totalPages(totalPages) {}
+    Preparer(Report &report, int totalPages, const Report::PageSink *sink)
+        : m_report(report), m_totalPages(totalPages), m_sink(sink)
+    {
+    }
 
-    PreparedReport Run()
+    // The number of pages laid out.
+    int Run()
     {
         for (const auto &page : m_report.Pages())
             if (page->visible)
                 RunPage(*page);
-        return std::move(m_out);
+        return m_pageNo;
     }
 
     // ExprContext
@@ -192,6 +198,8 @@ private:
 
     void Accumulate(const Band &data)
     {
+        if (!m_sink)
+            return;
         const auto it = m_aggByData.constFind(Key(data.name));
         if (it == m_aggByData.constEnd())
             return;
@@ -336,9 +344,8 @@ private:
     void StartPage(bool withHeader = true)
     {
         ++m_pageNo;
-        PreparedPage page;
-        page.paperMm = m_page->PaperSize();
-        m_out.pages.append(page);
+        m_current = PreparedPage();
+        m_current.paperMm = m_page->PaperSize();
         m_y = Units(m_page->marginTop);
         m_bottom = Units(m_page->PaperSize().height() - m_page->marginBottom);
         if (m_pageFooter && m_pageFooter->visible)
@@ -356,6 +363,9 @@ private:
             m_y = m_bottom;
             Place(*m_pageFooter);
         }
+        if (m_sink)
+            (*m_sink)(std::move(m_current));
+        m_current = PreparedPage();
     }
 
     void PrintBand(const Band &band)
@@ -375,6 +385,10 @@ private:
         if (!band.visible)
             return;
         ++m_bandRow;
+        if (!m_sink) {
+            m_y += band.height;
+            return;
+        }
         const QPointF origin(Units(m_page->marginLeft), m_y);
         for (const auto &object : band.objects) {
             if (const auto &hook = m_report.GetBeforePrint())
@@ -414,7 +428,7 @@ private:
                 break;
             }
             }
-            m_out.pages.last().items.append(std::move(item));
+            m_current.items.append(std::move(item));
         }
         m_y += band.height;
     }
@@ -496,7 +510,8 @@ private:
 
     Report &m_report;
     int m_totalPages;
-    PreparedReport m_out;
+    const Report::PageSink *m_sink;
+    PreparedPage m_current;
     const Page *m_page = nullptr;
     Band *m_pageHeader = nullptr;
     Band *m_pageFooter = nullptr;
@@ -534,24 +549,28 @@ bool UsesTotalPages(const Report &report)
 
 void Report::PrepareReport()
 {
+    PreparedReport out;
+    PreparePages([&out](PreparedPage &&page) { out.pages.append(std::move(page)); });
+    m_prepared = std::move(out);
+}
+
+void Report::PreparePages(const PageSink &sink)
+{
     m_prepared = PreparedReport();
-    for (ReportDataSet *slot : m_dataSets)
-        if (slot->DataSet)
-            slot->DataSet->First();
-    // The number of pages is known only once the report is laid out: a template that shows it
-    // is laid out twice.
-    PreparedReport first = Preparer(*this, 0).Run();
-    if (UsesTotalPages(*this)) {
-        const int total = int(first.pages.size());
-        // Only its page count is wanted: its pages go before the second pass makes them again,
-        // so that a long report is never held twice.
-        first = PreparedReport();
+    const auto rewind = [this] {
         for (ReportDataSet *slot : m_dataSets)
             if (slot->DataSet)
                 slot->DataSet->First();
-        first = Preparer(*this, total).Run();
+    };
+    rewind();
+    // The number of pages is known only once the report is laid out: a template that shows it
+    // is walked once for its page breaks before its pages are made.
+    int total = 0;
+    if (UsesTotalPages(*this)) {
+        total = Preparer(*this, 0, nullptr).Run();
+        rewind();
     }
-    m_prepared = std::move(first);
+    Preparer(*this, total, &sink).Run();
 }
 
 } // namespace rpt

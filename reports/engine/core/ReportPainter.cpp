@@ -1,6 +1,7 @@
 #include "reports/engine/core/ReportPainter.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/core/Report.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -8,62 +9,189 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace rpt {
 
 namespace {
 
 constexpr double Padding = 2.0;   // report units between a memo's frame and its text
+// Frame ends closer than this (report units, 1/9600 inch) are one point: the edges of
+// neighbouring cells differ only in their last digits.
+constexpr double FrameJoin = 0.01;
 
-void DrawFrame(QPainter &painter, const QRectF &r, const FrameLines &f)
+struct FrameSegment
 {
-    QPen pen(Qt::black, f.width);
-    pen.setStyle(f.dotted ? Qt::DotLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
-    if (f.top)
-        painter.drawLine(r.topLeft(), r.topRight());
-    if (f.bottom)
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-    if (f.left)
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (f.right)
-        painter.drawLine(r.topRight(), r.bottomRight());
-}
+    QPointF a, b;
+    double width;
+    bool dotted;
+};
 
-void DrawText(QPainter &painter, const PreparedItem &item)
+// The frame lines of a page, stroked together: the edge two cells share and the pieces of one
+// ruled line along a row or down a column come out as one stroke instead of one per cell side.
+// Solid lines only are joined (a dotted line keeps its own dashes); a square cap makes the joined
+// stroke cover exactly what its pieces covered.
+class FrameBatch
 {
-    const MemoStyle &s = *item.style;
-    if (s.fill.isValid())
-        painter.fillRect(item.rect, s.fill);
-    if (!item.text.isEmpty()) {
+public:
+    void Add(const QRectF &r, const FrameLines &f)
+    {
+        if (f.top)
+            m_segments.push_back({r.topLeft(), r.topRight(), f.width, f.dotted});
+        if (f.bottom)
+            m_segments.push_back({r.bottomLeft(), r.bottomRight(), f.width, f.dotted});
+        if (f.left)
+            m_segments.push_back({r.topLeft(), r.bottomLeft(), f.width, f.dotted});
+        if (f.right)
+            m_segments.push_back({r.topRight(), r.bottomRight(), f.width, f.dotted});
+    }
+
+    void Flush(QPainter &painter)
+    {
+        if (m_segments.empty())
+            return;
+        std::vector<Run> runs;
+        runs.reserve(m_segments.size());
+        for (const FrameSegment &s : m_segments) {
+            const bool across = std::abs(s.a.y() - s.b.y()) < FrameJoin;
+            const double at = across ? s.a.y() : s.a.x();
+            double from = across ? s.a.x() : s.a.y();
+            double to = across ? s.b.x() : s.b.y();
+            if (to < from)
+                std::swap(from, to);
+            runs.push_back({s.width, s.dotted, across, std::llround(at / FrameJoin), at, from, to});
+        }
+        std::stable_sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
+            return std::tie(x.width, x.dotted, x.across, x.key, x.from) < std::tie(y.width, y.dotted, y.across, y.key, y.from);
+        });
+        std::vector<QLineF> lines;
+        for (size_t i = 0; i < runs.size();) {
+            const Run &first = runs[i];
+            lines.clear();
+            for (; i < runs.size() && runs[i].width == first.width && runs[i].dotted == first.dotted; ++i) {
+                Run joined = runs[i];
+                while (!joined.dotted && i + 1 < runs.size() && runs[i + 1].SameLineAs(joined)
+                       && runs[i + 1].from <= joined.to + FrameJoin)
+                    joined.to = std::max(joined.to, runs[++i].to);
+                lines.push_back(joined.across ? QLineF(joined.from, joined.at, joined.to, joined.at)
+                                              : QLineF(joined.at, joined.from, joined.at, joined.to));
+            }
+            QPen pen(Qt::black, first.width);
+            pen.setStyle(first.dotted ? Qt::DotLine : Qt::SolidLine);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLines(lines.data(), int(lines.size()));
+        }
+        m_segments.clear();
+    }
+
+private:
+    struct Run
+    {
+        double width;
+        bool dotted;
+        bool across;       // horizontal
+        long long key;     // the line's position in steps of FrameJoin
+        double at;
+        double from, to;
+        bool SameLineAs(const Run &o) const
+        {
+            return width == o.width && dotted == o.dotted && across == o.across && key == o.key;
+        }
+    };
+    std::vector<FrameSegment> m_segments;
+};
+
+// Draws pages one after another on one painter. Fonts are made once per style, and the painter
+// is given a font or pen only when it changes: a long report repeats a few styles on every line.
+class PageDrawer
+{
+public:
+    explicit PageDrawer(QPainter &painter) : m_painter(painter) {}
+
+    void Draw(const PreparedPage &page, double scale)
+    {
+        m_painter.save();
+        m_painter.scale(scale, scale);
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_fontOf = nullptr;
+        for (const PreparedItem &item : page.items) {
+            if (item.kind == PreparedItem::Kind::Text) {
+                DrawText(item);
+            } else {
+                m_frames.Flush(m_painter);
+                DrawPicture(item);
+            }
+        }
+        m_frames.Flush(m_painter);
+        m_painter.restore();
+    }
+
+private:
+    void DrawText(const PreparedItem &item)
+    {
+        const MemoStyle &s = *item.style;
+        if (s.fill.isValid()) {
+            // A fill covers the frames drawn before it, as when each memo was drawn whole.
+            m_frames.Flush(m_painter);
+            m_painter.fillRect(item.rect, s.fill);
+            m_fontOf = nullptr;
+        }
+        if (!item.text.isEmpty()) {
+            if (m_fontOf != &s && !(m_fontOf && SameFont(*m_fontOf, s))) {
+                m_painter.setFont(FontFor(s));
+                m_fontOf = &s;
+            }
+            m_painter.setPen(s.color.isValid() ? s.color : QColor(Qt::black));
+            int flags = (s.hAlign ? s.hAlign : int(Qt::AlignLeft)) | (s.vAlign ? s.vAlign : int(Qt::AlignTop));
+            if (s.wordWrap)
+                flags |= Qt::TextWordWrap;
+            m_painter.drawText(item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
+        }
+        if (s.frame.any())
+            m_frames.Add(item.rect, s.frame);
+    }
+
+    void DrawPicture(const PreparedItem &item)
+    {
+        QRectF target = item.rect;
+        if (item.keepAspectRatio && !item.image.isNull()) {
+            const QSizeF size = QSizeF(item.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+            target = QRectF(target.topLeft() + QPointF((target.width() - size.width()) / 2,
+                                                       (target.height() - size.height()) / 2),
+                            size);
+        }
+        m_painter.drawImage(target, item.image);
+    }
+
+    static bool SameFont(const MemoStyle &a, const MemoStyle &b)
+    {
+        return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
+    }
+
+    const QFont &FontFor(const MemoStyle &s)
+    {
+        for (const auto &[style, font] : m_fonts)
+            if (SameFont(style, s))
+                return font;
         QFont font(s.fontFamily);
         // Point sizes are taken on the report's 96 units to the inch; the painter's scale does
         // the rest, whatever the device's resolution.
-        font.setPointSizeF(s.fontSize * 96.0 / painter.device()->logicalDpiY());
+        font.setPointSizeF(s.fontSize * 96.0 / m_painter.device()->logicalDpiY());
         font.setBold(s.bold);
         font.setItalic(s.italic);
-        painter.setFont(font);
-        painter.setPen(s.color.isValid() ? s.color : QColor(Qt::black));
-        int flags = (s.hAlign ? s.hAlign : int(Qt::AlignLeft)) | (s.vAlign ? s.vAlign : int(Qt::AlignTop));
-        if (s.wordWrap)
-            flags |= Qt::TextWordWrap;
-        painter.drawText(item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
+        m_fonts.emplace_back(s, font);
+        return m_fonts.back().second;
     }
-    if (s.frame.any())
-        DrawFrame(painter, item.rect, s.frame);
-}
 
-void DrawPicture(QPainter &painter, const PreparedItem &item)
-{
-    QRectF target = item.rect;
-    if (item.keepAspectRatio && !item.image.isNull()) {
-        const QSizeF size = QSizeF(item.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
-        target = QRectF(target.topLeft() + QPointF((target.width() - size.width()) / 2,
-                                                   (target.height() - size.height()) / 2),
-                        size);
-    }
-    painter.drawImage(target, item.image);
-}
+    QPainter &m_painter;
+    FrameBatch m_frames;
+    std::vector<std::pair<MemoStyle, QFont>> m_fonts;
+    const MemoStyle *m_fontOf = nullptr;   // the style whose font the painter holds
+};
 
 QPageLayout LayoutOf(const PreparedPage &page)
 {
@@ -79,76 +207,135 @@ double ScaleFor(QPaintDevice &device)
     return device.logicalDpiX() / 96.0;
 }
 
-} // namespace
-
-void DrawPage(QPainter &painter, const PreparedPage &page, double scale)
+// Pages sent one by one to a PDF writer or a printer; the device starts on the first page's
+// paper, and each page after it takes its own.
+class PagedOutput
 {
-    painter.save();
-    painter.scale(scale, scale);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const PreparedItem &item : page.items) {
-        if (item.kind == PreparedItem::Kind::Text)
-            DrawText(painter, item);
-        else
-            DrawPicture(painter, item);
+public:
+    PagedOutput(QPagedPaintDevice &device, QString failed, QString pageRefused)
+        : m_device(device), m_failed(std::move(failed)), m_pageRefused(std::move(pageRefused))
+    {
     }
-    painter.restore();
+
+    void Add(const PreparedPage &page)
+    {
+        m_device.setPageLayout(LayoutOf(page));
+        if (!m_painter.isActive())
+            Begin();
+        else if (!m_device.newPage())
+            throw qor::Error(m_pageRefused);
+        m_drawer.Draw(page, ScaleFor(m_device));
+    }
+
+    // With no page at all the device still gets its one blank page.
+    void Finish()
+    {
+        if (!m_painter.isActive())
+            Begin();
+        if (!m_painter.end())
+            throw qor::Error(m_failed);
+    }
+
+private:
+    void Begin()
+    {
+        if (!m_painter.begin(&m_device))
+            throw qor::Error(m_failed);
+    }
+
+    QPagedPaintDevice &m_device;
+    QString m_failed;
+    QString m_pageRefused;
+    QPainter m_painter;
+    PageDrawer m_drawer{m_painter};
+};
+
+QString PdfFailed(const QString &path)
+{
+    return QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path);
 }
 
-void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
+// Writes the pages fill gives into a PDF file.
+void WritePdf(const QString &path, const QString &title, const std::function<void(PagedOutput &)> &fill)
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("qorvelmar"));
     writer.setTitle(title);
-    if (!report.pages.isEmpty())
-        writer.setPageLayout(LayoutOf(report.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw qor::Error(QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path));
-    for (qsizetype i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(LayoutOf(report.pages[i]));
-            writer.newPage();
-        }
-        DrawPage(painter, report.pages[i], ScaleFor(writer));
-    }
-    if (!painter.end())
-        throw qor::Error(QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path));
+    PagedOutput output(writer, PdfFailed(path), PdfFailed(path));
+    fill(output);
+    output.Finish();
     if (!QFile::exists(path))
-        throw qor::Error(QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path));
+        throw qor::Error(PdfFailed(path));
 }
 
-void PrintPages(const PreparedReport &report, QPrinter &printer, int copies)
+} // namespace
+
+void DrawPage(QPainter &painter, const PreparedPage &page, double scale)
+{
+    PageDrawer(painter).Draw(page, scale);
+}
+
+void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
+{
+    WritePdf(path, title, [&report](PagedOutput &output) {
+        for (const PreparedPage &page : report.pages)
+            output.Add(page);
+    });
+}
+
+void ExportPdf(Report &report, const QString &path, const QString &title)
+{
+    WritePdf(path, title, [&report](PagedOutput &output) {
+        report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
+    });
+}
+
+namespace {
+
+// Sends the pages to the printer copies times (at least once): a printer that makes copies
+// itself gets one pass, else every page is sent copies times.
+void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOutput &, int passes)> &send)
 {
     copies = qMax(1, copies);
-    // A printer that makes copies itself gets one pass; else every page is sent copies times.
     int passes = copies;
     if (printer.supportsMultipleCopies()) {
         printer.setCopyCount(copies);
         passes = 1;
     }
-    if (!report.pages.isEmpty())
-        printer.setPageLayout(LayoutOf(report.pages.first()));
     printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw qor::Error(QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()));
-    bool first = true;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (const PreparedPage &page : report.pages) {
-            if (!first) {
-                printer.setPageLayout(LayoutOf(page));
-                if (!printer.newPage())
-                    throw qor::Error(QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()));
-            }
-            first = false;
-            DrawPage(painter, page, ScaleFor(printer));
+    PagedOutput output(printer,
+                       QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()),
+                       QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()));
+    send(output, passes);
+    output.Finish();
+}
+
+} // namespace
+
+void PrintPages(const PreparedReport &report, QPrinter &printer, int copies)
+{
+    PrintPasses(printer, copies, [&report](PagedOutput &output, int passes) {
+        for (int pass = 0; pass < passes; ++pass)
+            for (const PreparedPage &page : report.pages)
+                output.Add(page);
+    });
+}
+
+void PrintReport(Report &report, QPrinter &printer, int copies)
+{
+    PrintPasses(printer, copies, [&report](PagedOutput &output, int passes) {
+        // One pass draws each page as it is laid out; more passes lay the report out once and
+        // send its pages again.
+        if (passes == 1) {
+            report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
+            return;
         }
-    }
-    if (!painter.end())
-        throw qor::Error(QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()));
+        report.PrepareReport();
+        for (int pass = 0; pass < passes; ++pass)
+            for (const PreparedPage &page : report.Prepared().pages)
+                output.Add(page);
+    });
 }
 
 } // namespace rpt
