@@ -154,7 +154,7 @@ std::vector<TQorMenuModule> BuildMenuModules(dac::DataSet &ARows)
     const int fParent = ARows.FindFieldIndex(QStringLiteral("PARENT_ID"));
 
     for (int r = 0; r < ARows.RecordCount(); ++r) {
-        auto cell = [&](int col) -> const QVariant & { return ARows.Cell(r, col); };
+        auto cell = [&](int col) { return ARows.Cell(r, col); };
         // A panel with a command the groups do not have in their menus.
         if (!cell(fPanelCommand).isNull() && cell(fCommand).isNull())
             continue;

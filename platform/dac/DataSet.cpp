@@ -1,5 +1,6 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/ValueText.h"
+#include "platform/dac/AsciiText.h"
 
 #include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
@@ -32,14 +33,8 @@ bool parseNumber(const QString &text, double &out)
 {
     const QString s = text.trimmed();
     char buf[64];
-    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf))
+    if (s.isEmpty() || !CopyAscii(s, buf, qsizetype(sizeof buf) - 1))
         return false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c > 0x7F)
-            return false;
-        buf[i] = char(c);
-    }
     const char *begin = buf[0] == '+' ? buf + 1 : buf;
     const char *end = buf + s.size();
     const auto r = std::from_chars(begin, end, out);
@@ -52,7 +47,10 @@ bool parseNumber(const QString &text, double &out)
 
 const FieldDef &Field::Def() const { return m_ds->m_fields[size_t(m_index)]; }
 
-const QVariant &Field::Value() const { return m_ds->CurrentValue(m_index); }
+QVariant Field::Value() const
+{
+    return m_ds->m_rowCount == 0 ? QVariant() : m_ds->Cell(m_ds->m_pos, m_index);
+}
 
 bool Field::IsNull() const { return Value().isNull(); }
 
@@ -83,7 +81,7 @@ QString ValueText(const QVariant &v)
 
 qint64 Field::AsLargeInt() const
 {
-    const QVariant &v = Value();
+    const QVariant v = Value();
     if (v.isNull())
         return 0;
     switch (v.typeId()) {
@@ -112,7 +110,7 @@ int Field::AsInteger() const { return int(AsLargeInt()); }
 
 double Field::AsFloat() const
 {
-    const QVariant &v = Value();
+    const QVariant v = Value();
     if (v.isNull())
         return 0.0;
     if (v.typeId() == QMetaType::QString) {
@@ -128,7 +126,7 @@ double Field::AsFloat() const
 
 bool Field::AsBoolean() const
 {
-    const QVariant &v = Value();
+    const QVariant v = Value();
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString) {
@@ -143,7 +141,7 @@ bool Field::AsBoolean() const
 
 QDateTime Field::AsDateTime() const
 {
-    const QVariant &v = Value();
+    const QVariant v = Value();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime();
@@ -166,13 +164,18 @@ QDate Field::AsDate() const { return AsDateTime().date(); }
 
 QByteArray Field::AsBytes() const
 {
-    const QVariant &v = Value();
+    const QVariant v = Value();
     if (v.typeId() == QMetaType::QByteArray)
         return v.toByteArray();
     return AsString().toUtf8();
 }
 
-void Field::SetValue(const QVariant &v) { m_ds->CurrentValueRef(m_index) = v; }
+void Field::SetValue(const QVariant &v)
+{
+    if (m_ds->m_rowCount == 0)
+        throw qor::Error(QStringLiteral("Không thể ghi vào dữ liệu rỗng."));
+    m_ds->SetCell(m_ds->m_pos, m_index, v);
+}
 
 // ---- DataSet -----------------------------------------------------------------------------------
 
@@ -186,19 +189,11 @@ void DataSet::AddField(FieldDef def)
         def.origName = def.name;
     def.name = name;
     m_index.insert(name.toUpper(), int(m_fields.size()));
-    const size_t oldCols = m_fields.size();
+    // Rows already held get the new field as NULL.
+    DataColumn column(def.type, def.decimals);
+    column.Resize(m_rowCount);
+    m_columns.push_back(std::move(column));
     m_fields.push_back(std::move(def));
-    if (m_rowCount > 0) {
-        // Widen the rows already held.
-        QList<QVariant> cells;
-        cells.reserve(qsizetype(m_rowCount) * qsizetype(m_fields.size()));
-        for (int r = 0; r < m_rowCount; ++r) {
-            for (size_t c = 0; c < oldCols; ++c)
-                cells.append(std::move(m_cells[qsizetype(size_t(r) * oldCols + c)]));
-            cells.emplaceBack();
-        }
-        m_cells = std::move(cells);
-    }
 }
 
 void DataSet::AddField(const QString &name, FieldType type)
@@ -277,27 +272,35 @@ void DataSet::Prior()
         m_bof = true;
 }
 
-const QVariant &DataSet::CurrentValue(int col) const
+void DataSet::AppendCell(QVariant &&v)
 {
-    static const QVariant empty;
-    if (m_rowCount == 0)
-        return empty;
-    return m_cells[CellIndex(m_pos, col)];
+    m_columns[size_t(m_bulkColumn)].Append(v);
+    m_bulkColumn = (m_bulkColumn + 1) % int(m_columns.size());
 }
 
-QVariant &DataSet::CurrentValueRef(int col)
+void DataSet::AppendNullCell()
 {
-    if (m_rowCount == 0)
-        throw qor::Error(QStringLiteral("Không thể ghi vào dữ liệu rỗng."));
-    return m_cells[CellIndex(m_pos, col)];
+    m_columns[size_t(m_bulkColumn)].AppendNull();
+    m_bulkColumn = (m_bulkColumn + 1) % int(m_columns.size());
 }
 
-QVariant *DataSet::AppendEmptyRow()
+void DataSet::EndBulkRows()
 {
-    const qsizetype start = m_cells.size();
-    m_cells.resize(start + qsizetype(m_fields.size()));
+    // A row the reader left unfinished is dropped.
+    qsizetype rows = m_columns.empty() ? 0 : m_columns.front().Size();
+    for (const DataColumn &column : m_columns)
+        rows = std::min(rows, column.Size());
+    for (DataColumn &column : m_columns)
+        column.Resize(rows);
+    m_rowCount = int(rows);
+    m_bulkColumn = 0;
+}
+
+void DataSet::AppendEmptyRow()
+{
+    for (DataColumn &column : m_columns)
+        column.AppendNull();
     ++m_rowCount;
-    return m_cells.data() + start;
 }
 
 void DataSet::Append()
@@ -313,9 +316,9 @@ void DataSet::AppendRow(std::vector<QVariant> values)
         throw qor::Error(QStringLiteral("Số giá trị (%1) khác số trường (%2).")
                              .arg(values.size())
                              .arg(m_fields.size()));
-    QVariant *row = AppendEmptyRow();
+    AppendEmptyRow();
     for (size_t c = 0; c < values.size(); ++c)
-        row[c] = std::move(values[c]);
+        m_columns[c].Set(m_rowCount - 1, values[c]);
     m_pos = m_rowCount - 1;
     m_eof = m_bof = false;
 }
@@ -324,8 +327,8 @@ void DataSet::Delete()
 {
     if (m_rowCount == 0)
         return;
-    const auto begin = m_cells.begin() + qsizetype(CellIndex(m_pos, 0));
-    m_cells.erase(begin, begin + qsizetype(m_fields.size()));
+    for (DataColumn &column : m_columns)
+        column.Erase(m_pos);
     --m_rowCount;
     if (m_pos >= m_rowCount)
         m_pos = std::max(0, m_rowCount - 1);
@@ -334,8 +337,10 @@ void DataSet::Delete()
 
 void DataSet::ClearRows()
 {
-    m_cells.clear();
+    for (DataColumn &column : m_columns)
+        column.Clear();
     m_rowCount = 0;
+    m_bulkColumn = 0;
     First();
 }
 
@@ -343,6 +348,7 @@ void DataSet::Close()
 {
     ClearRows();
     m_fields.clear();
+    m_columns.clear();
     m_index.clear();
     m_active = false;
 }
@@ -351,7 +357,7 @@ bool DataSet::RowMatches(int row, const std::vector<int> &cols, const QVariantLi
                          bool caseInsensitive, bool partialKey) const
 {
     for (size_t k = 0; k < cols.size(); ++k) {
-        const QVariant &cell = Cell(row, cols[k]);
+        const QVariant cell = Cell(row, cols[k]);
         const QVariant &want = values[qsizetype(k)];
         if (cell.isNull() || want.isNull()) {
             if (cell.isNull() != want.isNull())

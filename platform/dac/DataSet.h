@@ -5,6 +5,9 @@
 // Flag columns (TINYINT(1)) are integer fields: nothing is turned into a Boolean.
 // DATETIME and TIMESTAMP columns hold calendar values (qor::CalendarDateTime): the stored date
 // and time, also a time the machine's zone skips.
+#include "platform/dac/DataColumn.h"
+#include "platform/dac/FieldType.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -14,21 +17,6 @@
 #include <vector>
 
 namespace dac {
-
-enum class FieldType {
-    Unknown,
-    Integer,   // TINYINT … BIGINT, YEAR, BIT
-    Float,     // FLOAT, DOUBLE
-    Decimal,   // DECIMAL: the exact text of the server is kept
-    String,    // CHAR, VARCHAR, TEXT, ENUM, SET, JSON
-    Date,
-    Time,
-    DateTime,  // DATETIME, TIMESTAMP
-    Blob       // binary data
-};
-
-// A column of numbers with a fractional part (FLOAT, DOUBLE, DECIMAL).
-inline bool IsFractional(FieldType type) { return type == FieldType::Float || type == FieldType::Decimal; }
 
 struct FieldDef
 {
@@ -58,7 +46,7 @@ public:
     FieldType DataType() const { return Def().type; }
     int Index() const { return m_index; }
 
-    const QVariant &Value() const;
+    QVariant Value() const;
     bool IsNull() const;
     QString AsString() const;
     int AsInteger() const;
@@ -131,29 +119,29 @@ public:
     void ClearRows();
     void Close();                          // drops rows and fields
 
-    // Raw access for bulk readers (grids, exports).
-    const QVariant &Cell(int row, int col) const { return m_cells[CellIndex(row, col)]; }
-    void SetCell(int row, int col, const QVariant &v) { m_cells[CellIndex(row, col)] = v; }
+    // Raw access for bulk readers (grids, exports). Cells are made into values as they are read.
+    QVariant Cell(int row, int col) const { return m_columns[size_t(col)].At(row); }
+    void SetCell(int row, int col, const QVariant &v) { m_columns[size_t(col)].Set(row, v); }
     int CurrentRow() const { return m_pos; }
 
-    // For readers that fill a set in bulk: cells appended row after row with AppendCell, then
-    // EndBulkRows counts the rows they make. The cursor does not move.
-    void AppendCell(QVariant &&v) { m_cells.emplaceBack(std::move(v)); }
-    void AppendNullCell() { m_cells.emplaceBack(); }
-    void EndBulkRows() { m_rowCount = m_fields.empty() ? 0 : int(m_cells.size() / qsizetype(m_fields.size())); }
-    QVariant *AppendEmptyRow();             // one empty row; answers its first cell
+    // For readers that fill a set in bulk: cells appended row after row with AppendCell (or
+    // straight into each column's typed store through BulkColumn), then EndBulkRows counts the
+    // whole rows they make. The cursor does not move.
+    void AppendCell(QVariant &&v);
+    void AppendNullCell();
+    DataColumn &BulkColumn(int col) { return m_columns[size_t(col)]; }
+    void EndBulkRows();
 
 private:
     friend class Field;
-    const QVariant &CurrentValue(int col) const;
-    QVariant &CurrentValueRef(int col);
-    qsizetype CellIndex(int row, int col) const { return qsizetype(row) * qsizetype(m_fields.size()) + col; }
+    void AppendEmptyRow();
     bool RowMatches(int row, const std::vector<int> &cols, const QVariantList &values,
                     bool caseInsensitive, bool partialKey) const;
 
     std::vector<FieldDef> m_fields;
     QHash<QString, int> m_index;           // upper-cased name -> position
-    QList<QVariant> m_cells;               // row after row (relocated, not copied, as it grows)
+    std::vector<DataColumn> m_columns;     // one for each field, each in its own type
+    int m_bulkColumn = 0;                  // the column the next AppendCell fills
     int m_rowCount = 0;
     int m_pos = 0;
     bool m_eof = true;

@@ -79,7 +79,8 @@ QTime parseTime(const char *p, unsigned long len)
     return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2), ms);
 }
 
-QVariant convert(FieldType type, const MYSQL_FIELD &f, const char *p, unsigned long len)
+// One cell in the server's text form into the column's typed store.
+void appendFromServer(DataColumn &column, FieldType type, const MYSQL_FIELD &f, const char *p, unsigned long len)
 {
     switch (type) {
     case FieldType::Integer: {
@@ -87,48 +88,48 @@ QVariant convert(FieldType type, const MYSQL_FIELD &f, const char *p, unsigned l
             qulonglong v = 0;
             for (unsigned long i = 0; i < len; ++i)
                 v = (v << 8) | static_cast<unsigned char>(p[i]);
-            return QVariant(qlonglong(v));
+            return column.AppendInt(qlonglong(v));
         }
         if (f.flags & UNSIGNED_FLAG) {
             qulonglong v = 0;
             std::from_chars(p, p + len, v);
             if (v > qulonglong(std::numeric_limits<qlonglong>::max()))
-                return QVariant(v);
-            return QVariant(qlonglong(v));
+                return column.Append(QVariant(v));
+            return column.AppendInt(qlonglong(v));
         }
         qlonglong v = 0;
         std::from_chars(p, p + len, v);
-        return QVariant(v);
+        return column.AppendInt(v);
     }
     case FieldType::Float: {
         double v = 0;
         std::from_chars(p, p + len, v);
-        return QVariant(v);
+        return column.AppendDouble(v);
     }
     case FieldType::Decimal:
-        return QVariant(QString::fromLatin1(p, qsizetype(len)));
+        return column.AppendDecimalText(p, qsizetype(len));
     case FieldType::Date: {
         const QDate d = parseDate(p, len);
-        return d.isValid() ? QVariant(d) : QVariant();
+        return d.isValid() ? column.AppendDate(d) : column.AppendNull();
     }
     case FieldType::Time:
-        return QVariant(parseTime(p, len));
+        return column.AppendTime(parseTime(p, len));
     case FieldType::DateTime: {
         const QDate d = parseDate(p, len);
         if (!d.isValid())
-            return QVariant();
+            return column.AppendNull();
         const QTime t = len > 11 ? parseTime(p + 11, len - 11) : QTime(0, 0);
         // The calendar value as stored: no time zone is applied, and a reading that the
         // machine's zone skips (summer time) is kept too.
-        return QVariant(qor::CalendarDateTime(d, t));
+        return column.AppendDateTime(qor::CalendarDateTime(d, t));
     }
     case FieldType::Blob:
-        return QVariant(QByteArray(p, qsizetype(len)));
+        return column.AppendBytes(p, qsizetype(len));
     case FieldType::String:
     case FieldType::Unknown:
         break;
     }
-    return QVariant(QString::fromUtf8(p, qsizetype(len)));
+    column.AppendUtf8(p, qsizetype(len));
 }
 
 } // namespace
@@ -155,13 +156,20 @@ void ReadResult(MYSQL_RES *result, DataSet &target)
         def.autoIncrement = f.flags & AUTO_INCREMENT_FLAG;
         target.AddField(std::move(def));
     }
+    // A stored result knows its row count: each column takes its room once.
+    const qsizetype rows = qsizetype(mysql_num_rows(result));
+    std::vector<DataColumn *> stores(columns);
+    for (unsigned int c = 0; c < columns; ++c) {
+        stores[c] = &target.BulkColumn(int(c));
+        stores[c]->Reserve(rows);
+    }
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         for (unsigned int c = 0; c < columns; ++c) {
             if (row[c])
-                target.AppendCell(convert(types[c], fields[c], row[c], lengths[c]));
+                appendFromServer(*stores[c], types[c], fields[c], row[c], lengths[c]);
             else
-                target.AppendNullCell();
+                stores[c]->AppendNull();
         }
     }
     target.EndBulkRows();

@@ -1,0 +1,66 @@
+#include "platform/dac/DataColumn.h"
+
+#include <gtest/gtest.h>
+
+using dac::DataColumn;
+using dac::FieldType;
+
+TEST(DataColumn, DecimalTextsReadBackExactlyWhateverTheirForm)
+{
+    // The server's own form is held as a number; any other text must still come back unchanged.
+    struct Case
+    {
+        int scale;
+        const char *text;
+    };
+    const Case cases[] = {
+        {2, "0.05"}, {2, "-0.05"}, {2, "123.45"}, {2, "-98765432109876543210987654321098765.43"},
+        {0, "0"}, {0, "-7"}, {9, "0.000000000"}, {9, "123456789012345678901.123456789"},
+        // Not the server's form: another scale, leading zeros, a sign, blanks, a negative nought.
+        {2, "1.5"}, {2, "01.50"}, {2, "+1.50"}, {2, " 1.50"}, {2, "-0.00"}, {0, "1."}, {2, ".50"},
+        {2, "1e5"}, {0, "123456789012345678901234567890123456789"}, {2, ""},
+    };
+    DataColumn column(FieldType::Decimal, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        DataColumn read(FieldType::Decimal, c.scale);
+        read.AppendDecimalText(c.text, qsizetype(strlen(c.text)));
+        read.AppendDecimalText("1", 1);
+        EXPECT_EQ(read.At(0), QVariant(QString::fromLatin1(c.text)));
+        EXPECT_EQ(read.At(1).typeId(), QMetaType::QString);
+        EXPECT_EQ(read.At(1).toString(), QStringLiteral("1"));
+
+        column.Append(QString::fromLatin1(c.text));
+    }
+    for (qsizetype r = 0; r < column.Size(); ++r)
+        EXPECT_EQ(column.At(r), QVariant(QString::fromLatin1(cases[r].text)));
+}
+
+TEST(DataColumn, TextsWrittenOverAndDeletedManyTimesKeepEveryOtherCell)
+{
+    DataColumn column(FieldType::String, 0);
+    for (int r = 0; r < 100; ++r)
+        column.AppendUtf8(QByteArray::number(r).constData(), QByteArray::number(r).size());
+    // Several megabytes written over one cell and rows deleted: the bytes no longer used are
+    // dropped on the way, and no cell may point at the wrong bytes afterwards.
+    for (int i = 0; i < 3000; ++i)
+        column.Set(50, QString(1000, QChar(u'a' + i % 26)) + QString::number(i));
+    for (int r = 0; r < 10; ++r)
+        column.Erase(0);
+    column.Set(5, QVariant());
+    column.Set(6, QStringLiteral("Đã sửa"));
+    ASSERT_EQ(column.Size(), 90);
+    for (qsizetype r = 0; r < column.Size(); ++r) {
+        SCOPED_TRACE(r);
+        const QVariant want = r == 5    ? QVariant()
+                              : r == 6  ? QVariant(QStringLiteral("Đã sửa"))
+                              : r == 40 ? QVariant(QString(1000, QChar(u'a' + 2999 % 26)) + QStringLiteral("2999"))
+                                        : QVariant(QString::number(r + 10));
+        EXPECT_EQ(column.At(r), want);
+    }
+    // A lone half of a surrogate pair does not survive UTF-8: such a text is kept as it is.
+    const QString lone = QStringLiteral("a") + QChar(0xD800);
+    column.Set(0, lone);
+    EXPECT_EQ(column.At(0).toString(), lone);
+    EXPECT_EQ(column.At(1), QVariant(QStringLiteral("11")));
+}
