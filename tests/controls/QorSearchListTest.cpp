@@ -250,7 +250,11 @@ TEST(SearchList, ALongListShowsItsFirstScreenThenTheRest)
     EXPECT_EQ(list.Model()->rowCount(), 20000);
     EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("20,000"));
     EXPECT_EQ(list.FocusedRow(), 2);
-    EXPECT_EQ(list.Model()->NodeText(19999, 1), QStringLiteral("K20000"));
+    // Every row's texts, read down the whole list (more rows than the texts the list keeps).
+    int wrong = 0;
+    for (int node = 0; node < 20000; ++node)
+        wrong += list.Model()->NodeText(node, 1) != QStringLiteral("K%1").arg(node + 1, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(wrong, 0);
     list.DoAutoSizeColumns(false);
     EXPECT_EQ(list.Tree()->columnWidth(1), codeWidth);
 }
