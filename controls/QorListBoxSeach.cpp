@@ -726,8 +726,11 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    // Asked for now: a tick put off until the list may grow again comes sooner.
+    // A tick on its way stays; one put off until the list may grow again comes sooner.
+    if (FThreadTimer && !FTickPutOff)
+        return;
     StopTimer(FThreadTimer);
+    FTickPutOff = false;
     FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
 }
 
@@ -792,7 +795,8 @@ void TfrmQorListBoxSeach::ThreadTick()
     if (shown > before)
         FLastGrowthMs = now;
     FModel->SetNodeCount(shown);
-    if (before == 0 && wanted > 0)
+    // The count of the rows found so far, as the list takes them in.
+    if (shown > before)
         ShowCount(wanted);
     if (FRefitHeight) {
         CalcHeight(wanted);
@@ -801,6 +805,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     FFound = engine.Found() || wanted > 0;
     if (shown < wanted) {
         FitColumnsOnce();
+        FTickPutOff = nextTick > 1;
         FThreadTimer = ui::clock().startTimer(nextTick, [this] { Guarded([&] { ThreadTick(); }); });
         return;
     }

@@ -341,5 +341,6 @@ private:
     QSize FOriginSize;
     static constexpr qint64 GrowthPauseMs = 100;
     qint64 FLastGrowthMs = 0;
+    bool FTickPutOff = false;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
 };

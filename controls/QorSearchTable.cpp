@@ -46,18 +46,24 @@ void TQorSearchTable::StartPreparing()
 
 // Each thread takes the lowest block nobody has taken yet, so the blocks become ready about in
 // the order a search walks them. The threads yield to the window's own thread (Linux gives each
-// thread its own nice value), so that the list shows and answers while they work.
+// thread its own nice value), so that the list shows and answers while they work; only the first
+// block, which a search begun as the list opens waits for, is prepared at the window's priority
+// (on a busy machine the yielding threads get little time).
 void TQorSearchTable::PrepareBlocks()
 {
-    const pid_t thread = pid_t(syscall(SYS_gettid));
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, id_t(thread));
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, id_t(thread), std::min(19, nice + 5));
+    bool yielding = false;
     for (;;) {
         const std::size_t block = FNextBlock.fetch_add(1, std::memory_order_relaxed);
         if (block >= FBlockCount || FCancelled.load(std::memory_order_relaxed))
             return;
+        if (block > 0 && !yielding) {
+            const pid_t thread = pid_t(syscall(SYS_gettid));
+            errno = 0;
+            const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+            if (errno == 0)
+                setpriority(PRIO_PROCESS, id_t(thread), std::min(19, nice + 5));
+            yielding = true;
+        }
         PrepareBlock(block);
         {
             std::lock_guard lock(FReadyLock);
