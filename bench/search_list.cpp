@@ -82,6 +82,8 @@ struct SearchRun
 SearchRun search(TfrmQorSearchWindow &AList, const QString &ANeedle)
 {
     SearchRun run;
+    // The list as the previous search left it, painted, as a user's next key finds it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     QElapsedTimer timer;
     timer.start();
     AList.LoadData(ANeedle);

@@ -726,12 +726,14 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    // A tick on its way stays; one put off until the list may grow again comes sooner.
+    // A tick on its way takes this request too; one put off until the list may grow again is
+    // brought forward. The request itself comes through the event loop, merged with the ones
+    // that came while it waited there.
     if (FThreadTimer && !FTickPutOff)
         return;
     StopTimer(FThreadTimer);
     FTickPutOff = false;
-    FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
+    Guarded([&] { ThreadTick(); });
 }
 
 int TfrmQorListBoxSeach::FirstScreenRows() const
@@ -786,9 +788,9 @@ void TfrmQorListBoxSeach::ThreadTick()
     const qint64 now = ui::clock().nowMs();
     int shown = wanted;
     int nextTick = 1;
-    if (before == 0) {
+    if (before == 0 && wanted > LongListRows) {
         shown = std::min(wanted, FirstScreenRows());
-    } else if (wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
+    } else if (before > 0 && wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
         shown = before;
         nextTick = int(GrowthPauseMs - (now - FLastGrowthMs));
     }
