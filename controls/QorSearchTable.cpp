@@ -88,17 +88,39 @@ void TQorSearchTable::PrepareBlock(std::size_t ABlock)
             const QVariant cell = Cell(firstDataRow + row, col);
             if (IsCellError(cell))
                 block.hasErrors = true;
-            const QByteArray folded = FoldSearchText(CellText(cell)).toUtf8();
+            const QString text = CellText(cell);
             // Offsets within a block are 32-bit. Only a block of many columns of texts near the
             // longest a cell holds (32,767 characters) could pass them; its cells past that
             // point are searched as empty rather than read at a wrapped offset.
             block.starts.push_back(std::uint32_t(block.text.size()));
-            if (block.text.size() + std::size_t(folded.size()) < std::size_t(UINT32_MAX / 2))
-                block.text.append(folded.constData(), std::size_t(folded.size()));
+            if (block.text.size() + std::size_t(text.size()) * 3 < std::size_t(UINT32_MAX / 2))
+                AppendFolded(text, block.text);
             block.text += '\0';
         }
     }
     block.starts.push_back(std::uint32_t(block.text.size()));
+}
+
+// Most cells (codes, numbers, dates) are plain ASCII: lowered byte by byte, they need none of the
+// case and composition tables, nor a text of their own on the way.
+void TQorSearchTable::AppendFolded(const QString &AText, std::string &ATo)
+{
+    const qsizetype size = AText.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(AText.utf16());
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = units[i] < 0x80;
+    if (!ascii) {
+        const QByteArray folded = FoldSearchText(AText).toUtf8();
+        ATo.append(folded.constData(), std::size_t(folded.size()));
+        return;
+    }
+    const std::size_t at = ATo.size();
+    ATo.resize(at + std::size_t(size));
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        ATo[at + std::size_t(i)] = char(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+    }
 }
 
 bool TQorSearchTable::Prepared(int ARow) const
