@@ -719,6 +719,7 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
     RowsCount = FMyThreads->RowCount();
     FMyThreads->Stop();
     FFound = false;
+    FSearchStartMs = ui::clock().nowMs();
     FMyThreads->Engine().DoSearch(text, std::max(0, cbbCols->currentIndex()), FIsKeyUp, FListFilterInfo.BoundColumn,
                                   std::max(0, cbbSearchType->currentIndex()));
 }
@@ -726,10 +727,10 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    // A tick on its way takes this request too; one put off until the list may grow again is
-    // brought forward. The request itself comes through the event loop, merged with the ones
-    // that came while it waited there.
-    if (FThreadTimer && !FTickPutOff)
+    // A tick on its way takes this request too; one put off (until the list may grow again, or
+    // for a search that may end at once) is brought forward by the search's end. The request
+    // itself comes through the event loop, merged with the ones that came while it waited there.
+    if (FThreadTimer && (!FTickPutOff || !FMyThreads->Engine().Complete()))
         return;
     StopTimer(FThreadTimer);
     FTickPutOff = false;
@@ -768,6 +769,16 @@ void TfrmQorListBoxSeach::ThreadTick()
     // before its first rows).
     if (!engine.RefreshAsked())
         return;
+    // A search that ends within a few milliseconds shows its rows once, complete: its first rows
+    // shown on the way would cost the list a paint before its last one.
+    if (engine.IsFirstUpdate() && !engine.Complete()) {
+        const qint64 waited = ui::clock().nowMs() - FSearchStartMs;
+        if (waited >= 0 && waited < FirstShowWaitMs) {
+            FTickPutOff = true;
+            FThreadTimer = ui::clock().startTimer(int(FirstShowWaitMs - waited), [this] { Guarded([&] { ThreadTick(); }); });
+            return;
+        }
+    }
     if (engine.IsFirstUpdate()) {
         FModel->SetNodeCount(0);
         engine.EndFirstUpdate();

@@ -344,6 +344,8 @@ private:
     // first screen first.
     static constexpr int LongListRows = 200000;
     qint64 FLastGrowthMs = 0;
-    bool FTickPutOff = false;   // the thread timer waits for the next growth, not for a request
+    bool FTickPutOff = false;
+    static constexpr qint64 FirstShowWaitMs = 8;
+    qint64 FSearchStartMs = 0;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
 };
