@@ -74,6 +74,7 @@ GrepRun grep(const QString &ANeedle, const QString &AFile)
 struct SearchRun
 {
     double firstRows = -1;
+    QString firstCount;   // the count shown with the first rows
     double complete = 0;
     int rows = 0;
 };
@@ -81,6 +82,8 @@ struct SearchRun
 SearchRun search(TfrmQorSearchWindow &AList, const QString &ANeedle)
 {
     SearchRun run;
+    // The list as the previous search left it, painted, as a user's next key finds it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     QElapsedTimer timer;
     timer.start();
     AList.LoadData(ANeedle);
@@ -88,11 +91,14 @@ SearchRun search(TfrmQorSearchWindow &AList, const QString &ANeedle)
     TMyThread &data = AList.Data();
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (run.firstRows < 0 && model->rowCount() > 0) {
+        // Rows of this search: the list has taken its first refresh (until then it shows the
+        // previous search's rows).
+        if (run.firstRows < 0 && !data.Engine().IsFirstUpdate() && model->rowCount() > 0) {
             AList.Tree()->viewport()->repaint();
             run.firstRows = ms(timer.nsecsElapsed());
+            run.firstCount = AList.CountLabel()->text();
         }
-        if (data.Engine().Complete() && model->rowCount() == data.ListRows().Count())
+        if (data.Engine().Complete() && !data.Engine().IsFirstUpdate() && model->rowCount() == data.ListRows().Count())
             break;
     }
     run.complete = ms(timer.nsecsElapsed());
@@ -130,10 +136,10 @@ void measure(int ARows, const QString &AFolder)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     const double preparedMs = ms(open.nsecsElapsed());
     std::printf("\n%d goods rows: opening the list %.1f ms, its first rows shown %.1f ms after opening;\n"
-                "  \"b\" searched at once: first rows and their count (%s) %.1f ms after opening, complete %.1f ms "
-                "(%d rows); texts all prepared %.0f ms after opening\n",
-                ARows, openMs, rowsMs, counted.toStdString().c_str(), letterStart + letter.firstRows,
-                letterStart + letter.complete, letter.rows, preparedMs);
+                "  \"b\" searched at once: first rows with the count found so far (%s) %.1f ms after opening,\n"
+                "  complete with its count (%s) %.1f ms (%d rows); texts all prepared %.0f ms after opening\n",
+                ARows, openMs, rowsMs, letter.firstCount.toStdString().c_str(), letterStart + letter.firstRows,
+                counted.toStdString().c_str(), letterStart + letter.complete, letter.rows, preparedMs);
     std::printf("  %-16s %10s %14s %14s %14s %10s\n", "typed", "rows", "first rows ms", "complete ms",
                 "grep -c -F ms", "grep rows");
     const QStringList needles{"bánh", "đường", "mì chính", "a", "hh0012345", "zzzz"};

@@ -719,6 +719,7 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
     RowsCount = FMyThreads->RowCount();
     FMyThreads->Stop();
     FFound = false;
+    FSearchStartMs = ui::clock().nowMs();
     FMyThreads->Engine().DoSearch(text, std::max(0, cbbCols->currentIndex()), FIsKeyUp, FListFilterInfo.BoundColumn,
                                   std::max(0, cbbSearchType->currentIndex()));
 }
@@ -726,9 +727,14 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
 void TfrmQorListBoxSeach::RequestRefresh()
 {
     FRefreshPending->store(false);
-    // Asked for now: a tick put off until the list may grow again comes sooner.
+    // A tick on its way takes this request too; one put off (until the list may grow again, or
+    // for a search that may end at once) is brought forward by the search's end. The request
+    // itself comes through the event loop, merged with the ones that came while it waited there.
+    if (FThreadTimer && (!FTickPutOff || !FMyThreads->Engine().Complete()))
+        return;
     StopTimer(FThreadTimer);
-    FThreadTimer = ui::clock().startTimer(1, [this] { Guarded([&] { ThreadTick(); }); });
+    FTickPutOff = false;
+    Guarded([&] { ThreadTick(); });
 }
 
 int TfrmQorListBoxSeach::FirstScreenRows() const
@@ -763,6 +769,16 @@ void TfrmQorListBoxSeach::ThreadTick()
     // before its first rows).
     if (!engine.RefreshAsked())
         return;
+    // A search that ends within a few milliseconds shows its rows once, complete: its first rows
+    // shown on the way would cost the list a paint before its last one.
+    if (engine.IsFirstUpdate() && !engine.Complete()) {
+        const qint64 waited = ui::clock().nowMs() - FSearchStartMs;
+        if (waited >= 0 && waited < FirstShowWaitMs) {
+            FTickPutOff = true;
+            FThreadTimer = ui::clock().startTimer(int(FirstShowWaitMs - waited), [this] { Guarded([&] { ThreadTick(); }); });
+            return;
+        }
+    }
     if (engine.IsFirstUpdate()) {
         FModel->SetNodeCount(0);
         engine.EndFirstUpdate();
@@ -783,16 +799,17 @@ void TfrmQorListBoxSeach::ThreadTick()
     const qint64 now = ui::clock().nowMs();
     int shown = wanted;
     int nextTick = 1;
-    if (before == 0) {
+    if (before == 0 && wanted > LongListRows) {
         shown = std::min(wanted, FirstScreenRows());
-    } else if (wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
+    } else if (before > 0 && wanted > before && !engine.Complete() && now - FLastGrowthMs < GrowthPauseMs) {
         shown = before;
         nextTick = int(GrowthPauseMs - (now - FLastGrowthMs));
     }
     if (shown > before)
         FLastGrowthMs = now;
     FModel->SetNodeCount(shown);
-    if (before == 0 && wanted > 0)
+    // The count of the rows found so far, as the list takes them in.
+    if (shown > before)
         ShowCount(wanted);
     if (FRefitHeight) {
         CalcHeight(wanted);
@@ -801,6 +818,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     FFound = engine.Found() || wanted > 0;
     if (shown < wanted) {
         FitColumnsOnce();
+        FTickPutOff = nextTick > 1;
         FThreadTimer = ui::clock().startTimer(nextTick, [this] { Guarded([&] { ThreadTick(); }); });
         return;
     }

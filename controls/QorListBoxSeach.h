@@ -340,6 +340,12 @@ private:
     int FMainColumn = 0;
     QSize FOriginSize;
     static constexpr qint64 GrowthPauseMs = 100;
+    // Rows the tree lays out in about the time a paint of the list takes: a longer list paints its
+    // first screen first.
+    static constexpr int LongListRows = 200000;
     qint64 FLastGrowthMs = 0;
+    bool FTickPutOff = false;
+    static constexpr qint64 FirstShowWaitMs = 8;
+    qint64 FSearchStartMs = 0;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
 };

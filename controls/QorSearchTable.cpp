@@ -46,18 +46,24 @@ void TQorSearchTable::StartPreparing()
 
 // Each thread takes the lowest block nobody has taken yet, so the blocks become ready about in
 // the order a search walks them. The threads yield to the window's own thread (Linux gives each
-// thread its own nice value), so that the list shows and answers while they work.
+// thread its own nice value), so that the list shows and answers while they work; only the first
+// block, which a search begun as the list opens waits for, is prepared at the window's priority
+// (on a busy machine the yielding threads get little time).
 void TQorSearchTable::PrepareBlocks()
 {
-    const pid_t thread = pid_t(syscall(SYS_gettid));
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, id_t(thread));
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, id_t(thread), std::min(19, nice + 5));
+    bool yielding = false;
     for (;;) {
         const std::size_t block = FNextBlock.fetch_add(1, std::memory_order_relaxed);
         if (block >= FBlockCount || FCancelled.load(std::memory_order_relaxed))
             return;
+        if (block > 0 && !yielding) {
+            const pid_t thread = pid_t(syscall(SYS_gettid));
+            errno = 0;
+            const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+            if (errno == 0)
+                setpriority(PRIO_PROCESS, id_t(thread), std::min(19, nice + 5));
+            yielding = true;
+        }
         PrepareBlock(block);
         {
             std::lock_guard lock(FReadyLock);
@@ -82,17 +88,39 @@ void TQorSearchTable::PrepareBlock(std::size_t ABlock)
             const QVariant cell = Cell(firstDataRow + row, col);
             if (IsCellError(cell))
                 block.hasErrors = true;
-            const QByteArray folded = FoldSearchText(CellText(cell)).toUtf8();
+            const QString text = CellText(cell);
             // Offsets within a block are 32-bit. Only a block of many columns of texts near the
             // longest a cell holds (32,767 characters) could pass them; its cells past that
             // point are searched as empty rather than read at a wrapped offset.
             block.starts.push_back(std::uint32_t(block.text.size()));
-            if (block.text.size() + std::size_t(folded.size()) < std::size_t(UINT32_MAX / 2))
-                block.text.append(folded.constData(), std::size_t(folded.size()));
+            if (block.text.size() + std::size_t(text.size()) * 3 < std::size_t(UINT32_MAX / 2))
+                AppendFolded(text, block.text);
             block.text += '\0';
         }
     }
     block.starts.push_back(std::uint32_t(block.text.size()));
+}
+
+// Most cells (codes, numbers, dates) are plain ASCII: lowered byte by byte, they need none of the
+// case and composition tables, nor a text of their own on the way.
+void TQorSearchTable::AppendFolded(const QString &AText, std::string &ATo)
+{
+    const qsizetype size = AText.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(AText.utf16());
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i)
+        ascii = units[i] < 0x80;
+    if (!ascii) {
+        const QByteArray folded = FoldSearchText(AText).toUtf8();
+        ATo.append(folded.constData(), std::size_t(folded.size()));
+        return;
+    }
+    const std::size_t at = ATo.size();
+    ATo.resize(at + std::size_t(size));
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        ATo[at + std::size_t(i)] = char(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+    }
 }
 
 bool TQorSearchTable::Prepared(int ARow) const

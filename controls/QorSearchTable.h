@@ -93,6 +93,7 @@ private:
     void StartPreparing();
     void PrepareBlocks();
     void PrepareBlock(std::size_t ABlock);
+    static void AppendFolded(const QString &AText, std::string &ATo);
     std::size_t BlockOf(int ARow) const { return std::size_t(ARow - FirstDataRow()) / BlockRows; }
     int FirstDataRow() const { return FHeaderRow ? 2 : 1; }
 

@@ -232,7 +232,7 @@ TEST(SearchList, ShowsAllMatchesWithTheirCount)
 // chosen.
 TEST(SearchList, ALongListShowsItsFirstScreenThenTheRest)
 {
-    ListOnForm on(Cards(Numbered(20000, QStringLiteral("Bánh đậu xanh Hải Dương hộp"))));
+    ListOnForm on(Cards(Numbered(250000, QStringLiteral("Bánh đậu xanh Hải Dương hộp"))));
     TfrmQorSearchWindow &list = on.list;
     on.Type(QString());
     for (int ms = 0; ms < 50 && list.Model()->rowCount() == 0; ++ms)
@@ -240,17 +240,21 @@ TEST(SearchList, ALongListShowsItsFirstScreenThenTheRest)
     const int first = list.Model()->rowCount();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(first * 18, screen.height());
-    EXPECT_LT(first, 20000);
-    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("20,000"));
+    EXPECT_LT(first, 250000);
+    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("250,000"));
     // The code column fitted to the screen's rows is as wide as fitted to every row.
     const int codeWidth = list.Tree()->columnWidth(1);
     EXPECT_LT(codeWidth, list.Tree()->header()->defaultSectionSize());
 
     on.Advance(2);
-    EXPECT_EQ(list.Model()->rowCount(), 20000);
-    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("20,000"));
+    EXPECT_EQ(list.Model()->rowCount(), 250000);
+    EXPECT_EQ(list.CountLabel()->text(), QStringLiteral("250,000"));
     EXPECT_EQ(list.FocusedRow(), 2);
-    EXPECT_EQ(list.Model()->NodeText(19999, 1), QStringLiteral("K20000"));
+    // Every row's texts, read down the whole list (more rows than the texts the list keeps).
+    int wrong = 0;
+    for (int node = 0; node < 250000; ++node)
+        wrong += list.Model()->NodeText(node, 1) != QStringLiteral("K%1").arg(node + 1, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(wrong, 0);
     list.DoAutoSizeColumns(false);
     EXPECT_EQ(list.Tree()->columnWidth(1), codeWidth);
 }

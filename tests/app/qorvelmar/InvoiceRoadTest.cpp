@@ -10,6 +10,8 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorSearchHook.h"
+#include "controls/QorListBoxSeach.h"
 #include "framework/QorInvoiceRecord.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "shell/QorCompanyInfo.h"
@@ -20,6 +22,9 @@
 #include "support/TickedListRows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -47,7 +52,8 @@ protected:
                             " DELETE FROM tblstockreceive WHERE ITEM_ID IN (95001, 95002);"
                             " DELETE FROM tblinvoiceheader WHERE OBJECT_ID = 95001 AND OBJECTTYPE_ID = 2;"
                             " DELETE FROM tblunitcalc WHERE ITEM_ID IN (95001, 95002);"
-                            " DELETE FROM tblinventory WHERE ID IN (95001, 95002); DELETE FROM tblsupplier WHERE ID = 95001;"
+                            " DELETE FROM tblinventory WHERE ID IN (95001, 95002);"
+                            " DELETE FROM tblsupplier WHERE ID = 95001 OR ID BETWEEN 300001 AND 400000;"
                             " DELETE FROM tblstock WHERE ID = 95001"));
         CommandWalkFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
@@ -186,6 +192,100 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
                                   QStringLiteral("12"), QStringLiteral("52500"), QStringLiteral("630000"),
                                   QStringLiteral("63000"), QStringLiteral("4763000"), QStringLiteral("false"),
                                   QStringLiteral("false")}));
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
+    main->CloseChildForms();
+}
+
+// The supplier box of a purchase opened from the menu, over 100,000 suppliers: Alt+Down opens its
+// search list, which shows a first screen of rows with the whole count while the tree takes in the
+// rest; a code typed narrows it to the suppliers holding it, and Enter takes the first of them.
+TEST_F(InvoiceRoadTest, TheSupplierBoxListsAHundredThousandSuppliersAndNarrowsAsTyped)
+{
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    signInWithGoods();
+    Exec(QStringLiteral(
+        "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS) SELECT 300000 + seq,"
+        " CONCAT('NCC', LPAD(seq, 6, '0')), CONCAT(ELT(1 + seq % 5, 'Công ty TNHH ', 'Cửa hàng ', 'Đại lý ',"
+        " 'Hộ kinh doanh ', 'Công ty CP '), ELT(1 + seq % 7, 'Minh Phát', 'Hoàng Long', 'Sài Gòn Xanh', 'Bình An',"
+        " 'Phú Quý', 'Tân Tiến', 'Hòa Bình')), 0, CONCAT(1 + seq % 300, ' Lê Lợi, Quận ', 1 + seq % 12)"
+        " FROM seq_1_to_100000"));
+    TfrmCoreCardList *list = openList(40);
+    ASSERT_NE(list, nullptr);
+
+    const auto waitFor = [](const std::function<bool()> &ADone) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!ADone() && waited.elapsed() < 30000)
+            QTest::qWait(1);
+        return ADone();
+    };
+    int firstRows = 0;
+    QString firstCount;
+    int allRows = 0;
+    QString narrowedCount;
+    QStringList narrowed;
+    qint64 chosen = 0;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &ADialog) {
+        auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+        ASSERT_NE(invoice, nullptr);
+        invoice->resize(1280, 760);
+        invoice->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(invoice));
+        TQorEditBtn *box = invoice->ebtOBJECT_ID;
+        box->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        TfrmQorListBoxSeach *search = box->SearchWindow()->ListBoxSeach();
+        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(waitFor([&] { return search->Model()->rowCount() > 0; }));
+        firstRows = search->Model()->rowCount();
+        firstCount = search->CountLabel()->text();
+        ASSERT_TRUE(waitFor([&] { return search->Model()->rowCount() >= 100000; }));
+        allRows = search->Model()->rowCount();
+        QTest::qWait(20);
+        if (!folder.isEmpty()) {
+            // The purchase with the list open under its supplier box, as the user sees them.
+            QImage picture = invoice->grab().toImage();
+            QPainter painter(&picture);
+            const QPoint at = invoice->mapFromGlobal(search->pos());
+            painter.drawPixmap(at, search->grab());
+            painter.setPen(QPen(Qt::darkGray, 1));
+            painter.drawRect(QRect(at, search->size()).adjusted(0, 0, -1, -1));
+            QDir().mkpath(folder);
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("purchase-supplier-search.png"))));
+        }
+        QTest::keyClicks(box, QStringLiteral("ncc0123"));
+        ASSERT_TRUE(waitFor([&] {
+            return search->Data().Engine().Complete() && search->Model()->rowCount() == 100
+                && search->CountLabel()->text() == QStringLiteral("100");
+        })) << search->Model()->rowCount();
+        narrowedCount = search->CountLabel()->text();
+        for (int col = 0; col < search->Model()->columnCount(); ++col)
+            if (search->Model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString().endsWith(QLatin1String("=CODE")))
+                for (int node = 0; node < search->Model()->rowCount(); ++node)
+                    narrowed << search->Model()->NodeText(node, col);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        chosen = box->SQLLookup()->ID();
+        invoice->SetIsDirty(false);
+        ADialog.reject();
+    });
+    newVoucher(*list, runner);
+    // With the signed-in company's own supplier.
+    EXPECT_GT(firstRows, 0);
+    EXPECT_EQ(firstCount, QStringLiteral("100,001"));
+    EXPECT_EQ(allRows, 100001);
+    EXPECT_EQ(narrowedCount, QStringLiteral("100"));
+    ASSERT_EQ(narrowed.size(), 100);
+    // The list's first row is the one taken.
+    EXPECT_EQ(chosen, 300000 + narrowed.first().mid(3).toInt());
+    QStringList expected;
+    for (int code = 12300; code <= 12399; ++code)
+        expected << QStringLiteral("NCC%1").arg(code, 6, 10, QLatin1Char('0'));
+    narrowed.sort();
+    EXPECT_EQ(narrowed, expected);
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.toStdString();
     main->CloseChildForms();
