@@ -219,9 +219,14 @@ public:
     {
     }
 
+    // Called once the first page's paper is set, before the device starts.
+    std::function<void()> OnFirstPaper;
+
     void Add(const PreparedPage &page)
     {
         m_device.setPageLayout(LayoutOf(page));
+        if (!m_painter.isActive() && OnFirstPaper)
+            OnFirstPaper();
         if (!m_painter.isActive())
             Begin();
         else if (!m_device.newPage())
@@ -338,6 +343,8 @@ void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOu
                        QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()),
                        QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()),
                        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
+    // The printer draws from the paper's very edge; setting the first page's paper resets that.
+    output.OnFirstPaper = [&printer] { printer.setFullPage(true); };
     try {
         send(output, passes);
         output.Finish();
