@@ -117,9 +117,26 @@ public:
         return {};
     }
 
+    // Expressions name a field by the same two strings on every line: the data set and the
+    // column they name are looked up once per pair of strings. The strings are kept with the
+    // column, so their text cannot be freed and another text take their place.
     QVariant Field(const QString &dataSet, const QString &field) override
     {
-        return ReportFieldValue(m_report, dataSet, field);
+        const std::pair<const QChar *, const QChar *> key(dataSet.constData(), field.constData());
+        auto it = m_fields.find(key);
+        if (it == m_fields.end() || it->dataSet != dataSet || it->field != field) {
+            const ReportDataSet *slot = m_report.FindDataSet(dataSet);
+            const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
+            const int index = ds && ds->FieldCount() > 0 ? ds->FindFieldIndex(field) : -1;
+            if (index < 0)
+                return ReportFieldValue(m_report, dataSet, field);   // null, or the error naming it
+            if (m_fields.size() >= 4096)   // strings made afresh on each call: never found again
+                m_fields.clear();
+            it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index});
+        }
+        if (it->slot->DataSet != it->ds || it->index >= it->ds->FieldCount())
+            return ReportFieldValue(m_report, dataSet, field);
+        return ReportCellValue(*it->ds, it->index);
     }
 
     QVariant Function(const QString &upperName, const QVariantList &args, bool &handled) override
@@ -523,6 +540,15 @@ private:
     qint64 m_line = 0;
     qint64 m_lineAll = 0;
     int m_depth = 0;
+    struct FoundField
+    {
+        QString dataSet;
+        QString field;
+        const ReportDataSet *slot;
+        const dac::DataSet *ds;
+        int index;
+    };
+    QHash<std::pair<const QChar *, const QChar *>, FoundField> m_fields;
     QHash<const MemoView *, std::pair<QString, std::vector<TextPart>>> m_parts;
     QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
     QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;

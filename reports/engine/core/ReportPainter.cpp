@@ -208,18 +208,25 @@ double ScaleFor(QPaintDevice &device)
 }
 
 // Pages sent one by one to a PDF writer or a printer; the device starts on the first page's
-// paper, and each page after it takes its own.
+// paper, and each page after it takes its own. An output given up half way leaves no file: the
+// one it was writing (partialFile) is removed.
 class PagedOutput
 {
 public:
-    PagedOutput(QPagedPaintDevice &device, QString failed, QString pageRefused)
-        : m_device(device), m_failed(std::move(failed)), m_pageRefused(std::move(pageRefused))
+    PagedOutput(QPagedPaintDevice &device, QString failed, QString pageRefused, QString partialFile)
+        : m_device(device), m_failed(std::move(failed)), m_pageRefused(std::move(pageRefused)),
+          m_partialFile(std::move(partialFile))
     {
     }
+
+    // Called once the first page's paper is set, before the device starts.
+    std::function<void()> OnFirstPaper;
 
     void Add(const PreparedPage &page)
     {
         m_device.setPageLayout(LayoutOf(page));
+        if (!m_painter.isActive() && OnFirstPaper)
+            OnFirstPaper();
         if (!m_painter.isActive())
             Begin();
         else if (!m_device.newPage())
@@ -227,13 +234,30 @@ public:
         m_drawer.Draw(page, ScaleFor(m_device));
     }
 
-    // With no page at all the device still gets its one blank page.
+    // With no page at all the device still gets its one blank page. Only the first call ends
+    // the device.
     void Finish()
     {
+        if (m_finished)
+            return;
+        m_finished = true;
         if (!m_painter.isActive())
             Begin();
         if (!m_painter.end())
             throw qor::Error(m_failed);
+    }
+
+    // Gives the output up, unless it was finished or given up before.
+    void Abort() noexcept
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (!m_painter.isActive())
+            return;
+        m_painter.end();
+        if (!m_partialFile.isEmpty())
+            QFile::remove(m_partialFile);
     }
 
 private:
@@ -246,9 +270,17 @@ private:
     QPagedPaintDevice &m_device;
     QString m_failed;
     QString m_pageRefused;
+    QString m_partialFile;
     QPainter m_painter;
     PageDrawer m_drawer{m_painter};
+    bool m_finished = false;
 };
+
+// Lays the report out and draws each page as soon as it is laid out, then lets it go.
+void DrawAsLaidOut(Report &report, PagedOutput &output)
+{
+    report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
+}
 
 QString PdfFailed(const QString &path)
 {
@@ -262,9 +294,14 @@ void WritePdf(const QString &path, const QString &title, const std::function<voi
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("qorvelmar"));
     writer.setTitle(title);
-    PagedOutput output(writer, PdfFailed(path), PdfFailed(path));
-    fill(output);
-    output.Finish();
+    PagedOutput output(writer, PdfFailed(path), PdfFailed(path), path);
+    try {
+        fill(output);
+        output.Finish();
+    } catch (...) {
+        output.Abort();
+        throw;
+    }
     if (!QFile::exists(path))
         throw qor::Error(PdfFailed(path));
 }
@@ -286,9 +323,7 @@ void ExportPdf(const PreparedReport &report, const QString &path, const QString 
 
 void ExportPdf(Report &report, const QString &path, const QString &title)
 {
-    WritePdf(path, title, [&report](PagedOutput &output) {
-        report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
-    });
+    WritePdf(path, title, [&report](PagedOutput &output) { DrawAsLaidOut(report, output); });
 }
 
 namespace {
@@ -306,9 +341,17 @@ void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOu
     printer.setFullPage(true);
     PagedOutput output(printer,
                        QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()),
-                       QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()));
-    send(output, passes);
-    output.Finish();
+                       QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()),
+                       printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
+    // The printer draws from the paper's very edge; setting the first page's paper resets that.
+    output.OnFirstPaper = [&printer] { printer.setFullPage(true); };
+    try {
+        send(output, passes);
+        output.Finish();
+    } catch (...) {
+        output.Abort();
+        throw;
+    }
 }
 
 } // namespace
@@ -324,11 +367,12 @@ void PrintPages(const PreparedReport &report, QPrinter &printer, int copies)
 
 void PrintReport(Report &report, QPrinter &printer, int copies)
 {
-    PrintPasses(printer, copies, [&report](PagedOutput &output, int passes) {
-        // One pass draws each page as it is laid out; more passes lay the report out once and
-        // send its pages again.
-        if (passes == 1) {
-            report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
+    PrintPasses(printer, copies, [&report, &printer](PagedOutput &output, int passes) {
+        // Into a PDF file in one pass, each page is drawn as soon as it is laid out (a report that
+        // fails half way leaves no file). A printer gets nothing before the whole report is laid
+        // out, so that a failing report prints no page; more passes send the same pages again.
+        if (passes == 1 && printer.outputFormat() == QPrinter::PdfFormat) {
+            DrawAsLaidOut(report, output);
             return;
         }
         report.PrepareReport();

@@ -18,14 +18,15 @@ void DrawPage(QPainter &painter, const PreparedPage &page, double scale);
 // Writes every page into a PDF file (fonts embedded); throws qor::Error when the file cannot be
 // written.
 void ExportPdf(const PreparedReport &report, const QString &path, const QString &title = QString());
-// Lays the report out and writes each page as soon as it is laid out, holding one page at a time.
+// Lays the report out and writes each page as soon as it is laid out, holding a few pages at a
+// time; a report that fails half way leaves no file.
 void ExportPdf(Report &report, const QString &path, const QString &title = QString());
 
 // Prints the pages copies times (at least once) on the printer; the pages take the printer's
 // paper and each page's own size and orientation. Throws qor::Error when printing fails.
 void PrintPages(const PreparedReport &report, QPrinter &printer, int copies);
-// Lays the report out and prints it the same way; where one pass over the pages is enough, each
-// page is printed as soon as it is laid out and let go.
+// Lays the report out and prints it the same way; printed into a PDF file in one pass, each page
+// is drawn as soon as it is laid out and let go.
 void PrintReport(Report &report, QPrinter &printer, int copies);
 
 } // namespace rpt

@@ -65,10 +65,15 @@ QVariant ReportFieldValue(const Report &report, const QString &dataSet, const QS
     const int index = ds->FindFieldIndex(field);
     if (index < 0)
         throw qor::Error(QStringLiteral("Tập dữ liệu \"%1\" của mẫu in không có trường \"%2\".").arg(dataSet, field));
-    if (ds->IsEmpty())
+    return ReportCellValue(*ds, index);
+}
+
+QVariant ReportCellValue(const dac::DataSet &ds, int index)
+{
+    if (ds.IsEmpty())
         return {};
-    const QVariant &v = ds->Cell(ds->CurrentRow(), index);
-    if (!v.isNull() && ds->FieldDefs()[size_t(index)].type == dac::FieldType::Decimal)
+    const QVariant &v = ds.Cell(ds.CurrentRow(), index);
+    if (!v.isNull() && ds.FieldDefs()[size_t(index)].type == dac::FieldType::Decimal)
         return ToNumber(v);
     return v;
 }

@@ -32,6 +32,8 @@ void SaveQRObjects(const Report &report, const QString &path);
 // the data set is closed or has no rows, a DECIMAL as a number. An unknown data set or field
 // throws qor::Error naming it.
 QVariant ReportFieldValue(const Report &report, const QString &dataSet, const QString &field);
+// The same for a field already found: its column in the data set.
+QVariant ReportCellValue(const dac::DataSet &ds, int index);
 
 // The values a report shows outside a run: its variables, the current rows of its data sets,
 // the program's functions; sums are 0.

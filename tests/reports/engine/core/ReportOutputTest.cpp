@@ -5,13 +5,18 @@
 #include "../qrcode/ScreenshotFolder.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -88,6 +93,100 @@ TEST_F(EveryBandTest, PrintingMakesTheCopiesAskedAndKeepsTheReportsOwnCount)
     broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
     EXPECT_THROW(mod->PrintReport(5, false, &broken), qor::Error);
     EXPECT_EQ(mod->rpt.PrintSettings().Copies, 2);
+}
+
+// Into a PDF file each page is drawn as soon as it is laid out; a report that fails on a later
+// page must not leave the pages before it behind as if it had been printed.
+TEST_F(EveryBandTest, APdfOfAReportThatFailsHalfWayIsNotLeftBehind)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    mod->PrintReport(1, false, &printer);
+    EXPECT_EQ(PdfPages(printed), 3);
+    EXPECT_TRUE(RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")}).contains(QStringLiteral("Trang 3/3")));
+
+    // The hook fails on the 60th data line, on the second of the three pages.
+    int lines = 0;
+    mod->rpt.SetBeforePrint([&lines](rpt::ReportObject &o) {
+        if (o.name == QLatin1String("mName") && ++lines == 60)
+            throw qor::Error(QStringLiteral("Dòng 60 hỏng."));
+    });
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    QFile old(exported);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file of that name");
+    old.close();
+    for (auto print : {std::function<void()>([&] { mod->PrintReport(1, false, &printer); }),
+                       std::function<void()>([&] { mod->ExportPdf(exported); })}) {
+        lines = 0;
+        try {
+            print();
+            ADD_FAILURE() << "the failing report printed";
+        } catch (const qor::Error &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Dòng 60 hỏng."));
+        }
+        EXPECT_EQ(lines, 60);
+    }
+    EXPECT_FALSE(QFile::exists(printed));
+    EXPECT_FALSE(QFile::exists(exported));
+}
+
+// Frame lines of neighbouring cells are stroked together: the grid they make is whole, a dotted
+// frame keeps its gaps and a thick one its width.
+TEST(ReportFrames, CellsSharingEdgesDrawOneWholeGrid)
+{
+    auto style = [](double width, bool dotted) {
+        auto s = std::make_shared<rpt::MemoStyle>();
+        s->frame = rpt::FrameLines{true, true, true, true, width, dotted};
+        return std::shared_ptr<const rpt::MemoStyle>(s);
+    };
+    const auto thin = style(1, false);
+    rpt::PreparedPage page;
+    page.paperMm = QSizeF(100, 100);
+    auto cell = [&page](const QRectF &r, std::shared_ptr<const rpt::MemoStyle> s) {
+        rpt::PreparedItem item;
+        item.rect = r;
+        item.style = std::move(s);
+        page.items.append(item);
+    };
+    // Two rows of three cells, 50 × 20 units, their lines on the middle of pixels 10, 30, 50 and
+    // 10, 60, 110, 160; the middle edges differ in their last digits as a real template's do.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            cell(QRectF(10.5 + 50 * col + (col ? 0.0003 : 0), 10.5 + 20 * row, 50, 20), thin);
+    cell(QRectF(10.5, 80.5, 150, 20), style(1, true));
+    cell(QRectF(10.5, 120.5, 150, 20), style(4, false));
+
+    QImage image(200, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    rpt::DrawPage(painter, page, 1.0);
+    painter.end();
+    auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    auto darkAlong = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int x = x0, y = y0; x <= x1 && y <= y1; x += (x1 > x0), y += (y1 > y0))
+            n += dark(x, y);
+        return n;
+    };
+    // The grid: rows at 10, 30, 50 and columns at 10, 60, 110, 160, each line unbroken.
+    for (int y : {10, 30, 50})
+        EXPECT_EQ(darkAlong(10, y, 160, y), 151) << "row line at " << y;
+    for (int x : {10, 60, 110, 160})
+        EXPECT_EQ(darkAlong(x, 10, x, 50), 41) << "column line at " << x;
+    EXPECT_FALSE(dark(35, 20));
+    EXPECT_FALSE(dark(135, 40));
+    // The dotted frame has gaps along its top; the thick one is four units wide.
+    const int dotted = darkAlong(10, 80, 160, 80);
+    EXPECT_GT(dotted, 30);
+    EXPECT_LT(dotted, 120);
+    for (int y = 119; y <= 121; ++y)
+        EXPECT_EQ(darkAlong(12, y, 158, y), 147) << "thick line at " << y;
+    EXPECT_FALSE(dark(85, 116));
+    EXPECT_FALSE(dark(85, 124));
 }
 
 TEST_F(EveryBandTest, PreviewShowsPagesWithNavigationAndZoom)
