@@ -633,6 +633,9 @@ void TfrmQorListBoxSeach::DoAutoSizeColumns(bool AResizeForm)
         const QRect workArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
         const int extra = lstData->verticalScrollBar()->sizeHint().width() + 2 * lstData->frameWidth();
         resize(std::min(sum + extra, workArea.width() - extra), height());
+        // Placed for its former width, the list may have been pushed left of its edit.
+        if (FEditRect.isValid())
+            SetBound(FEditRect);
     }
     if (visible == 1)
         lstData->setColumnWidth(only, lstData->viewport()->width() - 4);
