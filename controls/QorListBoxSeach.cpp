@@ -633,6 +633,9 @@ void TfrmQorListBoxSeach::DoAutoSizeColumns(bool AResizeForm)
         const QRect workArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
         const int extra = lstData->verticalScrollBar()->sizeHint().width() + 2 * lstData->frameWidth();
         resize(std::min(sum + extra, workArea.width() - extra), height());
+        // Placed for its former width, the list may have been pushed left of its edit.
+        if (FEditRect.isValid())
+            SetBound(FEditRect);
     }
     if (visible == 1)
         lstData->setColumnWidth(only, lstData->viewport()->width() - 4);
@@ -737,6 +740,12 @@ void TfrmQorListBoxSeach::RequestRefresh()
     Guarded([&] { ThreadTick(); });
 }
 
+void TfrmQorListBoxSeach::StartThreadTimer(int AMs, bool APutOff)
+{
+    FTickPutOff = APutOff;
+    FThreadTimer = ui::clock().startTimer(AMs, [this] { Guarded([&] { ThreadTick(); }); });
+}
+
 int TfrmQorListBoxSeach::FirstScreenRows() const
 {
     const QRect workArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
@@ -774,8 +783,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     if (engine.IsFirstUpdate() && !engine.Complete()) {
         const qint64 waited = ui::clock().nowMs() - FSearchStartMs;
         if (waited >= 0 && waited < FirstShowWaitMs) {
-            FTickPutOff = true;
-            FThreadTimer = ui::clock().startTimer(int(FirstShowWaitMs - waited), [this] { Guarded([&] { ThreadTick(); }); });
+            StartThreadTimer(int(FirstShowWaitMs - waited), true);
             return;
         }
     }
@@ -817,9 +825,9 @@ void TfrmQorListBoxSeach::ThreadTick()
     }
     FFound = engine.Found() || wanted > 0;
     if (shown < wanted) {
-        FitColumnsOnce();
-        FTickPutOff = nextTick > 1;
-        FThreadTimer = ui::clock().startTimer(nextTick, [this] { Guarded([&] { ThreadTick(); }); });
+        if (before == 0)
+            FitColumnsOnce();
+        StartThreadTimer(nextTick, nextTick > 1);
         return;
     }
     if (!engine.Complete() || wanted != rows.Count())

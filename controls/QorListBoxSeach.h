@@ -296,7 +296,9 @@ private:
     void RequestRefresh();
     void DoKeyUpDelay();
     void StopTimer(int &AId);
-    void StartThreadTimer();
+    // Runs ThreadTick in AMs; APutOff: the tick waits on purpose, and the search's end may bring
+    // it forward.
+    void StartThreadTimer(int AMs, bool APutOff);
     void ShowCount(int ACount);
     // The most rows one screen of the list can show.
     int FirstScreenRows() const;

@@ -60,7 +60,12 @@ void TMySearchEngine::DoFound(TQorThreadFind *AThreadFind, int AAreaID, int AExc
     const std::uint32_t countTmp = FCountTmp.fetch_add(1, std::memory_order_relaxed) + 1;
     if (RefreshWanted(IsFirstUpdate(), std::uint32_t(ACountList), CountTest(), countTmp)) {
         FCountTmp.store(0, std::memory_order_relaxed);
-        RequestRefresh(std::uint32_t(ACountList));
+        // Until the list has taken the first refresh every find wants one: the one asked for
+        // already reads the newest count when it comes.
+        if (IsFirstUpdate() && RefreshAsked())
+            FCountUpdate.store(std::uint32_t(ACountList), std::memory_order_release);
+        else
+            RequestRefresh(std::uint32_t(ACountList));
     }
 }
 

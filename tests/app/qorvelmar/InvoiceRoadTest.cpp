@@ -223,6 +223,7 @@ TEST_F(InvoiceRoadTest, TheSupplierBoxListsAHundredThousandSuppliersAndNarrowsAs
     int firstRows = 0;
     QString firstCount;
     int allRows = 0;
+    int listLeft = 0;
     QString narrowedCount;
     QStringList narrowed;
     qint64 chosen = 0;
@@ -242,6 +243,7 @@ TEST_F(InvoiceRoadTest, TheSupplierBoxListsAHundredThousandSuppliersAndNarrowsAs
         ASSERT_TRUE(waitFor([&] { return search->Model()->rowCount() > 0; }));
         firstRows = search->Model()->rowCount();
         firstCount = search->CountLabel()->text();
+        listLeft = search->pos().x() - box->SearchWindow()->EditControl()->mapToGlobal(QPoint(0, 0)).x();
         ASSERT_TRUE(waitFor([&] { return search->Model()->rowCount() >= 100000; }));
         allRows = search->Model()->rowCount();
         QTest::qWait(20);
@@ -277,6 +279,9 @@ TEST_F(InvoiceRoadTest, TheSupplierBoxListsAHundredThousandSuppliersAndNarrowsAs
     EXPECT_GT(firstRows, 0);
     EXPECT_EQ(firstCount, QStringLiteral("100,001"));
     EXPECT_EQ(allRows, 100001);
+    // Under its box (a pixel in and two more), not where its width before the columns were fitted
+    // pushed it.
+    EXPECT_EQ(listLeft, 3);
     EXPECT_EQ(narrowedCount, QStringLiteral("100"));
     ASSERT_EQ(narrowed.size(), 100);
     // The list's first row is the one taken.
