@@ -278,7 +278,8 @@ void TRptMod::PrintReport(int copies, bool showDialog, QPrinter *target)
     } restore{options, savedCopies};
     if (copies > 0)
         options.Copies = copies;
-    // The report is laid out only once the print dialog is answered, page by page as it prints.
+    // The report is laid out only once the print dialog is answered (into a PDF file, page by page
+    // as it is written).
     if (target) {
         PrintOn(*target, showDialog, false);
     } else {

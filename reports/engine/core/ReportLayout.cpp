@@ -363,6 +363,7 @@ private:
         ++m_pageNo;
         m_current = PreparedPage();
         m_current.paperMm = m_page->PaperSize();
+        m_current.items.reserve(m_itemsOnLastPage);   // pages of a long report hold about as many
         m_y = Units(m_page->marginTop);
         m_bottom = Units(m_page->PaperSize().height() - m_page->marginBottom);
         if (m_pageFooter && m_pageFooter->visible)
@@ -380,6 +381,7 @@ private:
             m_y = m_bottom;
             Place(*m_pageFooter);
         }
+        m_itemsOnLastPage = m_current.items.size();
         if (m_sink)
             (*m_sink)(std::move(m_current));
         m_current = PreparedPage();
@@ -529,6 +531,7 @@ private:
     int m_totalPages;
     const Report::PageSink *m_sink;
     PreparedPage m_current;
+    qsizetype m_itemsOnLastPage = 0;
     const Page *m_page = nullptr;
     Band *m_pageHeader = nullptr;
     Band *m_pageFooter = nullptr;

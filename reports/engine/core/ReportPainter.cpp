@@ -63,7 +63,7 @@ public:
                 std::swap(from, to);
             runs.push_back({s.width, s.dotted, across, std::llround(at / FrameJoin), at, from, to});
         }
-        std::stable_sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
+        std::sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
             return std::tie(x.width, x.dotted, x.across, x.key, x.from) < std::tie(y.width, y.dotted, y.across, y.key, y.from);
         });
         std::vector<QLineF> lines;
