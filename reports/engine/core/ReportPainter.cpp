@@ -4,13 +4,17 @@
 #include "reports/engine/core/Report.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 namespace rpt {
@@ -287,24 +291,79 @@ QString PdfFailed(const QString &path)
     return QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path);
 }
 
-// Writes the pages fill gives into a PDF file.
+// Writes the pages fill gives into a PDF file. The file is written beside its place and takes its
+// name only when whole: a report that fails half way leaves an older file of that name as it was.
 void WritePdf(const QString &path, const QString &title, const std::function<void(PagedOutput &)> &fill)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("qorvelmar"));
-    writer.setTitle(title);
-    PagedOutput output(writer, PdfFailed(path), PdfFailed(path), path);
-    try {
-        fill(output);
-        output.Finish();
-    } catch (...) {
-        output.Abort();
-        throw;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw qor::Error(PdfFailed(path));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("qorvelmar"));
+        writer.setTitle(title);
+        PagedOutput output(writer, PdfFailed(path), PdfFailed(path), QString());
+        try {
+            fill(output);
+            output.Finish();
+        } catch (...) {
+            output.Abort();
+            file.cancelWriting();
+            throw;
+        }
     }
-    if (!QFile::exists(path))
+    if (!file.commit())
         throw qor::Error(PdfFailed(path));
 }
+
+// While a printer prints into a PDF file, it writes a file of its own beside that one, which takes
+// the file's name once the report is whole.
+class PrintedPdfFile
+{
+public:
+    explicit PrintedPdfFile(QPrinter &printer)
+        : m_printer(printer), m_target(printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString())
+    {
+        if (m_target.isEmpty())
+            return;
+        const QFileInfo target(m_target);
+        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        part.setAutoRemove(false);
+        if (!part.open())
+            throw qor::Error(PdfFailed(m_target));
+        m_part = part.fileName();
+        m_printer.setOutputFileName(m_part);
+    }
+    ~PrintedPdfFile()
+    {
+        if (m_target.isEmpty())
+            return;
+        m_printer.setOutputFileName(m_target);
+        if (!m_part.isEmpty())
+            QFile::remove(m_part);
+    }
+    PrintedPdfFile(const PrintedPdfFile &) = delete;
+    PrintedPdfFile &operator=(const PrintedPdfFile &) = delete;
+
+    // The file the printer writes now, removed if the print fails (empty for a real printer).
+    const QString &Part() const { return m_part; }
+
+    // The whole report takes the file's name.
+    void Commit()
+    {
+        if (m_target.isEmpty())
+            return;
+        if (std::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_target).constData()) != 0)
+            throw qor::Error(PdfFailed(m_target));
+        m_part.clear();
+    }
+
+private:
+    QPrinter &m_printer;
+    QString m_target;
+    QString m_part;
+};
 
 } // namespace
 
@@ -339,10 +398,10 @@ void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOu
         passes = 1;
     }
     printer.setFullPage(true);
+    PrintedPdfFile pdf(printer);
     PagedOutput output(printer,
                        QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()),
-                       QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()),
-                       printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
+                       QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()), pdf.Part());
     // The printer draws from the paper's very edge; setting the first page's paper resets that.
     output.OnFirstPaper = [&printer] { printer.setFullPage(true); };
     try {
@@ -352,6 +411,7 @@ void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOu
         output.Abort();
         throw;
     }
+    pdf.Commit();
 }
 
 } // namespace

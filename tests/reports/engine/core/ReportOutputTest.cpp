@@ -9,6 +9,7 @@
 #include "reports/engine/core/ReportPreview.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
@@ -96,7 +97,8 @@ TEST_F(EveryBandTest, PrintingMakesTheCopiesAskedAndKeepsTheReportsOwnCount)
 }
 
 // Into a PDF file each page is drawn as soon as it is laid out; a report that fails on a later
-// page must not leave the pages before it behind as if it had been printed.
+// page must not leave the pages before it behind as if it had been printed, nor take away a file
+// of that name made before.
 TEST_F(EveryBandTest, APdfOfAReportThatFailsHalfWayIsNotLeftBehind)
 {
     QTemporaryDir dir;
@@ -130,8 +132,12 @@ TEST_F(EveryBandTest, APdfOfAReportThatFailsHalfWayIsNotLeftBehind)
         }
         EXPECT_EQ(lines, 60);
     }
-    EXPECT_FALSE(QFile::exists(printed));
-    EXPECT_FALSE(QFile::exists(exported));
+    // What was there before stays as it was, and nothing else is left beside it.
+    EXPECT_EQ(PdfPages(printed), 3);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an older file of that name"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("exported.pdf"), QStringLiteral("printed.pdf")}));
 }
 
 // Frame lines of neighbouring cells are stroked together: the grid they make is whole, a dotted
