@@ -110,6 +110,9 @@ int Field::AsInteger() const { return int(AsLargeInt()); }
 
 double Field::AsFloat() const
 {
+    double exact = 0;
+    if (m_ds->m_rowCount > 0 && m_ds->m_columns[size_t(m_index)].DecimalAsDouble(m_ds->m_pos, exact))
+        return exact;
     const QVariant v = Value();
     if (v.isNull())
         return 0.0;
