@@ -460,6 +460,41 @@ QVariant DataColumn::DecimalAt(qsizetype row) const
     return QVariant(QString::fromLatin1(begin, qsizetype(text + sizeof text - begin)));
 }
 
+bool DataColumn::NumberAt(qsizetype row, double &out) const
+{
+    const size_t r = size_t(row);
+    if (d->m_null[r])
+        return false;
+    switch (d->m_store) {
+    case Store::Int:
+        out = double(d->m_ints[r]);
+        return true;
+    case Store::Double:
+        out = d->m_doubles[r];
+        return true;
+    case Store::Decimal:
+        return DecimalAsDouble(row, out);
+    default:
+        return false;
+    }
+}
+
+bool DataColumn::Utf8At(qsizetype row, QUtf8StringView &out) const
+{
+    const size_t r = size_t(row);
+    if (d->m_store != Store::Text || d->m_null[r])
+        return false;
+    out = QUtf8StringView(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length));
+    return true;
+}
+
+bool DataColumn::IsNullValue(qsizetype row) const
+{
+    const size_t r = size_t(row);
+    // A value of a typed store is never null; a plain QVariant may be (a null pointer, say).
+    return d->m_null[r] || (d->m_store == Store::Variant && d->m_variants[r].isNull());
+}
+
 bool DataColumn::DecimalAsDouble(qsizetype row, double &out) const
 {
     if (d->m_store != Store::Decimal || d->m_null[size_t(row)])

@@ -18,6 +18,7 @@
 #include <QSharedData>
 #include <QSharedDataPointer>
 #include <QTime>
+#include <QUtf8StringView>
 #include <QVariant>
 
 #include <vector>
@@ -38,6 +39,13 @@ public:
     // A decimal cell as the double its text reads as, without making the text; false when the
     // column holds no decimals in its own type or the cell is NULL.
     bool DecimalAsDouble(qsizetype row, double &out) const;
+    // For searches, without making a value: a number cell as a double, and a text cell as the
+    // UTF-8 it is held in; false when the column does not hold such values in its own type or
+    // the cell is NULL.
+    bool NumberAt(qsizetype row, double &out) const;
+    bool Utf8At(qsizetype row, QUtf8StringView &out) const;
+    // NULL as QVariant::isNull() tells it of the value the cell reads as.
+    bool IsNullValue(qsizetype row) const;
 
     void Append(const QVariant &value);
     void AppendNull();
