@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <charconv>
+
 namespace dac {
 namespace {
 
@@ -41,130 +43,131 @@ bool StoreOfType(std::vector<T> &cells, size_t row, const QVariant &value)
 template <class F>
 decltype(auto) DataColumn::VisitCells(F &&f)
 {
-    switch (m_store) {
+    switch (d->m_store) {
     case Store::Int:
-        return f(m_ints);
+        return f(d->m_ints);
     case Store::Double:
-        return f(m_doubles);
+        return f(d->m_doubles);
     case Store::Decimal:
-        return f(m_decimals);
+        return f(d->m_decimals);
     case Store::Date:
-        return f(m_dates);
+        return f(d->m_dates);
     case Store::Time:
-        return f(m_times);
+        return f(d->m_times);
     case Store::DateTime:
-        return f(m_dateTimes);
+        return f(d->m_dateTimes);
     case Store::Text:
     case Store::Bytes:
-        return f(m_spans);
+        return f(d->m_spans);
     case Store::Variant:
         break;
     }
-    return f(m_variants);
+    return f(d->m_variants);
 }
 
-DataColumn::DataColumn(FieldType type, int scale) : m_scale(scale)
+DataColumn::DataColumn(FieldType type, int scale) : d(new Cells)
 {
+    d->m_scale = scale;
     switch (type) {
     case FieldType::Integer:
-        m_store = Store::Int;
+        d->m_store = Store::Int;
         break;
     case FieldType::Float:
-        m_store = Store::Double;
+        d->m_store = Store::Double;
         break;
     case FieldType::Decimal:
-        m_store = scale >= 0 && scale < kMostDecimalDigits ? Store::Decimal : Store::Variant;
+        d->m_store = scale >= 0 && scale < kMostDecimalDigits ? Store::Decimal : Store::Variant;
         break;
     case FieldType::String:
-        m_store = Store::Text;
+        d->m_store = Store::Text;
         break;
     case FieldType::Date:
-        m_store = Store::Date;
+        d->m_store = Store::Date;
         break;
     case FieldType::Time:
-        m_store = Store::Time;
+        d->m_store = Store::Time;
         break;
     case FieldType::DateTime:
-        m_store = Store::DateTime;
+        d->m_store = Store::DateTime;
         break;
     case FieldType::Blob:
-        m_store = Store::Bytes;
+        d->m_store = Store::Bytes;
         break;
     case FieldType::Unknown:
-        m_store = Store::Variant;
+        d->m_store = Store::Variant;
         break;
     }
-    m_typedStore = m_store;
+    d->m_typedStore = d->m_store;
 }
 
 QVariant DataColumn::At(qsizetype row) const
 {
     const size_t r = size_t(row);
-    if (m_null[r])
+    if (d->m_null[r])
         return QVariant();
-    switch (m_store) {
+    switch (d->m_store) {
     case Store::Int:
-        return QVariant(qlonglong(m_ints[r]));
+        return QVariant(qlonglong(d->m_ints[r]));
     case Store::Double:
-        return QVariant(m_doubles[r]);
+        return QVariant(d->m_doubles[r]);
     case Store::Decimal:
         return DecimalAt(row);
     case Store::Date:
-        return QVariant(m_dates[r]);
+        return QVariant(d->m_dates[r]);
     case Store::Time:
-        return QVariant(m_times[r]);
+        return QVariant(d->m_times[r]);
     case Store::DateTime:
-        return QVariant(m_dateTimes[r]);
+        return QVariant(d->m_dateTimes[r]);
     case Store::Text:
-        return QVariant(QString::fromUtf8(m_buffer.constData() + m_spans[r].offset, qsizetype(m_spans[r].length)));
+        return QVariant(QString::fromUtf8(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
     case Store::Bytes:
-        return QVariant(QByteArray(m_buffer.constData() + m_spans[r].offset, qsizetype(m_spans[r].length)));
+        return QVariant(QByteArray(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
     case Store::Variant:
         break;
     }
-    return m_variants[r];
+    return d->m_variants[r];
 }
 
 void DataColumn::Set(qsizetype row, const QVariant &value)
 {
     const size_t r = size_t(row);
     if (!value.isValid()) {
-        if (m_store == Store::Text || m_store == Store::Bytes)
+        if (d->m_store == Store::Text || d->m_store == Store::Bytes)
             ForgetSpan(row);
-        m_null[r] = true;
-        if (m_store == Store::Variant)
-            m_variants[r] = QVariant();
+        d->m_null[r] = true;
+        if (d->m_store == Store::Variant)
+            d->m_variants[r] = QVariant();
         return;
     }
     if (!TryStore(row, value)) {
         BecomeVariant();
-        m_variants[r] = value;
+        d->m_variants[r] = value;
     }
-    m_null[r] = false;
+    d->m_null[r] = false;
 }
 
 bool DataColumn::TryStore(qsizetype row, const QVariant &value)
 {
     const size_t r = size_t(row);
     const int type = value.typeId();
-    switch (m_store) {
+    switch (d->m_store) {
     case Store::Int:
-        return StoreOfType(m_ints, r, value);
+        return StoreOfType(d->m_ints, r, value);
     case Store::Double:
-        return StoreOfType(m_doubles, r, value);
+        return StoreOfType(d->m_doubles, r, value);
     case Store::Decimal: {
         if (type != QMetaType::QString)
             return false;
         const QString text = value.toString();
-        char latin[kMostDecimalDigits + 3];
-        return CopyAscii(text, latin, qsizetype(sizeof latin)) && ParseDecimal(latin, text.size(), m_decimals[r]);
+        char latin[kDecimalTextSize];
+        return CopyAscii(text, latin, qsizetype(sizeof latin)) && ParseDecimal(latin, text.size(), d->m_decimals[r]);
     }
     case Store::Date:
-        return StoreOfType(m_dates, r, value);
+        return StoreOfType(d->m_dates, r, value);
     case Store::Time:
-        return StoreOfType(m_times, r, value);
+        return StoreOfType(d->m_times, r, value);
     case Store::DateTime:
-        return StoreOfType(m_dateTimes, r, value);
+        return StoreOfType(d->m_dateTimes, r, value);
     case Store::Text: {
         if (type != QMetaType::QString)
             return false;
@@ -173,7 +176,7 @@ bool DataColumn::TryStore(qsizetype row, const QVariant &value)
             return false;
         const QByteArray utf8 = text.toUtf8();
         ForgetSpan(row);
-        return TryPackSpan(utf8.constData(), utf8.size(), m_spans[r]);
+        return TryPackSpan(utf8.constData(), utf8.size(), d->m_spans[r]);
     }
     case Store::Bytes: {
         if (type != QMetaType::QByteArray)
@@ -182,10 +185,10 @@ bool DataColumn::TryStore(qsizetype row, const QVariant &value)
         if (bytes.isNull())
             return false;
         ForgetSpan(row);
-        return TryPackSpan(bytes.constData(), bytes.size(), m_spans[r]);
+        return TryPackSpan(bytes.constData(), bytes.size(), d->m_spans[r]);
     }
     case Store::Variant:
-        m_variants[r] = value;
+        d->m_variants[r] = value;
         return true;
     }
     return false;
@@ -195,12 +198,12 @@ bool DataColumn::TryStore(qsizetype row, const QVariant &value)
 // deleted leaves its old bytes behind, and once those are most of the buffer it is packed anew.
 bool DataColumn::TryPackSpan(const char *data, qsizetype length, Span &out)
 {
-    if (m_unusedBytes > (qint64(1) << 20) && m_unusedBytes > m_buffer.size() / 2)
+    if (d->m_unusedBytes > (qint64(1) << 20) && d->m_unusedBytes > d->m_buffer.size() / 2)
         CompactBuffer();
-    const qint64 offset = m_buffer.size();
+    const qint64 offset = d->m_buffer.size();
     if (length > kLongestSpan || offset + length > kFarthestOffset)
         return false;
-    m_buffer.append(data, length);
+    d->m_buffer.append(data, length);
     out.offset = quint64(offset);
     out.length = quint64(length);
     return true;
@@ -208,43 +211,43 @@ bool DataColumn::TryPackSpan(const char *data, qsizetype length, Span &out)
 
 void DataColumn::ForgetSpan(qsizetype row)
 {
-    if (!m_null[size_t(row)])
-        m_unusedBytes += qint64(m_spans[size_t(row)].length);
-    m_spans[size_t(row)] = Span{};
+    if (!d->m_null[size_t(row)])
+        d->m_unusedBytes += qint64(d->m_spans[size_t(row)].length);
+    d->m_spans[size_t(row)] = Span{};
 }
 
 void DataColumn::CompactBuffer()
 {
     QByteArray packed;
-    packed.reserve(m_buffer.size() - m_unusedBytes);
-    for (size_t r = 0; r < m_spans.size(); ++r) {
-        Span &span = m_spans[r];
-        if (m_null[r]) {
+    packed.reserve(d->m_buffer.size() - d->m_unusedBytes);
+    for (size_t r = 0; r < d->m_spans.size(); ++r) {
+        Span &span = d->m_spans[r];
+        if (d->m_null[r]) {
             span = Span{};
             continue;
         }
         const quint64 offset = quint64(packed.size());
-        packed.append(m_buffer.constData() + span.offset, qsizetype(span.length));
+        packed.append(d->m_buffer.constData() + span.offset, qsizetype(span.length));
         span.offset = offset;
     }
-    m_buffer = std::move(packed);
-    m_unusedBytes = 0;
+    d->m_buffer = std::move(packed);
+    d->m_unusedBytes = 0;
 }
 
 void DataColumn::BecomeVariant()
 {
-    if (m_store == Store::Variant)
+    if (d->m_store == Store::Variant)
         return;
     std::vector<QVariant> cells;
-    cells.reserve(m_null.size());
+    cells.reserve(d->m_null.size());
     for (qsizetype r = 0; r < Size(); ++r)
         cells.push_back(At(r));
     Clear();
-    m_store = Store::Variant;
-    m_variants = std::move(cells);
-    m_null.resize(m_variants.size());
-    for (size_t r = 0; r < m_variants.size(); ++r)
-        m_null[r] = !m_variants[r].isValid();
+    d->m_store = Store::Variant;
+    d->m_variants = std::move(cells);
+    d->m_null.resize(d->m_variants.size());
+    for (size_t r = 0; r < d->m_variants.size(); ++r)
+        d->m_null[r] = !d->m_variants[r].isValid();
 }
 
 void DataColumn::Append(const QVariant &value)
@@ -261,86 +264,86 @@ void DataColumn::AppendNull()
 void DataColumn::Resize(qsizetype rows)
 {
     VisitCells([rows](auto &cells) { cells.resize(size_t(rows)); });
-    m_null.resize(size_t(rows), true);
+    d->m_null.resize(size_t(rows), true);
 }
 
 void DataColumn::Reserve(qsizetype rows)
 {
     VisitCells([rows](auto &cells) { cells.reserve(size_t(rows)); });
-    m_null.reserve(size_t(rows));
+    d->m_null.reserve(size_t(rows));
 }
 
 void DataColumn::Erase(qsizetype row)
 {
-    if (m_store == Store::Text || m_store == Store::Bytes)
+    if (d->m_store == Store::Text || d->m_store == Store::Bytes)
         ForgetSpan(row);
     VisitCells([row](auto &cells) { cells.erase(cells.begin() + row); });
-    m_null.erase(m_null.begin() + row);
+    d->m_null.erase(d->m_null.begin() + row);
 }
 
 void DataColumn::Clear()
 {
-    m_null.clear();
-    m_ints.clear();
-    m_doubles.clear();
-    m_decimals.clear();
-    m_dates.clear();
-    m_times.clear();
-    m_dateTimes.clear();
-    m_spans.clear();
-    m_buffer.clear();
-    m_unusedBytes = 0;
-    m_variants.clear();
-    m_store = m_typedStore;   // rows read again are held in the column's own type
+    d->m_null.clear();
+    d->m_ints.clear();
+    d->m_doubles.clear();
+    d->m_decimals.clear();
+    d->m_dates.clear();
+    d->m_times.clear();
+    d->m_dateTimes.clear();
+    d->m_spans.clear();
+    d->m_buffer.clear();
+    d->m_unusedBytes = 0;
+    d->m_variants.clear();
+    d->m_store = d->m_typedStore;   // rows read again are held in the column's own type
 }
 
 void DataColumn::AppendInt(qint64 value)
 {
-    if (m_store != Store::Int)
+    if (d->m_store != Store::Int)
         return Append(QVariant(qlonglong(value)));
-    m_ints.push_back(value);
-    m_null.push_back(false);
+    d->m_ints.push_back(value);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendDouble(double value)
 {
-    if (m_store != Store::Double)
+    if (d->m_store != Store::Double)
         return Append(QVariant(value));
-    m_doubles.push_back(value);
-    m_null.push_back(false);
+    d->m_doubles.push_back(value);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendDecimalText(const char *text, qsizetype length)
 {
     __int128 units = 0;
-    if (m_store != Store::Decimal || !ParseDecimal(text, length, units))
+    if (d->m_store != Store::Decimal || !ParseDecimal(text, length, units))
         return Append(QVariant(QString::fromLatin1(text, length)));
-    m_decimals.push_back(units);
-    m_null.push_back(false);
+    d->m_decimals.push_back(units);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendDate(QDate value)
 {
-    if (m_store != Store::Date)
+    if (d->m_store != Store::Date)
         return Append(QVariant(value));
-    m_dates.push_back(value);
-    m_null.push_back(false);
+    d->m_dates.push_back(value);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendTime(QTime value)
 {
-    if (m_store != Store::Time)
+    if (d->m_store != Store::Time)
         return Append(QVariant(value));
-    m_times.push_back(value);
-    m_null.push_back(false);
+    d->m_times.push_back(value);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendDateTime(const QDateTime &value)
 {
-    if (m_store != Store::DateTime)
+    if (d->m_store != Store::DateTime)
         return Append(QVariant(value));
-    m_dateTimes.push_back(value);
-    m_null.push_back(false);
+    d->m_dateTimes.push_back(value);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendSpanOrVariant(const char *data, qsizetype length)
@@ -348,25 +351,25 @@ void DataColumn::AppendSpanOrVariant(const char *data, qsizetype length)
     Span span{};
     if (!TryPackSpan(data, length, span)) {
         BecomeVariant();
-        m_variants.push_back(m_store == Store::Bytes ? QVariant(QByteArray(data, length))
+        d->m_variants.push_back(d->m_store == Store::Bytes ? QVariant(QByteArray(data, length))
                                                      : QVariant(QString::fromUtf8(data, length)));
-        m_null.push_back(false);
+        d->m_null.push_back(false);
         return;
     }
-    m_spans.push_back(span);
-    m_null.push_back(false);
+    d->m_spans.push_back(span);
+    d->m_null.push_back(false);
 }
 
 void DataColumn::AppendUtf8(const char *text, qsizetype length)
 {
-    if (m_store != Store::Text)
+    if (d->m_store != Store::Text)
         return Append(QVariant(QString::fromUtf8(text, length)));
     AppendSpanOrVariant(text, length);
 }
 
 void DataColumn::AppendBytes(const char *data, qsizetype length)
 {
-    if (m_store != Store::Bytes)
+    if (d->m_store != Store::Bytes)
         return Append(QVariant(QByteArray(data, length)));
     AppendSpanOrVariant(data, length);
 }
@@ -388,45 +391,117 @@ bool DataColumn::ParseDecimal(const char *text, qsizetype length, __int128 &out)
     if (wholeDigits == 0 || (wholeDigits > 1 && *wholeBegin == '0'))
         return false;
     const char *placesBegin = p;
-    if (m_scale > 0) {
+    if (d->m_scale > 0) {
         if (p == end || *p != '.')
             return false;
         placesBegin = ++p;
         while (p != end && *p >= '0' && *p <= '9')
             ++p;
-        if (p - placesBegin != m_scale)
+        if (p - placesBegin != d->m_scale)
             return false;
     }
-    if (p != end || wholeDigits + m_scale > kMostDecimalDigits)
+    if (p != end || wholeDigits + d->m_scale > kMostDecimalDigits)
         return false;
+    // Eighteen digits at a time in 64 bits: 128-bit arithmetic costs several times more.
     __int128 units = 0;
-    for (const char *d = wholeBegin; d != end; ++d)
-        if (*d != '.')
-            units = units * 10 + (*d - '0');
+    quint64 chunk = 0;
+    int chunkDigits = 0;
+    for (const char *d = wholeBegin; d != end; ++d) {
+        if (*d == '.')
+            continue;
+        chunk = chunk * 10 + quint64(*d - '0');
+        if (++chunkDigits == 18) {
+            units = units * __int128(1000000000000000000LL) + __int128(chunk);
+            chunk = 0;
+            chunkDigits = 0;
+        }
+    }
+    if (chunkDigits > 0) {
+        __int128 scale = 1;
+        for (int i = 0; i < chunkDigits; ++i)
+            scale *= 10;
+        units = units * scale + __int128(chunk);
+    }
     if (negative && units == 0)
         return false;
     out = negative ? -units : units;
     return true;
 }
 
-QVariant DataColumn::DecimalAt(qsizetype row) const
+// The server's text of a decimal cell, written backwards to end at `end`; answers its start.
+char *DataColumn::DecimalText(qsizetype row, char *end) const
 {
-    __int128 units = m_decimals[size_t(row)];
+    __int128 units = d->m_decimals[size_t(row)];
     const bool negative = units < 0;
-    if (negative)
-        units = -units;
-    char digits[kMostDecimalDigits + 3];
-    char *p = digits + sizeof digits;
+    unsigned __int128 rest = negative ? 0 - static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
+    char *p = end;
     int written = 0;
+    // 64-bit divisions for each group of eighteen digits: a 128-bit division is a library call.
+    constexpr quint64 kChunk = 1000000000000000000ULL;
     do {
-        *--p = char('0' + int(units % 10));
-        units /= 10;
-        if (++written == m_scale)
-            *--p = '.';
-    } while (units != 0 || written <= m_scale);
+        quint64 chunk = quint64(rest % kChunk);
+        rest /= kChunk;
+        for (int i = 0; i < 18 && (chunk != 0 || rest != 0 || written <= d->m_scale); ++i) {
+            *--p = char('0' + int(chunk % 10));
+            chunk /= 10;
+            if (++written == d->m_scale)
+                *--p = '.';
+        }
+    } while (rest != 0 || written <= d->m_scale);
     if (negative)
         *--p = '-';
-    return QVariant(QString::fromLatin1(p, qsizetype(digits + sizeof digits - p)));
+    return p;
+}
+
+QVariant DataColumn::DecimalAt(qsizetype row) const
+{
+    char text[kDecimalTextSize];
+    const char *begin = DecimalText(row, text + sizeof text);
+    return QVariant(QString::fromLatin1(begin, qsizetype(text + sizeof text - begin)));
+}
+
+bool DataColumn::NumberAt(qsizetype row, double &out) const
+{
+    const size_t r = size_t(row);
+    if (d->m_null[r])
+        return false;
+    switch (d->m_store) {
+    case Store::Int:
+        out = double(d->m_ints[r]);
+        return true;
+    case Store::Double:
+        out = d->m_doubles[r];
+        return true;
+    case Store::Decimal:
+        return DecimalAsDouble(row, out);
+    default:
+        return false;
+    }
+}
+
+bool DataColumn::Utf8At(qsizetype row, QUtf8StringView &out) const
+{
+    const size_t r = size_t(row);
+    if (d->m_store != Store::Text || d->m_null[r])
+        return false;
+    out = QUtf8StringView(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length));
+    return true;
+}
+
+bool DataColumn::IsNullValue(qsizetype row) const
+{
+    const size_t r = size_t(row);
+    // A value of a typed store is never null; a plain QVariant may be (a null pointer, say).
+    return d->m_null[r] || (d->m_store == Store::Variant && d->m_variants[r].isNull());
+}
+
+bool DataColumn::DecimalAsDouble(qsizetype row, double &out) const
+{
+    if (d->m_store != Store::Decimal || d->m_null[size_t(row)])
+        return false;
+    char text[kDecimalTextSize];
+    const char *begin = DecimalText(row, text + sizeof text);
+    return std::from_chars(begin, text + sizeof text, out).ec == std::errc();
 }
 
 } // namespace dac

@@ -15,7 +15,10 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QTime>
+#include <QUtf8StringView>
 #include <QVariant>
 
 #include <vector>
@@ -25,14 +28,24 @@ namespace dac {
 class DataColumn
 {
 public:
-    DataColumn() = default;
+    DataColumn() : d(new Cells) {}
     // A column for values of the type given; decimals with `scale` places after the point.
     DataColumn(FieldType type, int scale);
 
-    qsizetype Size() const { return qsizetype(m_null.size()); }
-    bool IsNull(qsizetype row) const { return m_null[size_t(row)]; }
+    qsizetype Size() const { return qsizetype(d->m_null.size()); }
+    bool IsNull(qsizetype row) const { return d->m_null[size_t(row)]; }
     QVariant At(qsizetype row) const;
     void Set(qsizetype row, const QVariant &value);
+    // A decimal cell as the double its text reads as, without making the text; false when the
+    // column holds no decimals in its own type or the cell is NULL.
+    bool DecimalAsDouble(qsizetype row, double &out) const;
+    // For searches, without making a value: a number cell as a double, and a text cell as the
+    // UTF-8 it is held in; false when the column does not hold such values in its own type or
+    // the cell is NULL.
+    bool NumberAt(qsizetype row, double &out) const;
+    bool Utf8At(qsizetype row, QUtf8StringView &out) const;
+    // NULL as QVariant::isNull() tells it of the value the cell reads as.
+    bool IsNullValue(qsizetype row) const;
 
     void Append(const QVariant &value);
     void AppendNull();
@@ -71,23 +84,31 @@ private:
     void ForgetSpan(qsizetype row);
     void CompactBuffer();
     void AppendSpanOrVariant(const char *data, qsizetype length);
+    static constexpr int kDecimalTextSize = 41;   // 38 digits, the point, the sign and one spare
     QVariant DecimalAt(qsizetype row) const;
+    char *DecimalText(qsizetype row, char *end) const;
     bool ParseDecimal(const char *text, qsizetype length, __int128 &out) const;
 
-    Store m_store = Store::Variant;
-    Store m_typedStore = Store::Variant;   // the store of the column's type, before any fallback
-    int m_scale = 0;
-    std::vector<bool> m_null;
-    std::vector<qint64> m_ints;
-    std::vector<double> m_doubles;
-    std::vector<__int128> m_decimals;
-    std::vector<QDate> m_dates;
-    std::vector<QTime> m_times;
-    std::vector<QDateTime> m_dateTimes;
-    std::vector<Span> m_spans;
-    QByteArray m_buffer;                    // the bytes of text and binary cells
-    qint64 m_unusedBytes = 0;               // bytes of the buffer no cell points at any longer
-    std::vector<QVariant> m_variants;
+    // The cells, shared by copies of the column until one of them is written to: a data set is
+    // copied as cheaply as before, and a copy read on other threads never sees the original's edits.
+    struct Cells : QSharedData
+    {
+        Store m_store = Store::Variant;
+        Store m_typedStore = Store::Variant;   // the store of the column's type, before any fallback
+        int m_scale = 0;
+        std::vector<bool> m_null;
+        std::vector<qint64> m_ints;
+        std::vector<double> m_doubles;
+        std::vector<__int128> m_decimals;
+        std::vector<QDate> m_dates;
+        std::vector<QTime> m_times;
+        std::vector<QDateTime> m_dateTimes;
+        std::vector<Span> m_spans;
+        QByteArray m_buffer;                    // the bytes of text and binary cells
+        qint64 m_unusedBytes = 0;               // bytes of the buffer no cell points at any longer
+        std::vector<QVariant> m_variants;
+    };
+    QSharedDataPointer<Cells> d;
 };
 
 } // namespace dac

@@ -110,6 +110,9 @@ int Field::AsInteger() const { return int(AsLargeInt()); }
 
 double Field::AsFloat() const
 {
+    double exact = 0;
+    if (m_ds->m_rowCount > 0 && m_ds->m_columns[size_t(m_index)].DecimalAsDouble(m_ds->m_pos, exact))
+        return exact;
     const QVariant v = Value();
     if (v.isNull())
         return 0.0;
@@ -357,24 +360,36 @@ bool DataSet::RowMatches(int row, const std::vector<int> &cols, const QVariantLi
                          bool caseInsensitive, bool partialKey) const
 {
     for (size_t k = 0; k < cols.size(); ++k) {
-        const QVariant cell = Cell(row, cols[k]);
+        const DataColumn &column = m_columns[size_t(cols[k])];
         const QVariant &want = values[qsizetype(k)];
-        if (cell.isNull() || want.isNull()) {
-            if (cell.isNull() != want.isNull())
+        const bool cellIsNull = column.IsNullValue(row);
+        if (cellIsNull || want.isNull()) {
+            if (cellIsNull != want.isNull())
                 return false;
             continue;
         }
+        // Cells are compared where they are held when they can be: a search over a long set
+        // makes no value of each row it passes.
         const FieldType t = m_fields[size_t(cols[k])].type;
         if (t == FieldType::Integer || t == FieldType::Float || t == FieldType::Decimal) {
             bool ok = false;
             const double w = want.toDouble(&ok);
-            if (!ok || cell.toDouble() != w)
+            double held = 0;
+            if (!column.NumberAt(row, held))
+                held = Cell(row, cols[k]).toDouble();
+            if (!ok || held != w)
                 return false;
             continue;
         }
         const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        const QString a = cell.toString();
         const QString b = want.toString();
+        QUtf8StringView utf8;
+        if (!partialKey && column.Utf8At(row, utf8)) {
+            if (QtPrivate::compareStrings(QStringView(b), utf8, cs) != 0)
+                return false;
+            continue;
+        }
+        const QString a = Cell(row, cols[k]).toString();
         if (partialKey ? !a.startsWith(b, cs) : a.compare(b, cs) != 0)
             return false;
     }

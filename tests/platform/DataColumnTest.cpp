@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 using dac::DataColumn;
 using dac::FieldType;
 
@@ -12,23 +14,37 @@ TEST(DataColumn, DecimalTextsReadBackExactlyWhateverTheirForm)
     {
         int scale;
         const char *text;
+        bool serverForm;   // held as a number: it reads as a double without a text being made
     };
     const Case cases[] = {
-        {2, "0.05"}, {2, "-0.05"}, {2, "123.45"}, {2, "-98765432109876543210987654321098765.43"},
-        {0, "0"}, {0, "-7"}, {9, "0.000000000"}, {9, "123456789012345678901.123456789"},
+        {2, "0.05", true}, {2, "-0.05", true}, {2, "123.45", true},
+        {2, "-98765432109876543210987654321098765.43", true}, {0, "0", true}, {0, "-7", true},
+        {9, "0.000000000", true}, {9, "123456789012345678901.123456789", true},
+        {20, "0.00000000000000000005", true}, {37, "-0.0000000000000000000000000000000000001", true},
+        {19, "1234567890123456789.1234567890123456789", true}, {0, "1000000000000000000", true},
+        {18, "999999999999999999.999999999999999999", true},
         // Not the server's form: another scale, leading zeros, a sign, blanks, a negative nought.
-        {2, "1.5"}, {2, "01.50"}, {2, "+1.50"}, {2, " 1.50"}, {2, "-0.00"}, {0, "1."}, {2, ".50"},
-        {2, "1e5"}, {0, "123456789012345678901234567890123456789"}, {2, ""},
+        {2, "1.5", false}, {2, "01.50", false}, {2, "+1.50", false}, {2, " 1.50", false},
+        {2, "-0.00", false}, {0, "1.", false}, {2, ".50", false}, {2, "1e5", false},
+        {0, "123456789012345678901234567890123456789", false}, {2, "", false},
     };
     DataColumn column(FieldType::Decimal, 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         DataColumn read(FieldType::Decimal, c.scale);
         read.AppendDecimalText(c.text, qsizetype(strlen(c.text)));
-        read.AppendDecimalText("1", 1);
         EXPECT_EQ(read.At(0), QVariant(QString::fromLatin1(c.text)));
-        EXPECT_EQ(read.At(1).typeId(), QMetaType::QString);
-        EXPECT_EQ(read.At(1).toString(), QStringLiteral("1"));
+        // A number read from it is the number its text reads as.
+        double asDouble = 0, fromText = 0;
+        EXPECT_EQ(read.DecimalAsDouble(0, asDouble), c.serverForm);
+        if (c.serverForm) {
+            std::from_chars(c.text, c.text + strlen(c.text), fromText);
+            EXPECT_EQ(asDouble, fromText);
+        }
+        // A cell the column cannot hold as a number leaves the others as they were.
+        read.AppendDecimalText("1.", 2);
+        EXPECT_EQ(read.At(0), QVariant(QString::fromLatin1(c.text)));
+        EXPECT_EQ(read.At(1), QVariant(QStringLiteral("1.")));
 
         column.Append(QString::fromLatin1(c.text));
     }
