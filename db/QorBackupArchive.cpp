@@ -169,6 +169,10 @@ void removeArchive(const QString &archive)
 
 // The read end of the pipe 7-Zip writes an entry into; it knows whether it saw the end, that is
 // whether 7-Zip is through with the entry.
+// How much of an entry is read on after its reader failed, for 7-Zip to report damage it found in
+// what the reader was given: a few of BZip2's blocks (900 KB at the most), a fraction of a second.
+constexpr qint64 kReadOnAfterFailure = qint64(64) << 20;
+
 class SevenZipOutput : public QIODevice
 {
 public:
@@ -379,10 +383,18 @@ void TQorSevenZip::ReadEntry(const QString &archive, const QString &path, const 
     try {
         read(data);
     } catch (...) {
+        // 7-Zip checks a block of packed data once it has written it out: a reader failing on
+        // the bytes of a damaged block fails before 7-Zip says so. What it still writes is read
+        // on for a while, and damage it then reports is what failed.
+        char unread[1 << 16];
+        for (qint64 drained = 0; !data.ended() && drained < kReadOnAfterFailure;) {
+            const qint64 n = data.read(unread, sizeof unread);
+            if (n < 0)
+                break;
+            drained += n;
+        }
         data.closePipe();
         if (data.ended()) {
-            // 7-Zip stopped writing first: when it stopped at damage, the last bytes read were
-            // cut, and the damage is what failed.
             const RunResult r = finish(p, {});
             if (r.exitCode != 0)
                 failedToRead(archive, r);
