@@ -57,9 +57,13 @@ int main(int argc, char **argv)
     const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
     run.Client(detailSql); // warm the server's cache
 
-    double client = kNotRun;
-    for (int i = 0; i < 3; ++i)
-        client = std::min(client, run.Client(openingSql) + run.Client(detailSql));
+    double client = kNotRun, opening = kNotRun, details = kNotRun;
+    for (int i = 0; i < 3; ++i) {
+        const double o = run.Client(openingSql), d = run.Client(detailSql);
+        client = std::min(client, o + d);
+        opening = std::min(opening, o);
+        details = std::min(details, d);
+    }
     const int cardLines = OpenReportQuery(*run.Cnn, detailSql)->RecordCount();
     const long before = peakMiB();
     double report = kNotRun;
@@ -75,6 +79,8 @@ int main(int argc, char **argv)
     out << "stock card of one item, " << cardLines << " lines (July to December), to PDF ("
         << pdf.size() / (1024 * 1024) << " MiB)\n";
     PrintTime(out, QStringLiteral("  mariadb --batch, its two queries:"), client);
+    PrintTime(out, QStringLiteral("    of which the opening balances:"), opening);
+    PrintTime(out, QStringLiteral("    of which the card's lines:"), details);
     PrintTime(out, QStringLiteral("  whole report (queries, balances, PDF):"), report);
     out << "  ratio " << QString::number(report / client, 'f', 2) << "\n";
     out << "  peak memory (RSS): " << before << " MiB before the report, " << peakMiB() << " MiB after\n";
