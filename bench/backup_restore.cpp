@@ -159,31 +159,39 @@ int main(int argc, char **argv)
         PackBackup(backup, info);
     });
 
-    const double tClientLoad = seconds([&] {
-        cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kClientCopy));
-        runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString(), "QOR_ADMIN");
-    });
-    const double tClientLoadOurs = seconds([&] {
-        cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kOurCopy));
-        runClient(QStringLiteral("mariadb"), {kOurCopy}, ourDump, QString(), "QOR_ADMIN");
+    // The restores take turns, best of three below 300,000 rows (where a second is noise): a restore
+    // run just after another pays for the server writing out the one before.
+    const int rounds = rows < 300000 ? 3 : 1;
+    double tClientLoad = 1e9, tClientLoadOurs = 1e9, tOurRestore = 1e9, tQrdRestore = 1e9, tExtract = 1e9;
+    bool oursEqual = true, clientEqual = true, qrdEqual = true;
+    for (int round = 0; round < rounds; ++round) {
+        tClientLoad = std::min(tClientLoad, seconds([&] {
+            cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kClientCopy));
+            runClient(QStringLiteral("mariadb"), {kClientCopy}, clientDump, QString(), "QOR_ADMIN");
+        }));
+        clientEqual = clientEqual && checksums(cnn, kClientCopy) == sourceSums;
+        cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kClientCopy));
+        tClientLoadOurs = std::min(tClientLoadOurs, seconds([&] {
+            cnn.Execute(QStringLiteral("CREATE DATABASE %1").arg(kOurCopy));
+            runClient(QStringLiteral("mariadb"), {kOurCopy}, ourDump, QString(), "QOR_ADMIN");
+            cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
+        }));
+        tOurRestore = std::min(tOurRestore, seconds([&] { RestoreIntoDatabase(cnn, kOurCopy, ourDump); }));
+        oursEqual = oursEqual && checksums(cnn, kOurCopy) == sourceSums;
         cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
-    });
-    const double tOurRestore = seconds([&] { RestoreIntoDatabase(cnn, kOurCopy, ourDump); });
-    const bool oursEqual = checksums(cnn, kOurCopy) == sourceSums;
-    const bool clientEqual = checksums(cnn, kClientCopy) == sourceSums;
-    cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
-    double tExtract = 0;
-    const double tQrdRestore = seconds([&] {
-        QElapsedTimer t;
-        t.start();
-        const TQorOpenedBackup opened = OpenBackup(streamed);
-        tExtract = double(t.nsecsElapsed()) / 1e9;
-        RestoreIntoDatabase(cnn, kOurCopy, opened.Dump());
-    });
-    const bool qrdEqual = checksums(cnn, kOurCopy) == sourceSums;
+        tQrdRestore = std::min(tQrdRestore, seconds([&] {
+            QElapsedTimer t;
+            t.start();
+            const TQorOpenedBackup opened = OpenBackup(streamed);
+            tExtract = std::min(tExtract, double(t.nsecsElapsed()) / 1e9);
+            RestoreIntoDatabase(cnn, kOurCopy, opened.Dump());
+        }));
+        qrdEqual = qrdEqual && checksums(cnn, kOurCopy) == sourceSums;
+        cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kOurCopy));
+    }
 
     RevokeProgramAccess(cnn, kSource, programUser);
-    cnn.Execute(QStringLiteral("DROP DATABASE %1; DROP DATABASE %2; DROP DATABASE %3").arg(kSource, kOurCopy, kClientCopy));
+    cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(kSource));
 
     QTextStream out(stdout);
     const auto line = [&out](const char *what, double ours, double theirs) {
