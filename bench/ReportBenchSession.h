@@ -3,6 +3,7 @@
 // 2025, money without decimals, the shipped templates in a program folder, the report module over
 // the benchmark's connection, messages recorded (a question gets its default) and every print
 // going to one PDF file. The benchmark's own statements stay in the benchmark.
+#include "BenchRun.h"
 #include "db/QorDBUtils.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/engine/QorReportDispatcher.h"
@@ -49,6 +50,15 @@ public:
     TRptMod Module;
     QPrinter Printer;
 };
+
+// Milliseconds the program takes to open a report's query and read its rows, with their count.
+inline double TimeReportQuery(TQorConnection &ACnn, const QString &ASql, int &ARows)
+{
+    QElapsedTimer t;
+    t.start();
+    ARows = OpenReportQuery(ACnn, ASql)->RecordCount();
+    return MsSince(t);
+}
 
 // The stock card (report 102) of item 500 over July to December 2025, printed.
 inline TQorReportVars HalfYearStockCard()

@@ -20,18 +20,6 @@
 
 using namespace qorbench;
 
-namespace {
-
-double timeQuery(TQorConnection &cnn, const QString &sql, int &rows)
-{
-    QElapsedTimer t;
-    t.start();
-    rows = OpenReportQuery(cnn, sql)->RecordCount();
-    return MsSince(t);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 1000000);
@@ -63,14 +51,14 @@ int main(int argc, char **argv)
            totalReport = kNotRun, totalClient = kNotRun;
     int cardRows = 0, totalRows = 0, openingRows = 0;
     for (int i = 0; i < 3; ++i) {
-        cardQuery = std::min(cardQuery, timeQuery(*cnn, openingSql, openingRows) + timeQuery(*cnn, detailSql, cardRows));
+        cardQuery = std::min(cardQuery, TimeReportQuery(*cnn, openingSql, openingRows) + TimeReportQuery(*cnn, detailSql, cardRows));
         cardClient = std::min(cardClient, run.Client(openingSql) + run.Client(detailSql));
         QElapsedTimer t;
         t.start();
         RunReport(nullptr, card);
         KeepBest(cardReport, t);
 
-        totalQuery = std::min(totalQuery, timeQuery(*cnn, totalSql, totalRows));
+        totalQuery = std::min(totalQuery, TimeReportQuery(*cnn, totalSql, totalRows));
         totalClient = std::min(totalClient, run.Client(totalSql));
         t.restart();
         RunReport(nullptr, totals);

@@ -13,18 +13,6 @@
 
 using namespace qorbench;
 
-namespace {
-
-double timeDetailsQuery(TQorConnection &cnn, const QString &sql, int &rows)
-{
-    QElapsedTimer t;
-    t.start();
-    rows = OpenReportQuery(cnn, sql)->RecordCount();
-    return MsSince(t);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
@@ -63,15 +51,15 @@ int main(int argc, char **argv)
     double issueQuery = kNotRun, issueClient = kNotRun, issueReport = kNotRun, goodsQuery = kNotRun, goodsClient = kNotRun;
     int issueRows = 0, goodsRows = 0, openingRows = 0;
     for (int i = 0; i < 3; ++i) {
-        issueQuery = std::min(issueQuery, timeDetailsQuery(*cnn, issueSql, issueRows));
+        issueQuery = std::min(issueQuery, TimeReportQuery(*cnn, issueSql, issueRows));
         issueClient = std::min(issueClient, run.Client(issueSql));
         QElapsedTimer t;
         t.start();
         session.Sink.answer(7);
         RunReport(nullptr, issues);
         KeepBest(issueReport, t);
-        goodsQuery = std::min(goodsQuery, timeDetailsQuery(*cnn, openingSql, openingRows)
-                                              + timeDetailsQuery(*cnn, goodsSql, goodsRows));
+        goodsQuery = std::min(goodsQuery, TimeReportQuery(*cnn, openingSql, openingRows)
+                                              + TimeReportQuery(*cnn, goodsSql, goodsRows));
         goodsClient = std::min(goodsClient, run.Client(openingSql) + run.Client(goodsSql));
     }
 
