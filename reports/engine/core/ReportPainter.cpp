@@ -3,6 +3,7 @@
 #include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -10,7 +11,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -327,12 +327,10 @@ public:
     {
         if (m_target.isEmpty())
             return;
+        // The printer makes the file itself, so that it gets the permissions any new file gets.
         const QFileInfo target(m_target);
-        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        part.setAutoRemove(false);
-        if (!part.open())
-            throw qor::Error(PdfFailed(m_target));
-        m_part = part.fileName();
+        m_part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName()).arg(QCoreApplication::applicationPid());
+        QFile::remove(m_part);
         m_printer.setOutputFileName(m_part);
     }
     ~PrintedPdfFile()
