@@ -1,320 +1,74 @@
 #include "reports/engine/core/ReportPainter.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/core/PagedOutput.h"
+#include "reports/engine/core/ParallelPdf.h"
 #include "reports/engine/core/Report.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <tuple>
+#include <functional>
 
 namespace rpt {
 
 namespace {
-
-constexpr double Padding = 2.0;   // report units between a memo's frame and its text
-// Frame ends closer than this (report units, 1/9600 inch) are one point: the edges of
-// neighbouring cells differ only in their last digits.
-constexpr double FrameJoin = 0.01;
-
-struct FrameSegment
-{
-    QPointF a, b;
-    double width;
-    bool dotted;
-};
-
-// The frame lines of a page, stroked together: the edge two cells share and the pieces of one
-// ruled line along a row or down a column come out as one stroke instead of one per cell side.
-// Solid lines only are joined (a dotted line keeps its own dashes); a square cap makes the joined
-// stroke cover exactly what its pieces covered.
-class FrameBatch
-{
-public:
-    void Add(const QRectF &r, const FrameLines &f)
-    {
-        if (f.top)
-            m_segments.push_back({r.topLeft(), r.topRight(), f.width, f.dotted});
-        if (f.bottom)
-            m_segments.push_back({r.bottomLeft(), r.bottomRight(), f.width, f.dotted});
-        if (f.left)
-            m_segments.push_back({r.topLeft(), r.bottomLeft(), f.width, f.dotted});
-        if (f.right)
-            m_segments.push_back({r.topRight(), r.bottomRight(), f.width, f.dotted});
-    }
-
-    void Flush(QPainter &painter)
-    {
-        if (m_segments.empty())
-            return;
-        std::vector<Run> runs;
-        runs.reserve(m_segments.size());
-        for (const FrameSegment &s : m_segments) {
-            const bool across = std::abs(s.a.y() - s.b.y()) < FrameJoin;
-            const double at = across ? s.a.y() : s.a.x();
-            double from = across ? s.a.x() : s.a.y();
-            double to = across ? s.b.x() : s.b.y();
-            if (to < from)
-                std::swap(from, to);
-            runs.push_back({s.width, s.dotted, across, std::llround(at / FrameJoin), at, from, to});
-        }
-        std::sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
-            return std::tie(x.width, x.dotted, x.across, x.key, x.from) < std::tie(y.width, y.dotted, y.across, y.key, y.from);
-        });
-        std::vector<QLineF> lines;
-        for (size_t i = 0; i < runs.size();) {
-            const Run &first = runs[i];
-            lines.clear();
-            for (; i < runs.size() && runs[i].width == first.width && runs[i].dotted == first.dotted; ++i) {
-                Run joined = runs[i];
-                while (!joined.dotted && i + 1 < runs.size() && runs[i + 1].SameLineAs(joined)
-                       && runs[i + 1].from <= joined.to + FrameJoin)
-                    joined.to = std::max(joined.to, runs[++i].to);
-                lines.push_back(joined.across ? QLineF(joined.from, joined.at, joined.to, joined.at)
-                                              : QLineF(joined.at, joined.from, joined.at, joined.to));
-            }
-            QPen pen(Qt::black, first.width);
-            pen.setStyle(first.dotted ? Qt::DotLine : Qt::SolidLine);
-            pen.setCapStyle(Qt::SquareCap);
-            painter.setPen(pen);
-            painter.drawLines(lines.data(), int(lines.size()));
-        }
-        m_segments.clear();
-    }
-
-private:
-    struct Run
-    {
-        double width;
-        bool dotted;
-        bool across;       // horizontal
-        long long key;     // the line's position in steps of FrameJoin
-        double at;
-        double from, to;
-        bool SameLineAs(const Run &o) const
-        {
-            return width == o.width && dotted == o.dotted && across == o.across && key == o.key;
-        }
-    };
-    std::vector<FrameSegment> m_segments;
-};
-
-// Draws pages one after another on one painter. Fonts are made once per style, and the painter
-// is given a font or pen only when it changes: a long report repeats a few styles on every line.
-class PageDrawer
-{
-public:
-    explicit PageDrawer(QPainter &painter) : m_painter(painter) {}
-
-    void Draw(const PreparedPage &page, double scale)
-    {
-        m_painter.save();
-        m_painter.scale(scale, scale);
-        m_painter.setRenderHint(QPainter::Antialiasing, true);
-        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
-        m_fontOf = nullptr;
-        for (const PreparedItem &item : page.items) {
-            if (item.kind == PreparedItem::Kind::Text) {
-                DrawText(item);
-            } else {
-                m_frames.Flush(m_painter);
-                DrawPicture(item);
-            }
-        }
-        m_frames.Flush(m_painter);
-        m_painter.restore();
-    }
-
-private:
-    void DrawText(const PreparedItem &item)
-    {
-        const MemoStyle &s = *item.style;
-        if (s.fill.isValid()) {
-            // A fill covers the frames drawn before it, as when each memo was drawn whole.
-            m_frames.Flush(m_painter);
-            m_painter.fillRect(item.rect, s.fill);
-            m_fontOf = nullptr;
-        }
-        if (!item.text.isEmpty()) {
-            if (m_fontOf != &s && !(m_fontOf && SameFont(*m_fontOf, s))) {
-                m_painter.setFont(FontFor(s));
-                m_fontOf = &s;
-            }
-            m_painter.setPen(s.color.isValid() ? s.color : QColor(Qt::black));
-            int flags = (s.hAlign ? s.hAlign : int(Qt::AlignLeft)) | (s.vAlign ? s.vAlign : int(Qt::AlignTop));
-            if (s.wordWrap)
-                flags |= Qt::TextWordWrap;
-            m_painter.drawText(item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
-        }
-        if (s.frame.any())
-            m_frames.Add(item.rect, s.frame);
-    }
-
-    void DrawPicture(const PreparedItem &item)
-    {
-        QRectF target = item.rect;
-        if (item.keepAspectRatio && !item.image.isNull()) {
-            const QSizeF size = QSizeF(item.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
-            target = QRectF(target.topLeft() + QPointF((target.width() - size.width()) / 2,
-                                                       (target.height() - size.height()) / 2),
-                            size);
-        }
-        m_painter.drawImage(target, item.image);
-    }
-
-    static bool SameFont(const MemoStyle &a, const MemoStyle &b)
-    {
-        return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
-    }
-
-    const QFont &FontFor(const MemoStyle &s)
-    {
-        for (const auto &[style, font] : m_fonts)
-            if (SameFont(style, s))
-                return font;
-        QFont font(s.fontFamily);
-        // Point sizes are taken on the report's 96 units to the inch; the painter's scale does
-        // the rest, whatever the device's resolution.
-        font.setPointSizeF(s.fontSize * 96.0 / m_painter.device()->logicalDpiY());
-        font.setBold(s.bold);
-        font.setItalic(s.italic);
-        m_fonts.emplace_back(s, font);
-        return m_fonts.back().second;
-    }
-
-    QPainter &m_painter;
-    FrameBatch m_frames;
-    std::vector<std::pair<MemoStyle, QFont>> m_fonts;
-    const MemoStyle *m_fontOf = nullptr;   // the style whose font the painter holds
-};
-
-QPageLayout LayoutOf(const PreparedPage &page)
-{
-    const QSizeF mm = page.paperMm;
-    const bool landscape = mm.width() > mm.height();
-    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-
-// The scale that maps report units onto the device's pixels.
-double ScaleFor(QPaintDevice &device)
-{
-    return device.logicalDpiX() / 96.0;
-}
-
-// Pages sent one by one to a PDF writer or a printer; the device starts on the first page's
-// paper, and each page after it takes its own. An output given up half way leaves no file: the
-// one it was writing (partialFile) is removed.
-class PagedOutput
-{
-public:
-    PagedOutput(QPagedPaintDevice &device, QString failed, QString pageRefused, QString partialFile)
-        : m_device(device), m_failed(std::move(failed)), m_pageRefused(std::move(pageRefused)),
-          m_partialFile(std::move(partialFile))
-    {
-    }
-
-    // Called once the first page's paper is set, before the device starts.
-    std::function<void()> OnFirstPaper;
-
-    void Add(const PreparedPage &page)
-    {
-        m_device.setPageLayout(LayoutOf(page));
-        if (!m_painter.isActive() && OnFirstPaper)
-            OnFirstPaper();
-        if (!m_painter.isActive())
-            Begin();
-        else if (!m_device.newPage())
-            throw qor::Error(m_pageRefused);
-        m_drawer.Draw(page, ScaleFor(m_device));
-    }
-
-    // With no page at all the device still gets its one blank page. Only the first call ends
-    // the device.
-    void Finish()
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        if (!m_painter.isActive())
-            Begin();
-        if (!m_painter.end())
-            throw qor::Error(m_failed);
-    }
-
-    // Gives the output up, unless it was finished or given up before.
-    void Abort() noexcept
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        if (!m_painter.isActive())
-            return;
-        m_painter.end();
-        if (!m_partialFile.isEmpty())
-            QFile::remove(m_partialFile);
-    }
-
-private:
-    void Begin()
-    {
-        if (!m_painter.begin(&m_device))
-            throw qor::Error(m_failed);
-    }
-
-    QPagedPaintDevice &m_device;
-    QString m_failed;
-    QString m_pageRefused;
-    QString m_partialFile;
-    QPainter m_painter;
-    PageDrawer m_drawer{m_painter};
-    bool m_finished = false;
-};
-
-// Lays the report out and draws each page as soon as it is laid out, then lets it go.
-void DrawAsLaidOut(Report &report, PagedOutput &output)
-{
-    report.PreparePages([&output](PreparedPage &&page) { output.Add(page); });
-}
 
 QString PdfFailed(const QString &path)
 {
     return QStringLiteral("Không ghi được tệp PDF \"%1\".").arg(path);
 }
 
-// Writes the pages fill gives into a PDF file. The file is written beside its place and takes its
-// name only when whole: a report that fails half way leaves an older file of that name as it was.
-void WritePdf(const QString &path, const QString &title, const std::function<void(PagedOutput &)> &fill)
+QString PrinterFailed(const QPrinter &printer)
+{
+    return QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName());
+}
+
+using PdfPages = std::function<void(ParallelPdf &)>;
+
+// Writes the pages send gives into a PDF file, several threads drawing at once. The file is
+// written beside its place and takes its name only when whole: a report that fails half way
+// leaves an older file of that name as it was.
+void WritePdf(const QString &path, const PdfSettings &settings, const QString &failed, const PdfPages &send)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw qor::Error(PdfFailed(path));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("qorvelmar"));
-        writer.setTitle(title);
-        PagedOutput output(writer, PdfFailed(path), PdfFailed(path), QString());
-        try {
-            fill(output);
-            output.Finish();
-        } catch (...) {
-            output.Abort();
-            file.cancelWriting();
-            throw;
-        }
+        throw qor::Error(failed);
+    ParallelPdf pdf(settings, failed);
+    try {
+        send(pdf);
+        pdf.Finish(file);
+    } catch (...) {
+        pdf.Abort();
+        file.cancelWriting();
+        throw;
     }
     if (!file.commit())
-        throw qor::Error(PdfFailed(path));
+        throw qor::Error(failed);
+}
+
+void ExportTo(const QString &path, const QString &title, const PdfPages &send)
+{
+    PdfSettings settings;
+    settings.title = title;
+    settings.creator = QStringLiteral("qorvelmar");
+    WritePdf(path, settings, PdfFailed(path), send);
+}
+
+// Lays the report out and hands each page over as soon as it is laid out.
+void SendAsLaidOut(Report &report, ParallelPdf &pdf)
+{
+    report.PreparePages([&pdf](PreparedPage &&page) { pdf.Add(std::move(page)); });
+}
+
+void SendPrepared(const PreparedReport &report, ParallelPdf &pdf)
+{
+    for (const PreparedPage &page : report.pages)
+        pdf.Add(page);
 }
 
 // While a printer prints into a PDF file, it writes a file of its own beside that one, which takes
@@ -363,47 +117,48 @@ private:
     QString m_part;
 };
 
-} // namespace
-
-void DrawPage(QPainter &painter, const PreparedPage &page, double scale)
-{
-    PageDrawer(painter).Draw(page, scale);
-}
-
-void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
-{
-    WritePdf(path, title, [&report](PagedOutput &output) {
-        for (const PreparedPage &page : report.pages)
-            output.Add(page);
-    });
-}
-
-void ExportPdf(Report &report, const QString &path, const QString &title)
-{
-    WritePdf(path, title, [&report](PagedOutput &output) { DrawAsLaidOut(report, output); });
-}
-
-namespace {
-
-// Sends the pages to the printer copies times (at least once): a printer that makes copies
-// itself gets one pass, else every page is sent copies times.
-void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOutput &, int passes)> &send)
+// How many times the pages go to the printer to make copies (at least one): a printer that makes
+// copies itself gets one pass.
+int PassesFor(QPrinter &printer, int copies)
 {
     copies = qMax(1, copies);
-    int passes = copies;
     if (printer.supportsMultipleCopies()) {
         printer.setCopyCount(copies);
-        passes = 1;
+        return 1;
     }
+    return copies;
+}
+
+// A printer printing one copy into a plain PDF file: the file is written the way an export is,
+// with several threads drawing, under the printer's document name and paper.
+bool PrintsOnePdf(const QPrinter &printer, int passes)
+{
+    return passes == 1 && printer.copyCount() == 1 && printer.outputFormat() == QPrinter::PdfFormat
+           && printer.colorMode() == QPrinter::Color && printer.pdfVersion() == QPagedPaintDevice::PdfVersion_1_4;
+}
+
+void PrintPdf(QPrinter &printer, const PdfPages &send)
+{
+    PdfSettings settings;
+    settings.title = printer.docName();
+    settings.creator = printer.creator();
+    settings.resolution = printer.resolution();
+    settings.blankPage = printer.pageLayout();
+    WritePdf(printer.outputFileName(), settings, PrinterFailed(printer), send);
+}
+
+// Sends the pages to the printer passes times.
+void PrintPasses(QPrinter &printer, int passes, const std::function<void(PagedOutput &)> &send)
+{
     printer.setFullPage(true);
     PrintedPdfFile pdf(printer);
-    PagedOutput output(printer,
-                       QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName()),
+    PagedOutput output(printer, PrinterFailed(printer),
                        QStringLiteral("Máy in \"%1\" không nhận thêm trang.").arg(printer.printerName()), pdf.Part());
     // The printer draws from the paper's very edge; setting the first page's paper resets that.
     output.OnFirstPaper = [&printer] { printer.setFullPage(true); };
     try {
-        send(output, passes);
+        for (int pass = 0; pass < passes; ++pass)
+            send(output);
         output.Finish();
     } catch (...) {
         output.Abort();
@@ -412,32 +167,45 @@ void PrintPasses(QPrinter &printer, int copies, const std::function<void(PagedOu
     pdf.Commit();
 }
 
+void SendPages(const PreparedReport &report, PagedOutput &output)
+{
+    for (const PreparedPage &page : report.pages)
+        output.Add(page);
+}
+
 } // namespace
+
+void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
+{
+    ExportTo(path, title, [&report](ParallelPdf &pdf) { SendPrepared(report, pdf); });
+}
+
+void ExportPdf(Report &report, const QString &path, const QString &title)
+{
+    ExportTo(path, title, [&report](ParallelPdf &pdf) { SendAsLaidOut(report, pdf); });
+}
 
 void PrintPages(const PreparedReport &report, QPrinter &printer, int copies)
 {
-    PrintPasses(printer, copies, [&report](PagedOutput &output, int passes) {
-        for (int pass = 0; pass < passes; ++pass)
-            for (const PreparedPage &page : report.pages)
-                output.Add(page);
-    });
+    const int passes = PassesFor(printer, copies);
+    if (PrintsOnePdf(printer, passes))
+        PrintPdf(printer, [&report](ParallelPdf &pdf) { SendPrepared(report, pdf); });
+    else
+        PrintPasses(printer, passes, [&report](PagedOutput &output) { SendPages(report, output); });
 }
 
 void PrintReport(Report &report, QPrinter &printer, int copies)
 {
-    PrintPasses(printer, copies, [&report, &printer](PagedOutput &output, int passes) {
-        // Into a PDF file in one pass, each page is drawn as soon as it is laid out (a report that
-        // fails half way leaves no file). A printer gets nothing before the whole report is laid
-        // out, so that a failing report prints no page; more passes send the same pages again.
-        if (passes == 1 && printer.outputFormat() == QPrinter::PdfFormat) {
-            DrawAsLaidOut(report, output);
-            return;
-        }
-        report.PrepareReport();
-        for (int pass = 0; pass < passes; ++pass)
-            for (const PreparedPage &page : report.Prepared().pages)
-                output.Add(page);
-    });
+    // Into a PDF file in one pass, each page is drawn as soon as it is laid out (a report that
+    // fails half way leaves no file). A printer gets nothing before the whole report is laid out,
+    // so that a failing report prints no page; more passes send the same pages again.
+    const int passes = PassesFor(printer, copies);
+    if (PrintsOnePdf(printer, passes)) {
+        PrintPdf(printer, [&report](ParallelPdf &pdf) { SendAsLaidOut(report, pdf); });
+        return;
+    }
+    report.PrepareReport();
+    PrintPasses(printer, passes, [&report](PagedOutput &output) { SendPages(report.Prepared(), output); });
 }
 
 } // namespace rpt

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -317,3 +318,69 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
 }
 
 } // namespace
+
+namespace {
+
+// The row numbers of a stock card's lines, in the order its PDF's text gives them.
+QList<int> CardRowNumbers(const QString &AText)
+{
+    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\s+\\d{2}/\\d{2}/\\d{4}\\s"));
+    QList<int> numbers;
+    for (const QString &l : AText.split(u'\n'))
+        if (const QRegularExpressionMatch m = line.match(l); m.hasMatch())
+            numbers << m.captured(1).toInt();
+    return numbers;
+}
+
+} // namespace
+
+// A card of many pages printed to PDF from the report dialog: the pages are drawn side by side
+// and put together, and every line must stand once, in the card's order, page after page.
+TEST_F(NewUserRoadTest, ALongStockCardPrintsEveryLineOnceInOrder)
+{
+    constexpr int lines = 1500;
+    ui::ScriptedModalRunner runner;
+    QString cardPdf;
+    runner.then([](QDialog &ADialog) {
+        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
+        login.edtUser->setText(QStringLiteral("admin"));
+        login.edtPass->clear();
+        login.cmdConnect->click();
+    });
+    runProgram(runner, [&](TfrmMain &AMain) {
+        // An item of its own with one receipt of one box a voucher, twenty vouchers a day from the
+        // start of the company's period.
+        const QDate start = SessionInfo[lrPeriodStart].toDate();
+        Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID,"
+                            " SALEUNIT_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID) VALUES"
+                            " (702, 'NM02', 'Nước mắm Cát Hải', 1, 2, 701, 701, 701, 6, 10);"
+                            "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID,"
+                            " SCREENTYPE_ID, CODE) SELECT 9000 + seq, 1, %1, '%2' + INTERVAL (seq DIV 20) DAY,"
+                            " '%2' + INTERVAL (seq DIV 20) DAY, 3, 1, CONCAT('PN', LPAD(seq, 5, '0')) FROM seq_1_to_%3;"
+                            "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT,"
+                            " STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 9000 + seq, 702, 701, 1, 85000,"
+                            " 85000, 701, 6, 4 FROM seq_1_to_%3")
+                 .arg(SessionInfo[lrPeriodID].toInt())
+                 .arg(start.toString(Qt::ISODate))
+                 .arg(lines));
+        auto *card = qobject_cast<TfrmReportOptions *>(openFromMenu(AMain, 150));
+        ASSERT_NE(card, nullptr);
+        card->FilterForm()->ebtInventory->SQLLookup()->SetID(702);
+        cardPdf = printTo(QStringLiteral("long-stock-card"));
+        card->mnPrint->trigger();
+    });
+
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    QList<int> expected;
+    for (int i = 1; i <= lines; ++i)
+        expected << i;
+    const QString text = pdfText(cardPdf);
+    EXPECT_EQ(CardRowNumbers(text), expected);
+    EXPECT_GT(text.count(u'\f'), 20) << "a card of many pages";
+    EXPECT_TRUE(text.contains(QStringLiteral("PN01500")));
+    if (!shots.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-f"), QStringLiteral("17"), QStringLiteral("-l"),
+                                                       QStringLiteral("17"), QStringLiteral("-singlefile"), cardPdf,
+                                                       QDir(shots).filePath(QStringLiteral("road-long-stock-card-page17"))});
+}

@@ -8,6 +8,7 @@
 #include "reports/engine/sales/QorItemJobCrossReport.h"
 #include "reports/engine/sales/QorJobReports.h"
 #include "framework/QorForm.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace qortest {
 namespace {

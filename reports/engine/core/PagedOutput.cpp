@@ -1,0 +1,269 @@
+#include "reports/engine/core/PagedOutput.h"
+
+#include "platform/core/QorError.h"
+#include "reports/engine/core/ReportPainter.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace rpt {
+
+namespace {
+
+constexpr double Padding = 2.0;   // report units between a memo's frame and its text
+// Frame ends closer than this (report units, 1/9600 inch) are one point: the edges of
+// neighbouring cells differ only in their last digits.
+constexpr double FrameJoin = 0.01;
+
+} // namespace
+
+struct FrameSegment
+{
+    QPointF a, b;
+    double width;
+    bool dotted;
+};
+
+// The frame lines of a page, stroked together: the edge two cells share and the pieces of one
+// ruled line along a row or down a column come out as one stroke instead of one per cell side.
+// Solid lines only are joined (a dotted line keeps its own dashes); a square cap makes the joined
+// stroke cover exactly what its pieces covered.
+class FrameBatch
+{
+public:
+    void Add(const QRectF &r, const FrameLines &f)
+    {
+        if (f.top)
+            m_segments.push_back({r.topLeft(), r.topRight(), f.width, f.dotted});
+        if (f.bottom)
+            m_segments.push_back({r.bottomLeft(), r.bottomRight(), f.width, f.dotted});
+        if (f.left)
+            m_segments.push_back({r.topLeft(), r.bottomLeft(), f.width, f.dotted});
+        if (f.right)
+            m_segments.push_back({r.topRight(), r.bottomRight(), f.width, f.dotted});
+    }
+
+    void Flush(QPainter &painter)
+    {
+        if (m_segments.empty())
+            return;
+        std::vector<Run> runs;
+        runs.reserve(m_segments.size());
+        for (const FrameSegment &s : m_segments) {
+            const bool across = std::abs(s.a.y() - s.b.y()) < FrameJoin;
+            const double at = across ? s.a.y() : s.a.x();
+            double from = across ? s.a.x() : s.a.y();
+            double to = across ? s.b.x() : s.b.y();
+            if (to < from)
+                std::swap(from, to);
+            runs.push_back({s.width, s.dotted, across, std::llround(at / FrameJoin), at, from, to});
+        }
+        std::sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
+            return std::tie(x.width, x.dotted, x.across, x.key, x.from) < std::tie(y.width, y.dotted, y.across, y.key, y.from);
+        });
+        std::vector<QLineF> lines;
+        for (size_t i = 0; i < runs.size();) {
+            const Run &first = runs[i];
+            lines.clear();
+            for (; i < runs.size() && runs[i].width == first.width && runs[i].dotted == first.dotted; ++i) {
+                Run joined = runs[i];
+                while (!joined.dotted && i + 1 < runs.size() && runs[i + 1].SameLineAs(joined)
+                       && runs[i + 1].from <= joined.to + FrameJoin)
+                    joined.to = std::max(joined.to, runs[++i].to);
+                lines.push_back(joined.across ? QLineF(joined.from, joined.at, joined.to, joined.at)
+                                              : QLineF(joined.at, joined.from, joined.at, joined.to));
+            }
+            QPen pen(Qt::black, first.width);
+            pen.setStyle(first.dotted ? Qt::DotLine : Qt::SolidLine);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLines(lines.data(), int(lines.size()));
+        }
+        m_segments.clear();
+    }
+
+private:
+    struct Run
+    {
+        double width;
+        bool dotted;
+        bool across;       // horizontal
+        long long key;     // the line's position in steps of FrameJoin
+        double at;
+        double from, to;
+        bool SameLineAs(const Run &o) const
+        {
+            return width == o.width && dotted == o.dotted && across == o.across && key == o.key;
+        }
+    };
+    std::vector<FrameSegment> m_segments;
+};
+
+// Draws pages one after another on one painter. Fonts are made once per style, and the painter
+// is given a font or pen only when it changes: a long report repeats a few styles on every line.
+class PageDrawer
+{
+public:
+    explicit PageDrawer(QPainter &painter) : m_painter(painter) {}
+
+    void Draw(const PreparedPage &page, double scale)
+    {
+        m_painter.save();
+        m_painter.scale(scale, scale);
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        m_fontOf = nullptr;
+        for (const PreparedItem &item : page.items) {
+            if (item.kind == PreparedItem::Kind::Text) {
+                DrawText(item);
+            } else {
+                m_frames.Flush(m_painter);
+                DrawPicture(item);
+            }
+        }
+        m_frames.Flush(m_painter);
+        m_painter.restore();
+    }
+
+private:
+    void DrawText(const PreparedItem &item)
+    {
+        const MemoStyle &s = *item.style;
+        if (s.fill.isValid()) {
+            // A fill covers the frames drawn before it, as when each memo was drawn whole.
+            m_frames.Flush(m_painter);
+            m_painter.fillRect(item.rect, s.fill);
+            m_fontOf = nullptr;
+        }
+        if (!item.text.isEmpty()) {
+            if (m_fontOf != &s && !(m_fontOf && SameFont(*m_fontOf, s))) {
+                m_painter.setFont(FontFor(s));
+                m_fontOf = &s;
+            }
+            m_painter.setPen(s.color.isValid() ? s.color : QColor(Qt::black));
+            int flags = (s.hAlign ? s.hAlign : int(Qt::AlignLeft)) | (s.vAlign ? s.vAlign : int(Qt::AlignTop));
+            if (s.wordWrap)
+                flags |= Qt::TextWordWrap;
+            m_painter.drawText(item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
+        }
+        if (s.frame.any())
+            m_frames.Add(item.rect, s.frame);
+    }
+
+    void DrawPicture(const PreparedItem &item)
+    {
+        QRectF target = item.rect;
+        if (item.keepAspectRatio && !item.image.isNull()) {
+            const QSizeF size = QSizeF(item.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+            target = QRectF(target.topLeft() + QPointF((target.width() - size.width()) / 2,
+                                                       (target.height() - size.height()) / 2),
+                            size);
+        }
+        m_painter.drawImage(target, item.image);
+    }
+
+    static bool SameFont(const MemoStyle &a, const MemoStyle &b)
+    {
+        return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
+    }
+
+    const QFont &FontFor(const MemoStyle &s)
+    {
+        for (const auto &[style, font] : m_fonts)
+            if (SameFont(style, s))
+                return font;
+        QFont font(s.fontFamily);
+        // Point sizes are taken on the report's 96 units to the inch; the painter's scale does
+        // the rest, whatever the device's resolution.
+        font.setPointSizeF(s.fontSize * 96.0 / m_painter.device()->logicalDpiY());
+        font.setBold(s.bold);
+        font.setItalic(s.italic);
+        m_fonts.emplace_back(s, font);
+        return m_fonts.back().second;
+    }
+
+    QPainter &m_painter;
+    FrameBatch m_frames;
+    std::vector<std::pair<MemoStyle, QFont>> m_fonts;
+    const MemoStyle *m_fontOf = nullptr;   // the style whose font the painter holds
+};
+
+namespace {
+
+QPageLayout LayoutOf(const PreparedPage &page)
+{
+    const QSizeF mm = page.paperMm;
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+// The scale that maps report units onto the device's pixels.
+double ScaleFor(QPaintDevice &device)
+{
+    return device.logicalDpiX() / 96.0;
+}
+
+} // namespace
+
+void DrawPage(QPainter &painter, const PreparedPage &page, double scale)
+{
+    PageDrawer(painter).Draw(page, scale);
+}
+
+PagedOutput::PagedOutput(QPagedPaintDevice &device, QString failed, QString pageRefused, QString partialFile)
+    : m_device(device), m_failed(std::move(failed)), m_pageRefused(std::move(pageRefused)),
+      m_partialFile(std::move(partialFile)), m_drawer(std::make_unique<PageDrawer>(m_painter))
+{
+}
+
+PagedOutput::~PagedOutput() = default;
+
+void PagedOutput::Add(const PreparedPage &page)
+{
+    m_device.setPageLayout(LayoutOf(page));
+    if (!m_painter.isActive() && OnFirstPaper)
+        OnFirstPaper();
+    if (!m_painter.isActive())
+        Begin();
+    else if (!m_device.newPage())
+        throw qor::Error(m_pageRefused);
+    m_drawer->Draw(page, ScaleFor(m_device));
+}
+
+void PagedOutput::Finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!m_painter.isActive())
+        Begin();
+    if (!m_painter.end())
+        throw qor::Error(m_failed);
+}
+
+void PagedOutput::Abort() noexcept
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!m_painter.isActive())
+        return;
+    m_painter.end();
+    if (!m_partialFile.isEmpty())
+        QFile::remove(m_partialFile);
+}
+
+void PagedOutput::Begin()
+{
+    if (!m_painter.begin(&m_device))
+        throw qor::Error(m_failed);
+}
+
+} // namespace rpt

@@ -1,0 +1,219 @@
+#include "reports/engine/core/ParallelPdf.h"
+
+#include "platform/core/QorError.h"
+#include "reports/engine/core/PagedOutput.h"
+#include "reports/engine/core/PdfMerge.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace rpt {
+
+namespace {
+
+void Configure(QPdfWriter &writer, const PdfSettings &settings)
+{
+    writer.setResolution(settings.resolution);
+    writer.setCreator(settings.creator);
+    writer.setTitle(settings.title);
+}
+
+} // namespace
+
+struct ParallelPdf::Shared
+{
+    struct PageJob
+    {
+        int index = 0;
+        const PreparedPage *borrowed = nullptr;
+        PreparedPage owned;
+
+        const PreparedPage &Page() const { return borrowed ? *borrowed : owned; }
+    };
+
+    PdfSettings settings;
+    QString failed;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<PageJob> queue;   // pages handed over and not yet taken by a drawing thread
+    // Pages drawn, given back to be let go by the thread that made them: freed by another thread,
+    // their memory would make every thread wait on the allocator's lock of the laying-out one.
+    std::vector<PageJob> drawn;
+    size_t capacity = 0;
+    bool closed = false;         // no more pages come
+    bool stopped = false;        // given up
+    std::exception_ptr error;    // the first page that failed
+    int handedOver = 0;
+
+    std::vector<PdfPart> parts;  // one a thread, written by that thread only until it is joined
+    std::vector<std::thread> threads;
+    bool ended = false;
+
+    void Push(PageJob &&job)
+    {
+        std::vector<PageJob> done;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return queue.size() < capacity || error || stopped; });
+        if (error)
+            std::rethrow_exception(error);
+        job.index = handedOver++;
+        queue.push_back(std::move(job));
+        done.swap(drawn);
+        changed.notify_all();
+        lock.unlock();
+    }
+
+    void GiveBack(PageJob &&job)
+    {
+        std::lock_guard lock(mutex);
+        drawn.push_back(std::move(job));
+    }
+
+    std::optional<PageJob> Take()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !queue.empty() || closed || stopped || error; });
+        if (stopped || error || queue.empty())
+            return std::nullopt;
+        PageJob job = std::move(queue.front());
+        queue.pop_front();
+        changed.notify_all();
+        return job;
+    }
+
+    bool GivenUp()
+    {
+        std::lock_guard lock(mutex);
+        return stopped || error;
+    }
+
+    void Fail(std::exception_ptr e)
+    {
+        std::lock_guard lock(mutex);
+        if (!error)
+            error = std::move(e);
+        changed.notify_all();
+    }
+
+    // One drawing thread: the pages it takes go into a PDF of its own, made when it gets its
+    // first page.
+    void Draw(PdfPart &part)
+    {
+        QBuffer buffer(&part.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        std::optional<QPdfWriter> writer;
+        std::optional<PagedOutput> output;
+        try {
+            while (std::optional<PageJob> job = Take()) {
+                if (!writer) {
+                    writer.emplace(&buffer);
+                    Configure(*writer, settings);
+                    output.emplace(*writer, failed, failed, QString());
+                }
+                output->Add(job->Page());
+                part.pages.push_back(job->index);
+                GiveBack(std::move(*job));
+            }
+            if (output && !GivenUp())
+                output->Finish();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+        if (output)
+            output->Abort();
+    }
+
+    void End(bool giveUp)
+    {
+        {
+            std::lock_guard lock(mutex);
+            (giveUp ? stopped : closed) = true;
+            changed.notify_all();
+        }
+        for (std::thread &t : threads)
+            t.join();
+        threads.clear();
+        drawn.clear();
+        queue.clear();
+        ended = true;
+    }
+};
+
+ParallelPdf::ParallelPdf(PdfSettings settings, QString failed) : d(std::make_unique<Shared>())
+{
+    d->settings = std::move(settings);
+    d->failed = std::move(failed);
+    const int threads = DrawingThreads();
+    d->capacity = size_t(2 * threads);
+    d->parts.resize(size_t(threads));
+    for (PdfPart &part : d->parts)
+        d->threads.emplace_back([this, &part] { d->Draw(part); });
+}
+
+ParallelPdf::~ParallelPdf()
+{
+    Abort();
+}
+
+int ParallelPdf::DrawingThreads()
+{
+    // One processor stays with the thread that lays the pages out.
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+}
+
+void ParallelPdf::Add(PreparedPage &&page)
+{
+    Shared::PageJob job;
+    job.owned = std::move(page);
+    d->Push(std::move(job));
+}
+
+void ParallelPdf::Add(const PreparedPage &page)
+{
+    Shared::PageJob job;
+    job.borrowed = &page;
+    d->Push(std::move(job));
+}
+
+void ParallelPdf::Finish(QIODevice &out)
+{
+    d->End(false);
+    if (d->error)
+        std::rethrow_exception(d->error);
+    std::vector<PdfPart> drawn;
+    for (PdfPart &part : d->parts)
+        if (!part.pages.empty())
+            drawn.push_back(std::move(part));
+    d->parts.clear();
+    if (drawn.empty()) {
+        QPdfWriter writer(&out);
+        Configure(writer, d->settings);
+        if (d->settings.blankPage.isValid())
+            writer.setPageLayout(d->settings.blankPage);
+        PagedOutput(writer, d->failed, d->failed, QString()).Finish();
+    } else if (drawn.size() == 1) {
+        // One thread drew every page, in order: its file is the whole file.
+        if (out.write(drawn.front().bytes) != drawn.front().bytes.size())
+            throw qor::Error(d->failed);
+    } else {
+        MergePdfParts(drawn, out);
+    }
+}
+
+void ParallelPdf::Abort() noexcept
+{
+    if (!d->ended)
+        d->End(true);
+}
+
+} // namespace rpt
