@@ -92,6 +92,8 @@ void start(QProcess &p, const QString &program, const QStringList &arguments, co
                                QStringLiteral("Không chạy được chương trình nén 7-Zip \"%1\": %2").arg(program, p.errorString()));
 }
 
+constexpr int kPipeBytes = 1 << 20;
+
 // Starts 7-Zip with a pipe as its standard input (`intoSevenZip`) or output; returns this
 // program's end of the pipe.
 int startPiped(QProcess &p, const QStringList &arguments, bool intoSevenZip)
@@ -100,6 +102,12 @@ int startPiped(QProcess &p, const QStringList &arguments, bool intoSevenZip)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được đường ống nối với 7-Zip."));
+    // 7-Zip reads and writes a megabyte at a time. Through a pipe of the usual 64 KiB each such
+    // write waits until the reader has taken it all, and the reader then waits while 7-Zip
+    // decodes the next: the two take turns instead of working side by side. A pipe that holds
+    // the whole megabyte lets them overlap; where the system refuses the size, the pipe stays
+    // as it was and only slower.
+    ::fcntl(fds[0], F_SETPIPE_SZ, kPipeBytes);
     const int theirs = intoSevenZip ? fds[0] : fds[1];
     const int ours = intoSevenZip ? fds[1] : fds[0];
     try {
