@@ -39,6 +39,16 @@ double seconds(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// The best of three runs: a dump or a backup takes a few seconds at most, and one run on a
+// shared machine says more about its neighbours than about the work.
+double bestSeconds(const std::function<void()> &work)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i)
+        best = std::min(best, seconds(work));
+    return best;
+}
+
 // A mariadb client program as the program's account (or the administrator's, whose DEFINER
 // clauses a mariadb-dump file carries); the password goes in a private options file. With
 // `pipeTo` (set up, not started), what the program writes goes to that program's standard input.
@@ -120,14 +130,15 @@ int main(int argc, char **argv)
     // Warm the server's cache once, so that neither side pays for the first read.
     DumpDatabase(qortest::AppParams(kSource), ourDump);
 
-    const double tClientDump = seconds([&] {
+    const double tClientDump = bestSeconds([&] {
         runClient(QStringLiteral("mariadb-dump"),
                   {QStringLiteral("--single-transaction"), QStringLiteral("--hex-blob"), QStringLiteral("--triggers"), kSource},
                   QString(), clientDump);
     });
     // mariadb-dump piped into 7-Zip making the backup format's archive: the floor of a streamed
     // backup (the password on the command line, as this one is nobody's).
-    const double tClientPiped = seconds([&] {
+    const double tClientPiped = bestSeconds([&] {
+        QFile::remove(dir.filePath(QStringLiteral("piped.7z")));   // 7-Zip adds to an archive that exists
         QProcess archiver;
         archiver.setStandardOutputFile(QProcess::nullDevice());
         archiver.setProgram(TQorSevenZip::Program());
@@ -146,9 +157,9 @@ int main(int argc, char **argv)
         TQorSevenZip::Create(dir.filePath(QStringLiteral("client.qrd.zip")), dir.path(), {QStringLiteral("client.sql")},
                              QStringLiteral("bench"));
     });
-    const double tOurDump = seconds([&] { DumpDatabase(qortest::AppParams(kSource), ourDump); });
+    const double tOurDump = bestSeconds([&] { DumpDatabase(qortest::AppParams(kSource), ourDump); });
     const QString streamed = dir.filePath(QStringLiteral("streamed.qrd"));
-    const double tStreamed = seconds([&] {
+    const double tStreamed = bestSeconds([&] {
         QFile(info).open(QIODevice::WriteOnly);
         WriteBackup(streamed, info, [&](const auto &write) { DumpDatabase(qortest::AppParams(kSource), write); });
     });
@@ -159,9 +170,9 @@ int main(int argc, char **argv)
         PackBackup(backup, info);
     });
 
-    // The restores take turns, best of three below 300,000 rows (where a second is noise): a restore
-    // run just after another pays for the server writing out the one before.
-    const int rounds = rows < 300000 ? 3 : 1;
+    // The restores take turns, best of three below 300,000 rows (where a second is noise) and of
+    // two above: a restore run just after another pays for the server writing out the one before.
+    const int rounds = rows < 300000 ? 3 : 2;
     double tClientLoad = 1e9, tClientLoadOurs = 1e9, tOurRestore = 1e9, tQrdRestore = 1e9, tExtract = 1e9;
     bool oursEqual = true, clientEqual = true, qrdEqual = true;
     for (int round = 0; round < rounds; ++round) {
