@@ -26,7 +26,8 @@ namespace shelltest {
 void LoginFixture::SetUpTestSuite()
 {
     TemplateDatabase::SetUpTestSuite();
-    BringUpForSignIn();
+    // The upgrade to the program's version runs once per test program; each suite copies it.
+    StartFromBase(QStringLiteral("signed_in"), [](TQorConnection &) { BringUpForSignIn(); });
 }
 
 void LoginFixture::SetUp()

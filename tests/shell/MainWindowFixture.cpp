@@ -9,7 +9,8 @@ namespace shelltest {
 void MainWindowFixture::SetUpTestSuite()
 {
     TemplateDatabase::SetUpTestSuite();
-    BringUpForSignIn();
+    // The upgrade to the program's version runs once per test program; each suite copies it.
+    StartFromBase(QStringLiteral("signed_in"), [](TQorConnection &) { BringUpForSignIn(); });
 }
 
 void MainWindowFixture::SetUp()
