@@ -23,6 +23,7 @@
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "sales/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -209,81 +210,56 @@ TfrmReceiveDetails::THeaderObject TfrmReceiveDetails::ResolveHeaderObject() cons
 bool TfrmReceiveDetails::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        // An approver without the right to change the voucher writes its status alone.
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            edtRATEExit();
-            const QString table = SqlIdent(CardDetails().TABLENAME);
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            if (!ebtOBJECT_ID->AllowEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty() &&
-                memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
-                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
-                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
-                if (focus->isEnabled() && focus->isVisible())
-                    focus->setFocus();
+    const auto write = [&](TVoucherRecord &ARecord) {
+        edtRATEExit();
+        const QString table = SqlIdent(CardDetails().TABLENAME);
+        InvoiceCODE = IsAutoCode(edtCODE->text())
+                          ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
+                                              QStringLiteral("CODE"), QString(), 8)
+                          : edtCODE->text();
+        if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
+            return false;
+        const THeaderObject header = ResolveHeaderObject();
+        const TCashTotals totals = CalcTotals();
+        const TQorDecimal rate = FCurrInfo.RATE;
+        QString name = memNAME->toPlainText();
+        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QDate date = dedBILLDATE->Value();
+        const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
+        const qint64 store = ebtStockIssue->SQLLookup()->ID();
+        const QStringList set = MoneyVoucherHeadSet(name, InvoiceCODE, edtCODEDOC->text(), when) + QStringList{
+            QStringLiteral("OBJECTTYPE_ID = ") + id(header.Type),
+            QStringLiteral("OBJECT_ID = ") + id(header.ID),
+            QStringLiteral("S_P_PERSON_ID = ") + id(header.Person),
+            QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+            QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+            QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+            FsAccountHeader + QStringLiteral(" = ") + id(ebtDEBITACCOUNT_ID->SQLLookup()->ID()),
+            QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+            QStringLiteral("RATE = ") + number(rate),
+            QStringLiteral("ITEMSAMOUNT = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+            QStringLiteral("PAYMENTED = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+            QStringLiteral("TAXAMOUNT = ") + number(TQorDecimal::Mul(totals.TaxAmount, rate)),
+            QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? u'1' : u'0'),
+            QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+            QStringLiteral("SCREENTYPE_ID = ") + (IsReceive() ? u'3' : u'4'),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(store),
+            QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+        if (!WriteRecordedHeader(
+                *this, table, set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }, [this] { DoSaveInvoiceInfo(); }))
+            return false;
+        const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
+        if (!linked && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, !ARecord.Stored, header))
                 return false;
-            }
-            const THeaderObject header = ResolveHeaderObject();
-            const TCashTotals totals = CalcTotals();
-            const TQorDecimal rate = FCurrInfo.RATE;
-            QString name = memNAME->toPlainText();
-            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
-            const QDate date = dedBILLDATE->Value();
-            const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
-            const qint64 store = ebtStockIssue->SQLLookup()->ID();
-            const QStringList set{
-                QStringLiteral("NAME = ") + quoted(name),
-                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                QStringLiteral("BILLDATE = ") + when,
-                QStringLiteral("POSTEDDATE = ") + when,
-                QStringLiteral("OBJECTTYPE_ID = ") + id(header.Type),
-                QStringLiteral("OBJECT_ID = ") + id(header.ID),
-                QStringLiteral("S_P_PERSON_ID = ") + id(header.Person),
-                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
-                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
-                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
-                FsAccountHeader + QStringLiteral(" = ") + id(ebtDEBITACCOUNT_ID->SQLLookup()->ID()),
-                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
-                QStringLiteral("RATE = ") + number(rate),
-                QStringLiteral("ITEMSAMOUNT = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
-                QStringLiteral("PAYMENTED = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
-                QStringLiteral("TAXAMOUNT = ") + number(TQorDecimal::Mul(totals.TaxAmount, rate)),
-                QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? u'1' : u'0'),
-                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                QStringLiteral("SCREENTYPE_ID = ") + (IsReceive() ? u'3' : u'4'),
-                QStringLiteral("STOCK_ID = ") + id(store),
-                QStringLiteral("STOCKISSUE_ID = ") + id(store),
-                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-            if (!WriteVoucherHeader(cnn, table, set, stored, voucher, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
-                return false;
-            voucher = GetCardID();
-            if (!stored)
-                DoSaveInvoiceInfo();
-            const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
-            if (!linked && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, !stored, header))
-                    return false;
-                int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         }
-        const bool statusChanged =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
-        FStatusOnlyShown = statusChanged && statusOnly;
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        return SetTransStatus(cnn, CardDetails(), int(ARecord.ID), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+    });
 }
 
 bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader)

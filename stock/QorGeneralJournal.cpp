@@ -18,6 +18,7 @@
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
+#include "sales/QorVoucherRecord.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
@@ -586,45 +587,32 @@ bool TfrmGeneralJournal::DoCheckData()
 bool TfrmGeneralJournal::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            // The rate as typed is the one of the header and of every line.
-            edtRATEExit();
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, TransTypeID, CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            TQorDecimal debit;
-            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-                if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
-                    debit += Amount(gjDebit, row);
-            const QStringList set = HeaderAssignments(debit);
-            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+    const auto write = [&](TVoucherRecord &ARecord) {
+        // The rate as typed is the one of the header and of every line.
+        edtRATEExit();
+        InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
+        TQorDecimal debit;
+        for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+            if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
+                debit += Amount(gjDebit, row);
+        const QStringList set = HeaderAssignments(debit);
+        if (!WriteRecordedHeader(
+                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
+                [this] { DoSaveInvoiceInfo(); }))
+            return false;
+        if (grdTK->isEnabled() && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, ARecord.Stored))
                 return false;
-            voucher = GetCardID();
-            if (!stored)
-                DoSaveInvoiceInfo();
-            if (grdTK->isEnabled() && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, stored))
-                    return false;
-                int copies = 0;
-                if (!stored && PrintsOnSaving() && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+            if (PrintsOnSaving())
+                FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         }
-        FStatusOnlyShown =
-            SetTransStatus(cnn, CardDetails(), int(voucher), StatusToSave(), true) && statusOnly;
-        grdTK->SetIsDirty(false);
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        const bool changed = SetTransStatus(cnn, CardDetails(), int(ARecord.ID), StatusToSave(), true);
+        grdTK->SetIsDirty(false);
+        return changed;
+    });
 }
 
 QStringList TfrmGeneralJournal::HeaderAssignments(const TQorDecimal &ADebit)

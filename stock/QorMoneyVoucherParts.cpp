@@ -6,6 +6,8 @@
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
@@ -14,8 +16,10 @@
 #include "platform/ini/IniFile.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorAccountServices.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 #include "util/QorMoneyFormat.h"
 
 #include <QHeaderView>
@@ -306,4 +310,32 @@ void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, 
     // Printing follows the commit: a failed print never takes the voucher back.
     VoucherAfterCommit(
         AStatusOnlyShown, AStatusText, APrintCopies, [&APrint](int ACopies) { APrint(apPrint, ACopies); }, AStatusOnlyLead);
+}
+
+bool RefuseEmptyVoucherObject(const QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped)
+{
+    if (!AChosen->text().trimmed().isEmpty() || !ATyped->toPlainText().trimmed().isEmpty())
+        return false;
+    MsgBox(QString(ACaption->text()).remove(u'&') + QStringLiteral(" không được để trống."), MsgType::kError);
+    QWidget *focus = ASearchInCard->isChecked() ? static_cast<QWidget *>(AChosen) : ATyped;
+    if (focus->isEnabled() && focus->isVisible())
+        focus->setFocus();
+    return true;
+}
+
+TVoucherObject ChosenVoucherObject(const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen)
+{
+    TVoucherObject object;
+    if (ASearchInCard->isChecked()) {
+        object.Type = CardTypeToObjectType(AChosen->SQLLookup()->CardType());
+        object.ID = AChosen->SQLLookup()->ID();
+    }
+    return object;
+}
+
+QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, const QString &ACodeDoc, const QString &ADate)
+{
+    return {QStringLiteral("NAME = ") + voucherSql::quoted(AName), QStringLiteral("CODE = ") + voucherSql::quoted(ANumber),
+            QStringLiteral("CODEDOC = ") + voucherSql::quoted(ACodeDoc), QStringLiteral("BILLDATE = ") + ADate,
+            QStringLiteral("POSTEDDATE = ") + ADate};
 }

@@ -18,6 +18,7 @@ class TQorCheckBox;
 class TQorDateEdit;
 class TQorEdit;
 class TQorEditBtn;
+class TQorMemo;
 class TQorSQLLookup;
 class TQorItemsGrid;
 class TQorStringGrid;
@@ -115,3 +116,21 @@ struct TMoneyVoucherSettings
 };
 void LoadMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);
 void SaveMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);
+
+// A voucher whose object is neither chosen in AChosen nor typed in ATyped shows "<ACaption's
+// text> không được để trống.", puts the focus where the search switch has the object given and
+// answers true.
+bool RefuseEmptyVoucherObject(const QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped);
+
+// The object of a voucher's header: the card chosen in AChosen when the search switch is on,
+// none (0, 0) else.
+struct TVoucherObject
+{
+    int Type = 0;
+    qint64 ID = 0;
+};
+TVoucherObject ChosenVoucherObject(const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen);
+
+// The opening assignments of a money voucher's header row: its description, number, number book
+// and its date (ADate, as SQL) as both the bill and the posting date.
+QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, const QString &ACodeDoc, const QString &ADate);

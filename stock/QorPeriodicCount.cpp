@@ -3,6 +3,7 @@
 // a surplus is saved as a receipt-side line, a shortage as an issue-side line, and a line without
 // a difference is not kept.
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -38,8 +39,6 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 using stockTakeSql::cellDate;
-using stockTakeSql::num;
-using stockTakeSql::optionalText;
 
 using namespace MsgType;
 const QString kSection = QStringLiteral("PeriodicCount");
@@ -616,25 +615,25 @@ bool TfrmPeriodicCount::LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64
     ASet << QStringLiteral("LINE = ") + QString::number(ALine) << QStringLiteral("ITEM_ID = ") + id(AInfo.ItemID)
          << QStringLiteral("NAME = ") + quoted(grdTK->Cells(kcName, ARow).trimmed())
          << QStringLiteral("UNIT_ID = ") + id(CardID(kcUnit, ARow))
-         << QStringLiteral("QTY_COUNT = ") + num(Number(kcCountQty, ARow))
+         << QStringLiteral("QTY_COUNT = ") + VoucherSqlNumber(Number(kcCountQty, ARow))
          << QStringLiteral("ABS = ") + (surplus ? QStringLiteral("1") : QStringLiteral("-1"))
-         << QStringLiteral("QTY = ") + num(size) << QStringLiteral("UNITCOST = ") + num(price)
-         << QStringLiteral("ITEMSAMOUNT = ") + num(price) << QStringLiteral("AMOUNT = ") + num(amount)
-         << QStringLiteral("AMOUNT2 = ") + num(amount)
+         << QStringLiteral("QTY = ") + VoucherSqlNumber(size) << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(price)
+         << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(price) << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(amount)
+         << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(amount)
          << QStringLiteral("DEBITACCOUNT_ID = ") + id(surplus ? account : header)
          << QStringLiteral("CREDITACCOUNT_ID = ") + id(surplus ? header : account)
          << QStringLiteral("STOCK_ID = ") + id(ebtSTOCK_ID->SQLLookup()->ID())
-         << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(kcPackage, ARow))
+         << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(kcPackage, ARow))
          << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(kcExpiredDate, ARow))
          << QStringLiteral("LOCATION_ID = ") + id(CardID(kcLocation, ARow))
-         << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(kcNote, ARow))
+         << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(kcNote, ARow))
          << QStringLiteral("OBJECT_ID = ") + id(object) << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType)
          << QStringLiteral("INVOICEHEADER_ID = ") + id(AVoucher);
     if (AInfo.COS_ID == 1) {
         double q = 0;
         double c = 0;
         RunningBalance(AInfo, AVoucher, ANew, surplus, unit.QTY, price / rate, q, c);
-        ASet << QStringLiteral("QTY_BALANCE = ") + num(q) << QStringLiteral("COST_BALANCE = ") + num(c);
+        ASet << QStringLiteral("QTY_BALANCE = ") + VoucherSqlNumber(q) << QStringLiteral("COST_BALANCE = ") + VoucherSqlNumber(c);
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
+#include "sales/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -178,97 +179,70 @@ bool TfrmSalePayment::DoCheckData()
 bool TfrmSalePayment::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        // An approver without the right to change the voucher writes its status alone.
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            edtRATEExit();
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            if (ebtOBJECT_ID->text().trimmed().isEmpty() && memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
-                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
-                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
-                if (focus->isEnabled() && focus->isVisible())
-                    focus->setFocus();
-                return false;
-            }
-            int objectType = 0;
-            qint64 objectID = 0;
-            if (chbSearchInCard->isChecked()) {
-                objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
-                objectID = ebtOBJECT_ID->SQLLookup()->ID();
-            }
-            if (objectID <= 0)
-                objectType = 0;
-            TQorDecimal payment;
-            TQorDecimal discount;
-            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-                if (!RowFilled(row))
-                    continue;
-                payment += Amount(spPayment, row);
-                discount += Amount(spDiscount, row);
-            }
-            const TQorDecimal rate = FCurrInfo.RATE;
-            const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
-            const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
-            QString name = memNAME->toPlainText();
-            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
-            const QString when = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
-            const qint64 store = ebtStockIssue->SQLLookup()->ID();
-            const QString paid = TQorDecimal::Mul(payment, rate).ToString();
-            const QStringList set{
-                QStringLiteral("NAME = ") + quoted(name),
-                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                QStringLiteral("BILLDATE = ") + when,
-                QStringLiteral("POSTEDDATE = ") + when,
-                QStringLiteral("OBJECTTYPE_ID = ") + id(objectType),
-                QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
-                QStringLiteral("OBJECT_ID = ") + id(objectID),
-                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
-                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
-                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
-                QStringLiteral("DEBITACCOUNT_ID = ") + id(FIsReceive ? cash : debt),
-                QStringLiteral("CREDITACCOUNT_ID = ") + id(FIsReceive ? debt : cash),
-                QStringLiteral("ACCOUNT3_ID = ") + id(ebtAccountDiscount_ID->SQLLookup()->ID()),
-                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
-                QStringLiteral("RATE = ") + rate.ToString(),
-                QStringLiteral("ITEMSAMOUNT = ") + paid,
-                QStringLiteral("PAYMENTED = ") + paid,
-                QStringLiteral("DISCOUNTING = ") + TQorDecimal::Mul(discount, rate).ToString(),
-                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                QStringLiteral("SCREENTYPE_ID = ") + (FIsReceive ? QStringLiteral("22") : QStringLiteral("23")),
-                QStringLiteral("STOCK_ID = ") + id(store),
-                QStringLiteral("STOCKISSUE_ID = ") + id(store),
-                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
-                return false;
-            voucher = GetCardID();
-            if (!stored)
-                SaveSettings();
-            if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, stored, objectType, objectID))
-                    return false;
-                int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+    const auto write = [&](TVoucherRecord &ARecord) {
+        edtRATEExit();
+        InvoiceCODE = IsAutoCode(edtCODE->text())
+                          ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
+                                              QStringLiteral("CODE"), QString(), 8)
+                          : edtCODE->text();
+        if (RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
+            return false;
+        TVoucherObject object = ChosenVoucherObject(chbSearchInCard, ebtOBJECT_ID);
+        if (object.ID <= 0)
+            object.Type = 0;
+        TQorDecimal payment;
+        TQorDecimal discount;
+        for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+            if (!RowFilled(row))
+                continue;
+            payment += Amount(spPayment, row);
+            discount += Amount(spDiscount, row);
         }
-        const bool statusChanged =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
-        FStatusOnlyShown = statusChanged && statusOnly;
-        grdTK->SetIsDirty(false);
+        const TQorDecimal rate = FCurrInfo.RATE;
+        const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
+        const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
+        QString name = memNAME->toPlainText();
+        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString when = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
+        const qint64 store = ebtStockIssue->SQLLookup()->ID();
+        const QString paid = TQorDecimal::Mul(payment, rate).ToString();
+        const QStringList set = MoneyVoucherHeadSet(name, InvoiceCODE, edtCODEDOC->text(), when) + QStringList{
+            QStringLiteral("OBJECTTYPE_ID = ") + id(object.Type),
+            QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
+            QStringLiteral("OBJECT_ID = ") + id(object.ID),
+            QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+            QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+            QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+            QStringLiteral("DEBITACCOUNT_ID = ") + id(FIsReceive ? cash : debt),
+            QStringLiteral("CREDITACCOUNT_ID = ") + id(FIsReceive ? debt : cash),
+            QStringLiteral("ACCOUNT3_ID = ") + id(ebtAccountDiscount_ID->SQLLookup()->ID()),
+            QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+            QStringLiteral("RATE = ") + rate.ToString(),
+            QStringLiteral("ITEMSAMOUNT = ") + paid,
+            QStringLiteral("PAYMENTED = ") + paid,
+            QStringLiteral("DISCOUNTING = ") + TQorDecimal::Mul(discount, rate).ToString(),
+            QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+            QStringLiteral("SCREENTYPE_ID = ") + (FIsReceive ? QStringLiteral("22") : QStringLiteral("23")),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(store),
+            QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+        if (!WriteRecordedHeader(
+                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
+                [this] { SaveSettings(); }))
+            return false;
+        if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, ARecord.Stored, object.Type, object.ID))
+                return false;
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
+        }
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        const bool changed =
+            SetTransStatus(cnn, CardDetails(), int(ARecord.ID), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+        grdTK->SetIsDirty(false);
+        return changed;
+    });
 }
 
 bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID)

@@ -57,17 +57,6 @@ private:
 
 namespace stockTakeSql {
 
-QString num(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
-}
-
-QString optionalText(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    return text.isEmpty() ? QStringLiteral("NULL") : u'"' + SqlEscape(text) + u'"';
-}
-
 QString cellDate(const QString &AText)
 {
     const QDate date = QDate::fromString(AText.trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -240,10 +240,6 @@ private:
 
 // The values of these vouchers' line statements.
 namespace stockTakeSql {
-// A number as the server reads it, to 15 significant digits.
-QString num(double AValue);
-// A line's text in double quotes, escaped; NULL when empty.
-QString optionalText(const QString &AText);
 // A line's date (dd/MM/yyyy) as a date-time; NULL when empty or unreadable.
 QString cellDate(const QString &AText);
 } // namespace stockTakeSql
