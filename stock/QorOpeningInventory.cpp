@@ -80,13 +80,7 @@ void TfrmOpenInventory::DoGetFormInfo()
 bool TfrmOpenInventory::DoSetConnectionToCtrls()
 {
     try {
-        TfrmCustomInvoice::DoSetConnectionToCtrls();
-        TransTypeID = 9;
-        SetCodeControl(edtCODE);
-        Transaction()->CardDetails = CardDetails();
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        ConnectStockTake(9);
         SetupHeaderLookups(ctUnknown, QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblaccount` order by 2"));
         TQorConnection *cnn = Connection();
         for (auto [edit, type, sql] : {std::tuple{ebtS_P_PERSON_ID, ctEmployee,
@@ -226,10 +220,7 @@ bool TfrmOpenInventory::DoLoadData()
     try {
         dac::DataSet &row = *RowData();
         const auto integer = [&row](const char *name) { return row.FieldByName(QString::fromLatin1(name)).AsInteger(); };
-        edtCODE->setText(row.FieldByName(QStringLiteral("CODE")).AsString());
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
-        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer("DEBITACCOUNT_ID"));
+        const QDateTime bill = LoadStoredHead(row);
         ebtS_P_PERSON_ID->SQLLookup()->SetID(integer("S_P_PERSON_ID"));
         ebtSTOCK_ID->SQLLookup()->SetID(integer("STOCK_ID"));
         ebtJob_ID->SQLLookup()->SetID(integer("JOB_ID"));
@@ -359,13 +350,8 @@ void TfrmOpenInventory::ItemEntered(int ARow, TQorItemInfo *AInfo, bool ANew)
     const bool sameItem = !ANew && item == AInfo->PrevItem;
     if (!sameItem) {
         AInfo->OldItemID = AInfo->ItemID;
-        AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
-        AInfo->COS_ID = f("COS_ID").AsInteger();
-        AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
-        AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
+        ReadItemCostFacts(*rows, AInfo);
         AInfo->UnitCalc.Unit2_ID = f("PURCHASEUNIT_ID").AsInteger();
-        if (AInfo->Tax.TaxID > 0)
-            GetTaxInfo(cnn, AInfo->Tax);
         AInfo->UnitCost = AInfo->TotalCost = 0;
     }
     AInfo->ItemID = item;

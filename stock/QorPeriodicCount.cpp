@@ -86,13 +86,7 @@ void TfrmPeriodicCount::DoGetFormInfo()
 bool TfrmPeriodicCount::DoSetConnectionToCtrls()
 {
     try {
-        TfrmCustomInvoice::DoSetConnectionToCtrls();
-        TransTypeID = 16;
-        SetCodeControl(edtCODE);
-        Transaction()->CardDetails = CardDetails();
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        ConnectStockTake(16);
         const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
         SetupHeaderLookups(ctAccount, accounts);
         TQorSQLLookup &credit = *ebtCREDITACCOUNT_ID->SQLLookup();
@@ -210,10 +204,7 @@ bool TfrmPeriodicCount::DoLoadData()
         dac::DataSet &row = *RowData();
         const auto integer = [&row](const char *name) { return row.FieldByName(QString::fromLatin1(name)).AsInteger(); };
         TransTypeID = integer("TRANSTYPE_ID");
-        edtCODE->setText(row.FieldByName(QStringLiteral("CODE")).AsString());
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
-        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer("DEBITACCOUNT_ID"));
+        const QDateTime bill = LoadStoredHead(row);
         ebtCREDITACCOUNT_ID->SQLLookup()->SetID(integer("CREDITACCOUNT_ID"));
         ebtSTOCK_ID->SQLLookup()->SetID(integer("STOCK_ID"));
         ebtSTOCK_IDFound(true);
@@ -354,12 +345,7 @@ void TfrmPeriodicCount::LoadCountItemInfo(int ARow, TQorItemInfo *AInfo, bool AN
     if (rows->Eof())
         return;
     const auto f = [&rows](const char *name) { return rows->FieldByName(QString::fromLatin1(name)); };
-    AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
-    AInfo->COS_ID = f("COS_ID").AsInteger();
-    AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
-    AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
-    if (AInfo->Tax.TaxID > 0)
-        GetTaxInfo(*Connection(), AInfo->Tax);
+    ReadItemCostFacts(*rows, AInfo);
     AInfo->UnitCalc.Item_ID = item;
     AInfo->UnitCalc.RATE = f("RATE").AsFloat();
     AInfo->UnitCalc.Unit_ID = f("UNIT_ID").AsInteger();

@@ -18,6 +18,7 @@
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
@@ -145,6 +146,37 @@ void TfrmStockTake::DoCreateActions()
 {
     TfrmCustomInvoice::DoCreateActions();
     AddActivateGridAction(this, grdTK);
+}
+
+void TfrmStockTake::ConnectStockTake(int ATransType)
+{
+    TfrmCustomInvoice::DoSetConnectionToCtrls();
+    TransTypeID = ATransType;
+    SetCodeControl(edtCODE);
+    Transaction()->CardDetails = CardDetails();
+    const QString settings = SessionInfo[SettingsFilePath].toString();
+    if (!settings.isEmpty())
+        INI = std::make_unique<TIniFile>(settings);
+}
+
+QDateTime TfrmStockTake::LoadStoredHead(dac::DataSet &ARow)
+{
+    edtCODE->setText(ARow.FieldByName(QStringLiteral("CODE")).AsString());
+    const QDateTime bill = ARow.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+    dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+    ebtDEBITACCOUNT_ID->SQLLookup()->SetID(ARow.FieldByName(QStringLiteral("DEBITACCOUNT_ID")).AsInteger());
+    return bill;
+}
+
+void TfrmStockTake::ReadItemCostFacts(dac::DataSet &ARow, TQorItemInfo *AInfo)
+{
+    const auto f = [&ARow](const char *name) { return ARow.FieldByName(QString::fromLatin1(name)); };
+    AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
+    AInfo->COS_ID = f("COS_ID").AsInteger();
+    AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
+    AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
+    if (AInfo->Tax.TaxID > 0)
+        GetTaxInfo(*Connection(), AInfo->Tax);
 }
 
 void TfrmStockTake::SetupHeaderLookups(TQorCardType AAccountType, const QString &AAccountSql)

@@ -96,6 +96,14 @@ protected:
                    const QHash<int, TQorEditBtnEditLink *> &ALinks, const QList<int> &ADateCols,
                    const QList<int> &AFloatEditorCols);
     void SetupHeaderLookups(TQorCardType AAccountType, const QString &AAccountSql);
+    // The base's controls connected, the voucher type ATransType, the number control and the
+    // settings file opened.
+    void ConnectStockTake(int ATransType);
+    // The stored number, date and debit account of ARow into the header; answers the stored date.
+    QDateTime LoadStoredHead(dac::DataSet &ARow);
+    // The costing facts of a goods item from ARow (its cost account, costing method, minimum stock
+    // and tax, the tax read in full).
+    void ReadItemCostFacts(dac::DataSet &ARow, TQorItemInfo *AInfo);
     void BuildPrintMenu(TQorInvoiceKind AKind);
     // The object's address, and on a new voucher (or an empty description) its name as description.
     void ebtOBJECT_IDFound(bool AFound);
