@@ -45,13 +45,6 @@ const TVoucherColumnHead kColumns[gjColumnCount] = {
     {"THUẾ", 53},     {"ĐỐI TƯỢNG", 67}, {"VỤ VIỆC", 68}, {"ĐTCF", 56},          {"KÝ HIỆU HD", 64},
     {"SỐ HĐ", 64},    {"NGÀY HĐ", 64}, {"MẶT HÀNG", 64},  {"GHI CHÚ", 64}};
 
-QString objectSql(TQorCardType AKind)
-{
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(SqlIdent(CardTableNames[AKind].toString()));
-}
-
 } // namespace
 
 std::optional<TQorGeneralJournal> ReadGeneralJournalLine(dac::DataSet &AQuery)
@@ -214,7 +207,7 @@ void TfrmGeneralJournal::SetupEditors()
     link(edlDEBIT, ctAccount, QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1);
     edlDEBIT->SQLLookup()->CodeFieldIndex = 1;
     link(edlTAX, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);
-    link(edlOBJECT, ctCustomer, objectSql(ctCustomer), 2);
+    link(edlOBJECT, ctCustomer, VoucherObjectSql(ctCustomer), 2);
     link(edlJOB, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
     link(edlExpenseObject, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlExpenseObject->SQLLookup()->CodeFieldIndex = 1;
@@ -358,7 +351,7 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
                     TQorSQLLookup &objects = *edlOBJECT->SQLLookup();
                     if (objects.CardType() != objectKind) {
                         objects.SetCardType(objectKind);
-                        objects.SetSQL(objectSql(objectKind));
+                        objects.SetSQL(VoucherObjectSql(objectKind));
                     }
                     grdTK->SetCellCardDetailsID(gjObject, ARow, edlOBJECT, CardID(gjObject, above));
                 }

@@ -21,6 +21,7 @@
 #include "stock/QorStockReceive.h"
 #include "util/QorMessageTypes.h"
 #include "util/QorMoneyFormat.h"
+#include "util/SqlGuards.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -338,4 +339,47 @@ QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, co
     return {QStringLiteral("NAME = ") + voucherSql::quoted(AName), QStringLiteral("CODE = ") + voucherSql::quoted(ANumber),
             QStringLiteral("CODEDOC = ") + voucherSql::quoted(ACodeDoc), QStringLiteral("BILLDATE = ") + ADate,
             QStringLiteral("POSTEDDATE = ") + ADate};
+}
+
+QString VoucherObjectSql(TQorCardType AKind)
+{
+    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
+                          "from `%1` order by 2")
+        .arg(SqlIdent(CardTableNames[AKind].toString()));
+}
+
+void CreateVoucherObjectRow(QWidget *AParent, const QString &ACaption, const QRect &ALabel, const QPoint &ASwitch,
+                            const QRect &ABoxes, QLabel *&ACaptionLabel, TQorCheckBox *&ASearchInCard, TQorEditBtn *&AChosen,
+                            TQorMemo *&ATyped)
+{
+    ACaptionLabel = new QLabel(ACaption, AParent);
+    ACaptionLabel->setObjectName(QStringLiteral("lblObject"));
+    ACaptionLabel->setGeometry(ALabel);
+    ACaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ASearchInCard = new TQorCheckBox(AParent);
+    ASearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
+    ASearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
+    ASearchInCard->setGeometry(ASwitch.x(), ASwitch.y(), 18, 18);
+    AChosen = new TQorEditBtn(AParent);
+    AChosen->setObjectName(QStringLiteral("ebtOBJECT_ID"));
+    AChosen->setGeometry(ABoxes);
+    ATyped = new TQorMemo(AParent);
+    ATyped->setObjectName(QStringLiteral("memOBJECTNAME"));
+    ATyped->setGeometry(ABoxes);
+}
+
+void ShowVoucherObjectChoice(QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped)
+{
+    const bool catalog = ASearchInCard->isChecked();
+    ATyped->setVisible(!catalog);
+    AChosen->setVisible(catalog);
+    ACaption->setBuddy(catalog ? static_cast<QWidget *>(AChosen) : ATyped);
+}
+
+void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, TQorEditBtn *APersonID, TQorMemo *AReason)
+{
+    AObject->setText(AReceive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
+    APerson->SetLabelCaption(AReceive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
+    APersonID->SetLabelCaption(AReceive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
+    AReason->SetLabelCaption(AReceive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
 }

@@ -7,6 +7,8 @@
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
 
+#include <QRect>
+
 #include <functional>
 
 class QLabel;
@@ -134,3 +136,19 @@ TVoucherObject ChosenVoucherObject(const TQorCheckBox *ASearchInCard, TQorEditBt
 // The opening assignments of a money voucher's header row: its description, number, number book
 // and its date (ADate, as SQL) as both the bill and the posting date.
 QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, const QString &ACodeDoc, const QString &ADate);
+
+// The list a header's object lookup shows for objects of kind AKind: a person by full name, its
+// code beside it.
+QString VoucherObjectSql(TQorCardType AKind);
+
+// The header's object row in AParent: the label ACaption at ALabel, the switch "Tích chọn để tìm
+// trong danh mục" at ASwitch, and the box to choose a catalog card and the box to type a name, one
+// over the other at ABoxes.
+void CreateVoucherObjectRow(QWidget *AParent, const QString &ACaption, const QRect &ALabel, const QPoint &ASwitch,
+                            const QRect &ABoxes, QLabel *&ACaptionLabel, TQorCheckBox *&ASearchInCard, TQorEditBtn *&AChosen,
+                            TQorMemo *&ATyped);
+// The box the search switch picks shown, and the label's buddy; the other box hidden.
+void ShowVoucherObjectChoice(QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped);
+// The captions of a receipt (AReceive) or a payment: who pays or is paid, who hands and who takes
+// the money, and the reason.
+void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, TQorEditBtn *APersonID, TQorMemo *AReason);

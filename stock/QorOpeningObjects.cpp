@@ -60,9 +60,7 @@ QString catalogSql(TQorCardType AKind)
     case ctCustomer:
     case ctSupplier:
     case ctEmployee:
-        return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                              "from `%1` order by 2")
-            .arg(SqlIdent(CardTableNames[AKind].toString()));
+        return VoucherObjectSql(AKind);
     case ctInventory:
         return QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
     case ctVehicle:

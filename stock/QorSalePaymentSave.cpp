@@ -114,9 +114,7 @@ bool TfrmSalePayment::DoLoadData()
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
         if (kind != ctUnknown && kind != object.CardType()) {
             object.SetCardType(kind);
-            object.SetSQL(QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS "
-                                         "`BALANCE` from `%1` order by 2")
-                              .arg(SqlIdent(CardTableNames[kind].toString())));
+            object.SetSQL(VoucherObjectSql(kind));
         }
         object.SetID(integer(QStringLiteral("OBJECT_ID")));
         ebtS_P_PERSON_ID->SQLLookup()->SetID(integer(QStringLiteral("S_P_PERSON_ID")));

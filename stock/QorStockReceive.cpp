@@ -1,4 +1,5 @@
 #include "stock/QorStockReceive.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -121,20 +122,8 @@ void TfrmStockReceive::BuildHeader()
     pnlObject = new QWidget(area);
     pnlObject->setObjectName(QStringLiteral("pnlObject"));
     pnlObject->setGeometry(0, 68, 1000, 62);
-    lblObject = new QLabel(QStringLiteral("Nhà cung cấp:"), pnlObject);
-    lblObject->setObjectName(QStringLiteral("lblObject"));
-    lblObject->setGeometry(0, 4, 89, 24);
-    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chbSearchInCard = new TQorCheckBox(pnlObject);
-    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
-    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
-    chbSearchInCard->setGeometry(90, 8, 18, 18);
-    ebtOBJECT_ID = new TQorEditBtn(pnlObject);
-    ebtOBJECT_ID->setObjectName(QStringLiteral("ebtOBJECT_ID"));
-    ebtOBJECT_ID->setGeometry(110, 4, 544, 24);
-    memOBJECTNAME = new TQorMemo(pnlObject);
-    memOBJECTNAME->setObjectName(QStringLiteral("memOBJECTNAME"));
-    memOBJECTNAME->setGeometry(110, 4, 544, 24);
+    CreateVoucherObjectRow(pnlObject, QStringLiteral("Nhà cung cấp:"), {0, 4, 89, 24}, {90, 8}, {110, 4, 544, 24}, lblObject,
+                           chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     memADDRESS = edit(new TQorMemo(pnlObject), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), {110, 34, 544, 24});
     edtTAXCODE = edit(new TQorEdit(pnlObject), QStringLiteral("edtTAXCODE"), QStringLiteral("MST:"), {780, 4, 210, 24});
 
@@ -773,10 +762,8 @@ void TfrmStockReceive::dedBILLDATEExit()
 
 void TfrmStockReceive::chbSearchInCardClick()
 {
+    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     const bool catalog = chbSearchInCard->isChecked();
-    memOBJECTNAME->setVisible(!catalog);
-    ebtOBJECT_ID->setVisible(catalog);
-    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
     ebtOBJECT_ID->SetAllowEmpty(!(catalog && !FIsInternal && !pnlObject->isHidden()));
 }
 
