@@ -42,11 +42,6 @@ QString number(const TQorDecimal &AValue)
     return AValue.ToString();
 }
 
-TQorDecimal absolute(const TQorDecimal &AValue)
-{
-    return AValue < TQorDecimal() ? -AValue : AValue;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -105,14 +100,8 @@ bool TfrmReceiveDetails::DoLoadData()
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, 3);
         ApplyJobColumn();
-        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
-        chbSearchInCardClick();
-        memNAME->setPlainText(text(QStringLiteral("NAME")));
-        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
-        edtCODE->setText(text(QStringLiteral("CODE")));
-        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
+                             [this] { chbSearchInCardClick(); });
         // A stored voucher without an object keeps the mode's kind of object to choose from.
         const TQorCardType kind =
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
@@ -138,12 +127,7 @@ bool TfrmReceiveDetails::DoLoadData()
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadGridData();
-        // A voucher an invoice wrote keeps its lines and its object: the invoice owns them.
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -304,7 +288,7 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
         // sides round.
         const bool cashOnDebit = IsReceive() != negative;
         const qint64 account = CardID(cvAccount, row);
-        const TQorDecimal money = absolute(TQorDecimal::Mul(amount, rate));
+        const TQorDecimal money = AbsoluteAmount(TQorDecimal::Mul(amount, rate));
         const TQorDecimal tax = TQorDecimal::Mul(Amount(cvTaxAmount, row), rate);
         const int taxID = CardID(cvTax, row);
         QString objectPair;
@@ -358,11 +342,11 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? taxAccount : cash),
             QStringLiteral("ABS = ") + sign,
             QStringLiteral("NAME = ") + description,
-            QStringLiteral("ITEMSAMOUNT = ") + number(absolute(tax)),
+            QStringLiteral("ITEMSAMOUNT = ") + number(AbsoluteAmount(tax)),
             QStringLiteral("TAX_ID = ") + id(taxID),
             QStringLiteral("TAXAMOUNT = ") + number(tax),
-            QStringLiteral("AMOUNT = ") + number(absolute(tax)),
-            QStringLiteral("AMOUNT2 = ") + number(absolute(tax)),
+            QStringLiteral("AMOUNT = ") + number(AbsoluteAmount(tax)),
+            QStringLiteral("AMOUNT2 = ") + number(AbsoluteAmount(tax)),
             objectPair,
             QStringLiteral("EMPLOYEE_ID = ") + id(employee),
             QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),

@@ -383,3 +383,30 @@ void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, 
     APersonID->SetLabelCaption(AReceive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
     AReason->SetLabelCaption(AReceive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
 }
+
+TQorDecimal AbsoluteAmount(const TQorDecimal &AValue)
+{
+    return AValue < TQorDecimal() ? -AValue : AValue;
+}
+
+void LoadMoneyVoucherHead(dac::DataSet &ARow, const TMoneyVoucherHead &AControls, const std::function<void()> &AShowObject)
+{
+    const auto text = [&ARow](const QString &AName) { return ARow.FieldByName(AName).AsString(); };
+    AControls.SearchInCard->setChecked(!ARow.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
+    AShowObject();
+    AControls.Name->setPlainText(text(QStringLiteral("NAME")));
+    AControls.ObjectName->setPlainText(text(QStringLiteral("OBJECTNAME")));
+    AControls.Code->setText(text(QStringLiteral("CODE")));
+    AControls.CodeDoc->setText(text(QStringLiteral("CODEDOC")));
+    const QDateTime bill = ARow.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+    AControls.Date->SetValue(bill.isValid() ? bill.date() : QDate());
+}
+
+void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *ASearchInCard)
+{
+    AGrid->setEnabled(!ALinked);
+    if (ALinked) {
+        AObject->setEnabled(false);
+        ASearchInCard->setEnabled(false);
+    }
+}

@@ -21,6 +21,9 @@ class TQorDateEdit;
 class TQorEdit;
 class TQorEditBtn;
 class TQorMemo;
+namespace dac {
+class DataSet;
+}
 class TQorSQLLookup;
 class TQorItemsGrid;
 class TQorStringGrid;
@@ -152,3 +155,23 @@ void ShowVoucherObjectChoice(QLabel *ACaption, const TQorCheckBox *ASearchInCard
 // The captions of a receipt (AReceive) or a payment: who pays or is paid, who hands and who takes
 // the money, and the reason.
 void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, TQorEditBtn *APersonID, TQorMemo *AReason);
+
+// The size of an amount, its sign dropped.
+TQorDecimal AbsoluteAmount(const TQorDecimal &AValue);
+
+// A stored money voucher ARow into its header: the search switch on when the voucher names an
+// object (AShowObject then shows the box it picks), the description, the object's name, the number,
+// the number book and the date.
+struct TMoneyVoucherHead
+{
+    TQorCheckBox *SearchInCard;
+    TQorMemo *Name;
+    TQorMemo *ObjectName;
+    TQorEdit *Code;
+    TQorEdit *CodeDoc;
+    TQorDateEdit *Date;
+};
+void LoadMoneyVoucherHead(dac::DataSet &ARow, const TMoneyVoucherHead &AControls, const std::function<void()> &AShowObject);
+// A voucher another one wrote (ALinked) keeps its lines and its object: the other voucher owns
+// them.
+void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *ASearchInCard);

@@ -35,11 +35,6 @@ using voucherSql::quoted;
 using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
 
-TQorDecimal absolute(const TQorDecimal &AValue)
-{
-    return AValue < TQorDecimal() ? -AValue : AValue;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -97,14 +92,8 @@ bool TfrmSalePayment::DoLoadData()
         ebtAccountDebt_ID->SQLLookup()->SetID(integer(FIsReceive ? QStringLiteral("CREDITACCOUNT_ID")
                                                                  : QStringLiteral("DEBITACCOUNT_ID")));
         ebtAccountDiscount_ID->SQLLookup()->SetID(integer(QStringLiteral("ACCOUNT3_ID")));
-        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
-        chbSearchInCardClick();
-        memNAME->setPlainText(text(QStringLiteral("NAME")));
-        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
-        edtCODE->setText(text(QStringLiteral("CODE")));
-        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
+                             [this] { chbSearchInCardClick(); });
         ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
         const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
         FCurrInfo.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
@@ -125,12 +114,7 @@ bool TfrmSalePayment::DoLoadData()
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadInvoiceRows();
-        // A voucher an invoice wrote keeps its rows and its object: the invoice owns them.
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -308,7 +292,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         const TQorDecimal payment = Amount(spPayment, row);
         const TQorDecimal discount = Amount(spDiscount, row);
         const QString sign = payment < TQorDecimal() ? QStringLiteral("-1") : QStringLiteral("1");
-        const QString paid = absolute(TQorDecimal::Mul(payment, rate)).ToString();
+        const QString paid = AbsoluteAmount(TQorDecimal::Mul(payment, rate)).ToString();
         const QStringList set{QStringLiteral("LINE = ") + QString::number(line),
                               sides(cash, payment, debt),
                               QStringLiteral("ABS = ") + sign,
@@ -328,7 +312,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         cnn.ExecuteDirect(sql);
         if (discount.IsZero())
             continue;
-        const QString given = absolute(TQorDecimal::Mul(discount, rate)).ToString();
+        const QString given = AbsoluteAmount(TQorDecimal::Mul(discount, rate)).ToString();
         const QStringList discountSet{sides(discountAccount, discount, debt),
                                       QStringLiteral("ABS = ") + sign,
                                       QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),

@@ -141,11 +141,7 @@ bool TfrmStockReceive::DoLoadData()
         TransTypeID = int(cbbInvoiceType->SQLLookup()->ID());
         cbInvoiceStatus->SQLLookup()->SetID(integer("STATUS_ID"));
         LoadVoucherLines();
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
         UpdateCodeCountCaption();
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
