@@ -1,4 +1,5 @@
 #include "sales/QorStockOrder.h"
+#include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
 
@@ -159,20 +160,7 @@ void TfrmStockOrder::BuildGrid()
 void TfrmStockOrder::BuildMenus()
 {
     mnOptions = new QMenu(this);
-    QAction *columns = mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột"));
-    connect(columns, &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 5);
-        FormResize();
-    });
-    mnOptions->setDefaultAction(columns);
-    mnOptions->addSeparator();
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    // The line grid has no search bar of its own yet.
-    connect(mnSearch, &QAction::triggered, this, [this] {
-        mnSearch->setChecked(false);
-        MsgBox(NotAvailableMessage(), kInformation);
-    });
+    mnOptions->setDefaultAction(AddStockVoucherOptions(this, mnOptions, grdTK, 5, [this] { FormResize(); }, mnSearch));
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
     InvoiceButtons()->SetVisibleButtons({ibtOptions, ibtDelete, ibtHelp, ibtPrint});
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {

@@ -1,5 +1,6 @@
 #include "stock/QorStockReceive.h"
 #include "stock/QorMoneyVoucherParts.h"
+#include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -228,19 +229,7 @@ void TfrmStockReceive::BuildGrid()
 void TfrmStockReceive::BuildMenus()
 {
     mnOptions = new QMenu(this);
-    QAction *columns = mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột"));
-    connect(columns, &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 2);
-        FormResize();
-    });
-    mnOptions->addSeparator();
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    // The line grid has no search bar of its own yet.
-    connect(mnSearch, &QAction::triggered, this, [this] {
-        mnSearch->setChecked(false);
-        MsgBox(NotAvailableMessage(), kInformation);
-    });
+    AddStockVoucherOptions(this, mnOptions, grdTK, 2, [this] { FormResize(); }, mnSearch);
     mnOptions->addSeparator();
     QAction *device = mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)"));
     connect(device, &QAction::triggered, this, [this] { mnImportPDAClick(); });
