@@ -20,6 +20,8 @@
 #include "stock/QorStockReceive.h"
 #include "support/TemplateDatabase.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -174,6 +176,29 @@ protected:
         return sums.join(u' ');
     }
     static double value(const QString &ASql) { return Scalar(ASql).toDouble(); }
+
+    // Vouchers of type ATransType print ACopies copies once saved, until printNothingOnSaving.
+    static void printOnSaving(int ATransType, int ACopies)
+    {
+        Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = %1 WHERE COMPANY_ID = 1 AND "
+                            "TRANSTYPECAT_ID = (SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = %2)")
+                 .arg(ACopies)
+                 .arg(ATransType));
+    }
+    static void printNothingOnSaving()
+    {
+        Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    }
+    // AForm shown at 1100 by 640 and saved as the picture AName among the test program's screenshots.
+    static void screenshot(QWidget &AForm, const QString &AName)
+    {
+        AForm.resize(1100, 640);
+        AForm.show();
+        QApplication::processEvents();
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(AForm.grab().save(folder.filePath(AName)));
+    }
 
     QStringList texts() const
     {

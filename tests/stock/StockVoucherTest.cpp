@@ -19,8 +19,6 @@
 #include "platform/core/QorError.h"
 #include "shell/KeyTyping.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -206,12 +204,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
     type(*issue, scQty, 2, QStringLiteral("30"));
     EXPECT_NEAR(issue->grdTK->Floats(scUnitCost, 2), average, 1e-6);
     EXPECT_NEAR(issue->grdTK->Floats(scAmount, 2), 30 * average, 1e-4);
-    issue->resize(1100, 640);
-    issue->show();
-    QApplication::processEvents();
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(issue->grab().save(folder.filePath(QStringLiteral("stock-issue-voucher.png"))));
+    screenshot(*issue, QStringLiteral("stock-issue-voucher.png"));
     save(*issue);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 i1 = lastVoucher();
@@ -323,10 +316,7 @@ TEST_F(StockVoucherTest, AConnectionCutInTheMiddleOfASaveLeavesNothingHalfSaved)
 
 TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsTheVoucher)
 {
-    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 1)");
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 2 WHERE COMPANY_ID = 1 AND "
-                        "TRANSTYPECAT_ID = %1")
-             .arg(category));
+    printOnSaving(1, 2);
     QList<TQorReportVars> printed;
     bool committed = false;
     const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
@@ -347,7 +337,7 @@ TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsT
     sink.clear();
     save(*receipt);
     SetStockVoucherPrinter(previous);
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    printNothingOnSaving();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].Copies, 2);
     EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
