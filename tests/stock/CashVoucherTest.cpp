@@ -486,20 +486,18 @@ TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
 {
     printOnSaving(8, 2);
     QList<TQorReportVars> printed;
-    bool stored = false;
-    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
-        printed << AVars;
-        stored = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
-    });
-    auto payment = openCash(51);
-    header(*payment, kSupplier);
-    line(*payment, 1, kAdminCost, QStringLiteral("750"));
-    save(*payment);
-    SetStockVoucherPrinter(previous);
+    {
+        PrintCatcher prints;
+        auto payment = openCash(51);
+        header(*payment, kSupplier);
+        line(*payment, 1, kAdminCost, QStringLiteral("750"));
+        save(*payment);
+        printed = prints.printed;
+        EXPECT_TRUE(prints.stored) << "the voucher is stored before it prints";
+    }
     printNothingOnSaving();
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_TRUE(stored) << "the voucher is stored before it prints";
     EXPECT_EQ(printed[0].InvoiceID, lastVoucher());
     EXPECT_EQ(printed[0].TransTypeID, 8);
     EXPECT_EQ(printed[0].InvoiceKind, ikPaidNode);

@@ -318,31 +318,28 @@ TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsT
 {
     printOnSaving(1, 2);
     QList<TQorReportVars> printed;
-    bool committed = false;
-    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
-        printed << AVars;
-        committed = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
-        throw qor::Error(QStringLiteral("Máy in không sẵn sàng."));
-    });
-    auto receipt = open(48);
-    header(*receipt, 1, 0);
-    receipt->chbSearchInCard->setChecked(false);
-    receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
-    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
-    item(*receipt, 1, kFifo3);
-    // Not yet saved: nothing is printed, and the clerk is told why.
-    receipt->PrintFromMenu(apPrint);
-    EXPECT_TRUE(printed.isEmpty());
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
-    sink.clear();
-    save(*receipt);
-    SetStockVoucherPrinter(previous);
+    {
+        PrintCatcher prints(QStringLiteral("Máy in không sẵn sàng."));
+        auto receipt = open(48);
+        header(*receipt, 1, 0);
+        receipt->chbSearchInCard->setChecked(false);
+        receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
+        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
+        item(*receipt, 1, kFifo3);
+        // Not yet saved: nothing is printed, and the clerk is told why.
+        receipt->PrintFromMenu(apPrint);
+        EXPECT_TRUE(prints.printed.isEmpty());
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
+        sink.clear();
+        save(*receipt);
+        printed = prints.printed;
+        EXPECT_TRUE(prints.stored) << "the voucher is stored before it prints";
+    }
     printNothingOnSaving();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].Copies, 2);
     EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
     EXPECT_EQ(printed[0].TransTypeID, 1);
-    EXPECT_TRUE(committed) << "the voucher is stored before it prints";
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Máy in không sẵn sàng.")});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(printed[0].InvoiceID)).toInt(), 1);
     // A free-typed object is stored as a name alone; the description carries the drawn number.
