@@ -1,4 +1,5 @@
 #include "sales/QorStockOrder.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
@@ -193,9 +194,7 @@ bool TfrmStockOrder::DoSetConnectionToCtrls()
         FLinkID = 0;
         FIsInactive = false;
         SetCodeControl(edtCODE);
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         Transaction()->CardDetails = CardDetails();
 
         const int command = CardDetails().CommandInfo.COMMAND_ID;

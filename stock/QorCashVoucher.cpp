@@ -1,4 +1,5 @@
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -200,9 +201,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         SetCodeControl(edtCODE);
         FIsInactive = false;
         FLinkID = 0;
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(INI);
         FCurrInfo = TCurrInfo{};
         int type = 0;
         QString caption;

@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -80,9 +81,7 @@ void TfrmReceiveDetails::DoClear()
 bool TfrmReceiveDetails::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             DoSetupScreenByTransTypeID();
             DoLoadInvoiceInfo();

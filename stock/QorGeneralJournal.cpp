@@ -1,4 +1,5 @@
 #include "stock/QorGeneralJournal.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -76,15 +77,13 @@ TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
+    SetUpMoneyVoucherBar(
         this, grdTK, -1,
         [this] {
             ApplyJobColumn();
             LayOutVoucherParts();
         },
-        [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+        [this](TQorActionPrint AAction) { PrintFromMenu(AAction); }, mnOptions, mnPrints);
 }
 
 TfrmGeneralJournal::~TfrmGeneralJournal() = default;
@@ -533,9 +532,7 @@ void TfrmGeneralJournal::DoSaveInvoiceInfo()
 bool TfrmGeneralJournal::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             DoLoadInvoiceInfo();
             ebtCURRENCY_ID->SQLLookup()->SetID(SessionInfo[lrCurrencyID].toLongLong());

@@ -47,23 +47,22 @@ private:
 
 } // namespace
 
-TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
-                                        const std::function<void()> &AAfterColumns,
-                                        const std::function<void(TQorActionPrint)> &APrint)
+void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                          const std::function<void()> &AAfterColumns, const std::function<void(TQorActionPrint)> &APrint,
+                          QMenu *&AOptions, QMenu *&APrints)
 {
-    TMoneyVoucherMenus menus{new QMenu(AForm), nullptr};
-    QObject::connect(menus.Options->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
+    AOptions = new QMenu(AForm);
+    QObject::connect(AOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
                      [AForm, AGrid, AFormType, AAfterColumns] {
                          VoucherColumnOptions(AForm, AGrid, AFormType < 0 ? AForm->FormTypeID : AFormType);
                          AAfterColumns();
                      });
-    AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, menus.Options);
-    menus.Prints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
-    AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, menus.Prints);
+    AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, AOptions);
+    APrints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
+    AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, APrints);
     AForm->InvoiceButtons()->OnClickButton = [AForm, APrint](QObject *, int AButton, bool &ADefault) {
         VoucherButtonClick(AForm, AButton, ADefault, QString(), [APrint] { APrint(apPrint); });
     };
-    return menus;
 }
 
 bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency)

@@ -31,16 +31,11 @@ struct TCurrInfo;
 struct TVoucherColumnHead;
 
 // The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
-// kind when it is negative, then AAfterColumns)
-// and its print menu, whose items print through APrint; the print button prints too.
-struct TMoneyVoucherMenus
-{
-    QMenu *Options;
-    QMenu *Prints;
-};
-TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
-                                        const std::function<void()> &AAfterColumns,
-                                        const std::function<void(TQorActionPrint)> &APrint);
+// kind when it is negative, then AAfterColumns) into AOptions, and its print menu, whose items
+// print through APrint, into APrints; the print button prints too.
+void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                          const std::function<void()> &AAfterColumns, const std::function<void(TQorActionPrint)> &APrint,
+                          QMenu *&AOptions, QMenu *&APrints);
 
 // The currency AID of the catalog into ACurrency (a rate of 0 read as 1); false when there is none.
 bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency);

@@ -1,4 +1,5 @@
 #include "stock/QorOpeningObjects.h"
+#include "sales/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDateEdit.h"
@@ -83,10 +84,9 @@ TfrmOpeningObjects::TfrmOpeningObjects(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+    SetUpMoneyVoucherBar(
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
+        mnOptions, mnPrints);
 }
 
 TfrmOpeningObjects::~TfrmOpeningObjects() = default;
@@ -495,9 +495,7 @@ void TfrmOpeningObjects::DoClear()
 bool TfrmOpeningObjects::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             SetupPrintAndName();
             LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice, {nullptr, nullptr, nullptr, ebtCURRENCY_ID, nullptr, ebtStockIssue});

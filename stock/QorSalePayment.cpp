@@ -73,10 +73,9 @@ TfrmSalePayment::TfrmSalePayment(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+    SetUpMoneyVoucherBar(
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
+        mnOptions, mnPrints);
 }
 
 TfrmSalePayment::~TfrmSalePayment() = default;

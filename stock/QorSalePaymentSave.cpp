@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -69,9 +70,7 @@ void TfrmSalePayment::DoClear()
 bool TfrmSalePayment::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             SetupMode();

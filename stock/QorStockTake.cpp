@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 
@@ -154,9 +155,7 @@ void TfrmStockTake::ConnectStockTake(int ATransType)
     TransTypeID = ATransType;
     SetCodeControl(edtCODE);
     Transaction()->CardDetails = CardDetails();
-    const QString settings = SessionInfo[SettingsFilePath].toString();
-    if (!settings.isEmpty())
-        INI = std::make_unique<TIniFile>(settings);
+    OpenVoucherSettingsFile(INI);
 }
 
 QDateTime TfrmStockTake::LoadStoredHead(dac::DataSet &ARow)
