@@ -91,11 +91,7 @@ void TfrmStockOrder::BuildHeader()
     pclDetails->setGeometry(4, 36, 992, 112);
 
     const auto place = [](auto *AControl, const char *AName, const QString &ACaption, QRect AGeometry) {
-        AControl->setObjectName(QString::fromLatin1(AName));
-        AControl->setGeometry(AGeometry);
-        if (!ACaption.isEmpty())
-            AControl->SetLabelCaption(ACaption);
-        return AControl;
+        return PlaceVoucherControl(AControl, QString::fromLatin1(AName), ACaption, AGeometry);
     };
     edtCODE = place(new TQorEdit(tstProfile), "edtCODE", QStringLiteral("Số:"), {90, 8, 120, 24});
     edtCODE->setToolTip(QStringLiteral("Nhập #AutoCode tự động tạo mã."));

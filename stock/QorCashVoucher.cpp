@@ -104,11 +104,7 @@ void TfrmReceiveDetails::BuildHeader()
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU THU"), 300);
 
     const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), QStringLiteral("edtCODEDOC"), QStringLiteral("Quyển số:"), {420, 6, 80, 24});
     edtCODE = place(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số phiếu:"), {580, 6, 120, 24});

@@ -93,11 +93,7 @@ void TfrmGeneralJournal::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("CHỨNG TỪ KHÁC"), 300);
     const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, QString::fromLatin1(name), caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), "edtCODEDOC", QStringLiteral("&Mẫu số:"), {380, 6, 80, 24});
     edtSYMBOL = place(new TQorEdit(area), "edtSYMBOL", QStringLiteral("Ký hiệu CT:"), {560, 6, 80, 24});

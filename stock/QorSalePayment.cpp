@@ -85,11 +85,7 @@ void TfrmSalePayment::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, windowTitle(), 400);
     const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, QString::fromLatin1(name), caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), "edtCODEDOC", QStringLiteral("Quyển số:"), {470, 6, 60, 24});
     edtCODE = place(new TQorEdit(area), "edtCODE", QStringLiteral("Số phiếu:"), {600, 6, 110, 24});

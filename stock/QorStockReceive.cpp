@@ -101,13 +101,8 @@ void TfrmStockReceive::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU NHẬP"), 320);
 
-    const auto edit = [area](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        Q_UNUSED(area);
-        return control;
+    const auto edit = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODE = edit(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số CT:"), {420, 6, 120, 24});
     dedBILLDATE = edit(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày CT:"), {610, 6, 100, 24});

@@ -82,11 +82,7 @@ TfrmStockTake::TfrmStockTake(QWidget *AParent, const QString &ATitle, const TVou
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, ATitle, 340);
     const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODE = place(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số CT:"), {470, 6, 120, 24});
     dedBILLDATE = place(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày CT:"), {680, 6, 110, 24});
