@@ -409,3 +409,12 @@ void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *
         ASearchInCard->setEnabled(false);
     }
 }
+
+std::unique_ptr<TQorQuery> ReadVoucherObjectCard(TQorConnection &AConnection, const TQorCardDetails &ACard)
+{
+    const QString table = SqlIdent(ACard.TABLENAME.isEmpty() ? CardTableNames[ACard.CardType].toString() : ACard.TABLENAME);
+    return ExecuteOrRaise(AConnection, QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
+                                                      "WHERE %1.ID = %2")
+                                           .arg(table)
+                                           .arg(ACard.ID));
+}

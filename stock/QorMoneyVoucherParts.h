@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -24,6 +25,8 @@ class TQorMemo;
 namespace dac {
 class DataSet;
 }
+class TQorQuery;
+struct TQorCardDetails;
 class TQorSQLLookup;
 class TQorItemsGrid;
 class TQorStringGrid;
@@ -170,3 +173,7 @@ void LoadMoneyVoucherHead(dac::DataSet &ARow, const TMoneyVoucherHead &AControls
 // A voucher another one wrote (ALinked) keeps its lines and its object: the other voucher owns
 // them.
 void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *ASearchInCard);
+
+// The name, code, address and tax code of the object card ACard (from its own table, else its
+// kind's).
+std::unique_ptr<TQorQuery> ReadVoucherObjectCard(TQorConnection &AConnection, const TQorCardDetails &ACard);

@@ -293,11 +293,7 @@ void TfrmStockTake::ebtOBJECT_IDFound(bool AFound)
         return;
     }
     const TQorCardDetails card = ebtOBJECT_ID->CardDetails();
-    const QString table = SqlIdent(card.TABLENAME.isEmpty() ? CardTableNames[card.CardType].toString() : card.TABLENAME);
-    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
-                                                                   "WHERE %1.ID = %2")
-                                                        .arg(table)
-                                                        .arg(card.ID));
+    const auto rows = ReadVoucherObjectCard(*Connection(), card);
     if (rows->Eof())
         return;
     memADDRESS->setPlainText(rows->FieldByName(QStringLiteral("ADDRESS")).AsString());
