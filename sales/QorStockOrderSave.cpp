@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the warehouse order.
 #include "sales/QorStockOrder.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "sales/QorVoucherRecord.h"
 #include "util/QorMessageTypes.h"
@@ -39,16 +40,6 @@ using namespace MsgType;
 QString cellDate(const QString &AText)
 {
     return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), false);
-}
-
-double oaDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
-}
-
-QDate fromOaDate(double AValue)
-{
-    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : QDate();
 }
 
 // The order's lines with the names of their cards and what stock vouchers have delivered of
@@ -124,7 +115,7 @@ void TfrmStockOrder::DoClear()
 void TfrmStockOrder::DoLoadLastDate()
 {
     if (InfoFile)
-        dedBILLDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
+        dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
     DoGetWidthColumns(grdTK, 5);
 }
 
@@ -132,7 +123,7 @@ void TfrmStockOrder::DoSaveLastValues()
 {
     if (!InfoFile)
         return;
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), oaDate(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), SettingsDayNumber(dedBILLDATE->Value()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("STOCK"), int(ebtStock->SQLLookup()->ID()));
 }
 

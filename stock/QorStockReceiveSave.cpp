@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
@@ -41,16 +42,6 @@ using namespace MsgType;
 bool option(int ASlot)
 {
     return SessionInfo[ASlot].toInt() != 0;
-}
-
-double oaDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
-}
-
-QDate fromOaDate(double AValue)
-{
-    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : QDate();
 }
 
 } // namespace
@@ -155,8 +146,8 @@ void TfrmStockReceive::DoLoadInvoiceInfo()
         return;
     edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("CODEDOC"), QString()));
     edtSYMBOL->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("SYMBOL"), QString()));
-    dedBILLDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
-    dedPOSTEDDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0)));
+    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
+    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0)));
     if (!(dedPOSTEDDATE->Value() > dedBILLDATE->Value()))
         dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }
@@ -167,8 +158,8 @@ void TfrmStockReceive::DoSaveInvoiceInfo()
         return;
     InfoFile->WriteString(ssThisInvoice, QStringLiteral("CODEDOC"), edtCODEDOC->text());
     InfoFile->WriteString(ssThisInvoice, QStringLiteral("SYMBOL"), edtSYMBOL->text());
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), oaDate(dedBILLDATE->Value()));
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), oaDate(dedPOSTEDDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), SettingsDayNumber(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), SettingsDayNumber(dedPOSTEDDATE->Value()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("SEARCHINCARD"), chbSearchInCard->isChecked() ? 1 : 0);
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("TRANSTYPE"), int(cbbInvoiceType->SQLLookup()->ID()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("STOCK"), int(ebtStock->SQLLookup()->ID()));
