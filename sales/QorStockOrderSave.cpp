@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the warehouse order.
 #include "sales/QorStockOrder.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "sales/QorVoucherRecord.h"
@@ -101,10 +102,7 @@ void TfrmStockOrder::DoClear()
         memNAME->setPlainText(FsName);
         edtTotal->clear();
         edtTotalQty->clear();
-        {
-            TQorEventsOff off(FEnableEvents);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvents);
         DoUpdateCountCodes();
         grdTK->GotoCell(ocItem, grdTK->FixedRows());
     } catch (const std::exception &error) {
@@ -170,8 +168,7 @@ void TfrmStockOrder::LoadOrderLines(const QString &AIDs, bool AAppend)
     if (AAppend) {
         row = grdTK->GetLastRow(ocItem) + 1;
     } else {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvents);
     }
     FIsLoadData = true;
     grdTK->SetFloatFormat(QStringLiteral("%2.4n"));

@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
@@ -61,10 +62,7 @@ void TfrmReceiveDetails::DoClear()
         edtTAXCODE->clear();
         memADDRESS->clear();
         edtS_P_PERSON->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
         edtTaxAmount->clear();
         edtTotal->clear();

@@ -1,4 +1,5 @@
 #include "stock/QorGeneralJournal.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
@@ -389,10 +390,7 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
 
 void TfrmGeneralJournal::LoadGridData()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     FListOriginalRecords.clear();
     int row = grdTK->FixedRows();
@@ -482,10 +480,7 @@ void TfrmGeneralJournal::DoClear()
     try {
         memNAME->clear();
         edtCODE->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtTotal->clear();
         edtDebit->clear();
         edtCredit->clear();

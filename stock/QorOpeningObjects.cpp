@@ -1,4 +1,5 @@
 #include "stock/QorOpeningObjects.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -375,10 +376,7 @@ void TfrmOpeningObjects::grdTKEditCellDone(int ACol, int ARow)
 
 void TfrmOpeningObjects::LoadObjectRows()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     int row = grdTK->FixedRows();
     QStringList ids;
@@ -478,10 +476,7 @@ void TfrmOpeningObjects::DoClear()
             edtCODE->setText(GetNewVoucherCode(*Connection(), CurrentPeriodID, TransTypeID, CardDetails().TABLENAME, QString(),
                                                QStringLiteral("CODE"), QString(), 8));
         memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
         grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : ooObject, grdTK->FixedRows());
     } catch (const std::exception &error) {

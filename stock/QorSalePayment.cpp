@@ -1,4 +1,5 @@
 #include "stock/QorSalePayment.h"
+#include "sales/QorVoucherLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
@@ -592,10 +593,7 @@ void TfrmSalePayment::UpdateTotals()
 
 void TfrmSalePayment::LoadInvoiceRows()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     int row = grdTK->FixedRows();
     QStringList ids;

@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
@@ -52,10 +53,7 @@ void TfrmSalePayment::DoClear()
         edtTAXCODE->clear();
         memADDRESS->clear();
         edtS_P_PERSON->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
         edtDiscountAmount->clear();
         edtPaymentAmount->clear();

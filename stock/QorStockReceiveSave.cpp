@@ -1,5 +1,6 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
@@ -64,10 +65,7 @@ void TfrmStockReceive::DoClear()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
         edtTotal->clear();
         edtTotalQty->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         const QString costComment = CellComment(scUnitCost, 0);
         FComments.clear();
         SetCellComment(scUnitCost, 0, costComment);
@@ -180,8 +178,7 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
     if (AAppend) {
         row = grdTK->GetLastRow(scItem) + 1;
     } else {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvent);
     }
     FIsLoadData = true;
     const QString lines = SqlIdent(ATable);

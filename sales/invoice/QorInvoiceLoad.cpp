@@ -2,6 +2,7 @@
 // its stock and cash vouchers, its lines with their journal amounts, and the lines of a returned
 // item taken into a return.
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
@@ -666,8 +667,7 @@ bool TfrmPurchaseInvoice::DoImport(bool AAppend, const QString &AFileName)
     if (AAppend) {
         count = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
     } else {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvents);
     }
     for (const TDeviceItem &item : items) {
         ++count;

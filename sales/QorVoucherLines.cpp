@@ -1,0 +1,10 @@
+#include "sales/QorVoucherLines.h"
+
+#include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorStringGrid.h"
+
+void ClearVoucherLines(TQorStringGrid *AGrid, bool &AEnableEvents)
+{
+    TQorEventsOff off(AEnableEvents);
+    AGrid->ClearRect(0, AGrid->FixedRows(), AGrid->ColCount() - 1, AGrid->RowCount() - 1);
+}
