@@ -8,3 +8,8 @@ void ClearVoucherLines(TQorStringGrid *AGrid, bool &AEnableEvents)
     TQorEventsOff off(AEnableEvents);
     AGrid->ClearRect(0, AGrid->FixedRows(), AGrid->ColCount() - 1, AGrid->RowCount() - 1);
 }
+
+void GotoFirstVoucherLine(TQorStringGrid *AGrid, int ADefaultCol)
+{
+    AGrid->GotoCell(AGrid->KeyColumn() >= 0 ? AGrid->KeyColumn() : ADefaultCol, AGrid->FixedRows());
+}

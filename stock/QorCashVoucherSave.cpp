@@ -70,7 +70,7 @@ void TfrmReceiveDetails::DoClear()
         // The cash account stays for the next voucher, and so does its name.
         if (ebtDEBITACCOUNT_ID->SQLLookup()->ID() <= 0)
             lblDebitAccout->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : cvAccount, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, cvAccount);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }

@@ -487,7 +487,7 @@ void TfrmGeneralJournal::DoClear()
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
         memNAME->setPlainText(FsName);
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : gjAccount, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, gjAccount);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }

@@ -2,6 +2,7 @@
 // with their prices. Its lines of moving-average goods carry the item's running balance, and a
 // new voucher writes its prices back to the goods catalog.
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
@@ -204,7 +205,7 @@ void TfrmOpenInventory::DoClear()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
         lblEmployee->clear();
         ClearLines();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : tcItem, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, tcItem);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }

@@ -478,7 +478,7 @@ void TfrmOpeningObjects::DoClear()
         memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
         ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : ooObject, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, ooObject);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }

@@ -59,7 +59,7 @@ void TfrmSalePayment::DoClear()
         edtPaymentAmount->clear();
         lblCurrency->clear();
         lblDebitAccout->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : spInvoice, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, spInvoice);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }

@@ -71,7 +71,7 @@ void TfrmStockReceive::DoClear()
         SetCellComment(scUnitCost, 0, costComment);
         UpdateCodeCountCaption();
         FScannedRow = -1;
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : scItem, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, scItem);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
