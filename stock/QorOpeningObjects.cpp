@@ -1,4 +1,5 @@
 #include "stock/QorOpeningObjects.h"
+#include "sales/QorVoucherRecord.h"
 #include "sales/QorVoucherLines.h"
 #include "sales/QorVoucherSettingsFile.h"
 
@@ -568,9 +569,7 @@ bool TfrmOpeningObjects::DoRecordData()
         if (grdTK->IsDirty()) {
             if (!WriteLines(voucher, stored))
                 return false;
-            int copies = 0;
-            if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                FPrintAfterCommit = std::max(copies, 1);
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, stored);
         }
         // While approval is on, only an approver's opening balances count at once.
         const bool approved = !SessionFlag(lrApproveTrans) || CanApprove(CardDetails());

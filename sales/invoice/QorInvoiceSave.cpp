@@ -2,6 +2,7 @@
 // its lines as a difference against the stored ones, the costs of goods issued, the catalog
 // prices still empty, the journal lines and the approval status, in the save's one transaction.
 #include "sales/invoice/QorInvoiceJournal.h"
+#include "sales/QorVoucherRecord.h"
 #include "sales/QorVoucherSqlValues.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
@@ -330,9 +331,7 @@ bool TfrmPurchaseInvoice::DoRecordData()
         if (GoodsInvoice() && flat == 0)
             RecalcVoucherItems(cnn, voucher, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
         FStoredFlat = flat;
-        int copies = 0;
-        if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-            FPrintAfterCommit = std::max(copies, 1);
+        FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, stored);
         return true;
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
