@@ -1,4 +1,6 @@
 #include "sales/QorStockOrder.h"
+#include "sales/QorVoucherSettingsFile.h"
+#include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
 
@@ -89,11 +91,7 @@ void TfrmStockOrder::BuildHeader()
     pclDetails->setGeometry(4, 36, 992, 112);
 
     const auto place = [](auto *AControl, const char *AName, const QString &ACaption, QRect AGeometry) {
-        AControl->setObjectName(QString::fromLatin1(AName));
-        AControl->setGeometry(AGeometry);
-        if (!ACaption.isEmpty())
-            AControl->SetLabelCaption(ACaption);
-        return AControl;
+        return PlaceVoucherControl(AControl, QString::fromLatin1(AName), ACaption, AGeometry);
     };
     edtCODE = place(new TQorEdit(tstProfile), "edtCODE", QStringLiteral("Số:"), {90, 8, 120, 24});
     edtCODE->setToolTip(QStringLiteral("Nhập #AutoCode tự động tạo mã."));
@@ -159,20 +157,7 @@ void TfrmStockOrder::BuildGrid()
 void TfrmStockOrder::BuildMenus()
 {
     mnOptions = new QMenu(this);
-    QAction *columns = mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột"));
-    connect(columns, &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 5);
-        FormResize();
-    });
-    mnOptions->setDefaultAction(columns);
-    mnOptions->addSeparator();
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    // The line grid has no search bar of its own yet.
-    connect(mnSearch, &QAction::triggered, this, [this] {
-        mnSearch->setChecked(false);
-        MsgBox(NotAvailableMessage(), kInformation);
-    });
+    mnOptions->setDefaultAction(AddStockVoucherOptions(this, mnOptions, grdTK, 5, [this] { FormResize(); }, mnSearch));
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
     InvoiceButtons()->SetVisibleButtons({ibtOptions, ibtDelete, ibtHelp, ibtPrint});
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
@@ -205,9 +190,7 @@ bool TfrmStockOrder::DoSetConnectionToCtrls()
         FLinkID = 0;
         FIsInactive = false;
         SetCodeControl(edtCODE);
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         Transaction()->CardDetails = CardDetails();
 
         const int command = CardDetails().CommandInfo.COMMAND_ID;

@@ -8,16 +8,14 @@
 #include "controls/QorMemo.h"
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
+#include "sales/QorImportTarget.h"
 #include "sales/QorStockOrder.h"
 
 namespace {
 
 TfrmStockOrder &orderForm(TfrmQorForm *AForm)
 {
-    auto *form = qobject_cast<TfrmStockOrder *>(AForm);
-    if (!form)
-        throw qor::Error(QStringLiteral("Mẫu nhập phiếu này chỉ dùng cho lệnh nhập, lệnh xuất."));
-    return *form;
+    return ImportTargetForm<TfrmStockOrder>(AForm, QStringLiteral("Mẫu nhập phiếu này chỉ dùng cho lệnh nhập, lệnh xuất."));
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // Emptying, loading, checking and saving the warehouse order.
 #include "sales/QorStockOrder.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
+#include "sales/QorVoucherSqlValues.h"
+#include "sales/QorVoucherRecord.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -34,31 +38,9 @@ using voucherSql::quoted;
 
 using namespace MsgType;
 
-QString numberSql(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
-}
-
-// A text in double quotes, NULL when empty.
-QString optionalText(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    return text.isEmpty() ? QStringLiteral("NULL") : u'"' + SqlEscape(text) + u'"';
-}
-
 QString cellDate(const QString &AText)
 {
     return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), false);
-}
-
-double oaDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
-}
-
-QDate fromOaDate(double AValue)
-{
-    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : QDate();
 }
 
 // The order's lines with the names of their cards and what stock vouchers have delivered of
@@ -120,10 +102,7 @@ void TfrmStockOrder::DoClear()
         memNAME->setPlainText(FsName);
         edtTotal->clear();
         edtTotalQty->clear();
-        {
-            TQorEventsOff off(FEnableEvents);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvents);
         DoUpdateCountCodes();
         grdTK->GotoCell(ocItem, grdTK->FixedRows());
     } catch (const std::exception &error) {
@@ -134,7 +113,7 @@ void TfrmStockOrder::DoClear()
 void TfrmStockOrder::DoLoadLastDate()
 {
     if (InfoFile)
-        dedBILLDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
+        dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
     DoGetWidthColumns(grdTK, 5);
 }
 
@@ -142,7 +121,7 @@ void TfrmStockOrder::DoSaveLastValues()
 {
     if (!InfoFile)
         return;
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), oaDate(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), SettingsDayNumber(dedBILLDATE->Value()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("STOCK"), int(ebtStock->SQLLookup()->ID()));
 }
 
@@ -189,8 +168,7 @@ void TfrmStockOrder::LoadOrderLines(const QString &AIDs, bool AAppend)
     if (AAppend) {
         row = grdTK->GetLastRow(ocItem) + 1;
     } else {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvents);
     }
     FIsLoadData = true;
     grdTK->SetFloatFormat(QStringLiteral("%2.4n"));
@@ -311,57 +289,45 @@ int TfrmStockOrder::StoredStatus(qint64 AID) const
 bool TfrmStockOrder::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        // An approver without the right to change the order saves its status alone.
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 order = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
-            QString name = memNAME->toPlainText();
-            if (name.isEmpty())
-                name = (FStockRecevie ? QStringLiteral("Lệnh nhập số: [") : QStringLiteral("Lệnh xuất số: [")) + InvoiceCODE
-                    + u']';
-            const QDate day = dedBILLDATE->Value();
-            const QString date = day.isValid() && day != TQorDateEdit::NullDate()
-                                     ? DateToSqlStr(QDateTime(day, QTime(0, 0)), false)
-                                     : QStringLiteral("NULL");
-            const QStringList set{QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                                  QStringLiteral("BILLDATE = ") + date,
-                                  QStringLiteral("POSTEDDATE = ") + date,
-                                  QStringLiteral("NAME = ") + quoted(name),
-                                  QStringLiteral("STOCK_ID = ") + id(ebtStock->SQLLookup()->ID()),
-                                  QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                                  QStringLiteral("CURRENCY_ID = ") + id(SessionInfo[lrCurrencyID].toLongLong()),
-                                  QStringLiteral("RATE = 1"),
-                                  QStringLiteral("ITEMSAMOUNT = ") + numberSql(edtTotal->FloatValue()),
-                                  QStringLiteral("SCREENTYPE_ID = ") + QString::number(FStockRecevie ? 17 : 18),
-                                  QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
-            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, order,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+    const auto write = [&](TVoucherRecord &ARecord) {
+        InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
+        QString name = memNAME->toPlainText();
+        if (name.isEmpty())
+            name = (FStockRecevie ? QStringLiteral("Lệnh nhập số: [") : QStringLiteral("Lệnh xuất số: [")) + InvoiceCODE
+                + u']';
+        const QDate day = dedBILLDATE->Value();
+        const QString date = day.isValid() && day != TQorDateEdit::NullDate()
+                                 ? DateToSqlStr(QDateTime(day, QTime(0, 0)), false)
+                                 : QStringLiteral("NULL");
+        const QStringList set{QStringLiteral("CODE = ") + quoted(InvoiceCODE),
+                              QStringLiteral("BILLDATE = ") + date,
+                              QStringLiteral("POSTEDDATE = ") + date,
+                              QStringLiteral("NAME = ") + quoted(name),
+                              QStringLiteral("STOCK_ID = ") + id(ebtStock->SQLLookup()->ID()),
+                              QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+                              QStringLiteral("CURRENCY_ID = ") + id(SessionInfo[lrCurrencyID].toLongLong()),
+                              QStringLiteral("RATE = 1"),
+                              QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(edtTotal->FloatValue()),
+                              QStringLiteral("SCREENTYPE_ID = ") + QString::number(FStockRecevie ? 17 : 18),
+                              QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
+        if (!WriteRecordedHeader(
+                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
+                [this] { DoSaveLastValues(); }))
+            return false;
+        if (grdTK->isEnabled() && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, !ARecord.Stored))
                 return false;
-            if (!stored)
-                DoSaveLastValues();
-            order = GetCardID();
-            if (grdTK->isEnabled() && grdTK->IsDirty()) {
-                if (!WriteLines(order, !stored))
-                    return false;
-                int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         }
-        // The status is written only when it changes: choosing the same one again leaves the
-        // order and its history as they are.
-        const int status = int(cbInvoiceStatus->SQLLookup()->ID());
-        if (!stored || StoredStatus(order) != status)
-            FStatusOnlyShown = SetTransStatus(cnn, CardDetails(), int(order), status, false) && statusOnly;
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    // The status is written only when it changes: choosing the same one again leaves the order
+    // and its history as they are.
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        const int status = int(cbInvoiceStatus->SQLLookup()->ID());
+        return (!ARecord.Stored || StoredStatus(ARecord.ID) != status) &&
+               SetTransStatus(cnn, CardDetails(), int(ARecord.ID), status, false);
+    });
 }
 
 bool TfrmStockOrder::WriteLines(qint64 AID, bool ANew)
@@ -413,14 +379,14 @@ bool TfrmStockOrder::WriteLines(qint64 AID, bool ANew)
                         QStringLiteral("ITEM_ID = ") + id(info->ItemID),
                         QStringLiteral("NAME = ") + quoted(grdTK->Cells(ocName, row).trimmed()),
                         QStringLiteral("UNIT_ID = ") + id(CardID(ocUnit, row)),
-                        QStringLiteral("QTY = ") + numberSql(Number(ocQty, row)),
-                        QStringLiteral("ITEMSAMOUNT = ") + numberSql(Number(ocPrice, row)),
-                        QStringLiteral("ITEMSAMOUNT2 = ") + numberSql(Number(ocPrice2, row)),
-                        QStringLiteral("AMOUNT = ") + numberSql(Number(ocAmount, row))};
+                        QStringLiteral("QTY = ") + VoucherSqlNumber(Number(ocQty, row)),
+                        QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(ocPrice, row)),
+                        QStringLiteral("ITEMSAMOUNT2 = ") + VoucherSqlNumber(Number(ocPrice2, row)),
+                        QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(ocAmount, row))};
         if (grdTK->GetCellCardDetails(ocUnit2, row))
             set << QStringLiteral("UNIT2_ID = ") + id(CardID(ocUnit2, row))
-                << QStringLiteral("RATEQTY = ") + numberSql(Number(ocRateQty, row))
-                << QStringLiteral("ACTQTY = ") + numberSql(Number(ocActQty, row));
+                << QStringLiteral("RATEQTY = ") + VoucherSqlNumber(Number(ocRateQty, row))
+                << QStringLiteral("ACTQTY = ") + VoucherSqlNumber(Number(ocActQty, row));
         const TQorCardDetails *object = grdTK->GetCellCardDetails(ocObject, row);
         const int objectID = object ? object->ID : 0;
         set << QStringLiteral("DEPARTMENT_ID = ") + id(CardID(ocDept, row))
@@ -431,11 +397,11 @@ bool TfrmStockOrder::WriteLines(qint64 AID, bool ANew)
             << QStringLiteral("OBJECT_ID = ") + id(objectID)
             << QStringLiteral("JOB_ID = ") + id(CardID(ocJob, row))
             << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(ocExpenseObject, row))
-            << QStringLiteral("QTY_LOSS = ") + numberSql(Number(ocQtyLoss, row))
-            << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(ocPackage, row))
+            << QStringLiteral("QTY_LOSS = ") + VoucherSqlNumber(Number(ocQtyLoss, row))
+            << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(ocPackage, row))
             << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(ocExpiredDate, row))
             << QStringLiteral("LOCATION_ID = ") + id(CardID(ocLocation, row))
-            << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(ocNote, row))
+            << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(ocNote, row))
             << QStringLiteral("INVOICEHEADER_ID = ") + QString::number(AID);
         QString sql = VoucherRowSql(table, update, set) + QStringLiteral("\r\n");
         if (update)

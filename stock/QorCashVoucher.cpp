@@ -1,4 +1,5 @@
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -55,14 +56,6 @@ const TVoucherColumnHead kColumns[cvColumnCount] = {
 
 const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
-// The list of a kind of objects the header and the lines choose from, its code shown.
-QString objectSql(TQorCardType AKind)
-{
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(SqlIdent(CardTableNames[AKind].toString()));
-}
-
 // The voucher bar's print menu: its items print what the form shows.
 class TCashPrintNote : public TQorCustomPrintNote
 {
@@ -111,31 +104,15 @@ void TfrmReceiveDetails::BuildHeader()
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU THU"), 300);
 
     const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), QStringLiteral("edtCODEDOC"), QStringLiteral("Quyển số:"), {420, 6, 80, 24});
     edtCODE = place(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số phiếu:"), {580, 6, 120, 24});
     dedBILLDATE = place(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày:"), {760, 6, 100, 24});
     cbInvoiceStatus = place(new TQorComboBox(area), QStringLiteral("cbInvoiceStatus"), QString(), {870, 6, 120, 24});
 
-    lblObject = new QLabel(QStringLiteral("Đơn &vị nộp tiền:"), area);
-    lblObject->setObjectName(QStringLiteral("lblObject"));
-    lblObject->setGeometry(4, 38, 128, 24);
-    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chbSearchInCard = new TQorCheckBox(area);
-    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
-    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
-    chbSearchInCard->setGeometry(136, 42, 18, 18);
-    ebtOBJECT_ID = new TQorEditBtn(area);
-    ebtOBJECT_ID->setObjectName(QStringLiteral("ebtOBJECT_ID"));
-    ebtOBJECT_ID->setGeometry(158, 38, 500, 24);
-    memOBJECTNAME = new TQorMemo(area);
-    memOBJECTNAME->setObjectName(QStringLiteral("memOBJECTNAME"));
-    memOBJECTNAME->setGeometry(158, 38, 500, 24);
+    CreateVoucherObjectRow(area, QStringLiteral("Đơn &vị nộp tiền:"), {4, 38, 128, 24}, {136, 42}, {158, 38, 500, 24}, lblObject,
+                           chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     edtTAXCODE = place(new TQorEdit(area), QStringLiteral("edtTAXCODE"), QStringLiteral("MST:"), {760, 38, 230, 24});
     memADDRESS = place(new TQorMemo(area), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
     ebtStockIssue = place(new TQorEditBtn(area), QStringLiteral("ebtStockIssue"), QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
@@ -220,9 +197,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
         SetCodeControl(edtCODE);
         FIsInactive = false;
         FLinkID = 0;
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(INI);
         FCurrInfo = TCurrInfo{};
         int type = 0;
         QString caption;
@@ -262,8 +237,8 @@ void TfrmReceiveDetails::SetupLookups()
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display, bool contains) {
         SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display, contains);
     };
-    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1, true);
-    setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, objectSql(ctEmployee), 1, true);
+    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, VoucherObjectSql(ctCustomer), 1, true);
+    setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, VoucherObjectSql(ctEmployee), 1, true);
     setup(*ebtDEBITACCOUNT_ID->SQLLookup(), ctAccount,
           QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1, false);
     ebtDEBITACCOUNT_ID->SQLLookup()->CodeFieldIndex = 1;
@@ -305,9 +280,9 @@ void TfrmReceiveDetails::SetupGridEditors()
          1);
     edlACCOUNT->SQLLookup()->CodeFieldIndex = 1;
     link(edlTAX, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);
-    link(edlOBJECT, ctCustomer, objectSql(ctCustomer), 2);
+    link(edlOBJECT, ctCustomer, VoucherObjectSql(ctCustomer), 2);
     edlOBJECT->SQLLookup()->SearchType = stContains;
-    link(edlS_P_PERSON_ID, ctEmployee, objectSql(ctEmployee), 2);
+    link(edlS_P_PERSON_ID, ctEmployee, VoucherObjectSql(ctEmployee), 2);
     link(edlJOB, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
     link(edlExpenseObject, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlExpenseObject->SQLLookup()->CodeFieldIndex = 1;
@@ -345,10 +320,7 @@ void TfrmReceiveDetails::DoSetupScreenByTransTypeID()
     const QString title = receive ? QStringLiteral("PHIẾU THU") : QStringLiteral("PHIẾU CHI");
     setWindowTitle(title);
     lbInvoice->setText(title);
-    lblObject->setText(receive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
-    edtS_P_PERSON->SetLabelCaption(receive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
-    ebtS_P_PERSON_ID->SetLabelCaption(receive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
-    memNAME->SetLabelCaption(receive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
+    SetMoneyVoucherCaptions(receive, lblObject, edtS_P_PERSON, ebtS_P_PERSON_ID, memNAME);
     grdTK->SetCells(cvAccount, 0, receive ? QStringLiteral("CÓ TK") : QStringLiteral("NỢ TK"));
     ebtDEBITACCOUNT_ID->SetLabelCaption(receive ? QStringLiteral("Tài khoản thu tiền:") : QStringLiteral("Tài khoản chi tiền:"));
     FsAccountHeader = receive ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID");
@@ -373,7 +345,7 @@ void TfrmReceiveDetails::SetObjectKind(TQorCardType AKind)
             continue;
         const qint64 id = lookup->ID();
         lookup->SetCardType(AKind);
-        lookup->SetSQL(objectSql(AKind));
+        lookup->SetSQL(VoucherObjectSql(AKind));
         if (lookup == ebtOBJECT_ID->SQLLookup() && id > 0 && !IsLoading)
             lookup->SetID(0);
     }
@@ -464,10 +436,7 @@ void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)
 
 void TfrmReceiveDetails::chbSearchInCardClick()
 {
-    const bool catalog = chbSearchInCard->isChecked();
-    memOBJECTNAME->setVisible(!catalog);
-    ebtOBJECT_ID->setVisible(catalog);
-    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
+    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
 }
 
 void TfrmReceiveDetails::ebtCURRENCY_IDFound(bool AFound)
@@ -508,7 +477,7 @@ void TfrmReceiveDetails::ebtOBJECT_IDFound(bool AFound)
     if (kindChanged) {
         TQorSQLLookup &lines = *edlOBJECT->SQLLookup();
         lines.SetCardType(card.CardType);
-        lines.SetSQL(objectSql(card.CardType));
+        lines.SetSQL(VoucherObjectSql(card.CardType));
         lines.DisplayFieldIndex = 2;
         ShowObjectKindCaption(card.CardType);
     }
@@ -552,7 +521,7 @@ void TfrmReceiveDetails::ebtS_P_PERSON_IDFound(bool AFound)
     const bool kindChanged = edlOBJECT->SQLLookup()->CardType() != card.CardType;
     if (kindChanged) {
         edlOBJECT->SQLLookup()->SetCardType(card.CardType);
-        edlOBJECT->SQLLookup()->SetSQL(objectSql(card.CardType));
+        edlOBJECT->SQLLookup()->SetSQL(VoucherObjectSql(card.CardType));
         edlOBJECT->SQLLookup()->DisplayFieldIndex = 2;
     }
     SetColumnForAllLines(cvAccount, cvEmployee, 0, edlS_P_PERSON_ID);

@@ -1,6 +1,7 @@
 // The line grid of the cash voucher: the stored lines read back with their sign, what follows the
 // edit of a cell, the tax-included switch and the sums under the grid.
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherLines.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorEdit.h"
@@ -83,10 +84,7 @@ void TfrmReceiveDetails::SetColumnForAllLines(int AKeyCol, int ACol, qint64 AID,
 bool TfrmReceiveDetails::LoadGridData()
 {
     TQorConnection &cnn = *Connection();
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     int row = grdTK->FixedRows();
     try {

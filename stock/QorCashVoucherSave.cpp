@@ -1,5 +1,7 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -23,6 +25,7 @@
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "sales/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -39,11 +42,6 @@ const QString kLines = QStringLiteral("tbljournaldetails");
 QString number(const TQorDecimal &AValue)
 {
     return AValue.ToString();
-}
-
-TQorDecimal absolute(const TQorDecimal &AValue)
-{
-    return AValue < TQorDecimal() ? -AValue : AValue;
 }
 
 } // namespace
@@ -64,10 +62,7 @@ void TfrmReceiveDetails::DoClear()
         edtTAXCODE->clear();
         memADDRESS->clear();
         edtS_P_PERSON->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
         edtTaxAmount->clear();
         edtTotal->clear();
@@ -75,7 +70,7 @@ void TfrmReceiveDetails::DoClear()
         // The cash account stays for the next voucher, and so does its name.
         if (ebtDEBITACCOUNT_ID->SQLLookup()->ID() <= 0)
             lblDebitAccout->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : cvAccount, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, cvAccount);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -84,9 +79,7 @@ void TfrmReceiveDetails::DoClear()
 bool TfrmReceiveDetails::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             DoSetupScreenByTransTypeID();
             DoLoadInvoiceInfo();
@@ -104,14 +97,8 @@ bool TfrmReceiveDetails::DoLoadData()
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, 3);
         ApplyJobColumn();
-        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
-        chbSearchInCardClick();
-        memNAME->setPlainText(text(QStringLiteral("NAME")));
-        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
-        edtCODE->setText(text(QStringLiteral("CODE")));
-        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
+                             [this] { chbSearchInCardClick(); });
         // A stored voucher without an object keeps the mode's kind of object to choose from.
         const TQorCardType kind =
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
@@ -137,12 +124,7 @@ bool TfrmReceiveDetails::DoLoadData()
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadGridData();
-        // A voucher an invoice wrote keeps its lines and its object: the invoice owns them.
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -209,81 +191,56 @@ TfrmReceiveDetails::THeaderObject TfrmReceiveDetails::ResolveHeaderObject() cons
 bool TfrmReceiveDetails::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        // An approver without the right to change the voucher writes its status alone.
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            edtRATEExit();
-            const QString table = SqlIdent(CardDetails().TABLENAME);
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            if (!ebtOBJECT_ID->AllowEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty() &&
-                memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
-                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
-                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
-                if (focus->isEnabled() && focus->isVisible())
-                    focus->setFocus();
+    const auto write = [&](TVoucherRecord &ARecord) {
+        edtRATEExit();
+        const QString table = SqlIdent(CardDetails().TABLENAME);
+        InvoiceCODE = IsAutoCode(edtCODE->text())
+                          ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
+                                              QStringLiteral("CODE"), QString(), 8)
+                          : edtCODE->text();
+        if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
+            return false;
+        const THeaderObject header = ResolveHeaderObject();
+        const TCashTotals totals = CalcTotals();
+        const TQorDecimal rate = FCurrInfo.RATE;
+        QString name = memNAME->toPlainText();
+        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QDate date = dedBILLDATE->Value();
+        const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
+        const qint64 store = ebtStockIssue->SQLLookup()->ID();
+        const QStringList set = MoneyVoucherHeadSet(name, InvoiceCODE, edtCODEDOC->text(), when) + QStringList{
+            QStringLiteral("OBJECTTYPE_ID = ") + id(header.Type),
+            QStringLiteral("OBJECT_ID = ") + id(header.ID),
+            QStringLiteral("S_P_PERSON_ID = ") + id(header.Person),
+            QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+            QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+            QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+            FsAccountHeader + QStringLiteral(" = ") + id(ebtDEBITACCOUNT_ID->SQLLookup()->ID()),
+            QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+            QStringLiteral("RATE = ") + number(rate),
+            QStringLiteral("ITEMSAMOUNT = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+            QStringLiteral("PAYMENTED = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
+            QStringLiteral("TAXAMOUNT = ") + number(TQorDecimal::Mul(totals.TaxAmount, rate)),
+            QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? u'1' : u'0'),
+            QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+            QStringLiteral("SCREENTYPE_ID = ") + (IsReceive() ? u'3' : u'4'),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(store),
+            QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+        if (!WriteRecordedHeader(
+                *this, table, set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }, [this] { DoSaveInvoiceInfo(); }))
+            return false;
+        const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
+        if (!linked && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, !ARecord.Stored, header))
                 return false;
-            }
-            const THeaderObject header = ResolveHeaderObject();
-            const TCashTotals totals = CalcTotals();
-            const TQorDecimal rate = FCurrInfo.RATE;
-            QString name = memNAME->toPlainText();
-            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
-            const QDate date = dedBILLDATE->Value();
-            const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
-            const qint64 store = ebtStockIssue->SQLLookup()->ID();
-            const QStringList set{
-                QStringLiteral("NAME = ") + quoted(name),
-                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                QStringLiteral("BILLDATE = ") + when,
-                QStringLiteral("POSTEDDATE = ") + when,
-                QStringLiteral("OBJECTTYPE_ID = ") + id(header.Type),
-                QStringLiteral("OBJECT_ID = ") + id(header.ID),
-                QStringLiteral("S_P_PERSON_ID = ") + id(header.Person),
-                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
-                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
-                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
-                FsAccountHeader + QStringLiteral(" = ") + id(ebtDEBITACCOUNT_ID->SQLLookup()->ID()),
-                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
-                QStringLiteral("RATE = ") + number(rate),
-                QStringLiteral("ITEMSAMOUNT = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
-                QStringLiteral("PAYMENTED = ") + number(TQorDecimal::Mul(totals.Total(), rate)),
-                QStringLiteral("TAXAMOUNT = ") + number(TQorDecimal::Mul(totals.TaxAmount, rate)),
-                QStringLiteral("ISINCLUDETAX = ") + (chbISINCLUDETAX->isChecked() ? u'1' : u'0'),
-                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                QStringLiteral("SCREENTYPE_ID = ") + (IsReceive() ? u'3' : u'4'),
-                QStringLiteral("STOCK_ID = ") + id(store),
-                QStringLiteral("STOCKISSUE_ID = ") + id(store),
-                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-            if (!WriteVoucherHeader(cnn, table, set, stored, voucher, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
-                return false;
-            voucher = GetCardID();
-            if (!stored)
-                DoSaveInvoiceInfo();
-            const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
-            if (!linked && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, !stored, header))
-                    return false;
-                int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         }
-        const bool statusChanged =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
-        FStatusOnlyShown = statusChanged && statusOnly;
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        return SetTransStatus(cnn, CardDetails(), int(ARecord.ID), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+    });
 }
 
 bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader)
@@ -328,7 +285,7 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
         // sides round.
         const bool cashOnDebit = IsReceive() != negative;
         const qint64 account = CardID(cvAccount, row);
-        const TQorDecimal money = absolute(TQorDecimal::Mul(amount, rate));
+        const TQorDecimal money = AbsoluteAmount(TQorDecimal::Mul(amount, rate));
         const TQorDecimal tax = TQorDecimal::Mul(Amount(cvTaxAmount, row), rate);
         const int taxID = CardID(cvTax, row);
         QString objectPair;
@@ -382,11 +339,11 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? taxAccount : cash),
             QStringLiteral("ABS = ") + sign,
             QStringLiteral("NAME = ") + description,
-            QStringLiteral("ITEMSAMOUNT = ") + number(absolute(tax)),
+            QStringLiteral("ITEMSAMOUNT = ") + number(AbsoluteAmount(tax)),
             QStringLiteral("TAX_ID = ") + id(taxID),
             QStringLiteral("TAXAMOUNT = ") + number(tax),
-            QStringLiteral("AMOUNT = ") + number(absolute(tax)),
-            QStringLiteral("AMOUNT2 = ") + number(absolute(tax)),
+            QStringLiteral("AMOUNT = ") + number(AbsoluteAmount(tax)),
+            QStringLiteral("AMOUNT2 = ") + number(AbsoluteAmount(tax)),
             objectPair,
             QStringLiteral("EMPLOYEE_ID = ") + id(employee),
             QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),

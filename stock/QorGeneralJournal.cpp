@@ -1,4 +1,6 @@
 #include "stock/QorGeneralJournal.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -18,6 +20,7 @@
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
+#include "sales/QorVoucherRecord.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
@@ -43,13 +46,6 @@ const TVoucherColumnHead kColumns[gjColumnCount] = {
     {"STT", 25},      {"MÃ TK", 65},  {"DIỄN GIẢI", 214}, {"SỐ TIỀN (NỢ)", 102}, {"SỐ TIỀN (CÓ)", 99},
     {"THUẾ", 53},     {"ĐỐI TƯỢNG", 67}, {"VỤ VIỆC", 68}, {"ĐTCF", 56},          {"KÝ HIỆU HD", 64},
     {"SỐ HĐ", 64},    {"NGÀY HĐ", 64}, {"MẶT HÀNG", 64},  {"GHI CHÚ", 64}};
-
-QString objectSql(TQorCardType AKind)
-{
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(SqlIdent(CardTableNames[AKind].toString()));
-}
 
 } // namespace
 
@@ -82,15 +78,13 @@ TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
+    SetUpMoneyVoucherBar(
         this, grdTK, -1,
         [this] {
             ApplyJobColumn();
             LayOutVoucherParts();
         },
-        [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+        [this](TQorActionPrint AAction) { PrintFromMenu(AAction); }, mnOptions, mnPrints);
 }
 
 TfrmGeneralJournal::~TfrmGeneralJournal() = default;
@@ -100,11 +94,7 @@ void TfrmGeneralJournal::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("CHỨNG TỪ KHÁC"), 300);
     const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, QString::fromLatin1(name), caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), "edtCODEDOC", QStringLiteral("&Mẫu số:"), {380, 6, 80, 24});
     edtSYMBOL = place(new TQorEdit(area), "edtSYMBOL", QStringLiteral("Ký hiệu CT:"), {560, 6, 80, 24});
@@ -213,7 +203,7 @@ void TfrmGeneralJournal::SetupEditors()
     link(edlDEBIT, ctAccount, QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1);
     edlDEBIT->SQLLookup()->CodeFieldIndex = 1;
     link(edlTAX, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);
-    link(edlOBJECT, ctCustomer, objectSql(ctCustomer), 2);
+    link(edlOBJECT, ctCustomer, VoucherObjectSql(ctCustomer), 2);
     link(edlJOB, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
     link(edlExpenseObject, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     edlExpenseObject->SQLLookup()->CodeFieldIndex = 1;
@@ -357,7 +347,7 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
                     TQorSQLLookup &objects = *edlOBJECT->SQLLookup();
                     if (objects.CardType() != objectKind) {
                         objects.SetCardType(objectKind);
-                        objects.SetSQL(objectSql(objectKind));
+                        objects.SetSQL(VoucherObjectSql(objectKind));
                     }
                     grdTK->SetCellCardDetailsID(gjObject, ARow, edlOBJECT, CardID(gjObject, above));
                 }
@@ -400,10 +390,7 @@ void TfrmGeneralJournal::grdTKEditCellDone(int ACol, int ARow)
 
 void TfrmGeneralJournal::LoadGridData()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     FListOriginalRecords.clear();
     int row = grdTK->FixedRows();
@@ -493,17 +480,14 @@ void TfrmGeneralJournal::DoClear()
     try {
         memNAME->clear();
         edtCODE->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtTotal->clear();
         edtDebit->clear();
         edtCredit->clear();
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
         memNAME->setPlainText(FsName);
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : gjAccount, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, gjAccount);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -539,9 +523,7 @@ void TfrmGeneralJournal::DoSaveInvoiceInfo()
 bool TfrmGeneralJournal::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             DoLoadInvoiceInfo();
             ebtCURRENCY_ID->SQLLookup()->SetID(SessionInfo[lrCurrencyID].toLongLong());
@@ -586,45 +568,32 @@ bool TfrmGeneralJournal::DoCheckData()
 bool TfrmGeneralJournal::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            // The rate as typed is the one of the header and of every line.
-            edtRATEExit();
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, TransTypeID, CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            TQorDecimal debit;
-            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-                if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
-                    debit += Amount(gjDebit, row);
-            const QStringList set = HeaderAssignments(debit);
-            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+    const auto write = [&](TVoucherRecord &ARecord) {
+        // The rate as typed is the one of the header and of every line.
+        edtRATEExit();
+        InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
+        TQorDecimal debit;
+        for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+            if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
+                debit += Amount(gjDebit, row);
+        const QStringList set = HeaderAssignments(debit);
+        if (!WriteRecordedHeader(
+                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
+                [this] { DoSaveInvoiceInfo(); }))
+            return false;
+        if (grdTK->isEnabled() && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, ARecord.Stored))
                 return false;
-            voucher = GetCardID();
-            if (!stored)
-                DoSaveInvoiceInfo();
-            if (grdTK->isEnabled() && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, stored))
-                    return false;
-                int copies = 0;
-                if (!stored && PrintsOnSaving() && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+            if (PrintsOnSaving())
+                FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         }
-        FStatusOnlyShown =
-            SetTransStatus(cnn, CardDetails(), int(voucher), StatusToSave(), true) && statusOnly;
-        grdTK->SetIsDirty(false);
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        const bool changed = SetTransStatus(cnn, CardDetails(), int(ARecord.ID), StatusToSave(), true);
+        grdTK->SetIsDirty(false);
+        return changed;
+    });
 }
 
 QStringList TfrmGeneralJournal::HeaderAssignments(const TQorDecimal &ADebit)

@@ -1,4 +1,5 @@
 #include "stock/QorImportData.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "stock/QorOpeningImport.h"
 #include "util/QorMessageTypes.h"
 
@@ -39,11 +40,6 @@ constexpr int kGoodsCommand = 12;
 QString text(const QString &AValue)
 {
     return u'\'' + SqlEscape(AValue) + u'\'';
-}
-
-QString number(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
 }
 
 QString idOrNull(qint64 AValue)
@@ -336,7 +332,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                 throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\nCột %2 phải là số: \"%3\".")
                                      .arg(sheetRow)
                                      .arg(QString::fromLatin1(AName), cellText));
-            return number(v);
+            return VoucherSqlNumber(v);
         };
         const QString vietnamese = cell("TENTIENGVIET");
         const QString english = cell("TENTIENGANH");

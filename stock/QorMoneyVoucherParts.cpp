@@ -6,6 +6,8 @@
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
@@ -14,9 +16,12 @@
 #include "platform/ini/IniFile.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorAccountServices.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
+#include "util/QorMessageTypes.h"
 #include "util/QorMoneyFormat.h"
+#include "util/SqlGuards.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -42,23 +47,22 @@ private:
 
 } // namespace
 
-TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
-                                        const std::function<void()> &AAfterColumns,
-                                        const std::function<void(TQorActionPrint)> &APrint)
+void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                          const std::function<void()> &AAfterColumns, const std::function<void(TQorActionPrint)> &APrint,
+                          QMenu *&AOptions, QMenu *&APrints)
 {
-    TMoneyVoucherMenus menus{new QMenu(AForm), nullptr};
-    QObject::connect(menus.Options->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
+    AOptions = new QMenu(AForm);
+    QObject::connect(AOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột")), &QAction::triggered, AForm,
                      [AForm, AGrid, AFormType, AAfterColumns] {
                          VoucherColumnOptions(AForm, AGrid, AFormType < 0 ? AForm->FormTypeID : AFormType);
                          AAfterColumns();
                      });
-    AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, menus.Options);
-    menus.Prints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
-    AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, menus.Prints);
+    AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, AOptions);
+    APrints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
+    AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, APrints);
     AForm->InvoiceButtons()->OnClickButton = [AForm, APrint](QObject *, int AButton, bool &ADefault) {
         VoucherButtonClick(AForm, AButton, ADefault, QString(), [APrint] { APrint(apPrint); });
     };
-    return menus;
 }
 
 bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency)
@@ -306,4 +310,111 @@ void MoneyVoucherAfterCommit(bool AStatusOnlyShown, const QString &AStatusText, 
     // Printing follows the commit: a failed print never takes the voucher back.
     VoucherAfterCommit(
         AStatusOnlyShown, AStatusText, APrintCopies, [&APrint](int ACopies) { APrint(apPrint, ACopies); }, AStatusOnlyLead);
+}
+
+bool RefuseEmptyVoucherObject(const QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped)
+{
+    if (!AChosen->text().trimmed().isEmpty() || !ATyped->toPlainText().trimmed().isEmpty())
+        return false;
+    MsgBox(QString(ACaption->text()).remove(u'&') + QStringLiteral(" không được để trống."), MsgType::kError);
+    QWidget *focus = ASearchInCard->isChecked() ? static_cast<QWidget *>(AChosen) : ATyped;
+    if (focus->isEnabled() && focus->isVisible())
+        focus->setFocus();
+    return true;
+}
+
+TVoucherObject ChosenVoucherObject(const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen)
+{
+    TVoucherObject object;
+    if (ASearchInCard->isChecked()) {
+        object.Type = CardTypeToObjectType(AChosen->SQLLookup()->CardType());
+        object.ID = AChosen->SQLLookup()->ID();
+    }
+    return object;
+}
+
+QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, const QString &ACodeDoc, const QString &ADate)
+{
+    return {QStringLiteral("NAME = ") + voucherSql::quoted(AName), QStringLiteral("CODE = ") + voucherSql::quoted(ANumber),
+            QStringLiteral("CODEDOC = ") + voucherSql::quoted(ACodeDoc), QStringLiteral("BILLDATE = ") + ADate,
+            QStringLiteral("POSTEDDATE = ") + ADate};
+}
+
+QString VoucherObjectSql(TQorCardType AKind)
+{
+    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
+                          "from `%1` order by 2")
+        .arg(SqlIdent(CardTableNames[AKind].toString()));
+}
+
+void CreateVoucherObjectRow(QWidget *AParent, const QString &ACaption, const QRect &ALabel, const QPoint &ASwitch,
+                            const QRect &ABoxes, QLabel *&ACaptionLabel, TQorCheckBox *&ASearchInCard, TQorEditBtn *&AChosen,
+                            TQorMemo *&ATyped)
+{
+    ACaptionLabel = new QLabel(ACaption, AParent);
+    ACaptionLabel->setObjectName(QStringLiteral("lblObject"));
+    ACaptionLabel->setGeometry(ALabel);
+    ACaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ASearchInCard = new TQorCheckBox(AParent);
+    ASearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
+    ASearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
+    ASearchInCard->setGeometry(ASwitch.x(), ASwitch.y(), 18, 18);
+    AChosen = new TQorEditBtn(AParent);
+    AChosen->setObjectName(QStringLiteral("ebtOBJECT_ID"));
+    AChosen->setGeometry(ABoxes);
+    ATyped = new TQorMemo(AParent);
+    ATyped->setObjectName(QStringLiteral("memOBJECTNAME"));
+    ATyped->setGeometry(ABoxes);
+}
+
+void ShowVoucherObjectChoice(QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped)
+{
+    const bool catalog = ASearchInCard->isChecked();
+    ATyped->setVisible(!catalog);
+    AChosen->setVisible(catalog);
+    ACaption->setBuddy(catalog ? static_cast<QWidget *>(AChosen) : ATyped);
+}
+
+void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, TQorEditBtn *APersonID, TQorMemo *AReason)
+{
+    AObject->setText(AReceive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
+    APerson->SetLabelCaption(AReceive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
+    APersonID->SetLabelCaption(AReceive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
+    AReason->SetLabelCaption(AReceive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
+}
+
+TQorDecimal AbsoluteAmount(const TQorDecimal &AValue)
+{
+    return AValue < TQorDecimal() ? -AValue : AValue;
+}
+
+void LoadMoneyVoucherHead(dac::DataSet &ARow, const TMoneyVoucherHead &AControls, const std::function<void()> &AShowObject)
+{
+    const auto text = [&ARow](const QString &AName) { return ARow.FieldByName(AName).AsString(); };
+    AControls.SearchInCard->setChecked(!ARow.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
+    AShowObject();
+    AControls.Name->setPlainText(text(QStringLiteral("NAME")));
+    AControls.ObjectName->setPlainText(text(QStringLiteral("OBJECTNAME")));
+    AControls.Code->setText(text(QStringLiteral("CODE")));
+    AControls.CodeDoc->setText(text(QStringLiteral("CODEDOC")));
+    const QDateTime bill = ARow.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+    AControls.Date->SetValue(bill.isValid() ? bill.date() : QDate());
+}
+
+void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *ASearchInCard)
+{
+    AGrid->setEnabled(!ALinked);
+    if (ALinked) {
+        AObject->setEnabled(false);
+        ASearchInCard->setEnabled(false);
+    }
+}
+
+std::unique_ptr<TQorQuery> ReadVoucherObjectCard(TQorConnection &AConnection, const TQorCardDetails &ACard)
+{
+    const QString table = SqlIdent(ACard.TABLENAME.isEmpty() ? CardTableNames[ACard.CardType].toString() : ACard.TABLENAME);
+    return ExecuteOrRaise(AConnection, QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
+                                                      "WHERE %1.ID = %2")
+                                           .arg(table)
+                                           .arg(ACard.ID));
 }

@@ -7,7 +7,10 @@
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
 
+#include <QRect>
+
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -18,6 +21,12 @@ class TQorCheckBox;
 class TQorDateEdit;
 class TQorEdit;
 class TQorEditBtn;
+class TQorMemo;
+namespace dac {
+class DataSet;
+}
+class TQorQuery;
+struct TQorCardDetails;
 class TQorSQLLookup;
 class TQorItemsGrid;
 class TQorStringGrid;
@@ -25,16 +34,11 @@ struct TCurrInfo;
 struct TVoucherColumnHead;
 
 // The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
-// kind when it is negative, then AAfterColumns)
-// and its print menu, whose items print through APrint; the print button prints too.
-struct TMoneyVoucherMenus
-{
-    QMenu *Options;
-    QMenu *Prints;
-};
-TMoneyVoucherMenus SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
-                                        const std::function<void()> &AAfterColumns,
-                                        const std::function<void(TQorActionPrint)> &APrint);
+// kind when it is negative, then AAfterColumns) into AOptions, and its print menu, whose items
+// print through APrint, into APrints; the print button prints too.
+void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
+                          const std::function<void()> &AAfterColumns, const std::function<void(TQorActionPrint)> &APrint,
+                          QMenu *&AOptions, QMenu *&APrints);
 
 // The currency AID of the catalog into ACurrency (a rate of 0 read as 1); false when there is none.
 bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency);
@@ -115,3 +119,61 @@ struct TMoneyVoucherSettings
 };
 void LoadMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);
 void SaveMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TMoneyVoucherSettings &AControls);
+
+// A voucher whose object is neither chosen in AChosen nor typed in ATyped shows "<ACaption's
+// text> không được để trống.", puts the focus where the search switch has the object given and
+// answers true.
+bool RefuseEmptyVoucherObject(const QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped);
+
+// The object of a voucher's header: the card chosen in AChosen when the search switch is on,
+// none (0, 0) else.
+struct TVoucherObject
+{
+    int Type = 0;
+    qint64 ID = 0;
+};
+TVoucherObject ChosenVoucherObject(const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen);
+
+// The opening assignments of a money voucher's header row: its description, number, number book
+// and its date (ADate, as SQL) as both the bill and the posting date.
+QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, const QString &ACodeDoc, const QString &ADate);
+
+// The list a header's object lookup shows for objects of kind AKind: a person by full name, its
+// code beside it.
+QString VoucherObjectSql(TQorCardType AKind);
+
+// The header's object row in AParent: the label ACaption at ALabel, the switch "Tích chọn để tìm
+// trong danh mục" at ASwitch, and the box to choose a catalog card and the box to type a name, one
+// over the other at ABoxes.
+void CreateVoucherObjectRow(QWidget *AParent, const QString &ACaption, const QRect &ALabel, const QPoint &ASwitch,
+                            const QRect &ABoxes, QLabel *&ACaptionLabel, TQorCheckBox *&ASearchInCard, TQorEditBtn *&AChosen,
+                            TQorMemo *&ATyped);
+// The box the search switch picks shown, and the label's buddy; the other box hidden.
+void ShowVoucherObjectChoice(QLabel *ACaption, const TQorCheckBox *ASearchInCard, TQorEditBtn *AChosen, TQorMemo *ATyped);
+// The captions of a receipt (AReceive) or a payment: who pays or is paid, who hands and who takes
+// the money, and the reason.
+void SetMoneyVoucherCaptions(bool AReceive, QLabel *AObject, TQorEdit *APerson, TQorEditBtn *APersonID, TQorMemo *AReason);
+
+// The size of an amount, its sign dropped.
+TQorDecimal AbsoluteAmount(const TQorDecimal &AValue);
+
+// A stored money voucher ARow into its header: the search switch on when the voucher names an
+// object (AShowObject then shows the box it picks), the description, the object's name, the number,
+// the number book and the date.
+struct TMoneyVoucherHead
+{
+    TQorCheckBox *SearchInCard;
+    TQorMemo *Name;
+    TQorMemo *ObjectName;
+    TQorEdit *Code;
+    TQorEdit *CodeDoc;
+    TQorDateEdit *Date;
+};
+void LoadMoneyVoucherHead(dac::DataSet &ARow, const TMoneyVoucherHead &AControls, const std::function<void()> &AShowObject);
+// A voucher another one wrote (ALinked) keeps its lines and its object: the other voucher owns
+// them.
+void LockLinkedVoucher(bool ALinked, QWidget *AGrid, QWidget *AObject, QWidget *ASearchInCard);
+
+// The name, code, address and tax code of the object card ACard (from its own table, else its
+// kind's).
+std::unique_ptr<TQorQuery> ReadVoucherObjectCard(TQorConnection &AConnection, const TQorCardDetails &ACard);

@@ -1,4 +1,5 @@
 #include "stock/QorOpeningAccounts.h"
+#include "sales/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -130,9 +131,7 @@ void TfrmOpeningAccounts::DoSaveInvoiceInfo()
 bool TfrmOpeningAccounts::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
             DoLoadInvoiceInfo();

@@ -2,6 +2,8 @@
 // with their prices. Its lines of moving-average goods carry the item's running balance, and a
 // new voucher writes its prices back to the goods catalog.
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -33,8 +35,6 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 using stockTakeSql::cellDate;
-using stockTakeSql::num;
-using stockTakeSql::optionalText;
 
 using namespace MsgType;
 const QString kSection = QStringLiteral("OpeningInventory");
@@ -81,13 +81,7 @@ void TfrmOpenInventory::DoGetFormInfo()
 bool TfrmOpenInventory::DoSetConnectionToCtrls()
 {
     try {
-        TfrmCustomInvoice::DoSetConnectionToCtrls();
-        TransTypeID = 9;
-        SetCodeControl(edtCODE);
-        Transaction()->CardDetails = CardDetails();
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        ConnectStockTake(9);
         SetupHeaderLookups(ctUnknown, QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblaccount` order by 2"));
         TQorConnection *cnn = Connection();
         for (auto [edit, type, sql] : {std::tuple{ebtS_P_PERSON_ID, ctEmployee,
@@ -211,7 +205,7 @@ void TfrmOpenInventory::DoClear()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
         lblEmployee->clear();
         ClearLines();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : tcItem, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, tcItem);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -227,10 +221,7 @@ bool TfrmOpenInventory::DoLoadData()
     try {
         dac::DataSet &row = *RowData();
         const auto integer = [&row](const char *name) { return row.FieldByName(QString::fromLatin1(name)).AsInteger(); };
-        edtCODE->setText(row.FieldByName(QStringLiteral("CODE")).AsString());
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
-        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer("DEBITACCOUNT_ID"));
+        const QDateTime bill = LoadStoredHead(row);
         ebtS_P_PERSON_ID->SQLLookup()->SetID(integer("S_P_PERSON_ID"));
         ebtSTOCK_ID->SQLLookup()->SetID(integer("STOCK_ID"));
         ebtJob_ID->SQLLookup()->SetID(integer("JOB_ID"));
@@ -360,13 +351,8 @@ void TfrmOpenInventory::ItemEntered(int ARow, TQorItemInfo *AInfo, bool ANew)
     const bool sameItem = !ANew && item == AInfo->PrevItem;
     if (!sameItem) {
         AInfo->OldItemID = AInfo->ItemID;
-        AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
-        AInfo->COS_ID = f("COS_ID").AsInteger();
-        AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
-        AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
+        ReadItemCostFacts(*rows, AInfo);
         AInfo->UnitCalc.Unit2_ID = f("PURCHASEUNIT_ID").AsInteger();
-        if (AInfo->Tax.TaxID > 0)
-            GetTaxInfo(cnn, AInfo->Tax);
         AInfo->UnitCost = AInfo->TotalCost = 0;
     }
     AInfo->ItemID = item;
@@ -443,20 +429,20 @@ bool TfrmOpenInventory::LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64
     const int objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType()) & 0x7F;
     ASet << QStringLiteral("LINE = ") + QString::number(ALine) << QStringLiteral("ITEM_ID = ") + id(AInfo.ItemID)
          << QStringLiteral("NAME = ") + quoted(grdTK->Cells(tcName, ARow).trimmed())
-         << QStringLiteral("UNIT_ID = ") + id(CardID(tcUnit, ARow)) << QStringLiteral("QTY = ") + num(qty);
+         << QStringLiteral("UNIT_ID = ") + id(CardID(tcUnit, ARow)) << QStringLiteral("QTY = ") + VoucherSqlNumber(qty);
     if (HasCard(tcUnit2, ARow))
         ASet << QStringLiteral("UNIT2_ID = ") + id(CardID(tcUnit2, ARow))
-             << QStringLiteral("RATEQTY = ") + num(Number(tcRateQty, ARow))
-             << QStringLiteral("ACTQTY = ") + num(Number(tcActQty, ARow));
-    ASet << QStringLiteral("UNITCOST = ") + num(price) << QStringLiteral("ITEMSAMOUNT = ") + num(price)
-         << QStringLiteral("AMOUNT = ") + num(Number(tcAmount, ARow))
-         << QStringLiteral("AMOUNT2 = ") + num(Number(tcAmount, ARow))
-         << QStringLiteral("SALEPRICE = ") + num(Number(tcSalePrice, ARow))
+             << QStringLiteral("RATEQTY = ") + VoucherSqlNumber(Number(tcRateQty, ARow))
+             << QStringLiteral("ACTQTY = ") + VoucherSqlNumber(Number(tcActQty, ARow));
+    ASet << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(price) << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(price)
+         << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(tcAmount, ARow))
+         << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(tcAmount, ARow))
+         << QStringLiteral("SALEPRICE = ") + VoucherSqlNumber(Number(tcSalePrice, ARow))
          << QStringLiteral("DEBITACCOUNT_ID = ") + id(account)
-         << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(tcPackage, ARow))
+         << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(tcPackage, ARow))
          << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(tcExpiredDate, ARow))
          << QStringLiteral("LOCATION_ID = ") + id(CardID(tcLocation, ARow))
-         << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(tcNote, ARow))
+         << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(tcNote, ARow))
          << QStringLiteral("CREDITACCOUNT_ID = NULL")
          << QStringLiteral("STOCK_ID = ") + id(ebtSTOCK_ID->SQLLookup()->ID())
          << QStringLiteral("JOB_ID = ") + id(ebtJob_ID->SQLLookup()->ID()) << QStringLiteral("OBJECT_ID = ") + id(object)
@@ -465,7 +451,7 @@ bool TfrmOpenInventory::LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64
         double q = 0;
         double c = 0;
         RunningBalance(AInfo, AVoucher, ANew, true, unit.QTY, price / rate, q, c);
-        ASet << QStringLiteral("QTY_BALANCE = ") + num(q) << QStringLiteral("COST_BALANCE = ") + num(c);
+        ASet << QStringLiteral("QTY_BALANCE = ") + VoucherSqlNumber(q) << QStringLiteral("COST_BALANCE = ") + VoucherSqlNumber(c);
     }
     return true;
 }
@@ -475,7 +461,7 @@ void TfrmOpenInventory::LineWrittenHook(int ARow, const TQorItemInfo &AInfo, boo
     if (!ANew)
         return;
     const double sale = Number(tcSalePrice, ARow);
-    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + num(Number(tcUnitCost, ARow)) +
-                                (sale != 0 ? QStringLiteral(",SALEPRICE = ") + num(sale) : QString()) +
+    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(tcUnitCost, ARow)) +
+                                (sale != 0 ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(sale) : QString()) +
                                 QStringLiteral(" WHERE ID = ") + QString::number(AInfo.ItemID));
 }

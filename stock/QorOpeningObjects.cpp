@@ -1,4 +1,7 @@
 #include "stock/QorOpeningObjects.h"
+#include "sales/QorVoucherRecord.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDateEdit.h"
@@ -60,9 +63,7 @@ QString catalogSql(TQorCardType AKind)
     case ctCustomer:
     case ctSupplier:
     case ctEmployee:
-        return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                              "from `%1` order by 2")
-            .arg(SqlIdent(CardTableNames[AKind].toString()));
+        return VoucherObjectSql(AKind);
     case ctInventory:
         return QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
     case ctVehicle:
@@ -85,10 +86,9 @@ TfrmOpeningObjects::TfrmOpeningObjects(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+    SetUpMoneyVoucherBar(
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
+        mnOptions, mnPrints);
 }
 
 TfrmOpeningObjects::~TfrmOpeningObjects() = default;
@@ -98,10 +98,7 @@ void TfrmOpeningObjects::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, QString(), 420);
     const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, QString::fromLatin1(name), caption, geometry);
     };
     edtCODE = place(new TQorEdit(area), "edtCODE", QStringLiteral("Số phiếu:"), {600, 6, 110, 24});
     dedBILLDATE = place(new TQorDateEdit(area), "dedBILLDATE", QStringLiteral("Ngày:"), {780, 6, 100, 24});
@@ -380,10 +377,7 @@ void TfrmOpeningObjects::grdTKEditCellDone(int ACol, int ARow)
 
 void TfrmOpeningObjects::LoadObjectRows()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     int row = grdTK->FixedRows();
     QStringList ids;
@@ -483,12 +477,9 @@ void TfrmOpeningObjects::DoClear()
             edtCODE->setText(GetNewVoucherCode(*Connection(), CurrentPeriodID, TransTypeID, CardDetails().TABLENAME, QString(),
                                                QStringLiteral("CODE"), QString(), 8));
         memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : ooObject, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, ooObject);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -497,9 +488,7 @@ void TfrmOpeningObjects::DoClear()
 bool TfrmOpeningObjects::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             SetupPrintAndName();
             LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice, {nullptr, nullptr, nullptr, ebtCURRENCY_ID, nullptr, ebtStockIssue});
@@ -580,9 +569,7 @@ bool TfrmOpeningObjects::DoRecordData()
         if (grdTK->IsDirty()) {
             if (!WriteLines(voucher, stored))
                 return false;
-            int copies = 0;
-            if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                FPrintAfterCommit = std::max(copies, 1);
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, stored);
         }
         // While approval is on, only an approver's opening balances count at once.
         const bool approved = !SessionFlag(lrApproveTrans) || CanApprove(CardDetails());

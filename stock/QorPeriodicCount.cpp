@@ -3,6 +3,7 @@
 // a surplus is saved as a receipt-side line, a shortage as an issue-side line, and a line without
 // a difference is not kept.
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -38,8 +39,6 @@ namespace {
 using voucherSql::id;
 using voucherSql::quoted;
 using stockTakeSql::cellDate;
-using stockTakeSql::num;
-using stockTakeSql::optionalText;
 
 using namespace MsgType;
 const QString kSection = QStringLiteral("PeriodicCount");
@@ -87,13 +86,7 @@ void TfrmPeriodicCount::DoGetFormInfo()
 bool TfrmPeriodicCount::DoSetConnectionToCtrls()
 {
     try {
-        TfrmCustomInvoice::DoSetConnectionToCtrls();
-        TransTypeID = 16;
-        SetCodeControl(edtCODE);
-        Transaction()->CardDetails = CardDetails();
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        ConnectStockTake(16);
         const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
         SetupHeaderLookups(ctAccount, accounts);
         TQorSQLLookup &credit = *ebtCREDITACCOUNT_ID->SQLLookup();
@@ -211,10 +204,7 @@ bool TfrmPeriodicCount::DoLoadData()
         dac::DataSet &row = *RowData();
         const auto integer = [&row](const char *name) { return row.FieldByName(QString::fromLatin1(name)).AsInteger(); };
         TransTypeID = integer("TRANSTYPE_ID");
-        edtCODE->setText(row.FieldByName(QStringLiteral("CODE")).AsString());
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
-        ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer("DEBITACCOUNT_ID"));
+        const QDateTime bill = LoadStoredHead(row);
         ebtCREDITACCOUNT_ID->SQLLookup()->SetID(integer("CREDITACCOUNT_ID"));
         ebtSTOCK_ID->SQLLookup()->SetID(integer("STOCK_ID"));
         ebtSTOCK_IDFound(true);
@@ -355,12 +345,7 @@ void TfrmPeriodicCount::LoadCountItemInfo(int ARow, TQorItemInfo *AInfo, bool AN
     if (rows->Eof())
         return;
     const auto f = [&rows](const char *name) { return rows->FieldByName(QString::fromLatin1(name)); };
-    AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
-    AInfo->COS_ID = f("COS_ID").AsInteger();
-    AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
-    AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
-    if (AInfo->Tax.TaxID > 0)
-        GetTaxInfo(*Connection(), AInfo->Tax);
+    ReadItemCostFacts(*rows, AInfo);
     AInfo->UnitCalc.Item_ID = item;
     AInfo->UnitCalc.RATE = f("RATE").AsFloat();
     AInfo->UnitCalc.Unit_ID = f("UNIT_ID").AsInteger();
@@ -616,25 +601,25 @@ bool TfrmPeriodicCount::LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64
     ASet << QStringLiteral("LINE = ") + QString::number(ALine) << QStringLiteral("ITEM_ID = ") + id(AInfo.ItemID)
          << QStringLiteral("NAME = ") + quoted(grdTK->Cells(kcName, ARow).trimmed())
          << QStringLiteral("UNIT_ID = ") + id(CardID(kcUnit, ARow))
-         << QStringLiteral("QTY_COUNT = ") + num(Number(kcCountQty, ARow))
+         << QStringLiteral("QTY_COUNT = ") + VoucherSqlNumber(Number(kcCountQty, ARow))
          << QStringLiteral("ABS = ") + (surplus ? QStringLiteral("1") : QStringLiteral("-1"))
-         << QStringLiteral("QTY = ") + num(size) << QStringLiteral("UNITCOST = ") + num(price)
-         << QStringLiteral("ITEMSAMOUNT = ") + num(price) << QStringLiteral("AMOUNT = ") + num(amount)
-         << QStringLiteral("AMOUNT2 = ") + num(amount)
+         << QStringLiteral("QTY = ") + VoucherSqlNumber(size) << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(price)
+         << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(price) << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(amount)
+         << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(amount)
          << QStringLiteral("DEBITACCOUNT_ID = ") + id(surplus ? account : header)
          << QStringLiteral("CREDITACCOUNT_ID = ") + id(surplus ? header : account)
          << QStringLiteral("STOCK_ID = ") + id(ebtSTOCK_ID->SQLLookup()->ID())
-         << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(kcPackage, ARow))
+         << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(kcPackage, ARow))
          << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(kcExpiredDate, ARow))
          << QStringLiteral("LOCATION_ID = ") + id(CardID(kcLocation, ARow))
-         << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(kcNote, ARow))
+         << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(kcNote, ARow))
          << QStringLiteral("OBJECT_ID = ") + id(object) << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType)
          << QStringLiteral("INVOICEHEADER_ID = ") + id(AVoucher);
     if (AInfo.COS_ID == 1) {
         double q = 0;
         double c = 0;
         RunningBalance(AInfo, AVoucher, ANew, surplus, unit.QTY, price / rate, q, c);
-        ASet << QStringLiteral("QTY_BALANCE = ") + num(q) << QStringLiteral("COST_BALANCE = ") + num(c);
+        ASet << QStringLiteral("QTY_BALANCE = ") + VoucherSqlNumber(q) << QStringLiteral("COST_BALANCE = ") + VoucherSqlNumber(c);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "stock/QorSalePayment.h"
+#include "sales/QorVoucherLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
@@ -42,13 +43,6 @@ const TVoucherColumnHead kColumns[spColumnCount] = {
 
 const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
-QString objectSql(TQorCardType AKind)
-{
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(SqlIdent(CardTableNames[AKind].toString()));
-}
-
 // Fills "%N:s" and "%N:d" of a list text; the values are numbers and texts of our own.
 QString fill(QString AText, const QStringList &AValues)
 {
@@ -80,10 +74,9 @@ TfrmSalePayment::TfrmSalePayment(QWidget *AParent)
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    const TMoneyVoucherMenus menus = SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); });
-    mnOptions = menus.Options;
-    mnPrints = menus.Prints;
+    SetUpMoneyVoucherBar(
+        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
+        mnOptions, mnPrints);
 }
 
 TfrmSalePayment::~TfrmSalePayment() = default;
@@ -93,11 +86,7 @@ void TfrmSalePayment::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, windowTitle(), 400);
     const auto place = [](auto *control, const char *name, const QString &caption, QRect geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, QString::fromLatin1(name), caption, geometry);
     };
     edtCODEDOC = place(new TQorEdit(area), "edtCODEDOC", QStringLiteral("Quyển số:"), {470, 6, 60, 24});
     edtCODE = place(new TQorEdit(area), "edtCODE", QStringLiteral("Số phiếu:"), {600, 6, 110, 24});
@@ -105,16 +94,8 @@ void TfrmSalePayment::BuildHeader()
     dedBILLDATE = place(new TQorDateEdit(area), "dedBILLDATE", QStringLiteral("Ngày:"), {760, 6, 100, 24});
     cbInvoiceStatus = place(new TQorComboBox(area), "cbInvoiceStatus", QString(), {870, 6, 120, 24});
 
-    lblObject = new QLabel(QStringLiteral("Đơn &vị nộp tiền:"), area);
-    lblObject->setObjectName(QStringLiteral("lblObject"));
-    lblObject->setGeometry(4, 38, 128, 24);
-    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chbSearchInCard = new TQorCheckBox(area);
-    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
-    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
-    chbSearchInCard->setGeometry(136, 42, 18, 18);
-    ebtOBJECT_ID = place(new TQorEditBtn(area), "ebtOBJECT_ID", QString(), {158, 38, 500, 24});
-    memOBJECTNAME = place(new TQorMemo(area), "memOBJECTNAME", QString(), {158, 38, 500, 24});
+    CreateVoucherObjectRow(area, QStringLiteral("Đơn &vị nộp tiền:"), {4, 38, 128, 24}, {136, 42}, {158, 38, 500, 24}, lblObject,
+                           chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     edtTAXCODE = place(new TQorEdit(area), "edtTAXCODE", QStringLiteral("MST:"), {760, 38, 230, 24});
     memADDRESS = place(new TQorMemo(area), "memADDRESS", QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
     ebtStockIssue = place(new TQorEditBtn(area), "ebtStockIssue", QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
@@ -236,7 +217,7 @@ void TfrmSalePayment::SetupLookups()
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2);
     ebtCURRENCY_ID->SetAllowEmpty(false);
-    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, objectSql(ctCustomer), 1);
+    setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, VoucherObjectSql(ctCustomer), 1);
     ebtOBJECT_ID->SQLLookup()->SearchType = stContains;
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee,
           QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` from "
@@ -283,10 +264,7 @@ void TfrmSalePayment::SetupMode()
                                   : QStringLiteral("PHIẾU CHI - THANH TOÁN NGƯỜI BÁN");
     setWindowTitle(title);
     lbInvoice->setText(title);
-    lblObject->setText(receive ? QStringLiteral("Đơn &vị nộp tiền:") : QStringLiteral("Đơn &vị nhận tiền:"));
-    edtS_P_PERSON->SetLabelCaption(receive ? QStringLiteral("Người nộp:") : QStringLiteral("Người nhận:"));
-    ebtS_P_PERSON_ID->SetLabelCaption(receive ? QStringLiteral("Người nhận:") : QStringLiteral("Người chi:"));
-    memNAME->SetLabelCaption(receive ? QStringLiteral("Lý do nộp:") : QStringLiteral("Lý do chi:"));
+    SetMoneyVoucherCaptions(receive, lblObject, edtS_P_PERSON, ebtS_P_PERSON_ID, memNAME);
     ebtAccountPayment_ID->SetLabelCaption(receive ? QStringLiteral("Tài khoản thu tiền:")
                                                   : QStringLiteral("Tài khoản chi tiền:"));
     FsAccountHeader = receive ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID");
@@ -296,7 +274,7 @@ void TfrmSalePayment::SetupMode()
     TQorSQLLookup &object = *ebtOBJECT_ID->SQLLookup();
     if (object.CardType() != kind) {
         object.SetCardType(kind);
-        object.SetSQL(objectSql(kind));
+        object.SetSQL(VoucherObjectSql(kind));
     }
     FsName = receive ? QStringLiteral("Khách hàng thanh toán") : QStringLiteral("Thanh toán nhà cung cấp");
     FInvoiceKind = receive ? ikReceiveNode : ikPaidNode;
@@ -443,10 +421,7 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines) const
 
 void TfrmSalePayment::chbSearchInCardClick()
 {
-    const bool catalog = chbSearchInCard->isChecked();
-    memOBJECTNAME->setVisible(!catalog);
-    ebtOBJECT_ID->setVisible(catalog);
-    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
+    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
 }
 
 void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
@@ -618,10 +593,7 @@ void TfrmSalePayment::UpdateTotals()
 
 void TfrmSalePayment::LoadInvoiceRows()
 {
-    {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-    }
+    ClearVoucherLines(grdTK, FEnableEvent);
     FIsLoadData = true;
     int row = grdTK->FixedRows();
     QStringList ids;

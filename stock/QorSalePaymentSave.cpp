@@ -1,5 +1,7 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -21,6 +23,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
+#include "sales/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -33,11 +36,6 @@ using voucherSql::quoted;
 
 using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
-
-TQorDecimal absolute(const TQorDecimal &AValue)
-{
-    return AValue < TQorDecimal() ? -AValue : AValue;
-}
 
 } // namespace
 
@@ -55,16 +53,13 @@ void TfrmSalePayment::DoClear()
         edtTAXCODE->clear();
         memADDRESS->clear();
         edtS_P_PERSON->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         edtItemsAmount->clear();
         edtDiscountAmount->clear();
         edtPaymentAmount->clear();
         lblCurrency->clear();
         lblDebitAccout->clear();
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : spInvoice, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, spInvoice);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -73,9 +68,7 @@ void TfrmSalePayment::DoClear()
 bool TfrmSalePayment::DoLoadData()
 {
     try {
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            InfoFile = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(InfoFile);
         ebtS_P_PERSON_ID->SQLLookup()->SetID(SessionInfo[lrEmployeeID].toLongLong());
         if (!IsEdit() || GetCardID() <= 0 || !RowData() || RowData()->IsEmpty()) {
             SetupMode();
@@ -96,14 +89,8 @@ bool TfrmSalePayment::DoLoadData()
         ebtAccountDebt_ID->SQLLookup()->SetID(integer(FIsReceive ? QStringLiteral("CREDITACCOUNT_ID")
                                                                  : QStringLiteral("DEBITACCOUNT_ID")));
         ebtAccountDiscount_ID->SQLLookup()->SetID(integer(QStringLiteral("ACCOUNT3_ID")));
-        chbSearchInCard->setChecked(!row.FieldByName(QStringLiteral("OBJECT_ID")).IsNull());
-        chbSearchInCardClick();
-        memNAME->setPlainText(text(QStringLiteral("NAME")));
-        memOBJECTNAME->setPlainText(text(QStringLiteral("OBJECTNAME")));
-        edtCODE->setText(text(QStringLiteral("CODE")));
-        edtCODEDOC->setText(text(QStringLiteral("CODEDOC")));
-        const QDateTime bill = row.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
-        dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
+                             [this] { chbSearchInCardClick(); });
         ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
         const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
         FCurrInfo.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
@@ -113,9 +100,7 @@ bool TfrmSalePayment::DoLoadData()
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
         if (kind != ctUnknown && kind != object.CardType()) {
             object.SetCardType(kind);
-            object.SetSQL(QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS "
-                                         "`BALANCE` from `%1` order by 2")
-                              .arg(SqlIdent(CardTableNames[kind].toString())));
+            object.SetSQL(VoucherObjectSql(kind));
         }
         object.SetID(integer(QStringLiteral("OBJECT_ID")));
         ebtS_P_PERSON_ID->SQLLookup()->SetID(integer(QStringLiteral("S_P_PERSON_ID")));
@@ -126,12 +111,7 @@ bool TfrmSalePayment::DoLoadData()
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadInvoiceRows();
-        // A voucher an invoice wrote keeps its rows and its object: the invoice owns them.
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -178,97 +158,70 @@ bool TfrmSalePayment::DoCheckData()
 bool TfrmSalePayment::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        // An approver without the right to change the voucher writes its status alone.
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            edtRATEExit();
-            InvoiceCODE = IsAutoCode(edtCODE->text())
-                              ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
-                                                  QStringLiteral("CODE"), QString(), 8)
-                              : edtCODE->text();
-            if (ebtOBJECT_ID->text().trimmed().isEmpty() && memOBJECTNAME->toPlainText().trimmed().isEmpty()) {
-                MsgBox(QString(lblObject->text()).remove(u'&') + QStringLiteral(" không được để trống."), kError);
-                QWidget *focus = chbSearchInCard->isChecked() ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME;
-                if (focus->isEnabled() && focus->isVisible())
-                    focus->setFocus();
-                return false;
-            }
-            int objectType = 0;
-            qint64 objectID = 0;
-            if (chbSearchInCard->isChecked()) {
-                objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
-                objectID = ebtOBJECT_ID->SQLLookup()->ID();
-            }
-            if (objectID <= 0)
-                objectType = 0;
-            TQorDecimal payment;
-            TQorDecimal discount;
-            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-                if (!RowFilled(row))
-                    continue;
-                payment += Amount(spPayment, row);
-                discount += Amount(spDiscount, row);
-            }
-            const TQorDecimal rate = FCurrInfo.RATE;
-            const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
-            const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
-            QString name = memNAME->toPlainText();
-            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
-            const QString when = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
-            const qint64 store = ebtStockIssue->SQLLookup()->ID();
-            const QString paid = TQorDecimal::Mul(payment, rate).ToString();
-            const QStringList set{
-                QStringLiteral("NAME = ") + quoted(name),
-                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                QStringLiteral("BILLDATE = ") + when,
-                QStringLiteral("POSTEDDATE = ") + when,
-                QStringLiteral("OBJECTTYPE_ID = ") + id(objectType),
-                QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
-                QStringLiteral("OBJECT_ID = ") + id(objectID),
-                QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
-                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
-                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
-                QStringLiteral("DEBITACCOUNT_ID = ") + id(FIsReceive ? cash : debt),
-                QStringLiteral("CREDITACCOUNT_ID = ") + id(FIsReceive ? debt : cash),
-                QStringLiteral("ACCOUNT3_ID = ") + id(ebtAccountDiscount_ID->SQLLookup()->ID()),
-                QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
-                QStringLiteral("RATE = ") + rate.ToString(),
-                QStringLiteral("ITEMSAMOUNT = ") + paid,
-                QStringLiteral("PAYMENTED = ") + paid,
-                QStringLiteral("DISCOUNTING = ") + TQorDecimal::Mul(discount, rate).ToString(),
-                QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
-                QStringLiteral("SCREENTYPE_ID = ") + (FIsReceive ? QStringLiteral("22") : QStringLiteral("23")),
-                QStringLiteral("STOCK_ID = ") + id(store),
-                QStringLiteral("STOCKISSUE_ID = ") + id(store),
-                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-            if (!WriteVoucherHeader(cnn, SqlIdent(CardDetails().TABLENAME), set, stored, voucher,
-                                    [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
-                return false;
-            voucher = GetCardID();
-            if (!stored)
-                SaveSettings();
-            if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
-                if (!WriteLines(voucher, stored, objectType, objectID))
-                    return false;
-                int copies = 0;
-                if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                    FPrintAfterCommit = std::max(copies, 1);
-            }
+    const auto write = [&](TVoucherRecord &ARecord) {
+        edtRATEExit();
+        InvoiceCODE = IsAutoCode(edtCODE->text())
+                          ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
+                                              QStringLiteral("CODE"), QString(), 8)
+                          : edtCODE->text();
+        if (RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
+            return false;
+        TVoucherObject object = ChosenVoucherObject(chbSearchInCard, ebtOBJECT_ID);
+        if (object.ID <= 0)
+            object.Type = 0;
+        TQorDecimal payment;
+        TQorDecimal discount;
+        for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+            if (!RowFilled(row))
+                continue;
+            payment += Amount(spPayment, row);
+            discount += Amount(spDiscount, row);
         }
-        const bool statusChanged =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
-        FStatusOnlyShown = statusChanged && statusOnly;
-        grdTK->SetIsDirty(false);
+        const TQorDecimal rate = FCurrInfo.RATE;
+        const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
+        const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
+        QString name = memNAME->toPlainText();
+        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString when = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
+        const qint64 store = ebtStockIssue->SQLLookup()->ID();
+        const QString paid = TQorDecimal::Mul(payment, rate).ToString();
+        const QStringList set = MoneyVoucherHeadSet(name, InvoiceCODE, edtCODEDOC->text(), when) + QStringList{
+            QStringLiteral("OBJECTTYPE_ID = ") + id(object.Type),
+            QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
+            QStringLiteral("OBJECT_ID = ") + id(object.ID),
+            QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
+            QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+            QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+            QStringLiteral("DEBITACCOUNT_ID = ") + id(FIsReceive ? cash : debt),
+            QStringLiteral("CREDITACCOUNT_ID = ") + id(FIsReceive ? debt : cash),
+            QStringLiteral("ACCOUNT3_ID = ") + id(ebtAccountDiscount_ID->SQLLookup()->ID()),
+            QStringLiteral("CURRENCY_ID = ") + id(ebtCURRENCY_ID->SQLLookup()->ID()),
+            QStringLiteral("RATE = ") + rate.ToString(),
+            QStringLiteral("ITEMSAMOUNT = ") + paid,
+            QStringLiteral("PAYMENTED = ") + paid,
+            QStringLiteral("DISCOUNTING = ") + TQorDecimal::Mul(discount, rate).ToString(),
+            QStringLiteral("TRANSTYPE_ID = ") + id(TransTypeID),
+            QStringLiteral("SCREENTYPE_ID = ") + (FIsReceive ? QStringLiteral("22") : QStringLiteral("23")),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(store),
+            QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
+        if (!WriteRecordedHeader(
+                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
+                [this] { SaveSettings(); }))
+            return false;
+        if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
+            if (!WriteLines(ARecord.ID, ARecord.Stored, object.Type, object.ID))
+                return false;
+            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
+        }
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        const bool changed =
+            SetTransStatus(cnn, CardDetails(), int(ARecord.ID), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+        grdTK->SetIsDirty(false);
+        return changed;
+    });
 }
 
 bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID)
@@ -336,7 +289,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         const TQorDecimal payment = Amount(spPayment, row);
         const TQorDecimal discount = Amount(spDiscount, row);
         const QString sign = payment < TQorDecimal() ? QStringLiteral("-1") : QStringLiteral("1");
-        const QString paid = absolute(TQorDecimal::Mul(payment, rate)).ToString();
+        const QString paid = AbsoluteAmount(TQorDecimal::Mul(payment, rate)).ToString();
         const QStringList set{QStringLiteral("LINE = ") + QString::number(line),
                               sides(cash, payment, debt),
                               QStringLiteral("ABS = ") + sign,
@@ -356,7 +309,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         cnn.ExecuteDirect(sql);
         if (discount.IsZero())
             continue;
-        const QString given = absolute(TQorDecimal::Mul(discount, rate)).ToString();
+        const QString given = AbsoluteAmount(TQorDecimal::Mul(discount, rate)).ToString();
         const QStringList discountSet{sides(discountAccount, discount, debt),
                                       QStringLiteral("ABS = ") + sign,
                                       QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),

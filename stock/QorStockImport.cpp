@@ -10,16 +10,15 @@
 #include "controls/QorMsgBox.h"
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
+#include "sales/QorImportTarget.h"
 #include "stock/QorStockReceive.h"
 
 namespace {
 
 TfrmStockReceive &stockForm(TfrmQorForm *AForm)
 {
-    auto *form = qobject_cast<TfrmStockReceive *>(AForm);
-    if (!form)
-        throw qor::Error(QStringLiteral("Mẫu nhập phiếu này chỉ dùng cho phiếu nhập, phiếu xuất kho."));
-    return *form;
+    return ImportTargetForm<TfrmStockReceive>(AForm,
+                                              QStringLiteral("Mẫu nhập phiếu này chỉ dùng cho phiếu nhập, phiếu xuất kho."));
 }
 
 } // namespace

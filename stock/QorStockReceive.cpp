@@ -1,4 +1,6 @@
 #include "stock/QorStockReceive.h"
+#include "stock/QorMoneyVoucherParts.h"
+#include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -99,13 +101,8 @@ void TfrmStockReceive::BuildHeader()
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, QStringLiteral("PHIẾU NHẬP"), 320);
 
-    const auto edit = [area](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        Q_UNUSED(area);
-        return control;
+    const auto edit = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODE = edit(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số CT:"), {420, 6, 120, 24});
     dedBILLDATE = edit(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày CT:"), {610, 6, 100, 24});
@@ -121,20 +118,8 @@ void TfrmStockReceive::BuildHeader()
     pnlObject = new QWidget(area);
     pnlObject->setObjectName(QStringLiteral("pnlObject"));
     pnlObject->setGeometry(0, 68, 1000, 62);
-    lblObject = new QLabel(QStringLiteral("Nhà cung cấp:"), pnlObject);
-    lblObject->setObjectName(QStringLiteral("lblObject"));
-    lblObject->setGeometry(0, 4, 89, 24);
-    lblObject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chbSearchInCard = new TQorCheckBox(pnlObject);
-    chbSearchInCard->setObjectName(QStringLiteral("chbSearchInCard"));
-    chbSearchInCard->setToolTip(QStringLiteral("Tích chọn để tìm trong danh mục"));
-    chbSearchInCard->setGeometry(90, 8, 18, 18);
-    ebtOBJECT_ID = new TQorEditBtn(pnlObject);
-    ebtOBJECT_ID->setObjectName(QStringLiteral("ebtOBJECT_ID"));
-    ebtOBJECT_ID->setGeometry(110, 4, 544, 24);
-    memOBJECTNAME = new TQorMemo(pnlObject);
-    memOBJECTNAME->setObjectName(QStringLiteral("memOBJECTNAME"));
-    memOBJECTNAME->setGeometry(110, 4, 544, 24);
+    CreateVoucherObjectRow(pnlObject, QStringLiteral("Nhà cung cấp:"), {0, 4, 89, 24}, {90, 8}, {110, 4, 544, 24}, lblObject,
+                           chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     memADDRESS = edit(new TQorMemo(pnlObject), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), {110, 34, 544, 24});
     edtTAXCODE = edit(new TQorEdit(pnlObject), QStringLiteral("edtTAXCODE"), QStringLiteral("MST:"), {780, 4, 210, 24});
 
@@ -239,19 +224,7 @@ void TfrmStockReceive::BuildGrid()
 void TfrmStockReceive::BuildMenus()
 {
     mnOptions = new QMenu(this);
-    QAction *columns = mnOptions->addAction(QStringLiteral("Ẩn/ Hiện các cột"));
-    connect(columns, &QAction::triggered, this, [this] {
-        VoucherColumnOptions(this, grdTK, 2);
-        FormResize();
-    });
-    mnOptions->addSeparator();
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    // The line grid has no search bar of its own yet.
-    connect(mnSearch, &QAction::triggered, this, [this] {
-        mnSearch->setChecked(false);
-        MsgBox(NotAvailableMessage(), kInformation);
-    });
+    AddStockVoucherOptions(this, mnOptions, grdTK, 2, [this] { FormResize(); }, mnSearch);
     mnOptions->addSeparator();
     QAction *device = mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)"));
     connect(device, &QAction::triggered, this, [this] { mnImportPDAClick(); });
@@ -773,10 +746,8 @@ void TfrmStockReceive::dedBILLDATEExit()
 
 void TfrmStockReceive::chbSearchInCardClick()
 {
+    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     const bool catalog = chbSearchInCard->isChecked();
-    memOBJECTNAME->setVisible(!catalog);
-    ebtOBJECT_ID->setVisible(catalog);
-    lblObject->setBuddy(catalog ? static_cast<QWidget *>(ebtOBJECT_ID) : memOBJECTNAME);
     ebtOBJECT_ID->SetAllowEmpty(!(catalog && !FIsInternal && !pnlObject->isHidden()));
 }
 

@@ -1,6 +1,7 @@
 // The header lookups of the stock voucher: what follows when the object, a store, the
 // department, the person or the order is found, and the registration of the form.
 #include "stock/QorStockReceive.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 #include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
@@ -52,11 +53,7 @@ void TfrmStockReceive::ebtOBJECT_IDFound(bool AFound)
     if (IsDestroying())
         return;
     const TQorCardDetails card = ebtOBJECT_ID->CardDetails();
-    const QString table = SqlIdent(card.TABLENAME.isEmpty() ? CardTableNames[card.CardType].toString() : card.TABLENAME);
-    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
-                                                                   "WHERE %1.ID = %2")
-                                                        .arg(table)
-                                                        .arg(card.ID));
+    const auto rows = ReadVoucherObjectCard(*Connection(), card);
     memOBJECTNAME->setPlainText(card.TextDisplay.isEmpty() ? card.NAME : card.TextDisplay);
     if (!rows->Eof()) {
         edtTAXCODE->setText(rows->FieldByName(QStringLiteral("TAXCODE")).AsString());

@@ -1,5 +1,8 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -23,6 +26,8 @@
 #include "shell/QorTransStamps.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "sales/QorVoucherRecord.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -38,39 +43,6 @@ using namespace MsgType;
 bool option(int ASlot)
 {
     return SessionInfo[ASlot].toInt() != 0;
-}
-
-QString num(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
-}
-
-QString dateTime(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? DateToSqlStr(QDateTime(ADate, QTime(0, 0)), true)
-                                                                : QStringLiteral("NULL");
-}
-
-QString cellDate(const QString &AText)
-{
-    return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), true);
-}
-
-// A text written in double quotes, NULL when empty.
-QString optionalText(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    return text.isEmpty() ? QStringLiteral("NULL") : u'"' + SqlEscape(text) + u'"';
-}
-
-double oaDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
-}
-
-QDate fromOaDate(double AValue)
-{
-    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : QDate();
 }
 
 } // namespace
@@ -93,16 +65,13 @@ void TfrmStockReceive::DoClear()
         ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
         edtTotal->clear();
         edtTotalQty->clear();
-        {
-            TQorEventsOff off(FEnableEvent);
-            grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        }
+        ClearVoucherLines(grdTK, FEnableEvent);
         const QString costComment = CellComment(scUnitCost, 0);
         FComments.clear();
         SetCellComment(scUnitCost, 0, costComment);
         UpdateCodeCountCaption();
         FScannedRow = -1;
-        grdTK->GotoCell(grdTK->KeyColumn() >= 0 ? grdTK->KeyColumn() : scItem, grdTK->FixedRows());
+        GotoFirstVoucherLine(grdTK, scItem);
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -161,11 +130,7 @@ bool TfrmStockReceive::DoLoadData()
         TransTypeID = int(cbbInvoiceType->SQLLookup()->ID());
         cbInvoiceStatus->SQLLookup()->SetID(integer("STATUS_ID"));
         LoadVoucherLines();
-        grdTK->setEnabled(FLinkID == 0);
-        if (FLinkID > 0) {
-            ebtOBJECT_ID->setEnabled(false);
-            chbSearchInCard->setEnabled(false);
-        }
+        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
         UpdateCodeCountCaption();
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
@@ -179,8 +144,8 @@ void TfrmStockReceive::DoLoadInvoiceInfo()
         return;
     edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("CODEDOC"), QString()));
     edtSYMBOL->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("SYMBOL"), QString()));
-    dedBILLDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
-    dedPOSTEDDATE->SetValue(fromOaDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0)));
+    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
+    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0)));
     if (!(dedPOSTEDDATE->Value() > dedBILLDATE->Value()))
         dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }
@@ -191,8 +156,8 @@ void TfrmStockReceive::DoSaveInvoiceInfo()
         return;
     InfoFile->WriteString(ssThisInvoice, QStringLiteral("CODEDOC"), edtCODEDOC->text());
     InfoFile->WriteString(ssThisInvoice, QStringLiteral("SYMBOL"), edtSYMBOL->text());
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), oaDate(dedBILLDATE->Value()));
-    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), oaDate(dedPOSTEDDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("BILLDATE"), SettingsDayNumber(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), SettingsDayNumber(dedPOSTEDDATE->Value()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("SEARCHINCARD"), chbSearchInCard->isChecked() ? 1 : 0);
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("TRANSTYPE"), int(cbbInvoiceType->SQLLookup()->ID()));
     InfoFile->WriteInteger(ssThisInvoice, QStringLiteral("STOCK"), int(ebtStock->SQLLookup()->ID()));
@@ -213,8 +178,7 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
     if (AAppend) {
         row = grdTK->GetLastRow(scItem) + 1;
     } else {
-        TQorEventsOff off(FEnableEvent);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvent);
     }
     FIsLoadData = true;
     const QString lines = SqlIdent(ATable);
@@ -442,87 +406,75 @@ bool TfrmStockReceive::DoCheckData()
 bool TfrmStockReceive::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
-    FPrintAfterCommit = 0;
-    FStatusOnlyShown = false;
-    try {
-        const bool stored = IsEdit() && GetCardID() > 0;
-        const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
-        qint64 voucher = stored ? GetCardID() : 0;
-        if (!statusOnly) {
-            InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
-            const int type = TransTypeID;
-            if ((type == 1 || type == 3 || type == 4 || type == 6) && ebtOBJECT_ID->SQLLookup()->ID() <= 0 &&
-                memOBJECTNAME->toPlainText().trimmed().isEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty()) {
-                MsgBox(u'"' + lblObject->text() + QStringLiteral("\" không được để trống."), kError);
-                if (QWidget *buddy = lblObject->buddy(); buddy && buddy->isEnabled() && buddy->isVisible())
-                    buddy->setFocus();
-                return false;
-            }
-            int objectType = 0;
-            qint64 objectID = 0;
-            if (chbSearchInCard->isChecked()) {
-                objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
-                objectID = ebtOBJECT_ID->SQLLookup()->ID();
-            }
-            const QString table = SqlIdent(CardDetails().TABLENAME);
-            const qint64 store = ebtStock->SQLLookup()->ID();
-            const qint64 second = !ebtStockIssue->isHidden() && ebtStockIssue->SQLLookup()->ID() > 0
-                                      ? ebtStockIssue->SQLLookup()->ID()
-                                      : store;
-            const double total = edtTotal->FloatValue();
-            QString name = memNAME->toPlainText();
-            name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
-            const QString objectName = chbSearchInCard->isChecked() ? ebtOBJECT_ID->text() : memOBJECTNAME->toPlainText();
-            const QStringList set{
-                QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
-                QStringLiteral("SYMBOL = ") + quoted(edtSYMBOL->text()),
-                QStringLiteral("CODE = ") + quoted(InvoiceCODE),
-                QStringLiteral("BILLDATE = ") + dateTime(dedBILLDATE->Value()),
-                QStringLiteral("POSTEDDATE = ") + dateTime(dedPOSTEDDATE->Value()),
-                QStringLiteral("REF_BILL_TEXT = ") + quoted(edtREF_BILL_TEXT->text()),
-                QStringLiteral("NAME = ") + quoted(name),
-                QStringLiteral("OBJECTTYPE_ID = ") + id(objectType),
-                QStringLiteral("OBJECT_ID = ") + id(objectID),
-                QStringLiteral("OBJECTNAME = ") + quoted(objectName),
-                QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
-                QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
-                QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
-                QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text()),
-                QStringLiteral("DEPARTMENT_ID = ") + id(ebtDepartment->SQLLookup()->ID()),
-                QStringLiteral("STOCK_ID = ") + id(store),
-                QStringLiteral("STOCKISSUE_ID = ") + id(second),
-                QStringLiteral("ITEMSAMOUNT = ") + num(total),
-                QStringLiteral("PAYMENT = ") + num(total),
-                QStringLiteral("DEBITACCOUNT_ID = NULL"),
-                QStringLiteral("CREDITACCOUNT_ID = NULL"),
-                QStringLiteral("TRANSTYPE_ID = ") + id(type),
-                QStringLiteral("CURRENCY_ID = ") + id(SessionInfo[lrCurrencyID].toLongLong()),
-                QStringLiteral("RATE = 1"),
-                QStringLiteral("ORDERHEADER_ID = ") + id(ebtOrderID->SQLLookup()->ID()),
-                QStringLiteral("SCREENTYPE_ID = ") + QString::number(ScreenType()),
-                QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
-            if (!WriteVoucherHeader(cnn, table, set, stored, voucher, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
-                return false;
-            if (!grdTK->isEnabled())
-                return true;
-            voucher = GetCardID();
-            if (!stored)
-                DoSaveInvoiceInfo();
-            if (grdTK->IsDirty() && !WriteLines(voucher, !stored))
-                return false;
-            if (stored)
-                RecalcStoredVoucher(voucher);
-            int copies = 0;
-            if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-                FPrintAfterCommit = std::max(copies, 1);
+    const auto write = [&](TVoucherRecord &ARecord) {
+        InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
+        const int type = TransTypeID;
+        if ((type == 1 || type == 3 || type == 4 || type == 6) && ebtOBJECT_ID->SQLLookup()->ID() <= 0 &&
+            memOBJECTNAME->toPlainText().trimmed().isEmpty() && ebtOBJECT_ID->text().trimmed().isEmpty()) {
+            MsgBox(u'"' + lblObject->text() + QStringLiteral("\" không được để trống."), kError);
+            if (QWidget *buddy = lblObject->buddy(); buddy && buddy->isEnabled() && buddy->isVisible())
+                buddy->setFocus();
+            return false;
         }
-        const bool statusChanged =
-            SetTransStatus(cnn, CardDetails(), int(voucher), int(cbInvoiceStatus->SQLLookup()->ID()), true);
-        FStatusOnlyShown = statusChanged && statusOnly;
+        const TVoucherObject object = ChosenVoucherObject(chbSearchInCard, ebtOBJECT_ID);
+        const QString table = SqlIdent(CardDetails().TABLENAME);
+        const qint64 store = ebtStock->SQLLookup()->ID();
+        const qint64 second = !ebtStockIssue->isHidden() && ebtStockIssue->SQLLookup()->ID() > 0
+                                  ? ebtStockIssue->SQLLookup()->ID()
+                                  : store;
+        const double total = edtTotal->FloatValue();
+        QString name = memNAME->toPlainText();
+        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString objectName = chbSearchInCard->isChecked() ? ebtOBJECT_ID->text() : memOBJECTNAME->toPlainText();
+        const QStringList set{
+            QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),
+            QStringLiteral("SYMBOL = ") + quoted(edtSYMBOL->text()),
+            QStringLiteral("CODE = ") + quoted(InvoiceCODE),
+            QStringLiteral("BILLDATE = ") + VoucherSqlDate(dedBILLDATE->Value()),
+            QStringLiteral("POSTEDDATE = ") + VoucherSqlDate(dedPOSTEDDATE->Value()),
+            QStringLiteral("REF_BILL_TEXT = ") + quoted(edtREF_BILL_TEXT->text()),
+            QStringLiteral("NAME = ") + quoted(name),
+            QStringLiteral("OBJECTTYPE_ID = ") + id(object.Type),
+            QStringLiteral("OBJECT_ID = ") + id(object.ID),
+            QStringLiteral("OBJECTNAME = ") + quoted(objectName),
+            QStringLiteral("ADDRESS = ") + quoted(memADDRESS->toPlainText()),
+            QStringLiteral("TAXCODE = ") + quoted(edtTAXCODE->text()),
+            QStringLiteral("S_P_PERSON_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID()),
+            QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text()),
+            QStringLiteral("DEPARTMENT_ID = ") + id(ebtDepartment->SQLLookup()->ID()),
+            QStringLiteral("STOCK_ID = ") + id(store),
+            QStringLiteral("STOCKISSUE_ID = ") + id(second),
+            QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(total),
+            QStringLiteral("PAYMENT = ") + VoucherSqlNumber(total),
+            QStringLiteral("DEBITACCOUNT_ID = NULL"),
+            QStringLiteral("CREDITACCOUNT_ID = NULL"),
+            QStringLiteral("TRANSTYPE_ID = ") + id(type),
+            QStringLiteral("CURRENCY_ID = ") + id(SessionInfo[lrCurrencyID].toLongLong()),
+            QStringLiteral("RATE = 1"),
+            QStringLiteral("ORDERHEADER_ID = ") + id(ebtOrderID->SQLLookup()->ID()),
+            QStringLiteral("SCREENTYPE_ID = ") + QString::number(ScreenType()),
+            QStringLiteral("INVOICELINK_ID = ") + id(FLinkID)};
+        if (!WriteVoucherHeader(cnn, table, set, ARecord.Stored, ARecord.ID,
+                                [this](QString &ASql) { DoChangeHeaderSQL(ASql); }))
+            return false;
+        // A voucher another one wrote keeps its lines, and its status stays as stored.
+        if (!grdTK->isEnabled()) {
+            ARecord.StatusKept = true;
+            return true;
+        }
+        ARecord.ID = GetCardID();
+        if (!ARecord.Stored)
+            DoSaveInvoiceInfo();
+        if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
+            return false;
+        if (ARecord.Stored)
+            RecalcStoredVoucher(ARecord.ID);
+        FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         return true;
-    } catch (const std::exception &error) {
-        throw qor::Error(QString::fromUtf8(error.what()));
-    }
+    };
+    return RecordVoucher(*this, FPrintAfterCommit, FStatusOnlyShown, write, [&](const TVoucherRecord &ARecord) {
+        return SetTransStatus(cnn, CardDetails(), int(ARecord.ID), int(cbInvoiceStatus->SQLLookup()->ID()), true);
+    });
 }
 
 bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
@@ -596,22 +548,22 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         }
         QStringList set{QStringLiteral("LINE = ") + QString::number(line), QStringLiteral("ITEM_ID = ") + id(item),
                         QStringLiteral("NAME = ") + quoted(grdTK->Cells(scName, row).trimmed()),
-                        QStringLiteral("UNIT_ID = ") + id(CardID(scUnit, row)), QStringLiteral("QTY = ") + num(qty)};
+                        QStringLiteral("UNIT_ID = ") + id(CardID(scUnit, row)), QStringLiteral("QTY = ") + VoucherSqlNumber(qty)};
         if (HasCard(scUnit2, row))
             set << QStringLiteral("UNIT2_ID = ") + id(CardID(scUnit2, row))
-                << QStringLiteral("RATEQTY = ") + num(Number(scRateQty, row))
-                << QStringLiteral("ACTQTY = ") + num(Number(scActQty, row));
+                << QStringLiteral("RATEQTY = ") + VoucherSqlNumber(Number(scRateQty, row))
+                << QStringLiteral("ACTQTY = ") + VoucherSqlNumber(Number(scActQty, row));
         if (FStockRecevie)
-            set << QStringLiteral("UNITCOST = ") + num(Number(scPrice, row))
-                << QStringLiteral("ITEMSAMOUNT = ") + num(Number(scPrice, row))
-                << QStringLiteral("ITEMSAMOUNT2 = ") + num(Number(scPrice2, row))
-                << QStringLiteral("AMOUNT = ") + num(Number(scAmount, row))
-                << QStringLiteral("AMOUNT2 = ") + num(Number(scAmount, row));
+            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(Number(scPrice, row))
+                << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
+                << QStringLiteral("ITEMSAMOUNT2 = ") + VoucherSqlNumber(Number(scPrice2, row))
+                << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(scAmount, row))
+                << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(scAmount, row));
         else
-            set << QStringLiteral("UNITCOST = ") + num(ANew && count > 0 && info->COS_ID != 1 ? unitCost : Number(scUnitCost, row))
-                << QStringLiteral("ITEMSAMOUNT = ") + num(Number(scPrice, row))
-                << QStringLiteral("AMOUNT = ") + num(qty * unitCost)
-                << QStringLiteral("AMOUNT2 = ") + num(qty * unitCost);
+            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(ANew && count > 0 && info->COS_ID != 1 ? unitCost : Number(scUnitCost, row))
+                << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
+                << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(qty * unitCost)
+                << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(qty * unitCost);
         if (!HasCard(scDebit, row) || !HasCard(scCredit, row))
             throw qor::Error(QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(LineText(row)));
         int objectType = 0;
@@ -638,12 +590,12 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
             << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType) << QStringLiteral("OBJECT_ID = ") + id(objectID)
             << QStringLiteral("JOB_ID = ") + id(CardID(scJob, row))
             << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(scExpenseObject, row))
-            << QStringLiteral("QTY_LOSS = ") + num(Number(scQtyLoss, row))
-            << QStringLiteral("BILLDATE = ") + cellDate(grdTK->Cells(scBillDate, row))
-            << QStringLiteral("PACKAGE = ") + optionalText(grdTK->Cells(scPackage, row))
-            << QStringLiteral("EXPIREDDATE = ") + cellDate(grdTK->Cells(scExpiredDate, row))
+            << QStringLiteral("QTY_LOSS = ") + VoucherSqlNumber(Number(scQtyLoss, row))
+            << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(scBillDate, row))
+            << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(scPackage, row))
+            << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(scExpiredDate, row))
             << QStringLiteral("LOCATION_ID = ") + id(CardID(scLocation, row))
-            << QStringLiteral("NOTEITEM = ") + optionalText(grdTK->Cells(scNote, row))
+            << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(scNote, row))
             << QStringLiteral("STOCKRECEIVE_ID = ") + id(info->STOCKRECEIVE_ID)
             << QStringLiteral("ORDERHEADER_ID = ") + id(order) << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
         QString sql = VoucherRowSql(SqlIdent(tblDetail), update, set);
@@ -662,7 +614,7 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
                     c = last.COST.ToDouble();
                 }
             }
-            sql += QStringLiteral(",QTY_BALANCE = ") + num(q) + QStringLiteral(",COST_BALANCE = ") + num(c);
+            sql += QStringLiteral(",QTY_BALANCE = ") + VoucherSqlNumber(q) + QStringLiteral(",COST_BALANCE = ") + VoucherSqlNumber(c);
         }
         if (update)
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
@@ -677,11 +629,11 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
             InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(unit.QTY), layers, count, false);
         }
         if (ANew) {
-            QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + num(Number(scPrice, row)) +
+            QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
                                                 (Number(scSalePrice, row) != 0
-                                                     ? QStringLiteral(",SALEPRICE = ") + num(Number(scSalePrice, row))
+                                                     ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
                                                      : QString())
-                                          : QStringLiteral("UPDATE tblinventory SET SALEPRICE = ") + num(Number(scPrice, row));
+                                          : QStringLiteral("UPDATE tblinventory SET SALEPRICE = ") + VoucherSqlNumber(Number(scPrice, row));
             cnn.ExecuteDirect(price + QStringLiteral(" WHERE ID = ") + QString::number(item));
         }
     }

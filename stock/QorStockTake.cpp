@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 
@@ -18,6 +19,7 @@
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
+#include "platform/ini/IniFile.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
@@ -57,17 +59,6 @@ private:
 
 namespace stockTakeSql {
 
-QString num(double AValue)
-{
-    return QString::number(AValue, 'g', 15);
-}
-
-QString optionalText(const QString &AText)
-{
-    const QString text = AText.trimmed();
-    return text.isEmpty() ? QStringLiteral("NULL") : u'"' + SqlEscape(text) + u'"';
-}
-
 QString cellDate(const QString &AText)
 {
     const QDate date = QDate::fromString(AText.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -91,11 +82,7 @@ TfrmStockTake::TfrmStockTake(QWidget *AParent, const QString &ATitle, const TVou
     QWidget *area = ClientArea();
     lbInvoice = CreateVoucherTitle(this, ATitle, 340);
     const auto place = [](auto *control, const QString &name, const QString &caption, QRect geometry) {
-        control->setObjectName(name);
-        control->setGeometry(geometry);
-        if (!caption.isEmpty())
-            control->SetLabelCaption(caption);
-        return control;
+        return PlaceVoucherControl(control, name, caption, geometry);
     };
     edtCODE = place(new TQorEdit(area), QStringLiteral("edtCODE"), QStringLiteral("Số CT:"), {470, 6, 120, 24});
     dedBILLDATE = place(new TQorDateEdit(area), QStringLiteral("dedBILLDATE"), QStringLiteral("Ngày CT:"), {680, 6, 110, 24});
@@ -156,6 +143,35 @@ void TfrmStockTake::DoCreateActions()
 {
     TfrmCustomInvoice::DoCreateActions();
     AddActivateGridAction(this, grdTK);
+}
+
+void TfrmStockTake::ConnectStockTake(int ATransType)
+{
+    TfrmCustomInvoice::DoSetConnectionToCtrls();
+    TransTypeID = ATransType;
+    SetCodeControl(edtCODE);
+    Transaction()->CardDetails = CardDetails();
+    OpenVoucherSettingsFile(INI);
+}
+
+QDateTime TfrmStockTake::LoadStoredHead(dac::DataSet &ARow)
+{
+    edtCODE->setText(ARow.FieldByName(QStringLiteral("CODE")).AsString());
+    const QDateTime bill = ARow.FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
+    dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
+    ebtDEBITACCOUNT_ID->SQLLookup()->SetID(ARow.FieldByName(QStringLiteral("DEBITACCOUNT_ID")).AsInteger());
+    return bill;
+}
+
+void TfrmStockTake::ReadItemCostFacts(dac::DataSet &ARow, TQorItemInfo *AInfo)
+{
+    const auto f = [&ARow](const char *name) { return ARow.FieldByName(QString::fromLatin1(name)); };
+    AInfo->CostAccountID = f("COSACCOUNNT_ID").AsInteger();
+    AInfo->COS_ID = f("COS_ID").AsInteger();
+    AInfo->MIN_IN_STOCK = f("MIN_IN_STOCK").AsFloat();
+    AInfo->Tax.TaxID = f("TAX_ID").AsInteger();
+    if (AInfo->Tax.TaxID > 0)
+        GetTaxInfo(*Connection(), AInfo->Tax);
 }
 
 void TfrmStockTake::SetupHeaderLookups(TQorCardType AAccountType, const QString &AAccountSql)
@@ -277,11 +293,7 @@ void TfrmStockTake::ebtOBJECT_IDFound(bool AFound)
         return;
     }
     const TQorCardDetails card = ebtOBJECT_ID->CardDetails();
-    const QString table = SqlIdent(card.TABLENAME.isEmpty() ? CardTableNames[card.CardType].toString() : card.TABLENAME);
-    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT %1.NAME , %1.CODE , %1.ADDRESS , %1.TAXCODE FROM %1 "
-                                                                   "WHERE %1.ID = %2")
-                                                        .arg(table)
-                                                        .arg(card.ID));
+    const auto rows = ReadVoucherObjectCard(*Connection(), card);
     if (rows->Eof())
         return;
     memADDRESS->setPlainText(rows->FieldByName(QStringLiteral("ADDRESS")).AsString());

@@ -96,6 +96,14 @@ protected:
                    const QHash<int, TQorEditBtnEditLink *> &ALinks, const QList<int> &ADateCols,
                    const QList<int> &AFloatEditorCols);
     void SetupHeaderLookups(TQorCardType AAccountType, const QString &AAccountSql);
+    // The base's controls connected, the voucher type ATransType, the number control and the
+    // settings file opened.
+    void ConnectStockTake(int ATransType);
+    // The stored number, date and debit account of ARow into the header; answers the stored date.
+    QDateTime LoadStoredHead(dac::DataSet &ARow);
+    // The costing facts of a goods item from ARow (its cost account, costing method, minimum stock
+    // and tax, the tax read in full).
+    void ReadItemCostFacts(dac::DataSet &ARow, TQorItemInfo *AInfo);
     void BuildPrintMenu(TQorInvoiceKind AKind);
     // The object's address, and on a new voucher (or an empty description) its name as description.
     void ebtOBJECT_IDFound(bool AFound);
@@ -240,10 +248,6 @@ private:
 
 // The values of these vouchers' line statements.
 namespace stockTakeSql {
-// A number as the server reads it, to 15 significant digits.
-QString num(double AValue);
-// A line's text in double quotes, escaped; NULL when empty.
-QString optionalText(const QString &AText);
 // A line's date (dd/MM/yyyy) as a date-time; NULL when empty or unreadable.
 QString cellDate(const QString &AText);
 } // namespace stockTakeSql

@@ -7,6 +7,7 @@
 #include "catalogs/vouchers/QorDeviceItems.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
@@ -229,7 +230,7 @@ bool TfrmPurchaseInvoice::OpenDBsource(const QString &ADatabase)
     QFile file(ADatabase);
     if (file.open(QIODevice::ReadOnly))
         return true;
-    MsgBox(QStringLiteral("Không mở được tập tin \"%1\": %2").arg(ADatabase, file.errorString()), kError);
+    MsgBox(QStringLiteral("Không mở được tập tin \"%1\": %2").arg(ADatabase, file.errorString()), MsgType::kError);
     return false;
 }
 

@@ -2,6 +2,8 @@
 // its stock and cash vouchers, its lines with their journal amounts, and the lines of a returned
 // item taken into a return.
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/QorVoucherLines.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorDeviceItems.h"
@@ -27,16 +29,6 @@
 #include <QHash>
 
 namespace {
-
-double invLoadOaDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? double(TQorDateEdit::NullDate().daysTo(ADate)) : 0;
-}
-
-QDate invLoadFromOaDate(double AValue, const QDate &ADefault)
-{
-    return AValue > 0 ? TQorDateEdit::NullDate().addDays(qint64(AValue)) : ADefault;
-}
 
 // The journal amounts of one stored line, by amount kind, with its revenue's accounts.
 struct TInvLoadJournal
@@ -65,8 +57,8 @@ void TfrmPurchaseInvoice::DoLoadInvoiceInfo()
     const QString &s = ssThisInvoice;
     edtCODEDOC->setText(InfoFile->ReadString(s, QStringLiteral("CODEDOC"), QStringLiteral("GT000001")));
     edtSYMBOL->setText(InfoFile->ReadString(s, QStringLiteral("SYMBOL"), QStringLiteral("MHNK0001")));
-    dedBILLDATE->SetValue(invLoadFromOaDate(InfoFile->ReadFloat(s, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
-    dedPOSTEDDATE->SetValue(invLoadFromOaDate(InfoFile->ReadFloat(s, QStringLiteral("POSTDATE"), 0), QDate::currentDate()));
+    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(s, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
+    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(s, QStringLiteral("POSTDATE"), 0), QDate::currentDate()));
     chbISINCLUDETAX->setChecked(InfoFile->ReadBool(s, QStringLiteral("ISINCLUDETAX"), false));
     chbSearchInCard->setChecked(InfoFile->ReadBool(s, QStringLiteral("SEARCHINCARD"), true));
     chbSearchInCardClick();
@@ -92,8 +84,8 @@ void TfrmPurchaseInvoice::DoSaveInvoiceInfo()
     const QString &s = ssThisInvoice;
     InfoFile->WriteString(s, QStringLiteral("CODEDOC"), edtCODEDOC->text());
     InfoFile->WriteString(s, QStringLiteral("SYMBOL"), edtSYMBOL->text());
-    InfoFile->WriteFloat(s, QStringLiteral("BILLDATE"), invLoadOaDate(dedBILLDATE->Value()));
-    InfoFile->WriteFloat(s, QStringLiteral("POSTDATE"), invLoadOaDate(dedPOSTEDDATE->Value()));
+    InfoFile->WriteFloat(s, QStringLiteral("BILLDATE"), SettingsDayNumber(dedBILLDATE->Value()));
+    InfoFile->WriteFloat(s, QStringLiteral("POSTDATE"), SettingsDayNumber(dedPOSTEDDATE->Value()));
     // A return is never remembered: the next voucher of the kind would start as one.
     if (InvoiceTypeID() != kReturnInvoiceType)
         InfoFile->WriteInteger(s, QStringLiteral("InvoiceType"), InvoiceTypeID());
@@ -675,8 +667,7 @@ bool TfrmPurchaseInvoice::DoImport(bool AAppend, const QString &AFileName)
     if (AAppend) {
         count = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
     } else {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+        ClearVoucherLines(grdTK, FEnableEvents);
     }
     for (const TDeviceItem &item : items) {
         ++count;

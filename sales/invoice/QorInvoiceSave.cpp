@@ -2,6 +2,8 @@
 // its lines as a difference against the stored ones, the costs of goods issued, the catalog
 // prices still empty, the journal lines and the approval status, in the save's one transaction.
 #include "sales/invoice/QorInvoiceJournal.h"
+#include "sales/QorVoucherRecord.h"
+#include "sales/QorVoucherSqlValues.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
 
@@ -43,18 +45,7 @@ QString invSaveNum(TQorDecimal AValue)
 
 QString invSaveNum(double AValue)
 {
-    return QString::number(AValue, 'g', 15);
-}
-
-QString invSaveDate(const QDate &ADate)
-{
-    return ADate.isValid() && ADate != TQorDateEdit::NullDate() ? DateToSqlStr(QDateTime(ADate, QTime(0, 0)), true)
-                                                                : QStringLiteral("NULL");
-}
-
-QString invSaveCellDate(const QString &AText)
-{
-    return AText.trimmed().isEmpty() ? QStringLiteral("NULL") : StrDateToSqlStr(AText.trimmed(), true);
+    return VoucherSqlNumber(AValue);
 }
 
 // A row the save updates was removed by another user meanwhile.
@@ -180,7 +171,7 @@ QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const Q
         QStringLiteral("INVOICELINK_ID = ") + (APass == 0 ? QStringLiteral("NULL") : id(AInvoiceID)),
         QStringLiteral("TRANSTYPE_ID = ") + id(transType),
         QStringLiteral("SYMBOL = ") + quoted(symbol),
-        QStringLiteral("BILLDATE = ") + invSaveDate(dedBILLDATE->Value()),
+        QStringLiteral("BILLDATE = ") + VoucherSqlDate(dedBILLDATE->Value()),
         QStringLiteral("OBJECTTYPE_ID = ") + id(AObjectType),
         QStringLiteral("OBJECT_ID = ") + id(ebtOBJECT_ID->SQLLookup()->ID()),
         QStringLiteral("OBJECTNAME = ") + quoted(memOBJECTNAME->toPlainText()),
@@ -214,8 +205,8 @@ QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const Q
         set << QStringLiteral("ITEMSAMOUNT = ") + invSaveNum(Amount(edtPaymented));
     const qint64 paymentKind = APass == 2 && FIsCredit ? ebtPAYMENTKIND2_ID->SQLLookup()->ID()
                                                       : ebtPAYMENTKIND_ID->SQLLookup()->ID();
-    set << QStringLiteral("PROMISEDATE = ") + invSaveDate(dedPROMISEDATE->Value())
-        << QStringLiteral("POSTEDDATE = ") + invSaveDate(dedPOSTEDDATE->Value())
+    set << QStringLiteral("PROMISEDATE = ") + VoucherSqlDate(dedPROMISEDATE->Value())
+        << QStringLiteral("POSTEDDATE = ") + VoucherSqlDate(dedPOSTEDDATE->Value())
         << QStringLiteral("PAYMENTKIND_ID = ") + id(paymentKind)
         << QStringLiteral("`INDEX` = ") + id(APass)
         << QStringLiteral("SCREENTYPE_ID = ") + id(screen)
@@ -340,9 +331,7 @@ bool TfrmPurchaseInvoice::DoRecordData()
         if (GoodsInvoice() && flat == 0)
             RecalcVoucherItems(cnn, voucher, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
         FStoredFlat = flat;
-        int copies = 0;
-        if (!stored && GetRecordAndPrint(cnn, TransTypeID, copies))
-            FPrintAfterCommit = std::max(copies, 1);
+        FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, stored);
         return true;
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
@@ -547,9 +536,9 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
             << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(icImportTaxAmount, row)
             << QStringLiteral("OTHEREXPENSES = ") + timesRate(icOtherCosts, row)
             << QStringLiteral("QTY_LOSS = ") + cell(icQtyLoss, row)
-            << QStringLiteral("BILLDATE = ") + invSaveCellDate(grdTK->Cells(icBillDate, row))
+            << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(icBillDate, row))
             << QStringLiteral("PACKAGE = ") + StrToSqlStr(grdTK->Cells(icPackage, row).trimmed(), true)
-            << QStringLiteral("EXPIREDDATE = ") + invSaveCellDate(grdTK->Cells(icExpiredDate, row))
+            << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(icExpiredDate, row))
             << QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(icNote, row).trimmed(), true)
             << QStringLiteral("`ABS` = ") + QString::number(sign)
             << QStringLiteral("STOCKRECEIVE_ID = ") + id(orderLike ? 0 : info->STOCKRECEIVE_ID)

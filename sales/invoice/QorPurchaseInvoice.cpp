@@ -1,4 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "sales/QorVoucherSettingsFile.h"
 #include "sales/invoice/QorRetailSale.h"
 #include "util/QorMessageTypes.h"
 
@@ -341,9 +342,7 @@ bool TfrmPurchaseInvoice::DoSetConnectionToCtrls()
     try {
         TfrmCustomInvoice::DoSetConnectionToCtrls();
         SetCodeControl(edtCODE);
-        const QString settings = SessionInfo[SettingsFilePath].toString();
-        if (!settings.isEmpty())
-            INI = std::make_unique<TIniFile>(settings);
+        OpenVoucherSettingsFile(INI);
         tstProfile->show();
         FPaymentAccountID = FPaymentAccountID2 = 0;
         FIsCredit = true;

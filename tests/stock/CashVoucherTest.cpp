@@ -15,8 +15,6 @@
 #include "shell/QorCommandTables.h"
 #include "stock/QorCashVoucher.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 
 #include <functional>
@@ -195,12 +193,7 @@ TEST_F(CashVoucherTest, ReceiptAndPaymentKeepTheirSignsTaxRowsAndRate)
     EXPECT_DOUBLE_EQ(receipt->edtTaxAmount->FloatValue(), 10);
     EXPECT_DOUBLE_EQ(receipt->edtTotal->FloatValue(), 90);
     EXPECT_EQ(receipt->lblCurrency->text(), QStringLiteral("90.00 đô la Mỹ")) << "the total in words, in the currency";
-    receipt->resize(1100, 640);
-    receipt->show();
-    QApplication::processEvents();
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(receipt->grab().save(folder.filePath(QStringLiteral("cash-receipt-voucher.png"))));
+    screenshot(*receipt, QStringLiteral("cash-receipt-voucher.png"));
     save(*receipt);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 r = lastVoucher();
@@ -491,25 +484,20 @@ TEST_F(CashVoucherTest, ADateOutsideThePeriodOrALockedVoucherIsRefused)
 // and total.
 TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
 {
-    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 8)");
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 2 WHERE COMPANY_ID = 1 AND "
-                        "TRANSTYPECAT_ID = %1")
-             .arg(category));
+    printOnSaving(8, 2);
     QList<TQorReportVars> printed;
-    bool stored = false;
-    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
-        printed << AVars;
-        stored = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
-    });
-    auto payment = openCash(51);
-    header(*payment, kSupplier);
-    line(*payment, 1, kAdminCost, QStringLiteral("750"));
-    save(*payment);
-    SetStockVoucherPrinter(previous);
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    {
+        PrintCatcher prints;
+        auto payment = openCash(51);
+        header(*payment, kSupplier);
+        line(*payment, 1, kAdminCost, QStringLiteral("750"));
+        save(*payment);
+        printed = prints.printed;
+        EXPECT_TRUE(prints.stored) << "the voucher is stored before it prints";
+    }
+    printNothingOnSaving();
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_TRUE(stored) << "the voucher is stored before it prints";
     EXPECT_EQ(printed[0].InvoiceID, lastVoucher());
     EXPECT_EQ(printed[0].TransTypeID, 8);
     EXPECT_EQ(printed[0].InvoiceKind, ikPaidNode);

@@ -12,6 +12,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorSignIn.h"
 #include "framework/QorTransaction.h"
+#include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 #include "framework/QorInvoiceRecord.h"
 #include "platform/ui/MessageSink.h"
@@ -20,6 +21,8 @@
 #include "stock/QorStockReceive.h"
 #include "support/TemplateDatabase.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -174,6 +177,55 @@ protected:
         return sums.join(u' ');
     }
     static double value(const QString &ASql) { return Scalar(ASql).toDouble(); }
+
+    // Vouchers of type ATransType print ACopies copies once saved, until printNothingOnSaving.
+    static void printOnSaving(int ATransType, int ACopies)
+    {
+        Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = %1 WHERE COMPANY_ID = 1 AND "
+                            "TRANSTYPECAT_ID = (SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = %2)")
+                 .arg(ACopies)
+                 .arg(ATransType));
+    }
+    static void printNothingOnSaving()
+    {
+        Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    }
+    // While it lives, what the vouchers print is caught instead: each print's variables, and
+    // whether its voucher was stored by then; every print fails with AFailure when one is given.
+    class PrintCatcher
+    {
+    public:
+        explicit PrintCatcher(QString AFailure = {})
+            : failure(std::move(AFailure)), previous(SetStockVoucherPrinter([this](const TQorReportVars &AVars) {
+                  printed << AVars;
+                  stored = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID))
+                               .toInt() == 1;
+                  if (!failure.isEmpty())
+                      throw qor::Error(failure);
+              }))
+        {
+        }
+        ~PrintCatcher() { SetStockVoucherPrinter(previous); }
+        PrintCatcher(const PrintCatcher &) = delete;
+        PrintCatcher &operator=(const PrintCatcher &) = delete;
+
+        QList<TQorReportVars> printed;
+        bool stored = false;
+
+    private:
+        QString failure;
+        TStockVoucherPrinter previous;
+    };
+    // AForm shown at 1100 by 640 and saved as the picture AName among the test program's screenshots.
+    static void screenshot(QWidget &AForm, const QString &AName)
+    {
+        AForm.resize(1100, 640);
+        AForm.show();
+        QApplication::processEvents();
+        const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(AForm.grab().save(folder.filePath(AName)));
+    }
 
     QStringList texts() const
     {

@@ -222,10 +222,7 @@ TEST_F(StockVoucherSaveTest, AStoredVoucherSavedAgainKeepsTheGoodsPrices)
 TEST_F(StockVoucherSaveTest, AClerkWithoutTheRightIsRefusedThroughEveryKeyAndButton)
 {
     const qint64 stored = receiveMilk();
-    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 1)");
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 1 WHERE COMPANY_ID = 1 AND "
-                        "TRANSTYPECAT_ID = %1")
-             .arg(category));
+    printOnSaving(1, 1);
     int printed = 0;
     const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &) { ++printed; });
     enum Way { Key, RecordButton, PrintButton };
@@ -283,7 +280,7 @@ TEST_F(StockVoucherSaveTest, AClerkWithoutTheRightIsRefusedThroughEveryKeyAndBut
         EXPECT_EQ(printed, c.way == PrintButton ? 1 : 0) << "only the stored voucher as it was is printed";
     }
     SetStockVoucherPrinter(previous);
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    printNothingOnSaving();
 }
 
 // A transfer between two stores saved, reopened and saved again: the issue side stores its lines

@@ -19,8 +19,6 @@
 #include "platform/core/QorError.h"
 #include "shell/KeyTyping.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -206,12 +204,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
     type(*issue, scQty, 2, QStringLiteral("30"));
     EXPECT_NEAR(issue->grdTK->Floats(scUnitCost, 2), average, 1e-6);
     EXPECT_NEAR(issue->grdTK->Floats(scAmount, 2), 30 * average, 1e-4);
-    issue->resize(1100, 640);
-    issue->show();
-    QApplication::processEvents();
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(issue->grab().save(folder.filePath(QStringLiteral("stock-issue-voucher.png"))));
+    screenshot(*issue, QStringLiteral("stock-issue-voucher.png"));
     save(*issue);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 i1 = lastVoucher();
@@ -323,36 +316,30 @@ TEST_F(StockVoucherTest, AConnectionCutInTheMiddleOfASaveLeavesNothingHalfSaved)
 
 TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsTheVoucher)
 {
-    const QString category = QStringLiteral("(SELECT TRANSTYPECAT_ID FROM tbltranstype WHERE ID = 1)");
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 1, PRINTCOUNT = 2 WHERE COMPANY_ID = 1 AND "
-                        "TRANSTYPECAT_ID = %1")
-             .arg(category));
+    printOnSaving(1, 2);
     QList<TQorReportVars> printed;
-    bool committed = false;
-    const TStockVoucherPrinter previous = SetStockVoucherPrinter([&](const TQorReportVars &AVars) {
-        printed << AVars;
-        committed = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID=%1").arg(AVars.InvoiceID)).toInt() == 1;
-        throw qor::Error(QStringLiteral("Máy in không sẵn sàng."));
-    });
-    auto receipt = open(48);
-    header(*receipt, 1, 0);
-    receipt->chbSearchInCard->setChecked(false);
-    receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
-    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
-    item(*receipt, 1, kFifo3);
-    // Not yet saved: nothing is printed, and the clerk is told why.
-    receipt->PrintFromMenu(apPrint);
-    EXPECT_TRUE(printed.isEmpty());
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
-    sink.clear();
-    save(*receipt);
-    SetStockVoucherPrinter(previous);
-    Exec(QStringLiteral("UPDATE tbltranstypecatcompany SET RECORDANDPRINT = 0 WHERE COMPANY_ID = 1"));
+    {
+        PrintCatcher prints(QStringLiteral("Máy in không sẵn sàng."));
+        auto receipt = open(48);
+        header(*receipt, 1, 0);
+        receipt->chbSearchInCard->setChecked(false);
+        receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
+        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
+        item(*receipt, 1, kFifo3);
+        // Not yet saved: nothing is printed, and the clerk is told why.
+        receipt->PrintFromMenu(apPrint);
+        EXPECT_TRUE(prints.printed.isEmpty());
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình chỉ in chứng từ đã ghi sổ.")});
+        sink.clear();
+        save(*receipt);
+        printed = prints.printed;
+        EXPECT_TRUE(prints.stored) << "the voucher is stored before it prints";
+    }
+    printNothingOnSaving();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].Copies, 2);
     EXPECT_TRUE(printed[0].ActionPrint.Contains(apPrint));
     EXPECT_EQ(printed[0].TransTypeID, 1);
-    EXPECT_TRUE(committed) << "the voucher is stored before it prints";
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Máy in không sẵn sàng.")});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1").arg(printed[0].InvoiceID)).toInt(), 1);
     // A free-typed object is stored as a name alone; the description carries the drawn number.

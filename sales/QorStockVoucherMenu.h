@@ -1,0 +1,15 @@
+#pragma once
+// The options menu the stock vouchers and the warehouse orders open with.
+#include "framework/QorCustomInvoiceForm.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class TQorStringGrid;
+
+// Into AMenu: "Ẩn/ Hiện các cột" (the column options of AFormType for AGrid, then AAfterColumns)
+// and, after a separator, the checkable "Thanh tìm kiếm" (into ASearch), which says the line grid
+// has no search bar of its own yet. Answers the columns item.
+QAction *AddStockVoucherOptions(TfrmCustomInvoice *AForm, QMenu *AMenu, TQorStringGrid *AGrid, int AFormType,
+                                const std::function<void()> &AAfterColumns, QAction *&ASearch);
