@@ -27,14 +27,8 @@ int main(int argc, char **argv)
     TQorConnection *cnn = run.Cnn.get();
     ReportBenchSession session(cnn);
 
-    TQorReportVars issues;
-    issues.ReportID = 156;
-    issues.ID = 137;
+    TQorReportVars issues = PrintedYearReport(156, 137);
     issues.CardDetails.CommandInfo.COMMAND_ID = 156;
-    issues.Date1 = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
-    issues.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    issues.InventoryName = QStringLiteral(" ()");
-    issues.ActionPrint = {apPrint};
     TQorReportVars goods = issues;
     goods.ReportID = 147;
     goods.ID = 22;
