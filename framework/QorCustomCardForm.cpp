@@ -3,7 +3,6 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
-#include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorCodes.h"
@@ -117,21 +116,11 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
         if (!CardDetails().CardListCaption.isEmpty() && windowTitle() == FormName())
             setWindowTitle(CardDetails().CardListCaption);
     });
-    FCodeControl = nullptr;
-    FQry = std::make_unique<TQorQuery>();
-    FQry->SetSQLConnection(AConnection);
+    StartRecordQuery(AConnection);
 
     FTranCard = new TQorTransCard(this);
-    FTranCard->CardDetails = CardDetails();
     FTranCard->CardType = CardDetails().CardType;
-    FTranCard->Connection = AConnection;
-    FTranCard->OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
-    FTranCard->OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
-    FTranCard->OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
-    FTranCard->OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
-    FTranCard->OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
-    FTranCard->OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
-    FTranCard->OnPrint = [](QObject *, bool &) {};
+    ConnectCommands(*FTranCard, AConnection);
     // The Options button runs the default item of its menu, when it has one.
     FTranCard->OnOptions = [this](QObject *, bool &) {
         if (QMenu *menu = FCardButtons->ButtonMenu(cbtOptions); menu && menu->defaultAction())
@@ -139,16 +128,7 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
     };
     FCardButtons->SetTransCard(FTranCard);
     FCardRecord->SetTransCard(FTranCard);
-
-    RunLoading([this] {
-        FFirstCaption = windowTitle();
-        // Text typed into a control saved to a column of the record's table never outgrows it.
-        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
-            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
-        DoSetConnectionToCtrls();
-    });
-    DoUpdateData(GetCardID(), IsEdit());
-    DoCreateActions();
+    LoadControlsAndRecord();
 }
 
 void TfrmCustomCard::DoCreateActions()

@@ -44,13 +44,13 @@ public:
     TQorTransCard *TranCard() const { return FTranCard; }
 
     // --- steps a derived card fills ---------------------------------------------------------------
-    virtual void DoCreateActions();
+    void DoCreateActions() override;
     virtual void DoClear() {}
     virtual bool DoLoadData() { return false; }
     bool DoRecordData() override { return false; }
     // Binds the controls to the connection and sets CodeControl; the base shows the copy button
     // on an existing card.
-    virtual bool DoSetConnectionToCtrls();
+    bool DoSetConnectionToCtrls() override;
     // Checks before a save; the base checks the code.
     virtual bool DoCheckData();
     // The free code of the table for AFieldName ("CODE" when empty), the code typed being the
@@ -72,10 +72,10 @@ public:
     bool CloseQuery() override;
 
     // --- commands ---------------------------------------------------------------------------------
-    void DotrcarddetailsNew(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted);
-    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault);
+    void DotrcarddetailsNew(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) override;
+    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) override;
     void actNewExecute();
     void actDeleteExecute();
     void actRecordExecute();

@@ -4,7 +4,6 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
-#include "controls/QorTextLimit.h"
 #include "db/QorCodes.h"
 #include "db/QorCostDelete.h"
 #include "db/QorDBUtils.h"
@@ -85,33 +84,13 @@ void TfrmCustomInvoice::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDe
     TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
     if (FTransaction)
         return;
-    FCodeControl = nullptr;
-    FQry = std::make_unique<TQorQuery>();
-    FQry->SetSQLConnection(AConnection);
+    StartRecordQuery(AConnection);
 
     FTransaction = new TQorTransaction(this);
-    FTransaction->CardDetails = CardDetails();
-    FTransaction->Connection = AConnection;
-    FTransaction->OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
-    FTransaction->OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
-    FTransaction->OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
-    FTransaction->OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
-    FTransaction->OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
-    FTransaction->OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
-    FTransaction->OnPrint = [](QObject *, bool &) {};
+    ConnectCommands(*FTransaction, AConnection);
     FInvoiceButtons->SetTransaction(FTransaction);
     FInvoiceRecord->SetTransaction(FTransaction);
-
-    RunLoading([this] {
-        FFirstCaption = windowTitle();
-        DoGetFormInfo();
-        // Text typed into a control saved to a column of the record's table never outgrows it.
-        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
-            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
-        DoSetConnectionToCtrls();
-    });
-    DoUpdateData(GetCardID(), IsEdit());
-    DoCreateActions();
+    LoadControlsAndRecord([this] { DoGetFormInfo(); });
 }
 
 void TfrmCustomInvoice::DoCreateActions()

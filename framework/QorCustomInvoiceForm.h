@@ -55,7 +55,7 @@ public:
     virtual bool DoLoadData() = 0;
     // Binds the controls to the connection and sets CodeControl; the base starts with no
     // read-only columns and shows the copy button on an existing voucher.
-    virtual bool DoSetConnectionToCtrls();
+    bool DoSetConnectionToCtrls() override;
     // Checks before the save's transaction; the base checks the voucher number.
     virtual bool DoCheckData();
     // True for a form whose own checks refuse a new voucher of a locked working period with the
@@ -63,7 +63,7 @@ public:
     virtual bool ChecksWorkingPeriodLock() const { return false; }
     virtual void GetRecordSQL(QString &ASQL);
     void DoReadCardDetails() override;
-    virtual void DoCreateActions();
+    void DoCreateActions() override;
     // The free voucher number of the working period for the number typed (answered unchanged
     // when free).
     virtual void DoGetNewCode(const QString &AFieldName, QString &ACode);
@@ -94,10 +94,10 @@ public:
     bool CloseQuery() override;
 
     // --- commands ---------------------------------------------------------------------------------
-    void DotrcarddetailsNew(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted);
-    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault);
+    void DotrcarddetailsNew(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) override;
+    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) override;
 
     QString InvoiceCODE;                 // the number as saved; corrected by DoAfterCommit
     int TransTypeID = 0;

@@ -3,8 +3,10 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorDatabase.h"
+#include "framework/QorCustomTransaction.h"
 #include "framework/QorRecordFrame.h"
 #include "platform/core/QorError.h"
 #include "platform/core/Secrets.h"
@@ -276,4 +278,39 @@ TQorQuery *TfrmRecordForm::OpenRecordQuery(const QString &ASQL, QWidget *ARecord
         throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
     }
     return query;
+}
+
+void TfrmRecordForm::StartRecordQuery(TQorConnection *AConnection)
+{
+    FCodeControl = nullptr;
+    FQry = std::make_unique<TQorQuery>();
+    FQry->SetSQLConnection(AConnection);
+}
+
+void TfrmRecordForm::ConnectCommands(TQorCustomTransaction &ATransaction, TQorConnection *AConnection)
+{
+    ATransaction.CardDetails = CardDetails();
+    ATransaction.Connection = AConnection;
+    ATransaction.OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
+    ATransaction.OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
+    ATransaction.OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
+    ATransaction.OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
+    ATransaction.OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
+    ATransaction.OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
+    ATransaction.OnPrint = [](QObject *, bool &) {};
+}
+
+void TfrmRecordForm::LoadControlsAndRecord(const std::function<void()> &AFormInfo)
+{
+    RunLoading([&] {
+        FFirstCaption = windowTitle();
+        if (AFormInfo)
+            AFormInfo();
+        // Text typed into a control saved to a column of the record's table never outgrows it.
+        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
+            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
+        DoSetConnectionToCtrls();
+    });
+    DoUpdateData(GetCardID(), IsEdit());
+    DoCreateActions();
 }

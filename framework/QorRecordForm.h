@@ -15,6 +15,7 @@ inline const QString kBusyTransaction =
 class QLabel;
 class QMargins;
 class QStatusBar;
+class TQorCustomTransaction;
 
 class TfrmRecordForm : public TfrmQorForm
 {
@@ -50,6 +51,16 @@ public:
     void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void actCloseExecute();
 
+    // The commands a card and a voucher handle each in its own way.
+    virtual void DotrcarddetailsNew(QObject *ASender, bool &ADefault) = 0;
+    virtual void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) = 0;
+    virtual void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) = 0;
+    virtual void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) = 0;
+    // Binds the form's controls to its connection; runs once, while the form loads.
+    virtual bool DoSetConnectionToCtrls() = 0;
+    // The form's keyboard shortcuts; runs once, after the record is loaded.
+    virtual void DoCreateActions() = 0;
+
     QString OldCODE;
     bool RecordAndClose = false;
     bool JustInserted = false;
@@ -82,6 +93,15 @@ protected:
     // else the form's own) and answers that query. A record that no longer exists disables
     // ARecordButton and raises "ID: <id> not exist.".
     TQorQuery *OpenRecordQuery(const QString &ASQL, QWidget *ARecordButton);
+    // The record's own query on AConnection, and no code control until the form names one.
+    void StartRecordQuery(TQorConnection *AConnection);
+    // Hands ATransaction the form's card details and connection and the form's handlers of its
+    // commands; printing does nothing unless the form says otherwise.
+    void ConnectCommands(TQorCustomTransaction &ATransaction, TQorConnection *AConnection);
+    // The rest of the form's creation: while loading, the caption kept as the first one, AFormInfo
+    // run (when given), texts typed into controls saved to the record's table limited to their
+    // columns and the controls bound; then the record loaded and the shortcuts created.
+    void LoadControlsAndRecord(const std::function<void()> &AFormInfo = {});
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;
