@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace qorbench {
@@ -210,6 +211,26 @@ inline int FillStockLinesOf(const StockLinesFill &AFill, int ALines)
                          + QStringLiteral(", 1, ") + QLatin1String(AFill.Values) + QStringLiteral(" FROM seq_%2_to_%3"),
                      vouchers, ALines);
     return vouchers;
+}
+
+// A stock benchmark's data as filled: its vouchers and the milliseconds the fill took.
+struct FilledStock
+{
+    int Vouchers = 0;
+    double Ms = 0;
+};
+
+// The run's rows as stock lines of AFill, after ABefore (when given), all timed; then a fresh
+// connection.
+inline FilledStock TimeStockFill(BenchRun &ARun, const StockLinesFill &AFill, const std::function<void()> &ABefore = {})
+{
+    FilledStock filled;
+    filled.Ms = TimeFill(ARun, [&] {
+        if (ABefore)
+            ABefore();
+        filled.Vouchers = FillStockLinesOf(AFill, ARun.Rows);
+    });
+    return filled;
 }
 
 // 1,000 goods and ALines stock lines on them over the year 2025, ten lines a voucher, two

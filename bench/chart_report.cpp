@@ -18,14 +18,9 @@ using namespace qorbench;
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    const int lines = run.Rows;
-    int vouchers = 0;
-    const double fillMs = TimeFill(run, [&] {
-        vouchers = FillStockLinesOf({200, "HH", 3, "Hàng ", "1", "PN",
-                                     "QTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
-                                     "1 + seq % 7, 1000, (1 + seq % 7) * 1000, 6, 6, 4"},
-                                    lines);
-    });
+    const FilledStock filled = TimeStockFill(run, {200, "HH", 3, "Hàng ", "1", "PN",
+                                                   "QTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
+                                                   "1 + seq % 7, 1000, (1 + seq % 7) * 1000, 6, 6, 4"});
     TQorConnection *cnn = run.Cnn.get();
     SignInAsAdminTo2025();
     SessionInfo[lrCurrencyName] = QStringLiteral("đồng");
@@ -53,7 +48,8 @@ int main(int argc, char **argv)
     }
     RptMod = nullptr;
     QTextStream out(stdout);
-    out << "purchase lines: " << lines << " on 200 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
+    out << "purchase lines: " << run.Rows << " on 200 goods, " << filled.Vouchers << " vouchers"
+        << FilledInBestOf3(filled.Ms);
     out << "purchases by goods item, July to September by day (" << query.Rows << " goods, "
         << form.Chart()->series().size() << " series):\n";
     PrintTime(out, QStringLiteral("  mariadb --batch, the query:"), query.Client);

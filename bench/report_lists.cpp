@@ -15,16 +15,12 @@ using namespace qorbench;
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    const int lines = run.Rows;
-    int vouchers = 0;
     // Two receipts to one issue; one line in a hundred with a negative quantity.
-    const double fillMs = TimeFill(run, [&] {
-        vouchers = FillStockLinesOf({50, "NL", 2, "Nhiên liệu ", "2", "CT",
-                                     "QTY, ACTQTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
-                                     "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, "
-                                     "IF(seq % 3 = 0, 10, 6), IF(seq % 3 = 0, 6, 4)"},
-                                    lines);
-    });
+    const FilledStock filled = TimeStockFill(
+        run, {50, "NL", 2, "Nhiên liệu ", "2", "CT",
+              "QTY, ACTQTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
+              "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, IF(seq % 3 = 0, 10, 6), "
+              "IF(seq % 3 = 0, 6, 4)"});
     ReportBenchSession session(run.Cnn.get());
     ui::RecordingMessageSink &sink = session.Sink;
 
@@ -47,7 +43,8 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 50 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
+    out << "stock lines: " << run.Rows << " on 50 goods, " << filled.Vouchers << " vouchers"
+        << FilledInBestOf3(filled.Ms);
     out << "negative stock list:\n";
     PrintTime(out, QStringLiteral("  mariadb --batch, its query:"), negativeClient);
     PrintTime(out, QStringLiteral("  whole report (query, PDF):"), negativeReport);

@@ -23,20 +23,17 @@ using namespace qorbench;
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    const int lines = run.Rows;
-    int vouchers = 0;
     // The lines in three stocks in turn and in ten batches by the thousand lines, expiring a month apart.
-    const double fillMs = TimeFill(run, [&] {
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME) VALUES (9001, 'K1', 'Kho 1'), (9002, 'K2', 'Kho 2'), "
-                           "(9003, 'K3', 'Kho 3')"));
-        vouchers = FillStockLinesOf(
-            {1000, "HH", 4, "Hàng ", "1 + seq % 3", "CT",
-             "QTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, PACKAGE, EXPIREDDATE, ITEMSAMOUNT",
-             "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 9001 + seq % 3, IF(seq % 3 = 0, 10, 6), "
-             "IF(seq % 3 = 0, 6, 4), CONCAT('L', (seq DIV 1000) % 10), '2026-01-01' + INTERVAL ((seq DIV 1000) % 10) MONTH, 150"},
-            lines);
-    });
+    const FilledStock filled = TimeStockFill(
+        run,
+        {1000, "HH", 4, "Hàng ", "1 + seq % 3", "CT",
+         "QTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, PACKAGE, EXPIREDDATE, ITEMSAMOUNT",
+         "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 9001 + seq % 3, IF(seq % 3 = 0, 10, 6), "
+         "IF(seq % 3 = 0, 6, 4), CONCAT('L', (seq DIV 1000) % 10), '2026-01-01' + INTERVAL ((seq DIV 1000) % 10) MONTH, 150"},
+        [] {
+            qortest::DatabaseFixture::Exec(QStringLiteral(
+                "INSERT INTO tblstock (ID, CODE, NAME) VALUES (9001, 'K1', 'Kho 1'), (9002, 'K2', 'Kho 2'), (9003, 'K3', 'Kho 3')"));
+        });
     TQorConnection *cnn = run.Cnn.get();
 
     ReportBenchSession session(cnn);
@@ -70,8 +67,8 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 1000 goods in 3 stocks and 10 batches, " << vouchers << " vouchers"
-        << FilledInBestOf3(fillMs);
+    out << "stock lines: " << run.Rows << " on 1000 goods in 3 stocks and 10 batches, " << filled.Vouchers << " vouchers"
+        << FilledInBestOf3(filled.Ms);
     out << "stock by stock, three stocks with values (" << stock.Rows << " goods):\n";
     PrintTime(out, QStringLiteral("  program, query:"), stock.Program);
     PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), stock.Client);
