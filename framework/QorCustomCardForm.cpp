@@ -157,11 +157,6 @@ TQorCardListHost *TfrmCustomCard::ListHost() const
     return FindCardListHost(ParentForm());
 }
 
-QString TfrmCustomCard::AskToSaveText() const
-{
-    return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());
-}
-
 void TfrmCustomCard::GetRecordSQL(QString &ASQL)
 {
     ASQL = QStringLiteral("SELECT * FROM `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());
@@ -173,13 +168,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
         return;
     if (!FTranCard)
         return;
-    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
-        if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
-            FTranCard->DoSelect();
-    }
-    setWindowTitle(FFirstCaption);
-    SetIsEdit(AIsEdit);
-    SetCardID(ACardID);
+    BeginShowRecord(*FTranCard, ACardID, AIsEdit);
 
     RecordAndClose = AIsEdit;
     TQorCardButtonSet visible = FCardButtons->VisibleButtons();
@@ -208,9 +197,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
             LastCardID = GetCardID();
 
             if (GetCardID() > 0 && SQL() && AIsEdit) {
-                QString text;
-                GetRecordSQL(text);
-                TQorQuery *query = OpenRecordQuery(text, FCardRecord->RecordButton());
+                TQorQuery *query = OpenOwnRecord(FCardRecord->RecordButton());
                 if (HasNonNullField(query, QStringLiteral("NAME"))) {
                     const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
                     if (!name.isEmpty())
@@ -226,21 +213,11 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
                                   (CheckApprovalAndRight && rights.APPROVAL);
                 }
             }
-            TQorRightDetails &rights = CardDetails().RightDetails;
-            rights.DELETE = rights.DELETE && rights.EDIT;
-            FTranCard->CardDetails.RightDetails = rights;
-
-            if (!AIsEdit) {
-                OldCODE.clear();
-                DoLoadData();
-            } else if (DoLoadData() && FCodeControl) {
-                DoUpdateCodeControl();
-            }
+            HandRightsTo(*FTranCard);
+            LoadRecordData(AIsEdit);
         });
     });
-    DoUpdateStatusBar();
-    SetIsDirty(false);
-    ClearDirtyAll();
+    EndShowRecord();
 }
 
 void TfrmCustomCard::DoUpdateStatusBar()

@@ -46,7 +46,7 @@ public:
     // --- steps a derived card fills ---------------------------------------------------------------
     void DoCreateActions() override;
     virtual void DoClear() {}
-    virtual bool DoLoadData() { return false; }
+    bool DoLoadData() override { return false; }
     bool DoRecordData() override { return false; }
     // Binds the controls to the connection and sets CodeControl; the base shows the copy button
     // on an existing card.
@@ -57,8 +57,8 @@ public:
     // candidate; unchanged when no other card has it.
     virtual void DoGetNewCode(const QString &AFieldName, QString &ACode);
     virtual bool DoCheckCode(const QString &AFieldName);
-    virtual void GetRecordSQL(QString &ASQL);
-    virtual void DoUpdateStatusBar();
+    void GetRecordSQL(QString &ASQL) override;
+    void DoUpdateStatusBar() override;
     void DoReadCardDetails() override;
     // A derived card clears AllowEdit to refuse the save.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
@@ -96,7 +96,6 @@ protected:
 private:
     bool DeleteGuardRefuses();
     bool WritePendingWithoutClosing();
-    QString AskToSaveText() const;
 
     TQorCardButtons *FCardButtons = nullptr;
     TQorCardRecord *FCardRecord = nullptr;

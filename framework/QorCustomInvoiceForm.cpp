@@ -158,22 +158,14 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
 {
     if (IsLoading || !FTransaction)
         return;
-    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
-        if (MsgBox(QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle()),
-                   kYesNoCancelQuestion) == kYes)
-            FTransaction->DoSelect();
-    }
-    setWindowTitle(FFirstCaption);
-    SetIsEdit(AIsEdit);
-    SetCardID(ACardID);
+    BeginShowRecord(*FTransaction, ACardID, AIsEdit);
 
     TQorRightDetails &rights = CardDetails().RightDetails;
     if (AIsEdit && ACardID > 0 && rights.EDIT && !rights.NotCheckRights && Connection()) {
         rights.EDIT = CanChangeRecord(*Connection(), CardDetails(), int(ACardID)) ||
                       (CheckApprovalAndRight && rights.APPROVAL);
     }
-    rights.DELETE = rights.DELETE && rights.EDIT;
-    FTransaction->CardDetails.RightDetails = rights;
+    HandRightsTo(*FTransaction);
 
     SetRecordEnabled(false);
     SetCancelButton(nullptr);
@@ -192,23 +184,13 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
     RunLoading([&] {
         RunBracketed([&] {
             LastCardID = GetCardID();
-            if (GetCardID() > 0 && SQL() && AIsEdit) {
-                QString text;
-                GetRecordSQL(text);
-                OpenRecordQuery(text, FInvoiceRecord->RecordButton());
-            }
+            if (GetCardID() > 0 && SQL() && AIsEdit)
+                OpenOwnRecord(FInvoiceRecord->RecordButton());
             DoClear();
-            if (!AIsEdit) {
-                OldCODE.clear();
-                DoLoadData();
-            } else if (DoLoadData() && FCodeControl) {
-                DoUpdateCodeControl();
-            }
+            LoadRecordData(AIsEdit);
         });
     });
-    DoUpdateStatusBar();
-    SetIsDirty(false);
-    ClearDirtyAll();
+    EndShowRecord();
 }
 
 // Whether the voucher may not be written: a stored voucher by its own lock or its period's; a

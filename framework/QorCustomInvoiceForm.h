@@ -52,7 +52,7 @@ public:
     virtual void DoClear() {}
     // Fills header and lines from the open header row (SQL()), or the defaults of a new voucher;
     // true when an existing voucher was loaded.
-    virtual bool DoLoadData() = 0;
+    bool DoLoadData() override = 0;
     // Binds the controls to the connection and sets CodeControl; the base starts with no
     // read-only columns and shows the copy button on an existing voucher.
     bool DoSetConnectionToCtrls() override;
@@ -61,13 +61,13 @@ public:
     // True for a form whose own checks refuse a new voucher of a locked working period with the
     // form's own message; the base then leaves that refusal to them.
     virtual bool ChecksWorkingPeriodLock() const { return false; }
-    virtual void GetRecordSQL(QString &ASQL);
+    void GetRecordSQL(QString &ASQL) override;
     void DoReadCardDetails() override;
     void DoCreateActions() override;
     // The free voucher number of the working period for the number typed (answered unchanged
     // when free).
     virtual void DoGetNewCode(const QString &AFieldName, QString &ACode);
-    virtual void DoUpdateStatusBar();
+    void DoUpdateStatusBar() override;
     // Hooks for a form further down: the header's and each line's statement, just before it runs.
     virtual void DoChangeHeaderSQL(QString &ASQL) { Q_UNUSED(ASQL); }
     virtual void DoChangeDetailSQL(int AID, int ARow, QString &ASQL)

@@ -300,6 +300,53 @@ void TfrmRecordForm::ConnectCommands(TQorCustomTransaction &ATransaction, TQorCo
     ATransaction.OnPrint = [](QObject *, bool &) {};
 }
 
+QString TfrmRecordForm::AskToSaveText() const
+{
+    return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());
+}
+
+void TfrmRecordForm::BeginShowRecord(TQorCustomTransaction &ATransaction, qint64 ACardID, bool AIsEdit)
+{
+    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
+        if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
+            ATransaction.DoSelect();
+    }
+    setWindowTitle(FFirstCaption);
+    SetIsEdit(AIsEdit);
+    SetCardID(ACardID);
+}
+
+TQorQuery *TfrmRecordForm::OpenOwnRecord(QWidget *ARecordButton)
+{
+    QString text;
+    GetRecordSQL(text);
+    return OpenRecordQuery(text, ARecordButton);
+}
+
+void TfrmRecordForm::HandRightsTo(TQorCustomTransaction &ATransaction)
+{
+    TQorRightDetails &rights = CardDetails().RightDetails;
+    rights.DELETE = rights.DELETE && rights.EDIT;
+    ATransaction.CardDetails.RightDetails = rights;
+}
+
+void TfrmRecordForm::LoadRecordData(bool AIsEdit)
+{
+    if (!AIsEdit) {
+        OldCODE.clear();
+        DoLoadData();
+    } else if (DoLoadData() && FCodeControl) {
+        DoUpdateCodeControl();
+    }
+}
+
+void TfrmRecordForm::EndShowRecord()
+{
+    DoUpdateStatusBar();
+    SetIsDirty(false);
+    ClearDirtyAll();
+}
+
 void TfrmRecordForm::LoadControlsAndRecord(const std::function<void()> &AFormInfo)
 {
     RunLoading([&] {

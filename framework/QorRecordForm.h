@@ -60,6 +60,11 @@ public:
     virtual bool DoSetConnectionToCtrls() = 0;
     // The form's keyboard shortcuts; runs once, after the record is loaded.
     virtual void DoCreateActions() = 0;
+    // The statement that reads the record, loading the record into the controls (whether it
+    // loaded) and the status bar of the record shown.
+    virtual void GetRecordSQL(QString &ASQL) = 0;
+    virtual bool DoLoadData() = 0;
+    virtual void DoUpdateStatusBar() = 0;
 
     QString OldCODE;
     bool RecordAndClose = false;
@@ -102,6 +107,20 @@ protected:
     // run (when given), texts typed into controls saved to the record's table limited to their
     // columns and the controls bound; then the record loaded and the shortcuts created.
     void LoadControlsAndRecord(const std::function<void()> &AFormInfo = {});
+    // Before the form shows another record: unsaved changes offered for saving (through
+    // ATransaction's Select), the first caption back, and the record's ID and mode taken.
+    void BeginShowRecord(TQorCustomTransaction &ATransaction, qint64 ACardID, bool AIsEdit);
+    // The record's own statement run through OpenRecordQuery.
+    TQorQuery *OpenOwnRecord(QWidget *ARecordButton);
+    // Deleting needs the right to change the record too; ATransaction checks the rights so.
+    void HandRightsTo(TQorCustomTransaction &ATransaction);
+    // The record loaded into the controls: a new one's old code forgotten, a stored one's code
+    // control brought up to date.
+    void LoadRecordData(bool AIsEdit);
+    // After a record is shown: its status bar, and nothing changed yet.
+    void EndShowRecord();
+    // The question before a changed record is left.
+    QString AskToSaveText() const;
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;
