@@ -134,6 +134,11 @@ void TfrmQorObjectTotalsReportForm::KeepReportVars(const TQorCardDetails &ACardD
     SetFilterInfo(info);
 }
 
+void TfrmQorObjectTotalsReportForm::ApplyObjectColumns()
+{
+    ApplyColumns({{1, u"ID", 0, 0}, {2, u"STT", 40, 'c'}, {3, u"MÃ", 60, 'c'}, {4, u"TÊN", 160, 'l'}, {5, u"NHÓM", 80, 'l'}});
+}
+
 // ------------------------------------------------------------------------------------------------
 // Object balances
 
@@ -175,12 +180,8 @@ void TQorTotalObjectsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
 int TQorTotalObjectsReportForm::DoSetupGrid()
 {
     const int result = TfrmQorFinancialReportDetailCustomForm::DoSetupGrid();
-    ApplyColumns({{1, u"ID", 0, 0},
-                  {2, u"STT", 40, 'c'},
-                  {3, u"MÃ", 60, 'c'},
-                  {4, u"TÊN", 160, 'l'},
-                  {5, u"NHÓM", 80, 'l'},
-                  {6, u"TỒN ĐẦU", 130, 'r'},
+    ApplyObjectColumns();
+    ApplyColumns({{6, u"TỒN ĐẦU", 130, 'r'},
                   {7, u"PHÁT SINH TĂNG", 130, 'r'},
                   {8, u"PHÁT SINH GIẢM", 130, 'r'},
                   {9, u"TỒN CUỐI", 130, 'r'},
@@ -409,12 +410,8 @@ void TQorSalesTotalGroupByObjectsReportForm::DoGetCardDetails(TQorCardDetails &A
 int TQorSalesTotalGroupByObjectsReportForm::DoSetupGrid()
 {
     const int result = TfrmQorFinancialReportDetailCustomForm::DoSetupGrid();
-    ApplyColumns({{1, u"ID", 0, 0},
-                  {2, u"STT", 40, 'c'},
-                  {3, u"MÃ", 60, 'c'},
-                  {4, u"TÊN", 160, 'l'},
-                  {5, u"NHÓM", 80, 'l'},
-                  {6, u"DOANH THU", 130, 'r'},
+    ApplyObjectColumns();
+    ApplyColumns({{6, u"DOANH THU", 130, 'r'},
                   {7, u"TRẢ LẠI", 130, 'r'},
                   {8, u"DOANH THU THUẦN", 130, 'r'},
                   {9, nullptr, 0, 0}});

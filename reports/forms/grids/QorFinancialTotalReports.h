@@ -33,6 +33,8 @@ public:
 protected:
     // The report's variables, with ACardDetails, made the filter's.
     void KeepReportVars(const TQorCardDetails &ACardDetails);
+    // The columns the totals start with: the object's ID (hidden), number, code, name and group.
+    void ApplyObjectColumns();
 };
 
 class TQorTotalObjectsReportForm : public TfrmQorObjectTotalsReportForm
