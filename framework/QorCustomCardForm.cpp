@@ -152,11 +152,6 @@ bool TfrmCustomCard::DoSetConnectionToCtrls()
 // ------------------------------------------------------------------------------------------------
 // Loading
 
-TQorCardListHost *TfrmCustomCard::ListHost() const
-{
-    return FindCardListHost(ParentForm());
-}
-
 void TfrmCustomCard::GetRecordSQL(QString &ASQL)
 {
     ASQL = QStringLiteral("SELECT * FROM `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());

@@ -21,7 +21,6 @@ class QWidget;
 class TQorCardButtons;
 class TQorCardRecord;
 class TQorTransCard;
-class TQorCardListHost;
 
 class TfrmCustomCard : public TfrmRecordForm
 {
@@ -88,10 +87,6 @@ public:
     // The message shown for a failed delete: the explanation for a row other tables use, followed
     // by the server's text; any other error as it is.
     static QString DeleteErrorText(const QString &AError);
-
-protected:
-    // The list that opened the card, when the card updates lists.
-    TQorCardListHost *ListHost() const;
 
 private:
     bool DeleteGuardRefuses();

@@ -139,11 +139,6 @@ void TfrmCustomInvoice::showEvent(QShowEvent *AEvent)
     LayOutVoucherParts();
 }
 
-TQorCardListHost *TfrmCustomInvoice::ListHost() const
-{
-    return FindCardListHost(ParentForm());
-}
-
 void TfrmCustomInvoice::GetRecordSQL(QString &ASQL)
 {
     ASQL = QStringLiteral("select * from `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());

@@ -28,7 +28,6 @@ class TQorInvoiceButtons;
 class TQorInvoiceRecord;
 class TQorStringGrid;
 class TQorTransaction;
-class TQorCardListHost;
 
 // Per grid column ID: read-only by the column settings.
 using TQorDisableColumns = std::array<bool, 256>;
@@ -110,8 +109,6 @@ public:
     static QString LockedPeriodSuffix();
 
 protected:
-    TQorCardListHost *ListHost() const;
-
     // Places the form's parts (its grid, the totals under it) for the client area's size; runs on
     // every resize and each time the form is shown, and when a form's columns change.
     virtual void LayOutVoucherParts() {}

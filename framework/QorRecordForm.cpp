@@ -6,6 +6,7 @@
 #include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorDatabase.h"
+#include "framework/QorCardListHost.h"
 #include "framework/QorCustomTransaction.h"
 #include "framework/QorRecordFrame.h"
 #include "platform/core/QorError.h"
@@ -298,6 +299,11 @@ void TfrmRecordForm::ConnectCommands(TQorCustomTransaction &ATransaction, TQorCo
     ATransaction.OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
     ATransaction.OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
     ATransaction.OnPrint = [](QObject *, bool &) {};
+}
+
+TQorCardListHost *TfrmRecordForm::ListHost() const
+{
+    return FindCardListHost(ParentForm());
 }
 
 QString TfrmRecordForm::AskToSaveText() const

@@ -15,6 +15,7 @@ inline const QString kBusyTransaction =
 class QLabel;
 class QMargins;
 class QStatusBar;
+class TQorCardListHost;
 class TQorCustomTransaction;
 
 class TfrmRecordForm : public TfrmQorForm
@@ -121,6 +122,8 @@ protected:
     void EndShowRecord();
     // The question before a changed record is left.
     QString AskToSaveText() const;
+    // The list that opened the form, when the form updates lists.
+    TQorCardListHost *ListHost() const;
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;
