@@ -37,6 +37,16 @@ public:
     ReportBenchSession(const ReportBenchSession &) = delete;
     ReportBenchSession &operator=(const ReportBenchSession &) = delete;
 
+    // How many messages the runs showed, the question of the report's order once a run among
+    // them, and the text of every other one.
+    void PrintMessagesBesideOrderQuestion(QTextStream &AOut) const
+    {
+        AOut << "messages shown: " << Sink.shown().size() << " (the order question, once a run)\n";
+        for (const ui::MessageRequest &m : Sink.shown())
+            if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
+                AOut << "  " << m.text << "\n";
+    }
+
     QTemporaryDir Folder;
     ui::RecordingMessageSink Sink;
     ui::ScopedMessageSink SinkScope{Sink};

@@ -37,7 +37,6 @@ int main(int argc, char **argv)
     TQorConnection *cnn = run.Cnn.get();
 
     ReportBenchSession session(cnn);
-    ui::RecordingMessageSink &sink = session.Sink;
 
     auto variant = [&](int command) {
         return qortest::DatabaseFixture::Scalar(QStringLiteral("SELECT MIN(ID) FROM tblreport WHERE COMMAND_ID = %1").arg(command))
@@ -77,9 +76,6 @@ int main(int argc, char **argv)
     PrintTime(out, QStringLiteral("  program, query:"), margins.Program);
     PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), margins.Client);
     PrintTime(out, QStringLiteral("  whole report (query, PDF):"), marginReport);
-    out << "messages shown: " << sink.shown().size() << " (the order question, once a run)\n";
-    for (const ui::MessageRequest &m : sink.shown())
-        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
-            out << "  " << m.text << "\n";
+    session.PrintMessagesBesideOrderQuestion(out);
     return 0;
 }

@@ -17,13 +17,12 @@ int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
     const int lines = run.Rows;
-    QElapsedTimer fill;
-    fill.start();
-    const int vouchers = FillStockLines(lines);
-    // A third of the vouchers are issue vouchers.
-    qortest::DatabaseFixture::Exec(QStringLiteral("UPDATE tblinvoiceheader SET SCREENTYPE_ID = 6 WHERE SCREENTYPE_ID = 3"));
-    const double fillMs = MsSince(fill);
-    run.Reconnect();
+    int vouchers = 0;
+    const double fillMs = TimeFill(run, [&] {
+        vouchers = FillStockLines(lines);
+        // A third of the vouchers are issue vouchers.
+        qortest::DatabaseFixture::Exec(QStringLiteral("UPDATE tblinvoiceheader SET SCREENTYPE_ID = 6 WHERE SCREENTYPE_ID = 3"));
+    });
     TQorConnection *cnn = run.Cnn.get();
     ReportBenchSession session(cnn);
 
@@ -58,8 +57,7 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
     out << "issue details of the year by goods (" << issueRows << " lines):\n";
     PrintTime(out, QStringLiteral("  program, query:"), issueQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), issueClient);
@@ -67,9 +65,6 @@ int main(int argc, char **argv)
     out << "goods details of one item, July to December (" << goodsRows << " vouchers):\n";
     PrintTime(out, QStringLiteral("  program, opening + lines queries:"), goodsQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same two queries:"), goodsClient);
-    out << "messages shown: " << session.Sink.shown().size() << " (the order question, once a run)\n";
-    for (const ui::MessageRequest &m : session.Sink.shown())
-        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
-            out << "  " << m.text << "\n";
+    session.PrintMessagesBesideOrderQuestion(out);
     return 0;
 }
