@@ -292,8 +292,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
     }
     if (!FCardRecord->RecordButton()->isEnabled())
         return false;
-    const TQorRightDetails &rights = CardDetails().RightDetails;
-    bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+    bool allowed = RightsAllowSave();
     QVariantList prev;
     DoBeginExecute(prev);
     {
@@ -332,11 +331,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     }
                     if (!IsEasyNew)
                         DoReadCardDetails();
-                    LastCardID = id;
-                    CardDetails().ID = int(id);
-                    if (CardDetails().ListIDs.isEmpty())
-                        CardDetails().ListIDs = QString::number(id);
-                    DoAfterRecord(this, CardDetails());
+                    TakeSavedID(id);
                     const bool wasNew = !IsEdit();
                     if (wasNew)
                         JustInserted = true;
@@ -347,10 +342,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     HasID = false;
                 }
                 FCardRecord->RecordButton()->setEnabled(IsDirty());
-                if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
-                    list->RefreshToCard(GetCardID(), !IsEdit());
-                if (result && NotShowModal && RecordAndClose)
-                    close();
+                ShowSaveInList(result);
             } catch (const std::exception &error) {
                 StopTransaction();
                 // A new card stays new: the ID of a row that was rolled back is no card's.

@@ -276,8 +276,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
     const auto maySave = [&] {
         if (!FInvoiceRecord->RecordButton()->isEnabled())
             return false;
-        const TQorRightDetails &rights = CardDetails().RightDetails;
-        bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+        bool allowed = RightsAllowSave();
         // The form has the last word either way: it may refuse, and an approver without the right
         // to change a stored voucher may still save its status.
         CheckCanEdit(allowed);
@@ -325,11 +324,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             }
             if (RecordAndClose)
                 DoReadCardDetails();
-            LastCardID = id;
-            CardDetails().ID = int(id);
-            if (CardDetails().ListIDs.isEmpty())
-                CardDetails().ListIDs = QString::number(id);
-            DoAfterRecord(this, CardDetails());
+            TakeSavedID(id);
             if (!IsEdit()) {
                 JustInserted = true;
                 if (AClearForm)
@@ -340,10 +335,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             HasID = false;
         }
         SetRecordEnabled(IsDirty());
-        if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
-            list->RefreshToCard(GetCardID(), !IsEdit());
-        if (result && NotShowModal && RecordAndClose)
-            close();
+        ShowSaveInList(result);
     } catch (const std::exception &error) {
         RollbackOpenTransaction(cnn);
         // A new voucher stays new: the ID and number of a rolled-back row are no voucher's.

@@ -306,6 +306,29 @@ TQorCardListHost *TfrmRecordForm::ListHost() const
     return FindCardListHost(ParentForm());
 }
 
+bool TfrmRecordForm::RightsAllowSave() const
+{
+    const TQorRightDetails &rights = CardDetails().RightDetails;
+    return rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+}
+
+void TfrmRecordForm::TakeSavedID(qint64 AID)
+{
+    LastCardID = AID;
+    CardDetails().ID = int(AID);
+    if (CardDetails().ListIDs.isEmpty())
+        CardDetails().ListIDs = QString::number(AID);
+    DoAfterRecord(this, CardDetails());
+}
+
+void TfrmRecordForm::ShowSaveInList(bool ASaved)
+{
+    if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
+        list->RefreshToCard(GetCardID(), !IsEdit());
+    if (ASaved && NotShowModal && RecordAndClose)
+        close();
+}
+
 QString TfrmRecordForm::AskToSaveText() const
 {
     return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());

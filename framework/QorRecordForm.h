@@ -124,6 +124,14 @@ protected:
     QString AskToSaveText() const;
     // The list that opened the form, when the form updates lists.
     TQorCardListHost *ListHost() const;
+    // Whether the user's rights let the record be saved: changing a stored one, adding a new one.
+    bool RightsAllowSave() const;
+    // The saved record's ID taken as the form's (and its list of IDs when it has none), then
+    // reported to whoever waits for the save.
+    void TakeSavedID(qint64 AID);
+    // After a save was tried: the list that opened the form shows the record, and a saved
+    // record closes a form that closes on saving and was not shown modal.
+    void ShowSaveInList(bool ASaved);
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;
