@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace qorbench {
@@ -70,6 +71,16 @@ inline void KeepBest(double &ABest, const QElapsedTimer &ATimer)
     ABest = std::min(ABest, MsSince(ATimer));
 }
 
+// Runs AWork once and keeps the smaller of the best time so far and its time.
+template <typename Work>
+void KeepBestOf(double &ABest, Work AWork)
+{
+    QElapsedTimer t;
+    t.start();
+    AWork();
+    KeepBest(ABest, t);
+}
+
 // Paints a list's grid now, as the first screen the user sees.
 template <typename List>
 void PaintGrid(List &AList)
@@ -86,42 +97,151 @@ inline void PrintTime(QTextStream &AOut, const QString &ACaption, double AMs)
 
 constexpr double kNotRun = 1e18;
 
-// The session of an administrator of company 1 in its period 1, the year 2025, in whole currency.
-inline void SignInToTheYear2025()
+// Runs AFill, the benchmark's data put in, and opens a fresh connection after it; answers the
+// fill's milliseconds.
+template <typename Fill>
+double TimeFill(BenchRun &ARun, Fill AFill)
+{
+    QElapsedTimer fill;
+    fill.start();
+    AFill();
+    const double ms = MsSince(fill);
+    ARun.Reconnect();
+    return ms;
+}
+
+// The best of the program's and the command-line client's times for one query, and its rows.
+struct QueryTimes
+{
+    double Program = kNotRun;
+    double Client = kNotRun;
+    int Rows = 0;
+};
+
+// Runs the query once through the program (AOpen opens it and answers its rows) and once through
+// the command-line client, keeping each one's best time.
+template <typename Open>
+void TimeQueryBeside(BenchRun &ARun, QueryTimes &ATimes, const QString &ASql, Open AOpen)
+{
+    KeepBestOf(ATimes.Program, [&] { ATimes.Rows = AOpen(ASql); });
+    ATimes.Client = std::min(ATimes.Client, ARun.Client(ASql));
+}
+
+// The session of an administrator of company 1 in its period 1, the year 2025; the money
+// settings stay as they are.
+inline void SignInAsAdminTo2025()
 {
     SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
     SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
     SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
     CurrentCompanyID = 1;
     CurrentPeriodID = 1;
     UserDetails.IsAdmin = true;
+}
+
+// The same session in whole currency, with quantities in units of measure allowed.
+inline void SignInToTheYear2025()
+{
+    SignInAsAdminTo2025();
+    SessionInfo[lrCurrencyDecimals] = 0;
+    SessionInfo[lrAllowUnitCalc] = true;
+}
+
+// The rest of the line that tells how the data was made: the fill's time and the runs kept.
+inline QString FilledInBestOf3(double AFillMs)
+{
+    return QStringLiteral(" (filled in %1 s); best of 3\n").arg(QString::number(AFillMs / 1000, 'f', 1));
+}
+
+// ACount goods items numbered 1 up, coded APrefix with the number padded to ADigits and named
+// AName with the number, all in unit 1.
+inline void FillGoods(int ACount, const char *APrefix, int ADigits, const QString &AName)
+{
+    qortest::DatabaseFixture::Exec(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, "
+                                                  "CONCAT('%1', LPAD(seq, %2, '0')), CONCAT('%3', seq), 1 FROM seq_1_to_%4")
+                                       .arg(QLatin1String(APrefix))
+                                       .arg(ADigits)
+                                       .arg(AName)
+                                       .arg(ACount));
+}
+
+// AVouchers posted vouchers of company 1 in period 1, numbered 1 up and spread over the days of
+// 2025 in an order unrelated to their numbers: of screen type AScreenType (an SQL expression of
+// seq), coded ACodePrefix with the number, and when ANamed also named "Chứng từ" with it.
+inline void FillYearVouchers(int AVouchers, const QString &AScreenType, const char *ACodePrefix, bool ANamed = false)
+{
+    qortest::DatabaseFixture::Exec(
+        QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
+                       "CODE%1) SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, %2, "
+                       "CONCAT('%3', seq)%4 FROM seq_1_to_%5")
+            .arg(ANamed ? QStringLiteral(", NAME") : QString(), AScreenType, QLatin1String(ACodePrefix),
+                 ANamed ? QStringLiteral(", CONCAT('Chứng từ ', seq)") : QString())
+            .arg(AVouchers));
+}
+
+// Runs AInsert, an INSERT ... SELECT over seq_%2_to_%3 spreading its lines over %1 vouchers, for
+// lines 1 to ALines in parts of 100,000 lines, so that no one statement runs for minutes.
+inline void FillLinesInParts(const QString &AInsert, int AVouchers, int ALines)
+{
+    for (int first = 1; first <= ALines; first += 100000)
+        qortest::DatabaseFixture::Exec(QString(AInsert).arg(AVouchers).arg(first).arg(std::min(ALines, first + 99999)));
+}
+
+// What a stock benchmark's lines stand on and hold: goods items 1 to Goods (coded GoodsCode with
+// the number padded to CodeDigits, named GoodsName with it), vouchers of screen type ScreenType
+// (SQL over seq) coded VoucherCode with their number, and the lines' columns after their voucher,
+// item and unit with the SQL values (over seq) that fill them.
+struct StockLinesFill
+{
+    int Goods;
+    const char *GoodsCode;
+    int CodeDigits;
+    const char *GoodsName, *ScreenType, *VoucherCode, *Columns, *Values;
+};
+
+// ALines stock lines over the year 2025 as AFill says, ten lines a voucher, each line on a voucher
+// and goods item unrelated to its number. Answers the vouchers.
+inline int FillStockLinesOf(const StockLinesFill &AFill, int ALines)
+{
+    const int vouchers = std::max(1, ALines / 10);
+    FillGoods(AFill.Goods, AFill.GoodsCode, AFill.CodeDigits, QString::fromUtf8(AFill.GoodsName));
+    FillYearVouchers(vouchers, QLatin1String(AFill.ScreenType), AFill.VoucherCode);
+    FillLinesInParts(QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, ") + QLatin1String(AFill.Columns)
+                         + QStringLiteral(") SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % ") + QString::number(AFill.Goods)
+                         + QStringLiteral(", 1, ") + QLatin1String(AFill.Values) + QStringLiteral(" FROM seq_%2_to_%3"),
+                     vouchers, ALines);
+    return vouchers;
+}
+
+// A stock benchmark's data as filled: its vouchers and the milliseconds the fill took.
+struct FilledStock
+{
+    int Vouchers = 0;
+    double Ms = 0;
+};
+
+// The run's rows as stock lines of AFill, after ABefore (when given), all timed; then a fresh
+// connection.
+inline FilledStock TimeStockFill(BenchRun &ARun, const StockLinesFill &AFill, const std::function<void()> &ABefore = {})
+{
+    FilledStock filled;
+    filled.Ms = TimeFill(ARun, [&] {
+        if (ABefore)
+            ABefore();
+        filled.Vouchers = FillStockLinesOf(AFill, ARun.Rows);
+    });
+    return filled;
 }
 
 // 1,000 goods and ALines stock lines on them over the year 2025, ten lines a voucher, two
 // receipts to one issue, stored in an order unrelated to posting order. Answers the vouchers.
 inline int FillStockLines(int ALines)
 {
-    const int vouchers = std::max(1, ALines / 10);
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, CONCAT('HH', LPAD(seq, 4, '0')), "
-        "CONCAT('Hàng ', seq), 1 FROM seq_1_to_1000"));
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
-        "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 1 + seq % 3, "
-        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
-    // In parts of 100,000 lines, so that no one statement runs for minutes.
-    for (int first = 1; first <= ALines; first += 100000)
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
-                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 1000, 1, "
-                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
-                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
-                .arg(vouchers)
-                .arg(first)
-                .arg(std::min(ALines, first + 99999)));
-    return vouchers;
+    return FillStockLinesOf({1000, "HH", 4, "Hàng ", "1 + seq % 3", "CT",
+                             "QTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
+                             "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
+                             "IF(seq % 3 = 0, 6, 4)"},
+                            ALines);
 }
 
 } // namespace qorbench

@@ -21,14 +21,7 @@ class ReportBenchSession
 public:
     explicit ReportBenchSession(TQorConnection *AConnection) : Module(AConnection), Printer(QPrinter::HighResolution)
     {
-        SessionInfo[lrCompanyID] = 1;
-        SessionInfo[lrCurrencyDecimals] = 0;
-        SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-        SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-        SessionInfo[lrAllowUnitCalc] = true;
-        CurrentCompanyID = 1;
-        CurrentPeriodID = 1;
-        UserDetails.IsAdmin = true;
+        SignInToTheYear2025();
         QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), Folder.filePath(QStringLiteral("reports")));
         SessionInfo[ProgramFolder] = Folder.path() + u'/';
         RptMod = &Module;
@@ -43,6 +36,16 @@ public:
     }
     ReportBenchSession(const ReportBenchSession &) = delete;
     ReportBenchSession &operator=(const ReportBenchSession &) = delete;
+
+    // How many messages the runs showed, the question of the report's order once a run among
+    // them, and the text of every other one.
+    void PrintMessagesBesideOrderQuestion(QTextStream &AOut) const
+    {
+        AOut << "messages shown: " << Sink.shown().size() << " (the order question, once a run)\n";
+        for (const ui::MessageRequest &m : Sink.shown())
+            if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
+                AOut << "  " << m.text << "\n";
+    }
 
     QTemporaryDir Folder;
     ui::RecordingMessageSink Sink;
@@ -60,17 +63,25 @@ inline double TimeReportQuery(TQorConnection &ACnn, const QString &ASql, int &AR
     return MsSince(t);
 }
 
+// Report AReport in its variant AVariant over the whole of 2025, all goods, printed.
+inline TQorReportVars PrintedYearReport(int AReport, int AVariant)
+{
+    TQorReportVars vars;
+    vars.ReportID = AReport;
+    vars.ID = AVariant;
+    vars.Date1 = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    vars.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    vars.InventoryName = QStringLiteral(" ()");
+    vars.ActionPrint = {apPrint};
+    return vars;
+}
+
 // The stock card (report 102) of item 500 over July to December 2025, printed.
 inline TQorReportVars HalfYearStockCard()
 {
-    TQorReportVars card;
-    card.ReportID = 102;
-    card.ID = 41;
+    TQorReportVars card = PrintedYearReport(102, 41);
     card.Date1 = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
-    card.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    card.InventoryName = QStringLiteral(" ()");
     card.Inventory.ListIDs = QStringLiteral("500");
-    card.ActionPrint = {apPrint};
     return card;
 }
 

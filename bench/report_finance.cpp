@@ -17,23 +17,14 @@ int main(int argc, char **argv)
     BenchRun run(argc, argv, 100000);
     const int lines = run.Rows;
     const int vouchers = std::max(1, lines / 10);
-    QElapsedTimer fill;
-    fill.start();
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE, NAME) "
-        "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 3, CONCAT('CT', seq), "
-        "CONCAT('Chứng từ ', seq) FROM seq_1_to_%1").arg(vouchers));
-    // Cash (5) received from customers (3), paid to suppliers (4), sent to the bank (22), in turn.
-    for (int first = 1; first <= lines; first += 100000)
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
-                           "SELECT 1 + (seq * 104729) % %1, ELT(1 + seq % 3, 5, 4, 22), ELT(1 + seq % 3, 3, 5, 5), "
-                           "1000 * (1 + seq % 97) FROM seq_%2_to_%3")
-                .arg(vouchers)
-                .arg(first)
-                .arg(std::min(lines, first + 99999)));
-    const double fillMs = MsSince(fill);
-    run.Reconnect();
+    const double fillMs = TimeFill(run, [&] {
+        FillYearVouchers(vouchers, QStringLiteral("3"), "CT", true);
+        // Cash (5) received from customers (3), paid to suppliers (4), sent to the bank (22), in turn.
+        FillLinesInParts(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT) "
+                                        "SELECT 1 + (seq * 104729) % %1, ELT(1 + seq % 3, 5, 4, 22), ELT(1 + seq % 3, 3, 5, 5), "
+                                        "1000 * (1 + seq % 97) FROM seq_%2_to_%3"),
+                         vouchers, lines);
+    });
     SignInToTheYear2025();
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope(sink);
@@ -47,37 +38,32 @@ int main(int argc, char **argv)
     const QString ledgerSql = GetLedgerSQL(vars, false, QStringLiteral("1000000"), acrDebit);
     run.Client(cashSql);   // warm the server's cache
 
-    double cashQuery = kNotRun, cashClient = kNotRun, ledgerQuery = kNotRun, ledgerClient = kNotRun, grid = kNotRun;
-    int cashRows = 0, ledgerRows = 0, gridRows = 0;
+    QueryTimes cash, ledger;
+    double grid = kNotRun;
+    int gridRows = 0;
     const TQorCardDetails details = GridReportDetails(84);
+    const auto rowsOf = [&run](const QString &ASql) { return ExecuteOrRaise(*run.Cnn, ASql)->RecordCount(); };
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        cashRows = ExecuteOrRaise(*run.Cnn, cashSql)->RecordCount();
-        KeepBest(cashQuery, t);
-        cashClient = std::min(cashClient, run.Client(cashSql));
-        t.restart();
-        ledgerRows = ExecuteOrRaise(*run.Cnn, ledgerSql)->RecordCount();
-        KeepBest(ledgerQuery, t);
-        ledgerClient = std::min(ledgerClient, run.Client(ledgerSql));
+        TimeQueryBeside(run, cash, cashSql, rowsOf);
+        TimeQueryBeside(run, ledger, ledgerSql, rowsOf);
         // The cash book grid of every cash and bank account over the whole year.
-        t.restart();
-        TQorCashBookDetalsReportForm form;
-        form.construct(nullptr, details, run.Cnn.get());
-        PaintGrid(form);
-        KeepBest(grid, t);
-        gridRows = form.grd->DataRowCount();
+        std::unique_ptr<TQorCashBookDetalsReportForm> form;
+        KeepBestOf(grid, [&] {
+            form = std::make_unique<TQorCashBookDetalsReportForm>();
+            form->construct(nullptr, details, run.Cnn.get());
+            PaintGrid(*form);
+        });
+        gridRows = form->grd->DataRowCount();
     }
 
     QTextStream out(stdout);
-    out << "journal lines: " << lines << " on " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
-    out << "cash book of 1111, July to December (" << cashRows << " rows):\n";
-    PrintTime(out, QStringLiteral("  program's connection, lines query:"), cashQuery);
-    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), cashClient);
-    out << "ledger of 1111, July to December (" << ledgerRows << " rows):\n";
-    PrintTime(out, QStringLiteral("  program's connection, lines query:"), ledgerQuery);
-    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), ledgerClient);
+    out << "journal lines: " << lines << " on " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
+    out << "cash book of 1111, July to December (" << cash.Rows << " rows):\n";
+    PrintTime(out, QStringLiteral("  program's connection, lines query:"), cash.Program);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), cash.Client);
+    out << "ledger of 1111, July to December (" << ledger.Rows << " rows):\n";
+    PrintTime(out, QStringLiteral("  program's connection, lines query:"), ledger.Program);
+    PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), ledger.Client);
     out << "cash book grid, all cash accounts, the year (" << gridRows << " rows):\n";
     PrintTime(out, QStringLiteral("  form opened to its first rows:"), grid);
     out << "messages shown: " << sink.shown().size() << "\n";

@@ -16,11 +16,8 @@ using namespace qorbench;
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    QElapsedTimer fill;
-    fill.start();
-    const int vouchers = FillStockLines(run.Rows);
-    const double fillMs = MsSince(fill);
-    run.Reconnect();
+    int vouchers = 0;
+    const double fillMs = TimeFill(run, [&] { vouchers = FillStockLines(run.Rows); });
 
     SignInToTheYear2025();
     ui::RecordingMessageSink sink;
@@ -51,8 +48,7 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << run.Rows << " on 1000 goods, " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock lines: " << run.Rows << " on 1000 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
     out << "stock totals grid over the year (" << rows << " goods):\n";
     PrintTime(out, QStringLiteral("  form opened to its first rows:"), firstRows);
     PrintTime(out, QStringLiteral("  form opened to its footer:"), footer);

@@ -5,76 +5,26 @@
 // floor of the fuel list's three queries. Needs the server of scripts/db-server (source DIR/env
 // first).
 #include "BenchRun.h"
+#include "ReportBenchSession.h"
 #include "db/QorCostItems.h"
-#include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
-#include "platform/ui/MessageSink.h"
-#include "reports/engine/QorReportDispatcher.h"
-#include "reports/engine/QorReportMod.h"
 #include "reports/engine/stock/QorStockLists.h"
-#include "shell/QorSessionInfo.h"
-
-#include <QFile>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 using namespace qorbench;
 
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    const int lines = run.Rows;
-    const int vouchers = std::max(1, lines / 10);
-    QElapsedTimer fill;
-    fill.start();
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) SELECT seq, CONCAT('NL', LPAD(seq, 2, '0')), "
-        "CONCAT('Nhiên liệu ', seq), 1 FROM seq_1_to_50"));
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
-        "SELECT seq, 1, 1, '2025-01-01' + INTERVAL ((seq * 7919) % 365) DAY, '2025-01-01', 3, 2, "
-        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
     // Two receipts to one issue; one line in a hundred with a negative quantity.
-    for (int first = 1; first <= lines; first += 100000)
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, ACTQTY, UNITCOST, AMOUNT, "
-                           "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 1 + (seq * 31) % 50, 1, "
-                           "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, "
-                           "IF(seq % 3 = 0, 10, 6), IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
-                .arg(vouchers)
-                .arg(first)
-                .arg(std::min(lines, first + 99999)));
-    const double fillMs = MsSince(fill);
-    run.Reconnect();
-    TQorConnection *cnn = run.Cnn.get();
+    const FilledStock filled = TimeStockFill(
+        run, {50, "NL", 2, "Nhiên liệu ", "2", "CT",
+              "QTY, ACTQTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
+              "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, IF(seq % 3 = 0, 10, 6), "
+              "IF(seq % 3 = 0, 6, 4)"});
+    ReportBenchSession session(run.Cnn.get());
+    ui::RecordingMessageSink &sink = session.Sink;
 
-    SessionInfo[lrCompanyID] = 1;
-    SessionInfo[lrCurrencyDecimals] = 0;
-    SessionInfo[lrPeriodStart] = QDate(2025, 1, 1);
-    SessionInfo[lrPeriodEnd] = QDate(2025, 12, 31);
-    SessionInfo[lrAllowUnitCalc] = true;
-    CurrentCompanyID = 1;
-    CurrentPeriodID = 1;
-    UserDetails.IsAdmin = true;
-    QTemporaryDir folder;
-    QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), folder.filePath(QStringLiteral("reports")));
-    SessionInfo[ProgramFolder] = folder.path() + u'/';
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink sinkScope(sink);
-    TRptMod module(cnn);
-    RptMod = &module;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("report.pdf")));
-    SetReportPrintTarget(&printer);
-
-    TQorReportVars negative;
-    negative.ReportID = 200;
-    negative.ID = 191;
-    negative.Date1 = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
-    negative.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    negative.InventoryName = QStringLiteral(" ()");
-    negative.ActionPrint = {apPrint};
+    const TQorReportVars negative = PrintedYearReport(200, 191);
     TQorReportVars fuel = negative;
     fuel.ReportID = 210;
     fuel.ID = 204;
@@ -87,21 +37,14 @@ int main(int argc, char **argv)
     double negativeClient = kNotRun, negativeReport = kNotRun, floorClient = kNotRun, fuelReport = kNotRun;
     for (int i = 0; i < 3; ++i) {
         negativeClient = std::min(negativeClient, run.Client(negativeSql));
-        QElapsedTimer t;
-        t.start();
-        RunReport(nullptr, negative);
-        KeepBest(negativeReport, t);
+        KeepBestOf(negativeReport, [&] { RunReport(nullptr, negative); });
         floorClient = std::min(floorClient, 3 * run.Client(floorSql));
-        t.restart();
-        RunReport(nullptr, fuel);
-        KeepBest(fuelReport, t);
+        KeepBestOf(fuelReport, [&] { RunReport(nullptr, fuel); });
     }
-    SetReportPrintTarget(nullptr);
-    RptMod = nullptr;
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 50 goods, " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock lines: " << run.Rows << " on 50 goods, " << filled.Vouchers << " vouchers"
+        << FilledInBestOf3(filled.Ms);
     out << "negative stock list:\n";
     PrintTime(out, QStringLiteral("  mariadb --batch, its query:"), negativeClient);
     PrintTime(out, QStringLiteral("  whole report (query, PDF):"), negativeReport);

@@ -101,7 +101,7 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "voucher lines: " << 2 * sales << " (" << sales << " sold stock lines and their revenue lines, every 20th a return) in "
-        << vouchers << " vouchers (filled in " << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+        << vouchers << " vouchers" << FilledInBestOf3(fillMs);
     const char *names[] = {"sales totals, July to December", "customer balances, July to December"};
     for (int r = 0; r < 2; ++r) {
         out << names[r] << " (" << figures[r].rows << " rows):\n";

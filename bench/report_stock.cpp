@@ -24,17 +24,11 @@ int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 1000000);
     const int lines = run.Rows;
-    QElapsedTimer fill;
-    fill.start();
-    const int vouchers = FillStockLines(lines);
-    const double fillMs = MsSince(fill);
-    // A fresh connection for the reports: the server may have closed the one left idle while
-    // the lines were written.
-    run.Reconnect();
+    int vouchers = 0;
+    const double fillMs = TimeFill(run, [&] { vouchers = FillStockLines(lines); });
     TQorConnection *cnn = run.Cnn.get();
 
     ReportBenchSession session(cnn);
-    ui::RecordingMessageSink &sink = session.Sink;
 
     const TQorReportVars card = HalfYearStockCard();
     TQorReportVars totals = card;
@@ -66,8 +60,7 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
     out << "stock card of one item (" << cardRows << " lines, July to December):\n";
     PrintTime(out, QStringLiteral("  program, opening + lines queries:"), cardQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same two queries:"), cardClient);
@@ -76,9 +69,6 @@ int main(int argc, char **argv)
     PrintTime(out, QStringLiteral("  program, query:"), totalQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), totalClient);
     PrintTime(out, QStringLiteral("  whole report (query, PDF):"), totalReport);
-    out << "messages shown: " << sink.shown().size() << " (the order question, once a run)\n";
-    for (const ui::MessageRequest &m : sink.shown())
-        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
-            out << "  " << m.text << "\n";
+    session.PrintMessagesBesideOrderQuestion(out);
     return 0;
 }

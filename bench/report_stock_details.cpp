@@ -17,24 +17,17 @@ int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
     const int lines = run.Rows;
-    QElapsedTimer fill;
-    fill.start();
-    const int vouchers = FillStockLines(lines);
-    // A third of the vouchers are issue vouchers.
-    qortest::DatabaseFixture::Exec(QStringLiteral("UPDATE tblinvoiceheader SET SCREENTYPE_ID = 6 WHERE SCREENTYPE_ID = 3"));
-    const double fillMs = MsSince(fill);
-    run.Reconnect();
+    int vouchers = 0;
+    const double fillMs = TimeFill(run, [&] {
+        vouchers = FillStockLines(lines);
+        // A third of the vouchers are issue vouchers.
+        qortest::DatabaseFixture::Exec(QStringLiteral("UPDATE tblinvoiceheader SET SCREENTYPE_ID = 6 WHERE SCREENTYPE_ID = 3"));
+    });
     TQorConnection *cnn = run.Cnn.get();
     ReportBenchSession session(cnn);
 
-    TQorReportVars issues;
-    issues.ReportID = 156;
-    issues.ID = 137;
+    TQorReportVars issues = PrintedYearReport(156, 137);
     issues.CardDetails.CommandInfo.COMMAND_ID = 156;
-    issues.Date1 = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
-    issues.Date2 = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
-    issues.InventoryName = QStringLiteral(" ()");
-    issues.ActionPrint = {apPrint};
     TQorReportVars goods = issues;
     goods.ReportID = 147;
     goods.ID = 22;
@@ -64,8 +57,7 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers (filled in "
-        << QString::number(fillMs / 1000, 'f', 1) << " s); best of 3\n";
+    out << "stock lines: " << lines << " on 1000 goods, " << vouchers << " vouchers" << FilledInBestOf3(fillMs);
     out << "issue details of the year by goods (" << issueRows << " lines):\n";
     PrintTime(out, QStringLiteral("  program, query:"), issueQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same query:"), issueClient);
@@ -73,9 +65,6 @@ int main(int argc, char **argv)
     out << "goods details of one item, July to December (" << goodsRows << " vouchers):\n";
     PrintTime(out, QStringLiteral("  program, opening + lines queries:"), goodsQuery);
     PrintTime(out, QStringLiteral("  mariadb --batch, same two queries:"), goodsClient);
-    out << "messages shown: " << session.Sink.shown().size() << " (the order question, once a run)\n";
-    for (const ui::MessageRequest &m : session.Sink.shown())
-        if (!m.text.startsWith(QStringLiteral("Lựa chọn")))
-            out << "  " << m.text << "\n";
+    session.PrintMessagesBesideOrderQuestion(out);
     return 0;
 }

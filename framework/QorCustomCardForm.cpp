@@ -3,7 +3,6 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
-#include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorCardCompanies.h"
 #include "db/QorCodes.h"
@@ -117,21 +116,11 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
         if (!CardDetails().CardListCaption.isEmpty() && windowTitle() == FormName())
             setWindowTitle(CardDetails().CardListCaption);
     });
-    FCodeControl = nullptr;
-    FQry = std::make_unique<TQorQuery>();
-    FQry->SetSQLConnection(AConnection);
+    StartRecordQuery(AConnection);
 
     FTranCard = new TQorTransCard(this);
-    FTranCard->CardDetails = CardDetails();
     FTranCard->CardType = CardDetails().CardType;
-    FTranCard->Connection = AConnection;
-    FTranCard->OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
-    FTranCard->OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
-    FTranCard->OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
-    FTranCard->OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
-    FTranCard->OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
-    FTranCard->OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
-    FTranCard->OnPrint = [](QObject *, bool &) {};
+    ConnectCommands(*FTranCard, AConnection);
     // The Options button runs the default item of its menu, when it has one.
     FTranCard->OnOptions = [this](QObject *, bool &) {
         if (QMenu *menu = FCardButtons->ButtonMenu(cbtOptions); menu && menu->defaultAction())
@@ -139,16 +128,7 @@ void TfrmCustomCard::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetai
     };
     FCardButtons->SetTransCard(FTranCard);
     FCardRecord->SetTransCard(FTranCard);
-
-    RunLoading([this] {
-        FFirstCaption = windowTitle();
-        // Text typed into a control saved to a column of the record's table never outgrows it.
-        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
-            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
-        DoSetConnectionToCtrls();
-    });
-    DoUpdateData(GetCardID(), IsEdit());
-    DoCreateActions();
+    LoadControlsAndRecord();
 }
 
 void TfrmCustomCard::DoCreateActions()
@@ -172,16 +152,6 @@ bool TfrmCustomCard::DoSetConnectionToCtrls()
 // ------------------------------------------------------------------------------------------------
 // Loading
 
-TQorCardListHost *TfrmCustomCard::ListHost() const
-{
-    return FindCardListHost(ParentForm());
-}
-
-QString TfrmCustomCard::AskToSaveText() const
-{
-    return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());
-}
-
 void TfrmCustomCard::GetRecordSQL(QString &ASQL)
 {
     ASQL = QStringLiteral("SELECT * FROM `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());
@@ -193,13 +163,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
         return;
     if (!FTranCard)
         return;
-    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
-        if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
-            FTranCard->DoSelect();
-    }
-    setWindowTitle(FFirstCaption);
-    SetIsEdit(AIsEdit);
-    SetCardID(ACardID);
+    BeginShowRecord(*FTranCard, ACardID, AIsEdit);
 
     RecordAndClose = AIsEdit;
     TQorCardButtonSet visible = FCardButtons->VisibleButtons();
@@ -228,9 +192,7 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
             LastCardID = GetCardID();
 
             if (GetCardID() > 0 && SQL() && AIsEdit) {
-                QString text;
-                GetRecordSQL(text);
-                TQorQuery *query = OpenRecordQuery(text, FCardRecord->RecordButton());
+                TQorQuery *query = OpenOwnRecord(FCardRecord->RecordButton());
                 if (HasNonNullField(query, QStringLiteral("NAME"))) {
                     const QString name = query->FieldByName(QStringLiteral("NAME")).AsString();
                     if (!name.isEmpty())
@@ -246,21 +208,11 @@ void TfrmCustomCard::DoUpdateData(qint64 ACardID, bool AIsEdit)
                                   (CheckApprovalAndRight && rights.APPROVAL);
                 }
             }
-            TQorRightDetails &rights = CardDetails().RightDetails;
-            rights.DELETE = rights.DELETE && rights.EDIT;
-            FTranCard->CardDetails.RightDetails = rights;
-
-            if (!AIsEdit) {
-                OldCODE.clear();
-                DoLoadData();
-            } else if (DoLoadData() && FCodeControl) {
-                DoUpdateCodeControl();
-            }
+            HandRightsTo(*FTranCard);
+            LoadRecordData(AIsEdit);
         });
     });
-    DoUpdateStatusBar();
-    SetIsDirty(false);
-    ClearDirtyAll();
+    EndShowRecord();
 }
 
 void TfrmCustomCard::DoUpdateStatusBar()
@@ -340,8 +292,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
     }
     if (!FCardRecord->RecordButton()->isEnabled())
         return false;
-    const TQorRightDetails &rights = CardDetails().RightDetails;
-    bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+    bool allowed = RightsAllowSave();
     QVariantList prev;
     DoBeginExecute(prev);
     {
@@ -380,11 +331,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     }
                     if (!IsEasyNew)
                         DoReadCardDetails();
-                    LastCardID = id;
-                    CardDetails().ID = int(id);
-                    if (CardDetails().ListIDs.isEmpty())
-                        CardDetails().ListIDs = QString::number(id);
-                    DoAfterRecord(this, CardDetails());
+                    TakeSavedID(id);
                     const bool wasNew = !IsEdit();
                     if (wasNew)
                         JustInserted = true;
@@ -395,10 +342,7 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
                     HasID = false;
                 }
                 FCardRecord->RecordButton()->setEnabled(IsDirty());
-                if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
-                    list->RefreshToCard(GetCardID(), !IsEdit());
-                if (result && NotShowModal && RecordAndClose)
-                    close();
+                ShowSaveInList(result);
             } catch (const std::exception &error) {
                 StopTransaction();
                 // A new card stays new: the ID of a row that was rolled back is no card's.

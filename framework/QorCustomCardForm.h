@@ -21,7 +21,6 @@ class QWidget;
 class TQorCardButtons;
 class TQorCardRecord;
 class TQorTransCard;
-class TQorCardListHost;
 
 class TfrmCustomCard : public TfrmRecordForm
 {
@@ -44,21 +43,21 @@ public:
     TQorTransCard *TranCard() const { return FTranCard; }
 
     // --- steps a derived card fills ---------------------------------------------------------------
-    virtual void DoCreateActions();
+    void DoCreateActions() override;
     virtual void DoClear() {}
-    virtual bool DoLoadData() { return false; }
+    bool DoLoadData() override { return false; }
     bool DoRecordData() override { return false; }
     // Binds the controls to the connection and sets CodeControl; the base shows the copy button
     // on an existing card.
-    virtual bool DoSetConnectionToCtrls();
+    bool DoSetConnectionToCtrls() override;
     // Checks before a save; the base checks the code.
     virtual bool DoCheckData();
     // The free code of the table for AFieldName ("CODE" when empty), the code typed being the
     // candidate; unchanged when no other card has it.
     virtual void DoGetNewCode(const QString &AFieldName, QString &ACode);
     virtual bool DoCheckCode(const QString &AFieldName);
-    virtual void GetRecordSQL(QString &ASQL);
-    virtual void DoUpdateStatusBar();
+    void GetRecordSQL(QString &ASQL) override;
+    void DoUpdateStatusBar() override;
     void DoReadCardDetails() override;
     // A derived card clears AllowEdit to refuse the save.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
@@ -72,10 +71,10 @@ public:
     bool CloseQuery() override;
 
     // --- commands ---------------------------------------------------------------------------------
-    void DotrcarddetailsNew(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted);
-    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault);
+    void DotrcarddetailsNew(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) override;
+    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) override;
     void actNewExecute();
     void actDeleteExecute();
     void actRecordExecute();
@@ -89,14 +88,9 @@ public:
     // by the server's text; any other error as it is.
     static QString DeleteErrorText(const QString &AError);
 
-protected:
-    // The list that opened the card, when the card updates lists.
-    TQorCardListHost *ListHost() const;
-
 private:
     bool DeleteGuardRefuses();
     bool WritePendingWithoutClosing();
-    QString AskToSaveText() const;
 
     TQorCardButtons *FCardButtons = nullptr;
     TQorCardRecord *FCardRecord = nullptr;

@@ -4,7 +4,6 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorStringGrid.h"
-#include "controls/QorTextLimit.h"
 #include "db/QorCodes.h"
 #include "db/QorCostDelete.h"
 #include "db/QorDBUtils.h"
@@ -85,33 +84,13 @@ void TfrmCustomInvoice::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDe
     TfrmQorForm::DoCreate(AOwner, ACardDetails, AConnection);
     if (FTransaction)
         return;
-    FCodeControl = nullptr;
-    FQry = std::make_unique<TQorQuery>();
-    FQry->SetSQLConnection(AConnection);
+    StartRecordQuery(AConnection);
 
     FTransaction = new TQorTransaction(this);
-    FTransaction->CardDetails = CardDetails();
-    FTransaction->Connection = AConnection;
-    FTransaction->OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
-    FTransaction->OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
-    FTransaction->OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
-    FTransaction->OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
-    FTransaction->OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
-    FTransaction->OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
-    FTransaction->OnPrint = [](QObject *, bool &) {};
+    ConnectCommands(*FTransaction, AConnection);
     FInvoiceButtons->SetTransaction(FTransaction);
     FInvoiceRecord->SetTransaction(FTransaction);
-
-    RunLoading([this] {
-        FFirstCaption = windowTitle();
-        DoGetFormInfo();
-        // Text typed into a control saved to a column of the record's table never outgrows it.
-        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
-            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
-        DoSetConnectionToCtrls();
-    });
-    DoUpdateData(GetCardID(), IsEdit());
-    DoCreateActions();
+    LoadControlsAndRecord([this] { DoGetFormInfo(); });
 }
 
 void TfrmCustomInvoice::DoCreateActions()
@@ -160,11 +139,6 @@ void TfrmCustomInvoice::showEvent(QShowEvent *AEvent)
     LayOutVoucherParts();
 }
 
-TQorCardListHost *TfrmCustomInvoice::ListHost() const
-{
-    return FindCardListHost(ParentForm());
-}
-
 void TfrmCustomInvoice::GetRecordSQL(QString &ASQL)
 {
     ASQL = QStringLiteral("select * from `%1` WHERE ID = %2").arg(SqlIdent(CardDetails().TABLENAME)).arg(GetCardID());
@@ -179,22 +153,14 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
 {
     if (IsLoading || !FTransaction)
         return;
-    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
-        if (MsgBox(QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle()),
-                   kYesNoCancelQuestion) == kYes)
-            FTransaction->DoSelect();
-    }
-    setWindowTitle(FFirstCaption);
-    SetIsEdit(AIsEdit);
-    SetCardID(ACardID);
+    BeginShowRecord(*FTransaction, ACardID, AIsEdit);
 
     TQorRightDetails &rights = CardDetails().RightDetails;
     if (AIsEdit && ACardID > 0 && rights.EDIT && !rights.NotCheckRights && Connection()) {
         rights.EDIT = CanChangeRecord(*Connection(), CardDetails(), int(ACardID)) ||
                       (CheckApprovalAndRight && rights.APPROVAL);
     }
-    rights.DELETE = rights.DELETE && rights.EDIT;
-    FTransaction->CardDetails.RightDetails = rights;
+    HandRightsTo(*FTransaction);
 
     SetRecordEnabled(false);
     SetCancelButton(nullptr);
@@ -213,23 +179,13 @@ void TfrmCustomInvoice::DoUpdateData(qint64 ACardID, bool AIsEdit)
     RunLoading([&] {
         RunBracketed([&] {
             LastCardID = GetCardID();
-            if (GetCardID() > 0 && SQL() && AIsEdit) {
-                QString text;
-                GetRecordSQL(text);
-                OpenRecordQuery(text, FInvoiceRecord->RecordButton());
-            }
+            if (GetCardID() > 0 && SQL() && AIsEdit)
+                OpenOwnRecord(FInvoiceRecord->RecordButton());
             DoClear();
-            if (!AIsEdit) {
-                OldCODE.clear();
-                DoLoadData();
-            } else if (DoLoadData() && FCodeControl) {
-                DoUpdateCodeControl();
-            }
+            LoadRecordData(AIsEdit);
         });
     });
-    DoUpdateStatusBar();
-    SetIsDirty(false);
-    ClearDirtyAll();
+    EndShowRecord();
 }
 
 // Whether the voucher may not be written: a stored voucher by its own lock or its period's; a
@@ -320,8 +276,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
     const auto maySave = [&] {
         if (!FInvoiceRecord->RecordButton()->isEnabled())
             return false;
-        const TQorRightDetails &rights = CardDetails().RightDetails;
-        bool allowed = rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+        bool allowed = RightsAllowSave();
         // The form has the last word either way: it may refuse, and an approver without the right
         // to change a stored voucher may still save its status.
         CheckCanEdit(allowed);
@@ -369,11 +324,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             }
             if (RecordAndClose)
                 DoReadCardDetails();
-            LastCardID = id;
-            CardDetails().ID = int(id);
-            if (CardDetails().ListIDs.isEmpty())
-                CardDetails().ListIDs = QString::number(id);
-            DoAfterRecord(this, CardDetails());
+            TakeSavedID(id);
             if (!IsEdit()) {
                 JustInserted = true;
                 if (AClearForm)
@@ -384,10 +335,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
             HasID = false;
         }
         SetRecordEnabled(IsDirty());
-        if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
-            list->RefreshToCard(GetCardID(), !IsEdit());
-        if (result && NotShowModal && RecordAndClose)
-            close();
+        ShowSaveInList(result);
     } catch (const std::exception &error) {
         RollbackOpenTransaction(cnn);
         // A new voucher stays new: the ID and number of a rolled-back row are no voucher's.

@@ -28,7 +28,6 @@ class TQorInvoiceButtons;
 class TQorInvoiceRecord;
 class TQorStringGrid;
 class TQorTransaction;
-class TQorCardListHost;
 
 // Per grid column ID: read-only by the column settings.
 using TQorDisableColumns = std::array<bool, 256>;
@@ -52,22 +51,22 @@ public:
     virtual void DoClear() {}
     // Fills header and lines from the open header row (SQL()), or the defaults of a new voucher;
     // true when an existing voucher was loaded.
-    virtual bool DoLoadData() = 0;
+    bool DoLoadData() override = 0;
     // Binds the controls to the connection and sets CodeControl; the base starts with no
     // read-only columns and shows the copy button on an existing voucher.
-    virtual bool DoSetConnectionToCtrls();
+    bool DoSetConnectionToCtrls() override;
     // Checks before the save's transaction; the base checks the voucher number.
     virtual bool DoCheckData();
     // True for a form whose own checks refuse a new voucher of a locked working period with the
     // form's own message; the base then leaves that refusal to them.
     virtual bool ChecksWorkingPeriodLock() const { return false; }
-    virtual void GetRecordSQL(QString &ASQL);
+    void GetRecordSQL(QString &ASQL) override;
     void DoReadCardDetails() override;
-    virtual void DoCreateActions();
+    void DoCreateActions() override;
     // The free voucher number of the working period for the number typed (answered unchanged
     // when free).
     virtual void DoGetNewCode(const QString &AFieldName, QString &ACode);
-    virtual void DoUpdateStatusBar();
+    void DoUpdateStatusBar() override;
     // Hooks for a form further down: the header's and each line's statement, just before it runs.
     virtual void DoChangeHeaderSQL(QString &ASQL) { Q_UNUSED(ASQL); }
     virtual void DoChangeDetailSQL(int AID, int ARow, QString &ASQL)
@@ -94,10 +93,10 @@ public:
     bool CloseQuery() override;
 
     // --- commands ---------------------------------------------------------------------------------
-    void DotrcarddetailsNew(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted);
-    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault);
-    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault);
+    void DotrcarddetailsNew(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) override;
+    void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) override;
+    void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) override;
 
     QString InvoiceCODE;                 // the number as saved; corrected by DoAfterCommit
     int TransTypeID = 0;
@@ -110,8 +109,6 @@ public:
     static QString LockedPeriodSuffix();
 
 protected:
-    TQorCardListHost *ListHost() const;
-
     // Places the form's parts (its grid, the totals under it) for the client area's size; runs on
     // every resize and each time the form is shown, and when a form's columns change.
     virtual void LayOutVoucherParts() {}

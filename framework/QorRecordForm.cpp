@@ -3,8 +3,11 @@
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
+#include "controls/QorTextLimit.h"
 #include "db/QorBuiltinAccounts.h"
 #include "db/QorDatabase.h"
+#include "framework/QorCardListHost.h"
+#include "framework/QorCustomTransaction.h"
 #include "framework/QorRecordFrame.h"
 #include "platform/core/QorError.h"
 #include "platform/core/Secrets.h"
@@ -276,4 +279,114 @@ TQorQuery *TfrmRecordForm::OpenRecordQuery(const QString &ASQL, QWidget *ARecord
         throw qor::Error(QStringLiteral("ID: %1 not exist.").arg(GetCardID()));
     }
     return query;
+}
+
+void TfrmRecordForm::StartRecordQuery(TQorConnection *AConnection)
+{
+    FCodeControl = nullptr;
+    FQry = std::make_unique<TQorQuery>();
+    FQry->SetSQLConnection(AConnection);
+}
+
+void TfrmRecordForm::ConnectCommands(TQorCustomTransaction &ATransaction, TQorConnection *AConnection)
+{
+    ATransaction.CardDetails = CardDetails();
+    ATransaction.Connection = AConnection;
+    ATransaction.OnNew = [this](QObject *s, bool &d) { DotrcarddetailsNew(s, d); };
+    ATransaction.OnNewEasy = [this](QObject *s, bool &d) { DoTranCardDetailsCopy(s, d); };
+    ATransaction.OnDelete = [this](QObject *s, bool &d, bool &deleted) { DotrcarddetailsDelete(s, d, deleted); };
+    ATransaction.OnSelect = [this](QObject *s, bool &d) { DotrcarddetailsSelect(s, d); };
+    ATransaction.OnCancel = [this](QObject *s, bool &d) { DotrcarddetailsCancel(s, d); };
+    ATransaction.OnHelp = [this](QObject *s, bool &d) { DotrcarddetailsHelp(s, d); };
+    ATransaction.OnPrint = [](QObject *, bool &) {};
+}
+
+TQorCardListHost *TfrmRecordForm::ListHost() const
+{
+    return FindCardListHost(ParentForm());
+}
+
+bool TfrmRecordForm::RightsAllowSave() const
+{
+    const TQorRightDetails &rights = CardDetails().RightDetails;
+    return rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+}
+
+void TfrmRecordForm::TakeSavedID(qint64 AID)
+{
+    LastCardID = AID;
+    CardDetails().ID = int(AID);
+    if (CardDetails().ListIDs.isEmpty())
+        CardDetails().ListIDs = QString::number(AID);
+    DoAfterRecord(this, CardDetails());
+}
+
+void TfrmRecordForm::ShowSaveInList(bool ASaved)
+{
+    if (TQorCardListHost *list = AllowUpdateList ? ListHost() : nullptr; list && !IsEasyNew)
+        list->RefreshToCard(GetCardID(), !IsEdit());
+    if (ASaved && NotShowModal && RecordAndClose)
+        close();
+}
+
+QString TfrmRecordForm::AskToSaveText() const
+{
+    return QStringLiteral("\"%1\" có sự thay đổi, bạn có muốn lưu không?").arg(windowTitle());
+}
+
+void TfrmRecordForm::BeginShowRecord(TQorCustomTransaction &ATransaction, qint64 ACardID, bool AIsEdit)
+{
+    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
+        if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
+            ATransaction.DoSelect();
+    }
+    setWindowTitle(FFirstCaption);
+    SetIsEdit(AIsEdit);
+    SetCardID(ACardID);
+}
+
+TQorQuery *TfrmRecordForm::OpenOwnRecord(QWidget *ARecordButton)
+{
+    QString text;
+    GetRecordSQL(text);
+    return OpenRecordQuery(text, ARecordButton);
+}
+
+void TfrmRecordForm::HandRightsTo(TQorCustomTransaction &ATransaction)
+{
+    TQorRightDetails &rights = CardDetails().RightDetails;
+    rights.DELETE = rights.DELETE && rights.EDIT;
+    ATransaction.CardDetails.RightDetails = rights;
+}
+
+void TfrmRecordForm::LoadRecordData(bool AIsEdit)
+{
+    if (!AIsEdit) {
+        OldCODE.clear();
+        DoLoadData();
+    } else if (DoLoadData() && FCodeControl) {
+        DoUpdateCodeControl();
+    }
+}
+
+void TfrmRecordForm::EndShowRecord()
+{
+    DoUpdateStatusBar();
+    SetIsDirty(false);
+    ClearDirtyAll();
+}
+
+void TfrmRecordForm::LoadControlsAndRecord(const std::function<void()> &AFormInfo)
+{
+    RunLoading([&] {
+        FFirstCaption = windowTitle();
+        if (AFormInfo)
+            AFormInfo();
+        // Text typed into a control saved to a column of the record's table never outgrows it.
+        if (Connection() && Connection()->Connected() && !CardDetails().TABLENAME.isEmpty())
+            LimitNamedTextToColumns(this, *Connection(), CardDetails().TABLENAME);
+        DoSetConnectionToCtrls();
+    });
+    DoUpdateData(GetCardID(), IsEdit());
+    DoCreateActions();
 }

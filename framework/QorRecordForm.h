@@ -15,6 +15,8 @@ inline const QString kBusyTransaction =
 class QLabel;
 class QMargins;
 class QStatusBar;
+class TQorCardListHost;
+class TQorCustomTransaction;
 
 class TfrmRecordForm : public TfrmQorForm
 {
@@ -50,6 +52,21 @@ public:
     void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void actCloseExecute();
 
+    // The commands a card and a voucher handle each in its own way.
+    virtual void DotrcarddetailsNew(QObject *ASender, bool &ADefault) = 0;
+    virtual void DotrcarddetailsDelete(QObject *ASender, bool &ADefault, bool &ADeleted) = 0;
+    virtual void DotrcarddetailsSelect(QObject *ASender, bool &ADefault) = 0;
+    virtual void DotrcarddetailsHelp(QObject *ASender, bool &ADefault) = 0;
+    // Binds the form's controls to its connection; runs once, while the form loads.
+    virtual bool DoSetConnectionToCtrls() = 0;
+    // The form's keyboard shortcuts; runs once, after the record is loaded.
+    virtual void DoCreateActions() = 0;
+    // The statement that reads the record, loading the record into the controls (whether it
+    // loaded) and the status bar of the record shown.
+    virtual void GetRecordSQL(QString &ASQL) = 0;
+    virtual bool DoLoadData() = 0;
+    virtual void DoUpdateStatusBar() = 0;
+
     QString OldCODE;
     bool RecordAndClose = false;
     bool JustInserted = false;
@@ -82,6 +99,39 @@ protected:
     // else the form's own) and answers that query. A record that no longer exists disables
     // ARecordButton and raises "ID: <id> not exist.".
     TQorQuery *OpenRecordQuery(const QString &ASQL, QWidget *ARecordButton);
+    // The record's own query on AConnection, and no code control until the form names one.
+    void StartRecordQuery(TQorConnection *AConnection);
+    // Hands ATransaction the form's card details and connection and the form's handlers of its
+    // commands; printing does nothing unless the form says otherwise.
+    void ConnectCommands(TQorCustomTransaction &ATransaction, TQorConnection *AConnection);
+    // The rest of the form's creation: while loading, the caption kept as the first one, AFormInfo
+    // run (when given), texts typed into controls saved to the record's table limited to their
+    // columns and the controls bound; then the record loaded and the shortcuts created.
+    void LoadControlsAndRecord(const std::function<void()> &AFormInfo = {});
+    // Before the form shows another record: unsaved changes offered for saving (through
+    // ATransaction's Select), the first caption back, and the record's ID and mode taken.
+    void BeginShowRecord(TQorCustomTransaction &ATransaction, qint64 ACardID, bool AIsEdit);
+    // The record's own statement run through OpenRecordQuery.
+    TQorQuery *OpenOwnRecord(QWidget *ARecordButton);
+    // Deleting needs the right to change the record too; ATransaction checks the rights so.
+    void HandRightsTo(TQorCustomTransaction &ATransaction);
+    // The record loaded into the controls: a new one's old code forgotten, a stored one's code
+    // control brought up to date.
+    void LoadRecordData(bool AIsEdit);
+    // After a record is shown: its status bar, and nothing changed yet.
+    void EndShowRecord();
+    // The question before a changed record is left.
+    QString AskToSaveText() const;
+    // The list that opened the form, when the form updates lists.
+    TQorCardListHost *ListHost() const;
+    // Whether the user's rights let the record be saved: changing a stored one, adding a new one.
+    bool RightsAllowSave() const;
+    // The saved record's ID taken as the form's (and its list of IDs when it has none), then
+    // reported to whoever waits for the save.
+    void TakeSavedID(qint64 AID);
+    // After a save was tried: the list that opened the form shows the record, and a saved
+    // record closes a form that closes on saving and was not shown modal.
+    void ShowSaveInList(bool ASaved);
 
     std::unique_ptr<TQorQuery> FQry;
     QPointer<QWidget> FCodeControl;

@@ -8,9 +8,8 @@
 #include <limits>
 
 namespace dac {
-namespace {
 
-FieldType typeOf(const MYSQL_FIELD &f)
+FieldType FieldTypeOf(const MYSQL_FIELD &f)
 {
     switch (f.type) {
     case MYSQL_TYPE_TINY:
@@ -49,6 +48,8 @@ FieldType typeOf(const MYSQL_FIELD &f)
         return FieldType::String;
     }
 }
+
+namespace {
 
 int digits(const char *p, int n)
 {
@@ -146,7 +147,7 @@ void ReadResult(MYSQL_RES *result, DataSet &target)
         def.name = QString::fromUtf8(f.name, qsizetype(f.name_length));
         def.origName = def.name;
         def.table = QString::fromUtf8(f.org_table, qsizetype(f.org_table_length));
-        def.type = types[c] = typeOf(f);
+        def.type = types[c] = FieldTypeOf(f);
         def.serverType = int(f.type);
         def.length = qint64(f.length);
         def.decimals = int(f.decimals);

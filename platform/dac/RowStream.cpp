@@ -9,31 +9,18 @@
 namespace dac {
 namespace {
 
+// Bits and shapes come as the server's bytes; every other column as its field type says.
 RawKind kindOf(const MYSQL_FIELD &f)
 {
-    switch (f.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_YEAR:
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL:
-        return RawKind::Number;
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_GEOMETRY:
+    if (f.type == MYSQL_TYPE_BIT || f.type == MYSQL_TYPE_GEOMETRY)
         return RawKind::Binary;
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-    case MYSQL_TYPE_VARCHAR:
-        return f.charsetnr == kBinaryCharset ? RawKind::Binary : RawKind::Text;
+    switch (FieldTypeOf(f)) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Decimal:
+        return RawKind::Number;
+    case FieldType::Blob:
+        return RawKind::Binary;
     default:
         return RawKind::Text;
     }

@@ -1,6 +1,7 @@
 // The card base over live catalogs of a database made from the template: new, edit, copy and
 // delete with their checks, guards and messages, and what a save that fails leaves behind.
 #include "CatalogCard.h"
+#include "RecordFormTest.h"
 
 #include "db/QorBuiltinAccounts.h"
 #include "framework/QorCardButtons.h"
@@ -8,9 +9,7 @@
 #include "framework/QorCoreCardList.h"
 #include "framework/QorTransCard.h"
 #include "platform/dac/DataSet.h"
-#include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
-#include "support/TemplateDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,45 +20,9 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCustomCardCnn;
-
-class CustomCardTest : public qortest::DatabaseFixture
+class CustomCardTest : public qortest::RecordFormTest
 {
-public:
-    static void SetUpTestSuite()
-    {
-        DatabaseFixture::SetUpTestSuite();
-        gCustomCardCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCustomCardCnn);
-    }
-    static void TearDownTestSuite()
-    {
-        gCustomCardCnn.reset();
-        DatabaseFixture::TearDownTestSuite();
-    }
-
 protected:
-    void SetUp() override
-    {
-        savedUser = UserDetails;
-        savedCompany = CurrentCompanyID;
-        UserDetails = TQorUserDetails();
-        UserDetails.UserName = QStringLiteral("admin");
-        UserDetails.UserID = 1;
-        UserDetails.IsAdmin = true;
-        UserDetails.GroupIDs = {28};
-        CurrentCompanyID = 1;
-    }
-    void TearDown() override
-    {
-        if (cnn().InTransaction())
-            cnn().Rollback();
-        UserDetails = savedUser;
-        CurrentCompanyID = savedCompany;
-    }
-
-    static TQorConnection &cnn() { return *gCustomCardCnn; }
-
     static TQorCardDetails details(TQorCardType kind)
     {
         TQorCardDetails d;
@@ -82,25 +45,7 @@ protected:
         return cnn().LastInsertID();
     }
 
-    static int count(const QString &table, const QString &where)
-    {
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
-    }
-
     static void save(CatalogCard &card) { card.CardRecord()->RecordButton()->click(); }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const ui::MessageRequest &m : sink.shown())
-            out << m.text;
-        return out;
-    }
-
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink scoped{sink};
-    TQorUserDetails savedUser;
-    int savedCompany = 0;
 };
 
 // The provinces of this test: a code of its own keeps them apart from the template's rows.

@@ -2,6 +2,7 @@
 // transaction and what a failure, a locked period or a busy connection leave behind, the number
 // taken meanwhile by another client, the column settings of the user's groups, delete, closing,
 // the two bars, and a screenshot of a voucher form.
+#include "RecordFormTest.h"
 #include "TestVoucherForm.h"
 
 #include "db/QorCodes.h"
@@ -10,9 +11,7 @@
 #include "framework/QorInvoiceRecord.h"
 #include "framework/QorTransaction.h"
 #include "framework/QorVoucherNumbering.h"
-#include "platform/ui/MessageSink.h"
 #include "support/StockSeed.h"
-#include "support/TemplateDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,52 +25,33 @@
 
 namespace {
 
-std::unique_ptr<TQorConnection> gCustomInvoiceCnn;
-
 const QString kPeriodLocked =
     QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
 
-class CustomInvoiceTest : public qortest::DatabaseFixture
+class CustomInvoiceTest : public qortest::RecordFormTest
 {
 public:
     static void SetUpTestSuite()
     {
-        DatabaseFixture::SetUpTestSuite();
-        gCustomInvoiceCnn = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*gCustomInvoiceCnn);
+        RecordFormTest::SetUpTestSuite();
         Exec(QString::fromUtf8(StockSeedSql()));
-        CreateCompanyNumbering(*gCustomInvoiceCnn, 1);
-    }
-    static void TearDownTestSuite()
-    {
-        gCustomInvoiceCnn.reset();
-        DatabaseFixture::TearDownTestSuite();
+        CreateCompanyNumbering(cnn(), 1);
     }
 
 protected:
     void SetUp() override
     {
-        savedUser = UserDetails;
-        UserDetails = TQorUserDetails();
-        UserDetails.UserName = QStringLiteral("admin");
-        UserDetails.UserID = 1;
-        UserDetails.IsAdmin = true;
-        UserDetails.GroupIDs = {28};
-        CurrentCompanyID = 1;
+        RecordFormTest::SetUp();
         CurrentPeriodID = 1;
         CurrentCompanyName = QStringLiteral("Công ty của bạn");
     }
     void TearDown() override
     {
-        if (cnn().InTransaction())
-            cnn().Rollback();
+        RecordFormTest::TearDown();
         Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0"));
-        UserDetails = savedUser;
         CurrentCompanyID = 0;
         CurrentPeriodID = 0;
     }
-
-    static TQorConnection &cnn() { return *gCustomInvoiceCnn; }
 
     static TQorCardDetails details()
     {
@@ -103,24 +83,7 @@ protected:
         return id;
     }
 
-    static int count(const QString &table, const QString &where)
-    {
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
-    }
-
     static void save(TestVoucherForm &form) { form.InvoiceRecord()->RecordButton()->click(); }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const ui::MessageRequest &m : sink.shown())
-            out << m.text;
-        return out;
-    }
-
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink scoped{sink};
-    TQorUserDetails savedUser;
 };
 
 TEST_F(CustomInvoiceTest, NewVoucherSavesHeaderAndLinesTogetherAndStaysOpenForTheNext)

@@ -83,7 +83,10 @@ QString GetChartPivotSQL(const TQorReportVars &AVars, const TQorChartQuery &AQue
         + QStringLiteral(".ID");
 }
 
-TQorChartReportMember::TQorChartReportMember(QWidget *AParent) : TfrmCustomReportChart(AParent) {}
+TQorChartReportMember::TQorChartReportMember(QWidget *AParent, const TQorChartMemberKind *AKind)
+    : TfrmCustomReportChart(AParent), FKind(AKind)
+{
+}
 
 int TQorChartReportMember::Command() const
 {
@@ -121,64 +124,59 @@ QString Lines(bool AStock)
 
 } // namespace
 
-TQorJobMonthPurchaseChartReportForm::TQorJobMonthPurchaseChartReportForm(QWidget *AParent) : TQorChartReportMember(AParent) {}
-
-void TQorJobMonthPurchaseChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+void TQorChartReportMember::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
 {
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    const bool receipt = Command() == 111;
-    FQuery = Query(QStringLiteral("JOB"), QStringLiteral("SELECT JOB.ID,JOB.NAME,"), Lines(true), receipt, false);
-    SetUp(ctInventory, QStringLiteral("Tên hàng:"),
-          QStringLiteral("BÁO CÁO GIÁ TRỊ HÀNG %1 THEO VỤ VIỆC").arg(Receipt(receipt)));
+    TfrmCustomReportChart::DoCreate(AOwner, ACardDetails, AConnection);
+    if (!FKind)
+        return;
+    FIsReceived = Command() == FKind->ReceiptCommand;
+    // Goods received or issued are stock lines; purchases and revenue the lines of their side.
+    FQuery = Query(QString::fromUtf16(FKind->Alias), QString::fromUtf16(FKind->SelectHead),
+                   Lines(!FKind->ByTime || FIsReceived), FIsReceived, FKind->ByTime, FKind->Indent);
+    SetUp(FKind->First, QString::fromUtf16(FKind->Label),
+          QString::fromUtf16(FKind->Caption).arg(FKind->ByTime ? Purchase(FIsReceived) : Receipt(FIsReceived)));
 }
 
-TQorJobDepPurchaseChartReportForm::TQorJobDepPurchaseChartReportForm(QWidget *AParent) : TQorChartReportMember(AParent) {}
+namespace {
 
-void TQorJobDepPurchaseChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+const TQorChartMemberKind kJobMonthChart{111, u"JOB", u"SELECT JOB.ID,JOB.NAME,", false, 17, ctInventory, u"Tên hàng:",
+                                         u"BÁO CÁO GIÁ TRỊ HÀNG %1 THEO VỤ VIỆC"};
+const TQorChartMemberKind kJobDepChart{113, u"DEP", u"SELECT DEP.ID,DEP.NAME,", false, 19, ctJob, u"Vụ việc:",
+                                       u"BÁO CÁO GIÁ TRỊ VỤ VIỆC %1 THEO BỘ PHẬN"};
+const TQorChartMemberKind kInvCatJobChart{131, u"IVC", u"SELECT IVC.ID,IVC.NAME,", false, 19, ctJob, u"Vụ việc:",
+                                          u"BÁO CÁO GIÁ TRỊ NHÓM HÀNG %1 THEO VỤ VIỆC"};
+const TQorChartMemberKind kInvCatDepChart{133, u"IVC", u"SELECT IVC.ID,IVC.NAME,", false, 19, ctDepartment, u"Bộ phận:",
+                                          u"BÁO CÁO GIÁ TRỊ NHÓM HÀNG %1 THEO BỘ PHẬN"};
+const TQorChartMemberKind kPurchaseJobChart{244, u"JOB", u"SELECT JOB.ID,JOB.NAME,", true, 17, ctInventory, u"Tên hàng:",
+                                            u"BIỂU ĐỒ %1 THEO VỤ VIỆC"};
+const TQorChartMemberKind kPurchaseItemsChart{248, u"IV", u"SELECT IV.ID,if(isnull(IV.NAME), PD.NAME, IV.NAME) AS NAME,",
+                                              true, 17, ctInventory, u"Hàng hóa:", u"BIỂU ĐỒ %1 HÀNG HÓA"};
+
+} // namespace
+
+TQorJobMonthPurchaseChartReportForm::TQorJobMonthPurchaseChartReportForm(QWidget *AParent)
+    : TQorChartReportMember(AParent, &kJobMonthChart)
 {
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    const bool receipt = Command() == 113;
-    FQuery = Query(QStringLiteral("DEP"), QStringLiteral("SELECT DEP.ID,DEP.NAME,"), Lines(true), receipt, false, 19);
-    SetUp(ctJob, QStringLiteral("Vụ việc:"), QStringLiteral("BÁO CÁO GIÁ TRỊ VỤ VIỆC %1 THEO BỘ PHẬN").arg(Receipt(receipt)));
+}
+
+TQorJobDepPurchaseChartReportForm::TQorJobDepPurchaseChartReportForm(QWidget *AParent)
+    : TQorChartReportMember(AParent, &kJobDepChart)
+{
 }
 
 TQorInvCatWithJobPurchaseChartReportForm::TQorInvCatWithJobPurchaseChartReportForm(QWidget *AParent)
-    : TQorChartReportMember(AParent)
+    : TQorChartReportMember(AParent, &kInvCatJobChart)
 {
-}
-
-void TQorInvCatWithJobPurchaseChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails,
-                                                        TQorConnection *AConnection)
-{
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    const bool receipt = Command() == 131;
-    FQuery = Query(QStringLiteral("IVC"), QStringLiteral("SELECT IVC.ID,IVC.NAME,"), Lines(true), receipt, false, 19);
-    SetUp(ctJob, QStringLiteral("Vụ việc:"), QStringLiteral("BÁO CÁO GIÁ TRỊ NHÓM HÀNG %1 THEO VỤ VIỆC").arg(Receipt(receipt)));
 }
 
 TQorInvCatWithDepPurchaseChartReportForm::TQorInvCatWithDepPurchaseChartReportForm(QWidget *AParent)
-    : TQorChartReportMember(AParent)
+    : TQorChartReportMember(AParent, &kInvCatDepChart)
 {
 }
 
-void TQorInvCatWithDepPurchaseChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails,
-                                                        TQorConnection *AConnection)
+TQorPurchaseByTimeChartReportForm::TQorPurchaseByTimeChartReportForm(QWidget *AParent)
+    : TQorChartReportMember(AParent, &kPurchaseJobChart)
 {
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    const bool receipt = Command() == 133;
-    FQuery = Query(QStringLiteral("IVC"), QStringLiteral("SELECT IVC.ID,IVC.NAME,"), Lines(true), receipt, false, 19);
-    SetUp(ctDepartment, QStringLiteral("Bộ phận:"),
-          QStringLiteral("BÁO CÁO GIÁ TRỊ NHÓM HÀNG %1 THEO BỘ PHẬN").arg(Receipt(receipt)));
-}
-
-TQorPurchaseByTimeChartReportForm::TQorPurchaseByTimeChartReportForm(QWidget *AParent) : TQorChartReportMember(AParent) {}
-
-void TQorPurchaseByTimeChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
-{
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    FIsReceived = Command() == 244;
-    FQuery = Query(QStringLiteral("JOB"), QStringLiteral("SELECT JOB.ID,JOB.NAME,"), Lines(FIsReceived), FIsReceived, true);
-    SetUp(ctInventory, QStringLiteral("Tên hàng:"), QStringLiteral("BIỂU ĐỒ %1 THEO VỤ VIỆC").arg(Purchase(FIsReceived)));
 }
 
 TQorPurchaseObjectByTimeChartReportForm::TQorPurchaseObjectByTimeChartReportForm(QWidget *AParent)
@@ -237,19 +235,8 @@ void TQorPurchaseEmployeeByTimeChartReportForm::DoGetCardType(TQorCardType &ACar
 }
 
 TQorPurchaseItemsByTimeChartReportForm::TQorPurchaseItemsByTimeChartReportForm(QWidget *AParent)
-    : TQorChartReportMember(AParent)
+    : TQorChartReportMember(AParent, &kPurchaseItemsChart)
 {
-}
-
-void TQorPurchaseItemsByTimeChartReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails,
-                                                      TQorConnection *AConnection)
-{
-    TQorChartReportMember::DoCreate(AOwner, ACardDetails, AConnection);
-    FIsReceived = Command() == 248;
-    FCardType = ctInventory;
-    FQuery = Query(QStringLiteral("IV"), QStringLiteral("SELECT IV.ID,if(isnull(IV.NAME), PD.NAME, IV.NAME) AS NAME,"),
-                   Lines(FIsReceived), FIsReceived, true);
-    SetUp(ctInventory, QStringLiteral("Hàng hóa:"), QStringLiteral("BIỂU ĐỒ %1 HÀNG HÓA").arg(Purchase(FIsReceived)));
 }
 
 void RegisterChartReportForms()

@@ -23,12 +23,31 @@ struct TQorChartQuery
 QString GetChartPivotSQL(const TQorReportVars &AVars, const TQorChartQuery &AQuery, TQorChoiceDateType APeriodType,
                          bool AQuantities, TQorCurrencyRoundType ARound);
 
+// What a member shows, for the members that differ in nothing else: the command that reads the
+// receipt side (purchases, for the members over purchases and revenue), the group's alias and
+// SELECT head, the indent of its lines, the first picker's kind and label, and the caption with
+// %1 for the side.
+struct TQorChartMemberKind
+{
+    int ReceiptCommand;
+    const char16_t *Alias, *SelectHead;
+    bool ByTime;   // purchases and revenue, rather than goods received or issued
+    int Indent;
+    TQorCardType First;
+    const char16_t *Label, *Caption;
+};
+
 class TQorChartReportMember : public TfrmCustomReportChart
 {
     Q_OBJECT
 public:
-    explicit TQorChartReportMember(QWidget *AParent = nullptr);
+    explicit TQorChartReportMember(QWidget *AParent = nullptr, const TQorChartMemberKind *AKind = nullptr);
+    // A member with a kind takes its side from the command, then its query and pickers from the
+    // kind, and draws its first chart.
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     QString GetSQL(const TQorReportVars &AVars) override;
+
+    bool FIsReceived = false;
 
 protected:
     int Command() const;
@@ -36,6 +55,9 @@ protected:
     // then the first chart.
     void SetUp(TQorCardType AFirst, const QString &ALabel, const QString &ACaption);
     TQorChartQuery FQuery;
+
+private:
+    const TQorChartMemberKind *FKind;
 };
 
 class TQorJobMonthPurchaseChartReportForm : public TQorChartReportMember
@@ -43,7 +65,6 @@ class TQorJobMonthPurchaseChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorJobMonthPurchaseChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 };
 
 class TQorJobDepPurchaseChartReportForm : public TQorChartReportMember
@@ -51,7 +72,6 @@ class TQorJobDepPurchaseChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorJobDepPurchaseChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 };
 
 class TQorInvCatWithJobPurchaseChartReportForm : public TQorChartReportMember
@@ -59,7 +79,6 @@ class TQorInvCatWithJobPurchaseChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorInvCatWithJobPurchaseChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 };
 
 class TQorInvCatWithDepPurchaseChartReportForm : public TQorChartReportMember
@@ -67,7 +86,6 @@ class TQorInvCatWithDepPurchaseChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorInvCatWithDepPurchaseChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
 };
 
 class TQorPurchaseByTimeChartReportForm : public TQorChartReportMember
@@ -75,8 +93,6 @@ class TQorPurchaseByTimeChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorPurchaseByTimeChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
-    bool FIsReceived = false;
 };
 
 class TQorPurchaseObjectByTimeChartReportForm : public TQorChartReportMember
@@ -87,7 +103,6 @@ public:
     void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     // The object kind of the first picker: its label, query and caption.
     virtual void DoGetCardType(TQorCardType &ACardType);
-    bool FIsReceived = false;
     TQorCardType FCardType = ctCustomer;
 };
 
@@ -104,8 +119,6 @@ class TQorPurchaseItemsByTimeChartReportForm : public TQorChartReportMember
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorPurchaseItemsByTimeChartReportForm(QWidget *AParent = nullptr);
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
-    bool FIsReceived = false;
     TQorCardType FCardType = ctInventory;
 };
 

@@ -36,6 +36,21 @@ bool TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls()
     return result;
 }
 
+bool TfrmQorFinancialReportDetailCustomForm::BindControlsOfFixedKind()
+{
+    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
+    FAutoChangeCardType = false;
+    return result;
+}
+
+bool TfrmQorFinancialReportDetailCustomForm::BindJobControls(const std::function<void()> &ASetup)
+{
+    SetReportCardKind(ctJob, windowTitle());
+    ASetup();
+    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
+    return BindControlsOfFixedKind();
+}
+
 void TfrmQorFinancialReportDetailCustomForm::SetupAccountLedger()
 {
     SetupLookup(ebtAccount, ctAccount, true, false, true);

@@ -6,6 +6,8 @@
 #include "reports/forms/grids/QorReportDetailsForm.h"
 #include "shell/QorAccountServices.h"
 
+#include <functional>
+
 class TfrmQorFinancialReportDetailCustomForm : public TfrmQorReportDetailsCustomForm
 {
     Q_OBJECT
@@ -18,6 +20,11 @@ protected:
     // The set-up of the reports over an account's vouchers (ledger and cash book): accounts and
     // customers chosen, debit and credit totalled, balance edits over them and the balance.
     void SetupAccountLedger();
+    // The binding of a report whose object kind is fixed: this form's, after which a chosen
+    // account no longer retypes the object lookup.
+    bool BindControlsOfFixedKind();
+    // The binding of a report per job: the kind with the form's caption, ASetup, the job lookup.
+    bool BindJobControls(const std::function<void()> &ASetup);
 };
 
 class TQorCashBookDetalsReportForm : public TfrmQorFinancialReportDetailCustomForm

@@ -107,18 +107,44 @@ TOnClickButton RowDetailsOnEdit(TfrmQorReportDetailsCustomForm &AForm)
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
-// Object balances
+// What the totals share
 
-TQorTotalObjectsReportForm::TQorTotalObjectsReportForm(QWidget *AParent)
-    : TfrmQorFinancialReportDetailCustomForm(AParent)
-{
-    setWindowTitle(QStringLiteral("TỔNG HỢP CÔNG NỢ"));
-}
+TfrmQorTotalsReportForm::TfrmQorTotalsReportForm(QWidget *AParent) : TfrmQorFinancialReportDetailCustomForm(AParent) {}
 
-void TQorTotalObjectsReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
+void TfrmQorTotalsReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
 {
     TfrmQorFinancialReportDetailCustomForm::DoCreate(AOwner, ACardDetails, AConnection);
     FPrevEdit = RowDetailsOnEdit(*this);
+}
+
+TfrmQorObjectTotalsReportForm::TfrmQorObjectTotalsReportForm(QWidget *AParent) : TfrmQorTotalsReportForm(AParent) {}
+
+void TfrmQorObjectTotalsReportForm::ShowFilterForm(TfrmFilterBuilder *AFilterForm)
+{
+    TfrmQorTotalsReportForm::ShowFilterForm(AFilterForm);
+    if (AFilterForm)
+        SetChooserCardDetails(AFilterForm->ebtObject, FVarReport.Objects);
+}
+
+void TfrmQorObjectTotalsReportForm::KeepReportVars(const TQorCardDetails &ACardDetails)
+{
+    FVarReport.CardDetails = ACardDetails;
+    TFilterInfo info = FFilterInfo;
+    info.rptVar = FVarReport;
+    SetFilterInfo(info);
+}
+
+void TfrmQorObjectTotalsReportForm::ApplyObjectColumns()
+{
+    ApplyColumns({{1, u"ID", 0, 0}, {2, u"STT", 40, 'c'}, {3, u"MÃ", 60, 'c'}, {4, u"TÊN", 160, 'l'}, {5, u"NHÓM", 80, 'l'}});
+}
+
+// ------------------------------------------------------------------------------------------------
+// Object balances
+
+TQorTotalObjectsReportForm::TQorTotalObjectsReportForm(QWidget *AParent) : TfrmQorObjectTotalsReportForm(AParent)
+{
+    setWindowTitle(QStringLiteral("TỔNG HỢP CÔNG NỢ"));
 }
 
 bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
@@ -142,29 +168,20 @@ bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
     FTotalCaptionCol = 4;
     grd->SetFloatingFooterVisible(true);
     ShowBalanceEdits(false);
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindControlsOfFixedKind();
 }
 
 void TQorTotalObjectsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
 {
-    FVarReport.CardDetails = ACardDetails;
-    TFilterInfo info = FFilterInfo;
-    info.rptVar = FVarReport;
-    SetFilterInfo(info);
+    KeepReportVars(ACardDetails);
     ACardDetails.SQL = GetSQL(&FFilterInfo, true, false);
 }
 
 int TQorTotalObjectsReportForm::DoSetupGrid()
 {
     const int result = TfrmQorFinancialReportDetailCustomForm::DoSetupGrid();
-    ApplyColumns({{1, u"ID", 0, 0},
-                  {2, u"STT", 40, 'c'},
-                  {3, u"MÃ", 60, 'c'},
-                  {4, u"TÊN", 160, 'l'},
-                  {5, u"NHÓM", 80, 'l'},
-                  {6, u"TỒN ĐẦU", 130, 'r'},
+    ApplyObjectColumns();
+    ApplyColumns({{6, u"TỒN ĐẦU", 130, 'r'},
                   {7, u"PHÁT SINH TĂNG", 130, 'r'},
                   {8, u"PHÁT SINH GIẢM", 130, 'r'},
                   {9, u"TỒN CUỐI", 130, 'r'},
@@ -179,13 +196,6 @@ QString TQorTotalObjectsReportForm::GetSQL(PFilterInfo p, bool AReset, bool AChe
     vars.DoNotCheckApproval = false;
     vars.Objects.CardType = FVarReport.Objects.CardType;
     return GetTotalObjectsSQL(vars, QString(), false);
-}
-
-void TQorTotalObjectsReportForm::ShowFilterForm(TfrmFilterBuilder *AFilterForm)
-{
-    TfrmQorFinancialReportDetailCustomForm::ShowFilterForm(AFilterForm);
-    if (AFilterForm)
-        SetChooserCardDetails(AFilterForm->ebtObject, FVarReport.Objects);
 }
 
 void TQorTotalObjectsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)
@@ -246,16 +256,9 @@ constexpr int kProfitGroupFlagCol = 8;
 
 } // namespace
 
-TQorProfitAndLostReportForm::TQorProfitAndLostReportForm(QWidget *AParent)
-    : TfrmQorFinancialReportDetailCustomForm(AParent)
+TQorProfitAndLostReportForm::TQorProfitAndLostReportForm(QWidget *AParent) : TfrmQorTotalsReportForm(AParent)
 {
     setWindowTitle(QStringLiteral("BÁO CÁO LÃI LỖ"));
-}
-
-void TQorProfitAndLostReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
-{
-    TfrmQorFinancialReportDetailCustomForm::DoCreate(AOwner, ACardDetails, AConnection);
-    FPrevEdit = RowDetailsOnEdit(*this);
 }
 
 bool TQorProfitAndLostReportForm::DoSetConnectionToCtrls()
@@ -275,9 +278,7 @@ bool TQorProfitAndLostReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     grd->SetRangeSelect(true);
     grd->SetRowSelectMode(false);
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindControlsOfFixedKind();
 }
 
 void TQorProfitAndLostReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
@@ -370,7 +371,7 @@ void TQorProfitAndLostReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAl
 // Sales per customer, supplier or employee
 
 TQorSalesTotalGroupByObjectsReportForm::TQorSalesTotalGroupByObjectsReportForm(QWidget *AParent)
-    : TfrmQorFinancialReportDetailCustomForm(AParent)
+    : TfrmQorObjectTotalsReportForm(AParent)
 {
     setWindowTitle(QStringLiteral("TỔNG HỢP DOANH THU KHÁCH HÀNG"));
 }
@@ -387,12 +388,6 @@ void TQorSalesTotalGroupByObjectsReportForm::SetupSalesTotals()
     ShowBalanceEdits(false);
 }
 
-void TQorSalesTotalGroupByObjectsReportForm::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)
-{
-    TfrmQorFinancialReportDetailCustomForm::DoCreate(AOwner, ACardDetails, AConnection);
-    FPrevEdit = RowDetailsOnEdit(*this);
-}
-
 bool TQorSalesTotalGroupByObjectsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
@@ -401,15 +396,10 @@ bool TQorSalesTotalGroupByObjectsReportForm::DoSetConnectionToCtrls()
     // The report keeps the rights of its own command; it grants none.
     FCardType = k.type;
     SetReportCardKind(k.type, QString::fromUtf16(k.caption));
-    FVarReport.CardDetails = CardDetails();
-    TFilterInfo info = FFilterInfo;
-    info.rptVar = FVarReport;
-    SetFilterInfo(info);
+    KeepReportVars(CardDetails());
     SetupSalesTotals();
     SetupObjectLookup(FCardType, QString::fromUtf16(k.label), QString::fromUtf16(k.hint));
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindControlsOfFixedKind();
 }
 
 void TQorSalesTotalGroupByObjectsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
@@ -420,12 +410,8 @@ void TQorSalesTotalGroupByObjectsReportForm::DoGetCardDetails(TQorCardDetails &A
 int TQorSalesTotalGroupByObjectsReportForm::DoSetupGrid()
 {
     const int result = TfrmQorFinancialReportDetailCustomForm::DoSetupGrid();
-    ApplyColumns({{1, u"ID", 0, 0},
-                  {2, u"STT", 40, 'c'},
-                  {3, u"MÃ", 60, 'c'},
-                  {4, u"TÊN", 160, 'l'},
-                  {5, u"NHÓM", 80, 'l'},
-                  {6, u"DOANH THU", 130, 'r'},
+    ApplyObjectColumns();
+    ApplyColumns({{6, u"DOANH THU", 130, 'r'},
                   {7, u"TRẢ LẠI", 130, 'r'},
                   {8, u"DOANH THU THUẦN", 130, 'r'},
                   {9, nullptr, 0, 0}});
@@ -439,13 +425,6 @@ QString TQorSalesTotalGroupByObjectsReportForm::GetSQL(PFilterInfo p, bool ARese
     // The kind decides the accounts even before an object is chosen.
     vars.Objects.CardType = FCardType == ctEmployee ? ctUnknown : FCardType;
     return GetSalesTotalGroupByObjectsSQL(vars, QString(), false);
-}
-
-void TQorSalesTotalGroupByObjectsReportForm::ShowFilterForm(TfrmFilterBuilder *AFilterForm)
-{
-    TfrmQorFinancialReportDetailCustomForm::ShowFilterForm(AFilterForm);
-    if (AFilterForm)
-        SetChooserCardDetails(AFilterForm->ebtObject, FVarReport.Objects);
 }
 
 void TQorSalesTotalGroupByObjectsReportForm::DoBeforeEdit(QObject *, TQorQuery *, bool &AAllow,
@@ -478,12 +457,7 @@ bool TQorSalesTotalGroupByJobsReportForm::DoSetConnectionToCtrls()
     if (HasInitControls())
         return true;
     FCardType = ctJob;
-    SetReportCardKind(ctJob, windowTitle());
-    SetupSalesTotals();
-    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindJobControls([this] { SetupSalesTotals(); });
 }
 
 void TQorSalesTotalGroupByJobsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)

@@ -8,34 +8,58 @@
 
 #include <functional>
 
-class TQorTotalObjectsReportForm : public TfrmQorFinancialReportDetailCustomForm
+// A totals report: "Chi tiết" on a row opens the row's detail report, through DoBeforeEdit.
+class TfrmQorTotalsReportForm : public TfrmQorFinancialReportDetailCustomForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmQorTotalsReportForm(QWidget *AParent = nullptr);
+
+    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
+};
+
+// Totals per object (customer, supplier, employee): the report's variables hold the chosen
+// objects, which the filter form offers again.
+class TfrmQorObjectTotalsReportForm : public TfrmQorTotalsReportForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmQorObjectTotalsReportForm(QWidget *AParent = nullptr);
+
+    void ShowFilterForm(TfrmFilterBuilder *AFilterForm) override;
+
+    TQorReportVars FVarReport;
+
+protected:
+    // The report's variables, with ACardDetails, made the filter's.
+    void KeepReportVars(const TQorCardDetails &ACardDetails);
+    // The columns the totals start with: the object's ID (hidden), number, code, name and group.
+    void ApplyObjectColumns();
+};
+
+class TQorTotalObjectsReportForm : public TfrmQorObjectTotalsReportForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorTotalObjectsReportForm(QWidget *AParent = nullptr);
 
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     bool DoSetConnectionToCtrls() override;
     void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
     int DoSetupGrid() override;
     QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowFilterForm(TfrmFilterBuilder *AFilterForm) override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
-
-    TQorReportVars FVarReport;
 };
 
 // The revenue (4), cost (5) and expense (6) accounts with their balances, each statement group
 // headed by a row with its sum; the footer and the "Lợi nhuận:" edit show revenue less costs
 // less expenses.
-class TQorProfitAndLostReportForm : public TfrmQorFinancialReportDetailCustomForm
+class TQorProfitAndLostReportForm : public TfrmQorTotalsReportForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorProfitAndLostReportForm(QWidget *AParent = nullptr);
 
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     bool DoSetConnectionToCtrls() override;
     void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
     int DoSetupGrid() override;
@@ -55,21 +79,18 @@ protected:
     void DoAlignAmountEdits(int AColumn) override;
 };
 
-class TQorSalesTotalGroupByObjectsReportForm : public TfrmQorFinancialReportDetailCustomForm
+class TQorSalesTotalGroupByObjectsReportForm : public TfrmQorObjectTotalsReportForm
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TQorSalesTotalGroupByObjectsReportForm(QWidget *AParent = nullptr);
 
-    void DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection) override;
     bool DoSetConnectionToCtrls() override;
     void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
     int DoSetupGrid() override;
     QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
-    void ShowFilterForm(TfrmFilterBuilder *AFilterForm) override;
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
 
-    TQorReportVars FVarReport;
     TQorCardType FCardType = ctCustomer;
 
 protected:

@@ -60,9 +60,7 @@ bool TQorSalesDetailsGroupByObjectsReportForm::DoSetConnectionToCtrls()
     SetReportCardKind(k.type, QString::fromUtf16(k.caption));
     SetupSalesDetails();
     SetupObjectLookup(k.type, QString::fromUtf16(k.label), QString());
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindControlsOfFixedKind();
 }
 
 void TQorSalesDetailsGroupByObjectsReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)
@@ -114,12 +112,7 @@ bool TQorSalesDetailsGroupByJobsReportForm::DoSetConnectionToCtrls()
 {
     if (HasInitControls())
         return true;
-    SetReportCardKind(ctJob, windowTitle());
-    SetupSalesDetails();
-    SetupObjectLookup(ctJob, QStringLiteral("Vụ việc/CT:"), QStringLiteral("(Vụ việc, công trình)"));
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindJobControls([this] { SetupSalesDetails(); });
 }
 
 int TQorSalesDetailsGroupByJobsReportForm::DoSetupGrid()

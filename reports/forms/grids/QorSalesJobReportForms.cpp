@@ -310,9 +310,7 @@ bool TfrmQorSalesJobReportForm::DoSetConnectionToCtrls()
     grd->SetFloatingFooterVisible(true);
     grd->BoldColumns = QSet<int>(FKind.Bold.begin(), FKind.Bold.end());
     ShowBalanceEdits(false);
-    const bool result = TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();
-    FAutoChangeCardType = false;
-    return result;
+    return BindControlsOfFixedKind();
 }
 
 void TfrmQorSalesJobReportForm::DoGetCardDetails(TQorCardDetails &ACardDetails)

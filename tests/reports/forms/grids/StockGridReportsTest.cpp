@@ -41,27 +41,33 @@ public:
         RegisterStockReportForms();
         AddItem(kItemA, QStringLiteral("A-01"), QStringLiteral("Bàn gỗ"));
         AddItem(kItemB, QStringLiteral("A-02"), QStringLiteral("Ghế nhựa"));
-        // Before February: 10 in at 100, 4 out at 100: item A opens at 6, worth 600.
-        AddVoucher(70, QStringLiteral("2025-01-05"));
-        AddLine(700, 70, kItemA, Kind::Receipt, QStringLiteral("10"), QStringLiteral("100"));
-        AddVoucher(80, QStringLiteral("2025-01-20"));
-        AddLine(800, 80, kItemA, Kind::Issue, QStringLiteral("4"), QStringLiteral("100"));
-        // February, stored so that neither voucher nor line IDs follow posting order: in 5 at
-        // 120 (3rd), in 2 at 130 (10th), out 3 (15th), out 4 (20th).
-        AddVoucher(10, QStringLiteral("2025-02-20"));
-        AddLine(101, 10, kItemA, Kind::Issue, QStringLiteral("4"), QStringLiteral("100"));
-        AddVoucher(20, QStringLiteral("2025-02-03"));
-        AddLine(104, 20, kItemA, Kind::Receipt, QStringLiteral("5"), QStringLiteral("120"));
-        AddVoucher(30, QStringLiteral("2025-02-15"));
-        AddLine(102, 30, kItemA, Kind::Issue, QStringLiteral("3"), QStringLiteral("100"));
-        AddVoucher(40, QStringLiteral("2025-02-10"));
-        AddLine(103, 40, kItemA, Kind::Receipt, QStringLiteral("2"), QStringLiteral("130"));
-        // Item B: 3 in at 50 in February.
-        AddVoucher(41, QStringLiteral("2025-02-05"));
-        AddLine(301, 41, kItemB, Kind::Receipt, QStringLiteral("3"), QStringLiteral("50"));
-        // After the report's end: never counted.
-        AddVoucher(90, QStringLiteral("2025-03-05"));
-        AddLine(900, 90, kItemA, Kind::Receipt, QStringLiteral("100"), QStringLiteral("1"));
+        // Each voucher with its one line, in the order stored.
+        const struct
+        {
+            int voucher;
+            const char *posted;
+            int line, item;
+            Kind kind;
+            const char *qty, *cost;
+        } lines[] = {
+            // Before February: 10 in at 100, 4 out at 100: item A opens at 6, worth 600.
+            {70, "2025-01-05", 700, kItemA, Kind::Receipt, "10", "100"},
+            {80, "2025-01-20", 800, kItemA, Kind::Issue, "4", "100"},
+            // February, stored so that neither voucher nor line IDs follow posting order: in 5 at
+            // 120 (3rd), in 2 at 130 (10th), out 3 (15th), out 4 (20th).
+            {10, "2025-02-20", 101, kItemA, Kind::Issue, "4", "100"},
+            {20, "2025-02-03", 104, kItemA, Kind::Receipt, "5", "120"},
+            {30, "2025-02-15", 102, kItemA, Kind::Issue, "3", "100"},
+            {40, "2025-02-10", 103, kItemA, Kind::Receipt, "2", "130"},
+            // Item B: 3 in at 50 in February.
+            {41, "2025-02-05", 301, kItemB, Kind::Receipt, "3", "50"},
+            // After the report's end: never counted.
+            {90, "2025-03-05", 900, kItemA, Kind::Receipt, "100", "1"},
+        };
+        for (const auto &l : lines) {
+            AddVoucher(l.voucher, QString::fromLatin1(l.posted));
+            AddLine(l.line, l.voucher, l.item, l.kind, QString::fromLatin1(l.qty), QString::fromLatin1(l.cost));
+        }
     }
 
 protected:
