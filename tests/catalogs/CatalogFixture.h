@@ -5,6 +5,7 @@
 #include "db/QorDBUtils.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
+#include "framework/RecordFormTest.h"
 #include "platform/ui/MessageSink.h"
 #include "shell/QorSessionInfo.h"
 #include "support/TemplateDatabase.h"
@@ -16,53 +17,33 @@
 
 namespace catalogtest {
 
-class CatalogFixture : public qortest::DatabaseFixture
+class CatalogFixture : public qortest::RecordFormTest
 {
 public:
     static void SetUpTestSuite()
     {
-        DatabaseFixture::SetUpTestSuite();
-        Cnn() = qortest::OpenQorConnection(Params());
-        qortest::BuildCompanyTemplate(*Cnn());
+        RecordFormTest::SetUpTestSuite();
         RegisterCatalogCards();
-    }
-    static void TearDownTestSuite()
-    {
-        Cnn().reset();
-        DatabaseFixture::TearDownTestSuite();
     }
 
 protected:
+    // The administrator of the record form tests, in the first group of the template and in
+    // its first period, the session put back after each test.
     void SetUp() override
     {
-        savedUser = UserDetails;
-        savedCompany = CurrentCompanyID;
+        RecordFormTest::SetUp();
         savedPeriod = CurrentPeriodID;
         savedSession = SessionInfo;
-        UserDetails = TQorUserDetails();
-        UserDetails.UserName = QStringLiteral("admin");
-        UserDetails.UserID = 1;
-        UserDetails.IsAdmin = true;
+        UserDetails.GroupIDs = TQorUserDetails().GroupIDs;
         UserDetails.GroupID = Scalar(QStringLiteral("SELECT MIN(ID) FROM tblgroup")).toInt();
-        CurrentCompanyID = 1;
         CurrentPeriodID = 1;
     }
     void TearDown() override
     {
-        if (cnn().InTransaction())
-            cnn().Rollback();
-        UserDetails = savedUser;
-        CurrentCompanyID = savedCompany;
+        RecordFormTest::TearDown();
         CurrentPeriodID = savedPeriod;
         SessionInfo = savedSession;
     }
-
-    static std::unique_ptr<TQorConnection> &Cnn()
-    {
-        static std::unique_ptr<TQorConnection> connection;
-        return connection;
-    }
-    static TQorConnection &cnn() { return *Cnn(); }
 
     static TQorCardDetails details(TQorCardType AKind, const QString &ATable = QString())
     {
@@ -103,10 +84,6 @@ protected:
                           .arg(AID))
             .toString();
     }
-    static int count(const QString &ATable, const QString &AWhere)
-    {
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ATable, AWhere)).toInt();
-    }
     static void save(TfrmCustomCard &ACard) { ACard.CardRecord()->RecordButton()->click(); }
     // Shows the widget and saves its picture under screenshots/ beside the test program.
     static void screenshot(QWidget &AWidget, const QString &AFile)
@@ -117,18 +94,6 @@ protected:
         EXPECT_TRUE(AWidget.grab().save(folder.filePath(AFile)));
     }
 
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const ui::MessageRequest &m : sink.shown())
-            out << m.text;
-        return out;
-    }
-
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink scoped{sink};
-    TQorUserDetails savedUser;
-    int savedCompany = 0;
     int savedPeriod = 0;
     TLoginRecord savedSession;
 };
