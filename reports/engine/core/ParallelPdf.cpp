@@ -20,7 +20,7 @@ namespace rpt {
 
 namespace {
 
-void Configure(QPdfWriter &writer, const PdfSettings &settings)
+void ConfigurePdfWriter(QPdfWriter &writer, const PdfSettings &settings)
 {
     writer.setResolution(settings.resolution);
     writer.setCreator(settings.creator);
@@ -117,7 +117,7 @@ struct ParallelPdf::Shared
             while (std::optional<PageJob> job = Take()) {
                 if (!writer) {
                     writer.emplace(&buffer);
-                    Configure(*writer, settings);
+                    ConfigurePdfWriter(*writer, settings);
                     output.emplace(*writer, failed, failed, QString());
                 }
                 output->Add(job->Page());
@@ -197,7 +197,7 @@ void ParallelPdf::Finish(QIODevice &out)
     d->parts.clear();
     if (drawn.empty()) {
         QPdfWriter writer(&out);
-        Configure(writer, d->settings);
+        ConfigurePdfWriter(writer, d->settings);
         if (d->settings.blankPage.isValid())
             writer.setPageLayout(d->settings.blankPage);
         PagedOutput(writer, d->failed, d->failed, QString()).Finish();

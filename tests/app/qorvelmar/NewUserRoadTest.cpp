@@ -186,12 +186,14 @@ protected:
         if (!shots.isEmpty())
             EXPECT_TRUE(AWidget.grab().save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
     }
-    void pictureOf(const QString &APdf, const QString &AName) const
+    // The PDF's page APage (the first when none is named) as a picture, to be looked at.
+    void pictureOf(const QString &APdf, const QString &AName, int APage = 1) const
     {
         if (!shots.isEmpty())
-            QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                           QStringLiteral("-singlefile"), APdf,
-                                                           QDir(shots).filePath(AName)});
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
+                               QString::number(APage), QStringLiteral("-l"), QString::number(APage),
+                               QStringLiteral("-singlefile"), APdf, QDir(shots).filePath(AName)});
     }
 
     QStringList texts() const
@@ -378,9 +380,5 @@ TEST_F(NewUserRoadTest, ALongStockCardPrintsEveryLineOnceInOrder)
     EXPECT_EQ(CardRowNumbers(text), expected);
     EXPECT_GT(text.count(u'\f'), 20) << "a card of many pages";
     EXPECT_TRUE(text.contains(QStringLiteral("PN01500")));
-    if (!shots.isEmpty())
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                       QStringLiteral("-f"), QStringLiteral("17"), QStringLiteral("-l"),
-                                                       QStringLiteral("17"), QStringLiteral("-singlefile"), cardPdf,
-                                                       QDir(shots).filePath(QStringLiteral("road-long-stock-card-page17"))});
+    pictureOf(cardPdf, QStringLiteral("road-long-stock-card-page17"), 17);
 }
