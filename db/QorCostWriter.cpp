@@ -5,6 +5,8 @@
 #include "platform/dac/LocalRows.h"
 
 
+bool CostLinesAsLocalRows = true;
+
 namespace {
 
 constexpr int kRowsPerStatement = 5000;
@@ -42,7 +44,8 @@ void insertInChunks(TQorConnection &cnn, QStringList &rows, MakeSql makeSql)
 } // namespace
 
 TCostLineWriter::TCostLineWriter(TQorConnection &AConnection)
-    : FConnection(AConnection), FTable(ScratchTableName(QStringLiteral("qor_cost_lines")))
+    : FConnection(AConnection), FTable(ScratchTableName(QStringLiteral("qor_cost_lines"))),
+      FLocalRowsRefused(!CostLinesAsLocalRows)
 {
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
     FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (ID INT NOT NULL PRIMARY KEY, "

@@ -18,6 +18,10 @@ inline bool StoredDiffers(const QVariant &AStored, const TQorDecimal &AValue)
     return AStored.isNull() || TQorDecimal::FromVariant(AStored) != AValue;
 }
 
+// Whether the writer first offers its rows as local rows (tests turn it off to write as for a
+// server that takes none).
+extern bool CostLinesAsLocalRows;
+
 class TCostLineWriter
 {
 public:
