@@ -205,6 +205,17 @@ protected:
         return out;
     }
 
+    // The login dialog answered as the administrator types it, without a password.
+    static void signInAsAdministrator(ui::ScriptedModalRunner &ARunner)
+    {
+        ARunner.then([](QDialog &ADialog) {
+            auto &login = static_cast<TfrmConnectToServer &>(ADialog);
+            login.edtUser->setText(QStringLiteral("admin"));
+            login.edtPass->clear();
+            login.cmdConnect->click();
+        });
+    }
+
     // The run of the program with the script once signed in; the login dialog answered as the
     // administrator types it, then each further window in turn.
     void runProgram(ui::ScriptedModalRunner &ARunner, std::function<void(TfrmMain &)> AScript)
@@ -273,12 +284,7 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         form->close();
     };
-    runner.then([](QDialog &ADialog) {
-        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
-        login.edtUser->setText(QStringLiteral("admin"));
-        login.edtPass->clear();
-        login.cmdConnect->click();
-    });
+    signInAsAdministrator(runner);
     // The stock card's preview, looked at and closed.
     runner.then([&](QDialog &ADialog) {
         ADialog.resize(1000, 760);
@@ -353,12 +359,7 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         form->close();
     };
-    runner.then([](QDialog &ADialog) {
-        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
-        login.edtUser->setText(QStringLiteral("admin"));
-        login.edtPass->clear();
-        login.cmdConnect->click();
-    });
+    signInAsAdministrator(runner);
     runProgram(runner, [&](TfrmMain &AMain) {
         day = SessionInfo[lrPeriodStart].toDate().addDays(6);
         purchasePdf = voucherRoad<TfrmPurchaseInvoice>(AMain, 40, day, buy, QStringLiteral("usd-purchase"));
@@ -405,12 +406,7 @@ TEST_F(NewUserRoadTest, ALongStockCardPrintsEveryLineOnceInOrder)
     constexpr int lines = 1500;
     ui::ScriptedModalRunner runner;
     QString cardPdf;
-    runner.then([](QDialog &ADialog) {
-        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
-        login.edtUser->setText(QStringLiteral("admin"));
-        login.edtPass->clear();
-        login.cmdConnect->click();
-    });
+    signInAsAdministrator(runner);
     runProgram(runner, [&](TfrmMain &AMain) {
         // An item of its own with one receipt of one box a voucher, twenty vouchers a day from the
         // start of the company's period.
