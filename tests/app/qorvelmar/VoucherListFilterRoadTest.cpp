@@ -39,8 +39,12 @@ protected:
         // Two suppliers, a receipt from each in the first month of the period, one line each.
         Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (98601, 'NCC-TD', 'Công ty Tâm Đạt'),"
                             " (98602, 'NCC-MK', 'Công ty Minh Khang');"
-                            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID) VALUES"
-                            " (98601, 'GAO01', 'Gạo thơm Sóc Sơn', 1, 2), (98602, 'MUOI01', 'Muối hạt Sa Huỳnh', 1, 2)"));
+                            "INSERT INTO tblinventorycat (ID, CODE, NAME) VALUES (98601, 'TP', 'Thực phẩm');"
+                            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, INVENTORYCAT_ID, UNIT_ID, SALEUNIT_ID,"
+                            " PURCHASEUNIT_ID) VALUES (98601, 'GAO01', 'Gạo thơm Sóc Sơn', 1, 2, 98601, 1, 1, 1),"
+                            " (98602, 'MUOI01', 'Muối hạt Sa Huỳnh', 1, 2, 98601, 1, 1, 1);"
+                            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
+                            " (98601, 1, 1, 1, 1), (98602, 1, 1, 1, 1)"));
         receipt(98611, 98601, 98601, 3, 40, 25000);
         receipt(98612, 98602, 98602, 5, 10, 8000);
     }
@@ -50,9 +54,10 @@ protected:
         main->CloseChildForms();
         Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID IN (98611, 98612);"
                             "DELETE FROM tblinvoiceheader WHERE ID IN (98611, 98612);"
+                            "DELETE FROM tblunitcalc WHERE ITEM_ID IN (98601, 98602);"
                             "DELETE FROM tblinventory WHERE ID IN (98601, 98602);"
-                            "DELETE FROM tblsupplier WHERE ID IN (98601, 98602);"
-                            "DELETE FROM tblbarcode"));
+                            "DELETE FROM tblinventorycat WHERE ID = 98601;"
+                            "DELETE FROM tblsupplier WHERE ID IN (98601, 98602)"));
         ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
@@ -210,8 +215,8 @@ TEST_F(VoucherListFilterRoadTest, TheFilterFormNarrowsTheReceiptsToOneSupplier)
     EXPECT_EQ(list->FReportVars.Objects.ID, 0);
 }
 
-// "In mã vạch" of a stored receipt opens the labels of its lines over the receipt's day; the
-// labels print to the preview.
+// "In mã vạch" of a stored receipt opens the labels of its lines over the receipt's day; three
+// labels of its line go to the preview.
 TEST_F(VoucherListFilterRoadTest, AStoredReceiptsLabelsOpenFromItsPrintMenu)
 {
     QTemporaryDir program;
@@ -226,7 +231,7 @@ TEST_F(VoucherListFilterRoadTest, AStoredReceiptsLabelsOpenFromItsPrintMenu)
     list->TransCardEdit(edit);
     auto *receipt = main->findChild<TfrmStockReceive *>();
     ASSERT_NE(receipt, nullptr) << (sink.shown().isEmpty() ? std::string() : sink.last().text.toStdString());
-    int voucher = -1, rows = -1;
+    int voucher = -1, rows = -1, labelRows = -1;
     QString preview;
     ui::ScriptedModalRunner runner;
     ui::ScopedModalRunner inUse(runner);
@@ -244,6 +249,7 @@ TEST_F(VoucherListFilterRoadTest, AStoredReceiptsLabelsOpenFromItsPrintMenu)
     });
     runner.then([&](QDialog &ADialog) {
         preview = QString::fromLatin1(ADialog.metaObject()->className());
+        labelRows = module.frxDBDataset.DataSet ? module.frxDBDataset.DataSet->RecordCount() : -1;
         ADialog.resize(900, 700);
         picture(&ADialog, QStringLiteral("receipt-labels-preview.png"));
         ADialog.reject();
@@ -255,6 +261,7 @@ TEST_F(VoucherListFilterRoadTest, AStoredReceiptsLabelsOpenFromItsPrintMenu)
     EXPECT_EQ(voucher, 98611);
     EXPECT_EQ(rows, 1) << "the receipt's one line";
     EXPECT_FALSE(preview.isEmpty()) << "the labels' preview";
+    EXPECT_EQ(labelRows, 3) << "three labels of the line";
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
 }
 
