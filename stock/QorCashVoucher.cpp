@@ -1,4 +1,5 @@
 #include "stock/QorCashVoucher.h"
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
@@ -171,6 +172,8 @@ void TfrmReceiveDetails::BuildMenus()
         ApplyJobColumn();
         LayOutVoucherParts();
     });
+    mnOptions->addSeparator();
+    AddVoucherSearchBar(mnOptions, grdTK);
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
 
     mnPrints = (new TCashPrintNote(this))->Menu();

@@ -83,7 +83,7 @@ public:
             " (701, 'NM01', 'Nước mắm Phú Quốc', 1, 2, 701, 701, 701, 6, 10, 85000, 120000);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (701, 701, 701, 1, 1);"
             "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES"
-            " (701, 'NCC01', 'Công ty Hòa Phát', 0, '12 Lê Lợi, Quận 1');"
+            " (701, 'NCC01', 'Công ty Tâm Đạt', 0, '12 Lê Lợi, Quận 1');"
             "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES"
             " (701, 'KH01', 'Cửa hàng Đức Thành', 0, '5 Trần Phú')"));
     }

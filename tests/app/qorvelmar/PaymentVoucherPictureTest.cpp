@@ -2,7 +2,7 @@
 // user reaches them from
 // the shipped main window's menu: the command's voucher list, then a new voucher from it, filled in
 // as a user fills it, or a stored one. Pictures go to QOR_SHOT_DIR when it names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorEdit.h"
@@ -26,20 +26,12 @@ using namespace shelltest;
 
 namespace {
 
-class PaymentVoucherPictureTest : public CommandWalkFixture
+class PaymentVoucherPictureTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void SetUp() override
     {
-        CommandWalkFixture::SetUp();
+        ProgramFixture::SetUp();
         signInAdministrator();
         ReadSysSettings();
         SessionInfo[lrCompanyID] = 1;
@@ -64,7 +56,7 @@ protected:
         Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88011, 88012);"
                             "DELETE FROM tblinvoiceheader WHERE ID IN (88011, 88012);"
                             "DELETE FROM tblcustomer WHERE ID IN (88001, 88002)"));
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 

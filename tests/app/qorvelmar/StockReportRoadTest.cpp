@@ -2,7 +2,7 @@
 // of the stock by stock with three stocks chosen and values shown, and its preview; the dialogs of
 // the ordered goods and of the stock totals by job. Pictures go to QOR_SHOT_DIR when it names a
 // folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorCheckListEdit.h"
@@ -34,24 +34,14 @@ using namespace shelltest;
 
 namespace {
 
-const QString kRoadTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
-
-class StockReportRoadTest : public CommandWalkFixture
+class StockReportRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void TearDown() override
     {
         RptMod = nullptr;
         module.reset();
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 
@@ -59,8 +49,7 @@ protected:
     void signInWithReports()
     {
         signInToCompany();
-        ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
-        SessionInfo[ProgramFolder] = program.path() + u'/';
+        ASSERT_TRUE(useShippedTemplates(program));
         module = std::make_unique<TRptMod>(cnn.get());
         RptMod = module.get();
     }
@@ -226,7 +215,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
     Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (9501, 'CT01', 'Nhà xưởng Bình Dương'), "
                         "(9502, 'CT02', 'Cầu Rạch Miễu');"
                         "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9501, 'XM-01', "
-                        "'Xi măng Hà Tiên', 1, 0), (9502, 'TH-02', 'Thép cuộn Hòa Phát', 1, 0);"
+                        "'Xi măng Đá Vàng', 1, 0), (9502, 'TH-02', 'Thép cuộn Tâm Đạt', 1, 0);"
                         "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
                         "SCREENTYPE_ID, NAME, USER_ID) VALUES (9501, 'PX9501', '%1', '%1', 1, %2, 3, 2, 'Xuất cho công trình', %3)")
              .arg(day.toString(Qt::ISODate))
@@ -277,7 +266,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
             c.lookups ? std::function<void(QDialog &)>(closeLookup) : std::function<void(QDialog &)>());
         EXPECT_EQ(lookups, c.lookups);
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(goods, (QStringList{"Thép cuộn Hòa Phát 3000000", "Xi măng Hà Tiên 1330000"}));
+        EXPECT_EQ(goods, (QStringList{"Thép cuộn Tâm Đạt 3000000", "Xi măng Đá Vàng 1330000"}));
         main->CloseChildForms();
     }
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = 9501; DELETE FROM tblinvoiceheader WHERE ID = 9501;"
