@@ -201,26 +201,30 @@ TEST_F(VoucherPrintTest, TheNoteNamesTheVoucherItsDayItsPartnerAndItsStore)
     EXPECT_EQ(variable("TITLE1"), QStringLiteral("'PHIẾU NHẬP KHO'")) << "the title of the type's report";
 }
 
-TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsOrElseTheHeader)
+TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsWithTheirTaxOrElseTheHeader)
 {
-    // One line of 5 at 20 000 with 1 lost, 1 000 off each unit or 5 000 off the line.
+    // One line of 5 at 20 000 with 1 lost, 1 000 off each unit or 5 000 off the line, and a VAT of
+    // 7 500 on it or none.
     struct Case
     {
         const char *name;
         bool petrol;
         bool lines;
+        const char *tax;
         double amount;
     };
-    const Case cases[] = {{"discount per unit", true, true, 76000},
-                          {"discount per line", false, true, 75000},
-                          {"no lines, no payment: the items amount", false, false, 123000}};
+    const Case cases[] = {{"discount per unit", true, true, "0", 76000},
+                          {"discount per line", false, true, "0", 75000},
+                          {"with VAT: the amount to pay, 75 000 + 7 500", false, true, "7500", 82500},
+                          {"no lines, no payment: the items amount", false, false, "0", 123000}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 voucher = saveReceipt();
         SessionInfo[lrPetrol] = c.petrol;
         Exec(QStringLiteral("UPDATE tblstockreceive SET QTY=5, QTY_LOSS=1, ITEMSAMOUNT=20000, ITEMSAMOUNT2=20000, "
-                            "DISCOUNTUNIT=1000, DISCOUNTAMOUNT=5000 WHERE INVOICEHEADER_ID=%1")
-                 .arg(voucher));
+                            "DISCOUNTUNIT=1000, DISCOUNTAMOUNT=5000, TAXAMOUNT=%2 WHERE INVOICEHEADER_ID=%1")
+                 .arg(voucher)
+                 .arg(QString::fromLatin1(c.tax)));
         if (!c.lines)
             Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID=%1;"
                                 "UPDATE tblinvoiceheader SET PAYMENT=0, ITEMSAMOUNT=123000 WHERE ID=%1")
