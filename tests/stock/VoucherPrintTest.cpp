@@ -10,6 +10,7 @@
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "stock/QorCashVoucher.h"
+#include "util/SqlGuards.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <set>
 #include <thread>
@@ -233,6 +235,36 @@ TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsWithTheirTaxOrE
         EXPECT_EQ(variable("SCURRENCY2"), words(c.amount));
         EXPECT_EQ(variable("SCURRENCY"), words(0)) << "the entries carry no total";
     }
+}
+
+// The goods notes of sales and purchases, with a VAT column and without, print the goods total,
+// the VAT and the amount to pay: 5 at 20 000 is 100 000, with 10 000 of VAT 110 000 to pay.
+TEST_F(VoucherPrintTest, EveryGoodsNotePrintsGoodsTotalVatAndAmountToPay)
+{
+    const qint64 voucher = saveReceipt();
+    Exec(QStringLiteral("UPDATE tblstockreceive SET TAXAMOUNT = 10000 WHERE INVOICEHEADER_ID = %1").arg(voucher));
+    const int type = Scalar(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE ID = %1").arg(voucher)).toInt();
+    const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "
+                                                 "WHERE TRANSTYPE_ID = %1").arg(type)).toString();
+    for (const char *file : {"QorPHIEUNK.fr3", "QorPHIEUNK2.fr3", "QorPHIEUXK.fr3", "QorPHIEUXK2.fr3", "QorPHIEUXK2_VAT.fr3"}) {
+        SCOPED_TRACE(file);
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\%1' WHERE TRANSTYPE_ID = %2").arg(QLatin1String(file)).arg(type));
+        jobs = 0;
+        ASSERT_TRUE(PrintStockNote(&cnn(), voucherDetails(), ikInvoiceItem, apPrint, 1, int(voucher), false, 1));
+        const QStringList printed = jobTexts();
+        ASSERT_EQ(printed.size(), 1);
+        for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "100,000"}, {"Tiền thuế GTGT", "10,000"},
+                                              {"Tổng tiền thanh toán", "110,000"}}) {
+            const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(caption) + QStringLiteral("\\s+(\\S+)"))
+                                                  .match(printed[0]);
+            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << printed[0].toStdString();
+            EXPECT_EQ(m.captured(1), QLatin1String(figure)) << caption;
+        }
+        EXPECT_EQ(variable("SCURRENCY2"), words(110000));
+    }
+    for (const QString &row : stored.split(u'|'))
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                 .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
 }
 
 TEST_F(VoucherPrintTest, TheDailyBillCounterGivesEachBillOfTheDayItsOwnNumber)
