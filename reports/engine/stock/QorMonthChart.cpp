@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kMargin = 24;        // left and right of the bars, pixels
-constexpr int kDayLabels = 28;     // under the bars: the days' numbers
+constexpr int kDayLabels = 64;     // under the bars: the days' numbers
 
 } // namespace
 
@@ -30,7 +30,8 @@ QImage DrawMonthChart(const QList<double> &ADayValues, const QSize &ASize)
     painter.drawLine(kMargin, base, ASize.width() - kMargin, base);
     const double largest = days ? *std::max_element(ADayValues.begin(), ADayValues.end()) : 0;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(8, kDayLabels / 2));
+    // Four pixels to a report unit: the numbers print at about 8 points.
+    font.setPixelSize(kDayLabels * 2 / 3);
     painter.setFont(font);
     for (int d = 1; d <= days; ++d) {
         const auto [left, width] = MonthChartBar(d, days, ASize.width());

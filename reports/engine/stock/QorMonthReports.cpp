@@ -100,8 +100,13 @@ QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
     QString item, stock;
     if (AVars.InventoryID > 0)
         item = QStringLiteral("                   AND tblstockreceive.ITEM_ID = ") + QString::number(AVars.InventoryID) + QStringLiteral("\r\n");
-    if (AVars.StockID > 0)
-        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID = ") + QString::number(AVars.StockID) + QStringLiteral("\r\n");
+    // The stocks checked in the filter, or the one stock named: a list's first checked stock alone
+    // would drop the others' lines.
+    const QString stocks = !AVars.ListStock.trimmed().isEmpty() ? SqlIdList(AVars.ListStock)
+                           : AVars.StockID > 0                  ? QString::number(AVars.StockID)
+                                                                : QString();
+    if (!stocks.isEmpty())
+        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
     return Head(AVars)
         + QStringLiteral("SELECT tbldayofmonth.DAY\r\n     , IV.TOTAL\r\nFROM\r\n  tbldayofmonth\r\n"
                          "LEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"

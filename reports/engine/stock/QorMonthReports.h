@@ -1,7 +1,7 @@
 #pragma once
 // The value of the stock receipts or issues of the working company and period
 // spread over the days of the month of the report's start: one total per day, for one item and
-// one stock when chosen, or one column per job. A day without vouchers has an empty value; a
+// the stocks checked when chosen, or one column per job. A day without vouchers has an empty value; a
 // range longer than a month adds the days of its months together. A user limited to some stocks
 // sees only their lines.
 #include "reports/engine/QorTypesApp.h"

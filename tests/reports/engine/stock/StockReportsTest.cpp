@@ -546,6 +546,30 @@ TEST_F(MonthTest, DaysOfTheMonthWithTheCompanysValues)
     }
 }
 
+// The stocks checked in the filter count together; a stock left out does not.
+TEST_F(MonthTest, TheCheckedStocksCountTogether)
+{
+    SessionInfo[lrPeriodStart] = QDate(2024, 1, 1);
+    SessionInfo[lrPeriodEnd] = QDate(2024, 12, 31);
+    UserDetails.IsAdmin = true;
+    const struct
+    {
+        const char *stocks;
+        int first;   // the list's first checked stock, as the filter form names it
+        const char *day3, *day4;
+    } cases[] = {{"6,101", 6, "1500", "300"}, {"6", 6, "1500", "NULL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stocks);
+        TQorReportVars v = February(107, 2024);
+        v.ListStock = QString::fromLatin1(c.stocks);
+        v.StockID = c.first;
+        Shown shown = Preview(v);
+        ASSERT_EQ(shown.rows.RecordCount(), 29);
+        EXPECT_EQ(Cell(shown.rows, 2, "TOTAL"), c.day3);
+        EXPECT_EQ(Cell(shown.rows, 3, "TOTAL"), c.day4);
+    }
+}
+
 // One voucher of each kind on the 10th of February 2023: a purchase of 4,000,000 and a stock
 // receipt of 200,000 are received; a sale of 30,000 and a stock issue of 1,000 are issued.
 TEST_F(MonthTest, EachVoucherKindFeedsItsSide)
