@@ -499,12 +499,13 @@ bool StockNote(TQorReportVars v)
 
     dac::DataSet &lines = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, true)),
                                    QStringLiteral("frxDBNXDetail"));
-    // Lines, when there are any, give the amount: the sum of their amounts after discounts.
+    // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
+    // and of their VAT.
     QString cs;
     if (lines.RecordCount() > 0)
         amount = TQorDecimal();
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        amount += Amount(lines, "TOTALSALEAMOUNT");
+        amount += Amount(lines, "TOTALSALEAMOUNT") + Amount(lines, "TAXAMOUNT");
         if (IsCsItem(FieldText(lines, "ITEM")))
             cs = QStringLiteral("{\"name\" : \"%1\", \"id\" : \"%2\", \"date\" : \"%3\", \"time\" : \"%4\"}")
                      .arg(QStringLiteral("shell_1"), QStringLiteral("[BILLCOUNT]"),
