@@ -160,6 +160,8 @@ void TQorCardButtons::FitToButtons()
     const bool horizontal = FOrientation != blVertical;
     if (FButtonWidth == 0)
         FButtonWidth = horizontal ? (width() - 1) / n + 1 : width();
+    if (horizontal)
+        FButtonWidth = qMax(FButtonWidth, WidestCaption());
     if (FButtonHeight == 0)
         FButtonHeight = horizontal ? height() : (height() - 1) / n + 1;
     FAllowSize = false;
@@ -186,10 +188,27 @@ void TQorCardButtons::SizeButtonsToBar()
     if (FOrientation == blHorizontal) {
         FButtonWidth = (width() - 1) / n + 1;
         FButtonHeight = height();
+        // A caption is never cut: with a larger font the buttons, and the bar, grow.
+        const int widest = WidestCaption();
+        if (FButtonWidth < widest) {
+            FButtonWidth = widest;
+            FAllowSize = false;
+            resize(n * (FButtonWidth - 1) + 1, height());
+            FAllowSize = true;
+        }
     } else {
         FButtonWidth = width();
         FButtonHeight = (height() - 1) / n + 1;
     }
+}
+
+int TQorCardButtons::WidestCaption() const
+{
+    int widest = 0;
+    for (int i = 0; i < CardButtonCount; ++i)
+        if (FVisible.contains(static_cast<TQorCardButtonType>(i)))
+            widest = qMax(widest, FButtons[i]->sizeHint().width());
+    return widest;
 }
 
 void TQorCardButtons::PlaceButtons()

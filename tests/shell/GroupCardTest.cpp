@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -311,6 +312,30 @@ TEST_F(GroupCardTest, AStoreTickedInTheDropDownIsSavedWithTheGroup)
     const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
     if (!folder.isEmpty() && QDir().mkpath(folder))
         card.grab().save(QDir(folder).filePath(QStringLiteral("group-store-saved.png")));
+}
+
+// With a larger font than the window was laid out for, the bottom buttons keep their whole
+// captions and a rights row holds its accented letters.
+TEST_F(GroupCardTest, TheButtonsAndRightsRowsShowTheirWholeTexts)
+{
+    TfrmGroup &card = openGroup();
+    QFont large = card.font();
+    large.setPointSize(large.pointSize() + 3);
+    card.setFont(large);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    QApplication::processEvents();
+    for (QToolButton *button : card.findChildren<QToolButton *>()) {
+        if (!button->isVisibleTo(&card) || !qobject_cast<TQorCardButtons *>(button->parentWidget()))
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_LE(button->geometry().right(), button->parentWidget()->width()) << button->text().toStdString();
+    }
+    QTreeWidget *grid = card.QorStringGrid1;
+    QTreeWidgetItem *row = card.CommandItem(commands[0]);
+    ASSERT_TRUE(row);
+    const QRect accents = QFontMetrics(grid->font()).tightBoundingRect(QStringLiteral("Ữậ"));
+    EXPECT_GE(grid->visualItemRect(row).height(), accents.height() + 2);
 }
 
 TEST_F(GroupCardTest, Screenshot)
