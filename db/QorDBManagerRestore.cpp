@@ -11,9 +11,11 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
+#include "db/QorObjectAccount.h"
 #include "db/QorStatusProgress.h"
 #include "db/QorTemplate.h"
 #include "db/QorTypes.h"
+#include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDate>
@@ -146,10 +148,23 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
 
     if (!GrantAndReconnect(target))
         return false;
-    // The views the program itself defines are made again by its own account.
+    // The views the program itself defines are made again, by the database's own object
+    // account: a view runs with its definer's rights.
     if (OnCreateContractViews) {
         try {
-            OnCreateContractViews(FConnection);
+            const std::unique_ptr<TQorConnection> objectsAdmin = ConnectAsAdministrator();
+            if (!objectsAdmin)
+                throw qor::Error(QString::fromUtf8(ServerConnectFailed));
+            WithObjectAccount(objectsAdmin->Native(), target, [this](const dac::ConnectParams &params) {
+                TQorConnection objects;
+                objects.Server = params.host;
+                objects.Port = params.port;
+                objects.Username = params.user;
+                objects.Password = params.password;
+                objects.Database = params.database;
+                objects.Open();
+                OnCreateContractViews(objects);
+            });
         } catch (const std::exception &e) {
             DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), QString::fromUtf8(e.what())),
                      MsgIconError);

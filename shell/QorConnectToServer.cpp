@@ -463,6 +463,9 @@ bool TfrmConnectToServer::CheckStructure()
     TQorConnection &cnn = *DataMod->cnn;
     // A restore that a program left half done is finished or undone before anyone works on it.
     FinishInterruptedRestoresAtStart(cnn.Server, cnn.Port);
+    // Triggers and views defined by another account get the database's own (a database made
+    // before objects had one).
+    GiveObjectsTheirAccountAtStart(cnn.Server, cnn.Port, cnn.Database);
     const TQorAppIdentity &id = AppIdentity();
     TQorDBInfo info;
     if (!ReadDBInfo(cnn, id.AppDBCode, 0, info) || info.APPCODE != id.AppDBCode) {

@@ -104,7 +104,13 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
     ASSERT_TRUE(f->btnImport->isEnabled()) << texts().join(u'|').toStdString();
     f->chb->setChecked(false);
     ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!"),
+    // The cards the sheet named and the catalogs lacked, listed: no unit ("chiếc"), one group, two
+    // makers, one supplier; " Hộp" and "hộp" are the catalog's "Hộp".
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!\r\nĐã tạo thêm:\r\n"
+                                                   "- DANH MỤC ĐƠN VỊ TÍNH: \"chiếc\", \"Gói\"\r\n"
+                                                   "- DANH MỤC LOẠI V. LIỆU, S. PHẨM, H.HÓA: \"Bánh kẹo\"\r\n"
+                                                   "- DANH MỤC NHÀ SẢN XUẤT: \"Vinamilk\", \"O'Brien\\Bến Tre\"\r\n"
+                                                   "- DANH MỤC NGƯỜI BÁN: \"Công ty Bánh Mới\""),
                                     QStringLiteral("Đã tạo số dư đầu của kho thành công!")}));
 
     // Names: the English one when the Vietnamese is empty; the specification as typed.

@@ -5,6 +5,7 @@
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/stock/QorReportTable.h"
 #include "reports/engine/stock/QorStockReportParts.h"
@@ -76,7 +77,7 @@ void LayoutJobColumns(rpt::Report &r, const dac::DataSet &rows)
 
 void SetCurrency(rpt::Report &r, const QString &prefix)
 {
-    r.SetVariable(QStringLiteral("CURRENCY"), u'\'' + prefix + SessionInfo[lrCurrencyName].toString() + u'\'');
+    r.SetVariable(QStringLiteral("CURRENCY"), rpt::TextLiteral(prefix + SessionInfo[lrCurrencyName].toString()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
@@ -46,7 +47,7 @@ TVoucherCopyDone &copyDone()
 
 QString QuotedValue(const QString &text)
 {
-    return u'\'' + text + u'\'';
+    return rpt::TextLiteral(text);
 }
 
 TRptMod &Module()
@@ -428,7 +429,7 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     r.SetVariable(QStringLiteral("sNO"), QuotedValue(debit));
     r.SetVariable(QStringLiteral("sCO"), QuotedValue(credit));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetVariable(QStringLiteral("CURRENCY"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     DoReportAction(module, v, false);
@@ -541,7 +542,7 @@ bool StockNote(TQorReportVars v)
         r.SetVariable(QStringLiteral("STOCK2"), type == 10 ? in : out);
     }
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     return RunCopies(run, v, false);
 }
 
@@ -583,7 +584,7 @@ bool VoucherNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     return RunCopies(run, v, true);
 }

@@ -207,6 +207,19 @@ TEST_F(ReportDispatcher, CommonVariables)
     EXPECT_EQ(value("HDRIGHT2"), "' + [frxCompany.\"NAME\"] + '");
     EXPECT_EQ(value("HDRIGHT3"), "O'Brien's");
     EXPECT_EQ(value("HDRIGHT4"), "");
+
+    // So are the names the user picked and the report's title.
+    v.Title = QStringLiteral("THẺ KHO x' + 'y");
+    v.Objects.ListNames = QStringLiteral("x' + 'y");
+    v.StockName = QStringLiteral("Kho 'A'");
+    v.SIG = QStringLiteral("' + [Page#] + '");
+    SetReportVariables(*module, v);
+    EXPECT_EQ(value("TITLE1"), "THẺ KHO x' + 'y");
+    EXPECT_EQ(value("OBJECTNAMES"), "x' + 'y");
+    EXPECT_EQ(value("TITLE3"), "Nhà cung cấp: x' + 'y");
+    EXPECT_EQ(value("STOCK"), "Tại kho: Kho 'A'");
+    EXPECT_EQ(value("STOCKNAME"), "Kho 'A'");
+    EXPECT_EQ(value("SIG"), "' + [Page#] + '");
 }
 
 } // namespace
