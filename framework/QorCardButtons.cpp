@@ -17,6 +17,20 @@ bool isSplitButton(int index)
 
 } // namespace
 
+namespace {
+
+// A bar its form holds at a fixed size keeps being fixed, at the size its buttons now need: a
+// fixed size left as it was would cut off the buttons past it.
+void setBarSize(QWidget &ABar, const QSize &ASize)
+{
+    if (ABar.minimumSize() == ABar.maximumSize())
+        ABar.setFixedSize(ASize);
+    else
+        ABar.resize(ASize);
+}
+
+} // namespace
+
 TQorCardButtons::TQorCardButtons(QWidget *AParent)
     : QWidget(AParent)
 {
@@ -166,12 +180,14 @@ void TQorCardButtons::FitToButtons()
         FButtonHeight = horizontal ? height() : (height() - 1) / n + 1;
     FAllowSize = false;
     if (FOrientation == blVertical)
-        resize(width(), n * (FButtonHeight - 1) + 1);
+        setBarSize(*this, QSize(width(), n * (FButtonHeight - 1) + 1));
     else
-        resize(n * (FButtonWidth - 1) + 1, height());
+        setBarSize(*this, QSize(n * (FButtonWidth - 1) + 1, height()));
     FAllowSize = true;
     PlaceButtons();
 }
+
+
 
 void TQorCardButtons::resizeEvent(QResizeEvent *AEvent)
 {
@@ -193,7 +209,7 @@ void TQorCardButtons::SizeButtonsToBar()
         if (FButtonWidth < widest) {
             FButtonWidth = widest;
             FAllowSize = false;
-            resize(n * (FButtonWidth - 1) + 1, height());
+            setBarSize(*this, QSize(n * (FButtonWidth - 1) + 1, height()));
             FAllowSize = true;
         }
     } else {

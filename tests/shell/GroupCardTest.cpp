@@ -318,7 +318,8 @@ TEST_F(GroupCardTest, AStoreTickedInTheDropDownIsSavedWithTheGroup)
 // captions and a rights row holds its accented letters.
 TEST_F(GroupCardTest, TheButtonsAndRightsRowsShowTheirWholeTexts)
 {
-    TfrmGroup &card = openGroup();
+    // A stored group shows every bottom button: new, copy, delete, print and help.
+    TfrmGroup &card = openGroup(newGroup(QStringLiteral("Nhóm chữ lớn")));
     QFont large = card.font();
     large.setPointSize(large.pointSize() + 3);
     card.setFont(large);
@@ -329,7 +330,8 @@ TEST_F(GroupCardTest, TheButtonsAndRightsRowsShowTheirWholeTexts)
         if (!button->isVisibleTo(&card) || !qobject_cast<TQorCardButtons *>(button->parentWidget()))
             continue;
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-        EXPECT_LE(button->geometry().right(), button->parentWidget()->width()) << button->text().toStdString();
+        // Whole on screen: not cut by the bar nor by the panel that holds the bar.
+        EXPECT_TRUE((QRegion(button->rect()) - button->visibleRegion()).isEmpty()) << button->text().toStdString();
     }
     QTreeWidget *grid = card.QorStringGrid1;
     QTreeWidgetItem *row = card.CommandItem(commands[0]);
