@@ -39,12 +39,16 @@ protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive;"
-                            " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+        noVouchers();
         SessionInfo[lrImportIssueAuto] = 1;
         SessionInfo[lrAllowNegative] = 1;
     }
 
+    static void noVouchers()
+    {
+        Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive;"
+                            " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+    }
     // A voucher of the command dated ADays into the period, its goods typed first and its date
     // last, as a clerk may fill it.
     std::unique_ptr<Form> voucher(int ACommand, int ADays, bool AReturn = false)
@@ -170,7 +174,7 @@ TEST_F(InvoiceStockCostTest, MovingAverageGoodsComeBackAtTheCostTheyLeftWith)
 
 // First in, first out: 5 bought at 100, then 10 at 120; 8 sold take 5 x 100 + 3 x 120 = 860. Two
 // come back at 860 / 8 = 107.5 each, 215. A later sale of 9 takes the 7 left of the 120 batch and
-// the 2 returned: 7 x 120 + 2 x 107.5 = 840 + 215 = 1055.
+// the 2 returned: 7 x 120 + 2 x 107.5 = 840 + 215 = 1055 (the one returned later comes after).
 TEST_F(InvoiceStockCostTest, FifoGoodsComeBackAtTheCostTheyLeftWithAndLeaveAtItAgain)
 {
     for (const auto &[day, price] : {std::pair{1, "100"}, std::pair{2, "120"}}) {
@@ -186,6 +190,11 @@ TEST_F(InvoiceStockCostTest, FifoGoodsComeBackAtTheCostTheyLeftWithAndLeaveAtItA
     days = 4;
     const qint64 back = returned(sold, "2");
     EXPECT_EQ(costs(back), QStringLiteral("2.00 107.50 215.00"));
+    // One more brought back without the sale named: at what an issue of that day costs, the
+    // first batch left, 120.
+    auto typed = voucher(45, 4, true);
+    line(*typed, 1, kFifoGoods, "1", "200");
+    EXPECT_EQ(costs(saved(*typed)), QStringLiteral("1.00 120.00 120.00"));
 
     auto later = voucher(45, 5);
     line(*later, 1, kFifoGoods, "9", "200");
@@ -195,6 +204,59 @@ TEST_F(InvoiceStockCostTest, FifoGoodsComeBackAtTheCostTheyLeftWithAndLeaveAtItA
     recalculate();
     EXPECT_EQ(costs(back), QStringLiteral("2.00 107.50 215.00")) << "the recalculation keeps the return";
     EXPECT_EQ(costs(again, "QTY, AMOUNT"), QStringLiteral("9.00 1055.00"));
+}
+
+// A sale typed while another clerk saves a voucher of the same goods is costed from the stock
+// as it is when the sale is saved, not as the line showed it.
+// - first in, first out: nothing in stock while 2 are typed (no cost shown), then 5 are bought
+//   at 100 on day 1: the sale costs 2 x 100 = 200;
+// - moving average: 10 bought at 100; the sale of 4 on day 5 shows 100 each, then 10 more at
+//   200 bought on day 2 make (10 x 100 + 10 x 200) / 20 = 150: it costs 4 x 150 = 600.
+TEST_F(InvoiceStockCostTest, ASaleIsCostedFromTheStockAsItIsWhenSaved)
+{
+    const struct
+    {
+        const char *what;
+        int goods;
+        std::vector<std::pair<const char *, const char *>> bought; // quantity, price; day 1, 2, ...
+        const char *qty;
+        const char *shown;
+        std::function<void()> meanwhile;
+        const char *saved;
+    } cases[] = {
+        {"first in, first out", kFifoGoods, {}, "2", "",
+         [this] {
+             auto other = voucher(40, 1);
+             line(*other, 1, kFifoGoods, "5", "100");
+             saved(*other);
+         },
+         "2.00 100.00 200.00"},
+        {"moving average", kAverageGoods, {{"10", "100"}}, "4", "100",
+         [this] {
+             auto other = voucher(40, 2);
+             line(*other, 1, kAverageGoods, "10", "200");
+             saved(*other);
+         },
+         "4.00 150.00 600.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        noVouchers();
+        int day = 1;
+        for (const auto &[qty, price] : c.bought) {
+            auto bought = voucher(40, day++);
+            line(*bought, 1, c.goods, qty, price);
+            saved(*bought);
+        }
+        auto sale = voucher(45, 5);
+        dated(*sale);
+        line(*sale, 1, c.goods, c.qty, "300");
+        EXPECT_EQ(sale->grdTK->Cells(icUnitCost, 1), QString::fromLatin1(c.shown));
+        c.meanwhile();
+        sale->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(costs(sale->GetCardID()), QString::fromLatin1(c.saved));
+    }
 }
 
 // Negative stock forbidden, 5 on hand: one line of 8, or two lines of 4 of the same goods, issue
