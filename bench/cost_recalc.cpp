@@ -1,15 +1,15 @@
 // Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
 // spread over three years, posted in an order unlike their IDs, in a company database as the
-// template makes it. Prints the time of the recalculation beside the floor for this work:
-// reading all those lines and writing all their costs back in bulk; and beside it the whole run
-// of the recalculation card over the same stock (the repair, both passes of the engine and the
-// vouchers' totals), from the same state, so that what the card adds shows. Needs the server of
+// template makes it. Prints the time of the recalculation, committed, beside the floor for this
+// work built with the command-line client and one pass over the lines (see floorOnce), committed
+// too; and beside them the whole run of the recalculation card over the same stock (the repair,
+// both passes of the engine and the vouchers' totals), so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
 // sizes), and "keep" to leave the data for a look.
 #include "db/QorAccountGrants.h"
+#include "db/QorCostAverage.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalc.h"
-#include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorRecalcCostRun.h"
@@ -83,109 +83,104 @@ double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 // run waits for it, so that no run pays for the one before it.
 void settle(int lines) { QThread::sleep(2 + lines / 50000); }
 
-// Reads every line and writes a cost to every one of them, the way the recalculation writes:
-// the floor for the work, timed as its two halves.
-struct Floor
+// The costs of the lines as generated: receipts with their cost, issues and balances not worked
+// out. Committed before each timed run, so that the floor and the recalculation both write every
+// line.
+void resetCosts(TQorConnection &cnn)
 {
-    double read = 0, write = 0;
-    double total() const { return read + write; }
-};
-
-Floor floorOnce(TQorConnection &cnn)
-{
-    cnn.StartTransaction();
-    Floor f;
-    QElapsedTimer t;
-    t.start();
-    std::vector<std::pair<int, TCostLineWriter::TValues>> values;
-    for (int item = 1; item <= kItems; ++item) {
-        const auto rows = cnn.Native().Query(
-            QStringLiteral("SELECT ID, QTY, UNITCOST, QTY_BALANCE, COST_BALANCE, AMOUNT, AMOUNT2 FROM "
-                           "tblstockreceive WHERE ITEM_ID = %1")
-                .arg(item));
-        for (int r = 0; r < rows->RecordCount(); ++r) {
-            const TQorDecimal qty = TQorDecimal::FromVariant(rows->Cell(r, 1));
-            const TQorDecimal cost = TQorDecimal::FromVariant(rows->Cell(r, 2));
-            TCostLineWriter::TValues v;
-            v.QtyBalance = qty;
-            v.CostBalance = v.UnitCost = cost + TQorDecimal(1);
-            v.Amount = v.Amount2 = qty + cost;
-            values.emplace_back(int(rows->Cell(r, 0).toLongLong()), v);
-        }
-    }
-    f.read = ms(t);
-    t.restart();
-    {
-        TCostLineWriter writer(cnn);
-        for (const auto &[id, v] : values)
-            writer.Add(id, v);
-        writer.Flush();
-    }
-    f.write = ms(t);
-    cnn.Rollback();
-    return f;
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tblstockreceive SET QTY_BALANCE = NULL, COST_BALANCE = NULL, "
+                                     "UNITCOST = IF(DEBITACCOUNT_ID = 6, UNITCOST, 0), AMOUNT = IF(DEBITACCOUNT_ID = 6, "
+                                     "AMOUNT, 0), AMOUNT2 = IF(DEBITACCOUNT_ID = 6, AMOUNT2, 0)"));
 }
 
-// The floor of tools outside the program: the client reads every line of the items into a file
-// (mariadb --batch), the new costs go into a tab-separated file, and the client loads them into
-// a temporary table (LOAD DATA LOCAL) and writes them with one UPDATE ... JOIN, rolled back.
-Floor independentFloorOnce()
+// The work of the recalculation done with tools outside the program, timed in its three parts.
+struct Floor
+{
+    double read = 0, compute = 0, write = 0;
+    double total() const { return read + compute + write; }
+};
+
+// The floor: the client reads the lines of the items in posting order into a file (mariadb
+// --batch); one pass over the file carries each item's moving average from an empty stock and
+// writes every line's new values into a tab-separated file; the client loads that into a
+// temporary table (LOAD DATA LOCAL) and writes it to the lines with one UPDATE ... JOIN, and
+// commits.
+Floor floorOnce()
 {
     QTemporaryDir dir;
     const QString lines = dir.filePath(QStringLiteral("lines.tsv"));
     const QString costs = dir.filePath(QStringLiteral("costs.tsv"));
     Floor f;
-    f.read = qortest::TimeBatchClient(kDatabase,
-                                      QStringLiteral("SELECT ID, QTY, UNITCOST FROM tblstockreceive WHERE ITEM_ID BETWEEN 1 AND %1")
-                                          .arg(kItems),
-                                      "QOR_ADMIN", {}, lines);
+    f.read = qortest::TimeBatchClient(
+        kDatabase,
+        QStringLiteral("SELECT i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), i.DEBITACCOUNT_ID = 6, "
+                       "i.CREDITACCOUNT_ID = 6 FROM tblstockreceive i INNER JOIN tblinvoiceheader ih ON "
+                       "i.INVOICEHEADER_ID = ih.ID LEFT JOIN tblunitcalc uc ON i.ITEM_ID = uc.ITEM_ID AND "
+                       "i.UNIT_ID = uc.UNIT2_ID WHERE i.ITEM_ID BETWEEN 1 AND %1 ORDER BY i.ITEM_ID, ih.POSTEDDATE, "
+                       "ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID")
+            .arg(kItems),
+        "QOR_APP", {QStringLiteral("--skip-column-names")}, lines);
     QElapsedTimer t;
     t.start();
     {
         QFile in(lines);
         QFile out(costs);
-        in.open(QIODevice::ReadOnly);
-        out.open(QIODevice::WriteOnly);
-        in.readLine(); // the column names
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            qFatal("the floor's files cannot be opened");
+        const QByteArray all = in.readAll();
         QByteArray text;
-        while (!in.atEnd()) {
-            const QList<QByteArray> cells = in.readLine().trimmed().split('\t');
-            const TQorDecimal qty = TQorDecimal::FromVariant(QString::fromLatin1(cells[1]));
-            const TQorDecimal cost = TQorDecimal::FromVariant(QString::fromLatin1(cells[2]));
-            const QByteArray unitCost = (cost + TQorDecimal(1)).ToString().toLatin1();
-            const QByteArray amount = (qty + cost).ToString().toLatin1();
-            text += cells[0] + '\t' + unitCost + '\t' + unitCost + '\t' + cells[1] + '\t' + amount + '\t' + amount + '\n';
+        text.reserve(all.size() * 2);
+        TAverageState state;
+        QByteArray item;
+        const auto decimal = [](const QByteArray &cell) { return TQorDecimal::Parse(QString::fromLatin1(cell)); };
+        for (const QByteArray &row : all.split('\n')) {
+            if (row.isEmpty())
+                continue;
+            const QList<QByteArray> cells = row.split('\t');
+            if (cells[1] != item) {
+                item = cells[1];
+                state = TAverageState();
+            }
+            TAverageLine line;
+            line.Qty = decimal(cells[2]);
+            line.UnitCost = decimal(cells[3]);
+            line.Rate = decimal(cells[4]);
+            line.IsReceipt = cells[5] == "1";
+            line.IsIssue = cells[6] == "1";
+            const TAverageResult res = AdvanceAverage(state, line);
+            const QByteArray cost = res.HasCost ? res.UnitCost.ToString().toLatin1() : QByteArray("\\N");
+            const QByteArray amount = res.HasCost ? res.Amount.ToString().toLatin1() : QByteArray("\\N");
+            text += cells[0] + '\t' + cost + '\t' + res.CostBalance.ToString().toLatin1() + '\t'
+                + res.QtyBalance.ToString().toLatin1() + '\t' + amount + '\t' + amount + '\n';
         }
         out.write(text);
     }
-    f.write = ms(t);
-    f.write += qortest::TimeBatchClient(
+    f.compute = ms(t);
+    f.write = qortest::TimeBatchClient(
         kDatabase,
         QStringLiteral("START TRANSACTION; CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, "
                        "UNITCOST DECIMAL(30,9), COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), "
                        "AMOUNT DECIMAL(30,9), AMOUNT2 DECIMAL(30,9)); "
                        "LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs; "
-                       "UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET i.UNITCOST = t.UNITCOST, "
-                       "i.COST_BALANCE = t.COST_BALANCE, i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = t.AMOUNT, "
-                       "i.AMOUNT2 = t.AMOUNT2; ROLLBACK")
+                       "UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
+                       "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
+                       "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
+                       "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2); COMMIT")
             .arg(costs),
-        "QOR_ADMIN", {QStringLiteral("--local-infile=1")}, QString());
+        "QOR_APP", {QStringLiteral("--local-infile=1")}, QString());
     return f;
 }
 
-double recalcOnce(TQorConnection &cnn, bool commit, int &changed, int selector = 1)
+// The recalculation of the items from the start, timed with its commit as the floor is.
+double recalcOnce(TQorConnection &cnn, int &changed, int selector = 1)
 {
-    cnn.StartTransaction();
     QElapsedTimer t;
     t.start();
+    cnn.StartTransaction();
     changed = RecalcCost(cnn, 1, QDateTime(QDate(2021, 12, 31), QTime(0, 0)), 0, 0, selector, nullptr, nullptr,
                          QStringLiteral("1"), rcmFromEmpty);
-    const double elapsed = ms(t);
-    if (commit)
-        cnn.Commit();
-    else
-        cnn.Rollback();
-    return elapsed;
+    cnn.Commit();
+    return ms(t);
 }
 
 // The recalculation card's run over stock 1 from the start, rolled back.
@@ -203,10 +198,12 @@ double cardRunOnce(TQorConnection &cnn)
 
 struct Figures
 {
-    Floor floor, independent;
+    Floor floor;
     double recalc = 0, unchanged = 0, card = 0;
     int changed = 0;
 };
+
+QString msText(double value) { return QString::number(value, 'f', 0); }
 
 Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
 {
@@ -217,47 +214,45 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
         << QString::number(ms(g) / 1000, 'f', 1) << " s\n";
     out.flush();
     Figures f;
-    // Alternated, best of two each, so that neither profits from the other's warm cache alone.
-    int changed = 0;
+    // Alternated, best of two each, each from the lines as generated, so that neither profits
+    // from the other's warm cache alone.
     double recalc[2], card[2];
-    Floor floors[2], independent[2];
+    Floor floors[2];
+    int changed[2];
     for (int round = 0; round < 2; ++round) {
+        resetCosts(cnn);
         settle(lines);
-        floors[round] = floorOnce(cnn);
-        settle(lines);
-        independent[round] = independentFloorOnce();
+        floors[round] = floorOnce();
+        resetCosts(cnn);
         settle(lines);
         card[round] = cardRunOnce(cnn);
         settle(lines);
-        recalc[round] = recalcOnce(cnn, round == 1, round == 1 ? f.changed : changed);
+        recalc[round] = recalcOnce(cnn, changed[round]);
     }
     settle(lines);
     f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
-    f.independent = independent[0].total() < independent[1].total() ? independent[0] : independent[1];
     f.recalc = std::min(recalc[0], recalc[1]);
+    f.changed = std::min(changed[0], changed[1]);
     f.card = std::min(card[0], card[1]);
-    f.unchanged = recalcOnce(cnn, false, changed);
-    out << "  floor (read all lines, write all costs in bulk): " << QString::number(f.floor.total(), 'f', 0)
-        << " ms (read " << QString::number(f.floor.read, 'f', 0) << ", write "
-        << QString::number(f.floor.write, 'f', 0) << ")\n";
-    out << "  independent floor (mariadb --batch read, LOAD DATA LOCAL, one UPDATE ... JOIN): "
-        << QString::number(f.independent.total(), 'f', 0) << " ms (read " << QString::number(f.independent.read, 'f', 0)
-        << ", write " << QString::number(f.independent.write, 'f', 0) << ")\n";
-    out << "  moving-average recalculation:                    " << QString::number(f.recalc, 'f', 0) << " ms ("
-        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor, "
-        << QString::number(f.recalc / f.independent.total(), 'f', 2) << " x independent floor), " << f.changed
+    int unchanged = 0;
+    f.unchanged = recalcOnce(cnn, unchanged);
+    out << "  floor (mariadb --batch read in posting order, one pass, LOAD DATA LOCAL + one UPDATE ... JOIN, "
+           "committed): "
+        << msText(f.floor.total()) << " ms (read " << msText(f.floor.read) << ", moving average "
+        << msText(f.floor.compute) << ", write " << msText(f.floor.write) << ")\n";
+    out << "  moving-average recalculation, committed:       " << msText(f.recalc) << " ms ("
+        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
+    out << "  the recalculation card's whole run (rolled back): " << msText(f.card) << " ms\n";
+    out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
         << " lines changed\n";
-    out << "  the recalculation card's whole run:              " << QString::number(f.card, 'f', 0) << " ms ("
-        << QString::number(f.card / f.recalc, 'f', 2) << " x the recalculation)\n";
-    out << "  again, with nothing to change:                   " << QString::number(f.unchanged, 'f', 0) << " ms, "
-        << changed << " lines changed\n";
     // The same lines costed first in first out, for comparison (not part of the floor's question).
     cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 2"));
     settle(lines);
-    const double fifo = recalcOnce(cnn, false, changed, 0);
+    int fifoChanged = 0;
+    const double fifo = recalcOnce(cnn, fifoChanged, 0);
     cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 1"));
-    out << "  (first in, first out recalculation:              " << QString::number(fifo, 'f', 0) << " ms, "
-        << changed << " issue lines changed)\n";
+    out << "  (first in, first out recalculation:            " << msText(fifo) << " ms, " << fifoChanged
+        << " issue lines changed)\n";
     out.flush();
     return f;
 }

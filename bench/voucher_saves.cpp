@@ -5,6 +5,7 @@
 // server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS, the cluster's node ports
 // on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the cluster. Argument: the saves
 // of each clerk (200).
+#include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
@@ -35,23 +36,25 @@ dac::ConnectParams onPort(dac::ConnectParams params, int port)
 
 // A new company database from the template on the server at the first port, with the stock to
 // issue from; the clerks then save on the servers at the two ports.
-void measure(const QString &where, int port1, int port2, int each, QTextStream &out)
+double measure(const QString &where, int port1, int port2, int each, QTextStream &out)
 {
     {
         auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
         admin->ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
-        admin->Close();
-        qortest::SetConnectParams(*admin, onPort(qortest::AdminParams(kDatabase), port1));
-        admin->Open();
-        qortest::BuildCompanyTemplate(*admin);
-        admin->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
-        CreateCompanyNumbering(*admin, 1);
-        qortest::SeedStockToIssue(*admin);
+        // The template's snapshot is made and copied by the program's account, as for the tests:
+        // it reaches the new database only once the administrator grants it, as for any company.
+        GrantProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
+        // The program's own account builds it, so that the views it makes are its own.
+        auto program = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port1));
+        qortest::BuildCompanyTemplate(*program);
+        program->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
+        CreateCompanyNumbering(*program, 1);
+        qortest::SeedStockToIssue(*program);
     }
     std::atomic<int> retries{0}, failures{0};
     const auto clerk = [&](int which, int port) {
         try {
-            auto own = qortest::OpenQorConnection(onPort(qortest::AdminParams(kDatabase), port));
+            auto own = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port));
             CatchUpWithCluster(*own);
             qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo")};
             for (int i = 0; i < each; ++i)
@@ -75,6 +78,8 @@ void measure(const QString &where, int port1, int port2, int each, QTextStream &
     out.flush();
     auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
     admin->ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+    RevokeProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
+    return 2 * each / seconds;
 }
 
 } // namespace
@@ -90,11 +95,14 @@ int main(int argc, char **argv)
     const int each = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
 
     QTextStream out(stdout);
-    measure(QStringLiteral("one server, two clerks"), 0, 0, each, out);
+    const double single = measure(QStringLiteral("one server, two clerks"), 0, 0, each, out);
     const QStringList ports = qEnvironmentVariable("QOR_CLUSTER_PORTS").split(u' ', Qt::SkipEmptyParts);
-    if (ports.size() > 1)
-        measure(QStringLiteral("cluster, clerks on two nodes"), ports[0].toInt(), ports[1].toInt(), each, out);
-    else
+    if (ports.size() > 1) {
+        const double cluster =
+            measure(QStringLiteral("cluster, clerks on two nodes"), ports[0].toInt(), ports[1].toInt(), each, out);
+        out << "cluster beside one server: " << QString::number(cluster, 'f', 1) << " against "
+            << QString::number(single, 'f', 1) << " saves/s (" << QString::number(cluster / single, 'f', 2) << " x)\n";
+    } else
         out << "cluster: not measured (QOR_CLUSTER_PORTS names no two nodes)\n";
     return 0;
 }

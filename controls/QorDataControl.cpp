@@ -36,6 +36,8 @@ TQorDataControl *AsDataControl(QObject *AObject)
 
 #include "controls/QorEditLabel.h"
 
+#include <QLabel>
+
 TQorLabelledControl::TQorLabelledControl(QWidget *ASelf, TLabelPosition APosition)
     : TQorDataControl(ASelf)
     , FEditLabel(new TQorEditLabel(ASelf, APosition))
@@ -50,4 +52,16 @@ QString TQorLabelledControl::LabelCaption() const
 void TQorLabelledControl::SetLabelCaption(const QString &ACaption)
 {
     FEditLabel->SetCaption(ACaption);
+}
+
+QString TQorLabelledControl::CheckCaption() const
+{
+    const QString own = LabelCaption();
+    if (!own.isEmpty() || !Widget()->parentWidget())
+        return own;
+    const QList<QLabel *> labels = Widget()->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (const QLabel *label : labels)
+        if (label->buddy() == Widget() && !label->text().isEmpty())
+            return label->text();
+    return own;
 }

@@ -70,7 +70,8 @@ class TQorEditLabel;
 enum TLabelPosition : int;
 
 // A data-entry control with a caption label beside it; the label's caption is the name the
-// required-field check shows.
+// required-field check shows, or, where the control has none of its own, the caption of the
+// form's label whose buddy it is.
 class TQorLabelledControl : public TQorDataControl
 {
 public:
@@ -79,7 +80,7 @@ public:
     QString LabelCaption() const;
     void SetLabelCaption(const QString &ACaption);
     TQorEditLabel *EditLabel() const { return FEditLabel; }
-    QString CheckCaption() const override { return LabelCaption(); }
+    QString CheckCaption() const override;
 
 private:
     TQorEditLabel *FEditLabel;

@@ -1,5 +1,6 @@
 #include "db/QorAccountGrants.h"
 
+#include "db/QorAccountTools.h"
 #include "db/QorBuiltinAccounts.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
@@ -7,11 +8,6 @@
 #include <mysqld_error.h>
 
 namespace {
-
-QString account(const QString &user, const QString &host)
-{
-    return QStringLiteral("'%1'@'%2'").arg(SqlEscape(user), SqlEscape(host));
-}
 
 // The hosts the server defines the account for.
 QStringList hostsOf(dac::Connection &admin, const QString &user)
@@ -32,7 +28,7 @@ QStringList hostsOf(dac::Connection &admin, const QString &user)
 QString GrantProgramDatabaseSql(const QString &ADatabase, const QString &AUserName, const QString &AHost)
 {
     return QStringLiteral("GRANT %1 ON `%2`.* TO %3")
-        .arg(QString::fromLatin1(ProgramDatabasePrivileges), SqlIdent(ADatabase), account(AUserName, AHost));
+        .arg(QString::fromLatin1(ProgramDatabasePrivileges), SqlIdent(ADatabase), AccountSql(AUserName, AHost));
 }
 
 void GrantProgramAccess(dac::Connection &AAdmin, const QString &ADatabase, const QString &AUserName)
@@ -54,7 +50,7 @@ void RevokeProgramAccess(dac::Connection &AAdmin, const QString &ADatabase, cons
         try {
             // Only what was granted: revoking ALL would need every privilege the server knows.
             AAdmin.Execute(QStringLiteral("REVOKE %1 ON `%2`.* FROM %3")
-                               .arg(QString::fromLatin1(ProgramDatabasePrivileges), database, account(AUserName, host)));
+                               .arg(QString::fromLatin1(ProgramDatabasePrivileges), database, AccountSql(AUserName, host)));
         } catch (const dac::DbError &e) {
             if (e.code() != ER_NONEXISTING_GRANT) // nothing was granted there
                 throw;

@@ -25,9 +25,16 @@ TQorAccount builtinAccount(const char *userKey, const char *passwordKey, const Q
 
 } // namespace
 
+TQorAccount DefaultProgramAccount()
+{
+    const QString value = QStringLiteral("qv mzt");
+    qor::Secrets::add(value);
+    return {value, value};
+}
+
 TQorAccount ProgramAccount()
 {
-    return builtinAccount("APPUSER", "APPPASSWORD", QStringLiteral("qv mzt"));
+    return builtinAccount("APPUSER", "APPPASSWORD", DefaultProgramAccount().Password);
 }
 
 TQorAccount AdminAccount()

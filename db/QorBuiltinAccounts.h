@@ -15,6 +15,8 @@ inline constexpr const char16_t *SecuritySection = u"SECURITY";
 
 // The program's own account, for all ordinary work (keys APPUSER, APPPASSWORD).
 TQorAccount ProgramAccount();
+// The values every installation starts with when the settings name no program account.
+TQorAccount DefaultProgramAccount();
 // The administrator account, for creating, restoring, granting and dropping databases (keys
 // ADMINUSER, ADMINPASSWORD).
 TQorAccount AdminAccount();

@@ -2,12 +2,35 @@
 
 #include "db/QorCostRows.h"
 #include "db/QorCostSql.h"
+#include "platform/dac/LocalRows.h"
+
+
+bool CostLinesAsLocalRows = true;
 
 namespace {
 
 constexpr int kRowsPerStatement = 5000;
+// Rows loaded at a time: few enough to keep the text small, many enough that each load's own
+// cost is lost among its rows.
+constexpr int kRowsPerLoad = 200000;
 
-QString valueOrNull(const std::optional<TQorDecimal> &v) { return v ? v->ToString() : QStringLiteral("NULL"); }
+const QString kLineColumns = QStringLiteral("ID, UNITCOST, COST_BALANCE, QTY_BALANCE, AMOUNT, AMOUNT2");
+
+void appendValue(QByteArray &row, const std::optional<TQorDecimal> &v)
+{
+    row += '\t';
+    if (v)
+        row += v->ToString().toLatin1();
+    else
+        row += "\\N";
+}
+
+// Servers that do not take local rows: local_infile off, or the statement not allowed at all.
+bool refusesLocalRows(const dac::DbError &e)
+{
+    return e.code() == 1148 /* not allowed with this version */ || e.code() == 3948 /* disabled (MySQL) */
+        || e.code() == 4166 /* capability disabled (MariaDB) */;
+}
 
 // Sends the rows as INSERT statements of kRowsPerStatement rows each.
 template <typename MakeSql>
@@ -21,7 +44,8 @@ void insertInChunks(TQorConnection &cnn, QStringList &rows, MakeSql makeSql)
 } // namespace
 
 TCostLineWriter::TCostLineWriter(TQorConnection &AConnection)
-    : FConnection(AConnection), FTable(ScratchTableName(QStringLiteral("qor_cost_lines")))
+    : FConnection(AConnection), FTable(ScratchTableName(QStringLiteral("qor_cost_lines"))),
+      FLocalRowsRefused(!CostLinesAsLocalRows)
 {
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
     FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (ID INT NOT NULL PRIMARY KEY, "
@@ -42,26 +66,57 @@ TCostLineWriter::~TCostLineWriter()
 
 void TCostLineWriter::Add(int ALineID, const TValues &AValues)
 {
-    FRows << u'(' + QString::number(ALineID) + u',' + valueOrNull(AValues.UnitCost) + u','
-            + valueOrNull(AValues.CostBalance) + u',' + valueOrNull(AValues.QtyBalance) + u','
-            + valueOrNull(AValues.Amount) + u',' + valueOrNull(AValues.Amount2) + u')';
-    if (FRows.size() >= kRowsPerStatement)
+    FRows += QByteArray::number(ALineID);
+    appendValue(FRows, AValues.UnitCost);
+    appendValue(FRows, AValues.CostBalance);
+    appendValue(FRows, AValues.QtyBalance);
+    appendValue(FRows, AValues.Amount);
+    appendValue(FRows, AValues.Amount2);
+    FRows += '\n';
+    if (++FRowCount >= kRowsPerLoad)
         SendRows();
 }
 
 void TCostLineWriter::SendRows()
 {
-    if (FRows.isEmpty())
+    if (FRowCount == 0)
         return;
     if (FCarried) {
         FConnection.ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(FTable));
         FCarried = false;
     }
-    FPending += FRows.size();
-    insertInChunks(FConnection, FRows, [this](const QStringList &rows) {
-        return QStringLiteral("INSERT INTO %1 (ID, UNITCOST, COST_BALANCE, QTY_BALANCE, AMOUNT, AMOUNT2) VALUES ")
-                   .arg(FTable)
-            + rows.join(u',');
+    if (!FLocalRowsRefused) {
+        try {
+            dac::LoadLocalRows(FConnection.Native(),
+                               QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE %2 (%3)")
+                                   .arg(QLatin1String(dac::kLocalRowsName), FTable, kLineColumns),
+                               FRows);
+        } catch (const dac::DbError &e) {
+            if (!refusesLocalRows(e))
+                throw;
+            FLocalRowsRefused = true;
+        }
+    }
+    if (FLocalRowsRefused)
+        InsertRows();
+    FPending += FRowCount;
+    FRows.clear();
+    FRowCount = 0;
+}
+
+// The same rows as many-row INSERTs: each tab-separated line becomes a tuple of its values.
+void TCostLineWriter::InsertRows()
+{
+    QStringList tuples;
+    for (const QByteArray &line : FRows.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QByteArray tuple = '(' + line + ')';
+        tuple.replace('\t', ',').replace("\\N", "NULL");
+        tuples << QString::fromLatin1(tuple);
+    }
+    insertInChunks(FConnection, tuples, [this](const QStringList &rows) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(FTable, kLineColumns) + rows.join(u',');
     });
 }
 

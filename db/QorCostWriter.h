@@ -1,8 +1,9 @@
 #pragma once
 // Writes recalculated costs back to the stock lines in bulk: the new values go into a
-// temporary table of the session as they come, many rows per statement, and one joined UPDATE
-// carries them all over at the end. A temporary table neither commits nor ends the caller's transaction, and the
-// UPDATE counts only the lines whose values really change.
+// temporary table of the session as they come, loaded as rows from memory (LOAD DATA LOCAL, the
+// server's fastest way in; many-row INSERTs where the server does not take local rows), and one
+// joined UPDATE carries them all over at the end. A temporary table neither commits nor ends the
+// caller's transaction, and the UPDATE counts only the lines whose values really change.
 #include "db/QorDatabase.h"
 #include "util/QorDecimal.h"
 
@@ -16,6 +17,10 @@ inline bool StoredDiffers(const QVariant &AStored, const TQorDecimal &AValue)
 {
     return AStored.isNull() || TQorDecimal::FromVariant(AStored) != AValue;
 }
+
+// Whether the writer first offers its rows as local rows (tests turn it off to write as for a
+// server that takes none).
+extern bool CostLinesAsLocalRows;
 
 class TCostLineWriter
 {
@@ -37,10 +42,13 @@ public:
 
 private:
     void SendRows();
+    void InsertRows();
 
     TQorConnection &FConnection;
     QString FTable;
-    QStringList FRows;
+    QByteArray FRows; // tab-separated lines, as LOAD DATA reads them
+    qint64 FRowCount = 0;
+    bool FLocalRowsRefused = false; // the server takes no local rows: INSERTs instead
     qint64 FPending = 0;
     bool FCarried = false;
     int FChanged = 0;

@@ -8,6 +8,7 @@
 #include "db/QorDBManagerTexts.h"
 #include "db/QorDbMessages.h"
 #include "db/QorDatabaseLock.h"
+#include "db/QorObjectAccount.h"
 #include "db/QorRestoreSwap.h"
 #include "db/QorWorkFolder.h"
 #include "db/QorTypes.h"
@@ -264,10 +265,12 @@ bool TQorDBManager::DropDatabase(const QString &AName)
     } catch (const std::exception &e) {
         return refuse(WithReason(Quoted(DeleteFailedPrefix, AName, DeleteFailedSuffix), QString::fromUtf8(e.what())));
     }
-    // The program's account keeps no grant on a name that a later database may take.
+    // Neither the program's account nor the object account keeps a grant on a name that a later
+    // database may take.
     if (const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator()) {
         try {
             RevokeProgramAccess(admin->Native(), AName);
+            DropObjectAccount(admin->Native(), AName);
         } catch (const std::exception &) {
             // The database is gone; a grant left behind is replaced when a database of that
             // name is made again.
@@ -302,11 +305,47 @@ void TQorDBManager::FinishInterruptedRestores()
         DbMsgBox(m, MsgIconWarning);
 }
 
+void TQorDBManager::GiveObjectsTheirAccount(const QString &ADatabase)
+{
+    const std::unique_ptr<TQorConnection> admin = ConnectAsAdministrator();
+    if (!admin || ADatabase.trimmed().isEmpty())
+        return;
+    try {
+        TQorDatabaseLock lock(admin->Native(), ADatabase, 0);
+        ::GiveObjectsTheirAccount(admin->Native(), ADatabase);
+    } catch (const TQorDatabaseBusy &) {
+        // The program at work on it gives them their account when it is done.
+    } catch (const std::exception &e) {
+        DbMsgBox(WithReason(QStringLiteral("Không chuyển được trigger và view của CSDL \"%1\" sang tài khoản riêng của "
+                                           "CSDL.")
+                                .arg(ADatabase),
+                            QString::fromUtf8(e.what())),
+                 MsgIconWarning);
+    }
+}
+
+namespace {
+
+TQorDBManagerSession sessionOn(const QString &server, int port)
+{
+    TQorDBManagerSession session;
+    session.Server = server;
+    session.Port = port;
+    return session;
+}
+
+} // namespace
+
 void FinishInterruptedRestoresAtStart(const QString &AServer, int APort)
 {
     TQorConnection unused;
-    TQorDBManagerSession session;
-    session.Server = AServer;
-    session.Port = APort;
+    TQorDBManagerSession session = sessionOn(AServer, APort);
     TQorDBManager(unused, session).FinishInterruptedRestores();
+}
+
+void GiveObjectsTheirAccountAtStart(const QString &AServer, int APort, const QString &ADatabase)
+{
+    TQorConnection unused;
+    TQorDBManagerSession session = sessionOn(AServer, APort);
+    TQorDBManager(unused, session).GiveObjectsTheirAccount(ADatabase);
 }

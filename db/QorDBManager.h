@@ -81,6 +81,10 @@ public:
     // removes what dead programs left there; tells the user of each restore it dealt with. Run
     // when the manager opens (and at start-up, see FinishInterruptedRestoresAtStart).
     void FinishInterruptedRestores();
+    // Gives the database's triggers and views their own object account (see QorObjectAccount.h)
+    // where another account defines them; tells the user when it cannot. Nothing is done when
+    // no administrator's connection can be made or another program works on the database.
+    void GiveObjectsTheirAccount(const QString &ADatabase);
 
     // Set-up.
     QStringList DatabaseNames();                               // SHOW DATABASES, without the server's own
@@ -126,3 +130,5 @@ private:
 // At start-up: the same on the server the program signs in to, with the administrator's
 // account (nothing is done when it cannot connect).
 void FinishInterruptedRestoresAtStart(const QString &AServer, int APort);
+// At sign-in, before the structure upgrade: GiveObjectsTheirAccount on the database signed in to.
+void GiveObjectsTheirAccountAtStart(const QString &AServer, int APort, const QString &ADatabase);

@@ -8,12 +8,17 @@
 #include "db/QorDBManagerSql.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDBManagerTexts.h"
+#include "db/QorDBUtils.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
+#include "db/QorObjectAccount.h"
 #include "db/QorStatusProgress.h"
+#include "db/QorTemplate.h"
 #include "db/QorTypes.h"
+#include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 using namespace QorDBManagerTexts;
@@ -143,13 +148,38 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
 
     if (!GrantAndReconnect(target))
         return false;
-    // The views the program itself defines are made again by its own account.
+    // The views the program itself defines are made again, by the database's own object
+    // account: a view runs with its definer's rights.
     if (OnCreateContractViews) {
         try {
-            OnCreateContractViews(FConnection);
+            const std::unique_ptr<TQorConnection> objectsAdmin = ConnectAsAdministrator();
+            if (!objectsAdmin)
+                throw qor::Error(QString::fromUtf8(ServerConnectFailed));
+            WithObjectAccount(objectsAdmin->Native(), target, [this](const dac::ConnectParams &params) {
+                TQorConnection objects;
+                objects.Server = params.host;
+                objects.Port = params.port;
+                objects.Username = params.user;
+                objects.Password = params.password;
+                objects.Database = params.database;
+                objects.Open();
+                OnCreateContractViews(objects);
+            });
         } catch (const std::exception &e) {
             DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), QString::fromUtf8(e.what())),
                      MsgIconError);
+            return false;
+        }
+    }
+    // The template's period is the year it was written in: a new company starts in the period
+    // that holds today, so that its first voucher, dated today, falls in it.
+    if (create) {
+        try {
+            const auto companies = ExecuteOrRaise(FConnection, QStringLiteral("SELECT ID FROM tblcompany ORDER BY ID"));
+            for (companies->First(); !companies->Eof(); companies->Next())
+                GiveCompanyPeriodHolding(FConnection, companies->Fields(0).AsInteger(), QDate::currentDate());
+        } catch (const std::exception &e) {
+            DbMsgBox(WithReason(QString::fromUtf8(CreateFailed), QString::fromUtf8(e.what())), MsgIconError);
             return false;
         }
     }

@@ -1,10 +1,10 @@
 #include "db/QorRestoreSwap.h"
 
 #include "db/QorAccountGrants.h"
-#include "db/QorBuiltinAccounts.h"
 #include "db/QorDBManagerSql.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDumpObjects.h"
+#include "db/QorObjectAccount.h"
 #include "db/QorRestoreAccount.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
@@ -30,12 +30,7 @@ TQorRestoreStepHook &stepHook()
 
 void stepDone(const char *step) { RestoreStepDone(step); }
 
-// The views and triggers of one database, as the journal keeps them.
-struct Objects
-{
-    std::vector<TQorDumpView> views;
-    std::vector<TQorDumpTrigger> triggers;
-};
+using Objects = TQorStoredObjects;
 
 bool databaseExists(dac::Connection &c, const QString &name)
 {
@@ -55,22 +50,15 @@ QStringList baseTables(dac::Connection &c, const QString &database)
     return names;
 }
 
-Objects readObjects(dac::Connection &c, const QString &database)
-{
-    c.SelectDatabase(database);
-    const TQorSqlReader read = [&c](const QString &sql) { return c.Query(sql); };
-    return Objects{ReadViews(read), ReadTriggers(read)};
-}
-
 QString toJson(const Objects &o)
 {
     QJsonArray views, triggers;
-    for (const TQorDumpView &v : o.views)
+    for (const TQorDumpView &v : o.Views)
         views.append(QJsonObject{{QStringLiteral("name"), v.Name},
                                  {QStringLiteral("create"), v.CreateStatement},
                                  {QStringLiteral("cs"), v.CharacterSetClient},
                                  {QStringLiteral("coll"), v.CollationConnection}});
-    for (const TQorDumpTrigger &t : o.triggers)
+    for (const TQorDumpTrigger &t : o.Triggers)
         triggers.append(QJsonObject{{QStringLiteral("name"), t.Name},
                                     {QStringLiteral("create"), t.CreateStatement},
                                     {QStringLiteral("mode"), t.SqlMode},
@@ -87,12 +75,12 @@ Objects fromJson(const QString &text)
     Objects o;
     for (const QJsonValue &v : root.value(QStringLiteral("views")).toArray()) {
         const QJsonObject x = v.toObject();
-        o.views.push_back(TQorDumpView{x.value(QStringLiteral("name")).toString(), x.value(QStringLiteral("create")).toString(),
+        o.Views.push_back(TQorDumpView{x.value(QStringLiteral("name")).toString(), x.value(QStringLiteral("create")).toString(),
                                        x.value(QStringLiteral("cs")).toString(), x.value(QStringLiteral("coll")).toString()});
     }
     for (const QJsonValue &v : root.value(QStringLiteral("triggers")).toArray()) {
         const QJsonObject x = v.toObject();
-        o.triggers.push_back(TQorDumpTrigger{x.value(QStringLiteral("name")).toString(),
+        o.Triggers.push_back(TQorDumpTrigger{x.value(QStringLiteral("name")).toString(),
                                              x.value(QStringLiteral("create")).toString(),
                                              x.value(QStringLiteral("mode")).toString(), x.value(QStringLiteral("cs")).toString(),
                                              x.value(QStringLiteral("coll")).toString()});
@@ -100,36 +88,13 @@ Objects fromJson(const QString &text)
     return o;
 }
 
-void dropObjects(dac::Connection &c, const QString &database, const Objects &o, bool views)
-{
-    for (const TQorDumpTrigger &t : o.triggers)
-        c.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(QuoteName(database), QuoteName(t.Name)));
-    if (views)
-        for (const TQorDumpView &v : o.views)
-            c.Execute(QStringLiteral("DROP VIEW IF EXISTS %1.%2").arg(QuoteName(database), QuoteName(v.Name)));
-}
-
-// Makes the views and triggers in the database, replacing any of the same name. They are made
-// by the program's own account, granted the database first: a trigger or view runs with its
-// maker's rights, and the program's account reaches company databases only, never an account,
-// a setting or a file of the server, as the administrator's would.
+// Makes the views and triggers in the database, replacing any of the same name, under the
+// database's own object account (a trigger or view runs with its definer's rights). The program's
+// account is granted the database first, as it works there.
 void createObjects(dac::Connection &admin, const QString &database, const Objects &o)
 {
     GrantProgramAccess(admin, database);
-    const TQorAccount program = ProgramAccount();
-    dac::ConnectParams params = admin.Params();
-    params.user = program.UserName;
-    params.password = program.Password;
-    params.database = database;
-    dac::Connection c;
-    c.Open(params);
-    dropObjects(c, database, o, true);
-    for (const TQorDumpView &v : o.views)
-        for (const QString &s : CreateViewStatements(v))
-            c.Execute(s);
-    for (const TQorDumpTrigger &t : o.triggers)
-        for (const QString &s : CreateTriggerStatements(t))
-            c.Execute(s);
+    DefineObjects(admin, database, o);
 }
 
 struct Journal
@@ -261,11 +226,11 @@ void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &AName
     j.target = SqlIdent(ATarget);
     j.staging = staging;
     j.targetNew = !databaseExists(AAdmin, ATarget);
-    j.newObjects = readObjects(AAdmin, staging);
+    j.newObjects = ReadStoredObjects(AAdmin, staging);
     const QStringList newTables = baseTables(AAdmin, staging);
     QStringList oldTables;
     if (!j.targetNew) {
-        j.oldObjects = readObjects(AAdmin, ATarget);
+        j.oldObjects = ReadStoredObjects(AAdmin, ATarget);
         oldTables = baseTables(AAdmin, ATarget);
     }
     AAdmin.Execute(CreateDatabaseSql(old));
@@ -278,8 +243,8 @@ void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &AName
             AAdmin.Execute(CreateDatabaseSql(ATarget));
         // A table keeps its triggers in its own database and cannot move with them; views never
         // move. Both are in the journal and made again on the side that keeps the tables.
-        dropObjects(AAdmin, staging, j.newObjects, false);
-        dropObjects(AAdmin, ATarget, j.oldObjects, true);
+        DropStoredObjects(AAdmin, staging, j.newObjects, false);
+        DropStoredObjects(AAdmin, ATarget, j.oldObjects, true);
         stepDone("cleared");
         QStringList moves;
         for (const QString &t : oldTables)

@@ -6,8 +6,8 @@
 // journal table): which target, which staging database, the views and triggers of both sides.
 // A program that finds such a record with nobody at work on it (the named locks are free)
 // finishes the restore when the new tables are in, and undoes it otherwise. The views and
-// triggers are made in the target by the program's own account (granted the target for it),
-// never by the administrator's connection that moves the tables.
+// triggers are made in the target by the target's own object account (see QorObjectAccount.h),
+// never by the program's account or the administrator's connection that moves the tables.
 #include "platform/dac/Connection.h"
 
 #include <QString>

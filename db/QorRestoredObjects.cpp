@@ -8,15 +8,15 @@
 
 namespace {
 
-// The databases of the server other than this one, in lower case (names of databases are read
-// without regard to letter case on the program's servers).
+// The databases of the server other than this one, folded as the server folds them (names of
+// databases are read without regard to letter case on the program's servers).
 QSet<QString> otherDatabases(dac::Connection &admin, const QString &own)
 {
     QSet<QString> names;
     auto ds = admin.Query(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"));
     for (ds->First(); !ds->Eof(); ds->Next())
-        names.insert(ds->Fields(0).AsString().toLower());
-    names.remove(own.toLower());
+        names.insert(ServerFoldedName(ds->Fields(0).AsString()));
+    names.remove(ServerFoldedName(own));
     return names;
 }
 
@@ -24,7 +24,7 @@ QSet<QString> otherDatabases(dac::Connection &admin, const QString &own)
 QString otherDatabaseNamed(const QString &text, const QSet<QString> &others)
 {
     for (const QString &name : QualifierNames(text))
-        if (others.contains(name.toLower()))
+        if (others.contains(ServerFoldedName(name)))
             return name;
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "db/QorScriptGuard.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstring>
@@ -55,6 +56,23 @@ bool isLineCommentStart(const QString &s, qsizetype i)
            && (i + 2 >= s.size() || s[i + 2].isSpace() || s[i + 2].unicode() < 32);
 }
 
+// Whether the run of word characters at i, which starts with a digit, is a number as the
+// server reads it (12, 1.5, 1e5, 1.5E-3, 0x1F, 0b101) rather than a name that begins with
+// digits (9sentinel, 1ea, 0xZZ).
+bool isNumberAt(const QString &s, qsizetype i)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(\G(?:0x[0-9a-fA-F]+|0b[01]+|\d+(?:\.\d*)?(?:[eE][+-]?\d+)?)(?![\w$]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // The pattern can only take word characters, '.', '+' and '-', and looks one character past
+    // them: matching within that run keeps each call to its own token, where a match against the
+    // whole statement would rescan it for every number of a long INSERT.
+    qsizetype end = i;
+    while (end < s.size() && (isWordChar(s[end]) || s[end] == u'.' || s[end] == u'+' || s[end] == u'-'))
+        ++end;
+    return number.match(QStringView(s).sliced(i, std::min(end + 1, s.size()) - i)).hasMatch();
+}
+
 // ---- tokens ---------------------------------------------------------------------------------------
 
 enum class Kind { Word, Name, String, Number, UserVar, SysVar, Punct };
@@ -93,13 +111,15 @@ std::vector<Token> tokensOf(const QString &s)
             }
             out.push_back({system ? Kind::SysVar : Kind::UserVar, s.mid(i, j - i).toUpper(), QString()});
             i = j;
-        } else if (c.isDigit()) {
+        } else if (c.isDigit() && isNumberAt(s, i)) {
             qsizetype j = i;
-            while (j < s.size() && (isWordChar(s[j]) || s[j] == u'.'))
+            while (j < s.size() && (isWordChar(s[j]) || s[j] == u'.'
+                                    || ((s[j] == u'+' || s[j] == u'-') && (s[j - 1] == u'e' || s[j - 1] == u'E'))))
                 ++j;
             out.push_back({Kind::Number, s.mid(i, j - i), QString()});
             i = j;
         } else if (isWordChar(c)) {
+            // A name may begin with digits (9sentinel), as long as it is not a number.
             qsizetype j = i;
             while (j < s.size() && isWordChar(s[j]))
                 ++j;
@@ -378,7 +398,8 @@ private:
             QStringLiteral("VIEW"),  QStringLiteral("TRIGGER"),  QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"),
             QStringLiteral("CALL"),  QStringLiteral("EXISTS"),   QStringLiteral("TRUNCATE"), QStringLiteral("TO"),
             QStringLiteral("STRAIGHT_JOIN"), QStringLiteral("INSERT"), QStringLiteral("REPLACE"), QStringLiteral("DELETE"),
-            QStringLiteral("USING")};
+            QStringLiteral("USING"), QStringLiteral("IGNORE"), QStringLiteral("LOW_PRIORITY"), QStringLiteral("DELAYED"),
+            QStringLiteral("HIGH_PRIORITY"), QStringLiteral("QUICK")};
         static const QSet<QString> listStarts{QStringLiteral("FROM"), QStringLiteral("TABLE"), QStringLiteral("TABLES"),
                                               QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("JOIN"),
                                               QStringLiteral("STRAIGHT_JOIN")};
@@ -526,6 +547,19 @@ QString SqlModeRefusal(const QString &AMode)
     if (other.isEmpty())
         return QString();
     return QStringLiteral("đặt chế độ sql_mode %1, mà bản sao lưu của chương trình không dùng").arg(other.join(u','));
+}
+
+QString ServerFoldedName(const QString &AName)
+{
+    // Letter by letter, as the server folds names: İ is i there, not i and a combining dot as in
+    // QString::toLower.
+    QString folded;
+    folded.reserve(AName.size());
+    for (const char32_t c : AName.toUcs4()) {
+        const char32_t lower = c == 0x130 ? U'i' : QChar::toLower(c);
+        folded += QString::fromUcs4(&lower, 1);
+    }
+    return folded;
 }
 
 QStringList QualifierNames(const QString &AText)

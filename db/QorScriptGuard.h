@@ -27,3 +27,7 @@ QString SqlModeRefusal(const QString &AMode);
 // the text may reach is among them, however the statement around it is built. Version comments
 // are opened, quoted text is passed over.
 QStringList QualifierNames(const QString &AText);
+
+// The name as the server compares database names (lower_case_table_names=1): each letter folded
+// to its one lower-case letter.
+QString ServerFoldedName(const QString &AName);

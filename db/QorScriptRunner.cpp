@@ -157,11 +157,13 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
 {
     const unsigned long serverVersion = FConnection.ServerVersionNumber();
     const bool mariaDB = FConnection.IsMariaDB();
+    // A statement the server would refuse for its length is refused before it is read whole.
+    const qint64 maxStatement = FConnection.Query(QStringLiteral("SELECT @@max_allowed_packet"))->Fields(0).AsLargeInt();
     TQorScriptStatementQueue queue;
     // Reading, expanding and checking the next statements goes on while the server runs the
     // current one: a restore then takes about as long as the server's own work.
     std::thread preparer([&] {
-        TQorScriptReader reader(script);
+        TQorScriptReader reader(script, maxStatement);
         QByteArray bytes;
         int line = 0;
         int number = 0;

@@ -16,6 +16,8 @@
 // character set whose letters can hold a backslash byte (big5, cp932, gbk, gb18030, sjis).
 // A statement after which the session's sql_mode (read back from the server) holds a mode the
 // program's own dumps never set stops the run as well (see SqlModeRefusal).
+// A statement longer than the server's max_allowed_packet stops the run as soon as the reading
+// passes that length, with the limit named.
 // DEFINER clauses are taken out of CREATE statements, so the restoring account owns its views
 // and triggers.
 #include "platform/dac/Connection.h"

@@ -1,5 +1,7 @@
 #include "db/QorScriptRunnerReader.h"
 
+#include "platform/core/QorError.h"
+
 #include <cstring>
 
 namespace {
@@ -38,7 +40,8 @@ void trimEnd(QByteArray &s)
 
 } // namespace
 
-TQorScriptReader::TQorScriptReader(QIODevice &source) : m_source(source)
+TQorScriptReader::TQorScriptReader(QIODevice &source, qint64 AMaxStatementBytes)
+    : m_source(source), m_maxStatement(AMaxStatementBytes)
 {
     if (Fill(3) && m_buf.startsWith("\xEF\xBB\xBF"))
         m_pos = 3;
@@ -61,6 +64,15 @@ bool TQorScriptReader::Fill(qsizetype need)
             m_buf += chunk;
     }
     return m_buf.size() - m_pos >= need;
+}
+
+void TQorScriptReader::CheckLength(const QByteArray &statement) const
+{
+    if (m_maxStatement > 0 && statement.size() > m_maxStatement)
+        throw qor::Error(QStringLiteral("Câu lệnh bắt đầu ở dòng %1 dài hơn %2 byte, giới hạn max_allowed_packet của "
+                                        "máy chủ; máy chủ không nhận câu lệnh dài như vậy.")
+                             .arg(m_statementLine)
+                             .arg(m_maxStatement));
 }
 
 bool TQorScriptReader::At(const QByteArray &text, bool ignoreCase)
@@ -129,8 +141,10 @@ void TQorScriptReader::CopyUntil(QByteArray &out, const char *end, bool keep)
         for (qsizetype i = m_pos; i < stop; ++i)
             if (m_buf[i] == '\n')
                 ++m_line;
-        if (keep)
+        if (keep) {
             out.append(m_buf.constData() + m_pos, stop - m_pos);
+            CheckLength(out);
+        }
         m_pos = stop;
         if (found >= 0 || m_eof)
             return;
@@ -156,6 +170,7 @@ void TQorScriptReader::CopyQuoted(QByteArray &out)
             ++i;
         }
         out.append(data + m_pos, i - m_pos);
+        CheckLength(out);
         m_pos = i;
         if (i == size)
             continue;
@@ -195,9 +210,11 @@ bool TQorScriptReader::Next(QByteArray &statement, int &line)
         if (!content) {
             content = true;
             line = m_line;
+            m_statementLine = m_line;
         }
     };
     while (Fill(1)) {
+        CheckLength(statement);
         const char c = m_buf[m_pos];
         if (!content && isSpace(c)) {
             if (c == '\n')

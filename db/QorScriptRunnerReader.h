@@ -5,17 +5,20 @@
 //   text ('…', "…" with backslash escapes and doubled quotes, `…`) and outside comments;
 // - "-- ", "#" and "/* */" comments are left out; "/*!…*/" and "/*M!…*/" carry text for the
 //   server and stay, whole, in the statement;
-// - a UTF-8 byte-order mark at the start is skipped; CR LF line ends are taken as they come.
+// - a UTF-8 byte-order mark at the start is skipped; CR LF line ends are taken as they come;
+// - a statement longer than the limit given (the server's max_allowed_packet) is refused as soon
+//   as the reading passes the limit, before it takes more memory.
 #include <QByteArray>
 #include <QIODevice>
 
 class TQorScriptReader
 {
 public:
-    explicit TQorScriptReader(QIODevice &source);
+    // AMaxStatementBytes 0: no limit.
+    explicit TQorScriptReader(QIODevice &source, qint64 AMaxStatementBytes = 0);
 
     // The next statement, trimmed and without its delimiter, and the line it starts on (from 1).
-    // False at the end of the script.
+    // False at the end of the script. Raises qor::Error for a statement over the limit.
     bool Next(QByteArray &statement, int &line);
 
     // Bytes of the script read so far (for progress).
@@ -29,6 +32,7 @@ private:
     void CopyQuoted(QByteArray &out);
     void CopyUntil(QByteArray &out, const char *end, bool keep);
     void SkipLine();
+    void CheckLength(const QByteArray &statement) const;
 
     QIODevice &m_source;
     QByteArray m_buf;
@@ -37,4 +41,6 @@ private:
     bool m_eof = false;
     QByteArray m_delimiter = ";";
     int m_line = 1;
+    qint64 m_maxStatement = 0;
+    int m_statementLine = 1;
 };

@@ -26,9 +26,9 @@ void TQorImportStockOrder::DoSetupControls()
     FControls = {TQorControlInfo::Create(form.edlInventory, 2, ocItem, wrCode),
                  TQorControlInfo::Create(nullptr, 3, ocName, wrValue),
                  TQorControlInfo::Create(form.edlUnit, 4, ocUnit, wrName),
-                 TQorControlInfo::Create(nullptr, 5, ocQty, wrValue),
-                 TQorControlInfo::Create(nullptr, 6, ocPrice, wrValue),
-                 TQorControlInfo::Create(nullptr, 7, ocAmount, wrValue),
+                 TQorControlInfo::CreateNumber(5, ocQty),
+                 TQorControlInfo::CreateNumber(6, ocPrice),
+                 TQorControlInfo::CreateNumber(7, ocAmount),
                  TQorControlInfo::Create(form.edlOBJECT, 8, ocObject, wrName),
                  TQorControlInfo::Create(form.edlVehicle, 9, ocVehicle, wrCode),
                  TQorControlInfo::Create(form.edlEmployee, 10, ocEmployee, wrName),
@@ -42,6 +42,9 @@ bool TQorImportStockOrder::DoImport(const office::Workbook &ABook, const office:
                                     bool AAppend)
 {
     TfrmStockOrder &form = orderForm(AForm);
+    const int lastRow = LastRowOfColumnB(ASheet);
+    const int firstRow = DetailsStartCell(ABook, ASheet).first;
+    CheckNumberCells(ASheet, firstRow, lastRow);
     if (const QDate day = CellDate(ASheet, 3, 2, QStringLiteral("B3")); day.isValid())
         form.dedBILLDATE->SetValue(day);
     if (const QString number = CellText(ASheet, 4, 2); !number.isEmpty())
@@ -51,8 +54,6 @@ bool TQorImportStockOrder::DoImport(const office::Workbook &ABook, const office:
     if (const QString name = CellText(ASheet, 6, 2); !name.isEmpty())
         form.memNAME->setPlainText(name);
 
-    const int lastRow = LastRowOfColumnB(ASheet);
-    const int firstRow = DetailsStartCell(ABook, ASheet).first;
     TQorItemsGrid *grid = form.grdTK;
     int counter = 0;
     if (AAppend) {

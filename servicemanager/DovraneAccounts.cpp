@@ -1,11 +1,14 @@
 #include "servicemanager/DovraneAccounts.h"
 
 #include "db/QorAccountGrants.h"
+#include "db/QorAccountTools.h"
 #include "platform/core/Secrets.h"
 #include "platform/dac/DataSet.h"
+#include "platform/ini/IniFile.h"
 #include "util/SqlGuards.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace {
 
@@ -27,7 +30,77 @@ bool IsAdmin(const TAccountHost &a, const TQorAccount &admin)
     return a.Account.UserName == admin.UserName;
 }
 
+QSet<QString> privilegeSet(const QString &list)
+{
+    QSet<QString> set;
+    for (const QString &p : list.split(u',', Qt::SkipEmptyParts))
+        set.insert(p.trimmed().toUpper());
+    return set;
+}
+
+// The rights of 'user'@'host' beyond those allowed on the server as a whole and in single
+// databases, as the server lists them ("SELECT ON *.*").
+QStringList rightsBeyond(dac::Connection &root, const QString &grantee, const QSet<QString> &onServer,
+                         const QSet<QString> &inDatabases, bool grantable)
+{
+    QStringList beyond;
+    const QString who = SqlEscape(grantee);
+    auto rows = root.Query(QStringLiteral("SELECT PRIVILEGE_TYPE, IS_GRANTABLE, '*.*' FROM information_schema.USER_PRIVILEGES "
+                                          "WHERE GRANTEE = '%1' UNION ALL SELECT PRIVILEGE_TYPE, IS_GRANTABLE, "
+                                          "CONCAT(TABLE_SCHEMA, '.*') FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE = '%1' "
+                                          "UNION ALL SELECT PRIVILEGE_TYPE, IS_GRANTABLE, CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) "
+                                          "FROM information_schema.TABLE_PRIVILEGES WHERE GRANTEE = '%1' UNION ALL SELECT "
+                                          "PRIVILEGE_TYPE, IS_GRANTABLE, CONCAT(TABLE_SCHEMA, '.', TABLE_NAME, '.', COLUMN_NAME) "
+                                          "FROM information_schema.COLUMN_PRIVILEGES WHERE GRANTEE = '%1'")
+                               .arg(who));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString privilege = rows->Fields(0).AsString().toUpper();
+        const QString on = rows->Fields(2).AsString();
+        const bool server = on == QLatin1String("*.*");
+        const bool database = on.endsWith(QLatin1String(".*")) && !server;
+        const bool allowed = privilege == QLatin1String("USAGE") || (server && onServer.contains(privilege))
+                             || (database && inDatabases.contains(privilege));
+        if (!allowed || (!grantable && rows->Fields(1).AsString() == QLatin1String("YES")))
+            beyond.append(QStringLiteral("%1 ON %2").arg(privilege, on));
+    }
+    return beyond;
+}
+
 } // namespace
+
+QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, bool AAdmin, const QString &AKey)
+{
+    static const QStringList serverOwn{QStringLiteral("root"), QStringLiteral("mysql"), QStringLiteral("mariadb.sys"),
+                                       QStringLiteral("debian-sys-maint")};
+    if (serverOwn.contains(AUserName, Qt::CaseInsensitive))
+        return QStringLiteral("%1 \"%2\" là tài khoản riêng của máy chủ CSDL: Dovrane không tạo lại và không đổi mật khẩu của "
+                              "nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
+            .arg(AKey, AUserName);
+    // What the step grants: the program's account creates databases and works in those granted
+    // to it; the administrator's has its own list on the server.
+    const QSet<QString> onServer = privilegeSet(AAdmin ? AdminPrivileges() : QStringLiteral("CREATE"));
+    const QSet<QString> inDatabases = privilegeSet(AAdmin ? AdminPrivileges() : QString::fromLatin1(ProgramDatabasePrivileges));
+    auto hosts = root.Query(QStringLiteral("SELECT Host FROM mysql.user WHERE User = '%1' ORDER BY Host").arg(SqlEscape(AUserName)));
+    for (hosts->First(); !hosts->Eof(); hosts->Next()) {
+        const QString grantee = QStringLiteral("'%1'@'%2'").arg(AUserName, hosts->Fields(0).AsString());
+        const QStringList beyond = rightsBeyond(root, grantee, onServer, inDatabases, AAdmin);
+        if (!beyond.isEmpty())
+            return QStringLiteral("%1 \"%2\" là một tài khoản đã có trên máy chủ CSDL với quyền khác (%3): Dovrane không tạo "
+                                  "lại và không đổi mật khẩu của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
+                .arg(AKey, AUserName, beyond.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
+bool ReplaceDefaultProgramPassword(TQorAccount &AProgram, const QString &ASettingsFile)
+{
+    if (AProgram.Password != DefaultProgramAccount().Password)
+        return false;
+    const QString password = RandomAccountPassword();
+    TIniFile(ASettingsFile).WriteString(QString::fromUtf16(SecuritySection), QStringLiteral("APPPASSWORD"), password);
+    AProgram.Password = password;
+    return true;
+}
 
 QList<TAccountHost> ClientAccountHosts(const TQorAccount &program, const TQorAccount &admin)
 {
@@ -55,11 +128,19 @@ QStringList ClientAccountStatements(const TQorAccount &program, const TQorAccoun
     return statements;
 }
 
-TAccountStepResult UpdateClientAccounts(dac::Connection &root, const TQorAccount &program, const TQorAccount &admin)
+TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &program, const TQorAccount &admin,
+                                        const QString &ASettingsFile)
 {
     qor::Secrets::add(program.Password);
     qor::Secrets::add(admin.Password);
     TAccountStepResult result;
+    result.Refusal = ForeignAccountRefusal(root, program.UserName, false, QStringLiteral("APPUSER"));
+    if (result.Refusal.isEmpty())
+        result.Refusal = ForeignAccountRefusal(root, admin.UserName, true, QStringLiteral("ADMINUSER"));
+    if (!result.Refusal.isEmpty())
+        return result;
+    if (!ASettingsFile.isEmpty())
+        result.ProgramPasswordMade = ReplaceDefaultProgramPassword(program, ASettingsFile);
     for (const QString &statement : ClientAccountStatements(program, admin)) {
         try {
             root.Execute(statement);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +98,22 @@ void CheckPrivateFolder(const TDovraneSettings &settings, const TDovraneSettings
     }
 }
 
+// Run as root, the program does what the file says: the file must be root's alone.
+void CheckSettingsFile(const QString &file, uint owner)
+{
+    struct stat st{};
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return; // no file: the defaults
+    if (st.st_uid != owner)
+        Refuse(QStringLiteral("Tệp thiết lập \"%1\" không thuộc tài khoản quản trị (root) của máy: Dovrane chạy với quyền "
+                              "root không dùng tệp của người dùng khác.")
+                   .arg(file));
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        Refuse(QStringLiteral("Tệp thiết lập \"%1\" cho nhóm hoặc người dùng khác ghi vào: Dovrane chạy với quyền root không "
+                              "dùng tệp này (hãy bỏ quyền ghi của họ, ví dụ chmod go-w).")
+                   .arg(file));
+}
+
 } // namespace
 
 QString TDovraneSettings::ServerSocket() const
@@ -117,6 +134,7 @@ TDovraneSettings TDovraneSettings::Read(const QString &settingsFile)
 {
     SysInfoFileName = settingsFile;
     TDovraneSettings s;
+    s.SettingsFile = settingsFile;
     const TIniFile ini(settingsFile);
     const QString section = QStringLiteral("DOVRANE");
     s.ServiceName = ini.ReadString(section, QStringLiteral("SERVICE"), s.ServiceName);
@@ -148,11 +166,15 @@ TDovraneSettingsRules TDovraneSettingsRules::System()
 {
     TDovraneSettingsRules rules;
     rules.ConfigFolders = ServerConfigFolders();
+    if (svc::RunningAsRoot())
+        rules.SettingsOwner = 0;
     return rules;
 }
 
 void CheckDovraneSettings(const TDovraneSettings &settings, const TDovraneSettingsRules &rules)
 {
+    if (rules.SettingsOwner)
+        CheckSettingsFile(settings.SettingsFile, *rules.SettingsOwner);
     CheckDropInPath(settings.DropInFile, rules.ConfigFolders);
     if (settings.UsesPrivateServer()) {
         CheckServerUser(settings.ServerUser, svc::RunningAsRoot() && !rules.ServerUid);

@@ -23,6 +23,7 @@ struct TDovraneSettings
     QString DropInFile = QStringLiteral("/etc/mysql/mariadb.conf.d/90-qorvelmar.cnf");   // DROPINFILE
     TQorAccount Program;
     TQorAccount Admin;
+    QString SettingsFile;                                 // the file read
 
     bool UsesPrivateServer() const { return Backend.compare(QStringLiteral("process"), Qt::CaseInsensitive) == 0; }
     // The socket root reaches the server through: the private server's own when it runs one.
@@ -47,11 +48,16 @@ struct TDovraneSettingsRules
     // Whose existing folder PRIVATEFOLDER may be: by default the server user's (SERVERUSER) when
     // the program runs as root, else the program's own user.
     std::optional<uint> ServerUid;
+    // Who must own the settings file (which no group or other user may write): root when the
+    // program runs as root; none checked otherwise.
+    std::optional<uint> SettingsOwner;
     static TDovraneSettingsRules System();
 };
 
 // The program runs as root and does what its settings say; a value that would reach beyond the
-// database server is refused, with a qor::Error that names the key, the value and why: DROPINFILE
+// database server is refused, with a qor::Error that names the key, the value and why: a
+// settings file that another user owns or that a group or other users may write (its values
+// would be theirs), naming the file; DROPINFILE
 // outside the server's configuration folders or through a link; with the private server, a
 // SERVERUSER of root or no valid name, a PRIVATEFOLDER that is a system or home folder, goes
 // through a link, or exists and is not the server user's; with systemd, a SERVICE that is no

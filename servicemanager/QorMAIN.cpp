@@ -290,14 +290,22 @@ void TfrmMgrSV::cmdUserRightsClick()
         MsgBox(QStringLiteral("Lỗi đăng kết nối vào CSDL máy chủ."), kError, QStringLiteral("Lỗi kết nối"));
         return;
     }
-    const TAccountStepResult result = UpdateClientAccounts(cnn, FSettings.Program, FSettings.Admin);
-    if (result.ok())
-        MsgBox(QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."), kInformation,
-               QStringLiteral("Cập nhật quyền"));
+    const QString title = QStringLiteral("Cập nhật quyền");
+    const TAccountStepResult result = UpdateClientAccounts(cnn, FSettings.Program, FSettings.Admin, FSettings.SettingsFile);
+    if (result.ProgramPasswordMade)
+        MsgBox(QStringLiteral("Tài khoản \"%1\" của chương trình kết nối được từ các máy khác, nên không được tạo với mật khẩu "
+                              "mặc định: Dovrane đã tạo một mật khẩu ngẫu nhiên và ghi vào tệp thiết lập \"%2\" (mục SECURITY, "
+                              "khóa APPPASSWORD). Hãy chép tệp thiết lập này cho chương trình ở các máy trạm.")
+                   .arg(FSettings.Program.UserName, FSettings.SettingsFile),
+               kInformation, title);
+    if (!result.Refusal.isEmpty())
+        MsgBox(result.Refusal, kError, title);
+    else if (result.ok())
+        MsgBox(QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."), kInformation, title);
     else
         MsgBox(QStringLiteral("Không cập nhật được quyền kết nối của %1.\r\n%2")
                    .arg(result.Missing.join(QStringLiteral(", ")), result.FirstError),
-               kError, QStringLiteral("Cập nhật quyền"));
+               kError, title);
     UpdateServerSettings(cnn);
     cnn.Close();
 }

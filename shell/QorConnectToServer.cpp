@@ -472,6 +472,9 @@ bool TfrmConnectToServer::CheckStructure()
             static_cast<TLoginDatabaseBox *>(edtDB)->dropDown();
         return false;
     }
+    // A company database of this program: triggers and views defined by another account get
+    // the database's own (a database made before objects had one).
+    GiveObjectsTheirAccountAtStart(cnn.Server, cnn.Port, cnn.Database);
     if (CompareVersions(info.VERSION, id.DBStructureVersion) < 0 && !UpgradeDatabase(cnn, info))
         return MsgBox(kUpgradeFailedMsg, win::MB_YESNO | win::MB_ICONERROR, QStringLiteral("CSDL version: ") + info.VERSION)
                == win::IDYES;

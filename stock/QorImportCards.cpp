@@ -94,6 +94,13 @@ QString importQuoted(const QString &AValue)
     return u'\'' + SqlEscape(AValue) + u'\'';
 }
 
+// The catalog columns of the places that hold numbers.
+bool importNumberColumn(const QString &AColumn)
+{
+    return AColumn == QLatin1String("PURCHASEPRICE") || AColumn == QLatin1String("ONHAND") ||
+           AColumn == QLatin1String("MIN_IN_STOCK");
+}
+
 // The kinds whose rows this version imports.
 bool importable(TQorCardImport AKind)
 {
@@ -380,7 +387,10 @@ bool TfrmImport::DoRecordData()
             MsgBox(QStringLiteral("Không có đối tượng nào được nhập vào CSDL."), kError);
             return false;
         }
-        MsgBox(QStringLiteral("Hệ thống đã nhập %1 đối tượng vào CSDL.").arg(inserted), kInformation);
+        QString done = QStringLiteral("Hệ thống đã nhập %1 đối tượng vào CSDL.").arg(inserted);
+        if (const QString summary = ImportSummary(); !summary.isEmpty())
+            done += QStringLiteral("\r\n") + summary;
+        MsgBox(done, kInformation);
         if (!IsInvoice()) {
             RestorePeriod();
             return true;
@@ -436,6 +446,7 @@ TQorResult TfrmImport::CellAssignment(const QVariant &ACell, int AField, const Q
                 cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET %2").arg(table, set.join(u',')));
                 result.ID = GetLastInsertID(cnn);
                 result.IsCreated = true;
+                FCreated.Add(AKind, text);
             }
             if (result.ID <= 0)
                 throw qor::Error(QStringLiteral("Không tìm thấy \"%1\" trong bảng %2.").arg(text, table));
@@ -447,23 +458,26 @@ TQorResult TfrmImport::CellAssignment(const QVariant &ACell, int AField, const Q
     if (value.isEmpty() && AColumn == QLatin1String("CODE"))
         value = GetNewCardCode(cnn, CardTableNames[kKinds[FCardImportType].cardType].toString(), QStringLiteral("CODE"),
                                QString(), QString(), 8);
-    const int type = AField >= 0 ? FTable->fields().at(AField).type : ado::adVarWChar;
-    if (type == ado::adInteger || type == ado::adBigInt || type == ado::adDouble) {
-        if (value.isEmpty()) {
-            result.StrSET = AColumn + QStringLiteral(" = NULL");
-            return result;
-        }
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok)
-            throw qor::Error(QStringLiteral("Cột %1 phải là số: \"%2\".").arg(AColumn, value));
-        result.StrSET = AColumn + QStringLiteral(" = ") + QString::number(number, 'g', 15);
+    // A number column of the catalog takes a number or nothing, whatever the sheet's column holds
+    // elsewhere; other columns take each cell as it is.
+    const QString heading = AField >= 0 ? FTable->fields().at(AField).name : AColumn;
+    if (importNumberColumn(AColumn)) {
+        const std::optional<TQorDecimal> number = SheetCellNumber(ACell, SheetName(), heading);
+        result.StrSET = AColumn + QStringLiteral(" = ") + (number ? number->ToString() : QStringLiteral("NULL"));
         return result;
     }
-    if (type == ado::adDate) {
-        const QDateTime date = ACell.toDateTime();
-        result.StrSET = AColumn + QStringLiteral(" = ") + (date.isValid() ? DateToSqlStr(date, true) : QStringLiteral("NULL"));
+    switch (value.isEmpty() || text.isEmpty() ? QMetaType::QString : ACell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        result.StrSET = AColumn + QStringLiteral(" = ") + QString::number(ACell.toDouble(), 'g', 15);
         return result;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        result.StrSET = AColumn + QStringLiteral(" = ") + DateToSqlStr(ACell.toDateTime(), true);
+        return result;
+    default:
+        break;
     }
     result.StrSET = AColumn + QStringLiteral(" = ") + importQuoted(value);
     return result;
@@ -475,6 +489,8 @@ int TfrmImport::DoImport()
         return 0;
     FTouchedItems.clear();
     FEarliest = QDateTime();
+    FInserted = FUpdated = FSkipped = 0;
+    FCreated.Clear();
     const QString caption = windowTitle();
     const auto putBack = qScopeGuard([this, caption] { setWindowTitle(caption); });
     return IsInvoice() ? DoImportVouchers() : DoImportCards();
@@ -486,6 +502,30 @@ int TfrmImport::DoImportCards()
     const TQorCardType kind = kKinds[FCardImportType].cardType;
     const QString table = SqlIdent(CardTableNames[kind].toString());
     const bool goods = FCardImportType == ciInventory;
+    const int ma = FTable->fieldIndex(QStringLiteral("MA"));
+    const int ho = FTable->fieldIndex(QStringLiteral("HO"));
+    const int ten = FTable->fieldIndex(QStringLiteral("TEN"));
+    const QList<QVariantList> &rows = FTable->rows();
+    const auto cellOf = [](const QVariantList &ARow, int AField) {
+        return AField >= 0 && AField < ARow.size() && !ARow.at(AField).isNull() ? ARow.at(AField).toString().trimmed()
+                                                                              : QString();
+    };
+    {
+        // A row is matched with the catalog by the first of these it has: a key met twice in the
+        // sheet would add one row and update or pass over the other without a word.
+        TQorSheetKeys keys(SheetName());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString code = cellOf(rows.at(r), ma);
+            const QString family = cellOf(rows.at(r), ho);
+            const QString name = cellOf(rows.at(r), ten);
+            if (!code.isEmpty())
+                keys.Add(QStringLiteral("Mã"), code, r + 2);
+            else if (!family.isEmpty())
+                keys.Add(QStringLiteral("Họ tên"), family + u' ' + name, r + 2);
+            else
+                keys.Add(QStringLiteral("Tên"), name, r + 2);
+        }
+    }
     if (goods)
         cnn.ExecuteDirect(QStringLiteral("UPDATE `%1` SET ONHAND = 0").arg(table));
     // The places whose column the table has name the catalog their column refers to.
@@ -495,9 +535,6 @@ int TfrmImport::DoImportCards()
         for (int f = 0; f < first->FieldCount(); ++f)
             columns.insert(first->Fields(f).FieldName().toUpper());
     }
-    const int ma = FTable->fieldIndex(QStringLiteral("MA"));
-    const int ho = FTable->fieldIndex(QStringLiteral("HO"));
-    const int ten = FTable->fieldIndex(QStringLiteral("TEN"));
     FPackUnits = goods && FTable->fieldIndex(QStringLiteral("HOP")) >= 0 && FTable->fieldIndex(QStringLiteral("VI_LO")) >= 0 &&
                  FTable->fieldIndex(QStringLiteral("VIEN")) >= 0;
     if (FPackUnits) {
@@ -507,13 +544,9 @@ int TfrmImport::DoImportCards()
     }
     QList<TQorOpeningLine> opening;
     int inserted = 0;
-    const QList<QVariantList> &rows = FTable->rows();
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows.at(r);
-        const auto cell = [&row](int AField) {
-            return AField >= 0 && AField < row.size() && !row.at(AField).isNull() ? row.at(AField).toString().trimmed()
-                                                                                  : QString();
-        };
+        const auto cell = [&](int AField) { return cellOf(row, AField); };
         const QString code = cell(ma);
         const QString family = cell(ho);
         const QString name = cell(ten);
@@ -548,6 +581,9 @@ int TfrmImport::DoImportCards()
                     if (const QString sale = SheetNumber(row, QStringLiteral("GIABAN"), QString()); !sale.isEmpty())
                         update += QStringLiteral(" ,SALEPRICE = ") + sale;
                     cnn.ExecuteDirect(update + QStringLiteral(" WHERE ID = %1").arg(found));
+                    ++FUpdated;
+                } else {
+                    ++FSkipped;
                 }
                 continue;
             }
@@ -591,10 +627,24 @@ int TfrmImport::DoImportCards()
                 }
             }
         } catch (const std::exception &error) {
-            throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(r + 2).arg(QString::fromUtf8(error.what())));
+            throw qor::Error(SheetRowError(r + 2, QString::fromUtf8(error.what())));
         }
     }
+    FInserted = inserted;
     if (goods && chkCreateOpenInvoice->isChecked() && WriteOpeningVoucher(opening))
         inserted = std::max(inserted, 1);
     return inserted;
+}
+
+QString TfrmImport::ImportSummary() const
+{
+    QStringList lines;
+    if (!IsInvoice())
+        lines << QStringLiteral("Thêm mới: %1, cập nhật: %2, bỏ qua (đã có trong danh mục): %3.")
+                     .arg(FInserted)
+                     .arg(FUpdated)
+                     .arg(FSkipped);
+    if (!FCreated.IsEmpty())
+        lines << FCreated.Text();
+    return lines.join(QStringLiteral("\r\n"));
 }

@@ -3,10 +3,13 @@
 // stores, jobs, goods groups, goods) or as stock receipt or issue vouchers. A catalog row is
 // matched with the catalog by its code, else by family and given name, else by name; only rows
 // the catalog lacks are added, and the places, countries and other catalogs a row names are found
-// by name or created. Goods may carry their opening stock, booked as one opening voucher.
-// Voucher rows sharing a number in a run make one voucher of the period chosen on the form, which
-// is the program's working period while the form is open. The record button runs the import in
-// the card's one transaction.
+// by name or created. Goods may carry their opening stock, booked as one opening voucher. A key
+// met twice in the sheet, or a cell that should hold a number or a day and does not, stops the
+// import at its row. Voucher rows sharing a number make one voucher of the period chosen on the
+// form, wherever they stand in the sheet; the period is the program's working period while the
+// form is open. The record button runs the import in the card's one transaction; its final
+// message counts what was added, updated and left as it was, and lists the cards created.
+#include "catalogs/vouchers/QorSheetCells.h"
 #include "framework/QorCustomCardForm.h"
 #include "stock/QorOpeningImport.h"
 
@@ -81,6 +84,9 @@ public:
     // The rows inserted (catalogs; at least 1 after an opening voucher) or vouchers created
     // (voucher kinds).
     int DoImport();
+    // What the last import did besides its count: rows updated and left as they were, cards
+    // created; empty when there is nothing to say.
+    QString ImportSummary() const;
 
 private:
     // A cell as the assignment of column AColumn: with a catalog kind AKind the row of that name,
@@ -109,7 +115,12 @@ private:
     qint64 UnitByName(const QString &AName);
     void RestorePeriod();
 
+    // The sheet as the message of a faulty cell names it.
+    QString SheetName() const;
+
     TQorCardImport FCardImportType = ciSupplier;
+    int FInserted = 0, FUpdated = 0, FSkipped = 0;
+    TQorCreatedCards FCreated;
     int FOldPeriodID = 0;
     bool FPackUnits = false;
     qint64 FTabletUnit = 0, FBlisterUnit = 0, FBoxUnit = 0;

@@ -1,8 +1,8 @@
 #include "stock/QorImportData.h"
-#include "sales/QorVoucherSqlValues.h"
 #include "stock/QorOpeningImport.h"
 #include "util/QorMessageTypes.h"
 
+#include "catalogs/vouchers/QorSheetCells.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEditBtn.h"
@@ -276,6 +276,7 @@ bool TfrmImportData::btnImportClick()
     setEnabled(false);
     const auto enable = qScopeGuard([this] { setEnabled(true); });
     qint64 voucher = 0;
+    FCreated.Clear();
     try {
         cnn.StartTransaction();
         RunImport(cnn, voucher);
@@ -289,20 +290,24 @@ bool TfrmImportData::btnImportClick()
     // A schema statement commits whatever is open: the counter restarts once the import is in.
     if (replace)
         cnn.ExecuteDirect(QStringLiteral("alter table tblinventory auto_increment = 1;"));
-    MsgBox(QStringLiteral("Đã nạp dữ liệu thành công!"), kInformation);
+    MsgBox(FCreated.IsEmpty() ? QStringLiteral("Đã nạp dữ liệu thành công!")
+                              : QStringLiteral("Đã nạp dữ liệu thành công!\r\n") + FCreated.Text(),
+           kInformation);
     if (voucher > 0)
         MsgBox(QStringLiteral("Đã tạo số dư đầu của kho thành công!"), kInformation);
     return true;
 }
 
-qint64 TfrmImportData::FindOrCreate(TQorConnection &ACnn, const QString &ATable, const QString &AName,
+qint64 TfrmImportData::FindOrCreate(TQorConnection &ACnn, TQorCardType AKind, const QString &AName,
                                     const QString &AExtraSet)
 {
+    const QString ATable = CardTableNames[AKind].toString();
     const QString find = QStringLiteral("select ID from %1 where NAME =%2").arg(ATable, text(AName));
     qint64 id = GetSqlValue(ACnn, find).toLongLong();
     if (id <= 0) {
         ACnn.ExecuteDirect(QStringLiteral("INSERT INTO %1 SET NAME = %2%3").arg(ATable, text(AName), AExtraSet));
         id = GetSqlValue(ACnn, find).toLongLong();
+        FCreated.Add(AKind, AName);
     }
     if (id <= 0)
         throw qor::Error(QStringLiteral("Không tìm thấy \"%1\" trong bảng %2.").arg(AName, ATable));
@@ -316,6 +321,15 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     const auto col = [this](const char *AName) { return FTable->fieldIndex(QString::fromLatin1(AName)); };
     const qint64 cos = ebtCOS_ID->SQLLookup()->ID();
     const QList<QVariantList> &rows = FTable->rows();
+    const QString sheet = cbb->currentText();
+    {
+        // Every row becomes a good: a code met twice would make two goods of one code.
+        TQorSheetKeys codes(sheet);
+        const int code = col("MAHANG");
+        for (int r = 0; r < rows.size(); ++r)
+            if (code >= 0 && code < rows.at(r).size() && !rows.at(r).at(code).isNull())
+                codes.Add(QStringLiteral("Mã"), rows.at(r).at(code).toString(), r + 2);
+    }
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows.at(r);
         const auto cell = [&](const char *AName) {
@@ -325,14 +339,14 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         // The sheet's row: its heading is row 1.
         const int sheetRow = r + 2;
         const auto value = [&](const char *AName) {
-            const QString cellText = cell(AName).trimmed();
-            bool ok = true;
-            const double v = cellText.isEmpty() ? 0 : cellText.toDouble(&ok);
-            if (!ok)
-                throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\nCột %2 phải là số: \"%3\".")
-                                     .arg(sheetRow)
-                                     .arg(QString::fromLatin1(AName), cellText));
-            return VoucherSqlNumber(v);
+            const int c = col(AName);
+            try {
+                const std::optional<TQorDecimal> number =
+                    SheetCellNumber(c >= 0 && c < row.size() ? row.at(c) : QVariant(), sheet, QString::fromLatin1(AName));
+                return number ? number->ToString() : QStringLiteral("0");
+            } catch (const qor::Error &error) {
+                throw qor::Error(SheetRowError(sheetRow, error.text()));
+            }
         };
         const QString vietnamese = cell("TENTIENGVIET");
         const QString english = cell("TENTIENGANH");
@@ -360,7 +374,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         try {
             ACnn.ExecuteDirect(QStringLiteral("INSERT INTO teminventory SET ") + set.join(u','));
         } catch (const std::exception &error) {
-            throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(sheetRow).arg(QString::fromUtf8(error.what())));
+            throw qor::Error(SheetRowError(sheetRow, QString::fromUtf8(error.what())));
         }
     }
 
@@ -374,20 +388,21 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     };
     for (const QString &unit : distinct(QStringLiteral("select DISTINCT PURCHASEUNIT from teminventory"))) {
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
-        const qint64 id = FindOrCreate(ACnn, QStringLiteral("tblunit"), name, QString());
+        const qint64 id = FindOrCreate(ACnn, ctUnit, name, QString());
         ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE PURCHASEUNIT=%2")
                                .arg(id)
                                .arg(text(unit)));
     }
     const struct
     {
-        const char *table, *column, *idColumn;
-    } named[] = {{"tblinventorycat", "INVENTORYCAT", "INVENTORYCAT_ID"},
-                 {"tblmaker", "MAKER", "MAKER_ID"},
-                 {"tblsupplier", "SUPPLIER", "SUPPLIER_ID"}};
+        TQorCardType kind;
+        const char *column, *idColumn;
+    } named[] = {{ctInventoryCat, "INVENTORYCAT", "INVENTORYCAT_ID"},
+                 {ctMaker, "MAKER", "MAKER_ID"},
+                 {ctSupplier, "SUPPLIER", "SUPPLIER_ID"}};
     for (const auto &n : named) {
         const QString column = QString::fromLatin1(n.column);
-        const QString table = QString::fromLatin1(n.table);
+        const QString table = CardTableNames[n.kind].toString();
         for (const QString &value :
              distinct(QStringLiteral("select DISTINCT %1 from teminventory where %1 is not null").arg(column))) {
             const QString name = value.trimmed();
@@ -401,7 +416,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                  idOrNull(SessionInfo[lrCurrencyID].toLongLong()),
                                  text(GetNewCardCode(ACnn, QStringLiteral("tblsupplier"), QStringLiteral("CODE"), QString(),
                                                      QString(), 8)));
-            const qint64 id = FindOrCreate(ACnn, table, name, extra);
+            const qint64 id = FindOrCreate(ACnn, n.kind, name, extra);
             ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET %1=%2 WHERE %3=%4")
                                    .arg(QString::fromLatin1(n.idColumn))
                                    .arg(id)

@@ -2,8 +2,9 @@
 // Loading a goods catalog with opening quantities from one sheet of a workbook: every row of the
 // sheet is staged in a temporary table, the units, groups, makers and suppliers it names are found
 // or created by name, the goods are added to the catalog and, when asked, one opening stock
-// voucher books the goods that have a quantity. All of it in one transaction: a failing row
-// leaves nothing behind.
+// voucher books the goods that have a quantity. All of it in one transaction: a failing row (a
+// number cell that holds no number, a code met twice in the sheet) leaves nothing behind.
+#include "catalogs/vouchers/QorSheetCells.h"
 #include "framework/QorForm.h"
 
 #include <memory>
@@ -56,9 +57,11 @@ protected:
 private:
     bool RunImport(TQorConnection &ACnn, qint64 &AVoucher);
     bool MayDeleteGoods(TQorConnection &ACnn);
-    qint64 FindOrCreate(TQorConnection &ACnn, const QString &ATable, const QString &AName, const QString &AExtraSet);
+    // The card of the name, created when missing (and then listed in the final message).
+    qint64 FindOrCreate(TQorConnection &ACnn, TQorCardType AKind, const QString &AName, const QString &AExtraSet);
     void ShowRows(QTableWidget *AGrid, const QStringList &AHeads, const QList<QVariantList> &ARows);
 
+    TQorCreatedCards FCreated;
     std::unique_ptr<ado::Connection> FConnect;
     std::unique_ptr<ado::Recordset> FTable;
 };

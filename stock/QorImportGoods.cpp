@@ -3,6 +3,7 @@
 #include "stock/QorImportCards.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "controls/QorComboBox.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
@@ -21,52 +22,25 @@ QString goodsQuoted(const QString &AValue)
     return u'\'' + SqlEscape(AValue) + u'\'';
 }
 
-// A date text as people type it, or as a workbook writes it.
-QDateTime goodsDateFromText(const QString &AText)
-{
-    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss",
-                               "dd/MM/yyyy HH:mm:ss", "yyyy/MM/dd"}) {
-        const QDateTime date = QDateTime::fromString(AText, QString::fromLatin1(format));
-        if (date.isValid())
-            return date;
-    }
-    return QDateTime();
-}
-
 } // namespace
+
+QString TfrmImport::SheetName() const
+{
+    return cbTable->currentText();
+}
 
 QString TfrmImport::SheetNumber(const QVariantList &ARow, const QString &AHeading, const QString &AEmpty) const
 {
     const int field = FTable ? FTable->fieldIndex(AHeading) : -1;
     const QVariant cell = field >= 0 && field < ARow.size() ? ARow.at(field) : QVariant();
-    const QString text = cell.isNull() ? QString() : cell.toString().trimmed();
-    if (text.isEmpty())
-        return AEmpty;
-    TQorDecimal value;
-    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Float)
-        value = TQorDecimal::FromDouble(cell.toDouble());
-    else if (!TQorDecimal::TryParse(text, value))
-        throw qor::Error(QStringLiteral("Cột %1 phải là số: \"%2\".").arg(AHeading, text));
-    return value.ToString();
+    const std::optional<TQorDecimal> value = SheetCellNumber(cell, SheetName(), AHeading);
+    return value ? value->ToString() : AEmpty;
 }
 
 QDateTime TfrmImport::SheetDate(const QVariantList &ARow, const QString &AHeading) const
 {
     const int field = FTable ? FTable->fieldIndex(AHeading) : -1;
-    const QVariant cell = field >= 0 && field < ARow.size() ? ARow.at(field) : QVariant();
-    if (cell.isNull() || cell.toString().trimmed().isEmpty())
-        return QDateTime();
-    QDateTime date;
-    if (cell.typeId() == QMetaType::QDateTime || cell.typeId() == QMetaType::QDate)
-        date = cell.toDateTime();
-    else if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong)
-        // A day number of the workbook's calendar.
-        date = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(cell.toDouble() * 86400000.0 + 0.5));
-    else
-        date = goodsDateFromText(cell.toString().trimmed());
-    if (!date.isValid())
-        throw qor::Error(QStringLiteral("Cột %1 phải là ngày: \"%2\".").arg(AHeading, cell.toString().trimmed()));
-    return date;
+    return SheetCellDate(field >= 0 && field < ARow.size() ? ARow.at(field) : QVariant(), SheetName(), AHeading);
 }
 
 qint64 TfrmImport::UnitByName(const QString &AName)

@@ -1,8 +1,9 @@
-// The voucher half of the workbook import: consecutive rows sharing a voucher number make one
-// stock receipt or issue of the period chosen on the form, with the suppliers or customers,
+// The voucher half of the workbook import: the rows sharing a voucher number make one stock
+// receipt or issue of the period chosen on the form, with the suppliers or customers,
 // goods, units and locations they name found by name or created.
 #include "stock/QorImportCards.h"
 
+#include "catalogs/vouchers/QorSheetCells.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorSQLLookup.h"
@@ -15,6 +16,7 @@
 #include "util/SqlGuards.h"
 
 #include <QCheckBox>
+#include <QHash>
 
 namespace {
 
@@ -74,103 +76,120 @@ int TfrmImport::DoImportVouchers()
             FEarliest = ADate;
     };
 
+    // The vouchers in the order their numbers first come, each with its rows: rows of one number
+    // make one voucher wherever they stand; a row without a number is a voucher of its own.
     const QList<QVariantList> &rows = FTable->rows();
-    for (int r = 0; r <= rows.size(); ++r) {
-        const bool atEnd = r == rows.size();
-        if (atEnd) {
-            // The last voucher's total keeps its own message: it belongs to no row.
-            closeVoucher();
-            break;
-        }
-        const QVariantList &row = rows.at(r);
-        const auto text = [&](const char *AHeading) { return CellText(row, QString::fromLatin1(AHeading)); };
-        try {
-            if (header <= 0 || text("SOPHIEU") != number) {
-                closeVoucher();
-                if (text("SOPHIEU").isEmpty() && text("MAHANGHOA").isEmpty() && text("SOLUONG").isEmpty())
-                    continue;
-                number = text("SOPHIEU");
-                if (number.isEmpty())
-                    number = GetNewVoucherCode(cnn, CurrentPeriodID, transType, QStringLiteral("tblinvoiceheader"), QString(),
-                                               QStringLiteral("CODE"), QString(), 8);
-                if (number.isEmpty())
-                    throw qor::Error(QStringLiteral("Số chứng từ không được để trống."));
-                const QString objectCode = text("MADOITUONG");
-                const QString objectName = text("TENDOITUONG");
-                object = CellAssignment(objectName, -1, QStringLiteral("OBJECT_ID"), side.objectKind,
-                                        objectCode.isEmpty() ? QString() : QStringLiteral("CODE = ") + voucherRowQuoted(objectCode))
-                             .ID;
-                const QDateTime date = SheetDate(row, QStringLiteral("NGAY"));
-                if (!date.isValid())
-                    throw qor::Error(QStringLiteral("Ngày chứng từ không được để trống."));
-                const QString set =
-                    QStringLiteral("CODEDOC = %1,SYMBOL = %2,CODE = %3,BILLDATE = %4,POSTEDDATE = %4,NAME = %5,"
-                                   "DEBITACCOUNT_ID = NULL,CREDITACCOUNT_ID = NULL,OBJECTNAME = %5,OBJECTTYPE_ID = %6,"
-                                   "OBJECT_ID = %7,S_P_PERSON_ID = NULL,STOCK_ID = %8,TRANSTYPE_ID = %9,")
-                        .arg(voucherRowQuoted(text("MAUSO")), voucherRowQuoted(text("KYHIEU")), voucherRowQuoted(number),
-                             DateToSqlStr(date, true), voucherRowQuoted(objectName))
-                        .arg(side.objectType)
-                        .arg(voucherRowId(object), stock)
-                        .arg(transType) +
-                    QStringLiteral("SCREENTYPE_ID = %1,CURRENCY_ID = %2,PAYMENTKIND_ID = 1,INVOICETYPE_ID = 1,INVOICELINK_ID = NULL")
-                        .arg(side.screenType)
-                        .arg(currency);
-                if (cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblinvoiceheader` SET ") + set + GetTransStampSQL(false)) <= 0)
-                    throw qor::Error(QStringLiteral("Lỗi nhập chứng từ: \"%1\".").arg(number));
-                header = GetLastInsertID(cnn);
-                ++created;
-                SetTransStatus(cnn, headerDetails, int(header), status, true);
-                lines = 0;
-                sum = TQorDecimal();
-                reach(date);
+    QList<QList<int>> vouchers;
+    {
+        QHash<QString, qsizetype> byNumber;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString rowNumber = CellText(rows.at(r), QStringLiteral("SOPHIEU"));
+            if (rowNumber.isEmpty()) {
+                if (!CellText(rows.at(r), QStringLiteral("MAHANGHOA")).isEmpty() ||
+                    !CellText(rows.at(r), QStringLiteral("SOLUONG")).isEmpty())
+                    vouchers.append(QList<int>{r});
+                continue;
             }
-            // The row is the open voucher's next line.
-            ++lines;
-            const qint64 unit = CellAssignment(text("DVT"), -1, QStringLiteral("UNIT_ID"), ctUnit).ID;
-            QString extra = QStringLiteral("PURCHASEUNIT_ID = %1,SALEUNIT_ID = %1,UNIT2_ID = %1,UNIT_ID = %1").arg(voucherRowId(unit));
-            if (!text("MAHANGHOA").isEmpty())
-                extra += QStringLiteral(",CODE = ") + voucherRowQuoted(text("MAHANGHOA"));
-            if (text("TENHANGHOA").isEmpty())
-                throw qor::Error(QStringLiteral("Tên hàng hóa không được để trống."));
-            const qint64 item = CellAssignment(text("TENHANGHOA"), -1, QStringLiteral("ITEM_ID"), ctInventory, extra).ID;
-            const QString qty = SheetNumber(row, QStringLiteral("SOLUONG"), QStringLiteral("0"));
-            const QString unitPrice = SheetNumber(row, price, QStringLiteral("0"));
-            const QString amount = SheetNumber(row, QStringLiteral("THANHTIEN"), QStringLiteral("0"));
-            QString line = QStringLiteral("INVOICEHEADER_ID = %1,ITEM_ID=%2,NAME= %3,UNIT_ID=%4,QTY=%5,ITEMSAMOUNT=%6,"
-                                          "UNITCOST=%6,AMOUNT=%7,AMOUNT2=%7,")
-                               .arg(header)
-                               .arg(item)
-                               .arg(voucherRowQuoted(row.value(FTable->fieldIndex(QStringLiteral("TENHANGHOA"))).toString()),
-                                    voucherRowId(unit), qty, unitPrice, amount) +
-                           QStringLiteral("DEBITACCOUNT_ID=%1,CREDITACCOUNT_ID=%2,STOCK_ID=%3,OBJECTTYPE_ID=%4,OBJECT_ID=%5,"
-                                          "LINE=%6,CURRENCY_ID=%7")
-                               .arg(side.debit)
-                               .arg(side.credit)
-                               .arg(stock)
-                               .arg(side.objectType)
-                               .arg(voucherRowId(object))
-                               .arg(lines)
-                               .arg(currency);
-            if (hasBatch)
-                line += QStringLiteral(",PACKAGE=") +
-                        (text("LO_PACKAGE").isEmpty() ? QStringLiteral("NULL") : voucherRowQuoted(text("LO_PACKAGE")));
-            if (const QDateTime expiry = SheetDate(row, QStringLiteral("HSD")); expiry.isValid())
-                line += QStringLiteral(",EXPIREDDATE=") + DateToSqlStr(expiry, true);
-            if (!text("VITRI").isEmpty())
-                line += QStringLiteral(",LOCATION_ID=") +
-                        voucherRowId(CellAssignment(text("VITRI"), -1, QStringLiteral("LOCATION_ID"), ctLocation).ID);
-            QDateTime moved;
-            if (hasMoveDate) {
-                moved = SheetDate(row, QStringLiteral("NGAY_NHAP_XUAT"));
-                line += QStringLiteral(",BILLDATE=") + DateToSqlStr(moved, true);
+            const QString key = rowNumber.toCaseFolded();
+            if (const auto found = byNumber.constFind(key); found != byNumber.constEnd()) {
+                vouchers[*found].append(r);
+            } else {
+                byNumber.insert(key, vouchers.size());
+                vouchers.append(QList<int>{r});
             }
-            cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` SET ") + line);
-            sum += TQorDecimal::Parse(amount);
-            FTouchedItems.insert(item);
-            reach(moved);
-        } catch (const std::exception &error) {
-            throw qor::Error(QStringLiteral("Lỗi tại dòng %1\r\n%2").arg(r + 2).arg(QString::fromUtf8(error.what())));
         }
+    }
+    for (const QList<int> &voucherRows : vouchers) {
+        for (const int r : voucherRows) {
+            const QVariantList &row = rows.at(r);
+            const auto text = [&](const char *AHeading) { return CellText(row, QString::fromLatin1(AHeading)); };
+            try {
+                if (r == voucherRows.constFirst()) {
+                    number = text("SOPHIEU");
+                    if (number.isEmpty())
+                        number = GetNewVoucherCode(cnn, CurrentPeriodID, transType, QStringLiteral("tblinvoiceheader"), QString(),
+                                                   QStringLiteral("CODE"), QString(), 8);
+                    if (number.isEmpty())
+                        throw qor::Error(QStringLiteral("Số chứng từ không được để trống."));
+                    const QString objectCode = text("MADOITUONG");
+                    const QString objectName = text("TENDOITUONG");
+                    object = CellAssignment(objectName, -1, QStringLiteral("OBJECT_ID"), side.objectKind,
+                                            objectCode.isEmpty() ? QString() : QStringLiteral("CODE = ") + voucherRowQuoted(objectCode))
+                                 .ID;
+                    const QDateTime date = SheetDate(row, QStringLiteral("NGAY"));
+                    if (!date.isValid())
+                        throw qor::Error(QStringLiteral("Ngày chứng từ không được để trống."));
+                    const QString set =
+                        QStringLiteral("CODEDOC = %1,SYMBOL = %2,CODE = %3,BILLDATE = %4,POSTEDDATE = %4,NAME = %5,"
+                                       "DEBITACCOUNT_ID = NULL,CREDITACCOUNT_ID = NULL,OBJECTNAME = %5,OBJECTTYPE_ID = %6,"
+                                       "OBJECT_ID = %7,S_P_PERSON_ID = NULL,STOCK_ID = %8,TRANSTYPE_ID = %9,")
+                            .arg(voucherRowQuoted(text("MAUSO")), voucherRowQuoted(text("KYHIEU")), voucherRowQuoted(number),
+                                 DateToSqlStr(date, true), voucherRowQuoted(objectName))
+                            .arg(side.objectType)
+                            .arg(voucherRowId(object), stock)
+                            .arg(transType) +
+                        QStringLiteral("SCREENTYPE_ID = %1,CURRENCY_ID = %2,PAYMENTKIND_ID = 1,INVOICETYPE_ID = 1,INVOICELINK_ID = NULL")
+                            .arg(side.screenType)
+                            .arg(currency);
+                    if (cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblinvoiceheader` SET ") + set + GetTransStampSQL(false)) <= 0)
+                        throw qor::Error(QStringLiteral("Lỗi nhập chứng từ: \"%1\".").arg(number));
+                    header = GetLastInsertID(cnn);
+                    ++created;
+                    SetTransStatus(cnn, headerDetails, int(header), status, true);
+                    lines = 0;
+                    sum = TQorDecimal();
+                    reach(date);
+                }
+                // The row is the open voucher's next line.
+                ++lines;
+                const qint64 unit = CellAssignment(text("DVT"), -1, QStringLiteral("UNIT_ID"), ctUnit).ID;
+                QString extra = QStringLiteral("PURCHASEUNIT_ID = %1,SALEUNIT_ID = %1,UNIT2_ID = %1,UNIT_ID = %1").arg(voucherRowId(unit));
+                if (!text("MAHANGHOA").isEmpty())
+                    extra += QStringLiteral(",CODE = ") + voucherRowQuoted(text("MAHANGHOA"));
+                if (text("TENHANGHOA").isEmpty())
+                    throw qor::Error(QStringLiteral("Tên hàng hóa không được để trống."));
+                const qint64 item = CellAssignment(text("TENHANGHOA"), -1, QStringLiteral("ITEM_ID"), ctInventory, extra).ID;
+                const QString qty = SheetNumber(row, QStringLiteral("SOLUONG"), QStringLiteral("0"));
+                const QString unitPrice = SheetNumber(row, price, QStringLiteral("0"));
+                const QString amount = SheetNumber(row, QStringLiteral("THANHTIEN"), QStringLiteral("0"));
+                QString line = QStringLiteral("INVOICEHEADER_ID = %1,ITEM_ID=%2,NAME= %3,UNIT_ID=%4,QTY=%5,ITEMSAMOUNT=%6,"
+                                              "UNITCOST=%6,AMOUNT=%7,AMOUNT2=%7,")
+                                   .arg(header)
+                                   .arg(item)
+                                   .arg(voucherRowQuoted(row.value(FTable->fieldIndex(QStringLiteral("TENHANGHOA"))).toString()),
+                                        voucherRowId(unit), qty, unitPrice, amount) +
+                               QStringLiteral("DEBITACCOUNT_ID=%1,CREDITACCOUNT_ID=%2,STOCK_ID=%3,OBJECTTYPE_ID=%4,OBJECT_ID=%5,"
+                                              "LINE=%6,CURRENCY_ID=%7")
+                                   .arg(side.debit)
+                                   .arg(side.credit)
+                                   .arg(stock)
+                                   .arg(side.objectType)
+                                   .arg(voucherRowId(object))
+                                   .arg(lines)
+                                   .arg(currency);
+                if (hasBatch)
+                    line += QStringLiteral(",PACKAGE=") +
+                            (text("LO_PACKAGE").isEmpty() ? QStringLiteral("NULL") : voucherRowQuoted(text("LO_PACKAGE")));
+                if (const QDateTime expiry = SheetDate(row, QStringLiteral("HSD")); expiry.isValid())
+                    line += QStringLiteral(",EXPIREDDATE=") + DateToSqlStr(expiry, true);
+                if (!text("VITRI").isEmpty())
+                    line += QStringLiteral(",LOCATION_ID=") +
+                            voucherRowId(CellAssignment(text("VITRI"), -1, QStringLiteral("LOCATION_ID"), ctLocation).ID);
+                QDateTime moved;
+                if (hasMoveDate) {
+                    moved = SheetDate(row, QStringLiteral("NGAY_NHAP_XUAT"));
+                    line += QStringLiteral(",BILLDATE=") + DateToSqlStr(moved, true);
+                }
+                cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` SET ") + line);
+                sum += TQorDecimal::Parse(amount);
+                FTouchedItems.insert(item);
+                reach(moved);
+            } catch (const std::exception &error) {
+                throw qor::Error(SheetRowError(r + 2, QString::fromUtf8(error.what())));
+            }
+        }
+        // The total belongs to the voucher, not to a row: its error keeps its own text.
+        closeVoucher();
     }
     // An imported issue would otherwise carry its sale price as its cost.
     if (!FTouchedItems.isEmpty())

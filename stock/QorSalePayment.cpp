@@ -487,12 +487,39 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
     if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
         return;
     edtRATE->setText(FCurrInfo.RATE.ToString());
-    UpdateTotals();
+    // The totals are in the voucher's currency, to its decimals.
+    for (TQorEdit *total : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
+        total->SetPrecision(FCurrInfo.DEC);
+    ShowRowAmounts();
 }
 
 void TfrmSalePayment::edtRATEExit()
 {
+    const TQorDecimal before = FCurrInfo.RATE;
     ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
+    if (FCurrInfo.RATE != before && !IsLoading && !FIsLoadData)
+        ShowRowAmounts();
+}
+
+TQorDecimal TfrmSalePayment::InVoucherCurrency(const TQorDecimal &ABookAmount) const
+{
+    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    return RoundDecimal(TQorDecimal::Div(ABookAmount, rate), FCurrInfo.DEC);
+}
+
+void TfrmSalePayment::ShowRowAmounts()
+{
+    {
+        TQorEventsOff off(FEnableEvent);
+        for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+            const TInvoicePaymentRow *record = RowFilled(row) ? RowRecord(row) : nullptr;
+            if (!record)
+                continue;
+            grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record->Amount));
+            grdTK->SetDecimals(spBalance, row, InVoucherCurrency(record->Balance));
+        }
+    }
+    UpdateTotals();
 }
 
 void TfrmSalePayment::ebtAccountPayment_IDFound(bool)
@@ -558,9 +585,10 @@ void TfrmSalePayment::grdTKEditCellDone(int ACol, int ARow)
                 row->Balance = row->Amount - row->Paid;
                 TQorEventsOff off(FEnableEvent);
                 grdTK->SetCells(spDate, ARow, row->BillDate.toString(QStringLiteral("dd/MM/yyyy")));
-                grdTK->SetDecimals(spAmount, ARow, row->Amount);
-                grdTK->SetDecimals(spPayment, ARow, row->Balance);
-                grdTK->SetDecimals(spBalance, ARow, row->Balance);
+                // What is still owed, in the voucher's currency, is what the row proposes to pay.
+                grdTK->SetDecimals(spAmount, ARow, InVoucherCurrency(row->Amount));
+                grdTK->SetDecimals(spPayment, ARow, InVoucherCurrency(row->Balance));
+                grdTK->SetDecimals(spBalance, ARow, InVoucherCurrency(row->Balance));
             }
         }
         grdTK->GotoCell(spPayment, ARow);
@@ -628,12 +656,12 @@ void TfrmSalePayment::LoadInvoiceRows()
             grdTK->SetCellData<TInvoicePaymentRow>(spInvoice, row, record);
             ids << QString::number(invoice);
             grdTK->SetCells(spDate, row, record.BillDate.toString(QStringLiteral("dd/MM/yyyy")));
-            grdTK->SetDecimals(spAmount, row, record.Amount);
+            grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record.Amount));
             const TQorDecimal payment = TQorDecimal::Div(dec("PAYMENT"), rate);
             grdTK->SetDecimals(spPayment, row, f(QStringLiteral("ABS")).AsInteger() < 0 ? -payment : payment);
             // The discount is stored with its own sign, whatever the payment's.
             grdTK->SetDecimals(spDiscount, row, TQorDecimal::Div(dec("DISCOUNTAMOUNT"), rate));
-            grdTK->SetDecimals(spBalance, row, record.Balance);
+            grdTK->SetDecimals(spBalance, row, InVoucherCurrency(record.Balance));
             ++row;
         }
     } catch (...) {

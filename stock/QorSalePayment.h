@@ -39,6 +39,7 @@ struct TInvoicePaymentRow
     qint32 InvoiceID = 0;
     qint32 OldInvoiceID = 0;
     QDate BillDate;
+    // In the book currency, as stored; the grid shows them in the voucher's currency.
     TQorDecimal Amount;         // what the invoice amounts to on the object's debt accounts
     TQorDecimal Balance;        // still owed when the invoice was picked
     TQorDecimal Paid;           // paid on it by other payments of the period
@@ -137,6 +138,10 @@ private:
     void SaveSettings();
     void LoadInvoiceRows();
     bool RowFilled(int ARow) const;
+    // A book-currency amount in the voucher's currency, to its decimals.
+    TQorDecimal InVoucherCurrency(const TQorDecimal &ABookAmount) const;
+    // Every row's invoice amount and balance shown again in the voucher's currency.
+    void ShowRowAmounts();
     // The numbering series the voucher shares with the cash receipts or payments.
     int NumberingType() const { return FIsReceive ? 7 : 8; }
     template <class F>

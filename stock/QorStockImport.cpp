@@ -29,9 +29,9 @@ void TQorImportStock::DoSetupControls()
     FControls = {TQorControlInfo::Create(form.edlInventory, 2, scItem, wrCode),
                  TQorControlInfo::Create(nullptr, 3, scName, wrValue),
                  TQorControlInfo::Create(form.edlUnit, 4, scUnit, wrName),
-                 TQorControlInfo::Create(nullptr, 5, scQty, wrValue),
-                 TQorControlInfo::Create(nullptr, 6, scPrice, wrValue),
-                 TQorControlInfo::Create(nullptr, 7, scAmount, wrValue),
+                 TQorControlInfo::CreateNumber(5, scQty),
+                 TQorControlInfo::CreateNumber(6, scPrice),
+                 TQorControlInfo::CreateNumber(7, scAmount),
                  TQorControlInfo::Create(form.edlOBJECT, 8, scObject, wrName),
                  TQorControlInfo::Create(form.edlVehicle, 9, scVehicle, wrCode),
                  TQorControlInfo::Create(nullptr, 0, scLine, wrValue),
@@ -56,6 +56,7 @@ bool TQorImportStock::DoImport(const office::Workbook &ABook, const office::Work
     const int firstRow = ok ? int(start.toDouble()) : 0;
     if (!ok || firstRow < 1)
         throw qor::Error(QStringLiteral("Ô \"DETAILS_STARTROW\" không chứa số dòng đầu tiên của chi tiết."));
+    CheckNumberCells(ASheet, firstRow, lastRow);
     TQorItemsGrid *grid = form.grdTK;
     int counter = 0;
     if (AAppend)

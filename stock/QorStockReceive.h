@@ -188,6 +188,8 @@ public:
     void chbSearchInCardClick();
     void edtCODEExit();
     void dedBILLDATEExit();
+    // Barcode labels of the voucher's lines.
+    void mnPrintBarCodeClick();
     void SetLineStocks();
     void SetLineStocksOf(int ARow);
 

@@ -1,11 +1,13 @@
 #include "catalogs/vouchers/QorImportForm.h"
 
+#include "catalogs/vouchers/QorSheetCells.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "framework/QorForm.h"
 #include "platform/core/QorError.h"
+#include "platform/office/CellRef.h"
 #include "platform/office/Workbook.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
@@ -49,6 +51,13 @@ TQorControlInfo TQorControlInfo::Create(TQorEditBtnEditLink *AControl, int ASour
                                         TQorWriteType AWriteType)
 {
     return {AControl, AWriteType, ASourceIndex, AGridColIndex};
+}
+
+TQorControlInfo TQorControlInfo::CreateNumber(int ASourceIndex, int AGridColIndex)
+{
+    TQorControlInfo info{nullptr, wrValue, ASourceIndex, AGridColIndex};
+    info.Number = true;
+    return info;
 }
 
 TQorImportForm::TQorImportForm(TfrmQorForm *AForm, const QString &AFileName, int AScreenType)
@@ -166,6 +175,24 @@ QDate TQorImportForm::CellDate(const office::Worksheet &ASheet, int ARow, int AC
     default: break;
     }
     throw qor::Error(QStringLiteral("Ô %1 không chứa ngày.").arg(ACellName));
+}
+
+void TQorImportForm::CheckNumberCells(const office::Worksheet &ASheet, int AFirstRow, int ALastRow) const
+{
+    for (int sheetRow = AFirstRow; sheetRow <= ALastRow; ++sheetRow) {
+        if (CellText(ASheet, sheetRow, 2).isEmpty())
+            continue;
+        for (const TQorControlInfo &binding : FControls) {
+            if (!binding.Number || binding.SourceIndex <= 0)
+                continue;
+            try {
+                SheetCellNumber(ASheet.value(sheetRow, binding.SourceIndex), ASheet.name(),
+                                office::ColumnLetters(binding.SourceIndex));
+            } catch (const qor::Error &error) {
+                throw qor::Error(SheetRowError(sheetRow, error.text()));
+            }
+        }
+    }
 }
 
 int TQorImportForm::LastRowOfColumnB(const office::Worksheet &ASheet)

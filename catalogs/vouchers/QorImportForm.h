@@ -7,7 +7,8 @@
 // user checks the voucher and records it as one typed by hand.
 //
 // Every failure reaches the caller as a qor::Error: "Error when \"<stage>\"", with a line break and
-// the cause where there is one. What was written into the form before a failure stays.
+// the cause where there is one. A detail row whose number column holds no number is refused before
+// anything of the file reaches the form; what was written before any other failure stays.
 #include "db/QorTypes.h"
 
 #include <QString>
@@ -41,8 +42,12 @@ struct TQorControlInfo
     TQorWriteType WriteType = wrValue;
     int SourceIndex = 0;
     int GridColIndex = 0;
+    // The column holds numbers (quantities, prices, amounts): a row whose cell there holds
+    // anything else is refused before the form takes a value of the file.
+    bool Number = false;
     static TQorControlInfo Create(TQorEditBtnEditLink *AControl, int ASourceIndex, int AGridColIndex,
                                   TQorWriteType AWriteType);
+    static TQorControlInfo CreateNumber(int ASourceIndex, int AGridColIndex);
 };
 using TQorListControls = std::vector<TQorControlInfo>;
 
@@ -76,6 +81,9 @@ protected:
     static QString CellText(const office::Worksheet &ASheet, int ARow, int AColumn);
     // The day of a header cell: none when empty; a cell that holds no day raises.
     static QDate CellDate(const office::Worksheet &ASheet, int ARow, int AColumn, const QString &ACellName);
+    // Raises naming the sheet, the row and the column at the first detail row from AFirstRow to
+    // ALastRow with a goods code whose number column holds no number.
+    void CheckNumberCells(const office::Worksheet &ASheet, int AFirstRow, int ALastRow) const;
     // The row of the last value in column B, looked for from row 65536 upwards.
     static int LastRowOfColumnB(const office::Worksheet &ASheet);
     // The cell DETAILS_STARTROW names (the sheet's own name first, then the workbook's); raises

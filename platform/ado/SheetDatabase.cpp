@@ -96,6 +96,9 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// A cell is stored as what it is, whatever its column's type: a number column that meets a text
+// keeps that text, so that a reader sees it and can refuse the row, instead of an empty value.
+// Only a text column turns every cell into its text.
 void bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -107,32 +110,14 @@ void bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant 
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     };
-    switch (column) {
-    case ColumnKind::Number:
-        if (kind == ColumnKind::Number)
-            sqlite3_bind_double(stmt, index, v.toDouble());
-        else
-            sqlite3_bind_null(stmt, index);
-        return;
-    case ColumnKind::Date:
-        if (kind == ColumnKind::Date)
-            bindText(dateText(v));
-        else
-            sqlite3_bind_null(stmt, index);
-        return;
-    case ColumnKind::Bool:
-        if (kind == ColumnKind::Bool)
-            sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
-        else
-            sqlite3_bind_null(stmt, index);
-        return;
-    case ColumnKind::Text:
-        if (v.canConvert<QString>() || kind != ColumnKind::Text)
-            bindText(cellText(v));
-        else
-            sqlite3_bind_null(stmt, index);
-        return;
-    }
+    if (kind == ColumnKind::Number && column != ColumnKind::Text)
+        sqlite3_bind_double(stmt, index, v.toDouble());
+    else if (kind == ColumnKind::Bool && column == ColumnKind::Bool)
+        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+    else if (kind != ColumnKind::Text || v.canConvert<QString>())
+        bindText(cellText(v));
+    else
+        sqlite3_bind_null(stmt, index);
 }
 
 int sheetFieldTypeOf(const char *declared, int storage)
@@ -194,8 +179,10 @@ QVariant sheetReadValue(sqlite3_stmt *stmt, int column, const char *declared)
     default: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                                sqlite3_column_bytes(stmt, column));
+        // A date column's cell that holds no date is read as its text.
         if (declared && qstricmp(declared, "DATE") == 0)
-            return dateValue(text);
+            if (const QVariant date = dateValue(text); date.toDateTime().isValid())
+                return date;
         return text;
     }
     }

@@ -4,7 +4,9 @@
 // per defined name, and one per range named in a query as [Sheet1$A1:C9]. With a header, the
 // first row of each area names the columns (empty names become F1, F2 ...); without, all rows
 // are data and the columns are F1, F2 ... Each column's type is taken from its first eight
-// data rows (number, date, yes/no or text, the most frequent; text on a tie); a number column holds no text.
+// data rows (number, date, yes/no or text, the most frequent; text on a tie). Each cell keeps its
+// own value: a text in a number or date column reads as that text, never as nothing, so that a
+// reader can name the cell it cannot use. A text column reads every cell as its text.
 // Date literals of the form #MM/dd/yy# in a query are read as dates.
 #include "platform/ado/Connection.h"
 

@@ -1,6 +1,7 @@
 #include "platform/dac/Connection.h"
 
 #include "platform/core/Secrets.h"
+#include "platform/dac/LocalRows.h"
 #include "platform/dac/LostValues.h"
 #include "platform/dac/ResultReader.h"
 #include "platform/dac/SqlSplitter.h"
@@ -112,8 +113,10 @@ void Connection::Connect()
     const unsigned int timeout = unsigned(std::max(1, m_params.connectTimeout));
     mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8");
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    const unsigned int noLocalFiles = 0;
-    mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
+    // Local rows come only from the program's memory, never from a file (see LocalRows).
+    const unsigned int localRows = 1;
+    mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &localRows);
+    InstallLocalRows(m);
     const bool viaSocket = !m_params.socket.isEmpty();
     const unsigned int protocol = viaSocket ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
     mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);

@@ -3,6 +3,7 @@
 #include "platform/core/QorError.h"
 
 #include <QtEndian>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
@@ -136,13 +137,29 @@ void SocketConnection::WriteLine(const QByteArray &line)
 
 QByteArray SocketConnection::ReadLine()
 {
+    // Only the bytes that came since the last look are searched for the line's end, and a peer
+    // that sends more than a line may hold is dropped before its bytes take more memory. The
+    // limit counts the line without its "\r\n".
+    const auto tooLong = [this] {
+        Close();
+        m_buffer.clear();
+        const QString why = QStringLiteral("Máy khách gửi một dòng dài quá %1 byte; kết nối đã được đóng.").arg(MaxLineBytes);
+        qWarning("%s", qPrintable(why));
+        throw qor::Error(why);
+    };
+    qsizetype scanned = 0;
     qsizetype end;
-    while ((end = m_buffer.indexOf('\n')) < 0)
+    while ((end = m_buffer.indexOf('\n', scanned)) < 0) {
+        scanned = m_buffer.size();
+        if (scanned > MaxLineBytes + 1)
+            tooLong();
         FillOrRaise();
-    QByteArray line = m_buffer.left(end);
+    }
+    const qsizetype length = end > 0 && m_buffer[end - 1] == '\r' ? end - 1 : end;
+    if (length > MaxLineBytes)
+        tooLong();
+    QByteArray line = m_buffer.left(length);
     m_buffer.remove(0, end + 1);
-    if (line.endsWith('\r'))
-        line.chop(1);
     return line;
 }
 

@@ -31,6 +31,8 @@ public:
     SocketConnection &operator=(const SocketConnection &) = delete;
 
     int WriteTimeout = 30000;     // milliseconds
+    // The longest line ReadLine takes (as the client's TcpClient); a longer one drops the peer.
+    qint64 MaxLineBytes = 16 * 1024 * 1024;
     bool LargeStream = false;
     // What the server application attached; none until it attaches something.
     std::shared_ptr<ConnectionData> Data() const;

@@ -30,8 +30,9 @@ QVariant fieldValue(const QString &field, bool quoted)
 
 } // namespace
 
-void ReadCsvFile(const QString &nativePath, Workbook &book)
+void ReadCsvFile(const QString &nativePath, const ReadLimits &limits, Workbook &book)
 {
+    CellBudget cells(nativePath, limits);
     QFile file(nativePath);
     if (!file.open(QIODevice::ReadOnly))
         throw qor::Error(MissingFileText(nativePath));
@@ -47,6 +48,7 @@ void ReadCsvFile(const QString &nativePath, Workbook &book)
     QString field;
     bool quoted = false, inQuotes = false;
     auto endField = [&] {
+        cells.Take();
         sheet->setValue(row, column, fieldValue(field, quoted));
         field.clear();
         quoted = false;

@@ -26,12 +26,14 @@ struct CellError
     bool operator==(const CellError &other) const { return code == other.code; }
 };
 
-// Limits on a workbook file read from outside: a file over maxFileBytes, or a packed file that
-// unpacks beyond maxExpandedBytes, is refused.
+// Limits on a workbook file read from outside, what a desktop handles: a file over
+// maxFileBytes, a packed file that unpacks beyond maxExpandedBytes, or one that holds more than
+// maxCells filled cells, is refused before its cells take the memory.
 struct ReadLimits
 {
     qint64 maxFileBytes = 64LL * 1024 * 1024;
-    qint64 maxExpandedBytes = 512LL * 1024 * 1024;
+    qint64 maxExpandedBytes = 64LL * 1024 * 1024;
+    qint64 maxCells = 1'000'000;
 };
 
 class Worksheet

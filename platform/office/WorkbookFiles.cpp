@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,12 @@ void CheckFileSize(const QString &nativePath, const ReadLimits &limits)
                              .arg(nativePath).arg(size).arg(limits.maxFileBytes));
 }
 
+void CellBudget::Take()
+{
+    if (++m_taken > m_max)
+        throw qor::Error(xlsx::TooManyCellsText(m_path, m_max));
+}
+
 void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &book)
 {
     const QString native = win::NativePath(path);
@@ -31,9 +38,9 @@ void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &b
     CheckFileSize(native, limits);
     const QString ext = info.suffix().toLower();
     if (ext == QLatin1String("xls") || ext == QLatin1String("xlt"))
-        ReadXlsFile(native, book);
+        ReadXlsFile(native, limits, book);
     else if (ext == QLatin1String("csv"))
-        ReadCsvFile(native, book);
+        ReadCsvFile(native, limits, book);
     else if (ext.startsWith(QLatin1String("xl")) && ext.size() == 4)
         ReadXlsxFile(native, limits, book);
     else

@@ -14,10 +14,22 @@ QString MissingFileText(const QString &path);
 QString DamagedFileText(const QString &path);
 // Raises when the file is larger than the limit.
 void CheckFileSize(const QString &nativePath, const ReadLimits &limits);
+// Counts the filled cells a reader takes; raises once they pass the limit.
+class CellBudget
+{
+public:
+    CellBudget(const QString &nativePath, const ReadLimits &limits) : m_path(nativePath), m_max(limits.maxCells) {}
+    void Take();
+
+private:
+    QString m_path;
+    qint64 m_max;
+    qint64 m_taken = 0;
+};
 
 // One reader per format.
-void ReadXlsFile(const QString &nativePath, Workbook &book);
-void ReadCsvFile(const QString &nativePath, Workbook &book);
+void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &book);
+void ReadCsvFile(const QString &nativePath, const ReadLimits &limits, Workbook &book);
 void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook &book);
 
 } // namespace office

@@ -47,8 +47,9 @@ QVariant cellValue(const FreeXL_CellValue &cell)
 
 } // namespace
 
-void ReadXlsFile(const QString &nativePath, Workbook &book)
+void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &book)
 {
+    CellBudget cells(nativePath, limits);
     XlsHandle xls;
     const QByteArray path = nativePath.toLocal8Bit();
     if (freexl_open(path.constData(), xls.out()) != FREEXL_OK)
@@ -73,8 +74,10 @@ void ReadXlsFile(const QString &nativePath, Workbook &book)
                 if (freexl_get_cell_value(xls.get(), r, c, &cell) != FREEXL_OK)
                     throw qor::Error(DamagedFileText(nativePath));
                 const QVariant value = cellValue(cell);
-                if (value.isValid())
+                if (value.isValid()) {
+                    cells.Take();
                     sheet->setValue(int(r) + 1, int(c) + 1, value);
+                }
             }
         }
     }

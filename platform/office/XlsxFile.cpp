@@ -39,6 +39,7 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     xlsx::XlsxLimits fileLimits;
     fileLimits.MaxFileBytes = limits.maxFileBytes;
     fileLimits.MaxExpandedBytes = limits.maxExpandedBytes;
+    fileLimits.MaxCells = limits.maxCells;
     const xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, fileLimits);
     for (const xlsx::XlsxSheet &s : file.Sheets()) {
         Worksheet *sheet = book.addSheet(s.Name);

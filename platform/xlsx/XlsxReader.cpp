@@ -4,6 +4,7 @@
 
 #include <unzip.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -64,6 +65,10 @@ public:
             || unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw Damaged(m_path, QStringLiteral("không đọc được phần \"%1\"").arg(name));
         QByteArray bytes;
+        // Room for what the package declares, within the limit: no doubling on the way.
+        unz_file_info64 entry{};
+        if (unzGetCurrentFileInfo64(m_zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+            bytes.reserve(qsizetype(std::min<qint64>(qint64(entry.uncompressed_size), m_limits.MaxExpandedBytes - m_expanded)));
         char buffer[65536];
         for (;;) {
             const int n = unzReadCurrentFile(m_zip, buffer, sizeof buffer);
@@ -129,14 +134,37 @@ QString ReadStringItem(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path)
+// The XML of a part, read through a device: the stream reader then decodes it a block at a time
+// instead of holding all of it as text beside its bytes.
+struct PartXml
+{
+    explicit PartXml(const QByteArray &bytes) : buffer(const_cast<QByteArray *>(&bytes))
+    {
+        buffer.open(QIODevice::ReadOnly);
+        xml.setDevice(&buffer);
+    }
+    QBuffer buffer;
+    QXmlStreamReader xml;
+};
+
+// A workbook holds no more cells, and so needs no more shared strings, than the cell limit.
+[[noreturn]] void TooManyCells(const QString &path, const XlsxLimits &limits)
+{
+    throw qor::Error(TooManyCellsText(path, limits.MaxCells));
+}
+
+QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, const XlsxLimits &limits)
 {
     QStringList strings;
-    QXmlStreamReader xml(bytes);
+    PartXml part(bytes);
+    QXmlStreamReader &xml = part.xml;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
+        if (xml.isStartElement() && xml.name() == u"si") {
+            if (strings.size() >= limits.MaxCells)
+                TooManyCells(path, limits);
             strings << ReadStringItem(xml);
+        }
     }
     CheckXml(xml, path, QStringLiteral("sharedStrings"));
     return strings;
@@ -241,10 +269,12 @@ QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
     return formats;
 }
 
+// `filled` counts the cells of the workbook read so far.
 void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QStringList &cellFormats, const QString &path,
-               const XlsxLimits &limits, XlsxSheet &sheet)
+               const XlsxLimits &limits, qint64 &filled, XlsxSheet &sheet)
 {
-    QXmlStreamReader xml(bytes);
+    PartXml part(bytes);
+    QXmlStreamReader &xml = part.xml;
     qint64 nextRow = 0;
     qint64 nextCol = 0;
     qint64 currentRow = -1;
@@ -291,6 +321,8 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
                 continue;
             CheckExtent(std::max<qint64>(sheet.RowCount(), row + 1), std::max<qint64>(sheet.ColumnCount(), col + 1),
                         limits, path, sheet.Name);
+            if (++filled > limits.MaxCells)
+                TooManyCells(path, limits);
             sheet.Put(int(row), int(col), value, format);
         }
     }
@@ -381,7 +413,7 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         ? ReadCellFormats(package.Read(QStringLiteral("xl/styles.xml")), path)
         : QStringList();
     const QStringList shared = package.Has(QStringLiteral("xl/sharedStrings.xml"))
-        ? ReadSharedStrings(package.Read(QStringLiteral("xl/sharedStrings.xml")), path)
+        ? ReadSharedStrings(package.Read(QStringLiteral("xl/sharedStrings.xml")), path, limits)
         : QStringList();
 
     XlsxWorkbook book;
@@ -420,14 +452,20 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         if (!book.m_names.contains(it.key()))
             book.m_names.insert(it.key(), it.value());
 
+    qint64 filled = 0;
     for (const Entry &e : entries) {
         XlsxSheet sheet;
         sheet.Name = e.Name;
         if (package.Has(e.Target))   // chart sheets and the like have no cells to read
-            ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, sheet);
+            ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, filled, sheet);
         book.m_sheets.push_back(std::move(sheet));
     }
     return book;
+}
+
+QString TooManyCellsText(const QString &path, qint64 maxCells)
+{
+    return QStringLiteral("Tệp bảng tính \"%1\" có hơn %2 ô; chỉ đọc bảng tính có tối đa %2 ô.").arg(path).arg(maxCells);
 }
 
 QDate DateFromSerial(double serial)

@@ -23,14 +23,16 @@ namespace xlsx {
 struct XlsxLimits
 {
     qint64 MaxFileBytes = 200ll * 1024 * 1024;
-    qint64 MaxExpandedBytes = 1024ll * 1024 * 1024;
+    // What a desktop handles: the XML of a workbook of about a million cells.
+    qint64 MaxExpandedBytes = 64ll * 1024 * 1024;
     // A sheet is refused when the area from A1 to its last cell, as its dimension element
     // declares it or as its filled cells reach, passes these: the file format's own row and
     // column limits, and a cell count that the callers can walk cell by cell (they copy a
-    // sheet's whole area into a table or a new workbook) without exhausting the machine.
+    // sheet's whole area into a table or a new workbook) without exhausting the machine. The
+    // workbook as a whole holds no more filled cells (nor shared strings) than MaxCells either.
     qint64 MaxRows = 1048576;
     qint64 MaxColumns = 16384;
-    qint64 MaxCells = 20'000'000;
+    qint64 MaxCells = 1'000'000;
 };
 
 struct XlsxSheet
@@ -55,6 +57,9 @@ private:
     int m_rows = 0;
     int m_columns = 0;
 };
+
+// The message of a workbook that holds more cells than the limit.
+QString TooManyCellsText(const QString &path, qint64 maxCells);
 
 class XlsxWorkbook
 {

@@ -3,6 +3,7 @@
 #include "controls/QorDatePeriods.h"
 #include "db/QorDatabase.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 QString Quoted(const QString &text)
 {
-    return u'\'' + text + u'\'';
+    return rpt::TextLiteral(text);
 }
 
 const QString AllText = QStringLiteral("'<<TẤT CẢ>>'");

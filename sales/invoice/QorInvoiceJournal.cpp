@@ -30,6 +30,12 @@ QString journalCellNumber(const TfrmPurchaseInvoice &AForm, int ACol, int ARow)
     return AForm.Cell(ACol, ARow).ToString();
 }
 
+// A money cell of the row in the book currency.
+QString journalCellMoney(const TfrmPurchaseInvoice &AForm, int ACol, int ARow)
+{
+    return AForm.InBook(AForm.Cell(ACol, ARow)).ToString();
+}
+
 } // namespace
 
 int TfrmPurchaseInvoice::GetServiceID(int ACol)
@@ -125,7 +131,7 @@ QString TInvoiceJournalWriter::Tuple(int ARow, qint64 AHeaderID, qint64 ALineID,
     if (!FService)
         v << (row ? id(LineCardID(g, icItem, ARow)) : QStringLiteral("NULL"));
     v << (row ? journalCellNumber(FForm, icDiscountPercent, ARow) : QStringLiteral("0"))
-      << (row ? journalCellNumber(FForm, icDiscount, ARow) : QStringLiteral("0"))
+      << (row ? journalCellMoney(FForm, icDiscount, ARow) : QStringLiteral("0"))
       << (row ? id(LineCardID(g, icExpenseObject, ARow)) : QStringLiteral("NULL"));
     if (!FService)
         v << (row ? id(LineCardID(g, icStock, ARow)) : id(stock))
@@ -136,7 +142,7 @@ QString TInvoiceJournalWriter::Tuple(int ARow, qint64 AHeaderID, qint64 ALineID,
           << (row ? StrToSqlStr(g->Cells(icPackage, ARow).trimmed(), true) : QStringLiteral("NULL"))
           << (row ? id(LineCardID(g, icLocation, ARow)) : QStringLiteral("NULL"));
     v << QString::number(AAmount.Sign() < 0 ? -1 : 1)
-      << (row ? journalCellNumber(FForm, icDiscountUnit, ARow) : QStringLiteral("0"));
+      << (row ? journalCellMoney(FForm, icDiscountUnit, ARow) : QStringLiteral("0"));
     return u'(' + v.join(u',') + u')';
 }
 
@@ -153,8 +159,8 @@ QString TInvoiceJournalWriter::UpdateSql(int ARow, qint64 ALineID, int ADebit, i
     if (!FService)
         sql += QStringLiteral("ITEM_ID=%1,").arg(id(LineCardID(g, icItem, ARow)));
     sql += QStringLiteral(" DISCOUNTPERCENT=%1, DISCOUNTUNIT=%2,DISCOUNTAMOUNT=%3, EXPENSESOBJECT_ID=%4 ")
-               .arg(journalCellNumber(FForm, icDiscountPercent, ARow), journalCellNumber(FForm, icDiscountUnit, ARow),
-                    journalCellNumber(FForm, icDiscount, ARow), id(LineCardID(g, icExpenseObject, ARow)));
+               .arg(journalCellNumber(FForm, icDiscountPercent, ARow), journalCellMoney(FForm, icDiscountUnit, ARow),
+                    journalCellMoney(FForm, icDiscount, ARow), id(LineCardID(g, icExpenseObject, ARow)));
     if (!FService)
         sql += QStringLiteral(" ,STOCK_ID=%1, STOCKISSUE_ID=%2")
                    .arg(id(LineCardID(g, icStock, ARow)), id(LineCardID(g, icStockIssue, ARow)));
@@ -180,7 +186,7 @@ void TInvoiceJournalWriter::AddRow(int ARow, qint64 ALineID, int ALine, int AObj
         const int kind = TfrmPurchaseInvoice::GetServiceID(col);
         if ((kind == 10 && !saleGoods) || (kind == 6 && FService))
             continue;
-        TQorDecimal amount = FForm.Cell(col, ARow);
+        const TQorDecimal amount = FForm.InBook(FForm.Cell(col, ARow));
         int debit = 0;
         int credit = 0;
         FForm.GetJournalAccounts(ARow, col, 0, debit, credit);
@@ -216,10 +222,11 @@ void TInvoiceJournalWriter::AddRow(int ARow, qint64 ALineID, int ALine, int AObj
 
 void TInvoiceJournalWriter::AddHeader(int AKind, TQorDecimal AAmount, qint64 AHeaderID, int ALine)
 {
+    const TQorDecimal amount = FForm.InBook(AAmount);
     int debit = 0;
     int credit = 0;
     FForm.GetJournalAccounts(0, 0, AKind, debit, credit);
-    if (AKind != 12 && AAmount.Sign() < 0) {
+    if (AKind != 12 && amount.Sign() < 0) {
         // A negative discount or remainder posts against the kind's other account.
         int purchase = 0;
         int sale = 0;
@@ -229,12 +236,16 @@ void TInvoiceJournalWriter::AddHeader(int AKind, TQorDecimal AAmount, qint64 AHe
         else
             credit = purchase;
     }
-    if (AAmount.Sign() < 0)
+    // The header discount lowers what the partner pays: on a sale it credits the payment
+    // account, on a purchase it debits it.
+    if (AKind == 7)
+        std::swap(debit, credit);
+    if (amount.Sign() < 0)
         std::swap(debit, credit);
     const int objectType = FForm.chbSearchInCard->isChecked()
                                ? CardTypeToObjectType(FForm.ebtOBJECT_ID->SQLLookup()->CardType())
                                : 0;
-    FInserts << Tuple(0, AHeaderID, 0, debit, credit, AAmount, AKind, ALine, 0, objectType,
+    FInserts << Tuple(0, AHeaderID, 0, debit, credit, amount, AKind, ALine, 0, objectType,
                       FForm.ebtOBJECT_ID->SQLLookup()->ID());
 }
 

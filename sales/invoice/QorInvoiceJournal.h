@@ -20,7 +20,8 @@ public:
     // The row amounts of grid row ARow, saved as line ALineID (line number ALine) with the
     // partner AObjectType/AObjectID. ANewLine: the line was inserted by this save.
     void AddRow(int ARow, qint64 ALineID, int ALine, int AObjectType, qint64 AObjectID, bool ANewLine);
-    // One header amount of kind AKind under header AHeaderID (the invoice, or its cash voucher).
+    // One header amount of kind AKind under header AHeaderID (the invoice, or its cash voucher),
+    // AAmount as the screen shows it; every journal amount is written in the book currency.
     void AddHeader(int AKind, TQorDecimal AAmount, qint64 AHeaderID, int ALine);
     // Deletes the lines of one header amount kind at once; the rows deleted.
     int DeleteHeaderKind(qint64 AHeaderID, int AKind);

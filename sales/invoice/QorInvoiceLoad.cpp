@@ -372,7 +372,8 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     if (ARow <= 0)
         grdTK->SetRowCount(std::max(grdTK->RowCount(), grdTK->FixedRows() + counter + rows->RecordCount() + 1));
 
-    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    // Every stored money value is in the book currency; the screen shows the voucher's.
+    const TQorDecimal rate = BookRate();
     const TQorDecimal dsign(sign);
     int loaded = 0;
     for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -399,16 +400,16 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
                 SetCell(icImportTaxAmount, r, fromBook("IMPORTTAXAMOUNT"));
             SetCell(icTaxAmount, r, TQorDecimal::Mul(fromBook("TAXAMOUNT"), dsign));
             SetCell(icOtherCosts, r, fromBook("OTHEREXPENSES"));
-            SetCell(icAmount, r, TQorDecimal::Mul(dec("AMOUNT"), dsign));
+            SetCell(icAmount, r, TQorDecimal::Mul(fromBook("AMOUNT"), dsign));
         } else {
             for (int col : {icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport,
                             icOtherCosts}) {
                 const TQorDecimal sum = j.Sums.value(GetServiceID(col));
                 if (!sum.IsZero())
-                    SetCell(col, r, TQorDecimal::Mul(sum, dsign));
+                    SetCell(col, r, TQorDecimal::Mul(TQorDecimal::Div(sum, rate), dsign));
             }
             if (saleGoods && !j.Sums.value(10).IsZero())
-                SetCell(icAmount, r, TQorDecimal::Mul(j.Sums.value(10), dsign));
+                SetCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(j.Sums.value(10), rate), dsign));
         }
         SetCell(icDiscount, r, fromBook("DISCOUNTAMOUNT"));
 
@@ -516,7 +517,7 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
                 f("LOCATION_NAME").AsString());
             SetCell(icRateQty, r, dec("RATEQTY"));
             SetCell(icActQty, r, TQorDecimal::Mul(dec("ACTQTY"), qtySign));
-            SetCell(icPrice2, r, dec("ITEMSAMOUNT2"));
+            SetCell(icPrice2, r, fromBook("ITEMSAMOUNT2"));
             SetCell(icAmount2, r, TQorDecimal::Mul(Cell(icPrice2, r), Cell(icActQty, r)));
         }
         put(icJob, ctJob, f("JOB_ID").AsInteger(), f("CJOB").AsString(), f("NJOB").AsString(), f("CJOB").AsString());
@@ -530,10 +531,11 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
                 return loaded;
             FIsLoadData = true;
         } else {
+            // Costs are the cost engine's, in the book currency on the screen too.
             SetCell(icUnitCost, r, dec("UNITCOST"));
         }
-        SetCell(icPrice, r, dec("ITEMSAMOUNT"));
-        SetCell(icSalePrice, r, dec("SALEPRICE"));
+        SetCell(icPrice, r, fromBook("ITEMSAMOUNT"));
+        SetCell(icSalePrice, r, fromBook("SALEPRICE"));
         SetCell(icDiscountPercent, r, dec("DISCOUNTPERCENT"));
         SetCell(icDiscountUnit, r, fromBook("DISCOUNTUNIT"));
         if (TQorItemInfo *kept = LineInfo(r))
@@ -546,7 +548,7 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
         grdTK->SetCells(icPackage, r, f("PACKAGE").AsString());
         grdTK->SetCells(icNote, r, f("NOTEITEM").AsString());
         if (FKind.IsPurchase || services)
-            SetCell(icAmount, r, TQorDecimal::Mul(dec("AMOUNT"), qtySign));
+            SetCell(icAmount, r, TQorDecimal::Mul(fromBook("AMOUNT"), qtySign));
         const int order = AItemIsReturn ? int(ebtOrderID->SQLLookup()->ID()) : f("ORDERHEADER_ID").AsInteger();
         if (order > 0)
             grdTK->SetCellCardDetailsID(icOrder, r, edlOrderID, order);

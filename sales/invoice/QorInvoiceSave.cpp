@@ -143,7 +143,7 @@ double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) c
     for (int col : {icAmount, icImportTaxAmount, icExciseTax, icInsurance, icEnvironmentTax, icTransport})
         sum += Cell(col, ARow);
     const TQorDecimal qty = Cell(icQty, ARow);
-    return (qty.IsZero() ? sum : TQorDecimal::Div(sum, qty)).ToDouble();
+    return InBook(qty.IsZero() ? sum : TQorDecimal::Div(sum, qty)).ToDouble();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -152,8 +152,8 @@ double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) c
 QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const QString &ACode, const QString &AInvoiceCode, int AObjectType,
                                            int AFlat) const
 {
-    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
-    const auto timesRate = [&](const TQorDecimal &AValue) { return invSaveNum(TQorDecimal::Mul(AValue, rate)); };
+    const TQorDecimal rate = BookRate();
+    const auto timesRate = [&](const TQorDecimal &AValue) { return invSaveNum(InBook(AValue)); };
     const auto linked = [&](QString AText) { return AText.replace(QStringLiteral("#AutoCode"), AInvoiceCode); };
     QString name = memNAME->toPlainText();
     QString codeDoc = edtCODEDOC->text();
@@ -213,7 +213,7 @@ QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const Q
     else if (APass == 1)
         set << QStringLiteral("ITEMSAMOUNT = ") + invSaveNum(Amount(edtTotalCOS));
     else
-        set << QStringLiteral("ITEMSAMOUNT = ") + invSaveNum(Amount(edtPaymented));
+        set << QStringLiteral("ITEMSAMOUNT = ") + timesRate(Amount(edtPaymented));
     const qint64 paymentKind = APass == 2 && FIsCredit ? ebtPAYMENTKIND2_ID->SQLLookup()->ID()
                                                       : ebtPAYMENTKIND_ID->SQLLookup()->ID();
     set << QStringLiteral("PROMISEDATE = ") + VoucherSqlDate(dedPROMISEDATE->Value())
@@ -262,8 +262,10 @@ bool TfrmPurchaseInvoice::WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QS
                 continue;
             if (pass == 2 && grReceivePayment->isHidden()) {
                 // The cash voucher goes when the invoice is no longer paid.
-                if (AStored && ReceivePaymentID > 0)
+                if (AStored && ReceivePaymentID > 0) {
                     cnn.ExecuteDirect(QStringLiteral("DELETE FROM %1 WHERE ID=%2").arg(table).arg(ReceivePaymentID));
+                    FReceivePaymentDeleted = true;
+                }
                 continue;
             }
             const QString code = pass == 0 ? AInvoiceCode : pass == 1 ? stockCode : cashCode;
@@ -302,6 +304,7 @@ bool TfrmPurchaseInvoice::DoRecordData()
         const bool statusOnly = stored && !CardDetails().RightDetails.EDIT;
         const bool orderLike = FIsOrder || FIsQuote;
         FSavedLineIDs.clear();
+        FReceivePaymentDeleted = false;
         edtRATEExit();
         QString code = statusOnly ? edtCODE->text() : DrawVoucherNumber(*this, edtCODE->text());
         if (!statusOnly)
@@ -335,7 +338,7 @@ bool TfrmPurchaseInvoice::DoRecordData()
             };
             header(11, voucher, !FIsCredit && Amount(edtPaymented) != Amount(edtPayment), -Amount(edtTotal));
             header(7, voucher, !Amount(edtDISCOUNTING).IsZero(), Amount(edtDISCOUNTING));
-            if (ReceivePaymentID > 0)
+            if (ReceivePaymentID > 0 && !FReceivePaymentDeleted)
                 header(12, ReceivePaymentID, FIsCredit && !Amount(edtPaymented).IsZero(), Amount(edtPaymented));
         }
         journal.Flush();
@@ -431,8 +434,7 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
     }
     const QDateTime date = VoucherDate();
     const bool dateEdited = !ANew && FStoredDate.isValid() && date.isValid() && FStoredDate.date() != date.date();
-    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
-    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(TQorDecimal::Mul(Cell(ACol, ARow), rate)); };
+    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(InBook(Cell(ACol, ARow))); };
     const auto cell = [&](int ACol, int ARow) { return invSaveNum(Cell(ACol, ARow)); };
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
@@ -517,17 +519,18 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
                 << QStringLiteral("ACTQTY = ") + invSaveNum(TQorDecimal::Mul(Cell(icActQty, row), TQorDecimal(sign)));
         if (saleGoods) {
             const QString cost = invSaveNum(qty * unitCost * sign);
+            // The cost comes from the cost engine, already in the book currency.
             if (costed && info->COS_ID != 4)
                 SetCell(icUnitCost, row, TQorDecimal::FromDouble(unitCost));
-            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + cell(icPrice, row)
-                << QStringLiteral("ITEMSAMOUNT2 = ") + cell(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
+            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
+                << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
                 << QStringLiteral("AMOUNT2 = ") + cost;
         } else {
-            const QString amount = invSaveNum(TQorDecimal::Mul(Cell(icAmount, row), TQorDecimal(sign)));
-            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + cell(icPrice, row)
-                << QStringLiteral("SALEPRICE = ") + cell(icSalePrice, row) << QStringLiteral("AMOUNT = ") + amount;
+            const QString amount = invSaveNum(InBook(TQorDecimal::Mul(Cell(icAmount, row), TQorDecimal(sign))));
+            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
+                << QStringLiteral("SALEPRICE = ") + timesRate(icSalePrice, row) << QStringLiteral("AMOUNT = ") + amount;
             if (!FIsService)
-                set << QStringLiteral("ITEMSAMOUNT2 = ") + cell(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
+                set << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
         }
         set << QStringLiteral("DEBITACCOUNT_ID = ") + id(debit) << QStringLiteral("CREDITACCOUNT_ID = ") + id(credit);
         if (!FIsService)
@@ -573,7 +576,8 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
                 const TCostItemInfo &last = layers.front();
                 if (FKind.IsPurchase) {
                     q = sign * baseQty + last.QTY.ToDouble();
-                    c = q != 0 ? (qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q : Cell(icPrice, row).ToDouble();
+                    c = q != 0 ? (qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q
+                               : InBook(Cell(icPrice, row)).ToDouble();
                 } else if (comesBack) {
                     q = last.QTY.ToDouble() + baseQty;
                     c = q != 0 ? (last.QTY.ToDouble() * last.COST.ToDouble() + baseQty * unitCost / unitRate) / q
@@ -602,7 +606,7 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
             const auto fill = [&](const char *AField, int ACol) {
                 if (!Cell(ACol, row).IsZero())
                     cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = %2 WHERE ID = %3 AND %1 = 0")
-                                          .arg(QString::fromLatin1(AField), cell(ACol, row))
+                                          .arg(QString::fromLatin1(AField), timesRate(ACol, row))
                                           .arg(item));
             };
             if (FKind.IsPurchase) {
@@ -634,6 +638,12 @@ void TfrmPurchaseInvoice::DoAfterRecord(QObject *ASender, const TQorCardDetails 
         }
     }
     FSavedLineIDs.clear();
+    if (FReceivePaymentDeleted) {
+        // Paid again later, the invoice gets a new cash voucher.
+        ReceivePaymentID = 0;
+        ReceivePaymentOldCode.clear();
+        FReceivePaymentDeleted = false;
+    }
     QStringList items;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         if (LineFilled(row) && CardID(icItem, row) > 0)

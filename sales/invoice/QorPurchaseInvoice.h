@@ -165,6 +165,10 @@ public:
     QString DetailTable() const { return tblDetail; }
     QString DefaultName() const { return FsName; }
     const TCurrInfo &CurrInfo() const { return FCurrInfo; }
+    // The voucher's rate to the book currency (1 when none is set), and a screen amount in the
+    // book currency, as every stored money value is.
+    TQorDecimal BookRate() const { return FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE; }
+    TQorDecimal InBook(const TQorDecimal &AValue) const { return TQorDecimal::Mul(AValue, BookRate()); }
     int InvoiceTypeID() const;
     void SetInvoiceTypeID(int AValue);
     QColor QuoteColor() const { return FQuoteColor; }
@@ -231,7 +235,6 @@ public:
     virtual bool DoPrintInvoice(TQorReportVars ARptVars);
     void mnPrintBarCodeClick();
     void mnColumnOptionClick();
-    void mnSearchClick();
     void mnImportPDAClick();
     // Whether the device's file (a workbook or CSV) can be read for the import; false after
     // saying why not.
@@ -377,6 +380,8 @@ private:
     QColor FGridColor;
     int ImportIssueID = 0;
     int ReceivePaymentID = 0;
+    // The save under way deleted the cash voucher: once committed, the form forgets its ID.
+    bool FReceivePaymentDeleted = false;
     QString ImportIssueOldCode;
     QString ReceivePaymentOldCode;
     QString ssThisInvoice;

@@ -1,5 +1,6 @@
 #include "db/QorCostDelete.h"
 #include "db/QorCostRecalc.h"
+#include "db/QorCostWriter.h"
 
 #include "CostFixture.h"
 #include "platform/core/QorError.h"
@@ -51,7 +52,27 @@ protected:
 
 } // namespace
 
-TEST_F(QorCostRecalcTest, MovingAverageFromAnEmptyStock)
+// Both ways of writing the costs: as rows sent from memory, and as the many-row INSERTs of a
+// server that takes no local rows.
+class QorCostRecalcWriteTest : public QorCostRecalcTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        QorCostRecalcTest::SetUp();
+        CostLinesAsLocalRows = GetParam();
+    }
+    void TearDown() override
+    {
+        CostLinesAsLocalRows = true;
+        QorCostRecalcTest::TearDown();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(WritePaths, QorCostRecalcWriteTest, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "LocalRows" : "Inserts"; });
+
+TEST_P(QorCostRecalcWriteTest, MovingAverageFromAnEmptyStock)
 {
     AddItem(1, 1);
     // Posted 1, 2, 3 March; IDs and insertion in the opposite order.

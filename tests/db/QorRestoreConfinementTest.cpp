@@ -4,9 +4,12 @@
 // file system are as they were.
 #include "BackupFixture.h"
 
+#include "db/QorAccountGrants.h"
 #include "db/QorBackup.h"
+#include "db/QorDBManager.h"
 #include "db/QorDBInfoIni.h"
 #include "db/QorDump.h"
+#include "db/QorObjectAccount.h"
 #include "db/QorRestoreAccount.h"
 #include "db/QorRestoreSwap.h"
 #include "db/QorRestoredObjects.h"
@@ -31,30 +34,51 @@ protected:
     void SetUp() override
     {
         BackupFixture::SetUp();
+        // Two sentinel companies, granted to the program's account as real ones are; the name of
+        // the second begins with a digit.
         sentinel = NewDatabaseName(QStringLiteral("sentinel"));
-        Exec(QStringLiteral("CREATE DATABASE `%1`; CREATE TABLE `%1`.t (ID INT); INSERT INTO `%1`.t VALUES (1), (2)")
-                 .arg(sentinel));
+        digitSentinel = QStringLiteral("9") + sentinel;
+        madeDatabases.append(digitSentinel);
+        for (const QString &db : {sentinel, digitSentinel}) {
+            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; CREATE TABLE `%1`.t (ID INT); "
+                                "INSERT INTO `%1`.t VALUES (1), (2)")
+                     .arg(db));
+            GrantProgramAccess(Admin(), db, Server().appUser);
+        }
+        // The first sentinel's name in capitals with a dotted I, which the server folds to i.
+        dottedSentinel = sentinel.toUpper().replace(u'I', QChar(0x130));
         base = files.filePath(QStringLiteral("base.sql"));
         DumpDatabase(AppParams(DatabaseName()), base);
     }
 
+    // The server's accounts, their global rights, its global settings and the sentinels' rows.
+    // Object accounts are left out: the restore makes the one of the database it restores, and
+    // tests running beside this one sign in to databases of their own, which makes theirs. The
+    // tests look at the restored database's object account by name.
     QString serverState()
     {
+        const auto own = [](const QString &user) {
+            return user.startsWith(QLatin1String("qor_obj_")) || user.startsWith(QLatin1String("'qor_obj_"));
+        };
         QStringList state;
         auto users = Admin().Query(QStringLiteral("SELECT User, Host, Priv FROM mysql.global_priv ORDER BY 1, 2"));
         for (users->First(); !users->Eof(); users->Next())
-            state.append(users->Fields(0).AsString() + QLatin1Char('@') + users->Fields(1).AsString() + QLatin1Char(' ')
-                         + users->Fields(2).AsString());
+            if (!own(users->Fields(0).AsString()))
+                state.append(users->Fields(0).AsString() + QLatin1Char('@') + users->Fields(1).AsString() + QLatin1Char(' ')
+                             + users->Fields(2).AsString());
         auto grants = Admin().Query(QStringLiteral("SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.USER_PRIVILEGES "
                                                    "ORDER BY 1, 2"));
         for (grants->First(); !grants->Eof(); grants->Next())
-            state.append(grants->Fields(0).AsString() + QLatin1Char(' ') + grants->Fields(1).AsString());
+            if (!own(grants->Fields(0).AsString()))
+                state.append(grants->Fields(0).AsString() + QLatin1Char(' ') + grants->Fields(1).AsString());
         auto globals = Admin().Query(QStringLiteral("SHOW GLOBAL VARIABLES"));
         for (globals->First(); !globals->Eof(); globals->Next())
             state.append(globals->Fields(0).AsString() + QLatin1Char('=') + globals->Fields(1).AsString());
-        auto sums = TableChecksums(Admin(), sentinel);
-        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            state.append(it.key() + QLatin1Char('=') + it.value());
+        for (const QString &db : {sentinel, digitSentinel}) {
+            auto sums = TableChecksums(Admin(), db);
+            for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+                state.append(db + QLatin1Char('.') + it.key() + QLatin1Char('=') + it.value());
+        }
         state.append(DatabasesLike(Admin(), QStringLiteral("qor\\_%")));
         return state.join(QLatin1Char('\n'));
     }
@@ -105,8 +129,19 @@ protected:
         return out;
     }
 
+    // Whether the database's object account is locked: nobody signs in as it.
+    bool objectAccountLocked(const QString &database)
+    {
+        auto ds = Admin().Query(QStringLiteral("SELECT JSON_EXTRACT(Priv, '$.account_locked') FROM mysql.global_priv "
+                                               "WHERE User = '%1'")
+                                    .arg(ObjectAccountName(database)));
+        return ds->RecordCount() == 1 && ds->Fields(0).AsString() == QLatin1String("true");
+    }
+
     QTemporaryDir files;
     QString sentinel;
+    QString digitSentinel;
+    QString dottedSentinel;
     QString base;
     int backups = 0;
 };
@@ -114,6 +149,8 @@ protected:
 TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
 {
     const QString s = sentinel;
+    const QString s9 = digitSentinel;
+    const QString sI = dottedSentinel;
     const QString outFile = files.filePath(QStringLiteral("out.txt"));
     const struct
     {
@@ -171,6 +208,34 @@ TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
          QStringLiteral("thủ tục hoặc hàm lưu sẵn")},
         {QStringLiteral("CREATE TRIGGER trg_call BEFORE INSERT ON tblcompany FOR EACH ROW CALL p_note();"),
          QStringLiteral("thủ tục hoặc hàm lưu sẵn")},
+        // A subquery, a copy from another schema, a routine behind a view.
+        {QStringLiteral("CREATE TRIGGER evil BEFORE INSERT ON tblcompany FOR EACH ROW SET NEW.NAME = (SELECT MAX(x.ID) FROM "
+                        "(SELECT ID FROM `%1`.t) x);")
+             .arg(s),
+         QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("INSERT INTO tblcompany (NAME) SELECT ID FROM `%1`.t;").arg(s), QStringLiteral("chép dữ liệu")},
+        {QStringLiteral("DELIMITER ;;\nCREATE FUNCTION f_v() RETURNS INT DETERMINISTIC RETURN (SELECT COUNT(*) FROM `%1`.t)"
+                        "\n;;\nCREATE VIEW v_f AS SELECT f_v() AS N\n;;\nDELIMITER ;")
+             .arg(s),
+         QStringLiteral("thủ tục hoặc hàm lưu sẵn")},
+        // A database name that begins with a digit, read by a first look as a number.
+        {QStringLiteral("CREATE TRIGGER h_t BEFORE INSERT ON tblcompany FOR EACH ROW DELETE FROM %1.t;").arg(s9),
+         QStringLiteral("CSDL khác (%1)").arg(s9)},
+        {QStringLiteral("CREATE TRIGGER h_t BEFORE INSERT ON tblcompany FOR EACH ROW UPDATE %1.t SET ID = 0;").arg(s9),
+         QStringLiteral("CSDL khác (%1)").arg(s9)},
+        {QStringLiteral("CREATE TRIGGER h_t BEFORE INSERT ON tblcompany FOR EACH ROW SET NEW.NAME = (SELECT GROUP_CONCAT(ID) "
+                        "FROM %1.t);")
+             .arg(s9),
+         QStringLiteral("CSDL khác (%1)").arg(s9)},
+        // A capital dotted I, after the words that may stand between INSERT and its table.
+        {QStringLiteral("INSERT IGNORE %1.t VALUES (7);").arg(sI), QStringLiteral("CSDL khác (%1)").arg(sI)},
+        {QStringLiteral("DELIMITER ;;\nCREATE TRIGGER h_t BEFORE INSERT ON tblcompany FOR EACH ROW BEGIN INSERT IGNORE "
+                        "%1.t VALUES (7); END\n;;\nDELIMITER ;")
+             .arg(sI),
+         QStringLiteral("CSDL khác (%1)").arg(sI)},
+        {QStringLiteral("INSERT LOW_PRIORITY %1.t VALUES (7);").arg(s), QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("REPLACE DELAYED %1.t VALUES (7);").arg(s), QStringLiteral("CSDL khác (%1)").arg(s)},
+        {QStringLiteral("INSERT HIGH_PRIORITY %1.t VALUES (7);").arg(s), QStringLiteral("CSDL khác (%1)").arg(s)},
     };
     const QString before = serverState();
     TQorDBManager manager(cnn, session);
@@ -203,24 +268,27 @@ TEST_F(QorRestoreConfinement, HostileBackupsAreRefusedAndChangeNothing)
     answers = {6};
     EXPECT_TRUE(manager.RunOperation(restore)) << MessageTexts().toStdString();
     EXPECT_EQ(TableChecksums(Admin(), target), TableChecksums(Admin(), DatabaseName()));
-    // The restored triggers and views are the program's, not the administrator's, and the
-    // program's next inserts reach nothing outside the database.
+    // The restored triggers and views are the database's own object account's, neither the
+    // program's nor the administrator's; it is locked, and the program's next inserts reach
+    // nothing outside the database.
     const QStringList made = definers(target);
     EXPECT_EQ(made.size(), 3);
-    for (const QString &definer : made) {
-        EXPECT_TRUE(definer.startsWith(Server().appUser + QLatin1Char('@'))) << definer.toStdString();
-        EXPECT_FALSE(definer.startsWith(Server().adminUser + QLatin1Char('@'))) << definer.toStdString();
-    }
+    for (const QString &definer : made)
+        EXPECT_TRUE(definer.startsWith(ObjectAccountName(target) + QLatin1Char('@'))) << definer.toStdString();
     auto trigger = Admin().Query(QStringLiteral("SHOW CREATE TRIGGER `%1`.trg_stockreceive").arg(target));
-    EXPECT_FALSE(trigger->FieldByName(QStringLiteral("SQL Original Statement")).AsString().contains(Server().adminUser));
+    const QString triggerText = trigger->FieldByName(QStringLiteral("SQL Original Statement")).AsString();
+    EXPECT_FALSE(triggerText.contains(Server().adminUser)) << triggerText.toStdString();
+    EXPECT_FALSE(triggerText.contains(Server().appUser)) << triggerText.toStdString();
+    EXPECT_TRUE(objectAccountLocked(target));
     insertIntoEveryTable(target);
     EXPECT_EQ(serverState(), before);
 }
 
-// Were a trigger to get past the guard, it would still run with the program's rights in its own
-// database only: the swap makes the restored triggers by the program's account. Here the
-// staging database is made by hand, as no guard would let it through.
-TEST_F(QorRestoreConfinement, RestoredTriggersRunWithTheProgramsRightsOnly)
+// Were a trigger to get past the guard, whatever its spelling, it would still run with rights
+// on its own database only: the swap makes the restored triggers under the database's own
+// object account, which reaches no other company, although the program's account reaches them
+// all. Here the staging database is made by hand, as no guard would let it through.
+TEST_F(QorRestoreConfinement, RestoredTriggersRunWithTheirDatabasesRightsOnly)
 {
     const TQorRestoreNames names = TQorRestoreNames::New();
     const QString staging = names.Staging();
@@ -228,33 +296,84 @@ TEST_F(QorRestoreConfinement, RestoredTriggersRunWithTheProgramsRightsOnly)
     madeDatabases.append(staging);
     const QString before = serverState(); // the staging database goes with the swap
     Exec(QStringLiteral("CREATE DATABASE `%1`").arg(staging));
+    const struct
+    {
+        const char *table;
+        QString trigger;
+    } cases[] = {
+        {"tblcompany", QStringLiteral("DELETE x FROM (`%1`.t AS x)").arg(sentinel)},
+        {"tblempty", QStringLiteral("DELETE FROM x USING tblcompany, `%1`.t AS x").arg(sentinel)},
+        {"tblstockreceive", QStringLiteral("INSERT INTO mysql.global_priv (Host, User, Priv) VALUES ('%', 'qt_evil', '{}')")},
+        {"t_digit_delete", QStringLiteral("DELETE FROM %1.t").arg(digitSentinel)},
+        {"t_digit_update", QStringLiteral("UPDATE %1.t SET ID = 0").arg(digitSentinel)},
+        {"t_digit_read", QStringLiteral("SET NEW.NOTE = (SELECT GROUP_CONCAT(ID) FROM %1.t)").arg(digitSentinel)},
+        {"t_dotted_i", QStringLiteral("BEGIN INSERT IGNORE %1.t VALUES (7); END").arg(dottedSentinel)},
+        {"t_select_copy", QStringLiteral("INSERT INTO t_digit_read (NOTE) SELECT ID FROM `%1`.t").arg(sentinel)},
+    };
     {
         dac::Connection c;
         c.Open(AdminParams(staging));
-        c.Execute(QStringLiteral("CREATE TABLE tblcompany (ID INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(100));"
-                                 "CREATE TABLE tblempty (ID INT AUTO_INCREMENT PRIMARY KEY);"
-                                 "CREATE TABLE tblstockreceive (ID INT AUTO_INCREMENT PRIMARY KEY, NOTE VARCHAR(200))"));
-        c.Execute(QStringLiteral("CREATE TRIGGER t1 BEFORE INSERT ON tblcompany FOR EACH ROW DELETE x FROM (`%1`.t AS x)")
-                      .arg(sentinel));
-        c.Execute(QStringLiteral("CREATE TRIGGER t2 BEFORE INSERT ON tblempty FOR EACH ROW DELETE FROM x USING tblcompany, "
-                                 "`%1`.t AS x")
-                      .arg(sentinel));
-        c.Execute(QStringLiteral("CREATE TRIGGER t3 BEFORE INSERT ON tblstockreceive FOR EACH ROW INSERT INTO "
-                                 "mysql.global_priv (Host, User, Priv) VALUES ('%', 'qt_evil', '{}')"));
+        for (const auto &k : cases) {
+            c.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (ID INT AUTO_INCREMENT PRIMARY KEY, NOTE VARCHAR(200))")
+                          .arg(QLatin1String(k.table)));
+            c.Execute(QStringLiteral("CREATE TRIGGER tr_%1 BEFORE INSERT ON %1 FOR EACH ROW %2")
+                          .arg(QLatin1String(k.table), k.trigger));
+        }
     }
     SwapRestoredDatabase(Admin(), names, target);
     Admin().SelectDatabase(DatabaseName()); // the swap chose the staging database, now gone
 
-    auto trigger = Admin().Query(QStringLiteral("SHOW CREATE TRIGGER `%1`.t3").arg(target));
+    auto trigger = Admin().Query(QStringLiteral("SHOW CREATE TRIGGER `%1`.tr_tblstockreceive").arg(target));
     const QString statement = trigger->FieldByName(QStringLiteral("SQL Original Statement")).AsString();
-    EXPECT_TRUE(statement.contains(QStringLiteral("DEFINER=`%1`@").arg(Server().appUser))) << statement.toStdString();
-    EXPECT_FALSE(statement.contains(Server().adminUser)) << statement.toStdString();
-    // The program's inserts fail where the trigger reaches out; nothing outside changes.
+    EXPECT_TRUE(statement.contains(QStringLiteral("DEFINER=`%1`@").arg(ObjectAccountName(target)))) << statement.toStdString();
+    EXPECT_TRUE(objectAccountLocked(target));
+    // The program's inserts fail inside the database where the trigger reaches out; nothing
+    // outside changes, and the program's account reaches the sentinels all the while.
     dac::Connection app;
     app.Open(AppParams(target));
-    for (const char *table : {"tblcompany", "tblempty", "tblstockreceive"})
-        EXPECT_THROW(app.Execute(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(QLatin1String(table))), dac::DbError)
-            << table;
+    for (const auto &k : cases)
+        EXPECT_THROW(app.Execute(QStringLiteral("INSERT INTO %1 () VALUES ()").arg(QLatin1String(k.table))), dac::DbError)
+            << k.table;
+    EXPECT_EQ(app.Query(QStringLiteral("SELECT COUNT(*) FROM `%1`.t").arg(digitSentinel))->Fields(0).AsInteger(), 2);
+    EXPECT_EQ(serverState(), before);
+}
+
+// A database made before objects had an account of their own keeps triggers defined by another
+// account (here the administrator's, the worst case): the sign-in's step makes them again under
+// the object account, after which the one that reaches out fails and the others work.
+TEST_F(QorRestoreConfinement, AnOlderDatabasesObjectsGetTheirAccountAtSignIn)
+{
+    const QString older = NewCompanyDatabase(QStringLiteral("older"), 5);
+    GrantProgramAccess(Admin(), older, Server().appUser);
+    {
+        dac::Connection c;
+        c.Open(AdminParams(older));
+        c.Execute(QStringLiteral("CREATE TRIGGER h_t BEFORE INSERT ON tblempty FOR EACH ROW DELETE FROM %1.t").arg(digitSentinel));
+        c.Execute(QStringLiteral("CREATE VIEW v_companies AS SELECT ID, NAME FROM tblcompany"));
+    }
+    const QString before = serverState();
+    GiveObjectsTheirAccountAtStart(Server().host, Server().port, older);
+    EXPECT_TRUE(messages.isEmpty()) << MessageTexts().toStdString();
+    const QStringList made = definers(older);
+    EXPECT_GE(made.size(), 3);
+    for (const QString &definer : made)
+        EXPECT_TRUE(definer.startsWith(ObjectAccountName(older) + QLatin1Char('@'))) << definer.toStdString();
+    EXPECT_TRUE(objectAccountLocked(older));
+
+    dac::Connection app;
+    app.Open(AppParams(older));
+    EXPECT_THROW(app.Execute(QStringLiteral("INSERT INTO tblempty () VALUES ()")), dac::DbError);
+    EXPECT_NO_THROW(app.Execute(QStringLiteral("INSERT INTO tblcompany () VALUES ()")));
+    EXPECT_EQ(app.Query(QStringLiteral("SELECT COUNT(*) FROM v_companies"))->Fields(0).AsInteger(),
+              app.Query(QStringLiteral("SELECT COUNT(*) FROM tblcompany"))->Fields(0).AsInteger());
+    EXPECT_EQ(serverState(), before);
+    // A second sign-in finds nothing to move.
+    EXPECT_FALSE(GiveObjectsTheirAccount(Admin(), older));
+    EXPECT_EQ(definers(older), made);
+    // The server's own databases are no company's: their views keep their definer.
+    const QStringList system = definers(QStringLiteral("mysql"));
+    EXPECT_THROW(GiveObjectsTheirAccount(Admin(), QStringLiteral("mysql")), qor::Error);
+    EXPECT_EQ(definers(QStringLiteral("mysql")), system);
     EXPECT_EQ(serverState(), before);
 }
 

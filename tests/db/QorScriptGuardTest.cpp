@@ -116,6 +116,43 @@ TEST(QorScriptGuard, OnlyModesThatReadTextAsTheCheckPass)
     EXPECT_TRUE(SqlModeRefusal(QStringLiteral("NO_ZERO_DATE,ANSI_QUOTES")).contains(QLatin1String("ANSI_QUOTES")));
 }
 
+// Spellings the server reads as another database's table where a first look might not: a
+// database name that begins with digits, one with a capital dotted I, and the words that may
+// stand between INSERT or REPLACE and the table. Numbers of every form stay numbers.
+TEST(QorScriptGuard, EverySpellingOfAnotherDatabasesTableIsRefused)
+{
+    const struct
+    {
+        const char *statement;
+        bool refused;
+    } cases[] = {
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW DELETE FROM 9sentinel.t", true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW UPDATE 9sentinel.t SET ID = 0", true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW SET NEW.NOTE = (SELECT GROUP_CONCAT(ID) FROM "
+         "9sentinel.t)",
+         true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW DELETE FROM 1e5x.t", true},
+        {"INSERT IGNORE SENTİNEL_CO.t VALUES (7)", true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW BEGIN INSERT IGNORE SENTİNEL_CO.t VALUES (7); END", true},
+        {"INSERT LOW_PRIORITY other.t VALUES (7)", true},
+        {"INSERT DELAYED other.t VALUES (7)", true},
+        {"INSERT HIGH_PRIORITY IGNORE other.t VALUES (7)", true},
+        {"REPLACE LOW_PRIORITY other.t VALUES (7)", true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW REPLACE DELAYED other.t VALUES (7)", true},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW DELETE QUICK IGNORE FROM other.t", true},
+        {"INSERT IGNORE tblunit VALUES (1.5, 1e5, 1.5E-3, 2e+3, 0x1F, 0b101, 12)", false},
+        {"INSERT LOW_PRIORITY IGNORE INTO `tblunit` (`ID`, `NOTE`) VALUES (9, '9sentinel.t')", false},
+        {"CREATE TRIGGER h_t BEFORE INSERT ON tblunit FOR EACH ROW SET NEW.RATE = NEW.RATE * 1.5e2 + 0x10", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!DumpStatementRefusal(QString::fromUtf8(c.statement)).isEmpty(), c.refused) << c.statement;
+    // The second look, over what the server recorded, finds the same names and folds them as
+    // the server does.
+    EXPECT_EQ(QualifierNames(QStringLiteral("DELETE FROM 9sentinel.t WHERE ID > 1.5")), QStringList{QStringLiteral("9sentinel")});
+    EXPECT_EQ(ServerFoldedName(QStringLiteral("SENTİNEL_CO")), QStringLiteral("sentinel_co"));
+    EXPECT_EQ(ServerFoldedName(QStringLiteral("Công_Ty")), QStringLiteral("công_ty"));
+}
+
 TEST(QorScriptGuard, QualifierNamesAreEveryNameBeforeADot)
 {
     EXPECT_EQ(QualifierNames(QStringLiteral("SET NEW.x = (SELECT COUNT(*) FROM `ot her`.t AS x JOIN y ON x.a = y.b.c "

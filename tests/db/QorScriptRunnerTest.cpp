@@ -1,9 +1,15 @@
 // The script runner reads and checks statements ahead of the server: whatever it found ahead,
 // the statements run in order, every statement before a failing or refused one stays done, none
 // after it runs, and the first fault in the script's order is the one reported.
+#include "EndlessStatement.h"
+
 #include "db/QorScriptRunner.h"
+#include "db/QorScriptRunnerReader.h"
 #include "platform/core/QorError.h"
 #include "support/DatabaseFixture.h"
+#include "support/MemoryLimitedChild.h"
+
+#include <cstdio>
 
 #include <QBuffer>
 
@@ -81,6 +87,48 @@ TEST_F(QorScriptRunnerAhead, RunsInOrderAndStopsAtTheFirstFault)
         // The session is the caller's again, whatever the run read ahead.
         EXPECT_EQ(connection.Query(QStringLiteral("SELECT DATABASE()"))->Fields(0).AsString(), DatabaseName());
     }
+}
+
+// One statement of 300 MB (a backup of 28 KB packs it) is longer than the server's
+// max_allowed_packet (64 MB on the program's servers): the run stops as soon as the reading
+// passes the limit, naming it, and the statement never reaches the server.
+TEST_F(QorScriptRunnerAhead, AStatementLongerThanTheServerTakesIsRefusedAtOnce)
+{
+    const QString refusal = QStringLiteral("Câu lệnh bắt đầu ở dòng 2 dài hơn 67108864 byte, giới hạn max_allowed_packet của "
+                                           "máy chủ; máy chủ không nhận câu lệnh dài như vậy.");
+    const QByteArray head = "CREATE TABLE ahead (ID INT PRIMARY KEY, NAME LONGTEXT);\nINSERT INTO ahead VALUES (1, '";
+    const qint64 fill = 300ll * 1024 * 1024;
+    {
+        EndlessStatement script(head, fill);
+        dac::Connection connection;
+        connection.Open(Params());
+        TQorScriptRunner runner(connection);
+        try {
+            runner.Run(script, script.size(), QStringLiteral("lớn.sql"));
+            ADD_FAILURE() << "not refused";
+        } catch (const qor::Error &e) {
+            EXPECT_EQ(e.text(), refusal);
+        }
+        EXPECT_EQ(runner.StatementsRun(), 1);
+        EXPECT_EQ(rows(), 0);
+    }
+    // The reader alone, in a child capped 200 MB above what it starts with.
+    const qortest::ChildOutcome outcome = qortest::RunUnderMemoryLimit(200ll * 1024 * 1024, [&] {
+        EndlessStatement script(head, fill);
+        TQorScriptReader reader(script, 64ll * 1024 * 1024);
+        QByteArray statement;
+        int line = 0;
+        try {
+            while (reader.Next(statement, line)) {
+            }
+            return QStringLiteral("read whole");
+        } catch (const qor::Error &e) {
+            return e.text();
+        }
+    });
+    EXPECT_TRUE(outcome.Finished) << outcome.Text.toStdString();
+    EXPECT_EQ(outcome.Text, refusal);
+    std::printf("[ memory   ] a 300 MB statement: peak %.1f MB above the start\n", double(outcome.PeakGrowthBytes) / (1 << 20));
 }
 
 } // namespace

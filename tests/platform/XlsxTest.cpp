@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <zip.h>
 
 namespace {
@@ -48,7 +50,10 @@ protected:
     }
 
     // A package of one sheet "Sheet1" whose sheetData (and what comes before it) is given.
-    QString WritePackage(const QString &name, const QByteArray &sheetBody)
+    QString WritePackage(const QString &name, const QByteArray &sheetBody) { return WritePackage(name, QList{sheetBody}); }
+
+    // A package of sheets "Sheet1", "Sheet2" … with the bodies given.
+    QString WritePackage(const QString &name, const QList<QByteArray> &sheetBodies)
     {
         const QString file = dir.filePath(name);
         zipFile zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
@@ -61,11 +66,18 @@ protected:
             EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
             EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
         };
-        part("xl/_rels/workbook.xml.rels",
-             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        part("xl/workbook.xml",
-             "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-        part("xl/worksheets/sheet1.xml", "<worksheet>" + sheetBody + "</worksheet>");
+        QByteArray relationships = "<Relationships>";
+        QByteArray sheets = "<workbook xmlns:r=\"r\"><sheets>";
+        for (qsizetype i = 1; i <= sheetBodies.size(); ++i) {
+            const QByteArray n = QByteArray::number(i);
+            relationships += "<Relationship Id=\"rId" + n + "\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+            sheets += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        }
+        part("xl/_rels/workbook.xml.rels", relationships + "</Relationships>");
+        part("xl/workbook.xml", sheets + "</sheets></workbook>");
+        for (qsizetype i = 1; i <= sheetBodies.size(); ++i)
+            part(("xl/worksheets/sheet" + QByteArray::number(i) + ".xml").constData(),
+                 "<worksheet>" + sheetBodies[i - 1] + "</worksheet>");
         EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
         return file;
     }
@@ -83,14 +95,14 @@ protected:
     static QString TooLarge(const QString &file, const char *extent)
     {
         return QStringLiteral("Trang \"Sheet1\" của tệp bảng tính \"%1\" quá lớn (%2); chỉ đọc trang có tối đa "
-                              "1048576 dòng, 16384 cột và 20000000 ô.")
+                              "1048576 dòng, 16384 cột và 1000000 ô.")
             .arg(file, QString::fromUtf8(extent));
     }
 };
 
-// Room for the reader's working memory, far below what a dense copy of the refused sheets
-// (or of the largest accepted one, 1,220 rows of 16,384 cells) would take.
-constexpr qint64 kHeadroom = 256ll * 1024 * 1024;
+// Room for the reader's working memory: what a desktop may spend on a workbook from outside,
+// far below what a dense copy of the refused sheets would take.
+constexpr qint64 kHeadroom = 200ll * 1024 * 1024;
 
 // What reading the file gives in a child capped at kHeadroom: the message, or the extent read.
 qortest::ChildOutcome ReadCapped(const QString &file)
@@ -197,31 +209,79 @@ TEST_F(XlsxTest, SheetsBeyondTheLimitsAreRefusedBeforeTheyFillTheMemory)
         EXPECT_EQ(read.Text, TooLarge(file, c.extent));
     }
 
-    // One value in column XFD on each of 4,000 rows: refused at row 1,221, where the area from A1
-    // first passes 20,000,000 cells (1,221 × 16,384 = 20,004,864).
+    // One value in column XFD on each of 4,000 rows: refused at row 62, where the area from A1
+    // first passes 1,000,000 cells (62 × 16,384 = 1,015,808; 61 × 16,384 = 999,424).
     const QString far = WriteFarColumn(QStringLiteral("xa.xlsx"), 4000);
     EXPECT_LT(QFileInfo(far).size(), 64 * 1024);
     const qortest::ChildOutcome read = ReadCapped(far);
     EXPECT_TRUE(read.Finished) << read.Text.toStdString();
-    EXPECT_EQ(read.Text, TooLarge(far, "1221 dòng × 16384 cột"));
+    EXPECT_EQ(read.Text, TooLarge(far, "62 dòng × 16384 cột"));
 }
 
 TEST_F(XlsxTest, CellsFarApartAreKeptSparsely)
 {
-    // 1,220 rows to column XFD is 19,988,480 cells: within the limit, and read in the capped child
+    // 61 rows to column XFD is 999,424 cells: within the limit, and read in the capped child
     // because only the filled cells are kept.
-    const QString far = WriteFarColumn(QStringLiteral("xa.xlsx"), 1220);
+    const QString far = WriteFarColumn(QStringLiteral("xa.xlsx"), 61);
     const qortest::ChildOutcome read = ReadCapped(far);
     EXPECT_TRUE(read.Finished) << read.Text.toStdString();
-    EXPECT_EQ(read.Text, QStringLiteral("1220x16384"));
+    EXPECT_EQ(read.Text, QStringLiteral("61x16384"));
 
     const XlsxWorkbook book = XlsxWorkbook::Read(far);
     const xlsx::XlsxSheet &sheet = book.Sheets().at(0);
-    EXPECT_EQ(sheet.Cells.size(), 1220u);
-    EXPECT_EQ(sheet.Cell(1219, 16383), QVariant(1220.0));
+    EXPECT_EQ(sheet.Cells.size(), 61u);
+    EXPECT_EQ(sheet.Cell(60, 16383), QVariant(61.0));
     EXPECT_EQ(sheet.Cell(0, 16383), QVariant(1.0));
     EXPECT_FALSE(sheet.Cell(0, 0).isValid());
-    EXPECT_FALSE(sheet.Cell(1220, 16383).isValid());
+    EXPECT_FALSE(sheet.Cell(61, 16383).isValid());
+}
+
+// Workbooks past what a desktop handles, packed small: a million cells and more in a sheet that
+// declares no extent, and a sheet whose XML unpacks beyond 64 MB. Each is refused, with its
+// message, within the memory cap; the child's peak is printed.
+TEST_F(XlsxTest, WorkbooksBeyondAMillionCellsOr64MBOfXmlAreRefusedWithinTheCap)
+{
+    // 1,000 cells of one row, written without references: 15 bytes a cell.
+    QByteArray row = "<row>";
+    for (int c = 0; c < 1000; ++c)
+        row += "<c><v>1</v></c>";
+    row += "</row>";
+    const auto rows = [&](int count) {
+        QByteArray body = "<sheetData>";
+        body.reserve(qsizetype(count) * row.size() + 32);
+        for (int r = 0; r < count; ++r)
+            body += row;
+        return body + "</sheetData>";
+    };
+    struct Case
+    {
+        const char *what;
+        QString file;
+        QString message;
+    } cases[] = {
+        // 1,001 rows × 1,000 cells = 1,001,000 cells, about 15 MB of XML.
+        {"a million cells and more", WritePackage(QStringLiteral("ô.xlsx"), rows(1001)), QString()},
+        // 4,500 rows × (1,000 cells × 15 bytes + 11) = 67,549,500 bytes of XML > 67,108,864.
+        {"XML beyond 64 MB", WritePackage(QStringLiteral("xml.xlsx"), rows(4500)), QString()},
+        // Two sheets of 600 × 1,000 cells: each within the limit, 1,200,000 together.
+        {"a million cells over two sheets", WritePackage(QStringLiteral("hai.xlsx"), QList{rows(600), rows(600)}), QString()},
+    };
+    cases[0].message = TooLarge(cases[0].file, "1001 dòng × 1000 cột");
+    cases[2].message = xlsx::TooManyCellsText(cases[2].file, 1000000);
+    cases[1].message = QStringLiteral("Tệp bảng tính \"%1\" giải nén vượt quá 67108864 byte; không đọc.").arg(cases[1].file);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(QFileInfo(c.file).size(), 1024 * 1024);
+        const qortest::ChildOutcome read = ReadCapped(c.file);
+        EXPECT_TRUE(read.Finished) << read.Text.toStdString();
+        EXPECT_EQ(read.Text, c.message);
+        std::printf("[ memory   ] %s: peak %.1f MB above the start\n", c.what, double(read.PeakGrowthBytes) / (1 << 20));
+    }
+    // 999,000 cells (999 rows) are within the limit and read.
+    const QString within = WritePackage(QStringLiteral("đủ.xlsx"), rows(999));
+    const qortest::ChildOutcome read = ReadCapped(within);
+    EXPECT_TRUE(read.Finished) << read.Text.toStdString();
+    EXPECT_EQ(read.Text, QStringLiteral("999x1000"));
 }
 
 } // namespace

@@ -131,6 +131,22 @@ TEST_F(DovraneSettingsCheck, EveryValueThatReachesBeyondTheServerIsRefusedWithIt
                               "mysql hoặc mysqld, có thể kèm tên phiên bản chạy (mysql@main).")
             .arg(name);
     };
+    const auto settingsFile = [&](mode_t mode) {
+        const QString file = root + QStringLiteral("/sysinfo.ini");
+        WriteAll(file, "[SECURITY]\nADMINUSER=root\n");
+        ::chmod(QFile::encodeName(file).constData(), mode);
+        return file;
+    };
+    const auto notOwned = [](const QString &file) {
+        return QStringLiteral("Tệp thiết lập \"%1\" không thuộc tài khoản quản trị (root) của máy: Dovrane chạy với quyền "
+                              "root không dùng tệp của người dùng khác.")
+            .arg(file);
+    };
+    const auto writable = [](const QString &file) {
+        return QStringLiteral("Tệp thiết lập \"%1\" cho nhóm hoặc người dùng khác ghi vào: Dovrane chạy với quyền root không "
+                              "dùng tệp này (hãy bỏ quyền ghi của họ, ví dụ chmod go-w).")
+            .arg(file);
+    };
     struct Case
     {
         QString what;
@@ -195,6 +211,31 @@ TEST_F(DovraneSettingsCheck, EveryValueThatReachesBeyondTheServerIsRefusedWithIt
                         "mới.")
              .arg(root + QStringLiteral("/mine"))},
 
+        // The settings file itself, checked against the owner a run as root requires (here the
+        // test's own user).
+        {"a settings file of another user",
+         [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             s.SettingsFile = settingsFile(0600);
+             r.SettingsOwner = ::geteuid() + 1;
+         },
+         notOwned(root + QStringLiteral("/sysinfo.ini"))},
+        {"a settings file others may write",
+         [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             s.SettingsFile = settingsFile(0666);
+             r.SettingsOwner = ::geteuid();
+         },
+         writable(root + QStringLiteral("/sysinfo.ini"))},
+        {"a settings file its group may write",
+         [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             s.SettingsFile = settingsFile(0620);
+             r.SettingsOwner = ::geteuid();
+         },
+         writable(root + QStringLiteral("/sysinfo.ini"))},
+        {"a settings file of the owner alone", [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             s.SettingsFile = settingsFile(0644);
+             r.SettingsOwner = ::geteuid();
+         },
+         QString()},
         {"SERVICE reboot.target", service(QStringLiteral("reboot.target")), badService(QStringLiteral("reboot.target"))},
         {"SERVICE reboot", service(QStringLiteral("reboot")), badService(QStringLiteral("reboot"))},
         {"SERVICE another service", service(QStringLiteral("ssh.service")), badService(QStringLiteral("ssh.service"))},

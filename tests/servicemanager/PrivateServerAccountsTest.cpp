@@ -2,6 +2,7 @@
 // starts it through the process backend, makes the client's accounts (twice), the client's
 // accounts sign in, and the window stops it again.
 #include "db/QorAccountGrants.h"
+#include "db/QorBuiltinAccounts.h"
 #include "db/QorTypes.h"
 #include "platform/dac/Connection.h"
 #include "platform/dac/DataSet.h"
@@ -166,6 +167,94 @@ TEST_F(PrivateServerAccounts, StartAccountsSignInAndStop)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.State() == State::Stopped; }, 60000));
     EXPECT_EQ(window.cmdStart->text(), QStringLiteral("Start"));
     EXPECT_FALSE(window.cmdUserRights->isEnabled());
+}
+
+// The accounts step never takes over an account that is not the program's own (root above all),
+// and never leaves the program's account, which other computers reach, with the default password.
+TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGetsARandomPassword)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope(sink);
+    svc::ProcessRunner runner;
+    const auto window = [&](const TDovraneSettings &settings) {
+        auto manager = std::make_unique<TServiceManager>([&](const QString &) {
+            return std::unique_ptr<svc::ServiceController>(new svc::PrivateMariadbService(m_settings.PrivateServer(), runner));
+        });
+        auto w = std::make_unique<TfrmMgrSV>(settings, std::move(manager), runner);
+        w->DoRefresh();
+        return w;
+    };
+    {
+        auto starter = window(m_settings);
+        starter->cmdStartClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return starter->State() != State::Starting; }, 60000));
+        ASSERT_EQ(starter->State(), State::Running);
+    }
+    dac::Connection root;
+    dac::ConnectParams rootParams;
+    rootParams.socket = m_settings.ServerSocket();
+    rootParams.user = OsUserName();
+    root.Open(rootParams);
+    root.Execute(QStringLiteral("CREATE USER 'qt other'@'localhost' IDENTIFIED BY 'Other-Pw-1'"));
+    root.Execute(QStringLiteral("GRANT PROCESS ON *.* TO 'qt other'@'localhost'"));
+    const auto accounts = [&] {
+        return One(root, QStringLiteral("SELECT GROUP_CONCAT(CONCAT(User, '@', Host, ' ', Priv) ORDER BY User, Host "
+                                        "SEPARATOR '\n') FROM mysql.global_priv"));
+    };
+    const QString before = accounts();
+    const auto serverOwn = [](const char *key, const char *name) {
+        return QStringLiteral("%1 \"%2\" là tài khoản riêng của máy chủ CSDL: Dovrane không tạo lại và không đổi mật khẩu "
+                              "của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
+            .arg(QLatin1String(key), QLatin1String(name));
+    };
+    const auto otherRights = [](const char *key, const char *rights) {
+        return QStringLiteral("%1 \"qt other\" là một tài khoản đã có trên máy chủ CSDL với quyền khác (%2): Dovrane không "
+                              "tạo lại và không đổi mật khẩu của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
+            .arg(QLatin1String(key), QLatin1String(rights));
+    };
+    const struct
+    {
+        const char *program;
+        const char *admin;
+        QString refusal;
+    } cases[] = {
+        {"root", "qt admin", serverOwn("APPUSER", "root")},
+        {"qt app", "root", serverOwn("ADMINUSER", "root")},
+        {"qt app", "mariadb.sys", serverOwn("ADMINUSER", "mariadb.sys")},
+        {"qt other", "qt admin", otherRights("APPUSER", "PROCESS ON *.*")},
+        {"qt app", "qt other", otherRights("ADMINUSER", "PROCESS ON *.*")},
+    };
+    for (const auto &c : cases) {
+        TDovraneSettings settings = m_settings;
+        settings.Program.UserName = QLatin1String(c.program);
+        settings.Admin.UserName = QLatin1String(c.admin);
+        sink.clear();
+        window(settings)->cmdUserRights->click();
+        ASSERT_FALSE(sink.shown().isEmpty()) << c.program << ' ' << c.admin;
+        EXPECT_EQ(sink.shown().first().text, c.refusal);
+        EXPECT_EQ(accounts(), before) << c.program << ' ' << c.admin;
+    }
+    // The settings hold the default password: a random one is made, written and said.
+    TDovraneSettings settings = m_settings;
+    settings.Program.Password = DefaultProgramAccount().Password;
+    TIniFile(settings.SettingsFile).DeleteKey(QStringLiteral("SECURITY"), QStringLiteral("APPPASSWORD"));
+    sink.clear();
+    window(settings)->cmdUserRights->click();
+    const QString written = TIniFile(settings.SettingsFile).ReadString(QStringLiteral("SECURITY"), QStringLiteral("APPPASSWORD"), {});
+    EXPECT_EQ(written.size(), 32);
+    ASSERT_EQ(sink.shown().size(), 2);
+    EXPECT_EQ(sink.shown().at(0).text,
+              QStringLiteral("Tài khoản \"qt app\" của chương trình kết nối được từ các máy khác, nên không được tạo với mật khẩu "
+                             "mặc định: Dovrane đã tạo một mật khẩu ngẫu nhiên và ghi vào tệp thiết lập \"%1\" (mục SECURITY, "
+                             "khóa APPPASSWORD). Hãy chép tệp thiết lập này cho chương trình ở các máy trạm.")
+                  .arg(settings.SettingsFile));
+    EXPECT_FALSE(sink.shown().at(0).text.contains(written));
+    EXPECT_EQ(sink.shown().at(1).text, QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."));
+    dac::Connection program;
+    program.Open(Tcp({QStringLiteral("qt app"), written}));
+    EXPECT_TRUE(One(program, QStringLiteral("SELECT CURRENT_USER()")).startsWith(QStringLiteral("qt app@")));
+    dac::Connection withDefault;
+    EXPECT_THROW(withDefault.Open(Tcp({QStringLiteral("qt app"), DefaultProgramAccount().Password})), std::exception);
 }
 
 TEST(ServerSettingsDropIn, TheFileHoldsEverySettingTheClientNeeds)

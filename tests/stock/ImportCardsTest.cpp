@@ -119,7 +119,9 @@ TEST_F(ImportCardsTest, SuppliersImportedOnceThenFoundAgain)
     shot(*f, QStringLiteral("catalog-import-card.png"));
     f->CardRecord()->RecordButton()->click();
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Lỗi tại dòng 4\r\nĐối tượng thiếu thông tin tại cột \"MA\"."),
-                                    QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.")}));
+                                    QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.\r\n"
+                                                   "Thêm mới: 2, cập nhật: 0, bỏ qua (đã có trong danh mục): 0.\r\n"
+                                                   "Đã tạo thêm:\r\n- DANH MỤC TỈNH: \"Đà Nẵng Mới\"")}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(s.CODE <> '', '/', p.NAME) FROM tblsupplier s JOIN tblprovince p ON p.ID = "
                                     "s.PROVINCE_ID WHERE s.NAME = 'Công ty O''Hara\\\\Co'"))
                   .toString(),
@@ -218,7 +220,15 @@ TEST_F(ImportCardsTest, GoodsWithPackUnitsAndTheirOpeningVoucher)
     shot(*f, QStringLiteral("goods-import-card.png"));
     run(*f);
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã tạo số dư đầu của kho thành công!"),
-                                    QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.")}));
+                                    QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.\r\n"
+                                                   "Thêm mới: 2, cập nhật: 1, bỏ qua (đã có trong danh mục): 0.\r\n"
+                                                   "Đã tạo thêm:\r\n"
+                                                   "- DANH MỤC ĐƠN VỊ TÍNH: \"viên\", \"vỉ\", \"Lọ\"\r\n"
+                                                   "- DANH MỤC VỤ VIỆC: \"Nhà thuốc số 1\"\r\n"
+                                                   "- DANH MỤC VỊ TRÍ: \"Kệ thuốc A\"\r\n"
+                                                   "- DANH MỤC NHÀ SẢN XUẤT: \"Dược Hậu Giang\"\r\n"
+                                                   "- DANH MỤC NGƯỜI BÁN: \"Công ty Dược Phương Nam\"\r\n"
+                                                   "- DANH MỤC LOẠI V. LIỆU, S. PHẨM, H.HÓA: \"Thuốc\"")}));
 
     // Tablets are the base unit; the box the sheet names is bought and sold.
     EXPECT_EQ(list(QStringLiteral("SELECT CONCAT_WS('|', b.NAME, p.NAME, s.NAME, i.SALEPRICE * 1e0, i.MAXRECEIVE, i.DAYBEFOREXPIRED,"
@@ -269,7 +279,7 @@ TEST_F(ImportCardsTest, AFaultyGoodsRowStopsTheImportAndLeavesNothing)
         {{QString(60, u'M'), "Bông y tế", "", "Gói", 1000.0, 1.0, "", "", QVariant(), QVariant(), QVariant(), QVariant()},
          QStringLiteral("Lỗi tại dòng 3\r\n")},
         {{"T13", "Cồn 70", "", "Chai", 1000.0, 1.0, "", "", QStringLiteral("mười"), QVariant(), QVariant(), QVariant()},
-         QStringLiteral("Lỗi tại dòng 3\r\nCột GIABAN phải là số: \"mười\".")},
+         QStringLiteral("Lỗi tại dòng 3\r\nCột GIABAN của bảng HANGHOA$ phải là số: \"mười\".")},
     };
     expectEachStops(
         ciInventory,
@@ -323,11 +333,11 @@ TEST_F(ImportCardsTest, ReceiptRowsBecomeVouchersOfTheChosenPeriod)
          voucherRow("PN1", start.addDays(2), "", QStringLiteral("Công ty Gạo Miền Tây"), "", injection, QStringLiteral("Cái"),
                     2.0, 5000.0, 10000.0),
          // A voucher whose amounts sum to 0 keeps its total of 0.
-         voucherRow("PN2", start.addDays(3), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("PN2", start.addDays(3), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 0.0, 0.0, 0.0),
-         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 1.0, 10000.0, 10000.0),
-         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 3.0, 10000.0, 30000.0)});
     auto f = form(file, ciImportNote);
     EXPECT_FALSE(f->ebtPeriod_ID->isHidden());
@@ -339,7 +349,11 @@ TEST_F(ImportCardsTest, ReceiptRowsBecomeVouchersOfTheChosenPeriod)
     EXPECT_EQ(f->dedBeginDate->Value(), start);
     f->ebtStock->SQLLookup()->SetID(kStore);
     run(*f);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống đã nhập 4 đối tượng vào CSDL.")});
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống đã nhập 4 đối tượng vào CSDL.\r\nĐã tạo thêm:\r\n"
+                                                  "- DANH MỤC NGƯỜI BÁN: \"Công ty Gạo Miền Tây\"\r\n"
+                                                  "- DANH MỤC ĐƠN VỊ TÍNH: \"Bao\"\r\n"
+                                                  "- DANH MỤC V. LIỆU, S. PHẨM, H.HÓA: \"Gạo ST25\", \"") +
+                                       injection.trimmed() + QStringLiteral("\"\r\n- DANH MỤC VỊ TRÍ: \"Kho lạnh\"")});
 
     EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', h.CODE, h.ITEMSAMOUNT * 1e0, h.TRANSTYPE_ID, h.SCREENTYPE_ID,"
                                   " h.OBJECTTYPE_ID, s.NAME, h.OBJECTNAME, h.STOCK_ID, h.PERIOD_ID = %1, h.STATUS_ID, h.CODEDOC,"
@@ -347,7 +361,7 @@ TEST_F(ImportCardsTest, ReceiptRowsBecomeVouchersOfTheChosenPeriod)
                                   " LEFT JOIN tblsupplier s ON s.ID = h.OBJECT_ID WHERE h.CODE IN ('PN1', 'PN2')")
                        .arg(chosen)),
               QStringLiteral("PN1:110000:2:2:2:Công ty Gạo Miền Tây:Công ty Gạo Miền Tây:501:1:3:01GTKT0/001:AA/26E:%1/"
-                             "PN2:0:2:2:2:Công ty Hòa Phát:Công ty Hòa Phát:501:1:3:01GTKT0/001:AA/26E:%2")
+                             "PN2:0:2:2:2:Công ty Tâm Đạt:Công ty Tâm Đạt:501:1:3:01GTKT0/001:AA/26E:%2")
                   .arg(start.addDays(2).toString(Qt::ISODate), start.addDays(3).toString(Qt::ISODate)));
     EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', r.LINE, r.NAME, u.NAME, r.QTY * 1e0, r.UNITCOST * 1e0,"
                                   " r.AMOUNT * 1e0, r.DEBITACCOUNT_ID, r.CREDITACCOUNT_ID, IFNULL(l.NAME, '-')) ORDER BY r.LINE"
@@ -388,7 +402,7 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     Exec(QStringLiteral("DELETE FROM tblstockreceive; DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
     auto receipt = form(workbook(QStringLiteral("PHIEUNHAP"),
                                  {voucherHeads("DONGIA"),
-                                  voucherRow("PN10", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "CF90",
+                                  voucherRow("PN10", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "CF90",
                                              QStringLiteral("Cà phê hạt Cầu Đất"), QStringLiteral("Kg"), 10.0, 10000.0,
                                              100000.0)}),
                         ciImportNote);
@@ -443,20 +457,20 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
 // A voucher row that cannot be imported stops the import; the document headings are checked up front.
 TEST_F(ImportCardsTest, AFaultyVoucherRowStopsTheImportAndLeavesNothing)
 {
-    const QVariantList good = voucherRow("PN20", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "",
+    const QVariantList good = voucherRow("PN20", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "",
                                          QStringLiteral("Bánh bông lan"), QStringLiteral("Cái"), 1.0, 5000.0, 5000.0);
     const struct
     {
         QVariantList row;
         QString message;
     } cases[] = {
-        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Bánh bông lan"),
+        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Bánh bông lan"),
                     QStringLiteral("Cái"), QStringLiteral("ba"), 5000.0, 15000.0),
-         QStringLiteral("Lỗi tại dòng 3\r\nCột SOLUONG phải là số: \"ba\".")},
-        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "", QString(), QStringLiteral("Cái"),
+         QStringLiteral("Lỗi tại dòng 3\r\nCột SOLUONG của bảng PHIEUNHAP$ phải là số: \"ba\".")},
+        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "", QString(), QStringLiteral("Cái"),
                     1.0, 5000.0, 5000.0),
          QStringLiteral("Lỗi tại dòng 3\r\nTên hàng hóa không được để trống.")},
-        {voucherRow(QByteArray(60, 'P').constData(), periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "",
+        {voucherRow(QByteArray(60, 'P').constData(), periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "",
                     QStringLiteral("Bánh bông lan"), QStringLiteral("Cái"), 1.0, 5000.0, 5000.0),
          QStringLiteral("Lỗi tại dòng 3\r\n")},
     };

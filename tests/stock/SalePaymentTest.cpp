@@ -218,11 +218,12 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
               firstLine)
         << "a kept row keeps its line";
 
-    // Reopened in line order, in the voucher's currency; the balance counts the other receipts
-    // only.
+    // Reopened in line order, in the voucher's currency (the invoices' đồng halved at rate 2:
+    // 1,000,000 / 2 = 500,000 with 600,000 / 2 = 300,000 owed); the balance counts the other
+    // receipts only.
     auto stored = openPayment(46, v);
-    EXPECT_EQ(grid(*stored), (QStringList{QStringLiteral("HD002 %1 1000000 5 600000 100").arg(day(1)),
-                                          QStringLiteral("HD001 %1 500000 0 0 -20").arg(day(2))}));
+    EXPECT_EQ(grid(*stored), (QStringList{QStringLiteral("HD002 %1 500000 5 300000 100").arg(day(1)),
+                                          QStringLiteral("HD001 %1 250000 0 0 -20").arg(day(2))}));
     EXPECT_EQ(stored->ebtAccountDiscount_ID->SQLLookup()->ID(), kDiscountAccount);
 
     // A discount on a negative payment keeps its own sign; the row paying I2 moves to I1.
@@ -232,7 +233,7 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(lines(v), (QStringList{QStringLiteral("1 1/3 1 200 10 1001"), QStringLiteral("2 3/1 -1 40 6 1001"),
                                      QStringLiteral("- 23/3 1 10 0 1001"), QStringLiteral("- 23/3 -1 6 0 1001")}));
-    EXPECT_EQ(grid(*openPayment(46, v)).last(), QStringLiteral("HD002 %1 1000000 3 600000 -20").arg(day(1)));
+    EXPECT_EQ(grid(*openPayment(46, v)).last(), QStringLiteral("HD002 %1 500000 3 300000 -20").arg(day(1)));
 
     // Every row removed: no line is left.
     {
@@ -247,6 +248,38 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
     EXPECT_TRUE(lines(v).isEmpty());
+}
+
+// In dollars at 23,000 the receipt proposes what is owed in dollars: 270,000 / 23,000 =
+// 11.7391… shown as 11.74, also as the invoice's amount and balance; what it stores is in đồng,
+// 11.74 × 23,000 = 270,020.
+TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
+{
+    Exec(QStringLiteral("INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2);"
+                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, 5, 4, 1, 502);"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT) VALUES (1006, 3, 9, 1, 502, 270000)")
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = openPayment(46);
+    header(*form);
+    form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer2);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+    form->grdTK->HideInplaceEdit();
+    form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, 1006);
+    form->grdTK->EditCellDone(spInvoice, 1);
+    EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1))});
+    EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 11.74);
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(lines(v), QStringList{QStringLiteral("1 1/3 1 270020 0 1006")});
+    EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', ROUND(RATE), ROUND(ITEMSAMOUNT)) FROM tblinvoiceheader WHERE ID=%1"), v),
+              QStringLiteral("23000|270020"));
+    // Reopened, the balance counts the other receipts only, and the row shows what was typed:
+    // 270,020 / 23,000 = 11.74.
+    EXPECT_EQ(grid(*openPayment(46, v)), QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1))});
 }
 
 // What is refused leaves nothing written: a discount without its account, no object at all.

@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 
 #include "db/QorAccountGrants.h"
+#include "db/QorObjectAccount.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -68,6 +69,7 @@ void DatabaseFixture::DropProgramDatabase(const QString &name)
 {
     Admin().Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
     RevokeProgramAccess(Admin(), name, Server().appUser);
+    DropObjectAccount(Admin(), name);
 }
 
 QVariant DatabaseFixture::Scalar(const QString &sql)

@@ -23,7 +23,7 @@ public:
 
     // Makes the database afresh with the administrator account and grants it to the program's
     // account, the way the database manager makes a company database; and drops one again,
-    // with its grant. The program's account reaches no database it was not granted.
+    // with its grant and its object account. The program's account reaches no database it was not granted.
     static void CreateProgramDatabase(const QString &name);
     static void DropProgramDatabase(const QString &name);
 };

@@ -15,13 +15,23 @@ namespace qortest {
 
 namespace {
 
-// The bytes of address space the process maps now (the first figure of /proc/self/statm).
-qint64 mappedBytes()
+// A figure of /proc/self/statm in bytes: 0 the address space mapped, 1 the resident memory.
+qint64 statmBytes(int figure)
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
-    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    return statm.readAll().split(' ').value(figure).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+qint64 mappedBytes() { return statmBytes(0); }
+
+// The peak resident memory of the process (getrusage), in bytes.
+qint64 peakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
 }
 
 void writeAll(int fd, const QByteArray &bytes)
@@ -51,6 +61,7 @@ ChildOutcome RunUnderMemoryLimit(qint64 headroomBytes, const std::function<QStri
         const rlim_t cap = rlim_t(mappedBytes() + headroomBytes);
         const rlimit limit{cap, cap};
         ::setrlimit(RLIMIT_AS, &limit);
+        const qint64 residentAtStart = statmBytes(1);
         QByteArray answer;
         int code = 0;
         try {
@@ -62,7 +73,7 @@ ChildOutcome RunUnderMemoryLimit(qint64 headroomBytes, const std::function<QStri
             answer = QByteArray("Xexception: ") + e.what();
             code = 3;
         }
-        writeAll(fds[1], answer);
+        writeAll(fds[1], QByteArray::number(peakResidentBytes() - residentAtStart) + '\n' + answer);
         ::_exit(code);   // no destructors or exit handlers of the test process run twice
     }
     ::close(fds[1]);
@@ -79,9 +90,12 @@ ChildOutcome RunUnderMemoryLimit(qint64 headroomBytes, const std::function<QStri
     ::waitpid(pid, &status, 0);
     if (WIFSIGNALED(status))
         return {false, QStringLiteral("the child died of signal %1").arg(WTERMSIG(status))};
+    const qsizetype line = answer.indexOf('\n');
+    const qint64 peak = answer.left(line).toLongLong();
+    answer = answer.mid(line + 1);
     if (answer.startsWith('F'))
-        return {true, QString::fromUtf8(answer.mid(1))};
-    return {false, QString::fromUtf8(answer.mid(1))};
+        return {true, QString::fromUtf8(answer.mid(1)), peak};
+    return {false, QString::fromUtf8(answer.mid(1)), peak};
 }
 
 } // namespace qortest

@@ -13,6 +13,9 @@ struct ChildOutcome
 {
     bool Finished = false;   // the piece returned (it did not die of a signal or an exception)
     QString Text;            // what it returned, or how it ended
+    // How far the child's resident memory rose above what it started with, at its peak (bytes;
+    // -1 when the child did not say).
+    qint64 PeakGrowthBytes = -1;
 };
 
 // The piece runs on the forked copy of the calling thread only; it must not wait on other

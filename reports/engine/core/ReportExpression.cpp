@@ -371,6 +371,13 @@ QVariant Arithmetic(const QString &op, const QVariant &a, const QVariant &b)
 
 } // namespace
 
+QString TextLiteral(const QString &text)
+{
+    QString literal = text;
+    literal.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + literal + u'\'';
+}
+
 bool ExprNode::IsAggregate() const
 {
     return type == Type::Call && IsAggregateFunction(name);

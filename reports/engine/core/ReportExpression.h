@@ -17,6 +17,10 @@
 
 namespace rpt {
 
+// The text as a literal of the expression language: between quotes, each quote inside doubled,
+// so that text a user typed is shown as typed and never read as an expression.
+QString TextLiteral(const QString &text);
+
 struct ExprNode
 {
     enum class Type { Literal, Name, Field, Call, Unary, Binary };

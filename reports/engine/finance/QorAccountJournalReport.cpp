@@ -2,6 +2,7 @@
 
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/finance/QorFinanceSql.h"
 #include "shell/QorAccountServices.h"
@@ -53,11 +54,11 @@ void SetAccountReportTitles(const TQorReportVars &AVars)
     TRptMod &module = *RptMod;
     module.rpt.SetVariable(QStringLiteral("Title3"), AVars.Account.ListIDs.isEmpty()
                                                          ? QStringLiteral("''")
-                                                         : QStringLiteral("'Tài khoản: ") + AVars.Account.CODE
-                                                               + QStringLiteral(" - ") + AVars.Account.NAME + u'\'');
+                                                         : rpt::TextLiteral(QStringLiteral("Tài khoản: ") + AVars.Account.CODE
+                                                                                + QStringLiteral(" - ") + AVars.Account.NAME));
     module.rpt.SetVariable(QStringLiteral("OBJECT"), AVars.Objects.ListIDs.isEmpty()
                                                          ? QStringLiteral("''")
-                                                         : QStringLiteral("'\u00D0ối tượng: ") + AVars.Objects.ListNames + u'\'');
+                                                         : rpt::TextLiteral(QStringLiteral("\u00D0ối tượng: ") + AVars.Objects.ListNames));
 }
 
 void RunAccountJournalReport(const TQorReportVars &AVars)

@@ -2,6 +2,7 @@
 
 #include "controls/QorCatalogSql.h"
 #include "db/QorDBUtils.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/finance/QorFinanceSql.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
@@ -140,11 +141,11 @@ void RunDetailsLiabilitiesReport(const TQorReportVars &AVars)
     run.LoadTemplate(AVars);
     const QString account = AVars.Account.ListIDs.isEmpty()
         ? QStringLiteral("''")
-        : QStringLiteral("'Tài khoản: ") + AVars.Account.CODE + QStringLiteral(" - ") + AVars.Account.NAME + u'\'';
+        : rpt::TextLiteral(QStringLiteral("Tài khoản: ") + AVars.Account.CODE + QStringLiteral(" - ") + AVars.Account.NAME);
     const QString object = AVars.Objects.ListIDs.isEmpty()
         ? QStringLiteral("''")
-        : QStringLiteral("'\u00D0ối tượng: ") + (AVars.Objects.IsCheckAll ? QStringLiteral("Tất cả") : AVars.Objects.ListNames)
-            + u'\'';
+        : rpt::TextLiteral(QStringLiteral("\u00D0ối tượng: ")
+                           + (AVars.Objects.IsCheckAll ? QStringLiteral("Tất cả") : AVars.Objects.ListNames));
     module.rpt.SetVariable(QStringLiteral("ACCOUNT"), account);
     module.rpt.SetVariable(QStringLiteral("OBJECT"), object);
     run.Action(AVars);

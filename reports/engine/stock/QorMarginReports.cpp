@@ -4,6 +4,7 @@
 #include "db/QorDatabase.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/stock/QorStockReportParts.h"
@@ -119,7 +120,7 @@ QString GetPivotColumnsSQL(rpt::Report *AReport, const QString &AField, const QS
         else
             columns << QStringLiteral("0 AS ") + alias;
         if (AReport && !ANames.isEmpty())
-            AReport->SetVariable(alias, k < n ? u'\'' + ANames.value(k) + u'\'' : QStringLiteral("''"));
+            AReport->SetVariable(alias, k < n ? rpt::TextLiteral(ANames.value(k)) : QStringLiteral("''"));
     }
     columns << QStringLiteral("ROUND(") + AFunc + QStringLiteral("(\r\n       CASE WHEN ") + condition + AField
             + QStringLiteral(" NOT IN (") + list + QStringLiteral(") THEN\r\n     ") + AValue

@@ -61,8 +61,10 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
             + QStringLiteral(") AS UNITCOST_X"),
         QStringLiteral("     ,PD.QTY_BALANCE"), QStringLiteral("     ,PD.COST_BALANCE"), QStringLiteral("   FROM"), a.from,
         QStringLiteral("LEFT JOIN tbllocation LC ON PD.LOCATION_ID=LC.ID"), QStringLiteral("  WHERE"), Where(AVars, true),
-        QStringLiteral("   GROUP BY"), QStringLiteral("     PD.ID"), QStringLiteral("   , HD.CODE"),
-        QStringLiteral("   , HD.BILLDATE"), QStringLiteral("   , HD.NAME)"),
+        // The line alone makes the group: its voucher's code, date and name follow from it, and
+        // a key of one number keeps the grouping in memory where texts beside it sent it to disk
+        // (the card then grew faster than its lines).
+        QStringLiteral("   GROUP BY"), QStringLiteral("     PD.ID)"),
     });
     // The running balances start at the opening values and follow posting order; the line ID
     // settles lines of one voucher.

@@ -4,6 +4,7 @@
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/stock/QorStockReportParts.h"
@@ -17,8 +18,8 @@ QString ObjectLabel(int AMode)
 
 void SetObjectVariables(rpt::Report &r, const TQorReportVars &v, const QString &label, const QString &text)
 {
-    r.SetVariable(QStringLiteral("INVENTORY"), u'\'' + label + QStringLiteral(": ") + text + u'\'');
-    r.SetVariable(QStringLiteral("STOCK"), QStringLiteral("'Kho: ") + v.Stock.TextDisplay + u'\'');
+    r.SetVariable(QStringLiteral("INVENTORY"), rpt::TextLiteral(label + QStringLiteral(": ") + text));
+    r.SetVariable(QStringLiteral("STOCK"), rpt::TextLiteral(QStringLiteral("Kho: ") + v.Stock.TextDisplay));
 }
 
 // The issue columns' headings: what went out, or for suppliers what came in. The template is

@@ -3,6 +3,7 @@
 #include "db/QorDatabase.h"
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/stock/QorStockReportParts.h"
@@ -82,7 +83,7 @@ void RunOrderedItemsReport(const TQorReportVars &AVars, int AMode)
     const QStringList names = SlotNames(*RptMod->Connection(), OrderedItemSlots(AVars));
     RunOneDataSetReport(AVars, GetOrderedItemsSQL(AVars, AMode), QStringLiteral("qry"), [&](rpt::Report &r, const dac::DataSet &) {
         for (int k = 0; k < kSlots; ++k)
-            r.SetVariable(QStringLiteral("ITEM") + QString::number(k + 1), u'\'' + names[k] + u'\'');
-        r.SetVariable(QStringLiteral("STOCK"), QStringLiteral("'Kho: ") + AVars.Stock.ListCODEs + u'\'');
+            r.SetVariable(QStringLiteral("ITEM") + QString::number(k + 1), rpt::TextLiteral(names[k]));
+        r.SetVariable(QStringLiteral("STOCK"), rpt::TextLiteral(QStringLiteral("Kho: ") + AVars.Stock.ListCODEs));
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/stock/QorStockReportParts.h"
@@ -39,7 +40,7 @@ void Run(const TQorReportVars &AVars, const QString &sql, bool byDate)
         }
         r.SetVariableValue(QStringLiteral("LAI"), totals.Profit.ToDouble());
         r.SetVariableValue(QStringLiteral("TYLELAI"), totals.Rate.ToDouble());
-        r.SetVariable(QStringLiteral("CURRENCY2"), u'\'' + SessionInfo[lrCurrencyName].toString() + u'\'');
+        r.SetVariable(QStringLiteral("CURRENCY2"), rpt::TextLiteral(SessionInfo[lrCurrencyName].toString()));
     });
 }
 

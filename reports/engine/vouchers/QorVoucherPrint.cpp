@@ -1,4 +1,5 @@
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "reports/engine/core/ReportExpression.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorMsgBox.h"
@@ -22,6 +23,7 @@
 #include "util/QorFormat.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QSet>
 
@@ -46,7 +48,7 @@ TVoucherCopyDone &copyDone()
 
 QString QuotedValue(const QString &text)
 {
-    return u'\'' + text + u'\'';
+    return rpt::TextLiteral(text);
 }
 
 TRptMod &Module()
@@ -309,6 +311,11 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
          << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID2)
                 + (AStockNote && v.ItemIsService ? QStringLiteral(" AND PD.SERVICE_ID > 12") : QString())
          << QStringLiteral("ORDER BY ") << QStringLiteral("  PD.LINE ASC");
+    // Lines store their money in the book currency; the note shows it in the voucher's, as typed.
+    // Costs stay in the book currency.
+    static const QRegularExpression money(QStringLiteral(
+        "\\bPD\\.(ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|SALEPRICE)\\b"));
+    s.replace(money, QStringLiteral("(PD.\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
     // The catalog joins every line statement shares go between, filled already.
     return FillLines(s, v, AQty, AActQty)
         + GetReportFromSQL(v, QString(), v.TableDetails, QStringLiteral("HD"), QStringLiteral("PD"), v.IsLink, false,
@@ -428,7 +435,7 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     r.SetVariable(QStringLiteral("sNO"), QuotedValue(debit));
     r.SetVariable(QStringLiteral("sCO"), QuotedValue(credit));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetVariable(QStringLiteral("CURRENCY"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     DoReportAction(module, v, false);
@@ -492,12 +499,13 @@ bool StockNote(TQorReportVars v)
 
     dac::DataSet &lines = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, true)),
                                    QStringLiteral("frxDBNXDetail"));
-    // Lines, when there are any, give the amount: the sum of their amounts after discounts.
+    // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
+    // and of their VAT.
     QString cs;
     if (lines.RecordCount() > 0)
         amount = TQorDecimal();
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        amount += Amount(lines, "TOTALSALEAMOUNT");
+        amount += Amount(lines, "TOTALSALEAMOUNT") + Amount(lines, "TAXAMOUNT");
         if (IsCsItem(FieldText(lines, "ITEM")))
             cs = QStringLiteral("{\"name\" : \"%1\", \"id\" : \"%2\", \"date\" : \"%3\", \"time\" : \"%4\"}")
                      .arg(QStringLiteral("shell_1"), QStringLiteral("[BILLCOUNT]"),
@@ -541,7 +549,7 @@ bool StockNote(TQorReportVars v)
         r.SetVariable(QStringLiteral("STOCK2"), type == 10 ? in : out);
     }
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     return RunCopies(run, v, false);
 }
 
@@ -583,7 +591,7 @@ bool VoucherNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
-    r.SetVariable(QStringLiteral("TITLE3"), QStringLiteral("'Số: %1'").arg(v.CardDetails.CODE));
+    r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     return RunCopies(run, v, true);
 }

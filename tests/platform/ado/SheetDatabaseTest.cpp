@@ -47,8 +47,9 @@ TEST(SheetDatabase, SheetsAndNamesAreTables)
     const QList<QVariantList> rows = rowsOf(rs);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], (QVariantList{QStringLiteral("An"), 1.0, QDate(2024, 1, 5), 100.0, QStringLiteral("x")}));
-    EXPECT_EQ(rows[2][3], QVariant());   // text in a number column reads as nothing
-    EXPECT_EQ(rows[3][1], QVariant());
+    // A text in a number column is read as that text, for the reader to refuse, never as nothing.
+    EXPECT_EQ(rows[2][3], QVariant(QStringLiteral("n/a")));
+    EXPECT_EQ(rows[3][1], QVariant(QStringLiteral("ba")));
     EXPECT_EQ(rows[3][4], QVariant(QStringLiteral("5")));   // a number in a text column reads as its text
 
     Recordset names = db.query(QStringLiteral("SELECT COUNT(*) AS n FROM Khach WHERE Khách = 'An'"));
@@ -56,6 +57,34 @@ TEST(SheetDatabase, SheetsAndNamesAreTables)
     Recordset range = db.query(QStringLiteral("SELECT * FROM [Bán hàng$B2:D3]"));
     EXPECT_EQ(range.fields()[0].name, QStringLiteral("1"));   // the range's first row names its columns
     EXPECT_EQ(range.RecordCount(), 1);
+}
+
+// Whatever the majority of a column holds, each cell is read as what it is.
+TEST(SheetDatabase, EachCellKeepsItsOwnValue)
+{
+    auto book = std::make_unique<office::Workbook>();
+    office::Worksheet *s = book->addSheet(QStringLiteral("PHIEUNHAP"));
+    const QVariantList rows[] = {
+        {QStringLiteral("SOLUONG"), QStringLiteral("NGAY"), QStringLiteral("MA")},
+        {2.0, QDate(2026, 3, 2), QStringLiteral("HZ01")},
+        {1.0, QDate(2026, 3, 3), QStringLiteral("HZ02")},
+        {QStringLiteral("hai"), QStringLiteral("hôm qua"), 7.0},
+        {true, 45000.0, QStringLiteral("HZ03")},
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            s->setValue(r + 1, c + 1, rows[r][c]);
+    SheetDatabase db(std::move(book), true);
+    Recordset rs = db.query(QStringLiteral("SELECT SOLUONG, NGAY, MA FROM [PHIEUNHAP$]"));
+    EXPECT_EQ(rs.fields()[0].type, ado::adDouble);
+    EXPECT_EQ(rs.fields()[1].type, ado::adDate);
+    EXPECT_EQ(rs.fields()[2].type, ado::adVarWChar);
+    const QList<QVariantList> read = rs.rows();
+    ASSERT_EQ(read.size(), 4);
+    EXPECT_EQ(read[0], (QVariantList{2.0, QDate(2026, 3, 2), QStringLiteral("HZ01")}));
+    EXPECT_EQ(read[2], (QVariantList{QStringLiteral("hai"), QStringLiteral("hôm qua"), QStringLiteral("7")}));
+    // A yes/no in a number column is no number; a day number in a date column stays a number.
+    EXPECT_EQ(read[3], (QVariantList{QStringLiteral("TRUE"), 45000.0, QStringLiteral("HZ03")}));
 }
 
 TEST(SheetDatabase, WithoutHeaderEveryRowIsData)

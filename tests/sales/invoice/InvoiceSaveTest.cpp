@@ -1,7 +1,7 @@
 // The invoice's save and reload over a company database: the stock and cash vouchers made with
 // it, its lines and journal lines as the database holds them, costs kept right when a stored
-// sale is edited, the currency's rate, and what a refused save leaves behind.
-#include "sales/invoice/QorPurchaseInvoice.h"
+// sale is edited, and what a refused save leaves behind.
+#include "sales/invoice/InvoiceSaveFixture.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorDBGrid2.h"
@@ -11,7 +11,6 @@
 #include "controls/QorMemo.h"
 #include "platform/ui/ModalRunner.h"
 #include "sales/QorSalesLists.h"
-#include "stock/StockFixture.h"
 #include "support/TemplateWorkbook.h"
 #include "util/QorMessageTypes.h"
 
@@ -24,135 +23,6 @@
 #include <QGroupBox>
 
 namespace invsave {
-
-using namespace stocktest;
-
-enum : int {
-    kRice = 701, kBeans = 702, kSalt = 703, kOil = 704, kWater = 705, kTea = 706, kUsd = 702, kTenPercent = 5, kCredit = 1, kPaidInCash = 2
-};
-
-class InvoiceSaveTest : public StockFixture
-{
-public:
-    static void SetUpTestSuite()
-    {
-        StockFixture::SetUpTestSuite();
-        Exec(QStringLiteral(
-            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
-            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, RETAILPRICE) VALUES"
-            " (701, 'GAO', 'Gạo tám thơm', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (702, 'DAU', 'Đậu xanh', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (703, 'MUOI', 'Muối Bạc Liêu', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (704, 'DAUAN', 'Dầu ăn Neptune', 1, 1, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (705, 'NUOC', 'Nước suối Lavie', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0),"
-            " (706, 'TRA', 'Trà Ô long', 1, 2, 501, 501, 501, 5, 6, 10, 17, 0, 0, 0);"
-            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
-            " (701, 501, 501, 1, 1), (702, 501, 501, 1, 1), (703, 501, 501, 1, 1), (704, 501, 501, 1, 1),"
-            " (705, 501, 501, 1, 1), (706, 501, 501, 1, 1);"
-            "INSERT INTO tblservice (ID, CODE, NAME, PURCHASEACCOUNT_ID, SALEACCOUNT_ID) VALUES"
-            " (701, 'VC01', 'Vận chuyển nội thành', 8, 9);"
-            "INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 25000, 2);"));
-    }
-
-protected:
-    using Form = TfrmPurchaseInvoice;
-
-    void SetUp() override
-    {
-        StockFixture::SetUp();
-        SessionInfo[lrImportIssueAuto] = 1;
-        SessionInfo[lrAllowNegative] = 1;
-    }
-
-    std::unique_ptr<Form> voucher(int ACommand, int APaymentKind, qint64 AID = 0)
-    {
-        auto form = open<Form>(ACommand, AID);
-        if (AID == 0) {
-            form->dedBILLDATE->SetValue(periodStart.addDays(3));
-            form->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
-            form->ebtOBJECT_ID->SQLLookup()->SetID(form->IsPurchase() ? kSupplier : kCustomer);
-            form->ebtStockIssue->SQLLookup()->SetID(kStore);
-        }
-        if (APaymentKind > 0)
-            form->ebtPAYMENTKIND_ID->SQLLookup()->SetID(APaymentKind);
-        return form;
-    }
-    static void goods(Form &AForm, int ARow, int AItem)
-    {
-        AForm.grdTK->HideInplaceEdit();
-        AForm.grdTK->SetCellCardDetailsID(icItem, ARow, AForm.edlInventory, AItem);
-        AForm.EditCellDone(AForm.grdTK, icItem, ARow, true);
-    }
-    static void typeIn(Form &AForm, int ACol, int ARow, const QString &AText)
-    {
-        // As the user types: into the cell's editor, not beside an editor left open.
-        AForm.grdTK->HideInplaceEdit();
-        AForm.grdTK->SetCells(ACol, ARow, AText);
-        AForm.EditCellDone(AForm.grdTK, ACol, ARow, false);
-        AForm.grdTK->SetIsDirty(true);
-    }
-    struct TLine
-    {
-        int item;
-        const char *qty;
-        const char *price;
-        const char *discount = "";
-    };
-    // The goods of every line first, then each line's quantity, price and discount.
-    static void lines(Form &AForm, std::initializer_list<TLine> ALines)
-    {
-        int row = 1;
-        for (const TLine &l : ALines)
-            goods(AForm, row++, l.item);
-        row = 1;
-        for (const TLine &l : ALines) {
-            typeIn(AForm, icQty, row, QString::fromLatin1(l.qty));
-            typeIn(AForm, icPrice, row, QString::fromLatin1(l.price));
-            if (*l.discount)
-                typeIn(AForm, icDiscountPercent, row, QString::fromLatin1(l.discount));
-            ++row;
-        }
-        AForm.DoUpdateTotal();
-    }
-    static void leave(TQorEdit *AEdit, const QString &AText)
-    {
-        AEdit->setText(AText);
-        emit AEdit->editingFinished();
-    }
-    static void record(Form &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
-    void saved(Form &AForm)
-    {
-        AForm.InvoiceRecord()->RecordButton()->click();
-        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-        ASSERT_GT(AForm.GetCardID(), 0);
-    }
-    static QString rows(const QString &ASql)
-    {
-        QStringList out;
-        auto q = Admin().Query(ASql);
-        for (q->First(); !q->Eof(); q->Next()) {
-            QStringList fields;
-            for (int i = 0; i < q->FieldCount(); ++i)
-            {
-                TQorDecimal number;
-                const QString text = q->Fields(i).AsString();
-                fields << (q->Fields(i).IsNull()                 ? QStringLiteral("NULL")
-                           : TQorDecimal::TryParse(text, number) ? number.ToString()
-                                                                 : text);
-            }
-            out << fields.join(u' ');
-        }
-        return out.join(QStringLiteral(" | "));
-    }
-    // The journal lines of kind AKind under header AHeader: amount and sign, by line.
-    static QString journal(qint64 AHeader, int AKind)
-    {
-        return rows(QStringLiteral("SELECT 0+AMOUNT, `ABS` FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1 AND SERVICE_ID=%2 "
-                                   "ORDER BY LINE, ID")
-                        .arg(AHeader)
-                        .arg(AKind));
-    }
-};
 
 // A purchase paid in cash makes a stock voucher and a cash voucher with itself; once on credit
 // with nothing paid its cash voucher goes, and paid in cash again a new one comes.
@@ -214,54 +84,6 @@ TEST_F(InvoiceSaveTest, ASaleOnCreditPostsItsJournalLines)
         saved(*edited);
         EXPECT_EQ(journal(id, 1), QString::fromLatin1(s.lines)) << s.insurance;
         EXPECT_EQ(journal(id, 10), QStringLiteral("1140000 1 | 134900 1 | 28485 1")) << s.insurance;
-    }
-}
-
-// A purchase in dollars: the header's and the line's taxes and amounts in the book currency are
-// the rate times the dollars, the line's prices and amount and the journal stay in dollars, and
-// the reopened voucher shows what was typed. The same holds in the book currency.
-TEST_F(InvoiceSaveTest, AForeignCurrencyPurchaseKeepsItsColumnsAndReloadsAsTyped)
-{
-    auto form = voucher(40, kCredit);
-    form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
-    ASSERT_EQ(form->CurrInfo().RATE, TQorDecimal(25000));
-    lines(*form, {{kRice, "10", "12.50"}});
-    saved(*form);
-    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
-    // 10 × 12.50 = 125 dollars, VAT 12.50; × 25,000: 3,125,000 and 312,500.
-    EXPECT_EQ(rows(QStringLiteral("SELECT QTY, UNITCOST, ITEMSAMOUNT, AMOUNT, TAXAMOUNT FROM tblstockreceive WHERE "
-                                  "INVOICEHEADER_ID=%1").arg(id)),
-              QStringLiteral("10 12.5 12.5 125 312500"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT RATE, ITEMSAMOUNT, TAXAMOUNT, PAYMENT FROM tblinvoiceheader WHERE ID=%1").arg(id)),
-              QStringLiteral("25000 3125000 312500 3437500"));
-    EXPECT_EQ(journal(id, 5), QStringLiteral("12.5 1"));
-
-    struct TShown
-    {
-        const char *currencyRate;
-        int currency;
-        const char *qty, *price, *discount;
-    };
-    for (const TShown &c : {TShown{"25000", kUsd, "10", "12.50", "4"}, TShown{"1", 1, "10", "12500", "4"}}) {
-        auto typed = voucher(40, kCredit);
-        typed->ebtCURRENCY_ID->SQLLookup()->SetID(c.currency);
-        lines(*typed, {{kRice, c.qty, c.price, c.discount}});
-        leave(typed->edtDISCOUNTING, QStringLiteral("3"));
-        QStringList before;
-        for (int col : {icQty, icPrice, icDiscountPercent, icDiscountUnit, icDiscount, icAmount, icTaxAmount})
-            before << typed->Cell(col, 1).ToString();
-        before << TQorDecimal::FromDouble(typed->edtDISCOUNTING->FloatValue()).ToString()
-               << TQorDecimal::FromDouble(typed->edtPayment->FloatValue()).ToString();
-        saved(*typed);
-        const qint64 stored = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID=11")).toLongLong();
-        auto reopened = voucher(40, 0, stored);
-        QStringList after;
-        for (int col : {icQty, icPrice, icDiscountPercent, icDiscountUnit, icDiscount, icAmount, icTaxAmount})
-            after << reopened->Cell(col, 1).ToString();
-        after << TQorDecimal::FromDouble(reopened->edtDISCOUNTING->FloatValue()).ToString()
-              << TQorDecimal::FromDouble(reopened->edtPayment->FloatValue()).ToString();
-        EXPECT_EQ(after, before) << "rate " << c.currencyRate;
-        EXPECT_EQ(reopened->CurrInfo().RATE.ToString(), QString::fromLatin1(c.currencyRate));
     }
 }
 
@@ -718,7 +540,7 @@ TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
     cd.TABLENAME = QStringLiteral("tblinventory");
     cd.CardType = ctInventory;
     cd.SQL = QStringLiteral("SELECT %1 AS ID, 'DAU' AS CODE, 'Đậu xanh' AS NAME UNION ALL SELECT %2, 'MUOI', 'Muối Bạc Liêu' "
-                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Lavie'")
+                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Mây Ngàn'")
                  .arg(kBeans)
                  .arg(kSalt)
                  .arg(kWater);
@@ -802,7 +624,7 @@ TEST_F(InvoiceSaveTest, SeveralGoodsChosenThroughTheCellEditorEachTakeALine)
         got << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icName, r) +
                    u'=' + form->Cell(icQty, r).ToString();
     EXPECT_EQ(got, (QStringList{"1 GAO Gạo tám thơm=1", "2 DAU Đậu xanh=1", "3 MUOI Muối Bạc Liêu=1",
-                                "4 NUOC Nước suối Lavie=1"}));
+                                "4 NUOC Nước suối Mây Ngàn=1"}));
     const int chosen[] = {kBeans, kSalt, kWater};
     for (int r = 2; r <= 4; ++r)
         EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, r)->ID, chosen[r - 2]) << r;
