@@ -9,6 +9,7 @@
 #include "controls/QorSQLLookup.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorPlaceControl.h"
@@ -18,6 +19,7 @@
 #include "shell/QorSysInfo.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -138,9 +140,19 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     page->resize(880, rowTop(12) + 6);
     scroll->setWidget(page);
     outer->addWidget(scroll);
+    // Shown on its own, the form is accepted or closed with its record bar.
     pnBottom = new QWidget(this);
     pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    pnBottom->setFixedHeight(8);
+    pnBottom->setFixedHeight(48);
+    auto *bottom = new QHBoxLayout(pnBottom);
+    bottom->setContentsMargins(6, 4, 6, 4);
+    bottom->addStretch(1);
+    QorCardRecord1 = new TQorCardRecord(pnBottom);
+    QorCardRecord1->setObjectName(QStringLiteral("QorCardRecord1"));
+    QorCardRecord1->SetOrientation(blHorizontal);
+    QorCardRecord1->SetButtonWidth(110);
+    QorCardRecord1->setFixedSize(221, 36);
+    bottom->addWidget(QorCardRecord1);
     outer->addWidget(pnBottom);
 
     QorChoiceDate1 = PlaceControl(new TQorChoiceDate(page), "QorChoiceDate1", 10, 4, 560, 108);
@@ -544,6 +556,11 @@ void TfrmFilterBuilder::ebtJobGetSQL(QString &ASQL)
                     orders ? QStringLiteral("tblorderheader") : QStringLiteral("tblinvoiceheader"))
                .arg(CurrentCompanyID)
                .arg(CurrentPeriodID);
+}
+
+TQorCustomChoiceDate *TfrmFilterBuilder::PeriodChooser() const
+{
+    return QorChoiceDate1;
 }
 
 void TfrmFilterBuilder::showEvent(QShowEvent *AEvent)

@@ -23,6 +23,7 @@
 #include "util/QorFormat.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QSet>
 
@@ -310,6 +311,11 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
          << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID2)
                 + (AStockNote && v.ItemIsService ? QStringLiteral(" AND PD.SERVICE_ID > 12") : QString())
          << QStringLiteral("ORDER BY ") << QStringLiteral("  PD.LINE ASC");
+    // Lines store their money in the book currency; the note shows it in the voucher's, as typed.
+    // Costs stay in the book currency.
+    static const QRegularExpression money(QStringLiteral(
+        "\\bPD\\.(ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|SALEPRICE)\\b"));
+    s.replace(money, QStringLiteral("(PD.\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
     // The catalog joins every line statement shares go between, filled already.
     return FillLines(s, v, AQty, AActQty)
         + GetReportFromSQL(v, QString(), v.TableDetails, QStringLiteral("HD"), QStringLiteral("PD"), v.IsLink, false,

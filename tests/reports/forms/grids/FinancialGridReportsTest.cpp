@@ -54,7 +54,7 @@ public:
         // Supplier 9601, on the other payables (3368, of a supplier category), settled against
         // receivables so that no cash moves: bought 10,000,000 and paid 4,000,000 before March
         // (6,000,000 owed); bought 3,000,000 and paid 5,000,000 in March.
-        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Hòa Phát')"));
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Tâm Đạt')"));
         voucher(110, "2025-02-12", "MH00", {{kGoods, kOtherPayable, "10000000"}}, 9601);
         voucher(100, "2025-02-25", "TT00", {{kOtherPayable, kReceivable, "4000000"}}, 9601);
         voucher(130, "2025-03-06", "TT01", {{kOtherPayable, kReceivable, "5000000"}}, 9601);
@@ -295,7 +295,7 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         {81, "SOCAI", "ledger-pdf",
          {"SỔ CÁI", "Tài khoản: 1111 - Tiền Việt Nam", "PT01", "CK01", "3.800.000", "5.800.000", "3.650.000"}},
         {184, "KT-CT-CN", "liabilities-pdf",
-         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Hòa Phát", "MH01", "TT01", "6.000.000", "9.000.000",
+         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Tâm Đạt", "MH01", "TT01", "6.000.000", "9.000.000",
           "4.000.000"}},
     };
     for (const auto &r : reports) {
@@ -320,7 +320,7 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
             vars.Objects.CardType = ctSupplier;
             vars.Objects.ID = 9601;
             vars.Objects.ListIDs = QStringLiteral("9601");
-            vars.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
+            vars.Objects.ListNames = QStringLiteral("Công ty Tâm Đạt");
         }
         const QString printed = PrintedText(vars, pdf, QString::fromLatin1(r.name));
         for (const auto &m : sink.shown())
