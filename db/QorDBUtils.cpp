@@ -122,7 +122,8 @@ QString inList(const QString &field, std::initializer_list<int> ids)
     return out + u')';
 }
 
-// Delphi's Trim: every character up to the space counts as blank.
+// Blank when nothing is left after trimming: every character up to the space (controls included)
+// counts as blank.
 bool isBlank(const QString &text)
 {
     for (const QChar c : text) {

@@ -64,7 +64,13 @@ bool isNumberAt(const QString &s, qsizetype i)
     static const QRegularExpression number(
         QStringLiteral(R"(\G(?:0x[0-9a-fA-F]+|0b[01]+|\d+(?:\.\d*)?(?:[eE][+-]?\d+)?)(?![\w$]))"),
         QRegularExpression::UseUnicodePropertiesOption);
-    return number.match(s, i).hasMatch();
+    // The pattern can only take word characters, '.', '+' and '-', and looks one character past
+    // them: matching within that run keeps each call to its own token, where a match against the
+    // whole statement would rescan it for every number of a long INSERT.
+    qsizetype end = i;
+    while (end < s.size() && (isWordChar(s[end]) || s[end] == u'.' || s[end] == u'+' || s[end] == u'-'))
+        ++end;
+    return number.match(QStringView(s).sliced(i, std::min(end + 1, s.size()) - i)).hasMatch();
 }
 
 // ---- tokens ---------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "framework/QorCustomInvoiceForm.h"
+#include "framework/QorVoucherJournal.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorGuard.h"
@@ -88,6 +89,10 @@ void TfrmCustomInvoice::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDe
 
     FTransaction = new TQorTransaction(this);
     ConnectCommands(*FTransaction, AConnection);
+    FTransaction->OnJournal = [this](QObject *, bool &) {
+        if (Connection())
+            ShowVoucherJournal(this, *Connection(), IsEdit() ? GetCardID() : 0);
+    };
     FInvoiceButtons->SetTransaction(FTransaction);
     FInvoiceRecord->SetTransaction(FTransaction);
     LoadControlsAndRecord([this] { DoGetFormInfo(); });

@@ -1,9 +1,7 @@
 #include "sales/QorStockVoucherMenu.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
-#include "controls/QorMsgBox.h"
-#include "shell/QorCommandDispatch.h"
-#include "util/QorMessageTypes.h"
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,12 +15,6 @@ QAction *AddStockVoucherOptions(TfrmCustomInvoice *AForm, QMenu *AMenu, TQorStri
         AAfterColumns();
     });
     AMenu->addSeparator();
-    QAction *search = AMenu->addAction(QStringLiteral("Thanh tìm kiếm"));
-    ASearch = search;
-    search->setCheckable(true);
-    QObject::connect(search, &QAction::triggered, AForm, [search] {
-        search->setChecked(false);
-        MsgBox(NotAvailableMessage(), MsgType::kInformation);
-    });
+    ASearch = AddVoucherSearchBar(AMenu, AGrid)->Item();
     return columns;
 }

@@ -19,7 +19,9 @@
 #include "framework/QorModalResult.h"
 #include "platform/ini/IniFile.h"
 #include "platform/win/WinMessages.h"
+#include "reports/engine/QorReportFilterPage.h"
 #include "reports/engine/sql/QorReportSql.h"
+#include "shell/QorAccountServices.h"
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorCommandTables.h"
@@ -27,6 +29,7 @@
 #include "shell/QorTransStamps.h"
 #include "shell/QorVoucherView.h"
 #include "util/QorFormat.h"
+#include "util/QorVietnamese.h"
 #include "util/SqlGuards.h"
 
 #include <QAction>
@@ -546,8 +549,44 @@ void TfrmTransList::FilterBarClearFilterClick(QObject *ASender)
 
 void TfrmTransList::acAdvancedFilerExecute()
 {
-    // The multi-condition filter comes with the report dialogs.
-    MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+    // The filter form is built with the report forms, above this list: it is found by its name.
+    if (!FFilterBuilder) {
+        const TQorFormClass cls = FindFormClass(QStringLiteral("TfrmFilterBuilder"));
+        std::unique_ptr<TfrmQorForm> form(cls ? CreateForm(cls, this) : nullptr);
+        if (!dynamic_cast<TQorReportFilterPage *>(form.get())) {
+            MsgBox(NotAvailableMessage(), win::MB_ICONINFORMATION);
+            return;
+        }
+        form->construct(nullptr, CardDetails(), Connection());
+        FFilterBuilder = std::move(form);
+    }
+    auto *filter = dynamic_cast<TQorReportFilterPage *>(FFilterBuilder.get());
+    if (FReportVars.Init) {
+        filter->SetReportVars(FReportVars);
+    } else {
+        FReportVars = filter->GetReportVars();
+        FReportVars.Init = true;
+    }
+    FReportVars.CardDetails = CardDetails();
+    CopyChoiceDatePeriod(FilterBar->ChoiceDate(), filter->PeriodChooser());
+    if (FReportVars.Account.CardType != ctUnknown)
+        filter->SetReportVars(FReportVars);
+    if (FFilterBuilder->ShowModal() != mrOk)
+        return;
+    FReportVars = filter->GetReportVars();
+    FReportVars.Period_ID.ID = CurrentPeriodID;
+    FReportVars.Company_ID.ID = CurrentCompanyID;
+    FReportVars.CardDetails = CardDetails();
+    FilterBar->SetSearchText(QString());
+    TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
+    if (FReportVars.Date1.isValid())
+        chooser->SetBeginDate(FReportVars.Date1.date());
+    if (FReportVars.Date2.isValid())
+        chooser->SetEndDate(FReportVars.Date2.date());
+    TransCard->DoRefresh();
+    const TQorObjectType kind = CardTypeToObjectType(FReportVars.Objects.CardType);
+    ColCaptions[5] = VNUpperCase(ObjectTypeCaptions[size_t(kind)].toString());
+    grd->Repaint();
 }
 
 // ------------------------------------------------------------------------------------------------

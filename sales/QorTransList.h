@@ -71,7 +71,11 @@ public:
     void TransCardEdit(bool &ADefault);
     // Rebuilds the list on the chooser's dates and keeps them in the settings file.
     void DoFilter();
+    // The multi-condition filter, modal over the list: its record becomes the list's filter and
+    // the object column takes the caption of the kind of object chosen.
     void acAdvancedFilerExecute();
+    // The filter form, made at first use and kept with its choices; null before.
+    TfrmQorForm *FilterBuilder() const { return FFilterBuilder.get(); }
 
 protected:
     // Whether the list was opened by a lookup to choose a voucher.
@@ -83,6 +87,7 @@ protected:
 private:
     TTransListTables FTables;
     std::unique_ptr<TIniFile> FInfoFile;
+    std::unique_ptr<TfrmQorForm> FFilterBuilder;
 };
 
 class TfrmOpenInventoryList : public TfrmTransList

@@ -133,7 +133,7 @@ bool CardTypeOfCommand(int ACommandID, TQorCardType &ACardType)
     const std::optional<TQorCardType> kind = findInRanges<TQorCardType>(
         {{1, 1, ctProject},         {2, 2, ctExpense},         {3, 3, ctBankAccount},
          {4, 4, ctSupplier},        {5, 5, ctBank},            {6, 6, ctContract},
-         {215, 215, ctContract},    {7, 7, ctCapitalPayment},  {8, 8, ctAccountCat},
+         {215, 215, ctContract},    {216, 216, ctContractCat}, {7, 7, ctCapitalPayment},  {8, 8, ctAccountCat},
          {9, 9, ctAccount},         {10, 10, ctTax},           {11, 11, ctInventoryCat},
          {12, 12, ctInventory},     {13, 13, ctExpenseCat},    {14, 14, ctAssetCat},
          {15, 15, ctAsset},         {16, 16, ctCurrency},      {17, 17, ctCountry},

@@ -1,5 +1,6 @@
 #include "stock/QorMoneyVoucherParts.h"
 
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
@@ -57,6 +58,8 @@ void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int A
                          VoucherColumnOptions(AForm, AGrid, AFormType < 0 ? AForm->FormTypeID : AFormType);
                          AAfterColumns();
                      });
+    AOptions->addSeparator();
+    AddVoucherSearchBar(AOptions, AGrid);
     AForm->InvoiceButtons()->SetButtonMenu(ibtOptions, AOptions);
     APrints = (new TMoneyVoucherPrintNote(AForm, APrint))->Menu();
     AForm->InvoiceButtons()->SetButtonMenu(ibtPrint, APrints);

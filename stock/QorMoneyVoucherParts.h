@@ -33,9 +33,9 @@ class TQorStringGrid;
 struct TCurrInfo;
 struct TVoucherColumnHead;
 
-// The bar's "Ẩn/ Hiện các cột" options menu (the column options of AFormType, or of the form's own
-// kind when it is negative, then AAfterColumns) into AOptions, and its print menu, whose items
-// print through APrint, into APrints; the print button prints too.
+// The bar's options menu into AOptions: "Ẩn/ Hiện các cột" (the column options of AFormType, or of
+// the form's own kind when it is negative, then AAfterColumns) and the grid's search bar; its print
+// menu, whose items print through APrint, into APrints; the print button prints too.
 void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int AFormType,
                           const std::function<void()> &AAfterColumns, const std::function<void(TQorActionPrint)> &APrint,
                           QMenu *&AOptions, QMenu *&APrints);

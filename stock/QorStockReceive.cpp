@@ -1,5 +1,6 @@
 #include "stock/QorStockReceive.h"
 #include "stock/QorMoneyVoucherParts.h"
+#include "sales/QorBarcodeLabels.h"
 #include "sales/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 
@@ -239,7 +240,7 @@ void TfrmStockReceive::BuildMenus()
             [this] { DoPrintInvoiceCustom(true, {apPrintPreview}); });
     mnPrints->addSeparator();
     connect(mnPrints->addAction(QStringLiteral("In mã vạch")), &QAction::triggered, this,
-            [] { MsgBox(NotAvailableMessage(), kInformation); });
+            [this] { mnPrintBarCodeClick(); });
     SetPrintMenuKeys(mnPrints, this);
     InvoiceButtons()->SetButtonMenu(ibtPrint, mnPrints);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
@@ -247,6 +248,13 @@ void TfrmStockReceive::BuildMenus()
                            QStringLiteral("Thêm dòng: mũi tên xuống hoặc TAB; Xóa dòng: nhấn DELETE; In chứng từ: F9."),
                            [this] { DoPrintInvoiceCustom(false, {apPrint}); });
     };
+}
+
+void TfrmStockReceive::mnPrintBarCodeClick()
+{
+    // The labels of this voucher's lines, the voucher's day being the whole date range.
+    const QDate day = dedBILLDATE->Value();
+    ShowReportBarcode(this, Connection(), int(GetCardID()), day, day);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -185,6 +185,8 @@ public:
     void chbSearchInCardClick();
     void edtCODEExit();
     void dedBILLDATEExit();
+    // Barcode labels of the voucher's lines.
+    void mnPrintBarCodeClick();
     void SetLineStocks();
     void SetLineStocksOf(int ARow);
 

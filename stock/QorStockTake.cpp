@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "sales/QorVoucherSettingsFile.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
@@ -131,6 +132,8 @@ TfrmStockTake::TfrmStockTake(QWidget *AParent, const QString &ATitle, const TVou
         VoucherColumnOptions(this, grdTK, FormTypeID);
         LayOutVoucherParts();
     });
+    mnOptions->addSeparator();
+    AddVoucherSearchBar(mnOptions, grdTK);
     InvoiceButtons()->SetButtonMenu(ibtOptions, mnOptions);
     InvoiceButtons()->OnClickButton = [this](QObject *, int AButton, bool &ADefault) {
         VoucherButtonClick(this, AButton, ADefault, QString(), [this] { PrintFromMenu(apPrint); });

@@ -4,6 +4,7 @@
 #include "catalogs/contract-module/QorCapitalPayment.h"
 #include "catalogs/contract-module/QorContractModuleCards.h"
 #include "catalogs/contract-module/QorListKovap.h"
+#include "reports/engine/QorReportMod.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/sales/QorProfitAndLoss.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
@@ -36,6 +37,7 @@ void RegisterModuleForms()
     RegisterReportForms();
     RegisterChartReportForms();
     RegisterConvertXlRpt();
+    InstallPrinterSetupMenu();
     RegisterStockReportForms();
     RegisterFinancialReportForms();
     RegisterFinancialTotalReportForms();

@@ -2,10 +2,12 @@
 
 #include "controls/QorStringGrid.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 TVoucherSearchBar::TVoucherSearchBar(TQorStringGrid *AGrid, QWidget *AParent)
@@ -91,4 +93,15 @@ void TVoucherSearchBar::CloseBar()
     FGrid->setFocus();
     if (OnClosed)
         OnClosed();
+}
+
+TVoucherSearchBar *AddVoucherSearchBar(QMenu *AMenu, TQorStringGrid *AGrid)
+{
+    auto *bar = new TVoucherSearchBar(AGrid, AGrid->parentWidget());
+    QAction *item = AMenu->addAction(QStringLiteral("Thanh tìm kiếm"));
+    item->setCheckable(true);
+    bar->FItem = item;
+    QObject::connect(item, &QAction::triggered, bar, [bar, item] { bar->ShowBar(item->isChecked()); });
+    bar->OnClosed = [item] { item->setChecked(false); };
+    return bar;
 }

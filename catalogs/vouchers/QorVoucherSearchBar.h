@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QToolButton;
 class TQorStringGrid;
 
@@ -23,6 +25,8 @@ public:
     int FindLine(const QString &AText) const;
 
     QLineEdit *Edit() const { return FEdit; }
+    // The menu item that shows and hides the bar (see AddVoucherSearchBar); null without one.
+    QAction *Item() const { return FItem; }
     std::function<void()> OnClosed;
 
 protected:
@@ -35,4 +39,12 @@ private:
     TQorStringGrid *FGrid;
     QLineEdit *FEdit;
     QToolButton *FClose;
+    QAction *FItem = nullptr;
+
+    friend TVoucherSearchBar *AddVoucherSearchBar(QMenu *AMenu, TQorStringGrid *AGrid);
 };
+
+// Every voucher's line grid gets its search bar this way: the marked item "Thanh tìm kiếm",
+// added to AMenu, shows the bar over the grid and the unmarked item hides it; closing the bar
+// clears the mark, so the next choice shows it again.
+TVoucherSearchBar *AddVoucherSearchBar(QMenu *AMenu, TQorStringGrid *AGrid);

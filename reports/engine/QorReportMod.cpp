@@ -12,6 +12,7 @@
 #include "reports/engine/core/ReportXlsxExport.h"
 #include "reports/engine/qrcode/QorNapasPayload.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
+#include "shell/QorMainForm.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorMoneyFormat.h"
 #include "util/QorMsgBox.h"
@@ -245,6 +246,14 @@ bool TRptMod::ShowPrinterSetup()
     options.Duplex = int(printer.duplex());
     options.PrinterName = printer.printerName();
     return true;
+}
+
+void InstallPrinterSetupMenu()
+{
+    SetMainMenuHandler(QStringLiteral("mnPrinterSetup"), [](TfrmMain &) {
+        if (RptMod)
+            RptMod->ShowPrinterSetup();
+    });
 }
 
 void TRptMod::ShowPreview(const QString &title)

@@ -79,3 +79,6 @@ private:
 
 // The program's report module; null before it is made and after it is freed.
 extern TRptMod *RptMod;
+
+// The main menu's printer set-up item runs the report module's printer dialog.
+void InstallPrinterSetupMenu();

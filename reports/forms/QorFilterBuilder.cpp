@@ -9,6 +9,7 @@
 #include "controls/QorSQLLookup.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "framework/QorCardRecord.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorPlaceControl.h"
@@ -18,6 +19,7 @@
 #include "shell/QorSysInfo.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -52,14 +54,23 @@ QDate periodEnd()
 
 } // namespace
 
+// A chooser of one card names it for the report's header as a check list names its checked
+// cards: by the card's name, else by the text it shows.
+TQorCardDetails Named(TQorCardDetails ACard, const QString &AShown)
+{
+    if (ACard.ListNames.isEmpty() && (ACard.ID != 0 || !ACard.ListIDs.isEmpty()))
+        ACard.ListNames = !ACard.NAME.isEmpty() ? ACard.NAME : !ACard.TextDisplay.isEmpty() ? ACard.TextDisplay : AShown;
+    return ACard;
+}
+
 TQorCardDetails ChooserCardDetails(QWidget *AControl)
 {
     if (auto *list = qobject_cast<TQorCheckListEdit *>(AControl))
         return list->CardDetails();
     if (auto *edit = qobject_cast<TQorEdit *>(AControl))
-        return edit->CardDetails();
+        return Named(edit->CardDetails(), edit->text());
     if (auto *combo = qobject_cast<TQorComboBox *>(AControl))
-        return combo->CardDetails();
+        return Named(combo->CardDetails(), combo->currentText());
     return TQorCardDetails();
 }
 
@@ -129,9 +140,19 @@ TfrmFilterBuilder::TfrmFilterBuilder(QWidget *AParent) : TfrmQorForm(AParent)
     page->resize(880, rowTop(12) + 6);
     scroll->setWidget(page);
     outer->addWidget(scroll);
+    // Shown on its own, the form is accepted or closed with its record bar.
     pnBottom = new QWidget(this);
     pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    pnBottom->setFixedHeight(8);
+    pnBottom->setFixedHeight(48);
+    auto *bottom = new QHBoxLayout(pnBottom);
+    bottom->setContentsMargins(6, 4, 6, 4);
+    bottom->addStretch(1);
+    QorCardRecord1 = new TQorCardRecord(pnBottom);
+    QorCardRecord1->setObjectName(QStringLiteral("QorCardRecord1"));
+    QorCardRecord1->SetOrientation(blHorizontal);
+    QorCardRecord1->SetButtonWidth(110);
+    QorCardRecord1->setFixedSize(221, 36);
+    bottom->addWidget(QorCardRecord1);
     outer->addWidget(pnBottom);
 
     QorChoiceDate1 = PlaceControl(new TQorChoiceDate(page), "QorChoiceDate1", 10, 4, 560, 108);
@@ -535,6 +556,11 @@ void TfrmFilterBuilder::ebtJobGetSQL(QString &ASQL)
                     orders ? QStringLiteral("tblorderheader") : QStringLiteral("tblinvoiceheader"))
                .arg(CurrentCompanyID)
                .arg(CurrentPeriodID);
+}
+
+TQorCustomChoiceDate *TfrmFilterBuilder::PeriodChooser() const
+{
+    return QorChoiceDate1;
 }
 
 void TfrmFilterBuilder::showEvent(QShowEvent *AEvent)

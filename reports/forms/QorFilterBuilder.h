@@ -5,6 +5,7 @@
 // choosers and SetReportVars sets them back from one; the date range is kept inside the working
 // period and remembered in the settings file, section STOCKREPORT.
 #include "framework/QorForm.h"
+#include "reports/engine/QorReportFilterPage.h"
 #include "reports/engine/QorTypesApp.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class QCheckBox;
 class QWidget;
 class TIniFile;
 class TQorCheckListEdit;
+class TQorCardRecord;
 class TQorChoiceDate;
 class TQorComboBox;
 class TQorCustomCardListForm;
@@ -24,7 +26,7 @@ class TQorEdit;
 class TQorEditBtn;
 class TQorRadioGroup;
 
-class TfrmFilterBuilder : public TfrmQorForm
+class TfrmFilterBuilder : public TfrmQorForm, public TQorReportFilterPage
 {
     Q_OBJECT
 public:
@@ -38,9 +40,10 @@ public:
     // Writes the date range and the last goods, account and stock chosen.
     virtual void DoSaveInfo();
     // A fresh record from the choosers, for the form's command.
-    virtual TQorReportVars GetReportVars();
+    TQorReportVars GetReportVars() override;
     // Every chooser from the record; the form takes over the record's card details.
-    virtual void SetReportVars(const TQorReportVars &AVars);
+    void SetReportVars(const TQorReportVars &AVars) override;
+    TQorCustomChoiceDate *PeriodChooser() const override;
     // The chooser of the card type gives (or takes) its choice; other types are left alone. (The
     // form's own card details keep the base's CardDetails/SetCardDetails.)
     virtual void GetFilterCardDetails(TQorCardDetails &ACardDetails);
@@ -49,7 +52,9 @@ public:
     // The object chooser's label: the caption of the object kind and ": ".
     void SetObjectLabel(TQorCardType ACardType, const QString &ASeparator = QStringLiteral(": "));
 
+    // The bottom bar with the record bar ("Chọn" accepts, "Đóng" closes); hidden when embedded.
     QWidget *pnBottom = nullptr;
+    TQorCardRecord *QorCardRecord1 = nullptr;
     TQorChoiceDate *QorChoiceDate1 = nullptr;
     TQorEditBtn *ebtInventory = nullptr;
     TQorEditBtn *ebtInvCad = nullptr;

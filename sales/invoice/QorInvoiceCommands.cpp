@@ -32,11 +32,8 @@ void TfrmPurchaseInvoice::BuildMenus()
     mnOptions = new QMenu(this);
     connect(mnOptions->addAction(QStringLiteral("Ẩn/Hiện các cột")), &QAction::triggered, this,
             [this] { mnColumnOptionClick(); });
-    mnSearch = mnOptions->addAction(QStringLiteral("Thanh tìm kiếm"));
-    mnSearch->setCheckable(true);
-    connect(mnSearch, &QAction::triggered, this, [this] { mnSearchClick(); });
-    SearchBar = new TVoucherSearchBar(grdTK, ClientArea());
-    SearchBar->OnClosed = [this] { mnSearch->setChecked(false); };
+    SearchBar = AddVoucherSearchBar(mnOptions, grdTK);
+    mnSearch = SearchBar->Item();
     connect(mnOptions->addAction(QStringLiteral("Nhập từ tập tin (từ thiết bị PDA)")), &QAction::triggered, this,
             [this] { mnImportPDAClick(); });
     // Kept in the menu where users know it; it has nothing to run.
@@ -211,11 +208,6 @@ void TfrmPurchaseInvoice::mnColumnOptionClick()
 {
     VoucherColumnOptions(this, grdTK, 1);
     LayoutForm();
-}
-
-void TfrmPurchaseInvoice::mnSearchClick()
-{
-    SearchBar->ShowBar(mnSearch->isChecked());
 }
 
 void TfrmPurchaseInvoice::mnImportPDAClick()

@@ -235,7 +235,6 @@ public:
     virtual bool DoPrintInvoice(TQorReportVars ARptVars);
     void mnPrintBarCodeClick();
     void mnColumnOptionClick();
-    void mnSearchClick();
     void mnImportPDAClick();
     // Whether the device's file (a workbook or CSV) can be read for the import; false after
     // saying why not.

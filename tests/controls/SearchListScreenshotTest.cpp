@@ -30,10 +30,10 @@ TEST(SearchListScreenshot, AnOpenListUnderItsEdit)
         const char16_t *name, *unit;
         const char *price;
     } rows[] = {
-        {u"Bánh mì sandwich Kinh Đô", u"gói", "18000"},   {u"Bánh quy bơ Danisa 454g", u"hộp", "135000"},
-        {u"Bánh đậu xanh Rồng Vàng", u"hộp", "42000"},     {u"Bánh tráng trộn Tây Ninh", u"túi", "15000"},
+        {u"Bánh mì sandwich Hoa Cau", u"gói", "18000"},   {u"Bánh quy bơ Mộc Lan 454g", u"hộp", "135000"},
+        {u"Bánh đậu xanh Ngọc Lan", u"hộp", "42000"},     {u"Bánh tráng trộn Tây Ninh", u"túi", "15000"},
         {u"Bánh pía Sóc Trăng sầu riêng", u"cái", "0"},    {u"Bánh cốm Hàng Than", u"hộp", "65000"},
-        {u"Kẹo dừa Bến Tre", u"gói", "25000"},             {u"Bánh phồng tôm Sa Giang", u"gói", "32500"},
+        {u"Kẹo dừa Bến Tre", u"gói", "25000"},             {u"Bánh phồng tôm Sông Tiền", u"gói", "32500"},
         {u"Nước mắm Phú Quốc 40 độ đạm", u"chai", "89000"}, {u"Bánh xèo đông lạnh", u"khay", "54000"},
     };
     int id = 1;

@@ -159,11 +159,11 @@ TEST_F(GoodsListsTest, TheReorderListBringsEachItemBackToItsMaximum)
         double qty, cost;
         const char *supplier;
     } cases[] = {
-        {601, true, 9, 500, "Công ty Hòa Phát"},    // 50/5 - 1 boxes at 100 x 5
+        {601, true, 9, 500, "Công ty Tâm Đạt"},    // 50/5 - 1 boxes at 100 x 5
         {602, false, 0, 0, ""},
-        {603, true, 10, 777, "Công ty Hòa Phát"},   // never received: its purchase price and own supplier
-        {604, true, 9.6, 1000, "Công ty Hòa Phát"}, // 10 - 2/5 at the cost of voucher 9003
-        {605, true, 10, 600, "Công ty Hòa Phát"},
+        {603, true, 10, 777, "Công ty Tâm Đạt"},   // never received: its purchase price and own supplier
+        {604, true, 9.6, 1000, "Công ty Tâm Đạt"}, // 10 - 2/5 at the cost of voucher 9003
+        {605, true, 10, 600, "Công ty Tâm Đạt"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(listed.count(c.item) == 1, c.listed) << c.item;

@@ -333,11 +333,11 @@ TEST_F(ImportCardsTest, ReceiptRowsBecomeVouchersOfTheChosenPeriod)
          voucherRow("PN1", start.addDays(2), "", QStringLiteral("Công ty Gạo Miền Tây"), "", injection, QStringLiteral("Cái"),
                     2.0, 5000.0, 10000.0),
          // A voucher whose amounts sum to 0 keeps its total of 0.
-         voucherRow("PN2", start.addDays(3), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("PN2", start.addDays(3), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 0.0, 0.0, 0.0),
-         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 1.0, 10000.0, 10000.0),
-         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Gạo ST25"),
+         voucherRow("", start.addDays(4), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Gạo ST25"),
                     QStringLiteral("Bao"), 3.0, 10000.0, 30000.0)});
     auto f = form(file, ciImportNote);
     EXPECT_FALSE(f->ebtPeriod_ID->isHidden());
@@ -361,7 +361,7 @@ TEST_F(ImportCardsTest, ReceiptRowsBecomeVouchersOfTheChosenPeriod)
                                   " LEFT JOIN tblsupplier s ON s.ID = h.OBJECT_ID WHERE h.CODE IN ('PN1', 'PN2')")
                        .arg(chosen)),
               QStringLiteral("PN1:110000:2:2:2:Công ty Gạo Miền Tây:Công ty Gạo Miền Tây:501:1:3:01GTKT0/001:AA/26E:%1/"
-                             "PN2:0:2:2:2:Công ty Hòa Phát:Công ty Hòa Phát:501:1:3:01GTKT0/001:AA/26E:%2")
+                             "PN2:0:2:2:2:Công ty Tâm Đạt:Công ty Tâm Đạt:501:1:3:01GTKT0/001:AA/26E:%2")
                   .arg(start.addDays(2).toString(Qt::ISODate), start.addDays(3).toString(Qt::ISODate)));
     EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', r.LINE, r.NAME, u.NAME, r.QTY * 1e0, r.UNITCOST * 1e0,"
                                   " r.AMOUNT * 1e0, r.DEBITACCOUNT_ID, r.CREDITACCOUNT_ID, IFNULL(l.NAME, '-')) ORDER BY r.LINE"
@@ -402,7 +402,7 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     Exec(QStringLiteral("DELETE FROM tblstockreceive; DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
     auto receipt = form(workbook(QStringLiteral("PHIEUNHAP"),
                                  {voucherHeads("DONGIA"),
-                                  voucherRow("PN10", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "CF90",
+                                  voucherRow("PN10", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "CF90",
                                              QStringLiteral("Cà phê hạt Cầu Đất"), QStringLiteral("Kg"), 10.0, 10000.0,
                                              100000.0)}),
                         ciImportNote);
@@ -457,20 +457,20 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
 // A voucher row that cannot be imported stops the import; the document headings are checked up front.
 TEST_F(ImportCardsTest, AFaultyVoucherRowStopsTheImportAndLeavesNothing)
 {
-    const QVariantList good = voucherRow("PN20", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "",
+    const QVariantList good = voucherRow("PN20", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "",
                                          QStringLiteral("Bánh bông lan"), QStringLiteral("Cái"), 1.0, 5000.0, 5000.0);
     const struct
     {
         QVariantList row;
         QString message;
     } cases[] = {
-        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "", QStringLiteral("Bánh bông lan"),
+        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "", QStringLiteral("Bánh bông lan"),
                     QStringLiteral("Cái"), QStringLiteral("ba"), 5000.0, 15000.0),
          QStringLiteral("Lỗi tại dòng 3\r\nCột SOLUONG của bảng PHIEUNHAP$ phải là số: \"ba\".")},
-        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "", QString(), QStringLiteral("Cái"),
+        {voucherRow("PN21", periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "", QString(), QStringLiteral("Cái"),
                     1.0, 5000.0, 5000.0),
          QStringLiteral("Lỗi tại dòng 3\r\nTên hàng hóa không được để trống.")},
-        {voucherRow(QByteArray(60, 'P').constData(), periodStart.addDays(1), "", QStringLiteral("Công ty Hòa Phát"), "",
+        {voucherRow(QByteArray(60, 'P').constData(), periodStart.addDays(1), "", QStringLiteral("Công ty Tâm Đạt"), "",
                     QStringLiteral("Bánh bông lan"), QStringLiteral("Cái"), 1.0, 5000.0, 5000.0),
          QStringLiteral("Lỗi tại dòng 3\r\n")},
     };

@@ -25,7 +25,7 @@ public:
     static void SetUpTestSuite()
     {
         StockFixture::SetUpTestSuite();
-        Exec(QStringLiteral("INSERT INTO tblmaker (ID, NAME) VALUES (501, 'Kinh Đô');"
+        Exec(QStringLiteral("INSERT INTO tblmaker (ID, NAME) VALUES (501, 'Hoa Cau');"
                             "INSERT INTO tblinventorycat (ID, NAME) VALUES (501, 'Đồ uống');"));
     }
 
@@ -90,10 +90,10 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
 {
     const QString injection = QStringLiteral("x\\' OR 1=1 -- ");
     const QString file = workbook(kHeads, {
-        row("H01", QStringLiteral("Bánh quy bơ"), QString(), QString(), QString(), QStringLiteral("Kinh Đô"),
+        row("H01", QStringLiteral("Bánh quy bơ"), QString(), QString(), QString(), QStringLiteral("Hoa Cau"),
             QStringLiteral("Bánh kẹo"), 5000, QStringLiteral("Công ty Bánh Mới"), 10),
-        row("H02", QString(), QStringLiteral("Green tea"), QStringLiteral(" Hộp"), QString(), QStringLiteral("Vinamilk"),
-            QStringLiteral("Đồ uống"), 9000, QStringLiteral("Công ty Hòa Phát"), 0),
+        row("H02", QString(), QStringLiteral("Green tea"), QStringLiteral(" Hộp"), QString(), QStringLiteral("Đồng Xanh"),
+            QStringLiteral("Đồ uống"), 9000, QStringLiteral("Công ty Tâm Đạt"), 0),
         row("H03", QStringLiteral("Sữa chua"), QString(), QStringLiteral("Hộp"), injection, QString(), QString(), 7000,
             QString(), 4),
         row("H04", QStringLiteral("Kẹo dừa"), QString(), QStringLiteral("Gói"), QString(), QStringLiteral("O'Brien\\Bến Tre"),
@@ -109,7 +109,7 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!\r\nĐã tạo thêm:\r\n"
                                                    "- DANH MỤC ĐƠN VỊ TÍNH: \"chiếc\", \"Gói\"\r\n"
                                                    "- DANH MỤC LOẠI V. LIỆU, S. PHẨM, H.HÓA: \"Bánh kẹo\"\r\n"
-                                                   "- DANH MỤC NHÀ SẢN XUẤT: \"Vinamilk\", \"O'Brien\\Bến Tre\"\r\n"
+                                                   "- DANH MỤC NHÀ SẢN XUẤT: \"Đồng Xanh\", \"O'Brien\\Bến Tre\"\r\n"
                                                    "- DANH MỤC NGƯỜI BÁN: \"Công ty Bánh Mới\""),
                                     QStringLiteral("Đã tạo số dư đầu của kho thành công!")}));
 

@@ -58,7 +58,7 @@ public:
             " (501, 501, 501, 1, 1), (501, 501, 502, 12, 2), (502, 501, 501, 1, 1), (503, 501, 501, 1, 1),"
             " (504, 501, 501, 1, 1), (505, 501, 501, 1, 1);"
             "INSERT INTO tblsupplier (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
-            " (501, 'NCC01', 'Công ty Hòa Phát', 0, '12 Lê Lợi, Quận 1', '0301234567');"
+            " (501, 'NCC01', 'Công ty Tâm Đạt', 0, '12 Lê Lợi, Quận 1', '0301234567');"
             "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES"
             " (501, 'KH01', 'Cửa hàng Đức Thành', 0, '5 Trần Phú');"));
     }

@@ -36,7 +36,7 @@ TEST_F(StockImportTest, AReceiptIsReadFromItsTemplate)
         path, {{QStringLiteral("PhieuNhap"),
                 {{QStringLiteral("B4"), day},
                  {QStringLiteral("B5"), day},
-                 {QStringLiteral("B6"), QStringLiteral("công ty hòa phát")},
+                 {QStringLiteral("B6"), QStringLiteral("công ty tâm đạt")},
                  {QStringLiteral("B7"), QStringLiteral("12 Lê Lợi, Quận 1")},
                  {QStringLiteral("B9"), QStringLiteral("Nhập hàng đợt 'Tết'")},
                  {QStringLiteral("I5"), QStringLiteral("NK-IMP01")},

@@ -110,7 +110,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
     // First receipt: 2 boxes of 12 at 4 800 a box (400 a piece), 4 pieces at 100 000.
     auto receipt = open(48);
     header(*receipt, 1, kSupplier);
-    EXPECT_EQ(receipt->memOBJECTNAME->toPlainText(), QStringLiteral("Công ty Hòa Phát"));
+    EXPECT_EQ(receipt->memOBJECTNAME->toPlainText(), QStringLiteral("Công ty Tâm Đạt"));
     item(*receipt, 1, kAverage);
     EXPECT_EQ(receipt->grdTK->Cells(scUnit, 1), QStringLiteral("Hộp")) << "a receipt takes the purchase unit";
     EXPECT_EQ(receipt->grdTK->Cells(scQty, 1), QStringLiteral("1"));
@@ -128,7 +128,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
     EXPECT_FALSE(code1.isEmpty());
     // The supplier's name became the description when it was chosen.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(r1)).toString(),
-              QStringLiteral("Công ty Hòa Phát"));
+              QStringLiteral("Công ty Tâm Đạt"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', TRANSTYPE_ID, SCREENTYPE_ID, OBJECTTYPE_ID, OBJECT_ID, STOCK_ID, "
                                     "STOCKISSUE_ID, ITEMSAMOUNT, PERIOD_ID, COMPANY_ID, USER_ID, VERSION, STATUS_ID) FROM "
                                     "tblinvoiceheader WHERE ID=%1")

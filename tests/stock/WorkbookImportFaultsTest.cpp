@@ -126,7 +126,7 @@ const QVariantList kVoucherHeads{QStringLiteral("SOPHIEU"),    QStringLiteral("N
 QVariantList receiptRow(const QString &ANumber, const QVariant &ADate, const QString &AGoods, const QString &AUnit,
                         const QVariant &AQty, double APrice, double AAmount)
 {
-    return {ANumber, ADate, QVariant(), QStringLiteral("Công ty Hòa Phát"), QVariant(), AGoods, AUnit, AQty, APrice,
+    return {ANumber, ADate, QVariant(), QStringLiteral("Công ty Tâm Đạt"), QVariant(), AGoods, AUnit, AQty, APrice,
             AAmount, QVariant(), QStringLiteral("01GTKT0/001"), QStringLiteral("AA/26E")};
 }
 
@@ -299,13 +299,13 @@ TEST_F(WorkbookImportFaultsTest, TheFinalMessageCountsWhatWasAddedUpdatedAndLeft
 {
     runImportCard(workbook(QStringLiteral("ncc.xlsx"),
                            {QStringLiteral("NHACUNGCAP"),
-                            {kObjectHeads, supplierRow(QStringLiteral("NCC01"), QStringLiteral("Công ty Hòa Phát (mới)")),
+                            {kObjectHeads, supplierRow(QStringLiteral("NCC01"), QStringLiteral("Công ty Tâm Đạt (mới)")),
                              supplierRow(QStringLiteral("NCC92"), QStringLiteral("Công ty Sữa Sạch"))}}),
                   ciSupplier);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống đã nhập 1 đối tượng vào CSDL.\r\n"
                                                   "Thêm mới: 1, cập nhật: 0, bỏ qua (đã có trong danh mục): 1.")});
     EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CODE, ':', NAME) ORDER BY ID SEPARATOR '/') FROM tblsupplier")),
-              QStringLiteral("NCC01:Công ty Hòa Phát/NCC92:Công ty Sữa Sạch"));
+              QStringLiteral("NCC01:Công ty Tâm Đạt/NCC92:Công ty Sữa Sạch"));
 
     sink.clear();
     runImportCard(workbook(QStringLiteral("hang.xlsx"),

@@ -24,7 +24,9 @@ QString ValueToText(const QVariant &value);
 // empty when the memo hides zeros.
 QString FormatMemoValue(const MemoView &memo, const QVariant &value);
 
-// Delphi-style number pattern: "#,##0.00", "0.###", "#,##0" (the program's separators).
+// A number through a picture pattern: "0" a digit always written, "#" a digit written only when
+// needed, "," grouping and "." the decimal point ("#,##0.00", "0.###", "#,##0"), with the program's
+// separators.
 QString FormatFloatPattern(const QString &pattern, double value);
 
 } // namespace rpt

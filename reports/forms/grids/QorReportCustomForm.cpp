@@ -76,6 +76,9 @@ TfrmQorReportCustomForm::TfrmQorReportCustomForm(QWidget *AParent)
     mnPrint = mnPrints->addAction(QStringLiteral("In/Print"));
     mnPrints->addSeparator();
     mnEdit = mnPrints->addAction(QStringLiteral("Sửa mẫu in"));
+    for (const auto &[item, action] : {std::pair{mnPrintPreview, apPrintPreview}, std::pair{mnPrint, apPrint},
+                                       std::pair{mnEdit, apDesign}})
+        connect(item, &QAction::triggered, this, [this, action] { Guarded([this, action] { PrintFromMenu(action); }); });
     acAdvancedFiler = new QAction(QStringLiteral("Lọc nhiều điều kiện"), this);
     acAdvancedFiler->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
     acAdvancedFiler->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -488,14 +491,14 @@ void TfrmQorReportCustomForm::acAdvancedFilerExecute()
         TransCard->DoRefresh();
 }
 
-bool TfrmQorReportCustomForm::DoShowPrintOptions(QWidget *)
+std::unique_ptr<TfrmQorForm> TfrmQorReportCustomForm::NewPrintOptions()
 {
     const TQorFormClass cls = GetClassOptionForm();
     std::unique_ptr<TfrmQorForm> form(cls ? CreateForm(cls) : nullptr);
     auto *dialog = qobject_cast<TfrmReportOptions *>(form.get());
     if (!dialog) {
         MsgBox(kNotSupported, win::MB_ICONERROR);
-        return false;
+        return nullptr;
     }
     dialog->construct(nullptr, CardDetails(), Connection());
     if (TfrmFilterBuilder *filter = dialog->FilterForm()) {
@@ -503,6 +506,22 @@ bool TfrmQorReportCustomForm::DoShowPrintOptions(QWidget *)
         ShowFilterForm(filter);
     }
     ShowPrintOptions(dialog);
+    return form;
+}
+
+void TfrmQorReportCustomForm::PrintFromMenu(TQorActionPrint AAction)
+{
+    const std::unique_ptr<TfrmQorForm> form = NewPrintOptions();
+    if (auto *dialog = qobject_cast<TfrmReportOptions *>(form.get()))
+        dialog->DoPrint(AAction);
+}
+
+bool TfrmQorReportCustomForm::DoShowPrintOptions(QWidget *)
+{
+    const std::unique_ptr<TfrmQorForm> form = NewPrintOptions();
+    auto *dialog = qobject_cast<TfrmReportOptions *>(form.get());
+    if (!dialog)
+        return false;
     const bool accepted = dialog->ShowModal() == mrOk;
     if (accepted && dialog->FilterForm()) {
         bool isDefault = false;

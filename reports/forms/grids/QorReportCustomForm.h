@@ -13,6 +13,7 @@
 #include <QColor>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 
 class QMenu;
@@ -61,6 +62,9 @@ public:
     virtual void ShowPrintOptions(TfrmReportOptions *) {}
     // The report dialog with the grid's filter and period; true when closed with OK.
     virtual bool DoShowPrintOptions(QWidget *AParent);
+    // An item of the print menu: the report dialog filled as for the Print button runs the
+    // item's action (preview, print or the template's design) at once, unshown.
+    void PrintFromMenu(TQorActionPrint AAction);
     virtual bool DoShowReport(const TQorReportVars &AVars);
     void acAdvancedFilerExecute();
 
@@ -118,6 +122,8 @@ protected:
     QString FChoiceDateSection;
 
 private:
+    // The report dialog made and filled with the grid's filter and period; null (said) without one.
+    std::unique_ptr<TfrmQorForm> NewPrintOptions();
     // Edit (as "Chi tiết") and Print in the bar, no New or Delete.
     void ApplyButtonSet();
     void ButtonClicked(int ABtnType, bool &ADefault);

@@ -1,6 +1,6 @@
 // The shipped program's tools menu opens the spreadsheet report converter: a summary chosen, an
 // .xls target named, the record button; the new workbook is written as .xlsx and opened.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorEdit.h"
@@ -22,15 +22,8 @@ using namespace shelltest;
 
 namespace {
 
-class ConvertXlRptRoadTest : public CommandWalkFixture
+class ConvertXlRptRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
 };
 
 TEST_F(ConvertXlRptRoadTest, ToolsMenuConvertsAnExportedSummary)

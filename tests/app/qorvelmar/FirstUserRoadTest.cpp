@@ -1,7 +1,7 @@
 // The roads a first user takes on a company made from the template, whose catalogs are empty:
 // each starts at a menu command opened as the program opens it, signed in as the sign-in does,
 // and goes on through the lists, cards and lookups the user meets.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 #include "shell/SignInDatabase.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -43,22 +43,14 @@ constexpr int kGoodsList = 234;
 constexpr int kUserList = 110;
 const QString kShots = QStringLiteral("/tmp/shots-first");
 
-class FirstUserRoadTest : public CommandWalkFixture
+class FirstUserRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void SetUp() override
     {
         // Every road starts from the company the template makes, its catalogs empty.
         StartFromBase(QStringLiteral("first_user_road"), [](TQorConnection &) { BringUpForSignIn(); });
-        CommandWalkFixture::SetUp();
+        ProgramFixture::SetUp();
         // As at the program's start, the lookups' list launcher has shown no list yet.
         if (auto *lookups = dynamic_cast<TQorCustomCardListForm *>(DefaultCardListLauncher()))
             lookups->Connection = nullptr;
@@ -76,7 +68,7 @@ protected:
                 w->close();
         CurrentCompanyID = savedCompany;
         UserCompanyIDList = savedCompanies;
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
     }
 
     // The company's record read and applied, as the sign-in does once the user is known.

@@ -2,7 +2,7 @@
 // opens the invoice; two lines typed and the record button pressed save it with its stock and
 // cash vouchers, and the voucher opened again from the list shows what was typed. Pictured for a
 // person to look at when QOR_SHOT_DIR names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorDateEdit.h"
@@ -34,16 +34,8 @@ using namespace shelltest;
 
 namespace {
 
-class InvoiceRoadTest : public CommandWalkFixture
+class InvoiceRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void TearDown() override
     {
@@ -55,7 +47,7 @@ protected:
                             " DELETE FROM tblinventory WHERE ID IN (95001, 95002);"
                             " DELETE FROM tblsupplier WHERE ID = 95001 OR ID BETWEEN 300001 AND 400000;"
                             " DELETE FROM tblstock WHERE ID = 95001"));
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 

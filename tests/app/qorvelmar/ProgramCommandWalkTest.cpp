@@ -2,9 +2,15 @@
 // command of the template's menus as the administrator and as a clerk with few rights: each
 // command opens its list, its form or its panel, or says in one message why not; a list whose
 // card is built opens a new card from it.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
+#include "catalogs/vouchers/QorVoucherSearchBar.h"
+#include "db/QorBuiltinAccounts.h"
+#include "shell/QorDataMod.h"
+#include "framework/QorCustomCardDetailsForm.h"
+#include "framework/QorCustomInvoiceForm.h"
+#include "framework/QorInvoiceButtons.h"
 #include "shell/QorStartup.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
@@ -16,6 +22,7 @@
 #include "reports/forms/grids/QorStockReports.h"
 #include "reports/forms/grids/QorTrialBalanceGrid.h"
 #include "util/QorFormat.h"
+#include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/QorReportJournalOptions.h"
@@ -39,33 +46,33 @@
 #include "shell/QorSysSettings.h"
 #include "framework/QorCardButtons.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QDialog>
+#include <QFile>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+
+#include <map>
+#include <set>
 
 using namespace shelltest;
 
 namespace {
 
-class ProgramCommandWalkTest : public CommandWalkFixture
+class ProgramCommandWalkTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void TearDown() override
     {
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 
@@ -81,7 +88,7 @@ protected:
                  .arg(CurrentPeriodID)
                  .arg(day)
                  .arg(AReceipt ? QStringLiteral("PN") : QStringLiteral("PX"))
-                 .arg(AReceipt ? QStringLiteral("Nhập hàng của Công ty Hòa Phát") : QStringLiteral("Xuất bán lẻ"))
+                 .arg(AReceipt ? QStringLiteral("Nhập hàng của Công ty Tâm Đạt") : QStringLiteral("Xuất bán lẻ"))
                  .arg(AID - 98000));
         Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
                             "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (%1, %1, %2, 1, %3, %4, %3 * %4, "
@@ -241,6 +248,7 @@ const WalkRow kWalk[] = {
     {134, "Báo cáo nhóm hàng xuất theo bộ phận", "form", "no rights"},
     {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
     {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "list and card", "no rights"},
+    {138, "Sổ chi tiết theo tài khoản", "form", "no rights"},
     {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},
     {140, "Báo cáo tổng hợp hàng hóa theo nhà cung cấp", "form", "no rights"},
     {143, "Báo cáo kiểm kê", "form", "no rights"},
@@ -446,6 +454,23 @@ TEST_F(ProgramCommandWalkTest, TheContractModulesCommandsOpenItsList)
     EXPECT_FALSE(walked.isEmpty()) << "the template's menus hold the module's commands";
 }
 
+// The contract groups' command, which the menus place only through the menu designer, lists the
+// groups' own table, and a new group's card opens from the list.
+TEST_F(ProgramCommandWalkTest, TheContractGroupsCommandListsItsTable)
+{
+    signInAdministrator();
+    TQorCommandInfo info;
+    info.ID = info.COMMAND_ID = 216;
+    QWidget *form = nullptr;
+    main->DoCommand(info, &form);
+    auto *list = qobject_cast<TfrmCoreCardList *>(form);
+    ASSERT_NE(list, nullptr) << (sink.shown().isEmpty() ? std::string() : sink.last().text.toStdString());
+    EXPECT_EQ(list->CardDetails().TABLENAME, QStringLiteral("tblcontractcat"));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    main->CloseChildForms();
+    EXPECT_EQ(openCommand(info), QStringLiteral("list and card"));
+}
+
 // Every report command of the menus that runs through the report dialog opens it, as the
 // administrator and as a clerk who may view the report.
 TEST_F(ProgramCommandWalkTest, ReportCommandsOpenTheReportDialog)
@@ -571,7 +596,7 @@ TEST_F(ProgramCommandWalkTest, VoucherListPicture)
         Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID,"
                             " PERIOD_ID, ITEMSAMOUNT, TAXAMOUNT, ORTHEREXPENSES, STATUS_ID, ISLOCKED, NAME, OBJECTNAME,"
                             " REF_BILL_TEXT) VALUES (%1, 'NK%1', '%6', '%6', %2, 1, %3, %4, 0, 0, %5, 0, 'Nhập hàng đợt %5',"
-                            " 'Công ty Hòa Phát', 'GH-%5')")
+                            " 'Công ty Tâm Đạt', 'GH-%5')")
                  .arg(97000 + status)
                  .arg(type)
                  .arg(CurrentPeriodID)
@@ -642,7 +667,7 @@ TEST_F(ProgramCommandWalkTest, ASaleInvoiceFromTheMenuShowsItsHeaderAndTotals)
         "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS, TAXCODE) VALUES"
         " (97001, 'KH97', 'Cửa hàng tạp hóa Đức Thành', 0, '5 Trần Phú, Quận Hải Châu, Đà Nẵng', '0401234567');"
         "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID) VALUES"
-        " (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2), (97002, 'TRA01', 'Trà xanh Thái Nguyên', 1, 2),"
+        " (97001, 'NUOC01', 'Nước suối Mây Ngàn 500ml', 1, 2), (97002, 'TRA01', 'Trà xanh Thái Nguyên', 1, 2),"
         " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2);"
         "INSERT INTO tblstock (ID, CODE, NAME) VALUES (97001, 'KHO97', 'Kho Hải Châu')"));
 
@@ -717,7 +742,7 @@ TEST_F(ProgramCommandWalkTest, ARetailSaleFromTheMenuScansItsLinesAtTheCounter)
     Exec(QStringLiteral(
         "INSERT INTO tblunit (ID, NAME) VALUES (97001, 'chai');"
         "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, SALEPRICE,"
-        " RETAILPRICE) VALUES (97001, 'NUOC01', 'Nước suối Lavie 500ml', 1, 2, 97001, 97001, 97001, 4000, 5000),"
+        " RETAILPRICE) VALUES (97001, 'NUOC01', 'Nước suối Mây Ngàn 500ml', 1, 2, 97001, 97001, 97001, 4000, 5000),"
         " (97002, 'TRA01', 'Trà xanh Không Độ', 1, 2, 97001, 97001, 97001, 8000, 10000),"
         " (97003, 'BANH01', 'Bánh quy bơ Đan Mạch', 1, 2, 97001, 97001, 97001, 60000, 75000);"
         "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97001, 97001, 97001, 1, 1),"
@@ -887,10 +912,10 @@ TEST_F(ProgramCommandWalkTest, StockDetailGridPictures)
 
     // An order of 10 chairs and 6 tables from a supplier; 4 chairs received against it.
     const QString day = SessionInfo[lrPeriodStart].toDate().addDays(3).toString(Qt::ISODate);
-    Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (98001, 'NCC-HP', 'Công ty Hòa Phát')"));
+    Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (98001, 'NCC-HP', 'Công ty Tâm Đạt')"));
     Exec(QStringLiteral("INSERT INTO tblorderheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, "
                         "TRANSTYPE_ID, CODE, NAME, OBJECT_ID, OBJECTTYPE_ID, OBJECTNAME) VALUES (98050, 1, %1, '%2', '%2', 3, 2, "
-                        "25, 'LN01', 'Lệnh nhập bàn ghế', 98001, 2, 'Công ty Hòa Phát')")
+                        "25, 'LN01', 'Lệnh nhập bàn ghế', 98001, 2, 'Công ty Tâm Đạt')")
              .arg(CurrentPeriodID)
              .arg(day));
     Exec(QStringLiteral("INSERT INTO tblorderdetails (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
@@ -939,7 +964,7 @@ TEST_F(ProgramCommandWalkTest, CashBookPicture)
         const char *code, *name;
         int debit, credit;
         int amount;
-    } lines[] = {{98101, 1, "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 5, 3, 2000000},
+    } lines[] = {{98101, 1, "PT01", "Thu tiền bán hàng của Công ty Tâm Đạt", 5, 3, 2000000},
                  {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 300000},
                  {98102, 4, "PC01", "Trả tiền mua văn phòng phẩm", 4, 5, 150000},
                  {98103, 9, "CK01", "Nộp tiền mặt vào ngân hàng", 22, 5, 1000000}};
@@ -959,7 +984,7 @@ TEST_F(ProgramCommandWalkTest, TrialBalancePicture)
 {
     signInToCompany();
     const QDate start = SessionInfo[lrPeriodStart].toDate();
-    journalLine(98201, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 3, 5, 3, 2000000);
+    journalLine(98201, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Tâm Đạt", 3, 5, 3, 2000000);
     journalLine(98202, start.addDays(4), "PC01", "Trả tiền mua văn phòng phẩm", 4, 4, 5, 450000);
     journalLine(98203, start.addDays(9), "CK01", "Nộp tiền mặt vào ngân hàng", 3, 22, 5, 1000000);
     auto *trial = openForWholePeriod<TQorTrialBalanceReportForm>(82);
@@ -1084,7 +1109,7 @@ TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
 {
     signInToCompany();
     const QDate start = SessionInfo[lrPeriodStart].toDate();
-    journalLine(98301, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Hòa Phát", 3, 5, 3, 2000000);
+    journalLine(98301, start.addDays(1), "PT01", "Thu tiền bán hàng của Công ty Tâm Đạt", 3, 5, 3, 2000000);
     journalLine(98302, start.addDays(4), "PC01", "Trả tiền mua văn phòng phẩm", 4, 4, 5, 450000);
     journalLine(98303, start.addDays(9), "CK01", "Nộp tiền mặt vào ngân hàng", 3, 22, 5, 3000000);
     TQorCommandInfo info;
@@ -1143,6 +1168,386 @@ TEST_F(ProgramCommandWalkTest, AccountJournalPicture)
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? std::string() : sink.shown()[0].text.toStdString());
     main->CloseChildForms();
     clearJournalLines();
+}
+
+} // namespace
+
+namespace {
+
+// Closes each modal dialog unanswered and remembers its class, as a user who looks and cancels.
+class DialogRecorder final : public ui::ModalRunner
+{
+public:
+    QStringList opened;
+    int run(QDialog &ADialog) override
+    {
+        opened << QStringLiteral("dialog ") + QString::fromLatin1(ADialog.metaObject()->className());
+        return QDialog::Rejected;
+    }
+};
+
+// What an item of a menu opens, run as a user runs it: each modal dialog by its class ("dialog
+// X"), a tab the main window gains ("tab X"), each message ("message: text"), "search bar" when
+// the item shows the line grid's search bar, "printed" when APrintedFile (the report printer's
+// file) was written; "nothing" when none of these; "disabled" for an item that cannot be chosen.
+// Dialogs are closed unanswered, new tabs closed.
+QString whatOpens(TfrmMain &AMain, ui::RecordingMessageSink &ASink, QAction *AItem, QWidget *AForm = nullptr,
+                  const QString &APrintedFile = QString())
+{
+    if (!AItem->isEnabled())
+        return QStringLiteral("disabled");
+    ASink.clear();
+    DialogRecorder recorder;
+    const int tabs = AMain.TabSet()->count();
+    const auto searchBarShown = [AForm] {
+        auto *bar = AForm ? AForm->findChild<TVoucherSearchBar *>() : nullptr;
+        return bar && bar->isVisibleTo(AForm);
+    };
+    const bool barBefore = searchBarShown();
+    {
+        ui::ScopedModalRunner inUse(recorder);
+        AItem->trigger();
+    }
+    QStringList parts = recorder.opened;
+    if (AMain.TabSet()->count() > tabs) {
+        QWidget *page = AMain.TabSet()->widget(tabs);
+        QWidget *form = qobject_cast<TfrmQorForm *>(page) ? page : page->findChild<TfrmQorForm *>();
+        parts << QStringLiteral("tab ") + QString::fromLatin1((form ? form : page)->metaObject()->className());
+    }
+    if (!barBefore && searchBarShown())
+        parts << QStringLiteral("search bar");
+    if (!APrintedFile.isEmpty() && QFile::exists(APrintedFile)) {
+        parts << QStringLiteral("printed");
+        QFile::remove(APrintedFile);
+    }
+    for (const ui::MessageRequest &m : ASink.shown())
+        parts << QStringLiteral("message: ") + m.text;
+    while (AMain.TabSet()->count() > tabs)
+        AMain.CloseTab(tabs);
+    if (auto *bar = AForm ? AForm->findChild<TVoucherSearchBar *>() : nullptr) {
+        bar->ShowBar(false);
+        if (bar->Item())
+            bar->Item()->setChecked(false);
+    }
+    return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral("; "));
+}
+
+// Every item of the main window's fixed menus as the administrator meets it, and what it opens.
+// The items that end the session or hand a page to the desktop's browser are not run here: the
+// sign-off and the help page have tests of their own.
+struct FixedMenuRow
+{
+    const char16_t *menu;
+    const char16_t *item;
+    const char *opens;
+};
+
+const FixedMenuRow kFixedMenus[] = {
+    {u"&Dữ liệu", u"&Tạo CSDL - Công ty mới", "disabled"},
+    {u"&Dữ liệu", u"&Sao lưu CSDL", "dialog TfrmDBManager"},
+    {u"&Dữ liệu", u"Khôi &phục CSDL", "dialog TfrmDBManager"},
+    {u"&Dữ liệu", u"Xóa CSDL", "dialog TfrmDBManager"},
+    {u"&Dữ liệu", u"Nhập dữ liệu từ CSDL ngoài", "dialog TfrmImport"},
+    {u"&Dữ liệu", u"Xuất dữ liệu lá CSDL khác", "nothing"},
+    {u"&Dữ liệu", u"Chọn kỳ làm việc", "dialog TfrmCustomCardList"},
+    {u"&Dữ liệu", u"&Chuyển kỳ mới", "dialog TfrmPostToNewPeriod"},
+    {u"&Dữ liệu", u"Đổi mật &khẩu", "dialog TfrmChangePass"},
+    {u"&Dữ liệu", u"&Log off", "not run: signs off"},
+    {u"&Dữ liệu", u"Th&oát", "not run: closes the program"},
+    {u"Thiết lập", u"&Thông tin công ty", "dialog TfrmCustomCardList"},
+    {u"Thiết lập", u"Thiết lập thông số hóa đơn", "nothing"},
+    {u"Thiết lập", u"Thiết lập các danh mục", "dialog TfrmCardsOption"},
+    {u"Thiết lập", u"Thiết lập các chứng từ", "dialog TfrmTransTypeCatOption"},
+    {u"Thiết lập", u"Thiết lập Tham số hệ thống", "dialog TfrmSetting"},
+    {u"Thiết lập", u"Danh mục Nhóm && Thiết lập quyền", "tab TfrmGroupAndRights"},
+    {u"Thiết lập", u"&Danh sách user truy cập", "tab TfrmListUsers"},
+    {u"Thiết lập", u"Thiết lập máy in - &Printer...", "dialog QPrintDialog"},
+    {u"&Công cụ", u"Sửa, Tính lại giá vốn", "dialog TfrmRecalcCost"},
+    {u"&Công cụ", u"Thiết kế menu lệnh", "dialog TfrmMenuDesigner"},
+    {u"&Công cụ", u"Chỉnh lại báo cáo đã xuất sang Excel từ phần mềm", "dialog TfrmConvertXlRpt"},
+    {u"&Cửa sổ", u"Đóng cửa sổ đang &mở", "nothing"},
+    {u"&Cửa sổ", u"Đóng tất cả cửa sổ", "disabled"},
+    {u"Trợ giúp", u"Hướng dẫn sử dụng", "not run: the help page in the desktop's browser"},
+    {u"Trợ giúp", u"Hướng dẫn trực tuyến", "not run: the help page in the desktop's browser"},
+};
+
+// The items of a menu of the menu bar, submenus included, by caption.
+QHash<QString, QAction *> itemsOf(QMenu *AMenu)
+{
+    QHash<QString, QAction *> items;
+    for (QAction *a : AMenu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            items.insert(itemsOf(a->menu()));
+        else
+            items.insert(a->text(), a);
+    }
+    return items;
+}
+
+TEST_F(ProgramCommandWalkTest, EveryFixedMenuItemOpensAsTheTableSays)
+{
+    signInToCompany();
+    TRptMod module(cnn.get());
+    RptMod = &module;
+    // The program's own connection, which the database manager works over, as the sign-in leaves it.
+    CreateDataMod();
+    const TQorAccount account = ProgramAccount();
+    ASSERT_TRUE(DataMod->Open(qortest::Server().host, QString::number(qortest::Server().port), account.UserName,
+                              account.Password, DatabaseName()));
+    SessionInfo[lrServer] = qortest::Server().host;
+    SessionInfo[lrDatabase] = DatabaseName();
+    const int port = LoginPort;
+    LoginPort = qortest::Server().port;
+    QHash<QString, QHash<QString, QAction *>> menus;
+    for (QAction *top : main->menuBar()->actions())
+        if (top->menu())
+            menus.insert(top->text(), itemsOf(top->menu()));
+    for (const FixedMenuRow &row : kFixedMenus) {
+        const QString menu = QString::fromUtf16(row.menu), caption = QString::fromUtf16(row.item);
+        QAction *item = menus.value(menu).value(caption);
+        ASSERT_NE(item, nullptr) << menu.toStdString() << " / " << caption.toStdString();
+        if (QString::fromLatin1(row.opens).startsWith(QStringLiteral("not run")))
+            continue;
+        EXPECT_EQ(whatOpens(*main, sink, item).toStdString(), row.opens) << caption.toStdString();
+    }
+    // No item of these menus is left out of the table, and none says it is missing.
+    int rows = 0;
+    for (const char16_t *menu : {u"&Dữ liệu", u"Thiết lập", u"&Công cụ", u"Trợ giúp"})
+        for (const QString &caption : menus.value(QString::fromUtf16(menu)).keys())
+            EXPECT_TRUE(std::any_of(std::begin(kFixedMenus), std::end(kFixedMenus),
+                                    [&](const FixedMenuRow &r) { return QString::fromUtf16(r.item) == caption; }))
+                << caption.toStdString() << " has no row";
+    RptMod = nullptr;
+    LoginPort = port;
+    FreeDataMod();
+}
+
+// Every voucher form's own menus as the administrator meets them on a new voucher opened from its
+// list, and the list's multi-condition filter: one command for each voucher form.
+struct VoucherMenuRow
+{
+    int command;
+    const char *menu; // "options", "print", or "list" (the list's options) and "list filter" (the
+                      // filter bar's menu)
+    const char16_t *item;
+    const char *opens;
+};
+
+const VoucherMenuRow kVoucherMenus[] = {
+    // 40: the purchase invoice
+    {40, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {40, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {40, "options", u"Ẩn/Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {40, "options", u"Thanh tìm kiếm", "search bar"},
+    {40, "options", u"Nhập từ tập tin (từ thiết bị PDA)", "dialog QFileDialog"},
+    {40, "options", u"Nhập từ tập tin khác", "nothing"},
+    {40, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {40, "print", u"In/Print", "printed"},
+    {40, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK2.fr3\" không có đối tượng QR code nào để sửa."},
+    {40, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    {40, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
+    // 205: the retail sale
+    {205, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {205, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {205, "options", u"Ẩn/Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {205, "options", u"Thanh tìm kiếm", "search bar"},
+    {205, "options", u"Nhập từ tập tin (từ thiết bị PDA)", "dialog QFileDialog"},
+    {205, "options", u"Nhập từ tập tin khác", "nothing"},
+    {205, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {205, "print", u"In/Print", "printed"},
+    {205, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUIN- THEOMAU.fr3\" không có đối tượng QR code nào để sửa."},
+    {205, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    {205, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
+    // 48: the stock receipt
+    {48, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {48, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {48, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {48, "options", u"Thanh tìm kiếm", "search bar"},
+    {48, "options", u"Nhập từ tập tin (từ thiết bị PDA)", "dialog QFileDialog"},
+    {48, "options", u"Nhập phiếu từ Excel", "dialog QFileDialog; message: Không có tập tin Excel để nhập."},
+    {48, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {48, "print", u"In/Print", "printed"},
+    {48, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUXK.fr3\" không có đối tượng QR code nào để sửa."},
+    {48, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    {48, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
+    // 58: the cash receipt
+    {58, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {58, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {58, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {58, "options", u"Thanh tìm kiếm", "search bar"},
+    {58, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {58, "print", u"In/Print", "printed"},
+    {58, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUTHU.fr3\" không có đối tượng QR code nào để sửa."},
+    {58, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 167: the warehouse order
+    {167, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {167, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {167, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {167, "options", u"Thanh tìm kiếm", "search bar"},
+    {167, "options", u"Nhập phiếu từ Excel", "dialog QFileDialog; message: Không có tập tin Excel để nhập."},
+    {167, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {167, "print", u"In/Print", "printed"},
+    {167, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/BCTH-DUTRUNHAPHANG.fr3\" không có đối tượng QR code nào để sửa."},
+    {167, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 41: the payment to a supplier; its voucher type has no print template in the template company, so printing names none
+    {41, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {41, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {41, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {41, "options", u"Thanh tìm kiếm", "search bar"},
+    {41, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {41, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {41, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {41, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 68: the opening stock; its voucher type has no print template in the template company, so printing names none
+    {68, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {68, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {68, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {68, "options", u"Thanh tìm kiếm", "search bar"},
+    {68, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {68, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {68, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {68, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 70: the opening customer balances; its voucher type has no print template in the template company, so printing names none
+    {70, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {70, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {70, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {70, "options", u"Thanh tìm kiếm", "search bar"},
+    {70, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {70, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {70, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {70, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 73: the opening account balances; its voucher type has no print template in the template company, so printing names none
+    {73, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {73, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {73, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {73, "options", u"Thanh tìm kiếm", "search bar"},
+    {73, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {73, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {73, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {73, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 74: the stock count; its voucher type has no print template in the template company, so printing names none
+    {74, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {74, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {74, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {74, "options", u"Thanh tìm kiếm", "search bar"},
+    {74, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {74, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {74, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {74, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+    // 97: the general journal; its voucher type has no print template in the template company, so printing names none
+    {97, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {97, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
+    {97, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
+    {97, "options", u"Thanh tìm kiếm", "search bar"},
+    {97, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {97, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {97, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {97, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
+};
+
+TEST_F(ProgramCommandWalkTest, EveryVoucherFormsMenuItemOpensAsTheTableSays)
+{
+    signInToCompany();
+    QTemporaryDir program;
+    ASSERT_TRUE(useShippedTemplates(program));
+    TRptMod module(cnn.get());
+    RptMod = &module;
+    std::map<int, std::map<std::pair<std::string, QString>, QString>> seen;
+    std::set<int> commands;
+    for (const VoucherMenuRow &row : kVoucherMenus)
+        commands.insert(row.command);
+    // Printing goes to a file, which tells that the item printed.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(program.filePath(QStringLiteral("printed.pdf")));
+    SetReportPrintTarget(&printer);
+    const QDate start = SessionInfo[lrPeriodStart].toDate();
+    int id = 98700;
+    for (int command : commands) {
+        // A stored voucher of the command in the working period, opened from the command's list.
+        int type = 0;
+        QString caption;
+        ASSERT_TRUE(GetTransTypeOfCommand(command, type, caption)) << command;
+        ++id;
+        Exec(QStringLiteral("INSERT INTO %5 (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID, PERIOD_ID,"
+                            " STATUS_ID, NAME, STOCK_ID, SCREENTYPE_ID) VALUES (%1, 'CT%1', '%2', '%2', %3, 1, %4, 3, 'Chứng từ thử', 6,"
+                            " (SELECT MIN(ID) FROM tblscreentype))")
+                 .arg(id)
+                 .arg(start.addDays(2).toString(Qt::ISODate))
+                 .arg(type)
+                 .arg(CurrentPeriodID)
+                 .arg(TransListTables(type).Header));
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = command;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        auto *list = qobject_cast<TfrmTransList *>(form);
+        ASSERT_NE(list, nullptr) << command;
+        list->FilterBar->ChoiceDate()->SetChoiceDateType(cdtDate);
+        list->FilterBar->ChoiceDate()->SetBeginDate(start);
+        list->FilterBar->ChoiceDate()->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        list->DoFilter();
+        auto &outcomes = seen[command];
+        for (QAction *a : list->mnOptions->actions())
+            if (!a->isSeparator() && a->text() == list->acAdvancedFiler->text())
+                outcomes[{"list", a->text()}] = whatOpens(*main, sink, a);
+        for (QAction *a : list->FilterBar->MenuFilter()->actions())
+            if (!a->isSeparator() && a->text() == list->acAdvancedFiler->text())
+                outcomes[{"list filter", a->text()}] = whatOpens(*main, sink, a);
+        const auto walkVoucher = [&](TfrmCustomInvoice &AVoucher) {
+            for (const auto &[name, button] : {std::pair{"options", ibtOptions}, std::pair{"print", ibtPrint}})
+                if (QMenu *menu = AVoucher.InvoiceButtons()->ButtonMenu(button))
+                    for (QAction *a : menu->actions())
+                        if (!a->isSeparator() && a->isVisible())
+                            outcomes[{name, a->text()}] = whatOpens(*main, sink, a, &AVoucher, printer.outputFileName());
+            AVoucher.DoDirty(nullptr, false);
+        };
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &ADialog) {
+            if (auto *voucher = qobject_cast<TfrmCustomInvoice *>(&ADialog))
+                walkVoucher(*voucher);
+            ADialog.reject();
+        });
+        {
+            ui::ScopedModalRunner inUse(runner);
+            ASSERT_TRUE(list->FindRecord(id)) << command;
+            bool edit = true;
+            list->TransCardEdit(edit);
+        }
+        // A voucher opened as a tab of the main window rather than as a dialog.
+        if (runner.stepsLeft() > 0) {
+            QWidget *page = main->TabSet()->widget(main->TabSet()->count() - 1);
+            auto *voucher = qobject_cast<TfrmCustomInvoice *>(page);
+            if (!voucher && page)
+                voucher = page->findChild<TfrmCustomInvoice *>();
+            ASSERT_NE(voucher, nullptr) << command << (sink.shown().isEmpty() ? std::string() : sink.last().text.toStdString());
+            walkVoucher(*voucher);
+        }
+        main->CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (const auto &[command, outcomes] : seen)
+        for (const auto &[key, outcome] : outcomes) {
+            const auto row = std::find_if(std::begin(kVoucherMenus), std::end(kVoucherMenus), [&](const VoucherMenuRow &r) {
+                return r.command == command && key.first == r.menu && QString::fromUtf16(r.item) == key.second;
+            });
+            if (row == std::end(kVoucherMenus)) {
+                ADD_FAILURE() << command << " " << key.first << " / " << key.second.toStdString() << " ("
+                              << outcome.toStdString() << ") has no row";
+                continue;
+            }
+            EXPECT_EQ(QString(outcome).replace(program.path(), QStringLiteral("<program>")).toStdString(), row->opens)
+                << command << " " << key.first << " / " << key.second.toStdString();
+        }
+    for (const VoucherMenuRow &row : kVoucherMenus)
+        EXPECT_TRUE(seen[row.command].count({row.menu, QString::fromUtf16(row.item)}))
+            << row.command << " " << row.menu << " / " << QString::fromUtf16(row.item).toStdString() << " is not in the menu";
+    SetReportPrintTarget(nullptr);
+    RptMod = nullptr;
+    Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 98701 AND 98799;"
+                        "DELETE FROM tblorderheader WHERE ID BETWEEN 98701 AND 98799"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The shipped program's road to a template's QR objects: the stock receipt of the menus, a new
 // voucher, "Sửa mẫu in"; the list of the template's QR objects, the payment code's editor, OK;
 // the template file then holds what was chosen.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "platform/ui/ModalRunner.h"
@@ -26,15 +26,8 @@ using namespace shelltest;
 
 namespace {
 
-class QRTemplateRoadTest : public CommandWalkFixture
+class QRTemplateRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
 };
 
 TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
@@ -84,7 +77,7 @@ TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
     Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID, PERIOD_ID,"
                         " ITEMSAMOUNT, TAXAMOUNT, ORTHEREXPENSES, PAYMENT, STATUS_ID, ISLOCKED, NAME, OBJECTNAME) VALUES"
                         " (97101, 'NK97101', '%1', '%1', %2, 1, %3, 1500000, 0, 0, 1500000, 1, 0, 'Nhập hàng',"
-                        " 'Công ty Hòa Phát')")
+                        " 'Công ty Tâm Đạt')")
              .arg(start.addDays(1).toString(Qt::ISODate))
              .arg(type)
              .arg(CurrentPeriodID));

@@ -1,7 +1,7 @@
 // Reports reached as a user reaches them from the main window's menus: the reorder list's
 // command opens the report dialog, whose print shows the list's preview; the chart of issues by
 // job opens as a tab and draws the period's issues. Pictures go to QOR_SHOT_DIR when it names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorChoiceDate.h"
@@ -27,25 +27,15 @@ using namespace shelltest;
 
 namespace {
 
-class ReportRoadTest : public CommandWalkFixture
+class ReportRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
 };
 
 TEST_F(ReportRoadTest, TheReorderListPreviewsFromItsMenuCommand)
 {
     ASSERT_NO_FATAL_FAILURE(signInToCompany());
-    // The program folder holds the shipped templates.
     QTemporaryDir program;
-    const QString templates = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../reports/templates"));
-    ASSERT_TRUE(QFile::link(QDir(templates).absolutePath(), program.filePath(QStringLiteral("reports"))));
-    SessionInfo[ProgramFolder] = program.path() + u'/';
+    ASSERT_TRUE(useShippedTemplates(program));
     TRptMod module(cnn.get());
     RptMod = &module;
     // Two goods below their minimum: one never received, one with 4 left of 10.

@@ -1,7 +1,7 @@
 // A stock count as the user reaches it: from the menu command to its list, a new count from the
 // list's card launcher, two goods counted against the books of the store, one short and one over.
 // The picture goes to QOR_SHOT_DIR when it names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorDateEdit.h"
@@ -37,20 +37,12 @@ using namespace shelltest;
 
 namespace {
 
-class StockCountPictureTest : public CommandWalkFixture
+class StockCountPictureTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     void TearDown() override
     {
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 };
@@ -65,7 +57,7 @@ TEST_F(StockCountPictureTest, ACountWithASurplusAndAShortageFromTheMenu)
              "INSERT INTO tblunit (ID, NAME) VALUES (9530, 'Chai lớn');"
              "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
              " PURCHASEACCOUNT_ID, COSACCOUNNT_ID) VALUES (9530, 'BIA01', 'Bia Sài Gòn', 1, 1, 9530, 9530, 9530, 6, 10),"
-             " (9531, 'NS01', 'Nước suối Lavie', 1, 1, 9530, 9530, 9530, 6, 10);"
+             " (9531, 'NS01', 'Nước suối Mây Ngàn', 1, 1, 9530, 9530, 9530, 6, 10);"
              "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (9530, 9530, 9530, 1, 1),"
              " (9531, 9530, 9530, 1, 1);"
              "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, SCREENTYPE_ID, COMPANY_ID,"
@@ -148,7 +140,7 @@ TEST_F(StockCountPictureTest, TheCatalogImportFromTheMenu)
             {QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"), QStringLiteral("VITRI"),
              QStringLiteral("DONVI"), QStringLiteral("QUYCACH"), QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"),
              QStringLiteral("DONGIA"), QStringLiteral("NHACC"), QStringLiteral("TON_AN_TOAN"), QStringLiteral("SODUDAU")},
-            {QStringLiteral("NK9001"), QStringLiteral("Bánh đậu xanh Rồng Vàng"), QStringLiteral("Mung bean cake"),
+            {QStringLiteral("NK9001"), QStringLiteral("Bánh đậu xanh Ngọc Lan"), QStringLiteral("Mung bean cake"),
              QStringLiteral("Kệ A1"), QStringLiteral("Hộp"), QStringLiteral("250g"), QStringLiteral("Bảo Hiên"),
              QStringLiteral("Bánh kẹo"), 45000.0, QStringLiteral("Công ty Hải Dương"), 5.0, 20.0},
             {QStringLiteral("NK9002"), QStringLiteral("Trà sen Tây Hồ"), QString(), QStringLiteral("Kệ B2"),
@@ -235,7 +227,11 @@ TEST_F(StockCountPictureTest, ReceiptsFromAWorkbookThroughTheImportMenu)
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
     EXPECT_EQ(title, QStringLiteral("NHẬP DỮ LIỆU TỪ TỆP BÊN NGOÀI"));
     ASSERT_FALSE(sink.shown().isEmpty());
-    EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL."));
+    // The supplier, the unit and the two goods the rows named are new to the catalogs, and listed.
+    EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.\r\nĐã tạo thêm:\r\n"
+                                               "- DANH MỤC NGƯỜI BÁN: \"Công ty Nông sản Đà Lạt\"\r\n"
+                                               "- DANH MỤC ĐƠN VỊ TÍNH: \"Kg\"\r\n"
+                                               "- DANH MỤC V. LIỆU, S. PHẨM, H.HÓA: \"Cải thảo Đà Lạt\", \"Khoai tây Đà Lạt\""));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(t.x ORDER BY t.x SEPARATOR '/') FROM (SELECT CONCAT_WS(':', h.CODE,"
                                     " h.ITEMSAMOUNT * 1e0, h.STOCK_ID, COUNT(r.ID)) AS x FROM tblinvoiceheader h JOIN"
                                     " tblstockreceive r ON r.INVOICEHEADER_ID = h.ID WHERE h.CODE LIKE 'NK940%' GROUP BY h.ID) t"))

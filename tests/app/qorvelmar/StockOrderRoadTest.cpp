@@ -1,7 +1,7 @@
 // The warehouse orders reached as a user reaches them: the issue orders' command opens their
 // list, whose New opens the order form; a tanker with three compartments typed on a line fills
 // three lines; goods ticked through a receipt order's goods cell each keep a line. Pictured for a person to look at when QOR_SHOT_DIR names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorDateEdit.h"
@@ -22,16 +22,8 @@ using namespace shelltest;
 
 namespace {
 
-class StockOrderRoadTest : public CommandWalkFixture
+class StockOrderRoadTest : public ProgramFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
     // The form saved as AName in the folder QOR_SHOT_DIR names, when it names one.
     static void picture(QWidget &AForm, const QString &AName)
@@ -75,7 +67,7 @@ protected:
         Exec(QStringLiteral("DELETE FROM tblvehiclecapacity WHERE VEHICLE_ID = 96001; DELETE FROM tblvehicle WHERE ID = 96001;"
                             " DELETE FROM tblemployee WHERE ID = 96001; DELETE FROM tblinventory WHERE ID BETWEEN 96001 AND 96004;"
                             " DELETE FROM tblstock WHERE ID = 96001"));
-        CommandWalkFixture::TearDown();
+        ProgramFixture::TearDown();
         CurrentCompanyID = CurrentPeriodID = 0;
     }
 };

@@ -2,7 +2,7 @@
 // of the stock by stock with three stocks chosen and values shown, and its preview; the dialogs of
 // the ordered goods and of the stock totals by job. Pictures go to QOR_SHOT_DIR when it names a
 // folder.
-#include "shell/CommandWalkFixture.h"
+#include "ReportRoadFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorCheckListEdit.h"
@@ -34,37 +34,9 @@ using namespace shelltest;
 
 namespace {
 
-const QString kRoadTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
-
-class StockReportRoadTest : public CommandWalkFixture
+class StockReportRoadTest : public ReportRoadFixture
 {
-public:
-    static void SetUpTestSuite()
-    {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
-    }
-
 protected:
-    void TearDown() override
-    {
-        RptMod = nullptr;
-        module.reset();
-        CommandWalkFixture::TearDown();
-        CurrentCompanyID = CurrentPeriodID = 0;
-    }
-
-    // The administrator in the working company, with the shipped templates and the report module.
-    void signInWithReports()
-    {
-        signInToCompany();
-        ASSERT_TRUE(QFile::link(QDir(kRoadTemplates).absolutePath(), program.filePath(QStringLiteral("reports"))));
-        SessionInfo[ProgramFolder] = program.path() + u'/';
-        module = std::make_unique<TRptMod>(cnn.get());
-        RptMod = module.get();
-    }
-
     // Prints from the dialog, hands the preview to AInspect while it is open, and pictures it as
     // APicture when QOR_SHOT_DIR names a folder; one preview and no message.
     // AFirst, when given, answers a dialog that opens before the preview.
@@ -94,8 +66,6 @@ protected:
         EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     }
 
-    QTemporaryDir program;
-    std::unique_ptr<TRptMod> module;
 };
 
 TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)

@@ -2,7 +2,7 @@
 // menu and the liabilities details of a row opened by "Chi tiết" in a tab of its own; the sales
 // per customer whose details, and the profit and loss statement, a clerk opens only with the
 // right to view them. Pictures go to QOR_SHOT_DIR when it names a folder.
-#include "shell/CommandWalkFixture.h"
+#include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorChoiceDate.h"
@@ -28,14 +28,12 @@ namespace {
 
 constexpr int kRoadC1 = 97601, kRoadClerk = 9861, kRoadClerkGroup = 986;
 
-class TotalGridsRoadTest : public CommandWalkFixture
+class TotalGridsRoadTest : public ProgramFixture
 {
 public:
     static void SetUpTestSuite()
     {
-        RegisterProgramForms();
-        RegisterModuleForms();
-        CommandWalkFixture::SetUpTestSuite();
+        ProgramFixture::SetUpTestSuite();
         // A sales clerk who may view the sales per customer and nothing below it yet.
         Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, CODE, INACTIVE) VALUES (9861, 'ban-hang', 'ban-hang', 0);"
                             "INSERT INTO tblgroup (ID, NAME, INACTIVE, TRANSVIEWTYPE) VALUES (986, 'Bán hàng', 0, 4);"
@@ -46,7 +44,7 @@ public:
 protected:
     void SetUp() override
     {
-        CommandWalkFixture::SetUp();
+        ProgramFixture::SetUp();
         // The size of the pictures from the start: the grids fit their columns to it as they open.
         main->resize(1280, 720);
         main->show();
@@ -353,7 +351,7 @@ TEST_F(TotalGridsRoadTest, EveryTotalsRowOpensItsDetailsInANamedTab)
     signInToCompany();
     seedCustomer();
     const QDate day = SessionInfo[lrPeriodStart].toDate().addDays(6);
-    Exec(QStringLiteral("INSERT IGNORE INTO tblsupplier (ID, CODE, NAME) VALUES (97621, 'NCC-HP', 'Công ty Hòa Phát');"
+    Exec(QStringLiteral("INSERT IGNORE INTO tblsupplier (ID, CODE, NAME) VALUES (97621, 'NCC-HP', 'Công ty Tâm Đạt');"
                         "INSERT IGNORE INTO tblemployee (ID, CODE, NAME, LASTNAME) VALUES (97631, 'NV-L', 'Lan', 'Nguyễn');"
                         "INSERT IGNORE INTO tbljob (ID, CODE, NAME) VALUES (97641, 'CT-LL', 'Nhà phố Lê Lợi');"
                         "INSERT IGNORE INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "

@@ -186,14 +186,14 @@ TEST_F(ReportDispatcher, CommonVariables)
     EXPECT_EQ(value("TITLE2").left(1), value("TITLE2").left(1).toUpper());
 
     v.Title = QStringLiteral("THẺ KHO");
-    v.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
+    v.Objects.ListNames = QStringLiteral("Công ty Tâm Đạt");
     v.StockName = QStringLiteral("Kho A");
     v.UnitName = QStringLiteral("Thùng");
     v.HideInfo = true;
     SetReportVariables(*module, v);
     EXPECT_EQ(value("TITLE1"), "THẺ KHO");
-    EXPECT_EQ(value("OBJECTNAMES"), "Công ty Hòa Phát");
-    EXPECT_EQ(value("TITLE3"), "Nhà cung cấp: Công ty Hòa Phát");
+    EXPECT_EQ(value("OBJECTNAMES"), "Công ty Tâm Đạt");
+    EXPECT_EQ(value("TITLE3"), "Nhà cung cấp: Công ty Tâm Đạt");
     EXPECT_EQ(value("STOCK"), "Tại kho: Kho A");
     EXPECT_EQ(value("UNIT"), "\u00D0ơn vị tính: Thùng");
     EXPECT_EQ(value("HDRIGHT1"), "");

@@ -540,7 +540,7 @@ TEST_F(InvoiceSaveTest, GoodsTickedInTheListBecomeLines)
     cd.TABLENAME = QStringLiteral("tblinventory");
     cd.CardType = ctInventory;
     cd.SQL = QStringLiteral("SELECT %1 AS ID, 'DAU' AS CODE, 'Đậu xanh' AS NAME UNION ALL SELECT %2, 'MUOI', 'Muối Bạc Liêu' "
-                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Lavie'")
+                            "UNION ALL SELECT %3, 'NUOC', 'Nước suối Mây Ngàn'")
                  .arg(kBeans)
                  .arg(kSalt)
                  .arg(kWater);
@@ -624,7 +624,7 @@ TEST_F(InvoiceSaveTest, SeveralGoodsChosenThroughTheCellEditorEachTakeALine)
         got << form->grdTK->Cells(icLine, r) + u' ' + form->grdTK->Cells(icItem, r) + u' ' + form->grdTK->Cells(icName, r) +
                    u'=' + form->Cell(icQty, r).ToString();
     EXPECT_EQ(got, (QStringList{"1 GAO Gạo tám thơm=1", "2 DAU Đậu xanh=1", "3 MUOI Muối Bạc Liêu=1",
-                                "4 NUOC Nước suối Lavie=1"}));
+                                "4 NUOC Nước suối Mây Ngàn=1"}));
     const int chosen[] = {kBeans, kSalt, kWater};
     for (int r = 2; r <= 4; ++r)
         EXPECT_EQ(form->grdTK->GetCellCardDetails(icItem, r)->ID, chosen[r - 2]) << r;

@@ -29,7 +29,7 @@ public:
         Exec(QStringLiteral(
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, RETAILPRICE) VALUES"
-            " (611, 'NUOC01', 'Nước suối Lavie', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000),"
+            " (611, 'NUOC01', 'Nước suối Mây Ngàn', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000),"
             " (612, 'TRA01', 'Trà xanh Không Độ', 1, 1, 501, 501, 501, 6, 10, 17, 6000, 8000, 10000),"
             " (613, 'BANH01', 'Bánh quy bơ', 1, 1, 501, 501, 501, 6, 10, 17, 50000, 60000, 75000);"
             "UPDATE tblinventory SET TAX_ID = 5 WHERE ID BETWEEN 611 AND 613;"

@@ -11,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
@@ -53,7 +54,7 @@ public:
         // Supplier 9601, on the other payables (3368, of a supplier category), settled against
         // receivables so that no cash moves: bought 10,000,000 and paid 4,000,000 before March
         // (6,000,000 owed); bought 3,000,000 and paid 5,000,000 in March.
-        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Hòa Phát')"));
+        Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9601, 'NCC01', 'Công ty Tâm Đạt')"));
         voucher(110, "2025-02-12", "MH00", {{kGoods, kOtherPayable, "10000000"}}, 9601);
         voucher(100, "2025-02-25", "TT00", {{kOtherPayable, kReceivable, "4000000"}}, 9601);
         voucher(130, "2025-03-06", "TT01", {{kOtherPayable, kReceivable, "5000000"}}, 9601);
@@ -173,6 +174,45 @@ TEST_F(FinancialGridReports, CashBookRunsFromTheBalanceBroughtForward)
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 
+// A period that starts on the day of a voucher (PT01, 2 March): the voucher is a row of the period
+// and no part of the balance brought forward, in the cash book, the ledger and the account journal
+// alike: 3,800,000 brought forward, 5,800,000 after PT01, 3,650,000 at the end.
+TEST_F(FinancialGridReports, AVoucherOnTheFirstDayIsARowNotPartOfTheOpening)
+{
+    auto book = open(QDate(2025, 3, 2), QDate(2025, 3, 31), kCash);
+    EXPECT_EQ(book->edtTDNO->text(), "3.800.000,00");
+    ASSERT_FALSE(rows(*book).isEmpty());
+    EXPECT_EQ(rows(*book).first(), "PT01 131 2000000 0 5800000");
+    EXPECT_EQ(book->edtTCNO->text(), "3.650.000,00");
+
+    auto ledger = open<TQorLedgerReportForm>(QDate(2025, 3, 2), QDate(2025, 3, 31), kCash);
+    EXPECT_EQ(ledger->edtTDNO->text(), "3.800.000,00");
+    EXPECT_EQ(ledger->edtTCNO->text(), "3.650.000,00");
+
+    TQorReportVars journal;
+    journal.CardDetails2.ID = kCash;
+    journal.Date1 = Day(QStringLiteral("2025-03-02"));
+    journal.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(GetAccountJournalSQL(journal, true, QString()))).ToString(), "3800000");
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// A receipt of 9 dollars at 25,000 đồng: the voucher keeps its currency and rate, its journal
+// line the book amount, 225,000 đồng, which the cash book counts.
+TEST_F(FinancialGridReports, AForeignCurrencyReceiptCountsItsBookAmount)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`, INACTIVE) VALUES (2, 'đô la', 'USD', 25000, 2, 0)"));
+    voucher(140, "2025-05-05", "PT05", {{kCash, kReceivable, "225000"}});
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID = 2, RATE = 25000 WHERE ID = 140;"
+                        "UPDATE tbljournaldetails SET ITEMSAMOUNT = 9 WHERE INVOICEHEADER_ID = 140"));
+    auto book = open(QDate(2025, 5, 1), QDate(2025, 5, 31), kCash);
+    // April closes at 3,350,000; 3,350,000 + 225,000 = 3,575,000.
+    EXPECT_EQ(book->edtTDNO->text(), "3.350.000,00");
+    EXPECT_EQ(rows(*book), QStringList{"PT05 131 225000 0 3575000"});
+    EXPECT_EQ(book->edtTCNO->text(), "3.575.000,00");
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = 140; DELETE FROM tblinvoiceheader WHERE ID = 140"));
+}
+
 // The ledger of the cash account (a debit account) and of the payables (a credit account) over
 // the same vouchers: the balance brought forward on its side, the running balance on the
 // account's own side, the closing balance split by its sign.
@@ -255,7 +295,7 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         {81, "SOCAI", "ledger-pdf",
          {"SỔ CÁI", "Tài khoản: 1111 - Tiền Việt Nam", "PT01", "CK01", "3.800.000", "5.800.000", "3.650.000"}},
         {184, "KT-CT-CN", "liabilities-pdf",
-         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Hòa Phát", "MH01", "TT01", "6.000.000", "9.000.000",
+         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Tâm Đạt", "MH01", "TT01", "6.000.000", "9.000.000",
           "4.000.000"}},
     };
     for (const auto &r : reports) {
@@ -280,7 +320,7 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
             vars.Objects.CardType = ctSupplier;
             vars.Objects.ID = 9601;
             vars.Objects.ListIDs = QStringLiteral("9601");
-            vars.Objects.ListNames = QStringLiteral("Công ty Hòa Phát");
+            vars.Objects.ListNames = QStringLiteral("Công ty Tâm Đạt");
         }
         const QString printed = PrintedText(vars, pdf, QString::fromLatin1(r.name));
         for (const auto &m : sink.shown())

@@ -46,7 +46,7 @@ public:
         Exec(QStringLiteral("INSERT INTO tblcustomercat (ID, NAME) VALUES (9731, 'Khách sỉ');"
                             "INSERT INTO tblcustomer (ID, CODE, NAME, CUSTOMERCAT_ID) VALUES "
                             "(9701, 'C1', 'Công ty An Phát', 9731), (9702, 'C2', 'Cửa hàng Bình Minh', 9731);"
-                            "INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9711, 'S1', 'Công ty Hòa Phát');"
+                            "INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9711, 'S1', 'Công ty Tâm Đạt');"
                             "INSERT INTO tblemployee (ID, CODE, NAME, LASTNAME) VALUES (9751, 'E1', 'Lan', 'Nguyễn');"
                             "INSERT INTO tbljobcat (ID, NAME) VALUES (9741, 'Công trình dân dụng');"
                             "INSERT INTO tbljob (ID, CODE, NAME, JOBCAT_ID) VALUES (9721, 'J1', 'Nhà phố Lê Lợi', 9741), "
@@ -171,7 +171,7 @@ TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerSupplierAndEmployee)
          "TỔNG HỢP C.NỢ KHÁCH HÀNG",
          {"C1 Công ty An Phát Khách sỉ 100 50 200 -50", "C2 Cửa hàng Bình Minh Khách sỉ 0 1000000 500000 500000"},
          "499950"},
-        {175, "TỔNG HỢP C. NỢ PHẢI TRẢ", {"S1 Công ty Hòa Phát  300 0 100 200"}, "200"},
+        {175, "TỔNG HỢP C. NỢ PHẢI TRẢ", {"S1 Công ty Tâm Đạt  300 0 100 200"}, "200"},
         {176, "TỔNG HỢP C.NỢ NHÂN VIÊN", {"E1 Nguyễn Lan  1000000 0 400000 600000"}, "600000"},
     };
     for (const auto &c : cases) {

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/WinMessages.h"
+#include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportOptions.h"
@@ -24,6 +25,9 @@
 #include "shell/QorStockBalances.h"
 
 #include <QDialog>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QLabel>
 
 namespace qortest {
@@ -403,6 +407,35 @@ TEST_F(StockGridReports, DialogsOfTheGridReport)
     EXPECT_EQ(form->QorCardButtons1->Button(cbtOptions)->text(), QStringLiteral("Lọc && Tùy chọn"));
     EXPECT_EQ(form->QorCardButtons1->Button(cbtEdit)->text(), QStringLiteral("Chi tiết"));
     EXPECT_TRUE(sink.shown().isEmpty()) << texts().join(u'\n').toStdString();
+}
+
+// The Print button's menu runs its item at once through the report dialog filled with the
+// grid's filter, without showing the dialog: the preview shows the report, "In/Print" prints it.
+TEST_F(StockGridReports, ThePrintMenuRunsItsItemThroughTheReportDialog)
+{
+    auto form = open<FakeReport>(106);
+    february(*form);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    QStringList opened;
+    runner.then([&](QDialog &ADialog) {
+        opened << QString::fromLatin1(ADialog.metaObject()->className());
+        ADialog.reject();
+    });
+    ASSERT_EQ(form->QorCardButtons1->ButtonMenu(cbtPrint), form->mnPrints);
+    form->mnPrintPreview->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_NE(opened[0], QStringLiteral("TfrmReportOptions")) << "the preview itself";
+
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("stock.pdf")));
+    SetReportPrintTarget(&printer);
+    form->mnPrint->trigger();
+    SetReportPrintTarget(nullptr);
+    EXPECT_EQ(opened.size(), 1) << "printing shows no dialog";
+    EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("stock.pdf"))).size(), 0);
 }
 
 // The company, period and voucher view condition over the header alias.
