@@ -62,7 +62,7 @@ bool isLineCommentStart(const QString &s, qsizetype i)
 bool isNumberAt(const QString &s, qsizetype i)
 {
     const auto ascii = [&](qsizetype k, const char *set) {
-        return k < s.size() && s[k].unicode() < 128 && std::strchr(set, char(s[k].unicode())) != nullptr;
+        return k < s.size() && s[k].unicode() != 0 && s[k].unicode() < 128 && std::strchr(set, char(s[k].unicode())) != nullptr;
     };
     const auto endsAt = [&](qsizetype k) { return k >= s.size() || !isWordChar(s[k]); };
     qsizetype j = i;
