@@ -374,7 +374,8 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
     const QString purchase = pdfText(purchasePdf);
     // The note's total is the dollars typed (its money format rounds to the book currency's
     // decimals, which the dollar total does not need).
-    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng\\s+125\\s*\\n")))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng tiền hàng\\s+125\\s*\\n")))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Tổng tiền thanh toán\\s+125\\s*\\n")))) << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
     const QString stockCard = pdfText(cardPdf);
     EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();
