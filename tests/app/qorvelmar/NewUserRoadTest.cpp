@@ -376,6 +376,8 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
     // currency's decimals, which the dollar amount does not need).
     EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s125\\s*\\n"))))
         << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng tiền hàng\\s+125\\s*\\n")))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Tổng tiền thanh toán\\s+125\\s*\\n")))) << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
     const QString stockCard = pdfText(cardPdf);
     EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();
