@@ -8,6 +8,8 @@
 #include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorDbMessages.h"
+#include "db/QorTemplate.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/StockSeed.h"
 #include "support/TemplateDatabase.h"
@@ -46,7 +48,13 @@ double measure(const QString &where, int port1, int port2, int each, QTextStream
         GrantProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
         // The program's own account builds it, so that the views it makes are its own.
         auto program = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port1));
-        qortest::BuildCompanyTemplate(*program);
+        // The tests' template snapshots live on the tests' server: a cluster builds its own.
+        if (port1 > 0) {
+            SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+            BuildTemplateDatabase(*program);
+        } else {
+            qortest::BuildCompanyTemplate(*program);
+        }
         program->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
         CreateCompanyNumbering(*program, 1);
         qortest::SeedStockToIssue(*program);

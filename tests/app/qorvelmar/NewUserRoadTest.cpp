@@ -372,9 +372,10 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
 
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const QString purchase = pdfText(purchasePdf);
-    // The note's total is the dollars typed (its money format rounds to the book currency's
-    // decimals, which the dollar total does not need).
-    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng\\s+125\\s*\\n")))) << purchase.toStdString();
+    // The goods line's amount is the dollars typed (the note's money format rounds to the book
+    // currency's decimals, which the dollar amount does not need).
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s125\\s*\\n"))))
+        << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
     const QString stockCard = pdfText(cardPdf);
     EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();

@@ -195,6 +195,9 @@ protected:
     // program's screen types, dated in the working period; a cash receipt of 999.999.999.999,99.
     void makeCompany()
     {
+        // The suite's tests share the company's database: it is made once.
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 97001")).toInt() > 0)
+            return;
         Exec(QStringLiteral(
             "INSERT INTO tblcustomer (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-HP', 'Công ty TNHH Hòa Phát', "
             "'Số 12 Lê Lợi, Quận 1', 1);"
@@ -244,6 +247,17 @@ protected:
         // 10 Chuyển kho: 10 of tea to the second store.
         header(97010, 8, 10, "CK0001", "Chuyển trà sang Kho Hà Nội", 0, 0);
         stockLine(97010, 97010, kTea, kGoods, kGoods, "10", "40000", "0", "0", 0, 0, kSecondStore, kStore);
+        // The headers' totals, as the voucher forms store them.
+        const struct
+        {
+            int id;
+            const char *items, *tax;
+        } totals[] = {{97001, "4000000", "400000"}, {97002, "6000000", "0"}, {97003, "999999999999.99", "0"},
+                      {97004, "3000000", "0"},      {97005, "1650000", "165000"}, {97007, "2500000", "0"}};
+        for (const auto &t : totals)
+            Exec(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT = %2, TAXAMOUNT = %3, PAYMENTED = %2 + %3 WHERE ID = %1")
+                     .arg(t.id)
+                     .arg(QString::fromLatin1(t.items), QString::fromLatin1(t.tax)));
     }
 
     // Prints from the preview the dialog opens: the preview's pages, exported to a PDF file.
@@ -290,8 +304,9 @@ protected:
         return folder;
     }
 
-    // How the command's report ends, as the table words it.
-    QString printCommand(int ACommand)
+    // How the command's report ends, as the table words it. The account journal prints the
+    // account and partner given.
+    QString printCommand(int ACommand, int AJournalAccount = kPayable, int AJournalObject = kSupplier)
     {
         TQorCommandInfo info;
         info.ID = info.COMMAND_ID = ACommand;
@@ -307,14 +322,17 @@ protected:
             dates->SetEndDate(end);
             printed = printFromPreview(ACommand, [&] { dialog->cmdPrint->click(); });
         } else if (auto *journal = qobject_cast<TfrmReportJournalOptions *>(form)) {
-            // The supplier's payable account.
             journal->QorChoiceDate1->SetChoiceDateType(cdtDate);
             journal->QorChoiceDate1->SetBeginDate(start);
             journal->QorChoiceDate1->SetEndDate(end);
-            journal->ebtAccount->SQLLookup()->SetID(kPayable);
-            journal->ebtObject->SQLLookup()->SetID(kSupplier);
+            journal->ebtAccount->SQLLookup()->SetID(AJournalAccount);
+            journal->ebtObject->SQLLookup()->SetID(AJournalObject);
             journal->mnPreviewOnPrint->setChecked(true);
             printed = printFromPreview(ACommand, [&] { journal->QorTransCard1->DoPrint(); });
+            journalText.clear();
+            for (const rpt::PreparedPage &page : printed.pages.pages)
+                for (const rpt::PreparedItem &item : page.items)
+                    journalText << item.text;
         } else {
             const QString what = form ? QString::fromLatin1(form->metaObject()->className()) : QStringLiteral("nothing");
             main->CloseChildForms();
@@ -342,6 +360,7 @@ protected:
     }
 
     QTemporaryDir scratch;
+    QStringList journalText;   // the texts of the account journal's pages last printed
 };
 
 TEST_F(PrintWalkTest, EveryReportCommandPrintsAsTheTableSays)
@@ -367,6 +386,18 @@ TEST_F(PrintWalkTest, EveryReportCommandPrintsAsTheTableSays)
             << "command " << command << ", as a row: {" << command << ", \"" << outcome.toStdString() << "\"},";
     for (const auto &[command, outcome] : table)
         EXPECT_TRUE(outcomes.count(command)) << "command " << command << " is no longer a report command of the menus";
+}
+
+// The cash account's journal carries the largest amount of the company, 999.999.999.999,99, and
+// prints it whole: 999.999.999.999,99 in less 3.000.000 out leaves 999.996.999.999,99. The
+// company's đồng shows no decimals: 1,000,000,000,000 in and 999,997,000,000 left.
+TEST_F(PrintWalkTest, TheLargestAmountPrintsWholeInTheAccountJournal)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    EXPECT_EQ(printCommand(138, kCash, 0), QStringLiteral("printed whole"));
+    for (const char *amount : {"1,000,000,000,000", "3,000,000", "999,997,000,000"})
+        EXPECT_TRUE(journalText.contains(QLatin1String(amount))) << amount << "\n" << journalText.join(u'|').toStdString();
 }
 
 } // namespace
