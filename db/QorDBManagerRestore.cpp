@@ -175,9 +175,13 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
     // that holds today, so that its first voucher, dated today, falls in it.
     if (create) {
         try {
-            const auto companies = ExecuteOrRaise(FConnection, QStringLiteral("SELECT ID FROM tblcompany ORDER BY ID"));
-            for (companies->First(); !companies->Eof(); companies->Next())
-                GiveCompanyPeriodHolding(FConnection, companies->Fields(0).AsInteger(), QDate::currentDate());
+            // A database without the company tables (not made from the program's template) has
+            // no period to move.
+            if (!ExecuteOrRaise(FConnection, QStringLiteral("SHOW TABLES LIKE 'tblperiod'"))->Eof()) {
+                const auto companies = ExecuteOrRaise(FConnection, QStringLiteral("SELECT ID FROM tblcompany ORDER BY ID"));
+                for (companies->First(); !companies->Eof(); companies->Next())
+                    GiveCompanyPeriodHolding(FConnection, companies->Fields(0).AsInteger(), QDate::currentDate());
+            }
         } catch (const std::exception &e) {
             DbMsgBox(WithReason(QString::fromUtf8(CreateFailed), QString::fromUtf8(e.what())), MsgIconError);
             return false;
