@@ -101,6 +101,9 @@ void TfrmCoreCardList::BuildForm()
     grd->SetFilterEditRow(true);
     grd->FloatFormat = QStringLiteral("%2.2n");
     client->addWidget(grd, 1);
+    // The grid is laid out after the form's own resize (a form placed in a tab is narrowed first):
+    // its columns are fitted again when its view has taken its new width.
+    grd->View()->viewport()->installEventFilter(this);
 
     pnStatus = new QWidget(pnClient1);
     auto *status = new QHBoxLayout(pnStatus);
@@ -152,6 +155,8 @@ bool TfrmCoreCardList::eventFilter(QObject *AWatched, QEvent *AEvent)
     if (AEvent->type() == QEvent::Resize &&
         (AWatched == pnBott || AWatched == QorCardButtons1 || AWatched == QorCardRecord1))
         PlaceBars();
+    if (AEvent->type() == QEvent::Resize && grd && AWatched == grd->View()->viewport())
+        grdResize();
     return TfrmQorForm::eventFilter(AWatched, AEvent);
 }
 

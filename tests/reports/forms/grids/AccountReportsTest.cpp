@@ -36,6 +36,9 @@
 #include <QDir>
 #include <QAction>
 #include <QMenu>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QFile>
 #include <QPrinter>
@@ -358,6 +361,39 @@ TEST_F(AccountReports, TrialBalanceAndJournalPrintToPdf)
         for (const char *want : r.wanted)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
     }
+}
+
+// The form is shown as wide as the screen, its last column stretched to fill it, and then placed
+// in a narrower tab page: the stretch is given back and the closing columns stay in view.
+TEST_F(AccountReports, TrialBalanceColumnsFitTheTabItIsPlacedIn)
+{
+    auto trial = openMarch<TQorTrialBalanceReportForm>(82);
+    trial->resize(1900, 700);
+    trial->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(trial.get()));
+    QApplication::setActiveWindow(trial.get());
+    trial->TransCard->DoRefresh();
+    QTest::qWait(20);
+    const int own = trial->grd->DesignColWidth(10);
+    ASSERT_GT(trial->grd->ColWidth(10), own + 500) << "the wide form stretches \"DƯ CUỐI CÓ\"";
+
+    QWidget page;
+    page.resize(1300, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    struct Unparent
+    {
+        QWidget *form;
+        ~Unparent() { form->setParent(nullptr); }
+    } unparent{trial.get()};
+    trial->SetPatent(&page, true);
+    QTest::qWait(20);
+    QTableView *view = trial->grd->View();
+    int columns = 0;
+    for (int c = 0; c < trial->grd->ColCount(); ++c)
+        columns += trial->grd->ColWidth(c);
+    EXPECT_LE(columns, view->viewport()->width()) << "DƯ CUỐI CÓ is " << trial->grd->ColWidth(10) << " px";
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 // The trial balance on screen: the accounts with their six figures, the totals under them, and
