@@ -1,6 +1,9 @@
 #include "controls/QorEditBtnEditLink.h"
 
 #include "controls/QorCardDetailsCopy.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorListBoxSeach.h"
+#include "controls/QorSearchHook.h"
 #include "controls/QorStringGrid.h"
 
 #include <QLineEdit>
@@ -53,6 +56,20 @@ bool TQorEditBtnEditLink::HasEditor() const
 TQorSQLLookup *TQorEditBtnEditLink::EditLookup() const
 {
     return HasEditor() ? FEditor->Lookup() : nullptr;
+}
+
+void TQorEditBtnEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
+{
+    TQorGridLookupLink::EditKeyDown(AKey, AShift);
+    const bool choosing = AKey == Qt::Key_Return || AKey == Qt::Key_Enter || AKey == Qt::Key_Tab;
+    auto *edit = HasEditor() ? qobject_cast<TQorEditBtn *>(FEditor->Widget()) : nullptr;
+    TQorSearchHook *hook = edit ? edit->SearchWindow() : nullptr;
+    if (!choosing || (AShift & (Qt::ControlModifier | Qt::AltModifier)) || !hook || !hook->Showing())
+        return;
+    TfrmQorListBoxSeach *list = hook->ListBoxSeach();
+    list->cmdOkClick();
+    if (!list->Found())
+        AKey = 0;
 }
 
 QWidget *TQorEditBtnEditLink::GetEditControl() const

@@ -35,6 +35,9 @@ public:
     QString GetEditorValue() override;
 
     TQorSQLLookup *EditLookup() const override;
+    // While the control's search list shows, Enter and Tab take its highlighted row before the
+    // grid takes the cell; a key that chose nothing stays in the cell.
+    void EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift) override;
     void TakeCellCard(const TQorCardDetails &ACard) override;
 
     // The control's lookup takes the column's catalog settings from the link's.

@@ -9,7 +9,9 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorListBoxSeach.h"
 #include "controls/QorSQLLookup.h"
+#include "controls/QorSearchHook.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "platform/ui/ModalRunner.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -240,6 +243,49 @@ TEST_F(PaymentVoucherPictureTest, EnterInTheInvoiceListTakesTheHighlightedInvoic
         EXPECT_EQ(form->edlACCOUNT->EditLookup()->CardDetails.ID, 88011);
         EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("HĐ000123"));
         shoot(*form, QStringLiteral("sale-payment-after-enter.png"));
+    });
+}
+
+// In the invoice cell the user drops its search list down from the keyboard (Ctrl+J), the first
+// invoice highlighted, and Enter takes it: the row holds the invoice and its amounts, as a double
+// click leaves it, not an empty row.
+TEST_F(PaymentVoucherPictureTest, EnterInTheCellsSearchListFillsTheRow)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->resize(1100, 640);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QApplication::setActiveWindow(form);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(88001);
+        form->grdTK->setFocus();
+        form->grdTK->GotoCell(spInvoice, 1);
+        QCoreApplication::processEvents();
+        // The cell opens its editor as the grid lands on it; the user opens its search list.
+        auto *editor = qobject_cast<TQorEditBtn *>(form->edlACCOUNT->GetEditControl());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+        TQorSearchHook *hook = editor->SearchWindow();
+        ASSERT_NE(hook, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (!(hook->ListBoxSeach() && hook->Showing() && hook->ListBoxSeach()->FocusedRow() >= 0)
+               && waited.elapsed() < 20000)
+            QTest::qWait(5);
+        ASSERT_TRUE(hook->ListBoxSeach() && hook->Showing());
+        ASSERT_GE(hook->ListBoxSeach()->FocusedRow(), 0) << "the list highlights its first invoice";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->grdTK->Cells(spInvoice, 1), QStringLiteral("HĐ000123"));
+        const TQorCardDetails *card = form->grdTK->GetCellCardDetails(spInvoice, 1);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->ID, 88011);
+        // the invoice's 2,500,000 owed in full, proposed as the payment
+        EXPECT_EQ(form->Amount(spAmount, 1), TQorDecimal(2500000));
+        EXPECT_EQ(form->Amount(spPayment, 1), TQorDecimal(2500000));
+        shoot(*form, QStringLiteral("sale-payment-typed-enter.png"));
     });
 }
 
