@@ -8,6 +8,8 @@
 #include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorDbMessages.h"
+#include "db/QorTemplate.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/StockSeed.h"
 #include "support/TemplateDatabase.h"
@@ -44,18 +46,23 @@ double measure(const QString &where, int port1, int port2, int each, QTextStream
         // The template's snapshot is made and copied by the program's account, as for the tests:
         // it reaches the new database only once the administrator grants it, as for any company.
         GrantProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
-        admin->Close();
-        qortest::SetConnectParams(*admin, onPort(qortest::AdminParams(kDatabase), port1));
-        admin->Open();
-        qortest::BuildCompanyTemplate(*admin);
-        admin->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
-        CreateCompanyNumbering(*admin, 1);
-        qortest::SeedStockToIssue(*admin);
+        // The program's own account builds it, so that the views it makes are its own.
+        auto program = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port1));
+        // The tests' template snapshots live on the tests' server: a cluster builds its own.
+        if (port1 > 0) {
+            SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+            BuildTemplateDatabase(*program);
+        } else {
+            qortest::BuildCompanyTemplate(*program);
+        }
+        program->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
+        CreateCompanyNumbering(*program, 1);
+        qortest::SeedStockToIssue(*program);
     }
     std::atomic<int> retries{0}, failures{0};
     const auto clerk = [&](int which, int port) {
         try {
-            auto own = qortest::OpenQorConnection(onPort(qortest::AdminParams(kDatabase), port));
+            auto own = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port));
             CatchUpWithCluster(*own);
             qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo")};
             for (int i = 0; i < each; ++i)

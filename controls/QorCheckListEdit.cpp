@@ -2,6 +2,7 @@
 
 #include "controls/QorEditLabel.h"
 #include "controls/QorGuard.h"
+#include "platform/ui/DropDownPopup.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -67,18 +68,23 @@ TQorCheckListEdit::TQorCheckListEdit(QWidget *AParent)
     : QLineEdit(AParent)
     , TQorLabelledControl(this, lpLeftCenter)
     , FItems(std::make_unique<TQorCheckListItems>(this))
-    , FList(new QListWidget(this))
+    , FPopup(new ui::DropDownPopup(this))
+    , FList(new QListWidget)
     , FButton(new QToolButton(this))
 {
     FSQLLookup = std::make_unique<TQorSQLLookup>(this, this);
     setReadOnly(true);
-    FList->setWindowFlags(Qt::Popup);
+    FPopup->SetContent(FList);
+    FPopup->SetArrow(FButton);
     FList->setUniformItemSizes(true);
-    FList->installEventFilter(this);
+    connect(FPopup, &ui::DropDownPopup::Closed, this, [this] {
+        if (TQorLookupForm *form = FindLookupForm(this))
+            form->SetPreventEsc(false);
+    });
     FButton->setArrowType(Qt::DownArrow);
     FButton->setCursor(Qt::ArrowCursor);
     FButton->setFocusPolicy(Qt::NoFocus);
-    connect(FButton, &QToolButton::clicked, this, [this] { Guarded([this] { ShowList(); }); });
+    connect(FButton, &QToolButton::clicked, this, [this] { Guarded([this] { ListVisible() ? HideList() : ShowList(); }); });
     connect(FList, &QListWidget::itemChanged, this, [this](QListWidgetItem *AItem) {
         if (FProgrammatic)
             return;
@@ -380,30 +386,21 @@ void TQorCheckListEdit::ShowList()
         lookup.DoUpdateList();
     const int rows = std::clamp(Count(), 1, 12);
     const int rowHeight = FList->sizeHintForRow(0) > 0 ? FList->sizeHintForRow(0) : fontMetrics().height() + 4;
-    FList->resize(width(), rows * rowHeight + 2 * FList->frameWidth());
-    FList->move(mapToGlobal(QPoint(0, height())));
-    FList->show();
     if (TQorLookupForm *form = FindLookupForm(this))
         form->SetPreventEsc(true);
+    FPopup->ShowUnder(this, QSize(width(), rows * rowHeight + 2 * FList->frameWidth()));
+    if (!FList->currentItem() && Count() > 0)
+        FList->setCurrentRow(0);
 }
 
 void TQorCheckListEdit::HideList()
 {
-    FList->hide();
+    FPopup->close();
 }
 
 bool TQorCheckListEdit::ListVisible() const
 {
-    return FList->isVisible();
-}
-
-bool TQorCheckListEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AWatched == FList && AEvent->type() == QEvent::Hide) {
-        if (TQorLookupForm *form = FindLookupForm(this))
-            form->SetPreventEsc(false);
-    }
-    return QLineEdit::eventFilter(AWatched, AEvent);
+    return FPopup->isVisible();
 }
 
 void TQorCheckListEdit::keyPressEvent(QKeyEvent *AEvent)
@@ -421,5 +418,5 @@ void TQorCheckListEdit::resizeEvent(QResizeEvent *AEvent)
     const int side = height() - 4;
     FButton->setGeometry(width() - side - 2, 2, side, side);
     setTextMargins(0, 0, side + 2, 0);
-    FList->resize(width(), FList->height());
+    FPopup->resize(width(), FPopup->height());
 }

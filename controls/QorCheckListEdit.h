@@ -16,6 +16,9 @@ class QListWidget;
 class QListWidgetItem;
 class QToolButton;
 class TQorCheckListItems;
+namespace ui {
+class DropDownPopup;
+}
 
 class TQorCheckListEdit : public QLineEdit, public TQorLabelledControl, public TQorLookupOwner
 {
@@ -76,7 +79,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     friend class TQorCheckListItems;
@@ -87,6 +89,7 @@ private:
 
     std::unique_ptr<TQorCheckListItems> FItems;
     std::unique_ptr<TQorSQLLookup> FSQLLookup;
+    ui::DropDownPopup *FPopup;
     QListWidget *FList;
     QToolButton *FButton;
     TQorCardDetails FOldCardDetails;

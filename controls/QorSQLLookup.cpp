@@ -127,6 +127,9 @@ void TQorSQLLookup::RunQuery(const QString &AText)
 
 void TQorSQLLookup::SetSQL(const QString &AText)
 {
+    // Rows read by another text no longer answer for this one: an ID set later is looked up anew.
+    if (AText != FSQL && FQuery && FQuery->Active())
+        FQuery->Close();
     FSQL = AText;
     CardDetails.SQL = AText;
 }

@@ -11,6 +11,7 @@
 #include "db/QorRights.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/EventFilterOf.h"
 #include "util/SqlGuards.h"
 
 #include <QAction>
@@ -37,19 +38,6 @@ constexpr int VK_SNAPSHOT = 44;
 constexpr int VK_X = 88;
 constexpr int VK_A = 65;
 constexpr int VK_J = 74;
-
-// Hands the events of one object to a function (the hook watches three kinds of objects).
-class FilterOf final : public QObject
-{
-public:
-    explicit FilterOf(std::function<bool(QObject *, QEvent *)> AFilter) : FFilter(std::move(AFilter)) {}
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override { return FFilter(AWatched, AEvent); }
-
-private:
-    std::function<bool(QObject *, QEvent *)> FFilter;
-};
 
 bool IsRewrittenLetter(int AKey)
 {
@@ -96,8 +84,8 @@ TQorSearchHook::TQorSearchHook(QObject *AOwner, dac::DataSet *AData, bool AHeade
     , FOwner(AOwner)
     , FDataSet(AData)
 {
-    FAppFilter = std::make_unique<FilterOf>([this](QObject *w, QEvent *e) { return AppEvent(w, e); });
-    FFormFilter = std::make_unique<FilterOf>([this](QObject *, QEvent *e) { return FormEvent(e); });
+    FAppFilter = std::make_unique<ui::EventFilterOf>([this](QObject *w, QEvent *e) { return AppEvent(w, e); });
+    FFormFilter = std::make_unique<ui::EventFilterOf>([this](QObject *, QEvent *e) { return FormEvent(e); });
     if (TQorSQLLookup *lookup = GetSQLLookup())
         lookup->OnActive = [this](QObject *) { LookupActive(); };
 }

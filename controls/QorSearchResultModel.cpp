@@ -195,6 +195,9 @@ QString ColumnHeaderText(const QString &ASetupCaption)
         {QStringLiteral("BALANCE"), QStringLiteral("Số dư")},    {QStringLiteral("CAT"), QStringLiteral("Nhóm")},
         {QStringLiteral("USER_NAME"), QStringLiteral("Người tạo")}, {QStringLiteral("NOTE"), QStringLiteral("Ghi chú")},
         {QStringLiteral("ADDRESS"), QStringLiteral("Địa chỉ")},  {QStringLiteral("UNIT"), QStringLiteral("ĐVT")},
+        // The invoices a payment settles.
+        {QStringLiteral("BILLDATE"), QStringLiteral("Ngày CT")},  {QStringLiteral("AMOUNT"), QStringLiteral("Số tiền")},
+        {QStringLiteral("PAID"), QStringLiteral("Đã thanh toán")}, {QStringLiteral("BALANCEDUEDATE"), QStringLiteral("Còn nợ")},
     };
     const QString name = ASetupCaption.mid(ASetupCaption.indexOf(u'=') + 1);
     return captions.value(name.toUpper(), name);

@@ -8,14 +8,17 @@
 #include "db/QorDBManagerSql.h"
 #include "db/QorDBManagerStaging.h"
 #include "db/QorDBManagerTexts.h"
+#include "db/QorDBUtils.h"
 #include "db/QorDatabaseLock.h"
 #include "db/QorDbMessages.h"
 #include "db/QorObjectAccount.h"
 #include "db/QorStatusProgress.h"
+#include "db/QorTemplate.h"
 #include "db/QorTypes.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 using namespace QorDBManagerTexts;
@@ -165,6 +168,18 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
         } catch (const std::exception &e) {
             DbMsgBox(WithReason(QString::fromUtf8(create ? CreateFailed : RestoreFailed), QString::fromUtf8(e.what())),
                      MsgIconError);
+            return false;
+        }
+    }
+    // The template's period is the year it was written in: a new company starts in the period
+    // that holds today, so that its first voucher, dated today, falls in it.
+    if (create) {
+        try {
+            const auto companies = ExecuteOrRaise(FConnection, QStringLiteral("SELECT ID FROM tblcompany ORDER BY ID"));
+            for (companies->First(); !companies->Eof(); companies->Next())
+                GiveCompanyPeriodHolding(FConnection, companies->Fields(0).AsInteger(), QDate::currentDate());
+        } catch (const std::exception &e) {
+            DbMsgBox(WithReason(QString::fromUtf8(CreateFailed), QString::fromUtf8(e.what())), MsgIconError);
             return false;
         }
     }

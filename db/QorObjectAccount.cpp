@@ -1,6 +1,7 @@
 #include "db/QorObjectAccount.h"
 
 #include "db/QorAccountTools.h"
+#include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
 #include <QCryptographicHash>
@@ -54,6 +55,10 @@ void WithObjectAccount(dac::Connection &AAdmin, const QString &ADatabase,
                        const std::function<void(const dac::ConnectParams &)> &AWork)
 {
     const QString database = SqlIdent(ADatabase);
+    static const QStringList serverOwn{QStringLiteral("mysql"), QStringLiteral("information_schema"),
+                                       QStringLiteral("performance_schema"), QStringLiteral("sys")};
+    if (serverOwn.contains(database, Qt::CaseInsensitive))
+        throw qor::Error(QStringLiteral("CSDL \"%1\" là CSDL riêng của máy chủ, không phải CSDL của công ty.").arg(database));
     const QString user = ObjectAccountName(database);
     bool exists = false;
     const QString account = AccountSql(user, hostOf(AAdmin, user, exists));

@@ -1,6 +1,5 @@
 #include "db/QorScriptGuard.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cstring>
@@ -56,15 +55,41 @@ bool isLineCommentStart(const QString &s, qsizetype i)
            && (i + 2 >= s.size() || s[i + 2].isSpace() || s[i + 2].unicode() < 32);
 }
 
-// Whether the run of word characters at i, which starts with a digit, is a number as the
-// server reads it (12, 1.5, 1e5, 1.5E-3, 0x1F, 0b101) rather than a name that begins with
-// digits (9sentinel, 1ea, 0xZZ).
+// Whether the text at i, which starts with a digit, is a number as the server reads it (12,
+// 1.5, 1e5, 1.5E-3, 0x1F, 0b101) rather than a name that begins with digits (9sentinel, 1ea,
+// 0xZZ): its digits end where no word character follows, or go on with an exponent or a
+// hexadecimal or binary tail that does. Looks at the number's own characters only.
 bool isNumberAt(const QString &s, qsizetype i)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(\G(?:0x[0-9a-fA-F]+|0b[01]+|\d+(?:\.\d*)?(?:[eE][+-]?\d+)?)(?![\w$]))"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    return number.match(s, i).hasMatch();
+    const auto ascii = [&](qsizetype k, const char *set) {
+        return k < s.size() && s[k].unicode() != 0 && s[k].unicode() < 128 && std::strchr(set, char(s[k].unicode())) != nullptr;
+    };
+    const auto endsAt = [&](qsizetype k) { return k >= s.size() || !isWordChar(s[k]); };
+    qsizetype j = i;
+    while (ascii(j, "0123456789"))
+        ++j;
+    if (j == i)
+        return false;
+    if (endsAt(j))
+        return true; // also before the dot of 1.5
+    if (j == i + 1 && s[i] == u'0' && (ascii(j, "xXbB"))) {
+        const char *digits = ascii(j, "xX") ? "0123456789abcdefABCDEF" : "01";
+        qsizetype k = j + 1;
+        while (ascii(k, digits))
+            ++k;
+        if (k > j + 1 && endsAt(k))
+            return true;
+    }
+    if (ascii(j, "eE")) {
+        qsizetype k = j + 1;
+        if (ascii(k, "+-"))
+            ++k;
+        const qsizetype first = k;
+        while (ascii(k, "0123456789"))
+            ++k;
+        return k > first && endsAt(k);
+    }
+    return false;
 }
 
 // ---- tokens ---------------------------------------------------------------------------------------

@@ -17,6 +17,20 @@ bool isSplitButton(int index)
 
 } // namespace
 
+namespace {
+
+// A bar its form holds at a fixed size keeps being fixed, at the size its buttons now need: a
+// fixed size left as it was would cut off the buttons past it.
+void setBarSize(QWidget &ABar, const QSize &ASize)
+{
+    if (ABar.minimumSize() == ABar.maximumSize())
+        ABar.setFixedSize(ASize);
+    else
+        ABar.resize(ASize);
+}
+
+} // namespace
+
 TQorCardButtons::TQorCardButtons(QWidget *AParent)
     : QWidget(AParent)
 {
@@ -160,16 +174,20 @@ void TQorCardButtons::FitToButtons()
     const bool horizontal = FOrientation != blVertical;
     if (FButtonWidth == 0)
         FButtonWidth = horizontal ? (width() - 1) / n + 1 : width();
+    if (horizontal)
+        FButtonWidth = qMax(FButtonWidth, WidestCaption());
     if (FButtonHeight == 0)
         FButtonHeight = horizontal ? height() : (height() - 1) / n + 1;
     FAllowSize = false;
     if (FOrientation == blVertical)
-        resize(width(), n * (FButtonHeight - 1) + 1);
+        setBarSize(*this, QSize(width(), n * (FButtonHeight - 1) + 1));
     else
-        resize(n * (FButtonWidth - 1) + 1, height());
+        setBarSize(*this, QSize(n * (FButtonWidth - 1) + 1, height()));
     FAllowSize = true;
     PlaceButtons();
 }
+
+
 
 void TQorCardButtons::resizeEvent(QResizeEvent *AEvent)
 {
@@ -186,10 +204,27 @@ void TQorCardButtons::SizeButtonsToBar()
     if (FOrientation == blHorizontal) {
         FButtonWidth = (width() - 1) / n + 1;
         FButtonHeight = height();
+        // A caption is never cut: with a larger font the buttons, and the bar, grow.
+        const int widest = WidestCaption();
+        if (FButtonWidth < widest) {
+            FButtonWidth = widest;
+            FAllowSize = false;
+            setBarSize(*this, QSize(n * (FButtonWidth - 1) + 1, height()));
+            FAllowSize = true;
+        }
     } else {
         FButtonWidth = width();
         FButtonHeight = (height() - 1) / n + 1;
     }
+}
+
+int TQorCardButtons::WidestCaption() const
+{
+    int widest = 0;
+    for (int i = 0; i < CardButtonCount; ++i)
+        if (FVisible.contains(static_cast<TQorCardButtonType>(i)))
+            widest = qMax(widest, FButtons[i]->sizeHint().width());
+    return widest;
 }
 
 void TQorCardButtons::PlaceButtons()

@@ -76,6 +76,8 @@ private:
     TQorCardButtonSet FEnabled;
     TQorOrientation FOrientation = blHorizontal;
     QPointer<TQorTransCard> FTransCard;
+    // The width the widest visible caption needs.
+    int WidestCaption() const;
     int FButtonWidth = 0;
     int FButtonHeight = 0;
     bool FAllowSize = true;

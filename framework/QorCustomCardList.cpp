@@ -2,7 +2,9 @@
 
 #include "controls/QorChoiceDateBase.h"
 #include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
 #include "controls/QorFilterBar.h"
+#include "controls/QorGuard.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSmallChoiceDate.h"
 #include "db/QorDatabase.h"
@@ -11,6 +13,7 @@
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/EventFilterOf.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -49,6 +52,24 @@ TfrmCustomCardList::TfrmCustomCardList(QWidget *AParent)
     FilterBar->OnUpdateRecords = [this](QObject *s) { FilterBarUpdateRecords(s); };
     FilterBar->OnFilterCheck = [this](QObject *s) { FilterBarFilterCheck(s); };
     FilterBar->OnAfterSearchEditChanged = [this](QObject *s) { FilterBarAfterSearchEditChanged(s); };
+    // A pick list opens with the keyboard in its search box and a row highlighted: Enter with
+    // nothing typed takes that row, as a double click on it does; with a text typed, Enter
+    // searches first.
+    FilterBar->SearchEdit()->installEventFilter(new ui::EventFilterOf(
+        [this](QObject *, QEvent *AEvent) {
+            if (AEvent->type() != QEvent::KeyPress)
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(AEvent);
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & Qt::ControlModifier))
+                return false;
+            const TQorCardRecord &record = *QorCardRecord1;
+            if (!FilterBar->SearchText().isEmpty() || !record.VisibleButtons().contains(TQorCardRecord::cbtSelect)
+                || !record.EnabledButtons().contains(TQorCardRecord::cbtSelect) || !grd->IsDataRow(grd->Row()))
+                return false;
+            Guarded([this] { grdDblClickCell(grd->Row(), grd->Col()); });
+            return true;
+        },
+        this));
     BuildFilterActions();
 }
 

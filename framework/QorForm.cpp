@@ -38,6 +38,21 @@ QWidget *formOf(QObject *AObject)
 // Whether a required control is empty to the form: a lookup edit is empty unless its text names
 // a card, the chosen card's text or the name of a card its lookup finds (which then becomes the
 // chosen card). Typed text that names no card would be saved as no card, without a word.
+// A caption as the user reads it: the mnemonic marks gone ("&Kho/CH:" reads "Kho/CH:"), a doubled
+// one kept as the ampersand it stands for.
+QString shownCaption(const QString &ACaption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < ACaption.size(); ++i) {
+        if (ACaption[i] == u'&' && i + 1 < ACaption.size())
+            ++i;
+        else if (ACaption[i] == u'&')
+            continue;
+        shown += ACaption[i];
+    }
+    return shown;
+}
+
 bool isEmptyForForm(TQorDataControl &AControl)
 {
     if (AControl.IsEmptyForCheck())
@@ -423,7 +438,7 @@ bool TfrmQorForm::DoCheckEmpty()
     QWidget *widget = empty->Widget();
     if (widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus)
         widget->setFocus();
-    MsgBox(QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"%1\".").arg(empty->CheckCaption()), ErrorWithHelp);
+    MsgBox(QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"%1\".").arg(shownCaption(empty->CheckCaption())), ErrorWithHelp);
     return true;
 }
 

@@ -463,9 +463,6 @@ bool TfrmConnectToServer::CheckStructure()
     TQorConnection &cnn = *DataMod->cnn;
     // A restore that a program left half done is finished or undone before anyone works on it.
     FinishInterruptedRestoresAtStart(cnn.Server, cnn.Port);
-    // Triggers and views defined by another account get the database's own (a database made
-    // before objects had one).
-    GiveObjectsTheirAccountAtStart(cnn.Server, cnn.Port, cnn.Database);
     const TQorAppIdentity &id = AppIdentity();
     TQorDBInfo info;
     if (!ReadDBInfo(cnn, id.AppDBCode, 0, info) || info.APPCODE != id.AppDBCode) {
@@ -475,6 +472,9 @@ bool TfrmConnectToServer::CheckStructure()
             static_cast<TLoginDatabaseBox *>(edtDB)->dropDown();
         return false;
     }
+    // A company database of this program: triggers and views defined by another account get
+    // the database's own (a database made before objects had one).
+    GiveObjectsTheirAccountAtStart(cnn.Server, cnn.Port, cnn.Database);
     if (CompareVersions(info.VERSION, id.DBStructureVersion) < 0 && !UpgradeDatabase(cnn, info))
         return MsgBox(kUpgradeFailedMsg, win::MB_YESNO | win::MB_ICONERROR, QStringLiteral("CSDL version: ") + info.VERSION)
                == win::IDYES;

@@ -93,6 +93,13 @@ TfrmDBManager::TfrmDBManager(QWidget *AParent)
     cmdOpen->setToolTip(QStringLiteral("Mở tệp dữ liệu nguồn"));
     edtDB2 = labelledEdit(tabRestore, "edtDB2", QStringLiteral("Tên cơ sở dữ liệu:"), 50, 260);
     edtDB2->setEnabled(false);
+    lblRestoreNew = PlaceControl(new QLabel(QStringLiteral("Dữ liệu được khôi phục vào CSDL đang mở. Muốn khôi phục thành một CSDL "
+                                                          "mới: thoát chương trình, ở màn hình đăng nhập chọn \"%1\" rồi "
+                                                          "bấm \"Khôi phục CSDL\".")
+                                               .arg(QString::fromUtf16(RestoreDatabaseEntry)),
+                                           tabRestore),
+                                "lblRestoreNew", 150, 80, 380, 54);
+    lblRestoreNew->setWordWrap(true);
 
     tabCreateDB = AddTabPage(pclDetails, "tabCreateDB", QStringLiteral("TẠO CƠ SỞ DỮ LIỆU"));
     edtDBCreate = labelledEdit(tabCreateDB, "edtDBCreate", QStringLiteral("Tên cơ sở dữ liệu:"), 15, 260);
@@ -181,6 +188,7 @@ void TfrmDBManager::SetFormType(TFormType AValue)
         // With no database open the restore makes a new one, whose name is asked for.
         edtDB2->setEnabled(edtDB2->text().isEmpty());
         edtDB2->SetAllowEmpty(!edtDB2->isEnabled());
+        lblRestoreNew->setVisible(!edtDB2->isEnabled());
         edtFileRestore->setFocus();
         break;
     case ftCreate:

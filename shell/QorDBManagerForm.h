@@ -60,6 +60,8 @@ public:
     TQorEdit *edtFileRestore = nullptr;
     QPushButton *cmdOpen = nullptr;
     TQorEdit *edtDB2 = nullptr;
+    // Under edtDB2 while it is fixed to the open database: how to restore into a new one.
+    QLabel *lblRestoreNew = nullptr;
     TQorEdit *edtDBCreate = nullptr;
 
 protected:

@@ -58,6 +58,14 @@ class TRightsCellDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A row is as tall as a line of text with its marks above and below ("Ữ", "ậ"), never the
+    // bare height of the check boxes.
+    QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+        size.setHeight(qMax(size.height(), AOption.fontMetrics.height() + 6));
+        return size;
+    }
     void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
         QStyledItemDelegate::paint(APainter, AOption, AIndex);

@@ -32,6 +32,8 @@ struct TQorItemInfo
     double QTY_BALANCE = 0;
     double UnitPrice = 0;
     double OverloadQTY = 0;
+    // Goods coming back from a sale they were taken from: UnitCost is what they left with.
+    bool CostFromSale = false;
     TQorUnitCalcInfo UnitCalc;
 };
 using PQorItemInfo = TQorItemInfo *;

@@ -161,6 +161,9 @@ bool TfrmMain::DoCommand(int ACommandID, const QVariant &, const TProcBeforeShow
     // A command the server could not look up is not "a command the user lacks": say why.
     if (failed)
         MsgBox(FConnection->LastError(), win::MB_ICONERROR);
+    // Nor is a button that does nothing: a command the user's groups lack is refused aloud.
+    else if (!found)
+        MsgUserNotExists();
     return found && DoCommand(info, nullptr, ABeforeShow, nullptr);
 }
 

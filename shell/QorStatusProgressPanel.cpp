@@ -24,7 +24,9 @@ void TQorStatusProgressPanel::SetShowPercent(bool show)
 
 void TQorStatusProgressPanel::SetMax(int max)
 {
-    setRange(0, qMax(0, max));
+    // A bar whose range is empty draws itself as a busy indicator that never stops: a run with
+    // nothing to count keeps a span of one, so the panel shows its text again once it is done.
+    setRange(0, qMax(1, max));
 }
 
 void TQorStatusProgressPanel::SetPosition(int position)

@@ -116,7 +116,7 @@ void TfrmReceiveDetails::BuildHeader()
                            chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     edtTAXCODE = place(new TQorEdit(area), QStringLiteral("edtTAXCODE"), QStringLiteral("MST:"), {760, 38, 230, 24});
     memADDRESS = place(new TQorMemo(area), QStringLiteral("memADDRESS"), QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
-    ebtStockIssue = place(new TQorEditBtn(area), QStringLiteral("ebtStockIssue"), QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
+    ebtStockIssue = place(new TQorEditBtn(area), QStringLiteral("ebtStockIssue"), QStringLiteral("&Kho/CH (*):"), {760, 66, 230, 24});
     ebtStockIssue->setToolTip(QStringLiteral("Kho hoặc cửa hàng"));
     edtS_P_PERSON = place(new TQorEdit(area), QStringLiteral("edtS_P_PERSON"), QStringLiteral("Người nộp:"), {158, 94, 250, 24});
     ebtS_P_PERSON_ID = place(new TQorEditBtn(area), QStringLiteral("ebtS_P_PERSON_ID"), QStringLiteral("Người nhận:"), {500, 94, 158, 24});
@@ -249,8 +249,9 @@ void TfrmReceiveDetails::SetupLookups()
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2, false);
     ebtCURRENCY_ID->SetAllowEmpty(false);
+    // The box shows the store's name, as the user knows it.
     setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
-          2, false);
+          1, false);
     // A store is always asked for.
     ebtStockIssue->SetAllowEmpty(false);
     ebtStockIssue->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;

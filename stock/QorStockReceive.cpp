@@ -328,13 +328,12 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         if (!IsEdit())
             DoLoadInvoiceInfo();
         if (InfoFile) {
-            dedBILLDATE->SetValue(QDate(1899, 12, 30).addDays(qint64(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"),
-                                                                                       double(QDate(1899, 12, 30).daysTo(QDate::currentDate()))))));
             chbSearchInCard->setChecked(InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("SEARCHINCARD"), 1) != 0);
             ebtStock->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("STOCK"), 0));
             ebtStockIssue->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("STOCKISSUE"), 0));
         } else {
             dedBILLDATE->SetValue(QDate::currentDate());
+            dedPOSTEDDATE->SetValue(QDate::currentDate());
             chbSearchInCard->setChecked(true);
         }
         // A remembered store the user may no longer choose is left empty.

@@ -135,6 +135,9 @@ public:
     // The first line that issues more than the stock holds (-1: none); with ARecheck its
     // quantity rules run again, which brings the message up.
     int FindOverloadRow(bool ARecheck);
+    // The first line that, with the earlier lines of its goods, batch and store, issues more than
+    // the store holds: selected, its quantity cell saying by how much; -1 when none.
+    int FindShortGroupRow();
     // Fills lines from the stock lines (or an order's lines, "tblorderdetails") matching the
     // WHERE text; appended after the last line or replacing them.
     bool LoadGridData(const QString &AWhere, const QString &ATable, bool AAppend);

@@ -144,8 +144,9 @@ void TfrmStockReceive::DoLoadInvoiceInfo()
         return;
     edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("CODEDOC"), QString()));
     edtSYMBOL->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("SYMBOL"), QString()));
-    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
-    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0)));
+    // A new voucher starts on the date last used, else today, like every other voucher.
+    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
+    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0), QDate::currentDate()));
     if (!(dedPOSTEDDATE->Value() > dedBILLDATE->Value()))
         dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }
@@ -365,6 +366,34 @@ int TfrmStockReceive::FindOverloadRow(bool ARecheck)
     return -1;
 }
 
+int TfrmStockReceive::FindShortGroupRow()
+{
+    TQorConnection &cnn = *Connection();
+    std::vector<TIssuedLine> issued;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const TQorItemInfo *info = LineInfo(row);
+        if (!info || info->ItemID <= 0 || LineText(row).isEmpty())
+            continue;
+        TIssuedLine line;
+        line.Row = row;
+        line.ItemID = info->ItemID;
+        line.Package = option(lrPackageMethod) ? grdTK->Cells(scPackage, row).trimmed() : QString();
+        line.StockIDs = HasCard(scStockIssue, row) ? QString::number(CardID(scStockIssue, row)) : HeaderStockIDs();
+        line.Qty = Number(scQty, row);
+        TQorUnitCalcInfo unit = info->UnitCalc;
+        GetUnitCalcInfo(cnn, info->ItemID, CardID(scUnit, row), line.Qty, unit);
+        line.Rate = unit.RATE != 0 ? unit.RATE : 1;
+        line.StoredBase = info->QTY_OLD;
+        issued.push_back(line);
+    }
+    const TShortIssuedLine shortLine = FindShortIssuedLine(cnn, CurrentPeriodID, VoucherDate(), issued);
+    if (shortLine.Row >= 0) {
+        grdTK->GotoCell(scQty, shortLine.Row);
+        SetCellComment(scQty, shortLine.Row, OverIssueComment(shortLine.Over, grdTK->Cells(scUnit, shortLine.Row)));
+    }
+    return shortLine.Row;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Checks
 
@@ -395,7 +424,8 @@ bool TfrmStockReceive::DoCheckData()
         return false;
     // The over-issue question is asked before the save's transaction opens: the user's answer
     // never keeps rows locked.
-    if (!FStockRecevie && !option(lrAllowNegative) && grdTK->IsDirty() && FindOverloadRow(true) >= 0)
+    if (!FStockRecevie && !option(lrAllowNegative) && grdTK->IsDirty() &&
+        (FindOverloadRow(true) >= 0 || FindShortGroupRow() >= 0))
         return false;
     return true;
 }
@@ -467,6 +497,14 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
+        if (!FStockRecevie && grdTK->IsDirty()) {
+            // The issue's total follows the costs its lines took.
+            RecalcLineAmount(0, true, true);
+            if (edtTotal->FloatValue() != total)
+                cnn.ExecuteDirect(QStringLiteral("UPDATE %1 SET ITEMSAMOUNT = %2, PAYMENT = %2 WHERE ID = %3")
+                                      .arg(table, VoucherSqlNumber(edtTotal->FloatValue()))
+                                      .arg(ARecord.ID));
+        }
         if (ARecord.Stored)
             RecalcStoredVoucher(ARecord.ID);
         FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
@@ -539,12 +577,21 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         TCostItemInfoArray layers;
         int count = 0;
         double unitCost = info->UnitCost;
-        if (ANew && (info->COS_ID == 1 || (!FStockRecevie && info->COS_ID != 4))) {
+        // An issue is costed here, at the voucher's date, whatever the line showed when it was
+        // typed. A stored voucher's moving-average lines leave its own lines out; its batches
+        // taken first in or last in are the recalculation's.
+        const bool issueCosted = !FStockRecevie && info->COS_ID != 4 && (ANew || info->COS_ID == 1);
+        if ((ANew && info->COS_ID == 1) || issueCosted) {
             TQorDecimal total;
             GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(unit.QTY), total,
                          count, 0, 0, QString(), layers);
-            if (!FStockRecevie && (info->COS_ID == 2 || info->COS_ID == 3))
-                unitCost = qty != 0 ? total.ToDouble() / qty : total.ToDouble();
+            if (issueCosted && count > 0) {
+                unitCost = info->COS_ID == 1 ? layers.front().COST.ToDouble() * rate
+                                             : (qty != 0 ? total.ToDouble() / qty : total.ToDouble());
+                info->UnitCost = unitCost;
+                SetNumber(scUnitCost, row, unitCost);
+                RecalcLineAmount(row, false, false);
+            }
         }
         QStringList set{QStringLiteral("LINE = ") + QString::number(line), QStringLiteral("ITEM_ID = ") + id(item),
                         QStringLiteral("NAME = ") + quoted(grdTK->Cells(scName, row).trimmed()),
@@ -560,7 +607,7 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
                 << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(scAmount, row))
                 << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(scAmount, row));
         else
-            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(ANew && count > 0 && info->COS_ID != 1 ? unitCost : Number(scUnitCost, row))
+            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(issueCosted && count > 0 ? unitCost : Number(scUnitCost, row))
                 << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
                 << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(qty * unitCost)
                 << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(qty * unitCost);

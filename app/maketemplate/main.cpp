@@ -72,12 +72,6 @@ int createDatabase(TQorConnection &server, const QString &ADatabase, const QStri
         err << "Không tạo được CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
         return 1;
     }
-    // The template's period is the year it was written in; a first voucher dated today must fall
-    // in the new company's period.
-    TQorConnection company;
-    configure(company, ADatabase);
-    company.Open();
-    GiveCompanyPeriodHolding(company, 1, QDate::currentDate());
     QTextStream(stdout) << "Đã tạo CSDL \"" << ADatabase << "\" từ tệp mẫu " << AFile << ".\n";
     return 0;
 }

@@ -24,6 +24,37 @@ TIssueCheck CheckIssueQuantity(double AQty, double AOnHand, double AOld, double 
     return check;
 }
 
+TShortIssuedLine FindShortIssuedLine(TQorConnection &AConnection, int APeriodID, const QDateTime &ADate,
+                                     const std::vector<TIssuedLine> &ALines)
+{
+    struct Group
+    {
+        double OnHand = 0;
+        double Issued = 0;
+        double Stored = 0;
+    };
+    QHash<QString, Group> groups;
+    for (const TIssuedLine &line : ALines) {
+        if (line.ItemID <= 0)
+            continue;
+        const QString key = QStringLiteral("%1|%2|%3").arg(line.ItemID).arg(line.Package, line.StockIDs);
+        auto group = groups.find(key);
+        if (group == groups.end()) {
+            Group fresh;
+            fresh.OnHand = GetItemBalanceQty(AConnection, APeriodID, line.ItemID, ADate.isValid() ? &ADate : nullptr, 0,
+                                             line.Package, line.StockIDs);
+            group = groups.insert(key, fresh);
+        }
+        const double rate = line.Rate != 0 ? line.Rate : 1;
+        group->Issued += line.Qty * rate;
+        group->Stored += line.StoredBase;
+        const double over = group->Issued - (group->OnHand + group->Stored);
+        if (over > 1e-9)
+            return {line.Row, over / rate};
+    }
+    return {};
+}
+
 QString StockNumberText(double AValue)
 {
     return QString::number(AValue, 'g', 15);

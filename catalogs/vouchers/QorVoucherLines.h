@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TQorConnection;
 class TQorGridLookupLink;
@@ -26,6 +27,28 @@ struct TIssueCheck
     double ShortBy = 0;     // below the safety stock after the issue (above 0: a warning)
 };
 TIssueCheck CheckIssueQuantity(double AQty, double AOnHand, double AOld, double AMinimum);
+
+// One line of goods leaving a store, as the save's stock check sees it.
+struct TIssuedLine
+{
+    int Row = -1;
+    int ItemID = 0;
+    QString Package;        // empty: any batch
+    QString StockIDs;       // the store the goods leave (an ID list; empty: the user's stores)
+    double Qty = 0;         // in the line's unit
+    double Rate = 1;        // base units per line unit
+    double StoredBase = 0;  // what the stored line issued, in base units: it comes back before it goes again
+};
+// The lines of one goods, batch and store leave together: the first line at which they, up to
+// and with it, issue more than the store holds at the date (with what they issued when stored);
+// Over is the excess in that line's unit. Row -1 when the stock covers every line.
+struct TShortIssuedLine
+{
+    int Row = -1;
+    double Over = 0;
+};
+TShortIssuedLine FindShortIssuedLine(TQorConnection &AConnection, int APeriodID, const QDateTime &ADate,
+                                     const std::vector<TIssuedLine> &ALines);
 
 // The texts of the checks; numbers as the general number format writes them.
 QString StockNumberText(double AValue);

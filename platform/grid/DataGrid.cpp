@@ -2,6 +2,7 @@
 
 #include "platform/dac/DataSet.h"
 #include "platform/grid/DataGridParts.h"
+#include "platform/ui/DropDownPopup.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -714,9 +715,10 @@ QRect DataGrid::FilterDropDownButton(int col) const
 // A check list of the column's values under its header: "(All)" lets every row pass.
 void DataGrid::ShowFilterDropDown(int col)
 {
-    auto *list = new QListWidget(this);
-    list->setWindowFlags(Qt::Popup);
-    list->setAttribute(Qt::WA_DeleteOnClose);
+    auto *popup = new ui::DropDownPopup(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto *list = new QListWidget;
+    popup->SetContent(list);
     auto *all = new QListWidgetItem(QStringLiteral("(All)"), list);
     all->setFlags(all->flags() | Qt::ItemIsUserCheckable);
     all->setCheckState(FilterCondition(col).isEmpty() ? Qt::Checked : Qt::Unchecked);
@@ -746,8 +748,7 @@ void DataGrid::ShowFilterDropDown(int col)
             AddFilterCondition(col, terms.join(QStringLiteral(" | ")));
     });
     const QPoint at = m_header->mapToGlobal(QPoint(m_header->sectionViewportPosition(col), m_header->height()));
-    list->setGeometry(at.x(), at.y(), qMax(160, m_header->sectionSize(col)), 240);
-    list->show();
+    popup->ShowAt(at, QSize(qMax(160, m_header->sectionSize(col)), 240));
 }
 
 void DataGrid::Group(int col)

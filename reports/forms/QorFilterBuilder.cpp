@@ -54,14 +54,23 @@ QDate periodEnd()
 
 } // namespace
 
+// A chooser of one card names it for the report's header as a check list names its checked
+// cards: by the card's name, else by the text it shows.
+TQorCardDetails Named(TQorCardDetails ACard, const QString &AShown)
+{
+    if (ACard.ListNames.isEmpty() && (ACard.ID != 0 || !ACard.ListIDs.isEmpty()))
+        ACard.ListNames = !ACard.NAME.isEmpty() ? ACard.NAME : !ACard.TextDisplay.isEmpty() ? ACard.TextDisplay : AShown;
+    return ACard;
+}
+
 TQorCardDetails ChooserCardDetails(QWidget *AControl)
 {
     if (auto *list = qobject_cast<TQorCheckListEdit *>(AControl))
         return list->CardDetails();
     if (auto *edit = qobject_cast<TQorEdit *>(AControl))
-        return edit->CardDetails();
+        return Named(edit->CardDetails(), edit->text());
     if (auto *combo = qobject_cast<TQorComboBox *>(AControl))
-        return combo->CardDetails();
+        return Named(combo->CardDetails(), combo->currentText());
     return TQorCardDetails();
 }
 

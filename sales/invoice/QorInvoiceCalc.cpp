@@ -56,9 +56,11 @@ void UpdateInvoiceRow(TInvoiceRow &ARow, int ACol, const TInvoiceRowRules &ARule
         put(icDiscount, TQorDecimal::Mul(ARow[icDiscountUnit], net));
     }
     const TQorDecimal discount = ARow[icDiscount];
+    // A price that includes the VAT gives another amount at another rate.
+    const bool rateMovesAmount = ACol == icTax && ARules.PricesIncludeTax;
     if (ACol != icAmount &&
-        (ARow[icAmount].IsZero() || oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit,
-                                                 icDiscount, icQtyLoss}))) {
+        (ARow[icAmount].IsZero() || rateMovesAmount ||
+         oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit, icDiscount, icQtyLoss}))) {
         const TQorDecimal gross = TQorDecimal::Mul(net, ARow[priceCol]);
         put(icAmount, (ARules.PricesIncludeTax ? TQorDecimal::MulDiv(gross, kHundred, kHundred + ARow.TaxRate) : gross) -
                           discount);
@@ -66,12 +68,15 @@ void UpdateInvoiceRow(TInvoiceRow &ARow, int ACol, const TInvoiceRowRules &ARule
     if (ACol != icAmount2 &&
         (ARow[icAmount2].IsZero() || oneOf(ACol, {icActQty, icPrice2, icDiscountPercent, icDiscountUnit, icDiscount})))
         put(icAmount2, TQorDecimal::Mul(ARow[icPrice2], net2) - discount);
-    if (oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit, icDiscount, icAmount,
-                     icQtyLoss})) {
+    if (rateMovesAmount || oneOf(ACol, {icQty, icPrice, icActQty, icPrice2, icDiscountPercent, icDiscountUnit,
+                                        icDiscount, icAmount, icQtyLoss})) {
         if (ARow.HasImportTax && (ARules.IsNew || ARow[icImportTaxAmount].IsZero() || ARow.ItemReplaced))
             put(icImportTaxAmount, TQorDecimal::MulDiv(ARow[icAmount], ARow.ImportTaxRate, kHundred));
         if (ARules.IsNew || ARow.ItemReplaced)
             put(icExciseTax, TQorDecimal::MulDiv(ARow[icAmount], ARow.ExciseTaxRate, kHundred));
+        UpdateInvoiceRowTax(ARow, ARules);
+    } else if (oneOf(ACol, {icTax, icImportTax, icImportTaxAmount, icExciseTax})) {
+        // The VAT's own rate or a part of its base changed.
         UpdateInvoiceRowTax(ARow, ARules);
     }
 }

@@ -460,6 +460,9 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
         }
         const double qty = f("QTY").AsFloat() * lineSign.ToDouble() * sign;
         info.UnitCost = f("UNITCOST").AsFloat();
+        // Goods taken back from a sale, now or when the return was stored, keep the sale's cost.
+        info.CostFromSale = !services && !FKind.IsPurchase &&
+                            (AItemIsReturn || (lineSign.Sign() < 0 && f("ORDERHEADER_ID").AsInteger() > 0));
         info.TotalCost = qty * info.UnitCost;
         if (!services)
             GetUnitCalcInfo(cnn, item, info.UNIT_ID, qty, info.UnitCalc);

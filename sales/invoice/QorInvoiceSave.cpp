@@ -8,6 +8,7 @@
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherLines.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -107,21 +108,31 @@ bool TfrmPurchaseInvoice::DoCheckData()
 
 int TfrmPurchaseInvoice::FindFirstShortRow(bool ASelect)
 {
+    std::vector<TIssuedLine> issued;
+    const qint64 headerStock = ebtStockIssue->SQLLookup()->ID();
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         TQorItemInfo *info = LineInfo(row);
         if (!LineFilled(row) || !info || info->ItemID <= 0)
             continue;
-        // The stock at the date already lacks what the stored line issued.
+        TIssuedLine line;
+        line.Row = row;
+        line.ItemID = info->ItemID;
+        line.Package = SessionFlag(lrPackageMethod) ? grdTK->Cells(icPackage, row).trimmed() : QString();
+        const qint64 stock = HasCard(icStock, row) ? CardID(icStock, row) : headerStock;
+        line.StockIDs = stock > 0 ? QString::number(stock) : QString();
+        line.Qty = Cell(icQty, row).ToDouble();
         TQorUnitCalcInfo unit = info->UnitCalc;
-        GetUnitCalcInfo(*Connection(), info->ItemID, CardID(icUnit, row), Cell(icQty, row).ToDouble(), unit);
-        const double rate = unit.RATE != 0 ? unit.RATE : 1;
-        if (Cell(icQty, row).ToDouble() > ItemBalance(info, row) + info->QTY_OLD / rate + 1e-9) {
-            if (ASelect)
-                grdTK->GotoCell(icQty, row);
-            return row;
-        }
+        GetUnitCalcInfo(*Connection(), info->ItemID, CardID(icUnit, row), line.Qty, unit);
+        line.Rate = unit.RATE != 0 ? unit.RATE : 1;
+        line.StoredBase = info->QTY_OLD;
+        issued.push_back(line);
     }
-    return -1;
+    const TShortIssuedLine shortLine = FindShortIssuedLine(*Connection(), CurrentPeriodID, VoucherDate(), issued);
+    if (shortLine.Row >= 0 && ASelect) {
+        grdTK->GotoCell(icQty, shortLine.Row);
+        SetCellComment(icQty, shortLine.Row, OverIssueComment(shortLine.Over, grdTK->Cells(icUnit, shortLine.Row)));
+    }
+    return shortLine.Row;
 }
 
 double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) const
@@ -476,6 +487,9 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
         TCostItemInfoArray layers;
         int count = 0;
         const bool fifo = info->COS_ID == 2 || info->COS_ID == 3;
+        // Goods a customer brings back enter the stock at the cost they left with: the sale's
+        // line cost when they were taken from it, else what an issue would cost at this date.
+        const bool comesBack = saleGoods && sign < 0;
         if (costed) {
             if (fifo && !ANew && update && changed)
                 DeleteCostItems(cnn, int(AID), item, date, info->DetailID);
@@ -483,10 +497,13 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
                 TQorDecimal total;
                 GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(baseQty),
                              total, count, 0, 0, QString(), layers);
-                if (!FKind.IsPurchase && fifo) {
+                const bool engineCost = !FKind.IsPurchase && !(comesBack && info->CostFromSale);
+                if (engineCost && fifo)
                     info->UnitCost = qty != 0 ? std::abs(total.ToDouble() / qty) : total.ToDouble();
+                else if (engineCost && info->COS_ID == 1 && count > 0)
+                    info->UnitCost = layers.front().COST.ToDouble() * unitRate;
+                if (!FKind.IsPurchase)
                     unitCost = info->UnitCost;
-                }
             }
         }
 
@@ -501,9 +518,11 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
             set << QStringLiteral("UNIT2_ID = ") + id(CardID(icUnit2, row)) << QStringLiteral("RATEQTY = ") + cell(icRateQty, row)
                 << QStringLiteral("ACTQTY = ") + invSaveNum(TQorDecimal::Mul(Cell(icActQty, row), TQorDecimal(sign)));
         if (saleGoods) {
-            const QString cost = invSaveNum(qty * info->UnitCost * sign);
+            const QString cost = invSaveNum(qty * unitCost * sign);
             // The cost comes from the cost engine, already in the book currency.
-            set << QStringLiteral("UNITCOST = ") + cell(icUnitCost, row) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
+            if (costed && info->COS_ID != 4)
+                SetCell(icUnitCost, row, TQorDecimal::FromDouble(unitCost));
+            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
                 << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
                 << QStringLiteral("AMOUNT2 = ") + cost;
         } else {
@@ -559,6 +578,10 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
                     q = sign * baseQty + last.QTY.ToDouble();
                     c = q != 0 ? (qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q
                                : InBook(Cell(icPrice, row)).ToDouble();
+                } else if (comesBack) {
+                    q = last.QTY.ToDouble() + baseQty;
+                    c = q != 0 ? (last.QTY.ToDouble() * last.COST.ToDouble() + baseQty * unitCost / unitRate) / q
+                               : last.COST.ToDouble();
                 } else {
                     q = last.QTY.ToDouble() - sign * baseQty;
                     c = last.COST.ToDouble();
@@ -577,7 +600,7 @@ bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TI
             return false;
         }
         const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
-        if (costed && !FKind.IsPurchase && fifo && changed)
+        if (costed && !FKind.IsPurchase && fifo && changed && !comesBack)
             InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(baseQty), layers, count, false);
         if (costed && !IsReturn()) {
             const auto fill = [&](const char *AField, int ACol) {

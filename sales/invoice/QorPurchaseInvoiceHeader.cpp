@@ -283,6 +283,11 @@ void TfrmPurchaseInvoice::chbISINCLUDETAXClick()
             for (int col : {int(icPrice), int(icPrice2)})
                 if (!grdTK->Cells(col, row).trimmed().isEmpty())
                     SetCell(col, row, PriceWithTax(Cell(col, row), rate, include, Decimals().Of(col)));
+            // The amounts stay; their VAT is worked out again from them.
+            TInvoiceRow line = ReadRow(row, LineInfo(row));
+            UpdateInvoiceRowTax(line, RowRules(LineInfo(row)));
+            if (line.HasTax)
+                SetCell(icTaxAmount, row, line[icTaxAmount]);
         }
     }
     DoUpdateTotal();

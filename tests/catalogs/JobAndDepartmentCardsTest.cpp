@@ -217,14 +217,12 @@ TEST_F(DepartmentCardTest, NoFieldIsRequiredAndAJobNeedsNameAndCode)
     auto department = open<TfrmPlannedCard>("TfrmDepartmentDetails", details(ctDepartment, QStringLiteral("tbldepartment")));
     const int before = count(QStringLiteral("tbldepartment"), QStringLiteral("1"));
     department->SetIsDirty(true);
-    // Nothing typed: only the code check speaks, giving the department a free code to look at.
-    save(*department);
-    ASSERT_EQ(texts().size(), 1);
-    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Mã \"\" đã có trong CSDL"))) << texts().first().toStdString();
-    sink.clear();
+    // Nothing typed: the first save takes the next free code and saves, without a word.
     save(*department);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("1")), before + 1);
+    const QString code = Scalar(QStringLiteral("SELECT CODE FROM tbldepartment ORDER BY ID DESC LIMIT 1")).toString();
+    EXPECT_FALSE(code.isEmpty());
 
     auto job = open<TfrmPlannedCard>("TfrmJobDetails", details(ctJob, QStringLiteral("tbljob")));
     const int jobs = count(QStringLiteral("tbljob"), QStringLiteral("1"));

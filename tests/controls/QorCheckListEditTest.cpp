@@ -4,6 +4,10 @@
 #include "controls/QorCheckListEdit.h"
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace controlstest {
@@ -120,6 +124,86 @@ TEST(CheckListEditOneCard, OneCardCheckedIsNotAllCards)
     EXPECT_TRUE(edit.CheckAll());
     EXPECT_FALSE(edit.CardDetails().IsCheckAll);
     EXPECT_EQ(edit.CardDetails().ListIDs, QStringLiteral("2"));
+}
+
+// The drop-down on a shown form, driven by keys and clicks as a user drives it.
+class CheckListDropDownTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&form);
+        edit = new TQorCheckListEdit;
+        save = new QPushButton(QStringLiteral("Lưu"));
+        layout->addWidget(edit);
+        layout->addStretch(1); // the button lies below where the list opens
+        layout->addWidget(save);
+        edit->SQLLookup()->ShowSelectAll = true;
+        OpenOn(*edit->SQLLookup(), rows);
+        form.resize(300, 300);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        arrow = edit->findChild<QToolButton *>();
+        ASSERT_NE(arrow, nullptr);
+    }
+    void openWithF4()
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F4);
+        ASSERT_TRUE(edit->ListVisible());
+    }
+    // A key as the drop-down gets it: the open list has the keyboard.
+    void key(Qt::Key AKey) { QTest::keyClick(edit->ListWidget(), AKey); }
+    // A click as the window system delivers it: to the form's window, where an open drop-down
+    // sees it first.
+    void click(QWidget *AWidget)
+    {
+        const QPoint at = AWidget->mapTo(&form, AWidget->rect().center());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    dac::DataSet rows = CardRows({{1, QStringLiteral("Kho chính"), QStringLiteral("K1")},
+                                  {2, QStringLiteral("Cửa hàng 1"), QStringLiteral("K2")}});
+    QWidget form;
+    TQorCheckListEdit *edit = nullptr;
+    QPushButton *save = nullptr;
+    QToolButton *arrow = nullptr;
+};
+
+TEST_F(CheckListDropDownTest, EscapeClosesTheListAndKeepsWhatWasTicked)
+{
+    openWithF4();
+    key(Qt::Key_Down); // past the select-all item
+    key(Qt::Key_Space);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(edit->ListVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("Kho chính"));
+    EXPECT_EQ(edit->CardDetails().ListIDs, QStringLiteral("1"));
+}
+
+TEST_F(CheckListDropDownTest, ItsArrowOpensAndClosesTheList)
+{
+    click(arrow);
+    ASSERT_TRUE(edit->ListVisible());
+    click(arrow);
+    EXPECT_FALSE(edit->ListVisible());
+    click(arrow);
+    EXPECT_TRUE(edit->ListVisible());
+}
+
+TEST_F(CheckListDropDownTest, AClickOutsideClosesTheListAndTheFormAnswersAgain)
+{
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    openWithF4();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    click(save);
+    EXPECT_FALSE(edit->ListVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("Cửa hàng 1"));
+    click(save);
+    EXPECT_GE(saves, 1);
 }
 
 } // namespace

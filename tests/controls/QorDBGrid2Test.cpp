@@ -164,7 +164,8 @@ TEST_F(QorDBGrid2Test, TheHeadersDropDownButtonFiltersOnTheColumnsValues)
     EXPECT_GT(dark, 4) << button.x() << "," << button.y() << " " << face.width() << "x" << face.height();
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
-    auto *list = qobject_cast<QListWidget *>(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    auto *list = popup ? popup->findChild<QListWidget *>() : nullptr;
     ASSERT_NE(list, nullptr);
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -178,7 +179,9 @@ TEST_F(QorDBGrid2Test, TheHeadersDropDownButtonFiltersOnTheColumnsValues)
     EXPECT_TRUE(saved);
     list->item(0)->setCheckState(Qt::Checked);   // (All)
     EXPECT_EQ(grid.DataRowCount(), 5);
-    list->close();
+    // Escape closes the drop-down, as every drop-down closes.
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(qty) + 4, button.center().y()));
     EXPECT_EQ(grid.SortColumn(), qty);

@@ -6,6 +6,7 @@
 #include "controls/QorImage.h"
 #include "controls/QorListBoxLayout.h"
 #include "controls/QorShowPicture.h"
+#include "controls/QorSearchResultModel.h"
 #include "controls/QorSearchWindow.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageSink.h"
@@ -134,6 +135,19 @@ TEST(SearchList, ColumnsOfACatalog)
     EXPECT_EQ(box, QStringList({"Các cột", "ID", "CODE", "NAME"}));
     // The name column takes the spare width.
     EXPECT_GT(list.Tree()->columnWidth(2), list.Tree()->columnWidth(1));
+}
+
+// The invoices a payment settles are listed under captions, not under their field names.
+TEST(SearchList, TheInvoiceListsColumnsHaveCaptions)
+{
+    const struct
+    {
+        const char *setup;
+        const char16_t *heading;
+    } cases[] = {{"2=CODE", u"Mã"},           {"3=BILLDATE", u"Ngày CT"},     {"4=AMOUNT", u"Số tiền"},
+                 {"5=PAID", u"Đã thanh toán"}, {"6=BALANCEDUEDATE", u"Còn nợ"}, {"7=OTHER", u"OTHER"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ColumnHeaderText(QString::fromLatin1(c.setup)), QString::fromUtf16(c.heading)) << c.setup;
 }
 
 TEST(SearchList, CellTexts)

@@ -370,6 +370,11 @@ TEST_F(QorRestoreConfinement, AnOlderDatabasesObjectsGetTheirAccountAtSignIn)
     // A second sign-in finds nothing to move.
     EXPECT_FALSE(GiveObjectsTheirAccount(Admin(), older));
     EXPECT_EQ(definers(older), made);
+    // The server's own databases are no company's: their views keep their definer.
+    const QStringList system = definers(QStringLiteral("mysql"));
+    EXPECT_THROW(GiveObjectsTheirAccount(Admin(), QStringLiteral("mysql")), qor::Error);
+    EXPECT_EQ(definers(QStringLiteral("mysql")), system);
+    EXPECT_EQ(serverState(), before);
 }
 
 // The server's own record of what a dump made is read before the swap: an object that names

@@ -98,8 +98,20 @@ TEST_F(QorTemplate, PackedTemplateCreatesACompanyDatabaseThatNeedsNoUpgrade)
     for (const TQorUpgradeStep &step : QorUpgradeSteps())
         EXPECT_FALSE(UpgradeStepApplies(step, info.VERSION, QorStructureVersion())) << step.Version.toStdString();
 
-    // A copy of the template, row for row.
-    EXPECT_EQ(TableChecksums(Admin(), in.NewDatabase), TableChecksums(Admin(), DatabaseName()));
+    // A copy of the template, row for row, but for the company's period: the one that holds the
+    // day the database was made.
+    QMap<QString, QString> made = TableChecksums(Admin(), in.NewDatabase);
+    QMap<QString, QString> copied = TableChecksums(Admin(), DatabaseName());
+    for (const char *moved : {"tblcompany", "tblperiod"}) {
+        made.remove(QString::fromLatin1(moved));
+        copied.remove(QString::fromLatin1(moved));
+    }
+    EXPECT_EQ(made, copied);
+    const auto period = cnn.Native().Query(QStringLiteral("SELECT p.`DATE`, p.MONTHS FROM tblcompany c INNER JOIN tblperiod p "
+                                                          "ON p.ID = c.PERIOD_ID WHERE c.ID = 1"));
+    const QDate start = period->Fields(0).AsDateTime().date();
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(start <= today && today < start.addMonths(period->Fields(1).AsInteger())) << start.toString().toStdString();
     EXPECT_EQ(cnn.Native().Query(QStringLiteral("SELECT COUNT(*) FROM tblcommands WHERE ID BETWEEN 230 AND 241"))
                   ->Fields(0)
                   .AsInteger(),

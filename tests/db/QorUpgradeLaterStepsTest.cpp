@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.4.8: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.4.9: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.4.8");
+const QString kLastVersion = QStringLiteral("1.1.4.9");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -145,8 +145,10 @@ protected:
 TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
 {
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcommands")), QStringList{"214"}) << "206, 222 and 223 to 229";
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"240"}) << "231, 285 to 291 and two vehicle panels";
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"178"}) << "167, 218 to 224 and four stock cards";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"241"})
+        << "231, 285 to 291, two vehicle panels and the account journal's";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"179"})
+        << "167, 218 to 224, four stock cards and the account journal";
     EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(FORMTYPE_ID, 'none'), COUNT(*) FROM tblinvoicecolumns GROUP BY FORMTYPE_ID ORDER BY FORMTYPE_ID")),
               (QStringList{"none|1", "1|40", "2|34", "3|14", "4|13", "5|24", "6|16", "10|13"}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*), SUM(GROUP_ID = 12 AND READONLY = 0) FROM tbltranstypecolumns")), QStringList{"237|237"});
@@ -288,11 +290,27 @@ TEST_F(UpgradeLaterSteps, StockLinesWithoutAnAccountAreFlagged)
                             "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES (%1, %1, 1, %3, %4)")
                  .arg(l.Id).arg(l.VoucherType).arg(QLatin1String(l.Debit), QLatin1String(l.Credit)));
     Exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-    ASSERT_TRUE(rerunStep(kLastVersion)) << lastMessage(rec);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.8"))) << lastMessage(rec);
     for (const Line &l : lines)
         EXPECT_EQ(column(QStringLiteral("SELECT FLAT FROM tblstockreceive WHERE ID = %1").arg(l.Id)), QStringList{QLatin1String(l.Flag)})
             << "line " << l.Id;
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 9601 AND 9605; DELETE FROM tblinvoiceheader WHERE ID BETWEEN 9601 AND 9605"));
+}
+
+// The account journal's report and menu rows come once, whether the step runs again or a user
+// already made the report row.
+TEST_F(UpgradeLaterSteps, TheAccountJournalGetsItsReportAndMenuRowsOnce)
+{
+    const QString rows = QStringLiteral("SELECT (SELECT GROUP_CONCAT(FILE) FROM tblreport WHERE COMMAND_ID = 138), "
+                                        "(SELECT GROUP_CONCAT(CONCAT(ID, ' ', PANELCAT_ID, ' ', FILE)) FROM tblpanel WHERE COMMAND_ID = 138)");
+    const QStringList clean{QStringLiteral("Reports\\QorSOCHITIETTK.fr3|294 15 Reports\\QorSOCHITIETTK.fr3")};
+    EXPECT_EQ(column(rows), clean);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.9"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), clean);
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'Reports\\\\MINE.fr3' WHERE COMMAND_ID = 138"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.9"))) << lastMessage(rec);
+    EXPECT_EQ(column(QStringLiteral("SELECT FILE FROM tblreport WHERE COMMAND_ID = 138")), QStringList{"Reports\\MINE.fr3"});
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'Reports\\\\QorSOCHITIETTK.fr3' WHERE COMMAND_ID = 138"));
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)

@@ -11,12 +11,14 @@
 #include "shell/QorReportWorkbook.h"
 #include "shell/QorSessionInfo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -178,13 +180,26 @@ TEST_F(CommandCentresTest, ButtonsAndMenuItemsOpenTheirCommands)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].COMMAND_ID, 102);
 
-    // A user whose groups have no panel row of the command: nothing, and no message.
+    // A user whose groups have no panel row of the command: nothing opens, and he is told why,
+    // from a menu item as from a button he clicks.
     UserDetails.GroupIDs = {987654};
+    const QString refused = QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\n"
+                                           "Bạn hãy liên hệ với người quản trị hệ thống đề nghị được cấp quyền.");
     opened.clear();
     sink.clear();
     sales->RunItem(QStringLiteral("mnNXTTotal"));
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(sink.shown().isEmpty());
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, refused);
+    auto *contract = openCentre<TfrmCenterDAXD>(5003);
+    ASSERT_TRUE(contract);
+    auto *customers = contract->findChild<QAbstractButton *>(QStringLiteral("btnDMKH"));
+    ASSERT_NE(customers, nullptr);
+    sink.clear();
+    QTest::mouseClick(customers, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, refused);
     main->CloseTabForms(false);
 }
 

@@ -270,6 +270,9 @@ TEST_F(DBManagerFormTest, BackUpCreateRestoreAndDelete)
     sink.answer(6);
     ASSERT_TRUE(run(ftRestore, [&](TfrmDBManager &form) {
         EXPECT_FALSE(form.edtDB2->isEnabled());
+        // The fixed name says how a backup becomes a new company instead.
+        EXPECT_FALSE(form.lblRestoreNew->isHidden());
+        EXPECT_TRUE(form.lblRestoreNew->text().contains(QStringLiteral("\"<<Khôi phục CSDL cũ>>\"")));
         form.edtFileRestore->setText(plain);
     })) << texts().join(u'\n').toStdString();
     ASSERT_EQ(sink.shown().size(), 2) << texts().join(u'\n').toStdString();
@@ -287,6 +290,7 @@ TEST_F(DBManagerFormTest, BackUpCreateRestoreAndDelete)
     sink.clear();
     EXPECT_FALSE(run(ftRestore, [&](TfrmDBManager &form) {
         EXPECT_TRUE(form.edtDB2->isEnabled());
+        EXPECT_TRUE(form.lblRestoreNew->isHidden());
         form.edtFileRestore->setText(plain);
         form.edtDB2->setText(created);
     }));

@@ -3,6 +3,7 @@
 // editor who is no administrator unable to hand out a right or an option he lacks (checked in the
 // database, also when the form is bypassed), the guards on one's own group and on the last
 // administrators, the group list, and a screenshot of the card.
+#include "KeyTyping.h"
 #include "ShellCardFixture.h"
 
 #include "controls/QorCheckBox.h"
@@ -20,6 +21,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -268,6 +272,72 @@ TEST_F(GroupCardTest, TheListShowsTheGroupsAndRefusesDeletingOnesOwn)
     EXPECT_FALSE(deleted);
     EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không được xóa nhóm mà mình đang nằm trong."));
     EXPECT_EQ(groupID(QStringLiteral("Quản trị hệ thống")), 28);
+}
+
+// The way a new user gives a group its store: the drop-down opened with F4, the store ticked with
+// the keyboard, the list closed with Escape, and a click on the save button of the window.
+TEST_F(GroupCardTest, AStoreTickedInTheDropDownIsSavedWithTheGroup)
+{
+    TfrmGroup &card = openGroup();
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.chlStock->SetCheckAll(false);
+    card.edtNAME->setFocus();
+    typeText(card.edtNAME, QStringLiteral("Nhóm bán lẻ"));
+    card.chlStock->setFocus();
+    QTest::keyClick(card.chlStock, Qt::Key_F4);
+    ASSERT_TRUE(card.chlStock->ListVisible());
+    QListWidget *list = card.chlStock->ListWidget();
+    int row = -1;
+    for (int i = 0; i < card.chlStock->Count(); ++i)
+        if (card.chlStock->SQLLookup()->Items()->Record(i) && card.chlStock->SQLLookup()->Items()->Record(i)->ID == kStock)
+            row = i;
+    ASSERT_GT(row, 0);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_FALSE(card.chlStock->ListVisible());
+    EXPECT_FALSE(card.chlStock->text().isEmpty());
+
+    QPushButton *record = card.CardRecord()->RecordButton();
+    QTest::mouseClick(card.windowHandle(), Qt::LeftButton, Qt::NoModifier, record->mapTo(&card, record->rect().center()));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    const qint64 id = groupID(QStringLiteral("Nhóm bán lẻ"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CARD_ID) FROM tblcardcard WHERE TABLENAME = 'tblstock' AND GROUP_ID = %1")
+                         .arg(id))
+                  .toString(),
+              QString::number(kStock));
+    const QString folder = qEnvironmentVariable("QOR_SHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        card.grab().save(QDir(folder).filePath(QStringLiteral("group-store-saved.png")));
+}
+
+// With a larger font than the window was laid out for, the bottom buttons keep their whole
+// captions and a rights row holds its accented letters.
+TEST_F(GroupCardTest, TheButtonsAndRightsRowsShowTheirWholeTexts)
+{
+    // A stored group shows every bottom button: new, copy, delete, print and help.
+    TfrmGroup &card = openGroup(newGroup(QStringLiteral("Nhóm chữ lớn")));
+    QFont large = card.font();
+    large.setPointSize(large.pointSize() + 3);
+    card.setFont(large);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    QApplication::processEvents();
+    for (QToolButton *button : card.findChildren<QToolButton *>()) {
+        if (!button->isVisibleTo(&card) || !qobject_cast<TQorCardButtons *>(button->parentWidget()))
+            continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        // Whole on screen: not cut by the bar nor by the panel that holds the bar.
+        EXPECT_TRUE((QRegion(button->rect()) - button->visibleRegion()).isEmpty()) << button->text().toStdString();
+    }
+    QTreeWidget *grid = card.QorStringGrid1;
+    QTreeWidgetItem *row = card.CommandItem(commands[0]);
+    ASSERT_TRUE(row);
+    const QRect accents = QFontMetrics(grid->font()).tightBoundingRect(QStringLiteral("Ữậ"));
+    EXPECT_GE(grid->visualItemRect(row).height(), accents.height() + 2);
 }
 
 TEST_F(GroupCardTest, Screenshot)

@@ -6,6 +6,7 @@
 
 #include "controls/QorEdit.h"
 #include "db/QorCostItems.h"
+#include "db/QorDBInfo.h"
 #include "db/QorDBUtils.h"
 #include "db/QorTypes.h"
 #include "framework/QorForm.h"
@@ -195,7 +196,7 @@ TEST_F(LoginRoadTest, AfterAFailedUpgradeYesContinuesAndNoKeepsTheDialog)
         EXPECT_EQ(question, QStringLiteral("CSDL version: 1.1.4.7|%1").arg(win::MB_YESNO));
         EXPECT_EQ(SessionInfo[lrUserID].isValid(), c.signedIn == 1);
     }
-    Exec(QStringLiteral("RENAME TABLE tblcountry_tam TO tblcountry; UPDATE tbldbinfo SET VERSION = '1.1.4.8'"));
+    Exec(QStringLiteral("RENAME TABLE tblcountry_tam TO tblcountry; UPDATE tbldbinfo SET VERSION = '%1'").arg(QorStructureVersion()));
 }
 
 TEST_F(LoginRoadTest, ASignInThatFailsHalfWayLeavesThePreviousSessionWhole)

@@ -148,6 +148,21 @@ TEST_F(RecalcCostTest, TheChosenStockIsRecalculatedWhileTheMainWindowWaits)
     EXPECT_EQ(voucherTotal(), QStringLiteral("831"));
 }
 
+// A run with nothing to recalculate gives the status bar's company box back as it was, not a
+// progress bar that goes on moving.
+TEST_F(RecalcCostTest, ARunWithNothingToCountGivesTheCompanyBoxBack)
+{
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID BETWEEN 75000 AND 75999"));
+    openCard();
+    const QString company = main->ProgressPanel()->text();
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Chương trình đã tính lại giá vốn thành công!"));
+    TQorStatusProgressPanel &panel = *main->ProgressPanel();
+    EXPECT_LT(panel.minimum(), panel.maximum()) << "a busy indicator";
+    EXPECT_EQ(panel.value(), panel.minimum());
+    EXPECT_EQ(panel.text(), company);
+}
+
 TEST_F(RecalcCostTest, ClosingTheProgramWithYesStopsTheRunWithNothingWritten)
 {
     TfrmRecalcCost &card = openCard();

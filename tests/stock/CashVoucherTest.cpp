@@ -576,3 +576,26 @@ TEST_F(CashVoucherTest, ARefusedSaveLeavesNothingOfTheVoucherBehind)
     EXPECT_EQ(rows(stored), storedRows);
 }
 
+
+namespace {
+
+// The receipt's store is asked for as every required box is: its label marked, the refusal naming
+// it as the user reads it, and the box showing the store by its name once chosen.
+TEST_F(CashVoucherTest, TheReceiptsStoreIsMarkedRequiredNamedAndShownByItsName)
+{
+    const qint64 before = lastVoucher();
+    auto form = openCash(50);
+    EXPECT_EQ(form->ebtStockIssue->LabelCaption(), QStringLiteral("&Kho/CH (*):"));
+    header(*form, kCustomer);
+    form->ebtStockIssue->SQLLookup()->SetID(0);
+    form->ebtStockIssue->clear();
+    line(*form, 1, kReceivable, QStringLiteral("100"));
+    save(*form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"Kho/CH (*):\".")});
+    EXPECT_EQ(lastVoucher(), before);
+
+    form->ebtStockIssue->SQLLookup()->SetID(kStore);
+    EXPECT_EQ(form->ebtStockIssue->text(), QStringLiteral("Kho Tân Bình"));
+}
+
+} // namespace

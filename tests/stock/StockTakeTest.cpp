@@ -6,10 +6,14 @@
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
 #include "framework/QorCoreCardList.h"
+#include "platform/ui/ModalRunner.h"
 #include "sales/QorListInventory.h"
 #include "stock/QorStockTake.h"
 
+#include <QDialog>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace stocktest;
 
@@ -392,6 +396,71 @@ TEST_F(StockTakeTest, TakingTheStockOnHand)
     form->dedBILLDATE->SetValue(periodStart.addDays(-1));
     EXPECT_EQ(form->Number(kcBookQty, 3), 5);
     SessionInfo[lrPackageMethod] = false;
+}
+
+// The count of day 5 takes the stock of day 5 from the goods list it opens: the 30 bottles of
+// water of the opening, not the 35 that a receipt of 5 on day 10 makes by the period's end.
+TEST_F(StockTakeTest, TheCountsListShowsTheStockOfTheCountsDate)
+{
+    openStore();
+    stockLine(9005, 10, kWater, 5, 9000, false);
+    auto form = newCount(5);
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    runner.then([](QDialog &ADialog) {
+        auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
+        bool useDefault = true;
+        list.DoSelectCommand(nullptr, useDefault);
+    });
+    form->cmdRequire->click();
+    ASSERT_EQ(runner.opened(), 1);
+    QStringList lines;
+    for (int row = 1; row <= form->grdTK->LastDataRow(); ++row)
+        if (form->Number(kcBookQty, row) != 0)
+            lines << form->grdTK->Cells(kcItem, row) + u'/' + QString::number(form->Number(kcBookQty, row));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("BIA01/240"), QStringLiteral("NS01/30")})) << "the goods in stock";
+}
+
+// A locked period takes no opening stock and no count: the save names the period and writes
+// nothing.
+TEST_F(StockTakeTest, ALockedPeriodRefusesOpeningStockAndCounts)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::unique_ptr<TfrmStockTake>()> fill;
+    } forms[] = {
+        {"opening stock",
+         [this]() -> std::unique_ptr<TfrmStockTake> {
+             auto form = open<TfrmOpenInventory>(68);
+             form->ebtSTOCK_ID->SQLLookup()->SetID(kOHara);
+             item(*form, 1, kWater);
+             type(*form, tcQty, 1, QStringLiteral("30"));
+             type(*form, tcUnitCost, 1, QStringLiteral("10000"));
+             return form;
+         }},
+        {"count",
+         [this]() -> std::unique_ptr<TfrmStockTake> {
+             auto form = newCount(5);
+             item(*form, 1, kWater);
+             type(*form, kcCountQty, 1, QStringLiteral("3"));
+             return form;
+         }},
+    };
+    const QString name = Scalar(QStringLiteral("SELECT NAME FROM tblperiod WHERE ID = %1").arg(CurrentPeriodID)).toString();
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.what);
+        auto form = f.fill();
+        Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
+        sink.clear();
+        const QString before = savedRows();
+        save(*form);
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn "
+                                                      "cần liên hệ với người quản trị hệ thống để mở khóa cho kỳ này.")
+                                           .arg(name)});
+        EXPECT_EQ(savedRows(), before);
+        Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0"));
+    }
 }
 
 } // namespace

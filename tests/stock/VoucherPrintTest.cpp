@@ -10,6 +10,7 @@
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "stock/QorCashVoucher.h"
+#include "util/SqlGuards.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <set>
 #include <thread>
@@ -201,26 +203,30 @@ TEST_F(VoucherPrintTest, TheNoteNamesTheVoucherItsDayItsPartnerAndItsStore)
     EXPECT_EQ(variable("TITLE1"), QStringLiteral("'PHIẾU NHẬP KHO'")) << "the title of the type's report";
 }
 
-TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsOrElseTheHeader)
+TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsWithTheirTaxOrElseTheHeader)
 {
-    // One line of 5 at 20 000 with 1 lost, 1 000 off each unit or 5 000 off the line.
+    // One line of 5 at 20 000 with 1 lost, 1 000 off each unit or 5 000 off the line, and a VAT of
+    // 7 500 on it or none.
     struct Case
     {
         const char *name;
         bool petrol;
         bool lines;
+        const char *tax;
         double amount;
     };
-    const Case cases[] = {{"discount per unit", true, true, 76000},
-                          {"discount per line", false, true, 75000},
-                          {"no lines, no payment: the items amount", false, false, 123000}};
+    const Case cases[] = {{"discount per unit", true, true, "0", 76000},
+                          {"discount per line", false, true, "0", 75000},
+                          {"with VAT: the amount to pay, 75 000 + 7 500", false, true, "7500", 82500},
+                          {"no lines, no payment: the items amount", false, false, "0", 123000}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 voucher = saveReceipt();
         SessionInfo[lrPetrol] = c.petrol;
         Exec(QStringLiteral("UPDATE tblstockreceive SET QTY=5, QTY_LOSS=1, ITEMSAMOUNT=20000, ITEMSAMOUNT2=20000, "
-                            "DISCOUNTUNIT=1000, DISCOUNTAMOUNT=5000 WHERE INVOICEHEADER_ID=%1")
-                 .arg(voucher));
+                            "DISCOUNTUNIT=1000, DISCOUNTAMOUNT=5000, TAXAMOUNT=%2 WHERE INVOICEHEADER_ID=%1")
+                 .arg(voucher)
+                 .arg(QString::fromLatin1(c.tax)));
         if (!c.lines)
             Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID=%1;"
                                 "UPDATE tblinvoiceheader SET PAYMENT=0, ITEMSAMOUNT=123000 WHERE ID=%1")
@@ -229,6 +235,36 @@ TEST_F(VoucherPrintTest, TheAmountInWordsIsTheLinesAfterDiscountsOrElseTheHeader
         EXPECT_EQ(variable("SCURRENCY2"), words(c.amount));
         EXPECT_EQ(variable("SCURRENCY"), words(0)) << "the entries carry no total";
     }
+}
+
+// The goods notes of sales and purchases, with a VAT column and without, print the goods total,
+// the VAT and the amount to pay: 5 at 20 000 is 100 000, with 10 000 of VAT 110 000 to pay.
+TEST_F(VoucherPrintTest, EveryGoodsNotePrintsGoodsTotalVatAndAmountToPay)
+{
+    const qint64 voucher = saveReceipt();
+    Exec(QStringLiteral("UPDATE tblstockreceive SET TAXAMOUNT = 10000 WHERE INVOICEHEADER_ID = %1").arg(voucher));
+    const int type = Scalar(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE ID = %1").arg(voucher)).toInt();
+    const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "
+                                                 "WHERE TRANSTYPE_ID = %1").arg(type)).toString();
+    for (const char *file : {"QorPHIEUNK.fr3", "QorPHIEUNK2.fr3", "QorPHIEUXK.fr3", "QorPHIEUXK2.fr3", "QorPHIEUXK2_VAT.fr3"}) {
+        SCOPED_TRACE(file);
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\%1' WHERE TRANSTYPE_ID = %2").arg(QLatin1String(file)).arg(type));
+        jobs = 0;
+        ASSERT_TRUE(PrintStockNote(&cnn(), voucherDetails(), ikInvoiceItem, apPrint, 1, int(voucher), false, 1));
+        const QStringList printed = jobTexts();
+        ASSERT_EQ(printed.size(), 1);
+        for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "100,000"}, {"Tiền thuế GTGT", "10,000"},
+                                              {"Tổng tiền thanh toán", "110,000"}}) {
+            const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(caption) + QStringLiteral("\\s+(\\S+)"))
+                                                  .match(printed[0]);
+            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << printed[0].toStdString();
+            EXPECT_EQ(m.captured(1), QLatin1String(figure)) << caption;
+        }
+        EXPECT_EQ(variable("SCURRENCY2"), words(110000));
+    }
+    for (const QString &row : stored.split(u'|'))
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                 .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
 }
 
 TEST_F(VoucherPrintTest, TheDailyBillCounterGivesEachBillOfTheDayItsOwnNumber)

@@ -7,9 +7,11 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/stock/QorMonthChart.h"
 #include "reports/engine/stock/QorReportTable.h"
 #include "reports/engine/stock/QorStockReportParts.h"
 #include "shell/QorSessionInfo.h"
+#include "util/QorDecimal.h"
 #include "util/SqlGuards.h"
 
 namespace {
@@ -30,8 +32,8 @@ const QString kDaysOfMonth = QStringLiteral(
     "                        FROM\r\n                          tblmonth\r\n                        WHERE\r\n"
     "                          MONTH = month(@DATE1))\r\nORDER BY tbldayofmonth.DAY");
 
-// The vouchers of the range and screen type, of the working company and period; for a user
-// limited to some stocks, only their lines.
+// The vouchers of the range and of the screen types of the side, of the working company and
+// period; for a user limited to some stocks, only their lines.
 QString Conditions(bool receipts)
 {
     QString text = QStringLiteral("                   tblinvoiceheader.POSTEDDATE <= @DATE2\r\n"
@@ -44,7 +46,11 @@ QString Conditions(bool receipts)
         if (!stocks.isEmpty())
             text += QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
     }
-    return text + QStringLiteral("                   AND tblinvoiceheader.SCREENTYPE_ID = ") + (receipts ? u'5' : u'6');
+    QStringList screens;
+    for (const TMonthSeriesScreen &s : MonthSeriesScreens)
+        if (s.Receipts == receipts)
+            screens << QString::number(s.ScreenType);
+    return text + QStringLiteral("                   AND tblinvoiceheader.SCREENTYPE_ID IN (") + screens.join(u',') + u')';
 }
 
 const QString kLines = QStringLiteral("                 FROM\r\n                   tblstockreceive\r\n"
@@ -82,13 +88,25 @@ void SetCurrency(rpt::Report &r, const QString &prefix)
 
 } // namespace
 
+const TMonthSeriesScreen MonthSeriesScreens[4] = {
+    {1, true},    // Mua hàng
+    {2, true},    // Nhập kho
+    {5, false},   // Bán hàng
+    {6, false},   // Xuất kho
+};
+
 QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
 {
     QString item, stock;
     if (AVars.InventoryID > 0)
         item = QStringLiteral("                   AND tblstockreceive.ITEM_ID = ") + QString::number(AVars.InventoryID) + QStringLiteral("\r\n");
-    if (AVars.StockID > 0)
-        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID = ") + QString::number(AVars.StockID) + QStringLiteral("\r\n");
+    // The stocks checked in the filter, or the one stock named: a list's first checked stock alone
+    // would drop the others' lines.
+    const QString stocks = !AVars.ListStock.trimmed().isEmpty() ? SqlIdList(AVars.ListStock)
+                           : AVars.StockID > 0                  ? QString::number(AVars.StockID)
+                                                                : QString();
+    if (!stocks.isEmpty())
+        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
     return Head(AVars)
         + QStringLiteral("SELECT tbldayofmonth.DAY\r\n     , IV.TOTAL\r\nFROM\r\n  tbldayofmonth\r\n"
                          "LEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
@@ -115,7 +133,15 @@ QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QSt
 void RunItemsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
 {
     RunOneDataSetReport(AVars, GetItemsByMonthSQL(AVars, AReceipts), QStringLiteral("frxInvMonth"),
-                        [](rpt::Report &r, const dac::DataSet &) { SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: ")); });
+                        [](rpt::Report &r, const dac::DataSet &rows) {
+                            SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: "));
+                            // The chart the commands are named after, for a template that shows it.
+                            QList<double> days;
+                            const int total = rows.FindFieldIndex(QStringLiteral("TOTAL"));
+                            for (int d = 0; d < rows.RecordCount(); ++d)
+                                days << (total < 0 ? 0.0 : TQorDecimal::FromVariant(rows.Cell(d, total)).ToDouble());
+                            r.SetVariableValue(QStringLiteral("CHART"), MonthChartPng(days, QSize(4188, 1200)));
+                        });
 }
 
 void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts)

@@ -1,7 +1,7 @@
 #pragma once
-// The value of the stock receipts (screen type 5) or issues (6) of the working company and period
+// The value of the stock receipts or issues of the working company and period
 // spread over the days of the month of the report's start: one total per day, for one item and
-// one stock when chosen, or one column per job. A day without vouchers has an empty value; a
+// the stocks checked when chosen, or one column per job. A day without vouchers has an empty value; a
 // range longer than a month adds the days of its months together. A user limited to some stocks
 // sees only their lines.
 #include "reports/engine/QorTypesApp.h"
@@ -10,6 +10,15 @@
 #include <QStringList>
 
 class TQorConnection;
+
+// The voucher kinds of the program's screen-type table and the side each one counts on: purchases
+// and stock receipts are received goods; sales and stock issues are issued goods.
+struct TMonthSeriesScreen
+{
+    int ScreenType;
+    bool Receipts;
+};
+extern const TMonthSeriesScreen MonthSeriesScreens[4];
 
 QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts);
 

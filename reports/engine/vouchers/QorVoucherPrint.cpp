@@ -23,6 +23,7 @@
 #include "util/QorFormat.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QSet>
 
@@ -310,6 +311,11 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
          << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID2)
                 + (AStockNote && v.ItemIsService ? QStringLiteral(" AND PD.SERVICE_ID > 12") : QString())
          << QStringLiteral("ORDER BY ") << QStringLiteral("  PD.LINE ASC");
+    // Lines store their money in the book currency; the note shows it in the voucher's, as typed.
+    // Costs stay in the book currency.
+    static const QRegularExpression money(QStringLiteral(
+        "\\bPD\\.(ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|SALEPRICE)\\b"));
+    s.replace(money, QStringLiteral("(PD.\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
     // The catalog joins every line statement shares go between, filled already.
     return FillLines(s, v, AQty, AActQty)
         + GetReportFromSQL(v, QString(), v.TableDetails, QStringLiteral("HD"), QStringLiteral("PD"), v.IsLink, false,
@@ -493,12 +499,13 @@ bool StockNote(TQorReportVars v)
 
     dac::DataSet &lines = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, true)),
                                    QStringLiteral("frxDBNXDetail"));
-    // Lines, when there are any, give the amount: the sum of their amounts after discounts.
+    // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
+    // and of their VAT.
     QString cs;
     if (lines.RecordCount() > 0)
         amount = TQorDecimal();
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        amount += Amount(lines, "TOTALSALEAMOUNT");
+        amount += Amount(lines, "TOTALSALEAMOUNT") + Amount(lines, "TAXAMOUNT");
         if (IsCsItem(FieldText(lines, "ITEM")))
             cs = QStringLiteral("{\"name\" : \"%1\", \"id\" : \"%2\", \"date\" : \"%3\", \"time\" : \"%4\"}")
                      .arg(QStringLiteral("shell_1"), QStringLiteral("[BILLCOUNT]"),

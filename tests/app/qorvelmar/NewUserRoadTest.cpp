@@ -25,6 +25,7 @@
 #include "shell/QorCommandTreeView.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorSessionInfo.h"
+#include "sales/invoice/QorPurchaseInvoice.h"
 #include "stock/QorCashVoucher.h"
 #include "stock/QorStockReceive.h"
 
@@ -204,6 +205,17 @@ protected:
         return out;
     }
 
+    // The login dialog answered as the administrator types it, without a password.
+    static void signInAsAdministrator(ui::ScriptedModalRunner &ARunner)
+    {
+        ARunner.then([](QDialog &ADialog) {
+            auto &login = static_cast<TfrmConnectToServer &>(ADialog);
+            login.edtUser->setText(QStringLiteral("admin"));
+            login.edtPass->clear();
+            login.cmdConnect->click();
+        });
+    }
+
     // The run of the program with the script once signed in; the login dialog answered as the
     // administrator types it, then each further window in turn.
     void runProgram(ui::ScriptedModalRunner &ARunner, std::function<void(TfrmMain &)> AScript)
@@ -272,12 +284,7 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         form->close();
     };
-    runner.then([](QDialog &ADialog) {
-        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
-        login.edtUser->setText(QStringLiteral("admin"));
-        login.edtPass->clear();
-        login.cmdConnect->click();
-    });
+    signInAsAdministrator(runner);
     // The stock card's preview, looked at and closed.
     runner.then([&](QDialog &ADialog) {
         ADialog.resize(1000, 760);
@@ -319,6 +326,63 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
     pictureOf(cardPdf, QStringLiteral("road-stock-card"));
 }
 
+// A purchase in dollars from the menus: 10 at 12.50 dollars and 25,000 đồng to the dollar, paid
+// in cash, printed from its print menu in dollars (10 × 12.50 = 125); the stock card of the goods
+// shows the receipt in đồng, 10 × 312,500 = 3,125,000.
+TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
+{
+    Exec(QStringLiteral("INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 25000, 2)"));
+    ui::ScriptedModalRunner runner;
+    QDate day;
+    QString purchasePdf, cardPdf;
+    const std::function<void(TfrmPurchaseInvoice *)> buy = [&](TfrmPurchaseInvoice *form) {
+        ASSERT_NE(form, nullptr) << "no purchase form opened";
+        form->resize(1280, 760);
+        form->dedBILLDATE->SetValue(day);
+        form->dedPOSTEDDATE->SetValue(day);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(701);
+        form->ebtStockIssue->SQLLookup()->SetID(701);
+        form->ebtPAYMENTKIND_ID->SQLLookup()->SetID(2);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+        TQorItemsGrid &grid = *form->grdTK;
+        grid.HideInplaceEdit();
+        grid.SetCellCardDetailsID(icItem, 1, form->edlInventory, 701);
+        grid.EditCellDone(icItem, 1);
+        for (const auto &[col, text] : {std::pair{int(icQty), QStringLiteral("10")}, {int(icPrice), QStringLiteral("12.50")}}) {
+            grid.HideInplaceEdit();
+            grid.SetCells(col, 1, text);
+            grid.EditCellDone(col, 1);
+        }
+        grid.HideInplaceEdit();
+        picture(*form, QStringLiteral("road-usd-purchase-form"));
+        form->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        form->close();
+    };
+    signInAsAdministrator(runner);
+    runProgram(runner, [&](TfrmMain &AMain) {
+        day = SessionInfo[lrPeriodStart].toDate().addDays(6);
+        purchasePdf = voucherRoad<TfrmPurchaseInvoice>(AMain, 40, day, buy, QStringLiteral("usd-purchase"));
+        auto *card = qobject_cast<TfrmReportOptions *>(openFromMenu(AMain, 150));
+        ASSERT_NE(card, nullptr);
+        card->FilterForm()->ebtInventory->SQLLookup()->SetID(701);
+        cardPdf = printTo(QStringLiteral("usd-stock-card"));
+        card->mnPrint->trigger();
+    });
+
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const QString purchase = pdfText(purchasePdf);
+    // The goods line's amount is the dollars typed (the note's money format rounds to the book
+    // currency's decimals, which the dollar amount does not need).
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s125\\s*\\n"))))
+        << purchase.toStdString();
+    EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
+    const QString stockCard = pdfText(cardPdf);
+    EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();
+    pictureOf(purchasePdf, QStringLiteral("road-usd-purchase"));
+    pictureOf(cardPdf, QStringLiteral("road-usd-stock-card"));
+}
+
 } // namespace
 
 namespace {
@@ -343,12 +407,7 @@ TEST_F(NewUserRoadTest, ALongStockCardPrintsEveryLineOnceInOrder)
     constexpr int lines = 1500;
     ui::ScriptedModalRunner runner;
     QString cardPdf;
-    runner.then([](QDialog &ADialog) {
-        auto &login = static_cast<TfrmConnectToServer &>(ADialog);
-        login.edtUser->setText(QStringLiteral("admin"));
-        login.edtPass->clear();
-        login.cmdConnect->click();
-    });
+    signInAsAdministrator(runner);
     runProgram(runner, [&](TfrmMain &AMain) {
         // An item of its own with one receipt of one box a voucher, twenty vouchers a day from the
         // start of the company's period.

@@ -10,6 +10,7 @@
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorSQLLookup.h"
+#include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorCompanyInfo.h"
@@ -20,7 +21,11 @@
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QDir>
+#include <QTest>
+#include <QToolButton>
 
 using namespace shelltest;
 
@@ -192,3 +197,50 @@ TEST_F(PaymentVoucherPictureTest, TheOpeningBalanceSheet)
     Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID IN (88021, 88022);"
                         "DELETE FROM tblinvoiceheader WHERE ID IN (88021, 88022)"));
 }
+
+namespace {
+
+// From the invoice cell the user opens the customer's invoices with the cell's button; the list
+// names its columns, and Enter takes the highlighted invoice into the line.
+TEST_F(PaymentVoucherPictureTest, EnterInTheInvoiceListTakesTheHighlightedInvoice)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(88001);
+        form->grdTK->EditCell(spInvoice, 1);
+        QWidget *editor = form->edlACCOUNT->GetEditControl();
+        ASSERT_NE(editor, nullptr);
+        auto *button = editor->findChild<QToolButton *>(QStringLiteral("btnShowList"));
+        ASSERT_NE(button, nullptr);
+
+        QStringList headings;
+        ui::ScriptedModalRunner lists;
+        ui::ScopedModalRunner listsInUse(lists);
+        lists.then([&](QDialog &AList) {
+            auto *list = dynamic_cast<TfrmCoreCardList *>(&AList);
+            ASSERT_NE(list, nullptr);
+            for (int c = 0; c < list->grd->ColCount(); ++c)
+                if (list->grd->ColWidth(c) > 0)
+                    headings << list->grd->Cells(c, 0);
+            shoot(AList, QStringLiteral("sale-payment-invoices.png"));
+            // The list as it comes up on screen: active, its keyboard where it puts it.
+            QApplication::setActiveWindow(&AList);
+            QCoreApplication::processEvents();
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == &AList ? focused : &AList, Qt::Key_Return);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(lists.opened(), 1);
+        EXPECT_TRUE(lists.problems().isEmpty()) << lists.problems().join(u'\n').toStdString();
+        for (const QString &field : {QStringLiteral("BILLDATE"), QStringLiteral("AMOUNT"), QStringLiteral("PAID"),
+                                     QStringLiteral("BALANCEDUEDATE")})
+            EXPECT_FALSE(headings.contains(field)) << headings.join(u',').toStdString();
+        // The first invoice, highlighted when the list opened, is the cell's choice.
+        EXPECT_EQ(form->edlACCOUNT->EditLookup()->CardDetails.ID, 88011);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("HĐ000123"));
+        shoot(*form, QStringLiteral("sale-payment-after-enter.png"));
+    });
+}
+
+} // namespace

@@ -248,6 +248,7 @@ const WalkRow kWalk[] = {
     {134, "Báo cáo nhóm hàng xuất theo bộ phận", "form", "no rights"},
     {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
     {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "list and card", "no rights"},
+    {138, "Sổ chi tiết theo tài khoản", "form", "no rights"},
     {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},
     {140, "Báo cáo tổng hợp hàng hóa theo nhà cung cấp", "form", "no rights"},
     {143, "Báo cáo kiểm kê", "form", "no rights"},

@@ -227,7 +227,11 @@ TEST_F(StockCountPictureTest, ReceiptsFromAWorkbookThroughTheImportMenu)
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
     EXPECT_EQ(title, QStringLiteral("NHẬP DỮ LIỆU TỪ TỆP BÊN NGOÀI"));
     ASSERT_FALSE(sink.shown().isEmpty());
-    EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL."));
+    // The supplier, the unit and the two goods the rows named are new to the catalogs, and listed.
+    EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống đã nhập 2 đối tượng vào CSDL.\r\nĐã tạo thêm:\r\n"
+                                               "- DANH MỤC NGƯỜI BÁN: \"Công ty Nông sản Đà Lạt\"\r\n"
+                                               "- DANH MỤC ĐƠN VỊ TÍNH: \"Kg\"\r\n"
+                                               "- DANH MỤC V. LIỆU, S. PHẨM, H.HÓA: \"Cải thảo Đà Lạt\", \"Khoai tây Đà Lạt\""));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(t.x ORDER BY t.x SEPARATOR '/') FROM (SELECT CONCAT_WS(':', h.CODE,"
                                     " h.ITEMSAMOUNT * 1e0, h.STOCK_ID, COUNT(r.ID)) AS x FROM tblinvoiceheader h JOIN"
                                     " tblstockreceive r ON r.INVOICEHEADER_ID = h.ID WHERE h.CODE LIKE 'NK940%' GROUP BY h.ID) t"))

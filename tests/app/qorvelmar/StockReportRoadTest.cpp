@@ -2,7 +2,7 @@
 // of the stock by stock with three stocks chosen and values shown, and its preview; the dialogs of
 // the ordered goods and of the stock totals by job. Pictures go to QOR_SHOT_DIR when it names a
 // folder.
-#include "ProgramFixture.h"
+#include "ReportRoadFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorCheckListEdit.h"
@@ -34,26 +34,9 @@ using namespace shelltest;
 
 namespace {
 
-class StockReportRoadTest : public ProgramFixture
+class StockReportRoadTest : public ReportRoadFixture
 {
 protected:
-    void TearDown() override
-    {
-        RptMod = nullptr;
-        module.reset();
-        ProgramFixture::TearDown();
-        CurrentCompanyID = CurrentPeriodID = 0;
-    }
-
-    // The administrator in the working company, with the shipped templates and the report module.
-    void signInWithReports()
-    {
-        signInToCompany();
-        ASSERT_TRUE(useShippedTemplates(program));
-        module = std::make_unique<TRptMod>(cnn.get());
-        RptMod = module.get();
-    }
-
     // Prints from the dialog, hands the preview to AInspect while it is open, and pictures it as
     // APicture when QOR_SHOT_DIR names a folder; one preview and no message.
     // AFirst, when given, answers a dialog that opens before the preview.
@@ -83,8 +66,6 @@ protected:
         EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
     }
 
-    QTemporaryDir program;
-    std::unique_ptr<TRptMod> module;
 };
 
 TEST_F(StockReportRoadTest, StockByStockFromTheMenuPreviewsOnePairPerStock)
@@ -215,7 +196,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
     Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (9501, 'CT01', 'Nhà xưởng Bình Dương'), "
                         "(9502, 'CT02', 'Cầu Rạch Miễu');"
                         "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9501, 'XM-01', "
-                        "'Xi măng Đá Vàng', 1, 0), (9502, 'TH-02', 'Thép cuộn Tâm Đạt', 1, 0);"
+                        "'Xi măng Hà Tiên', 1, 0), (9502, 'TH-02', 'Thép cuộn Hòa Phát', 1, 0);"
                         "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
                         "SCREENTYPE_ID, NAME, USER_ID) VALUES (9501, 'PX9501', '%1', '%1', 1, %2, 3, 2, 'Xuất cho công trình', %3)")
              .arg(day.toString(Qt::ISODate))
@@ -266,7 +247,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
             c.lookups ? std::function<void(QDialog &)>(closeLookup) : std::function<void(QDialog &)>());
         EXPECT_EQ(lookups, c.lookups);
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(goods, (QStringList{"Thép cuộn Tâm Đạt 3000000", "Xi măng Đá Vàng 1330000"}));
+        EXPECT_EQ(goods, (QStringList{"Thép cuộn Hòa Phát 3000000", "Xi măng Hà Tiên 1330000"}));
         main->CloseChildForms();
     }
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = 9501; DELETE FROM tblinvoiceheader WHERE ID = 9501;"

@@ -222,6 +222,25 @@ TEST_F(ReportDialog, CommandsAdaptThePage)
     EXPECT_FALSE(open(106)->FilterForm()->cklShift->isVisibleTo(nullptr) && !SessionFlag(lrAllowShift));
 }
 
+// A partner chosen by its code names itself for the report's header, as the checked items of a
+// list do.
+TEST_F(ReportDialog, TheChosenPartnerIsNamedForTheHeader)
+{
+    Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME, COMPANY_ID) VALUES (9341, 'NCC-TV', 'Công ty Thép Việt', 1)"));
+    auto dialog = open(175);
+    TfrmFilterBuilder &filter = *dialog->FilterForm();
+    if (!filter.ebtObject->SQLLookup()->EnableSQLLookup())
+        filter.ebtObject->SQLLookup()->SetEnableSQLLookup(true);
+    filter.ebtObject->SQLLookup()->SetID(9341);
+    const TQorReportVars chosen = filter.GetReportVars();
+    EXPECT_EQ(chosen.Objects.ID, 9341);
+    EXPECT_EQ(chosen.Objects.ListNames, QStringLiteral("Công ty Thép Việt"));
+    // Nothing chosen names nothing.
+    filter.ebtObject->SQLLookup()->SetID(0);
+    EXPECT_EQ(filter.GetReportVars().Objects.ListNames, QString());
+    Exec(QStringLiteral("DELETE FROM tblsupplier WHERE ID = 9341"));
+}
+
 // --- runs through the dialog ------------------------------------------------------------------
 
 TEST_F(ReportDialog, StockReportsPreviewAndPrintAndTheDialogStaysOpen)

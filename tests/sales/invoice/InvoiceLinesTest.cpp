@@ -33,7 +33,8 @@ public:
             " (604, 'THUOC01', 'Thuốc ho Bảo Thanh', 1, 4, 501, 501, 501, 6, 10, 17, 100, 0, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
             " (601, 601, 601, 1, 1), (601, 601, 602, 24, 2), (602, 501, 501, 1, 1), (603, 501, 501, 1, 1),"
-            " (604, 501, 501, 1, 1);"));
+            " (604, 501, 501, 1, 1);"
+            "INSERT INTO tbltax (ID, NAME, CODE, RATE, TAXCAT_ID) VALUES (601, 'Thuế nhập khẩu 5%', 'NK5', 5, 2);"));
     }
 
 protected:
@@ -142,6 +143,62 @@ TEST_F(InvoiceLinesTest, DiscountsTaxesAndATypedAmount)
     EXPECT_EQ(cell(*other, icAmount, 1), QStringLiteral("1000000"));
     // A quantity that is no number counts as none: nothing breaks.
     EXPECT_TRUE(typeIn(*other, icQty, 1, QStringLiteral("abc")));
+}
+
+// A purchase line of 10 x 100 at a VAT of 10% (amount 1000, VAT 100), then one change of what the
+// VAT is worked out from, as the user makes it in the grid; the VAT shown follows at once.
+TEST_F(InvoiceLinesTest, VatFollowsEveryChangeOfItsRateAndBase)
+{
+    enum : int { kVat5 = 3, kVat10 = 5, kImport5 = 601 };
+    struct Change
+    {
+        const char *what;
+        bool pricesIncludeTax;
+        std::function<void(TfrmPurchaseInvoice &)> make;
+        const char *amount;
+        const char *vat;
+    };
+    const auto card = [](int ACol, TQorEditBtnEditLink *TfrmPurchaseInvoice::*ALink, int AID) {
+        return [=](TfrmPurchaseInvoice &AForm) {
+            AForm.grdTK->SetCellCardDetailsID(ACol, 1, AForm.*ALink, AID);
+            AForm.grdTK->EditCellDone(ACol, 1);
+        };
+    };
+    const auto typed = [](int ACol, const char *AText) {
+        return [=](TfrmPurchaseInvoice &AForm) {
+            AForm.grdTK->SetCells(ACol, 1, QString::fromLatin1(AText));
+            AForm.grdTK->EditCellDone(ACol, 1);
+        };
+    };
+    const std::vector<Change> changes{
+        {"VAT 10% -> 5%: 1000 x 5% = 50", false, card(icTax, &TfrmPurchaseInvoice::edlTax, kVat5), "1000", "50"},
+        {"import tax 5% chosen: 1000 x 5% = 50 more in the base, (1000 + 50) x 10% = 105", false,
+         card(icImportTax, &TfrmPurchaseInvoice::edlImportTax, kImport5), "1000", "105"},
+        {"import tax typed 200: (1000 + 200) x 10% = 120", false, typed(icImportTaxAmount, "200"), "1000", "120"},
+        {"excise tax typed 300: (1000 + 300) x 10% = 130", false, typed(icExciseTax, "300"), "1000", "130"},
+        // The box turns the price 100 into 110 with its 10%; the amount stays 1000. At 5% the
+        // amount is 10 x 110 / 1.05 = 1047.62 -> 1048 and its VAT 1048 x 5% = 52.4 -> 52.
+        {"prices with VAT, VAT 10% -> 5%", true, card(icTax, &TfrmPurchaseInvoice::edlTax, kVat5), "1048", "52"},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        auto form = open<TfrmPurchaseInvoice>(40);
+        goods(*form, 1, kFifoGoods);
+        typeIn(*form, icQty, 1, QStringLiteral("10"));
+        typeIn(*form, icPrice, 1, QStringLiteral("100"));
+        form->grdTK->SetCellCardDetailsID(icTax, 1, form->edlTax, kVat10);
+        form->EditCellDone(form->grdTK, icTax, 1, true);
+        ASSERT_EQ(cell(*form, icTaxAmount, 1), QStringLiteral("100"));
+        if (change.pricesIncludeTax) {
+            form->chbISINCLUDETAX->click();
+            ASSERT_EQ(cell(*form, icPrice, 1), QStringLiteral("110"));
+            ASSERT_EQ(cell(*form, icTaxAmount, 1), QStringLiteral("100"));
+        }
+        change.make(*form);
+        EXPECT_EQ(cell(*form, icAmount, 1), QString::fromLatin1(change.amount));
+        EXPECT_EQ(cell(*form, icTaxAmount, 1), QString::fromLatin1(change.vat));
+        EXPECT_EQ(form->edtTax->FloatValue(), QString::fromLatin1(change.vat).toDouble()) << "the voucher's total follows";
+    }
 }
 
 // Beer kept by the bottle and sold by the crate of 24; 30 bottles in the store, 12 kept as safety

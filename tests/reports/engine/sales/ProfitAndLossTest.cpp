@@ -1,6 +1,6 @@
 // The account balances and the profit-and-loss statement of the working period: revenue, cost
-// and expense accounts with lines of two stocks, a line with one account only, a FLAT line and a
-// line of another period.
+// and expense accounts with lines of two stocks, a line with one account only, a FLAT line, a line
+// of another period and one of another company.
 #include "../stock/StockReportFixture.h"
 
 #include "db/QorDBUtils.h"
@@ -25,6 +25,7 @@ public:
         AddVoucher(96, QStringLiteral("2025-02-10"));
         Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
                             "SCREENTYPE_ID, CODE, NAME) VALUES (97, 1, 2, '2024-02-10', '2024-02-10', 3, 2, 'CT97', 'Kỳ khác')"));
+        AddVoucherOf(98, QStringLiteral("2025-02-10"), 2, 1);
         const struct
         {
             int voucher;
@@ -38,6 +39,7 @@ public:
             {96, "8", "NULL", "999", "NULL", 6},  // one account only
             {96, "8", "1", "50", "1", 6},         // FLAT
             {97, "3", "9", "7777", "NULL", 6},    // another period
+            {98, "3", "9", "3333", "NULL", 6},    // another company
         };
         for (const auto &l : lines)
             Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
@@ -107,7 +109,8 @@ TEST_F(ProfitAndLossTest, StatementOfTheThreeGroups)
 }
 
 // The plain balances: each account on its natural side, the one-sided line on its debit side,
-// FLAT lines and other periods never; every account listed, those without lines at 0.
+// FLAT lines, other periods and other companies never; every account listed, those without lines
+// at 0.
 TEST_F(ProfitAndLossTest, BalancesOfEveryAccount)
 {
     std::unique_ptr<dac::DataSet> rows = Open(GetAccountBalancesSQL(TQorReportVars(), QString(), QString(), true, true));

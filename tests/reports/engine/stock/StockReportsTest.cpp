@@ -5,10 +5,13 @@
 
 #include "../qrcode/ScreenshotFolder.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/core/PreparedReport.h"
 #include "reports/engine/core/ReportModel.h"
 #include "reports/engine/stock/QorMarginReports.h"
+#include "reports/engine/stock/QorMonthChart.h"
 #include "reports/engine/stock/QorStockByLocationReport.h"
 #include "db/QorDBUtils.h"
+#include "util/QorDecimal.h"
 #include "util/SqlGuards.h"
 
 #include <QTemporaryDir>
@@ -228,6 +231,22 @@ TEST_F(StockByLocationTest, LocationsSplitTheRows)
         EXPECT_EQ(Cell(shown.rows, r, "SLG"), expected[r].slg);
         EXPECT_EQ(Cell(shown.rows, r, "THÀNH TIỀN"), expected[r].value);
     }
+}
+
+// The group footer sums each column under it: quantities under quantities, values under values.
+TEST_F(StockByLocationTest, TheGroupFooterSumsEachColumnUnderIt)
+{
+    QStringList footer;
+    whilePreviewed = [&] {
+        for (const rpt::PreparedPage &page : module->rpt.Prepared().pages)
+            for (const rpt::PreparedItem &item : page.items)
+                if (item.bandKind == rpt::BandKind::GroupFooter && !item.text.trimmed().isEmpty())
+                    footer << item.text;
+    };
+    Preview(ByStock(QStringLiteral("101,102")));
+    whilePreviewed = nullptr;
+    // Item A alone lies in K1 and K2: 10 @ 100 and 5 @ 100, 15 and 1,500 in all.
+    EXPECT_EQ(footer, (QStringList{"10,00", "1.000,00", "5,00", "500,00", "15,00", "1.500,00"}));
 }
 
 TEST_F(StockByLocationTest, ATemplateWithoutTheNamedObjectsIsRefusedByName)
@@ -454,8 +473,8 @@ public:
     static void SetUpTestSuite()
     {
         SeededStockReports::SetUpTestSuite();
-        // Receipts (screen type 5) of February 2024: 1,000 and 500 on the 3rd, 300 in K1 on the
-        // 4th; another company's 9,999 and another period's 777 on the 3rd.
+        // Stock receipts (screen type 2) of February 2024: 1,000 and 500 on the 3rd, 300 in K1 on
+        // the 4th; another company's 9,999 and another period's 777 on the 3rd.
         const struct
         {
             int id, company, period;
@@ -468,7 +487,7 @@ public:
         };
         for (const auto &v : vouchers) {
             Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
-                                "SCREENTYPE_ID, CODE, NAME) VALUES (%1, %2, %3, '%4', '%4', 3, 5, 'N%1', 'Nhập')")
+                                "SCREENTYPE_ID, CODE, NAME) VALUES (%1, %2, %3, '%4', '%4', 3, 2, 'N%1', 'Nhập')")
                      .arg(v.id)
                      .arg(v.company)
                      .arg(v.period)
@@ -480,7 +499,7 @@ public:
 protected:
     static TQorReportVars February(int command, int year)
     {
-        TQorReportVars v = Report(command, QStringLiteral("Qor") + (command == 107 ? QStringLiteral("HH") : QStringLiteral("VV"))
+        TQorReportVars v = Report(command, QStringLiteral("Qor") + (command == 107 || command == 108 ? QStringLiteral("HH") : QStringLiteral("VV"))
                                                + QStringLiteral("-TT.fr3"));
         v.Date1 = Day(QStringLiteral("%1-02-01").arg(year));
         v.Date2 = Day(QStringLiteral("%1-02-%2").arg(year).arg(QDate(year, 2, 1).daysInMonth()));
@@ -525,6 +544,94 @@ TEST_F(MonthTest, DaysOfTheMonthWithTheCompanysValues)
         EXPECT_EQ(Cell(shown.rows, 3, "TOTAL"), c.day4);
         EXPECT_EQ(shown.vars.value(QStringLiteral("CURRENCY")).toString(), "\u00D0ơn vị tính: đồng");
     }
+}
+
+// The stocks checked in the filter count together; a stock left out does not.
+TEST_F(MonthTest, TheCheckedStocksCountTogether)
+{
+    SessionInfo[lrPeriodStart] = QDate(2024, 1, 1);
+    SessionInfo[lrPeriodEnd] = QDate(2024, 12, 31);
+    UserDetails.IsAdmin = true;
+    const struct
+    {
+        const char *stocks;
+        int first;   // the list's first checked stock, as the filter form names it
+        const char *day3, *day4;
+    } cases[] = {{"6,101", 6, "1500", "300"}, {"6", 6, "1500", "NULL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stocks);
+        TQorReportVars v = February(107, 2024);
+        v.ListStock = QString::fromLatin1(c.stocks);
+        v.StockID = c.first;
+        Shown shown = Preview(v);
+        ASSERT_EQ(shown.rows.RecordCount(), 29);
+        EXPECT_EQ(Cell(shown.rows, 2, "TOTAL"), c.day3);
+        EXPECT_EQ(Cell(shown.rows, 3, "TOTAL"), c.day4);
+    }
+}
+
+// One voucher of each kind on the 10th of February 2023: a purchase of 4,000,000 and a stock
+// receipt of 200,000 are received; a sale of 30,000 and a stock issue of 1,000 are issued.
+TEST_F(MonthTest, EachVoucherKindFeedsItsSide)
+{
+    const struct
+    {
+        int id, screen;
+        const char *amount;
+    } vouchers[] = {{86, 1, "4000000"}, {87, 2, "200000"}, {88, 5, "30000"}, {89, 6, "1000"}};
+    for (const auto &v : vouchers) {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '2023-02-10', '2023-02-10', 3, %2, 'M%1', 'Loại %2')")
+                     .arg(v.id)
+                     .arg(v.screen));
+        AddStockLine({v.id * 10, v.id, 11, v.screen <= 2, v.amount, "1", 6, nullptr, nullptr, "0", "0", Job1});
+    }
+    const struct
+    {
+        int command;
+        const char *day10;
+    } cases[] = {
+        {107, "4200000"},   // 4,000,000 + 200,000
+        {108, "31000"},     // 30,000 + 1,000
+        {111, "4200000"},
+        {112, "31000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        Shown shown = Month(c.command, 2023);
+        ASSERT_EQ(shown.rows.RecordCount(), 28);
+        const dac::DataSet &rows = shown.rows;
+        TQorDecimal total;
+        for (int col = 1; col < rows.FieldCount(); ++col)
+            total += TQorDecimal::FromVariant(rows.Cell(9, col));
+        EXPECT_EQ(total.ToString(), c.day10);
+    }
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID BETWEEN 86 AND 89;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 86 AND 89"));
+}
+
+// The goods month report draws its chart: the 3rd's bar (1,500) reaches half the chart's height,
+// the 4th's (300, a fifth of it) does not, the 5th has none.
+TEST_F(MonthTest, TheGoodsMonthReportDrawsItsChart)
+{
+    QImage chart;
+    whilePreviewed = [&] {
+        for (const rpt::PreparedPage &page : module->rpt.Prepared().pages)
+            for (const rpt::PreparedItem &item : page.items)
+                if (item.kind == rpt::PreparedItem::Kind::Picture && !item.image.isNull())
+                    chart = item.image;
+    };
+    Month(107, 2024);
+    whilePreviewed = nullptr;
+    ASSERT_FALSE(chart.isNull());
+    const int middle = chart.height() / 2;
+    auto barAt = [&](int ADay) {
+        const auto [left, width] = MonthChartBar(ADay, 29, chart.width());
+        return QColor(chart.pixel(left + width / 2, middle)) == MonthChartBarColour;
+    };
+    EXPECT_TRUE(barAt(3));
+    EXPECT_FALSE(barAt(4));
+    EXPECT_FALSE(barAt(5));
 }
 
 TEST_F(MonthTest, EachJobIsAColumnNamedAfterIt)

@@ -1,7 +1,7 @@
 // The trial balance and the account journal over one small company database: a balance brought
 // forward, movements in March and after it, a FLAT line, vouchers not yet approved, a stock line
-// of one store, two vouchers that share a code, a supplier on some lines; each figure worked out
-// by hand below.
+// of one store, two vouchers that share a code, a supplier on some lines, another company's
+// voucher; each figure worked out by hand below.
 #include "reports/engine/ReportDatabase.h"
 
 #include "controls/QorEditBtn.h"
@@ -85,6 +85,9 @@ public:
         voucher(190, "2025-03-13", "MH03", 3, {{kGoods, kPayable, "5"}}, 1);
         // After March.
         voucher(260, "2025-04-02", "MH02", 3, {{kGoods, kPayable, "999"}});
+        // Another company's voucher of March and of the same period: none of its reports.
+        voucher(320, "2025-03-09", "KH99", 3, {{kCash, kReceivable, "999000"}});
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET COMPANY_ID = 2 WHERE ID = 320"));
     }
 
 protected:
@@ -750,10 +753,12 @@ TEST_F(JournalWindow, PrintsTheJournalOfTheAccountChosen)
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(sink.shown()[0].text, QStringLiteral("Tài khoản: không được để trống."));
 
+    // The journal's report definition names a template the installation lacks.
     form->ebtAccount->SQLLookup()->SetID(kPayable);
-    form->FOptionForm->ebtReportFile->setText(QStringLiteral("Reports\\QorMISSING.fr3"));
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'Reports\\\\QorMISSING.fr3' WHERE COMMAND_ID = 138"));
     sink.clear();
     form->QorTransCard1->DoPrint();
+    Exec(QStringLiteral("UPDATE tblreport SET FILE = 'Reports\\\\QorSOCHITIETTK.fr3' WHERE COMMAND_ID = 138"));
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_TRUE(sink.shown()[0].text.contains(QStringLiteral("QorMISSING.fr3"))) << sink.shown()[0].text.toStdString();
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
@@ -171,6 +172,45 @@ TEST_F(FinancialGridReports, CashBookRunsFromTheBalanceBroughtForward)
         EXPECT_EQ(form->edtTCNO->text(), c.closing) << c.what;
     }
     EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// A period that starts on the day of a voucher (PT01, 2 March): the voucher is a row of the period
+// and no part of the balance brought forward, in the cash book, the ledger and the account journal
+// alike: 3,800,000 brought forward, 5,800,000 after PT01, 3,650,000 at the end.
+TEST_F(FinancialGridReports, AVoucherOnTheFirstDayIsARowNotPartOfTheOpening)
+{
+    auto book = open(QDate(2025, 3, 2), QDate(2025, 3, 31), kCash);
+    EXPECT_EQ(book->edtTDNO->text(), "3.800.000,00");
+    ASSERT_FALSE(rows(*book).isEmpty());
+    EXPECT_EQ(rows(*book).first(), "PT01 131 2000000 0 5800000");
+    EXPECT_EQ(book->edtTCNO->text(), "3.650.000,00");
+
+    auto ledger = open<TQorLedgerReportForm>(QDate(2025, 3, 2), QDate(2025, 3, 31), kCash);
+    EXPECT_EQ(ledger->edtTDNO->text(), "3.800.000,00");
+    EXPECT_EQ(ledger->edtTCNO->text(), "3.650.000,00");
+
+    TQorReportVars journal;
+    journal.CardDetails2.ID = kCash;
+    journal.Date1 = Day(QStringLiteral("2025-03-02"));
+    journal.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(GetAccountJournalSQL(journal, true, QString()))).ToString(), "3800000");
+    EXPECT_TRUE(sink.shown().isEmpty());
+}
+
+// A receipt of 9 dollars at 25,000 đồng: the voucher keeps its currency and rate, its journal
+// line the book amount, 225,000 đồng, which the cash book counts.
+TEST_F(FinancialGridReports, AForeignCurrencyReceiptCountsItsBookAmount)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`, INACTIVE) VALUES (2, 'đô la', 'USD', 25000, 2, 0)"));
+    voucher(140, "2025-05-05", "PT05", {{kCash, kReceivable, "225000"}});
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID = 2, RATE = 25000 WHERE ID = 140;"
+                        "UPDATE tbljournaldetails SET ITEMSAMOUNT = 9 WHERE INVOICEHEADER_ID = 140"));
+    auto book = open(QDate(2025, 5, 1), QDate(2025, 5, 31), kCash);
+    // April closes at 3,350,000; 3,350,000 + 225,000 = 3,575,000.
+    EXPECT_EQ(book->edtTDNO->text(), "3.350.000,00");
+    EXPECT_EQ(rows(*book), QStringList{"PT05 131 225000 0 3575000"});
+    EXPECT_EQ(book->edtTCNO->text(), "3.575.000,00");
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = 140; DELETE FROM tblinvoiceheader WHERE ID = 140"));
 }
 
 // The ledger of the cash account (a debit account) and of the payables (a credit account) over

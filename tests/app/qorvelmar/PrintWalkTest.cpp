@@ -1,0 +1,403 @@
+// Every report command of the template's menus printed as a user prints it: opened from its menu
+// command over a small company with a voucher of each kind, its whole working period chosen,
+// printed from its dialog to the preview and from there to a PDF file. A report prints whole when
+// it lays out one page or more, says nothing, and no text of its pages is wider or taller than its
+// frame or lies on another's. The table says how each report command ends; the walk fails on any
+// change. PDF files go to QOR_SHOT_DIR/print-walk when it names a folder.
+#include "ReportRoadFixture.h"
+
+#include "LaidOutText.h"
+#include "controls/QorChoiceDate.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
+#include "framework/QorTransCard.h"
+#include "platform/ui/ModalRunner.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportPreview.h"
+#include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportJournalOptions.h"
+#include "reports/forms/QorReportOptions.h"
+#include "shell/QorSessionInfo.h"
+#include "shell/QorStartup.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+using namespace shelltest;
+
+namespace {
+
+// Accounts of the template: 3 receivable (131), 4 payable (331), 5 cash (1111), 6 goods (1561),
+// 8 management costs (642), 9 revenue (5111), 10 cost of sales (632), 16 VAT paid (1331), 22 bank
+// (1121), 24 VAT owed (33311). Store 6 is the template's.
+constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kGoods = 6, kCosts = 8, kRevenue = 9, kCostOfSales = 10,
+              kVatIn = 16, kBank = 22, kVatOut = 24, kStore = 6;
+constexpr int kCustomer = 97101, kSupplier = 97201, kEmployee = 97301, kJob = 97401, kDepartment = 97501,
+              kSecondStore = 97601, kTea = 97701, kRice = 97702;
+
+struct PrintRow
+{
+    int command;
+    const char *outcome;
+};
+
+// How each report command of the menus ends: "printed whole"; "opens <form>, no print dialog" for a
+// report grid or chart, which prints from its own window; or what kept it from printing whole.
+const PrintRow kPrintWalk[] = {
+    {81, "opens TQorLedgerReportForm, no print dialog"},
+    {82, "opens TQorTrialBalanceReportForm, no print dialog"},
+    {84, "opens TQorCashBookDetalsReportForm, no print dialog"},
+    {102, "opens TQorNXTDetailsReportForm, no print dialog"},
+    {103, "opens TQorJobTotalReportForm, no print dialog"},
+    {104, "2 windows opened"},
+    {105, "opens TQorImportAndExportDetailsReportForm, no print dialog"},
+    {106, "opens TQorNXTTotalForm, no print dialog"},
+    {107, "printed whole"},
+    {108, "printed whole"},
+    {111, "opens TQorJobMonthPurchaseChartReportForm, no print dialog"},
+    {112, "opens TQorJobMonthPurchaseChartReportForm, no print dialog"},
+    {118, "printed whole"},
+    {119, "printed whole"},
+    {128, "printed whole"},
+    {130, "printed whole"},
+    {136, "printed whole"},
+    {137, "opens TQorJobWithInventoryTotalReportForm, no print dialog"},
+    {138, "printed whole"},
+    {139, "printed whole"},
+    {140, "printed whole"},
+    {143, "printed whole"},
+    {144, "printed whole"},
+    {147, "opens TQorGoodsDetailsAccountingReportForm, no print dialog"},
+    {148, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {149, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {150, "printed whole"},
+    {151, "printed whole"},
+    {156, "opens TQorImportAndExportDetailsReportForm, no print dialog"},
+    {159, "printed whole"},
+    {160, "printed whole"},
+    {161, "printed whole"},
+    {162, "printed whole"},
+    {163, "printed whole"},
+    {164, "printed whole"},
+    {165, "opens TQorSaleDetailReportForm, no print dialog"},
+    {166, "opens TQorSaleTotalReportForm, no print dialog"},
+    {170, "printed whole"},
+    {171, "printed whole"},
+    {174, "opens TQorTotalObjectsReportForm, no print dialog"},
+    {175, "opens TQorTotalObjectsReportForm, no print dialog"},
+    {176, "opens TQorTotalObjectsReportForm, no print dialog"},
+    {181, "says: Hãy chọn loại đối tượng."},
+    {182, "says: Hãy chọn loại đối tượng."},
+    {183, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {184, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {185, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {191, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {195, "not whole: 4 texts, first '28/10/2025'"},
+    {196, "not whole: 3 texts, first '28/10/2025'"},
+    {197, "printed whole"},
+    {198, "printed whole"},
+    {199, "printed whole"},
+    {200, "printed whole"},
+    {202, "printed whole"},
+    {203, "printed whole"},
+    {204, "printed whole"},
+    {207, "printed whole"},
+    {208, "printed whole"},
+    {209, "not whole: 2 texts, first 'Gạo ST25 túi 5kg / Số lượng'"},
+    {210, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
+    {211, "not whole: 2 texts, first 'Gạo ST25 túi 5kg / Số lượng'"},
+    {212, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
+    {213, "opens TQorTheVatTutDetailsReportForm, no print dialog"},
+    {214, "printed whole"},
+    {219, "says: Hệ thống yêu cầu nhập dữ liệu tại \"Vụ việc Nhập:\"."},
+    {220, "says: Hệ thống yêu cầu nhập dữ liệu tại \"Vụ việc Nhập:\"."},
+    {223, "opens TQorOrdertDetailsReportForm, no print dialog"},
+    {224, "opens TQorOrdertDetailsReportForm, no print dialog"},
+    {225, "opens TQorOrderSummaryReportForm, no print dialog"},
+    {226, "opens TQorOrderSummaryReportForm, no print dialog"},
+    {227, "printed whole"},
+    {228, "printed whole"},
+    {229, "printed whole"},
+};
+
+class PrintWalkTest : public ReportRoadFixture
+{
+protected:
+    QString day(int ADays) const { return SessionInfo[lrPeriodStart].toDate().addDays(ADays).toString(Qt::ISODate); }
+
+    void header(int AID, int ADays, int AScreen, const char *ACode, const char *AName, int AObjectType = 0, int AObject = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME, OBJECTTYPE_ID, OBJECT_ID, STOCK_ID) VALUES (%1, 1, %2, '%3', '%3', 3, %4, "
+                            "'%5', '%6', %7, %8, %9)")
+                 .arg(AID)
+                 .arg(CurrentPeriodID)
+                 .arg(day(ADays))
+                 .arg(AScreen)
+                 .arg(QString::fromLatin1(ACode), QString::fromUtf8(AName))
+                 .arg(AObjectType ? QString::number(AObjectType) : QStringLiteral("NULL"))
+                 .arg(AObject ? QString::number(AObject) : QStringLiteral("NULL"))
+                 .arg(kStore));
+    }
+    void journal(int AHeader, int ADebit, int ACredit, const char *AAmount, int AObjectType = 0, int AObject = 0,
+                 int AStockLine = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT, "
+                            "OBJECTTYPE_ID, OBJECT_ID, STOCKRECEIVE_ID, STOCK_ID, ITEM_ID, JOB_ID, DEPARTMENT_ID, EMPLOYEE_ID) "
+                            "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12)")
+                 .arg(AHeader)
+                 .arg(ADebit)
+                 .arg(ACredit)
+                 .arg(QString::fromLatin1(AAmount))
+                 .arg(AObjectType ? QString::number(AObjectType) : QStringLiteral("NULL"))
+                 .arg(AObject ? QString::number(AObject) : QStringLiteral("NULL"))
+                 .arg(AStockLine ? QString::number(AStockLine) : QStringLiteral("NULL"))
+                 .arg(kStore)
+                 .arg(AStockLine ? QString::number(kTea) : QStringLiteral("NULL"))
+                 .arg(kJob)
+                 .arg(kDepartment)
+                 .arg(kEmployee));
+    }
+    void stockLine(int AID, int AHeader, int AItem, int ADebit, int ACredit, const char *AQty, const char *ACost,
+                   const char *APrice, const char *ATax, int AObjectType, int AObject, int AStock = kStore, int AIssueStock = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, LINE, ITEM_ID, NAME, UNIT_ID, QTY, ACTQTY, UNITCOST, "
+                            "ITEMSAMOUNT, ITEMSAMOUNT2, AMOUNT, AMOUNT2, TAXAMOUNT, TAX_ID, STOCK_ID, STOCKISSUE_ID, DEBITACCOUNT_ID, "
+                            "CREDITACCOUNT_ID, QTY_LOSS, OBJECTTYPE_ID, OBJECT_ID, JOB_ID, DEPARTMENT_ID, EMPLOYEE_ID, ABS, PACKAGE, "
+                            "EXPIREDDATE) VALUES (%1, %2, 1, %3, (SELECT NAME FROM tblinventory WHERE ID = %3), 1, %4, %4, %5, %6, %6, "
+                            "%4 * %5, %4 * %5, %7, %8, %9, %10, %11, %12, 0, %13, %14, %15, %16, %17, 1, 'L01', '%18')")
+                 .arg(AID)
+                 .arg(AHeader)
+                 .arg(AItem)
+                 .arg(QString::fromLatin1(AQty), QString::fromLatin1(ACost), QString::fromLatin1(APrice),
+                      QString::fromLatin1(ATax))
+                 .arg(QString::fromLatin1(*ATax == '0' ? "1" : "5"))
+                 .arg(AStock)
+                 .arg(AIssueStock ? QString::number(AIssueStock) : QStringLiteral("NULL"))
+                 .arg(ADebit)
+                 .arg(ACredit)
+                 .arg(AObjectType)
+                 .arg(AObject)
+                 .arg(kJob)
+                 .arg(kDepartment)
+                 .arg(kEmployee)
+                 .arg(day(300)));
+    }
+
+    // A small company: its partners, goods, job and department; a voucher of each kind of the
+    // program's screen types, dated in the working period; a cash receipt of 999.999.999.999,99.
+    void makeCompany()
+    {
+        // The suite's tests share the company's database: it is made once.
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 97001")).toInt() > 0)
+            return;
+        Exec(QStringLiteral(
+            "INSERT INTO tblcustomer (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-HP', 'Công ty TNHH Hòa Phát', "
+            "'Số 12 Lê Lợi, Quận 1', 1);"
+            "INSERT INTO tblsupplier (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%2, 'NCC-TV', 'Công ty Thép Việt', "
+            "'Khu công nghiệp Sóng Thần', 1);"
+            "INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME, COMPANY_ID) VALUES (%3, 'NV-01', 'Nguyễn Văn', 'An', 1);"
+            "INSERT INTO tbljob (ID, CODE, NAME, COMPANY_ID) VALUES (%4, 'CT-01', 'Công trình trường học', 1);"
+            "INSERT INTO tbldepartment (ID, CODE, NAME, COMPANY_ID) VALUES (%5, 'BP-BH', 'Bộ phận bán hàng', 1);"
+            "INSERT INTO tblstock (ID, CODE, NAME, COMPANY_ID) VALUES (%6, 'KHO-HN', 'Kho Hà Nội', 1);"
+            "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK, MAXRECEIVE, COMPANY_ID) VALUES "
+            "(%7, 'TRA-TN', 'Trà Thái Nguyên', 1, 50, 200, 1), (%8, 'GAO-ST25', 'Gạo ST25 túi 5kg', 1, 10, 100, 1), "
+            "(%9, 'NM-PQ', 'Nước mắm Phú Quốc', 1, 0, 0, 1), (%10, 'DA-TA', 'Dầu ăn Tường An', 1, 0, 0, 1)")
+                 .arg(kCustomer)
+                 .arg(kSupplier)
+                 .arg(kEmployee)
+                 .arg(kJob)
+                 .arg(kDepartment)
+                 .arg(kSecondStore)
+                 .arg(kTea)
+                 .arg(kRice)
+                 .arg(kTea + 2)
+                 .arg(kRice + 2));
+        // 1 Mua hàng: 100 of tea at 40,000 with 10% VAT, owed to the supplier.
+        header(97001, 1, 1, "MH0001", "Mua trà của Công ty Thép Việt", 2, kSupplier);
+        stockLine(97001, 97001, kTea, kGoods, kPayable, "100", "40000", "40000", "400000", 2, kSupplier);
+        journal(97001, kVatIn, kPayable, "400000", 2, kSupplier);
+        // 2 Nhập kho: 40 bags of rice at 150,000.
+        header(97002, 2, 2, "NK0001", "Nhập gạo vào kho", 2, kSupplier);
+        stockLine(97002, 97002, kRice, kGoods, kPayable, "40", "150000", "150000", "0", 2, kSupplier);
+        // 3 Phiếu thu: the customer pays 999.999.999.999,99 in cash.
+        header(97003, 3, 3, "PT0001", "Thu tiền của Công ty TNHH Hòa Phát", 1, kCustomer);
+        journal(97003, kCash, kReceivable, "999999999999.99", 1, kCustomer);
+        // 4 Phiếu chi: 3,000,000 paid to the supplier.
+        header(97004, 4, 4, "PC0001", "Trả tiền cho Công ty Thép Việt", 2, kSupplier);
+        journal(97004, kPayable, kCash, "3000000", 2, kSupplier);
+        // 5 Bán hàng: 30 of tea at 55,000 with 10% VAT, cost 40,000.
+        header(97005, 5, 5, "BH0001", "Bán trà cho Công ty TNHH Hòa Phát", 1, kCustomer);
+        stockLine(97005, 97005, kTea, kCostOfSales, kGoods, "30", "40000", "55000", "165000", 1, kCustomer);
+        journal(97005, kReceivable, kRevenue, "1650000", 1, kCustomer, 97005);
+        journal(97005, kReceivable, kVatOut, "165000", 1, kCustomer);
+        // 6 Xuất kho: 5 bags of rice to the job.
+        header(97006, 6, 6, "XK0001", "Xuất gạo cho công trình", 3, kEmployee);
+        stockLine(97006, 97006, kRice, kCostOfSales, kGoods, "5", "150000", "0", "0", 3, kEmployee);
+        // 7 Chứng từ khác: 2,500,000 of office costs paid from the bank.
+        header(97007, 7, 7, "CTK0001", "Chi phí văn phòng tháng", 0, 0);
+        journal(97007, kCosts, kBank, "2500000");
+        // 10 Chuyển kho: 10 of tea to the second store.
+        header(97010, 8, 10, "CK0001", "Chuyển trà sang Kho Hà Nội", 0, 0);
+        stockLine(97010, 97010, kTea, kGoods, kGoods, "10", "40000", "0", "0", 0, 0, kSecondStore, kStore);
+        // The headers' totals, as the voucher forms store them.
+        const struct
+        {
+            int id;
+            const char *items, *tax;
+        } totals[] = {{97001, "4000000", "400000"}, {97002, "6000000", "0"}, {97003, "999999999999.99", "0"},
+                      {97004, "3000000", "0"},      {97005, "1650000", "165000"}, {97007, "2500000", "0"}};
+        for (const auto &t : totals)
+            Exec(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT = %2, TAXAMOUNT = %3, PAYMENTED = %2 + %3 WHERE ID = %1")
+                     .arg(t.id)
+                     .arg(QString::fromLatin1(t.items), QString::fromLatin1(t.tax)));
+    }
+
+    // Prints from the preview the dialog opens: the preview's pages, exported to a PDF file.
+    struct Printed
+    {
+        int previews = 0;
+        QString shown;   // the class of the window the print opened
+        rpt::PreparedReport pages;
+        QStringList messages;
+    };
+    Printed printFromPreview(int ACommand, const std::function<void()> &APrint)
+    {
+        Printed printed;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &ADialog) {
+            printed.shown = QString::fromLatin1(ADialog.metaObject()->className());
+            if (auto *preview = qobject_cast<rpt::ReportPreview *>(&ADialog)) {
+                printed.pages = module->rpt.Prepared();
+                if (preview->OnExportPdf)
+                    preview->OnExportPdf(pdfFolder().filePath(QStringLiteral("%1.pdf").arg(ACommand)));
+            }
+            ADialog.done(0);
+        });
+        {
+            ui::ScopedModalRunner inUse(runner);
+            sink.clear();
+            // Stock reports ask their order first: by name.
+            sink.answer(6);
+            APrint();
+        }
+        printed.previews = runner.opened();
+        for (const ui::MessageRequest &m : sink.shown())
+            if (!m.text.startsWith(QStringLiteral("Lựa chọn cách sắp xếp")))
+                printed.messages << m.text;
+        return printed;
+    }
+
+    QDir pdfFolder()
+    {
+        const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+        QDir folder(shots.isEmpty() ? scratch.path() : shots);
+        folder.mkpath(QStringLiteral("print-walk"));
+        folder.cd(QStringLiteral("print-walk"));
+        return folder;
+    }
+
+    // How the command's report ends, as the table words it. The account journal prints the
+    // account and partner given.
+    QString printCommand(int ACommand, int AJournalAccount = kPayable, int AJournalObject = kSupplier)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *form = nullptr;
+        sink.clear();
+        main->DoCommand(info, &form);
+        const QDate start = SessionInfo[lrPeriodStart].toDate(), end = SessionInfo[lrPeriodEnd].toDate();
+        Printed printed;
+        if (auto *dialog = qobject_cast<TfrmReportOptions *>(form)) {
+            TQorChoiceDate *dates = dialog->FilterForm()->QorChoiceDate1;
+            dates->SetChoiceDateType(cdtDate);
+            dates->SetBeginDate(start);
+            dates->SetEndDate(end);
+            printed = printFromPreview(ACommand, [&] { dialog->cmdPrint->click(); });
+        } else if (auto *journal = qobject_cast<TfrmReportJournalOptions *>(form)) {
+            journal->QorChoiceDate1->SetChoiceDateType(cdtDate);
+            journal->QorChoiceDate1->SetBeginDate(start);
+            journal->QorChoiceDate1->SetEndDate(end);
+            journal->ebtAccount->SQLLookup()->SetID(AJournalAccount);
+            journal->ebtObject->SQLLookup()->SetID(AJournalObject);
+            journal->mnPreviewOnPrint->setChecked(true);
+            printed = printFromPreview(ACommand, [&] { journal->QorTransCard1->DoPrint(); });
+            journalText.clear();
+            for (const rpt::PreparedPage &page : printed.pages.pages)
+                for (const rpt::PreparedItem &item : page.items)
+                    journalText << item.text;
+        } else {
+            const QString what = form ? QString::fromLatin1(form->metaObject()->className()) : QStringLiteral("nothing");
+            main->CloseChildForms();
+            return QStringLiteral("opens %1, no print dialog").arg(what);
+        }
+        main->CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!printed.messages.isEmpty())
+            return QStringLiteral("says: ") + printed.messages.join(QStringLiteral(" | "));
+        if (printed.previews != 1)
+            return QStringLiteral("%1 windows opened").arg(printed.previews);
+        if (printed.shown != QLatin1String(rpt::ReportPreview::staticMetaObject.className()))
+            return QStringLiteral("opens %1, no preview").arg(printed.shown);
+        if (printed.pages.pages.isEmpty())
+            return QStringLiteral("no page");
+        const QStringList wrong = printwalk::NotPrintedWhole(printed.pages);
+        for (const QString &w : wrong)
+            std::cout << "command " << ACommand << ": " << w.toStdString() << std::endl;
+        if (!wrong.isEmpty())
+            return QStringLiteral("not whole: %1 texts, first %2")
+                .arg(wrong.size())
+                .arg(wrong.first().section(QStringLiteral("' "), 0, 0).section(u':', 1).trimmed() + u'\'')
+                .replace(u'\n', QStringLiteral(" / "));
+        return QStringLiteral("printed whole");
+    }
+
+    QTemporaryDir scratch;
+    QStringList journalText;   // the texts of the account journal's pages last printed
+};
+
+TEST_F(PrintWalkTest, EveryReportCommandPrintsAsTheTableSays)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    std::map<int, QString> outcomes;
+    for (const TQorCommandInfo &info : menuCommands())
+        if (FindReportCommand(info.COMMAND_ID))
+            outcomes[info.COMMAND_ID] = printCommand(info.COMMAND_ID);
+    int whole = 0, grids = 0;
+    for (const auto &[command, outcome] : outcomes) {
+        whole += outcome == QStringLiteral("printed whole");
+        grids += outcome.endsWith(QStringLiteral("no print dialog"));
+    }
+    std::cout << "Report commands: " << outcomes.size() << ", printed whole: " << whole << ", grids and charts: " << grids
+              << ", left: " << outcomes.size() - whole - grids << std::endl;
+    std::map<int, QString> table;
+    for (const PrintRow &row : kPrintWalk)
+        table[row.command] = QString::fromUtf8(row.outcome);
+    for (const auto &[command, outcome] : outcomes)
+        EXPECT_EQ(outcome, table.count(command) ? table[command] : QStringLiteral("no row"))
+            << "command " << command << ", as a row: {" << command << ", \"" << outcome.toStdString() << "\"},";
+    for (const auto &[command, outcome] : table)
+        EXPECT_TRUE(outcomes.count(command)) << "command " << command << " is no longer a report command of the menus";
+}
+
+// The cash account's journal carries the largest amount of the company, 999.999.999.999,99, and
+// prints it whole: 999.999.999.999,99 in less 3.000.000 out leaves 999.996.999.999,99. The
+// company's đồng shows no decimals: 1,000,000,000,000 in and 999,997,000,000 left.
+TEST_F(PrintWalkTest, TheLargestAmountPrintsWholeInTheAccountJournal)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    EXPECT_EQ(printCommand(138, kCash, 0), QStringLiteral("printed whole"));
+    for (const char *amount : {"1,000,000,000,000", "3,000,000", "999,997,000,000"})
+        EXPECT_TRUE(journalText.contains(QLatin1String(amount))) << amount << "\n" << journalText.join(u'|').toStdString();
+}
+
+} // namespace
