@@ -66,9 +66,9 @@ bool TQorScriptReader::Fill(qsizetype need)
     return m_buf.size() - m_pos >= need;
 }
 
-void TQorScriptReader::CheckLength(const QByteArray &statement) const
+void TQorScriptReader::CheckLength(qsizetype AStatementBytes) const
 {
-    if (m_maxStatement > 0 && statement.size() > m_maxStatement)
+    if (m_maxStatement > 0 && AStatementBytes > m_maxStatement)
         throw qor::Error(QStringLiteral("Câu lệnh bắt đầu ở dòng %1 dài hơn %2 byte, giới hạn max_allowed_packet của "
                                         "máy chủ; máy chủ không nhận câu lệnh dài như vậy.")
                              .arg(m_statementLine)
@@ -142,8 +142,9 @@ void TQorScriptReader::CopyUntil(QByteArray &out, const char *end, bool keep)
             if (m_buf[i] == '\n')
                 ++m_line;
         if (keep) {
+            // Refused before the append, so that the statement never grows past the limit.
+            CheckLength(out.size() + (stop - m_pos));
             out.append(m_buf.constData() + m_pos, stop - m_pos);
-            CheckLength(out);
         }
         m_pos = stop;
         if (found >= 0 || m_eof)
@@ -169,8 +170,8 @@ void TQorScriptReader::CopyQuoted(QByteArray &out)
                 break;
             ++i;
         }
+        CheckLength(out.size() + (i - m_pos));
         out.append(data + m_pos, i - m_pos);
-        CheckLength(out);
         m_pos = i;
         if (i == size)
             continue;
@@ -214,7 +215,7 @@ bool TQorScriptReader::Next(QByteArray &statement, int &line)
         }
     };
     while (Fill(1)) {
-        CheckLength(statement);
+        CheckLength(statement.size());
         const char c = m_buf[m_pos];
         if (!content && isSpace(c)) {
             if (c == '\n')

@@ -32,7 +32,7 @@ private:
     void CopyQuoted(QByteArray &out);
     void CopyUntil(QByteArray &out, const char *end, bool keep);
     void SkipLine();
-    void CheckLength(const QByteArray &statement) const;
+    void CheckLength(qsizetype AStatementBytes) const;
 
     QIODevice &m_source;
     QByteArray m_buf;

@@ -30,7 +30,7 @@ namespace {
 
 enum : int { kCash = 1, kReceivable = 3, kOther = 5138, kCs = 520, kCsExtra = 521 };
 
-const QString kTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../reports/templates");
+const QString kTemplates = QStringLiteral(QOR_REPORT_TEMPLATES);
 
 class VoucherPrintTest : public StockFixture
 {

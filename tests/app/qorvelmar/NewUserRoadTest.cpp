@@ -48,7 +48,7 @@ using namespace shelltest;
 
 namespace {
 
-const QString kTemplates = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
+const QString kTemplates = QStringLiteral(QOR_REPORT_TEMPLATES);
 
 // The program's main window with its real menus; once the start has made the report module, the
 // test's script runs in the message loop and the window closes.

@@ -199,7 +199,7 @@ protected:
         if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 97001")).toInt() > 0)
             return;
         Exec(QStringLiteral(
-            "INSERT INTO tblcustomer (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-HP', 'Công ty TNHH Hòa Phát', "
+            "INSERT INTO tblcustomer (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-HP', 'Công ty TNHH Tâm Đạt', "
             "'Số 12 Lê Lợi, Quận 1', 1);"
             "INSERT INTO tblsupplier (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%2, 'NCC-TV', 'Công ty Thép Việt', "
             "'Khu công nghiệp Sóng Thần', 1);"
@@ -228,13 +228,13 @@ protected:
         header(97002, 2, 2, "NK0001", "Nhập gạo vào kho", 2, kSupplier);
         stockLine(97002, 97002, kRice, kGoods, kPayable, "40", "150000", "150000", "0", 2, kSupplier);
         // 3 Phiếu thu: the customer pays 999.999.999.999,99 in cash.
-        header(97003, 3, 3, "PT0001", "Thu tiền của Công ty TNHH Hòa Phát", 1, kCustomer);
+        header(97003, 3, 3, "PT0001", "Thu tiền của Công ty TNHH Tâm Đạt", 1, kCustomer);
         journal(97003, kCash, kReceivable, "999999999999.99", 1, kCustomer);
         // 4 Phiếu chi: 3,000,000 paid to the supplier.
         header(97004, 4, 4, "PC0001", "Trả tiền cho Công ty Thép Việt", 2, kSupplier);
         journal(97004, kPayable, kCash, "3000000", 2, kSupplier);
         // 5 Bán hàng: 30 of tea at 55,000 with 10% VAT, cost 40,000.
-        header(97005, 5, 5, "BH0001", "Bán trà cho Công ty TNHH Hòa Phát", 1, kCustomer);
+        header(97005, 5, 5, "BH0001", "Bán trà cho Công ty TNHH Tâm Đạt", 1, kCustomer);
         stockLine(97005, 97005, kTea, kCostOfSales, kGoods, "30", "40000", "55000", "165000", 1, kCustomer);
         journal(97005, kReceivable, kRevenue, "1650000", 1, kCustomer, 97005);
         journal(97005, kReceivable, kVatOut, "165000", 1, kCustomer);

@@ -1243,6 +1243,7 @@ struct FixedMenuRow
 };
 
 const FixedMenuRow kFixedMenus[] = {
+    // Enabled once the sign-in has loaded the panels (the database manager's tests open it).
     {u"&Dữ liệu", u"&Tạo CSDL - Công ty mới", "disabled"},
     {u"&Dữ liệu", u"&Sao lưu CSDL", "dialog TfrmDBManager"},
     {u"&Dữ liệu", u"Khôi &phục CSDL", "dialog TfrmDBManager"},
@@ -1266,6 +1267,7 @@ const FixedMenuRow kFixedMenus[] = {
     {u"&Công cụ", u"Thiết kế menu lệnh", "dialog TfrmMenuDesigner"},
     {u"&Công cụ", u"Chỉnh lại báo cáo đã xuất sang Excel từ phần mềm", "dialog TfrmConvertXlRpt"},
     {u"&Cửa sổ", u"Đóng cửa sổ đang &mở", "nothing"},
+    // Enabled while a tab is open.
     {u"&Cửa sổ", u"Đóng tất cả cửa sổ", "disabled"},
     {u"Trợ giúp", u"Hướng dẫn sử dụng", "not run: the help page in the desktop's browser"},
     {u"Trợ giúp", u"Hướng dẫn trực tuyến", "not run: the help page in the desktop's browser"},

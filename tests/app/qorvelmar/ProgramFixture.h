@@ -7,9 +7,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace shelltest {
@@ -25,13 +23,11 @@ public:
     }
 
 protected:
-    // AProgram becomes the program's folder, holding the source tree's templates (three folders
-    // above this file) as its "reports" folder.
+    // AProgram becomes the program's folder, holding the source tree's templates as its "reports"
+    // folder.
     static bool useShippedTemplates(const QTemporaryDir &AProgram)
     {
-        const QString templates =
-            QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../reports/templates"));
-        if (!QFile::link(QDir(templates).absolutePath(), AProgram.filePath(QStringLiteral("reports"))))
+        if (!QFile::link(QStringLiteral(QOR_REPORT_TEMPLATES), AProgram.filePath(QStringLiteral("reports"))))
             return false;
         SessionInfo[ProgramFolder] = AProgram.path() + u'/';
         return true;

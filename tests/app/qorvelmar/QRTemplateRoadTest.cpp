@@ -45,8 +45,8 @@ TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
     // The receipt's own template with a payment code and a plain code added, in a folder of the
     // test's own.
     QTemporaryDir dir;
-    // The shipped templates of the source tree, three folders above this file.
-    const QDir templates(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../../reports/templates")));
+    // The shipped templates of the source tree.
+    const QDir templates(QStringLiteral(QOR_REPORT_TEMPLATES));
     QFile shipped(templates.filePath(QString(file).replace(u'\\', u'/').section(u'/', -1)));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
     QString text = QString::fromUtf8(shipped.readAll());

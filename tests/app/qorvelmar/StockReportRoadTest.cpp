@@ -196,7 +196,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
     Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (9501, 'CT01', 'Nhà xưởng Bình Dương'), "
                         "(9502, 'CT02', 'Cầu Rạch Miễu');"
                         "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK) VALUES (9501, 'XM-01', "
-                        "'Xi măng Hà Tiên', 1, 0), (9502, 'TH-02', 'Thép cuộn Hòa Phát', 1, 0);"
+                        "'Xi măng Đá Vàng', 1, 0), (9502, 'TH-02', 'Thép cuộn Tâm Đạt', 1, 0);"
                         "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, COMPANY_ID, PERIOD_ID, STATUS_ID, "
                         "SCREENTYPE_ID, NAME, USER_ID) VALUES (9501, 'PX9501', '%1', '%1', 1, %2, 3, 2, 'Xuất cho công trình', %3)")
              .arg(day.toString(Qt::ISODate))
@@ -247,7 +247,7 @@ TEST_F(StockReportRoadTest, GoodsByJobCrossTableFromTheMenu)
             c.lookups ? std::function<void(QDialog &)>(closeLookup) : std::function<void(QDialog &)>());
         EXPECT_EQ(lookups, c.lookups);
         EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(goods, (QStringList{"Thép cuộn Hòa Phát 3000000", "Xi măng Hà Tiên 1330000"}));
+        EXPECT_EQ(goods, (QStringList{"Thép cuộn Tâm Đạt 3000000", "Xi măng Đá Vàng 1330000"}));
         main->CloseChildForms();
     }
     Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID = 9501; DELETE FROM tblinvoiceheader WHERE ID = 9501;"

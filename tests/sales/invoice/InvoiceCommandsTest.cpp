@@ -43,8 +43,7 @@ using namespace stocktest;
 constexpr int kInvoiceVat10 = 5;
 constexpr int kSavedGoods = 97303;
 
-const QString kInvoiceTemplates =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../reports/templates");
+const QString kInvoiceTemplates = QStringLiteral(QOR_REPORT_TEMPLATES);
 
 class InvoiceCommandsTest : public StockFixture
 {
