@@ -1,6 +1,6 @@
 #include "stock/QorCashVoucher.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"

@@ -1,7 +1,7 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -25,7 +25,7 @@
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

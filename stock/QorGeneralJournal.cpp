@@ -1,6 +1,6 @@
 #include "stock/QorGeneralJournal.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -20,7 +20,7 @@
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"

@@ -1,7 +1,7 @@
 #include "stock/QorOpeningObjects.h"
-#include "sales/QorVoucherRecord.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDateEdit.h"

@@ -1,5 +1,5 @@
 #include "stock/QorSalePayment.h"
-#include "sales/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"

@@ -1,7 +1,7 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -23,7 +23,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -26,7 +26,7 @@
 #include "shell/QorTransStamps.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
 

@@ -12,7 +12,7 @@
 #include "reports/forms/QorCustomReportObjectOptions.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
-#include "reports/forms/QorReportInfoCard.h"
+#include "catalogs/QorReportInfoCard.h"
 #include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions2.h"
 #include "reports/forms/QorReportOrder.h"

@@ -2,8 +2,8 @@
 // its stock and cash vouchers, its lines with their journal amounts, and the lines of a returned
 // item taken into a return.
 #include "sales/invoice/QorPurchaseInvoice.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorDeviceItems.h"

@@ -2,8 +2,8 @@
 // its lines as a difference against the stored ones, the costs of goods issued, the catalog
 // prices still empty, the journal lines and the approval status, in the save's one transaction.
 #include "sales/invoice/QorInvoiceJournal.h"
-#include "sales/QorVoucherRecord.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
 

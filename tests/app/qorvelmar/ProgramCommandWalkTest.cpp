@@ -30,7 +30,7 @@
 #include "controls/QorStringGrid.h"
 #include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "sales/QorTransList.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "sales/invoice/QorRetailSale.h"

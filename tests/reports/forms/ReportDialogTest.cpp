@@ -20,7 +20,7 @@
 #include "reports/engine/QorReportInfo.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
-#include "reports/forms/QorReportInfoCard.h"
+#include "catalogs/QorReportInfoCard.h"
 #include "reports/forms/QorReportOptions.h"
 
 #include <QAction>
