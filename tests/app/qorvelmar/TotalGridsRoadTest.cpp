@@ -154,14 +154,18 @@ protected:
 
     void picture(const QString &AName)
     {
+        main->resize(1280, 720);
+        windowPicture(*main, AName);
+    }
+    static void windowPicture(QWidget &AWindow, const QString &AName)
+    {
         const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
         if (shots.isEmpty())
             return;
         QDir().mkpath(shots);
-        main->resize(1280, 720);
-        main->show();
+        AWindow.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(main->grab().save(QDir(shots).filePath(AName)));
+        EXPECT_TRUE(AWindow.grab().save(QDir(shots).filePath(AName)));
     }
 
     void signInSalesClerk()
@@ -245,6 +249,7 @@ TEST_F(TotalGridsRoadTest, AReportsVoucherRowOpensTheVoucherInItsForm)
     openRowDetails(*balances, kRoadC1);
     auto *details = qobject_cast<TQorDetailsLiabilitiesReportForm *>(main->GetTab(main->FindTabIndex(183)));
     ASSERT_NE(details, nullptr);
+    picture(QStringLiteral("receivables-details.png"));
 
     sink.clear();
     openRowDetails(*details, 97613);
@@ -258,6 +263,7 @@ TEST_F(TotalGridsRoadTest, AReportsVoucherRowOpensTheVoucherInItsForm)
             voucher = qobject_cast<TfrmQorForm *>(w);
     ASSERT_NE(voucher, nullptr);
     EXPECT_EQ(voucher->CardDetails().ID, 97613);
+    windowPicture(*voucher, QStringLiteral("voucher-from-report-row.png"));
     QPointer<TfrmQorForm> open(voucher);
     voucher->close();
     if (open)
