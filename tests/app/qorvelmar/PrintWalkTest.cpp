@@ -9,6 +9,8 @@
 #include "LaidOutText.h"
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/ModalRunner.h"
@@ -19,8 +21,10 @@
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorReportDetailsForm.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
+#include "util/QorFormat.h"
 
 #include <QAction>
 #include <QDir>
@@ -398,6 +402,59 @@ TEST_F(PrintWalkTest, TheLargestAmountPrintsWholeInTheAccountJournal)
     EXPECT_EQ(printCommand(138, kCash, 0), QStringLiteral("printed whole"));
     for (const char *amount : {"1,000,000,000,000", "3,000,000", "999,997,000,000"})
         EXPECT_TRUE(journalText.contains(QLatin1String(amount))) << amount << "\n" << journalText.join(u'|').toStdString();
+}
+
+// Money as a company keeping cents shows it, "999.999.999.999,99"; the program's own settings
+// come back when the test ends.
+class CentsShown
+{
+public:
+    CentsShown() : saved(FormatSettings())
+    {
+        FormatSettings().CurrencyDecimals = 2;
+        FormatSettings().ThousandSeparator = u'.';
+        FormatSettings().DecimalSeparator = u',';
+    }
+    ~CentsShown() { FormatSettings() = saved; }
+
+private:
+    const TQorFormatSettings saved;
+};
+
+// The cash book (84) and the ledger (81) of the cash account, opened from their menu commands and
+// printed from their windows' print menu, carry the company's largest amount in cents and print
+// whole: 999.999.999.999,99 in less 3.000.000,00 out leaves 999.996.999.999,99.
+TEST_F(PrintWalkTest, TheLargestAmountInCentsPrintsWholeInTheCashBookAndTheLedger)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    const CentsShown cents;
+    for (int command : {84, 81}) {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = command;
+        QWidget *opened = nullptr;
+        main->DoCommand(info, &opened);
+        auto *book = qobject_cast<TfrmQorReportDetailsCustomForm *>(opened);
+        ASSERT_TRUE(book) << command;
+        TQorSmallChoiceDate *dates = book->FilterBar->ChoiceDate();
+        dates->SetChoiceDateType(cdtDate);
+        dates->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
+        dates->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        book->ebtAccount->SQLLookup()->SetID(kCash);
+        const Printed printed = printFromPreview(command, [&] { book->mnPrintPreview->trigger(); });
+        main->CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(printed.messages, QStringList()) << command;
+        ASSERT_EQ(printed.previews, 1) << command;
+        EXPECT_EQ(printwalk::NotPrintedWhole(printed.pages), QStringList()) << command;
+        QStringList texts;
+        for (const rpt::PreparedPage &page : printed.pages.pages)
+            for (const rpt::PreparedItem &item : page.items)
+                texts << item.text;
+        for (const char *amount : {"999.999.999.999,99", "3.000.000,00", "999.996.999.999,99"})
+            EXPECT_TRUE(texts.contains(QLatin1String(amount))) << command << ": " << amount << "\n"
+                                                               << texts.join(u'|').toStdString();
+    }
 }
 
 } // namespace
