@@ -457,4 +457,26 @@ TEST_F(PrintWalkTest, TheLargestAmountInCentsPrintsWholeInTheCashBookAndTheLedge
     }
 }
 
+// The lot summaries print whole with each template a user may make the command's own, not only
+// with the one the template database starts with.
+TEST_F(PrintWalkTest, EveryTemplateOfTheLotSummariesPrintsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    const QString active = Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM tblreport WHERE ACTIVE = 1 AND COMMAND_ID IN (195, 196)")).toString();
+    const struct
+    {
+        int command;
+        const char *file;
+    } templates[] = {{195, "BCTHN-X-T_SLG_LO.fr3"}, {195, "QorTHN-X-T - LO.fr3"}, {195, "QorTHN-X-T - LO2.fr3"},
+                     {196, "BCTH-BH-LO.fr3"},       {196, "BCTH-BH-LO1.fr3"}};
+    for (const auto &t : templates) {
+        Exec(QStringLiteral("UPDATE tblreport SET ACTIVE = (SUBSTRING_INDEX(FILE, '\\\\', -1) = '%1') WHERE COMMAND_ID = %2")
+                 .arg(QString::fromLatin1(t.file))
+                 .arg(t.command));
+        EXPECT_EQ(printCommand(t.command), QStringLiteral("printed whole")) << t.file;
+    }
+    Exec(QStringLiteral("UPDATE tblreport SET ACTIVE = ID IN (%1) WHERE COMMAND_ID IN (195, 196)").arg(active));
+}
+
 } // namespace
