@@ -405,4 +405,18 @@ TEST_F(FirstUserRoadTest, ACardOpenedFromItsListFitsTheScreenWithItsButtonsInRea
     }
 }
 
+// The supplier list, opened from its menu command, heads each of its columns with a caption: who
+// made the card reads "NGƯỜI TẠO", not the field's name.
+TEST_F(FirstUserRoadTest, ThePartnerListHeadsItsColumnsWithCaptions)
+{
+    TfrmCoreCardList *list = openList(kSupplierList);
+    ASSERT_NE(list, nullptr);
+    QStringList headings;
+    for (int c = 0; c < list->grd->ColCount(); ++c)
+        if (list->grd->ColWidth(c) > 0)
+            headings << list->grd->Cells(c, 0);
+    EXPECT_FALSE(headings.contains(QStringLiteral("USER_NAME"))) << headings.join(u',').toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("NGƯỜI TẠO"))) << headings.join(u',').toStdString();
+}
+
 } // namespace
