@@ -62,7 +62,7 @@ const PrintRow kPrintWalk[] = {
     {81, "printed whole"},
     {82, "not whole: 4 texts, first '1,000,023,413,000'"},
     {84, "not whole: 3 texts, first '1,000,000,000,000'"},
-    {102, "says: Hệ thống yêu cầu nhập dữ liệu tại \"Hàng Hóa:\"."},
+    {102, "not whole: 2 texts, first 'Mua trà của Công ty Thép Việt'"},
     {103, "printed whole"},
     {104, "printed whole"},
     {105, "not whole: 4 texts, first 'Bộ phận bán hàng'"},
@@ -122,7 +122,7 @@ const PrintRow kPrintWalk[] = {
     {210, "printed whole"},
     {211, "not whole: 3 texts, first 'Dầu ăn Tường An / Số lượng'"},
     {212, "printed whole"},
-    {213, "says: Báo cáo chạy đúng khi bạn chọn một mã hàng."},
+    {213, "not whole: 1 texts, first 'Mua trà của Công ty Thép Việt'"},
     {214, "printed whole"},
     {219, "not whole: 2 texts, first 'Công trình trường học'"},
     {220, "not whole: 3 texts, first 'Công trình trường học'"},
@@ -135,10 +135,11 @@ const PrintRow kPrintWalk[] = {
     {229, "printed whole"},
 };
 
-// What a report needs chosen in its dialog before it prints, as a user chooses it: the lookup of
-// the dialog's filter page, by name, and the card put into it. The cross table of goods by job
-// asks for its jobs when none is chosen; the balances by job and by account need the accounts;
-// the stock totals by job need a receiving and an issuing job.
+// What a report needs chosen before it prints, as a user chooses it: the lookup of the dialog's
+// filter page or of the grid's filter panel, by name, and the card put into it. The stock card
+// and the materials card are of one goods item; the cross table of goods by job asks for its jobs
+// when none is chosen; the balances by job and by account need the accounts; the stock totals by
+// job need a receiving and an issuing job.
 struct DialogChoice
 {
     int command;
@@ -146,6 +147,7 @@ struct DialogChoice
     int id;
 };
 const DialogChoice kDialogChoices[] = {
+    {102, "ebtObject", kTea},
     {104, "ebtJob", kJob},
     {181, "ebtAccount", kCash},
     {182, "ebtAccount", kCash},
@@ -153,6 +155,7 @@ const DialogChoice kDialogChoices[] = {
     {219, "cklJobIssue", kJob},
     {220, "cklJobReceive", kJob},
     {220, "cklJobIssue", kJob},
+    {213, "ebtObject", kTea},
 };
 
 class PrintWalkTest : public ReportRoadFixture
@@ -322,6 +325,12 @@ protected:
                 emit page->paintRequested(page->printer());
                 printed.chartPage = true;
                 printed.chartNotWhole = printwalk::NotDrawnWhole(*AChart->Chart());
+                // The chart is laid out on the page's printable area, at 96 dots to the inch.
+                const QSizeF paper = page->printer()->pageLayout().paintRect(QPageLayout::Inch).size() * 96.0;
+                const QSizeF laidOut = AChart->Chart()->size();
+                if (qAbs(laidOut.width() - paper.width()) > 1 || qAbs(laidOut.height() - paper.height()) > 1)
+                    printed.chartNotWhole << QStringLiteral("page 1: the chart is laid out %1 × %2 on a page of %3 × %4")
+                                                 .arg(laidOut.width()).arg(laidOut.height()).arg(paper.width()).arg(paper.height());
             }
             ADialog.done(0);
         });
@@ -348,20 +357,21 @@ protected:
         return folder;
     }
 
-    static void choose(int ACommand, TfrmFilterBuilder &AFilter)
+    static void choose(int ACommand, QWidget &AForm)
     {
         for (const DialogChoice &c : kDialogChoices) {
             if (c.command != ACommand)
                 continue;
-            QWidget *control = AFilter.findChild<QWidget *>(QLatin1String(c.lookup));
+            QWidget *control = AForm.findChild<QWidget *>(QLatin1String(c.lookup));
             ASSERT_NE(control, nullptr) << c.lookup;
-            TQorSQLLookup *lookup = nullptr;
-            if (auto *list = qobject_cast<TQorCheckListEdit *>(control))
-                lookup = list->SQLLookup();
-            else if (auto *edit = qobject_cast<TQorEdit *>(control))
-                lookup = edit->SQLLookup();
-            ASSERT_NE(lookup, nullptr) << c.lookup;
-            lookup->SetListIDs(QString::number(c.id));
+            // A list is ticked; an edit takes the card as if picked from its list.
+            if (auto *list = qobject_cast<TQorCheckListEdit *>(control)) {
+                list->SQLLookup()->SetListIDs(QString::number(c.id));
+            } else {
+                auto *edit = qobject_cast<TQorEdit *>(control);
+                ASSERT_NE(edit, nullptr) << c.lookup;
+                edit->SQLLookup()->SetID(c.id);
+            }
         }
     }
 
@@ -401,6 +411,7 @@ protected:
             dates->SetChoiceDateType(cdtDate);
             dates->SetBeginDate(start);
             dates->SetEndDate(end);
+            choose(ACommand, *grid);
             printed = printFromPreview(ACommand, [&] { grid->mnPrintPreview->trigger(); });
         } else if (auto *chart = qobject_cast<TfrmCustomReportChart *>(form)) {
             // A chart prints its year's bars, a bar a month, from its print button.
