@@ -119,6 +119,8 @@ public:
     bool IsStockRecevie() const { return FStockRecevie; }
     bool IsInternal() const { return FIsInternal; }
     int ScreenType() const { return FStockRecevie ? 2 : 6; }
+    // A receipt of goods issued earlier and brought back ("Nhập - Hàng xuất bị trả lại").
+    bool ReturnsIssuedGoods() const { return FStockRecevie && TransTypeID == 6; }
     TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
     QString DefaultName() const { return FsName; }
     // Applies the mode of TransTypeID (receipt or issue, internal, captions, the type box).

@@ -497,8 +497,8 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
-        if (!FStockRecevie && grdTK->IsDirty()) {
-            // The issue's total follows the costs its lines took.
+        if ((!FStockRecevie || ReturnsIssuedGoods()) && grdTK->IsDirty()) {
+            // The issue's (or return's) total follows the costs its lines took.
             RecalcLineAmount(0, true, true);
             if (edtTotal->FloatValue() != total)
                 cnn.ExecuteDirect(QStringLiteral("UPDATE %1 SET ITEMSAMOUNT = %2, PAYMENT = %2 WHERE ID = %3")
@@ -579,8 +579,11 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         double unitCost = info->UnitCost;
         // An issue is costed here, at the voucher's date, whatever the line showed when it was
         // typed. A stored voucher's moving-average lines leave its own lines out; its batches
-        // taken first in or last in are the recalculation's.
-        const bool issueCosted = !FStockRecevie && info->COS_ID != 4 && (ANew || info->COS_ID == 1);
+        // taken first in or last in are the recalculation's. Goods issued earlier and brought
+        // back are costed alike: they come back at what an issue of them costs at this date (no
+        // issue is named), never at a purchase price they did not leave with.
+        const bool comesBack = ReturnsIssuedGoods();
+        const bool issueCosted = (!FStockRecevie || comesBack) && info->COS_ID != 4 && (ANew || info->COS_ID == 1);
         if ((ANew && info->COS_ID == 1) || issueCosted) {
             TQorDecimal total;
             GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(unit.QTY), total,
@@ -590,6 +593,9 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
                                              : (qty != 0 ? total.ToDouble() / qty : total.ToDouble());
                 info->UnitCost = unitCost;
                 SetNumber(scUnitCost, row, unitCost);
+                // A return's price is its cost: its amount and the running average follow it.
+                if (comesBack)
+                    SetNumber(scPrice, row, unitCost);
                 RecalcLineAmount(row, false, false);
             }
         }
@@ -675,7 +681,8 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
             const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
             InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(unit.QTY), layers, count, false);
         }
-        if (ANew) {
+        // A return is no purchase: the goods' purchase price stays as it is.
+        if (ANew && !comesBack) {
             QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
                                                 (Number(scSalePrice, row) != 0
                                                      ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
