@@ -277,6 +277,8 @@ private:
     // Saving.
     bool WriteLines(qint64 AID, bool ANew);
     void RecalcStoredVoucher(qint64 AID);
+    // The unit costs the save and the recalculation stored for the voucher's lines, shown on them.
+    void TakeStoredCosts(qint64 AID);
     bool ObjectRequiredMissing() const;
 
     bool FStockRecevie = true;

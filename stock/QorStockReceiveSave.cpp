@@ -30,6 +30,7 @@
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 
@@ -497,16 +498,19 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
+        if (ARecord.Stored)
+            RecalcStoredVoucher(ARecord.ID);
         if ((!FStockRecevie || ReturnsIssuedGoods()) && grdTK->IsDirty()) {
-            // The (or return's) total follows the costs its lines took.
+            // The (or return's) total follows the costs its lines took, those the
+            // recalculation gave a stored issue's lines included.
+            if (ARecord.Stored && !FStockRecevie)
+                TakeStoredCosts(ARecord.ID);
             RecalcLineAmount(0, true, true);
             if (edtTotal->FloatValue() != total)
                 cnn.ExecuteDirect(QStringLiteral("UPDATE %1 SET ITEMSAMOUNT = %2, PAYMENT = %2 WHERE ID = %3")
                                       .arg(table, VoucherSqlNumber(edtTotal->FloatValue()))
                                       .arg(ARecord.ID));
         }
-        if (ARecord.Stored)
-            RecalcStoredVoucher(ARecord.ID);
         FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         return true;
     };
@@ -692,6 +696,29 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         }
     }
     return true;
+}
+
+void TfrmStockReceive::TakeStoredCosts(qint64 AID)
+{
+    // Lines are stored numbered 1, 2, ... in the grid's order of filled lines.
+    QHash<int, double> costs;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT LINE, UNITCOST FROM `%1` WHERE INVOICEHEADER_ID = %2")
+                                                        .arg(SqlIdent(tblDetail))
+                                                        .arg(AID));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        costs.insert(rows->Fields(0).AsInteger(), rows->Fields(1).AsFloat());
+    int line = 0;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (LineText(row).isEmpty() || !grdTK->GetCellCardDetails(scItem, row))
+            continue;
+        ++line;
+        TQorItemInfo *info = LineInfo(row);
+        if (!info || info->COS_ID == 4 || !costs.contains(line))
+            continue;
+        info->UnitCost = costs.value(line);
+        SetNumber(scUnitCost, row, info->UnitCost);
+        RecalcLineAmount(row, false, false);
+    }
 }
 
 void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)

@@ -50,6 +50,16 @@ protected:
         save(*receipt);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
+    // AQty pieces of AItem issued to the customer on the second day of the period.
+    void issued(qint64 AItem, const char *AQty)
+    {
+        auto issue = open(49);
+        header(*issue, 1, kCustomer);
+        item(*issue, 1, AItem);
+        type(*issue, scQty, 1, QString::fromLatin1(AQty));
+        save(*issue);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
 };
 
 // 70 pieces received at 20,000. The internal issue opens on today; the clerk picks the stores,
@@ -145,14 +155,7 @@ TEST_F(StockIssueCostTest, GoodsIssuedAndBroughtBackComeBackAtTheirIssueCost)
         clearVouchers();
         for (const auto &[qty, price, day] : c.Receipts)
             received(qty, price, c.Item, day);
-        {
-            auto issue = open(49);
-            header(*issue, 1, kCustomer);
-            item(*issue, 1, c.Item);
-            type(*issue, scQty, 1, QString::fromLatin1(c.Issued));
-            save(*issue);
-            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-        }
+        issued(c.Item, c.Issued);
         auto back = open(101);
         header(*back, 2, kCustomer);
         item(*back, 1, c.Item);
@@ -177,6 +180,34 @@ TEST_F(StockIssueCostTest, GoodsIssuedAndBroughtBackComeBackAtTheirIssueCost)
                        rcmFromBalance);
         EXPECT_EQ(stored(), QString::fromLatin1(c.Expected)) << "the recalculation keeps it";
     }
+}
+
+} // namespace issuecost
+
+namespace issuecost {
+
+// A stored issue of goods taken first in, first out is costed by the recalculation that follows
+// its save: 5 at 100 and 5 at 120 received, 2 issued (2 x 100 = 200), then the issue opened and
+// made 7: 5 x 100 + 2 x 120 = 740. Its line, its total and what the clerk sees all say 740
+// (the total once stayed at 7 x 100 = 700 beside a line of 740).
+TEST_F(StockIssueCostTest, AStoredIssueShowsAndTotalsTheCostsTheRecalculationGaveIt)
+{
+    received("5", "100", kFifo, 0);
+    received("5", "120", kFifo, 0);
+    issued(kFifo, "2");
+    const qint64 id = lastVoucher();
+    auto form = open(49, id);
+    type(*form, scQty, 1, QStringLiteral("7"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', ROUND(l.AMOUNT, 2) + 0e0, ROUND(h.ITEMSAMOUNT, 2) + 0e0, "
+                                    "ROUND(h.PAYMENT, 2) + 0e0) FROM tblstockreceive l JOIN tblinvoiceheader h ON "
+                                    "h.ID = l.INVOICEHEADER_ID WHERE h.ID = %1")
+                         .arg(id))
+                  .toString(),
+              QStringLiteral("740/740/740"));
+    EXPECT_DOUBLE_EQ(form->edtTotal->FloatValue(), 740);
+    EXPECT_NEAR(form->grdTK->Cells(scUnitCost, 1).toDouble(), 740.0 / 7, 1e-6);
 }
 
 } // namespace issuecost
