@@ -613,13 +613,14 @@ bool VoucherNote(TQorReportVars v)
     SetReportVariables(module, v);
     // The common variables put a period in TITLE2: the note keeps its voucher's day.
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    // The header's stored amount is in the book currency; the total the form hands over is the
-    // voucher's, as typed.
+    // The header's stored amount is in the book currency, and the cash notes print it: the money
+    // format and its words stay the book's. The total the form hands over is the voucher's, as
+    // typed, and its words name the voucher's currency.
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, BookNoteCurrency()));
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total, currency));
     r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
-    FormatMoneyIn(module, currency);
+    r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     return RunCopies(run, v, true);
 }
 
