@@ -385,6 +385,10 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
         << purchase.toStdString();
     EXPECT_TRUE(purchase.contains(QStringLiteral("(viết bằng chữ): Một trăm hai mươi lăm đô la chẵn."))) << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("đồng"))) << purchase.toStdString();
+    // A purchase receives its goods: the note names who delivered them and the store they went into.
+    EXPECT_TRUE(purchase.contains(QStringLiteral("Họ và tên người giao:"))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QStringLiteral("Nhập vào kho (ngăn lô): Kho Tân Bình"))) << purchase.toStdString();
+    EXPECT_FALSE(purchase.contains(QStringLiteral("Xuất từ kho"))) << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
     const QString stockCard = pdfText(cardPdf);
     EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();
