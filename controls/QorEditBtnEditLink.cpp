@@ -61,9 +61,14 @@ TQorSQLLookup *TQorEditBtnEditLink::EditLookup() const
 void TQorEditBtnEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
 {
     TQorGridLookupLink::EditKeyDown(AKey, AShift);
-    const bool choosing = AKey == Qt::Key_Return || AKey == Qt::Key_Enter || AKey == Qt::Key_Tab;
     auto *edit = HasEditor() ? qobject_cast<TQorEditBtn *>(FEditor->Widget()) : nullptr;
     TQorSearchHook *hook = edit ? edit->SearchWindow() : nullptr;
+    // The open list's highlight moves; the grid keeps its row.
+    if (hook && hook->TakeMoveKey(AKey, AShift)) {
+        AKey = 0;
+        return;
+    }
+    const bool choosing = AKey == Qt::Key_Return || AKey == Qt::Key_Enter || AKey == Qt::Key_Tab;
     if (!choosing || (AShift & (Qt::ControlModifier | Qt::AltModifier)) || !hook || !hook->Showing())
         return;
     TfrmQorListBoxSeach *list = hook->ListBoxSeach();

@@ -35,8 +35,9 @@ public:
     QString GetEditorValue() override;
 
     TQorSQLLookup *EditLookup() const override;
-    // While the control's search list shows, Enter and Tab take its highlighted row before the
-    // grid takes the cell; a key that chose nothing stays in the cell.
+    // While the control's search list shows, Up, Down, PageUp and PageDown move its highlight,
+    // not the grid's row, and Enter and Tab take its highlighted row before the grid takes the
+    // cell; a key that chose nothing stays in the cell.
     void EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift) override;
     void TakeCellCard(const TQorCardDetails &ACard) override;
 

@@ -389,7 +389,8 @@ bool TQorSearchHook::EditEvent(QEvent *AEvent)
         auto *key = static_cast<QKeyEvent *>(AEvent);
         const int k = key->key();
         if (Showing() && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab
-                          || k == Qt::Key_Up || k == Qt::Key_Down)) {
+                          || k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp
+                          || k == Qt::Key_PageDown)) {
             key->accept();
             return true;
         }
@@ -475,10 +476,9 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
         return false;
     case VK_DOWN:
     case VK_UP:
-        if (!Showing())
-            return false;
-        MoveInList(key == VK_DOWN ? 1 : -1);
-        return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+        return TakeMoveKey(AEvent->key(), AEvent->modifiers());
     case VK_RETURN:
     case VK_TAB:
         if (ctrl || !Showing())
@@ -490,6 +490,29 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
     default:
         return false;
     }
+}
+
+bool TQorSearchHook::TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers)
+{
+    if (!Showing() || (AModifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    switch (AQtKey) {
+    case Qt::Key_Down: MoveInList(1); return true;
+    case Qt::Key_Up: MoveInList(-1); return true;
+    case Qt::Key_PageDown: MoveInList(ListPageRows()); return true;
+    case Qt::Key_PageUp: MoveInList(-ListPageRows()); return true;
+    default: return false;
+    }
+}
+
+// The rows the list shows at once, less one so that a page keeps the last row in sight.
+int TQorSearchHook::ListPageRows() const
+{
+    QTreeView *tree = FListBoxSeach->Tree();
+    const int rowHeight = tree->sizeHintForRow(0);
+    if (rowHeight <= 0)
+        return 1;
+    return std::max(1, tree->viewport()->height() / rowHeight - 1);
 }
 
 void TQorSearchHook::MoveInList(int AStep)

@@ -53,6 +53,9 @@ public:
     bool DoShowList();
     bool Show();
     void Close();
+    // While the list shows, Up, Down, PageUp and PageDown (without Ctrl or Alt) move its
+    // highlight and are used up; answers whether the key was taken.
+    bool TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers);
 
     // Settings passed to the list when it is made (no form of the program changes them).
     bool DataHasHeader = true;
@@ -85,6 +88,7 @@ private:
     bool EditAltKeyDown(QKeyEvent *AEvent);
     bool EditKeyUp(QKeyEvent *AEvent);
     void MoveInList(int AStep);
+    int ListPageRows() const;
     bool CardKeyUp(int AKey);
     bool AppEvent(QObject *AWatched, QEvent *AEvent);
     bool FormEvent(QEvent *AEvent);

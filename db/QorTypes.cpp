@@ -12,7 +12,7 @@ struct ColumnCaption
     QStringView caption;
 };
 
-constexpr std::array<ColumnCaption, 9> DefaultColumnCaptions{{
+constexpr std::array<ColumnCaption, 10> DefaultColumnCaptions{{
     {u"CODE", u"MÃ"},
     {u"NAME", u"TÊN"},
     {u"BALANCE", u"SỐ DƯ"},
@@ -22,6 +22,8 @@ constexpr std::array<ColumnCaption, 9> DefaultColumnCaptions{{
     {u"ACCESSTIME", u"T. GIAN TRUY CẬP"},
     {u"INACTIVE", u"K. HOẠT ĐỘNG"},
     {u"NOTE", u"GHI CHÚ"},
+    // The partner lists show who made each card.
+    {u"USER_NAME", u"NGƯỜI TẠO"},
 }};
 
 struct ColumnWidth

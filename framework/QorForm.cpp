@@ -13,11 +13,13 @@
 #include "controls/QorExecuteHost.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/WindowFit.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -259,7 +261,10 @@ void TfrmQorForm::closeEvent(QCloseEvent *AEvent)
 void TfrmQorForm::showEvent(QShowEvent *AEvent)
 {
     FReading = false;
+    // After the dialog has placed itself over its parent.
     QDialog::showEvent(AEvent);
+    if (isWindow() && !AEvent->spontaneous())
+        ui::FitWindowOnScreen(*this);
 }
 
 void TfrmQorForm::SetPatent(QWidget *AParent, bool AShow)

@@ -153,6 +153,7 @@ TEST(QorTypes, DefaultColumnCaptions)
         {ctInventory, u"accesstime", u"T. GIAN TRUY CẬP"},
         {ctInventory, u"INACTIVE", u"K. HOẠT ĐỘNG"},
         {ctInventory, u"Note", u"GHI CHÚ"},
+        {ctSupplier, u"user_name", u"NGƯỜI TẠO"},
         {ctCurrency, u"rate", u"TỶ GIÁ"},
         {ctUnitCalc, u"rate", u"TỶ LỆ"},
         {ctUnknown, u"RATE", u"TỶ LỆ"},

@@ -30,6 +30,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QSet>
+#include <QAbstractButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -367,6 +369,54 @@ TEST_F(FirstUserRoadTest, ANewUserGetsHisEmployeeFromTheLookup)
     EXPECT_GE(headed, 1);
     list->resize(1000, 300);
     EXPECT_TRUE(list->grab().save(kShots + QStringLiteral("/user-list.png")));
+}
+
+} // namespace
+
+namespace {
+
+// A card that the list's "Tạo mới" opens never reaches past the screen's free area: on a small
+// screen (the test platform's 800 × 600; the supplier card is designed 920 lines tall, the goods
+// card 750) its Lưu and Đóng stay where the user can click them.
+TEST_F(FirstUserRoadTest, ACardOpenedFromItsListFitsTheScreenWithItsButtonsInReach)
+{
+    for (int command : {kSupplierList, kGoodsList}) {
+        SCOPED_TRACE(::testing::Message() << "command " << command);
+        TfrmCoreCardList *list = openList(command);
+        ASSERT_NE(list, nullptr);
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        QTest::mouseClick(list->QorCardButtons1->Button(cbtNew), Qt::LeftButton);
+        TfrmCustomCard *card = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<TfrmCustomCard *>(w); c && c->isVisible() && !before.contains(w))
+                card = c;
+        ASSERT_NE(card, nullptr);
+        const QRect room = card->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(card->frameGeometry()))
+            << card->frameGeometry().width() << " × " << card->frameGeometry().height() << " at " << card->x() << "," << card->y() << " min " << card->minimumWidth();
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(card->CardRecord()->RecordButton()),
+                                        static_cast<QAbstractButton *>(card->CardRecord()->CloseButton())}) {
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && room.contains(onScreen)) << button->text().toStdString();
+        }
+        card->close();
+    }
+}
+
+// The supplier list, opened from its menu command, heads each of its columns with a caption: who
+// made the card reads "NGƯỜI TẠO", not the field's name.
+TEST_F(FirstUserRoadTest, ThePartnerListHeadsItsColumnsWithCaptions)
+{
+    TfrmCoreCardList *list = openList(kSupplierList);
+    ASSERT_NE(list, nullptr);
+    QStringList headings;
+    for (int c = 0; c < list->grd->ColCount(); ++c)
+        if (list->grd->ColWidth(c) > 0)
+            headings << list->grd->Cells(c, 0);
+    EXPECT_FALSE(headings.contains(QStringLiteral("USER_NAME"))) << headings.join(u',').toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("NGƯỜI TẠO"))) << headings.join(u',').toStdString();
 }
 
 } // namespace

@@ -246,36 +246,51 @@ TEST_F(PaymentVoucherPictureTest, EnterInTheInvoiceListTakesTheHighlightedInvoic
     });
 }
 
-// In the invoice cell the user drops its search list down from the keyboard (Ctrl+J), the first
-// invoice highlighted, and Enter takes it: the row holds the invoice and its amounts, as a double
+// The payment on screen, the customer chosen, its first invoice cell open for editing with its
+// search list dropped down from the keyboard (Ctrl+J) and the first invoice highlighted.
+TQorEditBtn *openInvoiceCellList(TfrmSalePayment &AForm)
+{
+    AForm.resize(1100, 640);
+    AForm.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&AForm));
+    QApplication::setActiveWindow(&AForm);
+    AForm.ebtOBJECT_ID->SQLLookup()->SetID(88001);
+    AForm.grdTK->setFocus();
+    AForm.grdTK->GotoCell(spInvoice, 1);
+    QCoreApplication::processEvents();
+    // The cell opens its editor as the grid lands on it; the user opens its search list.
+    auto *editor = qobject_cast<TQorEditBtn *>(AForm.edlACCOUNT->GetEditControl());
+    if (!editor || QApplication::focusWidget() != editor) {
+        ADD_FAILURE() << "the invoice cell's editor has the keyboard";
+        return nullptr;
+    }
+    QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+    TQorSearchHook *hook = editor->SearchWindow();
+    if (!hook) {
+        ADD_FAILURE() << "the cell's editor has a search list";
+        return nullptr;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!(hook->ListBoxSeach() && hook->Showing() && hook->ListBoxSeach()->FocusedRow() >= 0)
+           && waited.elapsed() < 20000)
+        QTest::qWait(5);
+    if (!(hook->ListBoxSeach() && hook->Showing() && hook->ListBoxSeach()->FocusedRow() >= 0)) {
+        ADD_FAILURE() << "the list shows, its first invoice highlighted";
+        return nullptr;
+    }
+    return editor;
+}
+
+// Enter takes the highlighted invoice: the row holds the invoice and its amounts, as a double
 // click leaves it, not an empty row.
 TEST_F(PaymentVoucherPictureTest, EnterInTheCellsSearchListFillsTheRow)
 {
     openNewVoucher(46, [&](QDialog &ADialog) {
         auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
         ASSERT_NE(form, nullptr);
-        form->resize(1100, 640);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        QApplication::setActiveWindow(form);
-        form->ebtOBJECT_ID->SQLLookup()->SetID(88001);
-        form->grdTK->setFocus();
-        form->grdTK->GotoCell(spInvoice, 1);
-        QCoreApplication::processEvents();
-        // The cell opens its editor as the grid lands on it; the user opens its search list.
-        auto *editor = qobject_cast<TQorEditBtn *>(form->edlACCOUNT->GetEditControl());
+        TQorEditBtn *editor = openInvoiceCellList(*form);
         ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
-        TQorSearchHook *hook = editor->SearchWindow();
-        ASSERT_NE(hook, nullptr);
-        QElapsedTimer waited;
-        waited.start();
-        while (!(hook->ListBoxSeach() && hook->Showing() && hook->ListBoxSeach()->FocusedRow() >= 0)
-               && waited.elapsed() < 20000)
-            QTest::qWait(5);
-        ASSERT_TRUE(hook->ListBoxSeach() && hook->Showing());
-        ASSERT_GE(hook->ListBoxSeach()->FocusedRow(), 0) << "the list highlights its first invoice";
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(form->grdTK->Cells(spInvoice, 1), QStringLiteral("HĐ000123"));
@@ -287,6 +302,48 @@ TEST_F(PaymentVoucherPictureTest, EnterInTheCellsSearchListFillsTheRow)
         EXPECT_EQ(form->Amount(spPayment, 1), TQorDecimal(2500000));
         shoot(*form, QStringLiteral("sale-payment-typed-enter.png"));
     });
+}
+
+// With the list open, the moving keys move its highlight, not the grid's row: the list holds the
+// customer's two invoices (HĐ000123 dated first, then HĐ000124), and Return takes the one the keys
+// reached, into the first row.
+TEST_F(PaymentVoucherPictureTest, MovingKeysInTheCellsSearchListMoveItsHighlight)
+{
+    struct Case
+    {
+        std::vector<Qt::Key> keys;
+        const char *invoice;
+        qint64 id;
+        int owed;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Down}, "HĐ000124", 88012, 1200000},
+        {{Qt::Key_PageDown}, "HĐ000124", 88012, 1200000}, // a page past the last row stops on it
+        {{Qt::Key_Down, Qt::Key_Up}, "HĐ000123", 88011, 2500000},
+        {{Qt::Key_PageDown, Qt::Key_PageUp}, "HĐ000123", 88011, 2500000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) + 1);
+        sink.clear(); // the question the last case's unsaved voucher asked as it closed
+        openNewVoucher(46, [&](QDialog &ADialog) {
+            auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+            ASSERT_NE(form, nullptr);
+            TQorEditBtn *editor = openInvoiceCellList(*form);
+            ASSERT_NE(editor, nullptr);
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(editor, key);
+            EXPECT_EQ(form->grdTK->Row(), 1) << "the grid keeps its row while the list is open";
+            EXPECT_TRUE(editor->SearchWindow()->Showing());
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form->grdTK->Cells(spInvoice, 1), QString::fromUtf8(c.invoice));
+            const TQorCardDetails *card = form->grdTK->GetCellCardDetails(spInvoice, 1);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->ID, c.id);
+            EXPECT_EQ(form->Amount(spPayment, 1), TQorDecimal(c.owed));
+            EXPECT_TRUE(form->grdTK->Cells(spInvoice, 2).isEmpty());
+        });
+    }
 }
 
 } // namespace
