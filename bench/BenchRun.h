@@ -244,4 +244,32 @@ inline int FillStockLines(int ALines)
                             ALines);
 }
 
+// 50 fuel goods coded NL, two receipts to one issue, all at 100 a unit, one line in a hundred with
+// a negative quantity: the data of the fuel and negative stock lists.
+inline StockLinesFill FuelLines()
+{
+    return {50, "NL", 2, "Nhiên liệu ", "2", "CT",
+            "QTY, ACTQTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
+            "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, IF(seq % 3 = 0, 10, 6), "
+            "IF(seq % 3 = 0, 6, 4)"};
+}
+
+// ALines lines of the one goods item 500, ten a voucher, two receipts to one issue, dated over
+// July to December 2025 in an order unrelated to their IDs: the long stock card's data.
+inline void FillOneItem(int ALines)
+{
+    const int vouchers = std::max(1, ALines / 10);
+    qortest::DatabaseFixture::Exec(
+        QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) VALUES (500, 'HH0500', 'Hàng 500', 1)"));
+    qortest::DatabaseFixture::Exec(QStringLiteral(
+        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
+        "SELECT seq, 1, 1, '2025-07-01' + INTERVAL ((seq * 7919) % 184) DAY, '2025-07-01', 3, 1 + seq % 3, "
+        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
+    FillLinesInParts(QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                                    "STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 500, 1, "
+                                    "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
+                                    "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3"),
+                     vouchers, ALines);
+}
+
 } // namespace qorbench

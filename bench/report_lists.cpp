@@ -15,12 +15,7 @@ using namespace qorbench;
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    // Two receipts to one issue; one line in a hundred with a negative quantity.
-    const FilledStock filled = TimeStockFill(
-        run, {50, "NL", 2, "Nhiên liệu ", "2", "CT",
-              "QTY, ACTQTY, UNITCOST, AMOUNT, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID",
-              "IF(seq % 100 = 0, -1, 1 + seq % 7), 1 + seq % 7, 100, 100 * (1 + seq % 7), 6, IF(seq % 3 = 0, 10, 6), "
-              "IF(seq % 3 = 0, 6, 4)"});
+    const FilledStock filled = TimeStockFill(run, FuelLines());
     ReportBenchSession session(run.Cnn.get());
     ui::RecordingMessageSink &sink = session.Sink;
 

@@ -21,34 +21,12 @@ long peakMiB()
     return usage.ru_maxrss / 1024;
 }
 
-// The item's lines, ten a voucher, two receipts to one issue, dated over July to December 2025 in
-// an order unrelated to their IDs.
-void fillOneItem(int ALines)
-{
-    const int vouchers = std::max(1, ALines / 10);
-    qortest::DatabaseFixture::Exec(
-        QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID) VALUES (500, 'HH0500', 'Hàng 500', 1)"));
-    qortest::DatabaseFixture::Exec(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, SCREENTYPE_ID, CODE) "
-        "SELECT seq, 1, 1, '2025-07-01' + INTERVAL ((seq * 7919) % 184) DAY, '2025-07-01', 3, 1 + seq % 3, "
-        "CONCAT('CT', seq) FROM seq_1_to_%1").arg(vouchers));
-    for (int first = 1; first <= ALines; first += 100000)
-        qortest::DatabaseFixture::Exec(
-            QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
-                           "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 1 + (seq * 104729) % %1, 500, 1, "
-                           "1 + seq % 7, 100 + seq % 50, (1 + seq % 7) * (100 + seq % 50), 6, IF(seq % 3 = 0, 10, 6), "
-                           "IF(seq % 3 = 0, 6, 4) FROM seq_%2_to_%3")
-                .arg(vouchers)
-                .arg(first)
-                .arg(std::min(ALines, first + 99999)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     BenchRun run(argc, argv, 100000);
-    fillOneItem(run.Rows);
+    FillOneItem(run.Rows);
     run.Reconnect();
     ReportBenchSession session(run.Cnn.get());
 

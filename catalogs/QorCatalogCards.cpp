@@ -7,6 +7,7 @@
 #include "catalogs/QorCurrency.h"
 #include "catalogs/QorCusDetails.h"
 #include "catalogs/QorProjectDetails.h"
+#include "catalogs/QorReportInfoCard.h"
 #include "catalogs/QorInventDetails.h"
 #include "catalogs/QorPlanProduct.h"
 #include "catalogs/QorPlanWorkbooks.h"
@@ -50,4 +51,5 @@ void RegisterCatalogCards()
     for (TQorFormClass cls : {&TfrmQorPlanExcelTemplate::staticMetaObject, &TfrmQorExcelUserEdit::staticMetaObject,
                               &TfrmQorPlanProduct::staticMetaObject})
         RegisterFormClass(cls);
+    RegisterReportInfoCard();
 }

@@ -1,9 +1,9 @@
 #include "sales/QorSalesLists.h"
 
 #include "framework/QorFormRegistry.h"
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "sales/QorBarcodeReport.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "sales/QorListItemOrder.h"
 #include "sales/QorTransList.h"
 

@@ -1,6 +1,6 @@
 #include "sales/QorStockOrder.h"
-#include "sales/QorVoucherSettingsFile.h"
-#include "sales/QorStockVoucherMenu.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
 

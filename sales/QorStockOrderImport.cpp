@@ -8,7 +8,7 @@
 #include "controls/QorMemo.h"
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
-#include "sales/QorImportTarget.h"
+#include "catalogs/vouchers/QorImportTarget.h"
 #include "sales/QorStockOrder.h"
 
 namespace {

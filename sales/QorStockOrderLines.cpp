@@ -16,7 +16,7 @@
 #include "db/QorDBUtils.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardListForm.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorListLaunchers.h"

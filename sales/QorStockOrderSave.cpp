@@ -1,9 +1,9 @@
 // Emptying, loading, checking and saving the warehouse order.
 #include "sales/QorStockOrder.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
-#include "sales/QorVoucherSqlValues.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"

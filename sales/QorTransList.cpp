@@ -1,7 +1,7 @@
 #include "sales/QorTransList.h"
 #include "util/QorMessageTypes.h"
 
-#include "catalogs/vouchers/QorVoucherDrillDown.h"
+#include "shell/QorVoucherDrillDown.h"
 #include "controls/QorCatalogSql.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorGuard.h"

@@ -1,6 +1,6 @@
 #include "stock/QorCashVoucher.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -87,7 +87,7 @@ void RegisterCashForms()
 // The form's controls
 
 TfrmReceiveDetails::TfrmReceiveDetails(QWidget *AParent)
-    : TfrmCustomInvoice(AParent)
+    : TfrmObjectMoneyVoucher(AParent, ikReceiveNode)
 {
     setObjectName(QStringLiteral("frmReceiveDetails"));
     setWindowTitle(QStringLiteral("PHIẾU THU"));
@@ -397,17 +397,6 @@ void TfrmReceiveDetails::LayOutVoucherParts()
     lblCurrency->setGeometry(6, totalsTop + 28, width - 12, 24);
 }
 
-void TfrmReceiveDetails::DoCreateActions()
-{
-    TfrmCustomInvoice::DoCreateActions();
-    AddActivateGridAction(this, grdTK);
-}
-
-void TfrmReceiveDetails::CheckCanEdit(bool &AllowEdit)
-{
-    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
-}
-
 void TfrmReceiveDetails::FocusGrid()
 {
     if (grdTK->isEnabled() && grdTK->isVisible())
@@ -436,11 +425,6 @@ void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)
         grdTK->SetIsDirty(true);
     FCurrInfo.RATE = ARate;
     edtRATE->setText(ARate.ToString());
-}
-
-void TfrmReceiveDetails::chbSearchInCardClick()
-{
-    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
 }
 
 void TfrmReceiveDetails::ebtCURRENCY_IDFound(bool AFound)

@@ -8,8 +8,7 @@
 // refers to. Saving writes the header, the lines as a difference against the stored ones and one
 // extra row for each taxed line, all in book currency (amount × the voucher's rate), with the
 // account sides swapped for a negative amount; reopening reads the sign back from the stored rows.
-#include "catalogs/vouchers/QorVoucherCurrency.h"
-#include "framework/QorCustomInvoiceForm.h"
+#include "stock/QorMoneyVoucher.h"
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
 
@@ -46,7 +45,7 @@ struct TCashTotals
     TQorDecimal Total() const { return ItemsAmount + TaxAmount; }
 };
 
-class TfrmReceiveDetails : public TfrmCustomInvoice
+class TfrmReceiveDetails : public TfrmObjectMoneyVoucher
 {
     Q_OBJECT
 public:
@@ -54,35 +53,10 @@ public:
     ~TfrmReceiveDetails() override;
 
     // --- header ------------------------------------------------------------------------------------
-    QLabel *lbInvoice = nullptr;
-    TQorEdit *edtCODEDOC = nullptr;
-    TQorEdit *edtCODE = nullptr;
-    TQorDateEdit *dedBILLDATE = nullptr;
-    QLabel *lblObject = nullptr;
-    TQorCheckBox *chbSearchInCard = nullptr;
-    TQorEditBtn *ebtOBJECT_ID = nullptr;
-    TQorMemo *memOBJECTNAME = nullptr;
-    TQorEdit *edtTAXCODE = nullptr;
-    TQorMemo *memADDRESS = nullptr;
-    TQorEdit *edtS_P_PERSON = nullptr;
-    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
-    TQorMemo *memNAME = nullptr;
     TQorEditBtn *ebtDEBITACCOUNT_ID = nullptr;
-    QLabel *lblDebitAccout = nullptr;
-    TQorEditBtn *ebtCURRENCY_ID = nullptr;
-    TQorEdit *edtRATE = nullptr;
     TQorCheckBox *chbISINCLUDETAX = nullptr;
-    TQorEditBtn *ebtStockIssue = nullptr;
-    TQorComboBox *cbInvoiceStatus = nullptr;
-    TQorEdit *edtItemsAmount = nullptr;
     TQorEdit *edtTaxAmount = nullptr;
     TQorEdit *edtTotal = nullptr;
-    QLabel *lblCurrency = nullptr;
-    TQorItemsGrid *grdTK = nullptr;
-    QPushButton *AddRow = nullptr;
-    QPushButton *RemoveRow = nullptr;
-    QMenu *mnOptions = nullptr;
-    QMenu *mnPrints = nullptr;
 
     // --- in-cell editors ---------------------------------------------------------------------------
     TQorEditBtnEditLink *edlACCOUNT = nullptr;
@@ -97,8 +71,6 @@ public:
     // Receipts (types 7 and 35) receive; every other type pays.
     virtual bool GetIsReceive() const;
     bool IsReceive() const { return GetIsReceive(); }
-    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
-    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
     QString DefaultName() const { return FsName; }
     // The header column of the cash account and the line column of a line's account.
     QString AccountHeaderField() const { return FsAccountHeader; }
@@ -112,9 +84,8 @@ public:
     void ebtS_P_PERSON_IDFound(bool AFound);
     void ebtCURRENCY_IDFound(bool AFound);
     void ebtDEBITACCOUNT_IDFound(bool AFound);
-    void chbSearchInCardClick();
     void edtCODEExit();
-    void edtRATEExit();
+    void edtRATEExit() override;
 
     // --- lines -------------------------------------------------------------------------------------
     virtual bool LoadGridData();
@@ -134,7 +105,8 @@ public:
 
     // --- printing ----------------------------------------------------------------------------------
     virtual void DoPrintInvoiceCustom(TQorReportVars ARptVars);
-    void PrintFromMenu(TQorActionPrint AAction);
+    // The voucher with its lines' totals, printed once.
+    void PrintFromMenu(TQorActionPrint AAction) override;
     // "Chọn mẫu in - Thiết lập mẫu": the print options card, printing what the form shows.
     void DoPrintOptionsLayout();
 
@@ -144,18 +116,14 @@ public:
     void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
     void DoClear() override;
     bool DoLoadData() override;
-    bool DoCheckData() override;
-    // A new voucher of a locked working period is refused by DoCheckData, naming the period.
-    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
-    void CheckCanEdit(bool &AllowEdit) override;
-    void DoCreateActions() override;
-    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
     virtual void DoSaveInvoiceInfo();
     virtual void DoLoadInvoiceInfo();
 
 protected:
     void LayOutVoucherParts() override;
+    // Printing after the commit goes through DoPrintInvoiceCustom.
+    void AfterCommitPrint() override;
 
 private:
     void BuildHeader();
@@ -186,19 +154,10 @@ private:
     // A new rate; the lines of a stored voucher are written again in book currency.
     void SetRate(const TQorDecimal &ARate);
 
-    bool FIsLoadData = false;
-    bool FIsInactive = false;
-    bool FEnableEvent = true;
     QString FsAccountHeader = QStringLiteral("DEBITACCOUNT_ID");
     QString FKeyFieldID = QStringLiteral("CREDITACCOUNT_ID");
     QString ssThisInvoice = QStringLiteral("RECEIVEDETAILS");
     QString FsName = QStringLiteral("Phiếu thu");
-    TQorInvoiceKind FInvoiceKind = ikReceiveNode;
-    TCurrInfo FCurrInfo;
-    qint64 FLinkID = 0;
-    std::unique_ptr<class TIniFile> InfoFile;
-    int FPrintAfterCommit = 0;          // copies to print once the save is committed
-    bool FStatusOnlyShown = false;      // only the approval status was saved
 };
 
 // The reader of amounts in Vietnamese words (the report engine's, set by the program when it

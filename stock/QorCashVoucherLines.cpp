@@ -1,7 +1,7 @@
 // The line grid of the cash voucher: the stored lines read back with their sign, what follows the
 // edit of a cell, the tax-included switch and the sums under the grid.
 #include "stock/QorCashVoucher.h"
-#include "sales/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorEdit.h"

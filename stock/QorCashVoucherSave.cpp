@@ -1,7 +1,7 @@
 // Emptying, loading, checking and saving the cash voucher.
 #include "stock/QorCashVoucher.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -25,7 +25,7 @@
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -90,15 +90,13 @@ bool TfrmReceiveDetails::DoLoadData()
             return false;
         }
         dac::DataSet &row = *RowData();
-        const auto text = [&row](const QString &AName) { return row.FieldByName(AName).AsString(); };
         const auto integer = [&row](const QString &AName) { return row.FieldByName(AName).AsInteger(); };
         FLinkID = integer(QStringLiteral("INVOICELINK_ID"));
         TransTypeID = integer(QStringLiteral("TRANSTYPE_ID"));
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, 3);
         ApplyJobColumn();
-        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
-                             [this] { chbSearchInCardClick(); });
+        LoadObjectVoucherHead(row);
         // A stored voucher without an object keeps the mode's kind of object to choose from.
         const TQorCardType kind =
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
@@ -112,19 +110,15 @@ bool TfrmReceiveDetails::DoLoadData()
             person.SetCardType(kind);
             person.SetID(integer(QStringLiteral("OBJECT_ID")));
         }
-        ebtStockIssue->SQLLookup()->SetID(integer(QStringLiteral("STOCK_ID")));
-        edtTAXCODE->setText(text(QStringLiteral("TAXCODE")));
-        memADDRESS->setPlainText(text(QStringLiteral("ADDRESS")));
+        LoadObjectVoucherParties(row);
         ebtDEBITACCOUNT_ID->SQLLookup()->SetID(integer(FsAccountHeader));
-        edtS_P_PERSON->setText(text(QStringLiteral("S_P_PERSON")));
         ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
-        const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
-        SetRate(rate.IsZero() ? TQorDecimal(1) : rate);
+        SetRate(StoredRate(row));
         chbISINCLUDETAX->setChecked(integer(QStringLiteral("ISINCLUDETAX")) != 0);
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadGridData();
-        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
+        LockIfLinked();
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -133,8 +127,7 @@ bool TfrmReceiveDetails::DoLoadData()
 
 void TfrmReceiveDetails::DoLoadInvoiceInfo()
 {
-    LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
-                             {edtCODEDOC, dedBILLDATE, ebtDEBITACCOUNT_ID, ebtCURRENCY_ID, chbSearchInCard, ebtStockIssue});
+    LoadObjectVoucherSettings(ssThisInvoice, ebtDEBITACCOUNT_ID);
     if (InfoFile)
         chbISINCLUDETAX->setChecked(InfoFile->ReadBool(ssThisInvoice, QStringLiteral("ISINCLUDETAX"), false));
     chbSearchInCardClick();
@@ -146,19 +139,9 @@ void TfrmReceiveDetails::DoSaveInvoiceInfo()
 {
     if (!InfoFile)
         return;
-    SaveMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
-                             {edtCODEDOC, dedBILLDATE, ebtDEBITACCOUNT_ID, ebtCURRENCY_ID, nullptr, ebtStockIssue});
+    SaveObjectVoucherSettings(ssThisInvoice, ebtDEBITACCOUNT_ID);
     InfoFile->WriteBool(ssThisInvoice, QStringLiteral("ISINCLUDETAX"), chbISINCLUDETAX->isChecked());
     InfoFile->WriteBool(ssThisInvoice, QStringLiteral("SEARCHINCARD"), chbSearchInCard->isChecked());
-}
-
-// ------------------------------------------------------------------------------------------------
-// Checks
-
-bool TfrmReceiveDetails::DoCheckData()
-{
-    return TfrmCustomInvoice::DoCheckData() &&
-           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -194,10 +177,7 @@ bool TfrmReceiveDetails::DoRecordData()
     const auto write = [&](TVoucherRecord &ARecord) {
         edtRATEExit();
         const QString table = SqlIdent(CardDetails().TABLENAME);
-        InvoiceCODE = IsAutoCode(edtCODE->text())
-                          ? GetNewVoucherCode(cnn, CurrentPeriodID, IsReceive() ? 7 : 8, CardDetails().TABLENAME, QString(),
-                                              QStringLiteral("CODE"), QString(), 8)
-                          : edtCODE->text();
+        InvoiceCODE = DrawMoneyVoucherCode(IsReceive() ? 7 : 8);
         if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;
         const THeaderObject header = ResolveHeaderObject();
@@ -355,9 +335,8 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
     return true;
 }
 
-void TfrmReceiveDetails::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+void TfrmReceiveDetails::AfterCommitPrint()
 {
-    grdTK->SetIsDirty(false);
     // Printing follows the commit: a failed print never takes the voucher back.
     VoucherAfterCommit(FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit, [this](int ACopies) {
         TQorReportVars vars;
@@ -367,5 +346,4 @@ void TfrmReceiveDetails::DoAfterRecord(QObject *ASender, const TQorCardDetails &
         vars.ActionPrint = TQorActionPrints{apPrint};
         DoPrintInvoiceCustom(vars);
     });
-    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
 }

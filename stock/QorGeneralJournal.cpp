@@ -1,6 +1,6 @@
 #include "stock/QorGeneralJournal.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -20,7 +20,7 @@
 #include "framework/QorTransaction.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
@@ -72,19 +72,16 @@ std::optional<TQorGeneralJournal> ReadGeneralJournalLine(dac::DataSet &AQuery)
 }
 
 TfrmGeneralJournal::TfrmGeneralJournal(QWidget *AParent)
-    : TfrmCustomInvoice(AParent)
+    : TfrmMoneyVoucher(AParent, ikGeneral)
 {
     setObjectName(QStringLiteral("frmGeneralJournal"));
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    SetUpMoneyVoucherBar(
-        this, grdTK, -1,
-        [this] {
-            ApplyJobColumn();
-            LayOutVoucherParts();
-        },
-        [this](TQorActionPrint AAction) { PrintFromMenu(AAction); }, mnOptions, mnPrints);
+    SetUpBar(-1, [this] {
+        ApplyJobColumn();
+        LayOutVoucherParts();
+    });
 }
 
 TfrmGeneralJournal::~TfrmGeneralJournal() = default;
@@ -229,22 +226,6 @@ void TfrmGeneralJournal::ApplyJobColumn()
     }
     grdTK->FDisableCols.reset(gjJob);
     DisableColumns[gjJob] = false;
-}
-
-void TfrmGeneralJournal::DoCreateActions()
-{
-    TfrmCustomInvoice::DoCreateActions();
-    AddActivateGridAction(this, grdTK);
-}
-
-void TfrmGeneralJournal::CheckCanEdit(bool &AllowEdit)
-{
-    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
-}
-
-void TfrmGeneralJournal::edtRATEExit()
-{
-    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -559,12 +540,6 @@ bool TfrmGeneralJournal::DoLoadData()
     return true;
 }
 
-bool TfrmGeneralJournal::DoCheckData()
-{
-    return TfrmCustomInvoice::DoCheckData() &&
-           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
-}
-
 bool TfrmGeneralJournal::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
@@ -701,20 +676,3 @@ bool TfrmGeneralJournal::WriteLines(qint64 AID, bool AStored)
     return true;
 }
 
-void TfrmGeneralJournal::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
-{
-    grdTK->SetIsDirty(false);
-    MoneyVoucherAfterCommit(FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit,
-                            [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); });
-    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
-}
-
-void TfrmGeneralJournal::PrintFromMenu(TQorActionPrint AAction)
-{
-    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
-}
-
-void TfrmGeneralJournal::PrintVoucher(TQorActionPrint AAction, int ACopies)
-{
-    PrintMoneyVoucher(MoneyVoucherVars(this, edtCODE->text(), ikGeneral, dedBILLDATE->Value(), AAction, ACopies));
-}

@@ -4,9 +4,9 @@
 // reference. The totals show whether debits and credits balance; an unbalanced voucher still
 // saves. Lines are stored single-sided, in book currency (× the voucher's rate), as a difference
 // against the stored rows keyed by account and row.
-#include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
 #include "stock/QorCashVoucher.h"
+#include "stock/QorMoneyVoucher.h"
 #include "util/QorDecimal.h"
 
 #include <optional>
@@ -47,31 +47,18 @@ struct TQorGeneralJournal
 // The line of a row of the lines' query; none for a row without an account.
 std::optional<TQorGeneralJournal> ReadGeneralJournalLine(dac::DataSet &AQuery);
 
-class TfrmGeneralJournal : public TfrmCustomInvoice
+class TfrmGeneralJournal : public TfrmMoneyVoucher
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmGeneralJournal(QWidget *AParent = nullptr);
     ~TfrmGeneralJournal() override;
 
-    QLabel *lbInvoice = nullptr;
-    TQorMemo *memNAME = nullptr;
-    TQorEdit *edtCODE = nullptr;
     TQorEdit *edtSYMBOL = nullptr;
-    TQorEdit *edtCODEDOC = nullptr;
-    TQorDateEdit *dedBILLDATE = nullptr;
     TQorDateEdit *dedPOSTEDDATE = nullptr;
-    TQorEditBtn *ebtCURRENCY_ID = nullptr;
-    TQorEdit *edtRATE = nullptr;
-    TQorComboBox *cbInvoiceStatus = nullptr;
     TQorEdit *edtDebit = nullptr;
     TQorEdit *edtCredit = nullptr;
     TQorEdit *edtTotal = nullptr;
-    TQorItemsGrid *grdTK = nullptr;
-    QPushButton *AddRow = nullptr;
-    QPushButton *RemoveRow = nullptr;
-    QMenu *mnOptions = nullptr;
-    QMenu *mnPrints = nullptr;
     TQorEditBtnEditLink *edlDEBIT = nullptr;
     TQorEditBtnEditLink *edlTAX = nullptr;
     TQorEditBtnEditLink *edlOBJECT = nullptr;
@@ -79,7 +66,6 @@ public:
     TQorEditBtnEditLink *edlExpenseObject = nullptr;
     TQorDateEditLink *edlInvoiceDate = nullptr;
 
-    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
     TQorDecimal Amount(int ACol, int ARow) const;
     int CardID(int ACol, int ARow) const;
     TQorItemInfo *LineInfo(int ARow) const;
@@ -88,20 +74,13 @@ public:
     void grdTKEditCellDone(int ACol, int ARow);
     void DoUpdateTotal();
     void ApplyJobColumn();
-    void edtRATEExit();
-    void PrintFromMenu(TQorActionPrint AAction);
 
     void DoGetFormInfo() override;
     bool DoSetConnectionToCtrls() override;
     void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
     void DoClear() override;
     bool DoLoadData() override;
-    bool DoCheckData() override;
-    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
-    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
-    void CheckCanEdit(bool &AllowEdit) override;
-    void DoCreateActions() override;
 
 protected:
     void LayOutVoucherParts() override;
@@ -125,20 +104,12 @@ protected:
 
     QString ssThisInvoice = QStringLiteral("GENERALJOURNAL");
     QString FsName = QStringLiteral("Phiếu kế toán");
-    bool FIsInactive = false;
-    TCurrInfo FCurrInfo;
-    std::unique_ptr<TIniFile> InfoFile;
 
 private:
     void BuildHeader();
     void BuildGrid();
     void SetupEditors();
     bool WriteLines(qint64 AID, bool AStored);
-    void PrintVoucher(TQorActionPrint AAction, int ACopies);
 
-    bool FIsLoadData = false;
-    bool FEnableEvent = true;
     std::vector<TQorGeneralJournal> FListOriginalRecords;
-    int FPrintAfterCommit = 0;
-    bool FStatusOnlyShown = false;
 };

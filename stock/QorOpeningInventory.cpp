@@ -2,8 +2,8 @@
 // with their prices. Its lines of moving-average goods carry the item's running balance, and a
 // new voucher writes its prices back to the goods catalog.
 #include "stock/QorStockTake.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"

@@ -1,7 +1,7 @@
 #include "stock/QorOpeningObjects.h"
-#include "sales/QorVoucherRecord.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDateEdit.h"
@@ -80,15 +80,14 @@ QString catalogSql(TQorCardType AKind)
 } // namespace
 
 TfrmOpeningObjects::TfrmOpeningObjects(QWidget *AParent)
-    : TfrmCustomInvoice(AParent)
+    : TfrmMoneyVoucher(AParent, ikOpeningObjects)
 {
+    FOpeningVoucher = true;
     setObjectName(QStringLiteral("frmOpeningObjects"));
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
-        mnOptions, mnPrints);
+    SetUpBar(0);
 }
 
 TfrmOpeningObjects::~TfrmOpeningObjects() = default;
@@ -266,23 +265,12 @@ void TfrmOpeningObjects::SetupPrintAndName()
     memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
 }
 
-void TfrmOpeningObjects::DoCreateActions()
-{
-    TfrmCustomInvoice::DoCreateActions();
-    AddActivateGridAction(this, grdTK);
-}
-
 void TfrmOpeningObjects::edtCODEExit()
 {
     if (IsLoading)
         return;
     if (memNAME->toPlainText().isEmpty() || !IsEdit())
         memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
-}
-
-void TfrmOpeningObjects::edtRATEExit()
-{
-    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -510,9 +498,7 @@ bool TfrmOpeningObjects::DoLoadData()
         dedBILLDATE->SetValue(bill.isValid() ? bill.date() : QDate());
         ebtStockIssue->SQLLookup()->SetID(integer(QStringLiteral("STOCK_ID")));
         ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
-        const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
-        FCurrInfo.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
-        edtRATE->setText(FCurrInfo.RATE.ToString());
+        LoadStoredRate(row);
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         LoadObjectRows();
         grdTK->setEnabled(FLinkID == 0);
@@ -520,12 +506,6 @@ bool TfrmOpeningObjects::DoLoadData()
         throw qor::Error(QString::fromUtf8(error.what()));
     }
     return true;
-}
-
-bool TfrmOpeningObjects::DoCheckData()
-{
-    return TfrmCustomInvoice::DoCheckData() &&
-           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE, true);
 }
 
 bool TfrmOpeningObjects::DoRecordData()
@@ -661,23 +641,8 @@ bool TfrmOpeningObjects::WriteLines(qint64 AID, bool AStored)
     return true;
 }
 
-void TfrmOpeningObjects::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+void TfrmOpeningObjects::AddPrintVars(TQorReportVars &AVars)
 {
-    grdTK->SetIsDirty(false);
-    MoneyVoucherAfterCommit(false, QString(), FPrintAfterCommit,
-                            [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); });
-    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
-}
-
-void TfrmOpeningObjects::PrintFromMenu(TQorActionPrint AAction)
-{
-    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
-}
-
-void TfrmOpeningObjects::PrintVoucher(TQorActionPrint AAction, int ACopies)
-{
-    TQorReportVars vars = MoneyVoucherVars(this, edtCODE->text(), FInvoiceKind, dedBILLDATE->Value(), AAction, ACopies);
-    vars.StockID = int(ebtStockIssue->SQLLookup()->ID());
-    vars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
-    PrintMoneyVoucher(vars);
+    AVars.StockID = int(ebtStockIssue->SQLLookup()->ID());
+    AVars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
 }

@@ -4,7 +4,7 @@
 // the balances of jobs and expense objects. The command decides the kind of object; each row
 // names an object, a description, its account and a signed amount in the voucher's currency
 // (negative for the account's other side), with an optional job, expense object and vehicle.
-#include "framework/QorCustomInvoiceForm.h"
+#include "stock/QorMoneyVoucher.h"
 #include "reports/engine/QorTypesApp.h"
 #include "stock/QorCashVoucher.h"
 #include "util/QorDecimal.h"
@@ -33,35 +33,23 @@ struct TObjectLineRow
     qint32 OldObjectID = 0;
 };
 
-class TfrmOpeningObjects : public TfrmCustomInvoice
+class TfrmOpeningObjects : public TfrmMoneyVoucher
 {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmOpeningObjects(QWidget *AParent = nullptr);
     ~TfrmOpeningObjects() override;
 
-    QLabel *lbInvoice = nullptr;
-    TQorEdit *edtCODE = nullptr;
-    TQorDateEdit *dedBILLDATE = nullptr;
-    TQorMemo *memNAME = nullptr;
     TQorEditBtn *ebtACCOUNT_ID = nullptr;
     QLabel *lbAccount = nullptr;
-    TQorEditBtn *ebtCURRENCY_ID = nullptr;
-    TQorEdit *edtRATE = nullptr;
     TQorEditBtn *ebtStockIssue = nullptr;
     TQorEdit *edtItemsAmount = nullptr;
-    TQorItemsGrid *grdTK = nullptr;
-    QPushButton *AddRow = nullptr;
-    QPushButton *RemoveRow = nullptr;
-    QMenu *mnOptions = nullptr;
-    QMenu *mnPrints = nullptr;
     TQorEditBtnEditLink *edlOBJECT = nullptr;
     TQorEditBtnEditLink *edlACCOUNT = nullptr;
     TQorEditBtnEditLink *edlJOB = nullptr;
     TQorEditBtnEditLink *edlExpenseObject = nullptr;
     TQorEditBtnEditLink *edlVehicle = nullptr;
 
-    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
     // The line column that holds the row's object, and the account a new row proposes.
     QString FieldObject() const { return FFieldObject; }
     int DefaultAccountID() const { return FAccountID; }
@@ -74,19 +62,13 @@ public:
     TQorDecimal Amount(int ACol, int ARow) const;
     int CardID(int ACol, int ARow) const;
     void edtCODEExit();
-    void edtRATEExit();
-    void PrintFromMenu(TQorActionPrint AAction);
 
     void DoGetFormInfo() override;
     bool DoSetConnectionToCtrls() override;
     void DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType) override;
     void DoClear() override;
     bool DoLoadData() override;
-    bool DoCheckData() override;
-    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
-    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
-    void DoCreateActions() override;
 
 protected:
     void LayOutVoucherParts() override;
@@ -99,14 +81,11 @@ private:
     void SetupPrintAndName();
     void LoadObjectRows();
     bool RowFilled(int ARow) const;
+    void AddPrintVars(TQorReportVars &AVars) override;
     // Jobs are the object of kinds 31 and 33: their rows keep the job in the job column too.
     bool ObjectIsJob() const { return FObjectKind == ctJob; }
     bool WriteLines(qint64 AID, bool AStored);
-    void PrintVoucher(TQorActionPrint AAction, int ACopies);
 
-    bool FIsLoadData = false;
-    bool FEnableEvent = true;
-    bool FIsInactive = false;
     qint64 FLinkID = 0;
     int FAccountID = 34;
     QString FFieldObject = QStringLiteral("JOB_ID");
@@ -114,8 +93,4 @@ private:
     QString FsName;
     QString FoldItemIDs;
     const QString ssThisInvoice = QStringLiteral("OPENINGOBJECTS");
-    TQorInvoiceKind FInvoiceKind = ikOpeningObjects;
-    TCurrInfo FCurrInfo;
-    std::unique_ptr<TIniFile> InfoFile;
-    int FPrintAfterCommit = 0;
 };

@@ -3,7 +3,7 @@
 // a surplus is saved as a receipt-side line, a shortage as an issue-side line, and a line without
 // a difference is not kept.
 #include "stock/QorStockTake.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorDateEdit.h"
@@ -22,7 +22,7 @@
 #include "platform/core/QorError.h"
 #include "controls/QorDBGrid2.h"
 #include "platform/ini/IniFile.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"

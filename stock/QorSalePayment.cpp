@@ -1,5 +1,5 @@
 #include "stock/QorSalePayment.h"
-#include "sales/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
@@ -67,16 +67,15 @@ void RegisterPaymentForms()
 // The form's controls
 
 TfrmSalePayment::TfrmSalePayment(QWidget *AParent)
-    : TfrmCustomInvoice(AParent)
+    : TfrmObjectMoneyVoucher(AParent, ikReceiveNode)
 {
+    FStatusOnlyLead = QStringLiteral("Chương trình không lưu những thay đổi của chứng từ chỉ lưu trạng thái là ");
     setObjectName(QStringLiteral("frmSalePayment"));
     setWindowTitle(QStringLiteral("PHIẾU THU - KHÁCH HÀNG THANH TOÁN"));
     resize(1000, 620);
     BuildHeader();
     BuildGrid();
-    SetUpMoneyVoucherBar(
-        this, grdTK, 0, [this] { LayOutVoucherParts(); }, [this](TQorActionPrint AAction) { PrintFromMenu(AAction); },
-        mnOptions, mnPrints);
+    SetUpBar(0);
 }
 
 TfrmSalePayment::~TfrmSalePayment() = default;
@@ -421,11 +420,6 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines) const
 // ------------------------------------------------------------------------------------------------
 // Header handlers
 
-void TfrmSalePayment::chbSearchInCardClick()
-{
-    ShowVoucherObjectChoice(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
-}
-
 void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
 {
     if (IsDestroying())
@@ -498,7 +492,7 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
 void TfrmSalePayment::edtRATEExit()
 {
     const TQorDecimal before = FCurrInfo.RATE;
-    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
+    TfrmObjectMoneyVoucher::edtRATEExit();
     if (FCurrInfo.RATE != before && !IsLoading && !FIsLoadData)
         ShowRowAmounts();
 }
@@ -530,17 +524,6 @@ void TfrmSalePayment::ebtAccountPayment_IDFound(bool)
     const bool found = ebtAccountPayment_ID->SQLLookup()->ID() > 0;
     ebtAccountPayment_ID->setToolTip(found ? card.NAME : QString());
     lblDebitAccout->setText(found ? u'(' + card.NAME + u')' : QString());
-}
-
-void TfrmSalePayment::DoCreateActions()
-{
-    TfrmCustomInvoice::DoCreateActions();
-    AddActivateGridAction(this, grdTK);
-}
-
-void TfrmSalePayment::CheckCanEdit(bool &AllowEdit)
-{
-    ApproverMayEdit(AllowEdit, IsEdit(), cbInvoiceStatus, CardDetails().RightDetails);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -682,22 +665,15 @@ void TfrmSalePayment::LoadInvoiceRows()
 // ------------------------------------------------------------------------------------------------
 // Printing
 
-void TfrmSalePayment::PrintFromMenu(TQorActionPrint AAction)
+void TfrmSalePayment::AddPrintVars(TQorReportVars &AVars)
 {
-    PrintMoneyVoucherFromMenu(this, AAction, [this](TQorActionPrint APrint, int ACopies) { PrintVoucher(APrint, ACopies); });
-}
-
-void TfrmSalePayment::PrintVoucher(TQorActionPrint AAction, int ACopies)
-{
-    TQorReportVars vars = MoneyVoucherVars(this, edtCODE->text(), FInvoiceKind, dedBILLDATE->Value(), AAction, ACopies);
     TQorDecimal total;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         if (RowFilled(row))
             total += Amount(spPayment, row);
-    vars.Total = total;
-    vars.StockID = int(ebtStockIssue->SQLLookup()->ID());
-    vars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
-    vars.S_P_PERSON = edtS_P_PERSON->text();
-    vars.OBJECTNAME = chbSearchInCard->isChecked() ? ebtOBJECT_ID->SQLLookup()->CardDetails.NAME : memOBJECTNAME->toPlainText();
-    PrintMoneyVoucher(vars);
+    AVars.Total = total;
+    AVars.StockID = int(ebtStockIssue->SQLLookup()->ID());
+    AVars.StockName = ebtStockIssue->SQLLookup()->CardDetails.NAME;
+    AVars.S_P_PERSON = edtS_P_PERSON->text();
+    AVars.OBJECTNAME = chbSearchInCard->isChecked() ? ebtOBJECT_ID->SQLLookup()->CardDetails.NAME : memOBJECTNAME->toPlainText();
 }

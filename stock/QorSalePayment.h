@@ -8,9 +8,9 @@
 // Saving writes one payment line per row, keyed by the invoice it pays, and one extra line per
 // discounted row on the discount account; amounts are stored in book currency (× the voucher's
 // rate), the sign of a negative payment in ABS with the account sides turned round.
-#include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
 #include "stock/QorCashVoucher.h"
+#include "stock/QorMoneyVoucher.h"
 #include "util/QorDecimal.h"
 
 class QLabel;
@@ -45,7 +45,7 @@ struct TInvoicePaymentRow
     TQorDecimal Paid;           // paid on it by other payments of the period
 };
 
-class TfrmSalePayment : public TfrmCustomInvoice
+class TfrmSalePayment : public TfrmObjectMoneyVoucher
 {
     Q_OBJECT
 public:
@@ -53,43 +53,16 @@ public:
     ~TfrmSalePayment() override;
 
     // --- header ------------------------------------------------------------------------------------
-    QLabel *lbInvoice = nullptr;
-    TQorEdit *edtCODE = nullptr;
-    TQorEdit *edtCODEDOC = nullptr;
-    TQorDateEdit *dedBILLDATE = nullptr;
-    TQorComboBox *cbInvoiceStatus = nullptr;
-    QLabel *lblObject = nullptr;
-    TQorCheckBox *chbSearchInCard = nullptr;
-    TQorEditBtn *ebtOBJECT_ID = nullptr;
-    TQorMemo *memOBJECTNAME = nullptr;
-    TQorEdit *edtTAXCODE = nullptr;
-    TQorMemo *memADDRESS = nullptr;
-    TQorEdit *edtS_P_PERSON = nullptr;
-    TQorEditBtn *ebtS_P_PERSON_ID = nullptr;
-    TQorMemo *memNAME = nullptr;
     TQorEditBtn *ebtAccountPayment_ID = nullptr;
     TQorEditBtn *ebtAccountDebt_ID = nullptr;
     TQorEditBtn *ebtAccountDiscount_ID = nullptr;
-    QLabel *lblDebitAccout = nullptr;
-    TQorEditBtn *ebtCURRENCY_ID = nullptr;
-    TQorEdit *edtRATE = nullptr;
-    TQorEditBtn *ebtStockIssue = nullptr;
-    TQorItemsGrid *grdTK = nullptr;
-    QPushButton *AddRow = nullptr;
-    QPushButton *RemoveRow = nullptr;
-    TQorEdit *edtItemsAmount = nullptr;
     TQorEdit *edtDiscountAmount = nullptr;
     TQorEdit *edtPaymentAmount = nullptr;
-    QLabel *lblCurrency = nullptr;
-    QMenu *mnOptions = nullptr;
-    QMenu *mnPrints = nullptr;
     // The in-cell chooser of the object's invoices.
     TQorEditBtnEditLink *edlACCOUNT = nullptr;
 
     // --- modes -------------------------------------------------------------------------------------
     bool IsReceive() const { return FIsReceive; }
-    TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
-    const TCurrInfo &CurrInfo() const { return FCurrInfo; }
     QString CurrentSQL() const { return FCurrentSQL; }
     void SetupMode();
 
@@ -103,13 +76,12 @@ public:
     void ebtOBJECT_IDFound(bool AFound);
     void ebtCURRENCY_IDFound(bool AFound);
     void ebtAccountPayment_IDFound(bool AFound);
-    void chbSearchInCardClick();
-    void edtRATEExit();
+    // A new rate shows the rows' invoice amounts again.
+    void edtRATEExit() override;
     void grdTKEditCellDone(int ACol, int ARow);
     void UpdateTotals();
     TInvoicePaymentRow *RowRecord(int ARow) const;
     TQorDecimal Amount(int ACol, int ARow) const;
-    void PrintFromMenu(TQorActionPrint AAction);
 
     // --- voucher steps -----------------------------------------------------------------------------
     void DoGetFormInfo() override;
@@ -118,14 +90,9 @@ public:
     void DoClear() override;
     bool DoLoadData() override;
     bool DoCheckEmpty() override;
-    bool DoCheckData() override;
-    bool ChecksWorkingPeriodLock() const override { return true; }
     bool DoRecordData() override;
     void DoAfterCommit(QObject *ASender, const TQorCardDetails &ACardDetails) override;
     void DoGetNewCode(const QString &AFieldName, QString &ACode) override;
-    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
-    void CheckCanEdit(bool &AllowEdit) override;
-    void DoCreateActions() override;
 
 protected:
     void LayOutVoucherParts() override;
@@ -147,13 +114,9 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
-    void PrintVoucher(TQorActionPrint AAction, int ACopies);
+    void AddPrintVars(TQorReportVars &AVars) override;
 
-    bool FIsLoadData = false;
-    bool FEnableEvent = true;
     bool FIsReceive = true;
-    bool FIsInactive = false;
-    qint64 FLinkID = 0;
     qint64 FPrevObjectID = 0;
     QString FoldItemIDs;
     QString FsAccountHeader = QStringLiteral("DEBITACCOUNT_ID");
@@ -161,11 +124,6 @@ private:
     const QString ssThisInvoice = QStringLiteral("SALEPAYMENT");
     QString FsName;
     QString FCurrentSQL;
-    TQorInvoiceKind FInvoiceKind = ikReceiveNode;
-    TCurrInfo FCurrInfo;
-    std::unique_ptr<TIniFile> InfoFile;
-    int FPrintAfterCommit = 0;
-    bool FStatusOnlyShown = false;
 };
 
 // Registers the payment against invoices, the opening balances by object and of accounts, and the

@@ -1,7 +1,7 @@
 // Emptying, loading, checking and saving the payment against invoices.
 #include "stock/QorSalePayment.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -23,7 +23,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -79,7 +79,6 @@ bool TfrmSalePayment::DoLoadData()
             return false;
         }
         dac::DataSet &row = *RowData();
-        const auto text = [&row](const QString &AName) { return row.FieldByName(AName).AsString(); };
         const auto integer = [&row](const QString &AName) { return row.FieldByName(AName).AsInteger(); };
         FLinkID = integer(QStringLiteral("INVOICELINK_ID"));
         TransTypeID = integer(QStringLiteral("TRANSTYPE_ID"));
@@ -89,12 +88,9 @@ bool TfrmSalePayment::DoLoadData()
         ebtAccountDebt_ID->SQLLookup()->SetID(integer(FIsReceive ? QStringLiteral("CREDITACCOUNT_ID")
                                                                  : QStringLiteral("DEBITACCOUNT_ID")));
         ebtAccountDiscount_ID->SQLLookup()->SetID(integer(QStringLiteral("ACCOUNT3_ID")));
-        LoadMoneyVoucherHead(row, {chbSearchInCard, memNAME, memOBJECTNAME, edtCODE, edtCODEDOC, dedBILLDATE},
-                             [this] { chbSearchInCardClick(); });
+        LoadObjectVoucherHead(row);
         ebtCURRENCY_ID->SQLLookup()->SetID(integer(QStringLiteral("CURRENCY_ID")));
-        const TQorDecimal rate = TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value());
-        FCurrInfo.RATE = rate.IsZero() ? TQorDecimal(1) : rate;
-        edtRATE->setText(FCurrInfo.RATE.ToString());
+        LoadStoredRate(row);
         TQorSQLLookup &object = *ebtOBJECT_ID->SQLLookup();
         const TQorCardType kind =
             ObjectTypeToCardType(static_cast<TQorObjectType>(integer(QStringLiteral("OBJECTTYPE_ID"))));
@@ -104,14 +100,11 @@ bool TfrmSalePayment::DoLoadData()
         }
         object.SetID(integer(QStringLiteral("OBJECT_ID")));
         ebtS_P_PERSON_ID->SQLLookup()->SetID(integer(QStringLiteral("S_P_PERSON_ID")));
-        ebtStockIssue->SQLLookup()->SetID(integer(QStringLiteral("STOCK_ID")));
-        edtTAXCODE->setText(text(QStringLiteral("TAXCODE")));
-        memADDRESS->setPlainText(text(QStringLiteral("ADDRESS")));
-        edtS_P_PERSON->setText(text(QStringLiteral("S_P_PERSON")));
+        LoadObjectVoucherParties(row);
         FIsInactive = integer(QStringLiteral("INACTIVE")) != 0;
         cbInvoiceStatus->SQLLookup()->SetID(integer(QStringLiteral("STATUS_ID")));
         LoadInvoiceRows();
-        LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
+        LockIfLinked();
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
     }
@@ -120,16 +113,14 @@ bool TfrmSalePayment::DoLoadData()
 
 void TfrmSalePayment::LoadSettings()
 {
-    LoadMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
-                             {edtCODEDOC, dedBILLDATE, ebtAccountPayment_ID, ebtCURRENCY_ID, chbSearchInCard, ebtStockIssue});
+    LoadObjectVoucherSettings(ssThisInvoice, ebtAccountPayment_ID);
     chbSearchInCardClick();
     grdTK->GotoCell(spInvoice, grdTK->FixedRows());
 }
 
 void TfrmSalePayment::SaveSettings()
 {
-    SaveMoneyVoucherSettings(InfoFile.get(), ssThisInvoice,
-                             {edtCODEDOC, dedBILLDATE, ebtAccountPayment_ID, ebtCURRENCY_ID, nullptr, ebtStockIssue});
+    SaveObjectVoucherSettings(ssThisInvoice, ebtAccountPayment_ID);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -146,12 +137,6 @@ bool TfrmSalePayment::DoCheckEmpty()
     return TfrmCustomInvoice::DoCheckEmpty();
 }
 
-bool TfrmSalePayment::DoCheckData()
-{
-    return TfrmCustomInvoice::DoCheckData() &&
-           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Saving
 
@@ -160,10 +145,7 @@ bool TfrmSalePayment::DoRecordData()
     TQorConnection &cnn = *Connection();
     const auto write = [&](TVoucherRecord &ARecord) {
         edtRATEExit();
-        InvoiceCODE = IsAutoCode(edtCODE->text())
-                          ? GetNewVoucherCode(cnn, CurrentPeriodID, NumberingType(), CardDetails().TABLENAME, QString(),
-                                              QStringLiteral("CODE"), QString(), 8)
-                          : edtCODE->text();
+        InvoiceCODE = DrawMoneyVoucherCode(NumberingType());
         if (RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;
         TVoucherObject object = ChosenVoucherObject(chbSearchInCard, ebtOBJECT_ID);
@@ -349,12 +331,3 @@ void TfrmSalePayment::DoAfterCommit(QObject *ASender, const TQorCardDetails &ACa
     WithNumberingType([&] { TfrmCustomInvoice::DoAfterCommit(ASender, ACardDetails); });
 }
 
-void TfrmSalePayment::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
-{
-    grdTK->SetIsDirty(false);
-    MoneyVoucherAfterCommit(
-        FStatusOnlyShown, cbInvoiceStatus->Text(), FPrintAfterCommit,
-        [this](TQorActionPrint AAction, int ACopies) { PrintVoucher(AAction, ACopies); },
-        QStringLiteral("Chương trình không lưu những thay đổi của chứng từ chỉ lưu trạng thái là "));
-    TfrmCustomInvoice::DoAfterRecord(ASender, ACardDetails);
-}

@@ -12,7 +12,7 @@
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorModalResult.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "shell/QorListLaunchers.h"
 #include "platform/dac/DataSet.h"
 #include "shell/QorSessionInfo.h"

@@ -10,7 +10,7 @@
 #include "controls/QorMsgBox.h"
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
-#include "sales/QorImportTarget.h"
+#include "catalogs/vouchers/QorImportTarget.h"
 #include "stock/QorStockReceive.h"
 
 namespace {

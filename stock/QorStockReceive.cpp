@@ -1,7 +1,7 @@
 #include "stock/QorStockReceive.h"
 #include "stock/QorMoneyVoucherParts.h"
-#include "sales/QorBarcodeLabels.h"
-#include "sales/QorStockVoucherMenu.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ class TQorSQLLookup;
 class TQorDBGrid;
 class TfrmCoreCardList;
 struct TDeviceFile;
+namespace dac {
+class DataSet;
+}
 
 // The line grid's columns.
 enum TStockColumn : int {
@@ -273,7 +277,26 @@ private:
     QString LineText(int ARow) const;
 
     // Saving.
+    // Loading lines, step by step: each row of the query read into its cells, then the loaded goods
+    // remembered and the totals.
+    bool LoadLine(dac::DataSet &ARow, int AItem, int row, bool AFromOrder);
+    TQorItemInfo FillLineInfo(dac::DataSet &ARow, int AItem, int row, bool AFromOrder);
+    void PutLineCards(dac::DataSet &ARow, int row, const TQorItemInfo &AInfo, bool AFromOrder);
+    // Prices, dates, batch, note, order and object of the line.
+    void FillLineDetails(dac::DataSet &ARow, int row);
+    void FinishLineLoad(int ARow);
+    // Writing lines, step by step: the removed lines deleted, the stored ones found, then each
+    // line checked, costed and written with its catalog prices.
+    struct TLineCost;
     bool WriteLines(qint64 AID, bool ANew);
+    void DeleteRemovedLines(qint64 AID, const QStringList &AItems, const QStringList &ADetails);
+    // The stored lines among AItems, by line ID and goods.
+    QSet<QPair<int, int>> StoredLines(qint64 AID, const QStringList &AItems) const;
+    bool CheckLineToWrite(const TQorItemInfo *AInfo, int row);
+    bool WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row, int ALine, bool AUpdate, const QDateTime &ADate);
+    TLineCost CostLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row, const QDateTime &ADate);
+    QStringList LineAssignments(qint64 AID, const TQorItemInfo &AInfo, int row, int ALine, const TLineCost &ACost);
+    QString MovingAverageBalance(const TLineCost &ACost, int row) const;
     void RecalcStoredVoucher(qint64 AID);
     bool ObjectRequiredMissing() const;
 

@@ -1,8 +1,8 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -26,7 +26,7 @@
 #include "shell/QorTransStamps.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
-#include "sales/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
 
@@ -43,6 +43,41 @@ using namespace MsgType;
 bool option(int ASlot)
 {
     return SessionInfo[ASlot].toInt() != 0;
+}
+
+dac::Field stockLineField(dac::DataSet &ARow, const char *AName)
+{
+    return ARow.FieldByName(QString::fromLatin1(AName));
+}
+
+// The stored lines of ALines matching AWhere with the names of their cards; the lines drive the
+// query, so that a line without a unit is shown and kept.
+QString stockLinesSql(const QString &ALines, const QString &AWhere)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %0.*, tblunit.NAME AS NUNIT, tblunit_1.NAME AS NUNIT1, tbljob.CODE AS CJOB, tbljob.NAME AS NJOB, "
+               "tblstockessue.CODE AS CSTOCKISSUE, tblstockessue.NAME AS NSTOCKISSUE, tblstock.CODE AS CSTOCK, tblstock.NAME AS "
+               "NSTOCK, tblexpense.CODE AS CEXPENSE, tblexpense.NAME AS NEXPENSE, tblinventory.CODE AS CINVENTORY, "
+               "tblinventory.NAME AS NINVENTORY, tblinventory.SPECIFICATION, tblinventory.COS_ID, tblinventory.TAX_ID, "
+               "tblinventory.IMPORTTAX_ID, tblinventory.EXCISETAX_ID, tblinventory.MIN_IN_STOCK, tblinventory.PURCHASEPRICE, "
+               "tblinventory.SALEPRICE AS ISALEPRICE, tblinventory.PURCHASEACCOUNT_ID, tblinventory.COSACCOUNNT_ID, "
+               "tblinventory.INCOMEACCOUNT_ID, tblinventory.SALERETURNACCOUNT_ID, tblaccount.CODE AS CDEBITACCOUNT, "
+               "tblaccount.NAME AS NDEBITACCOUNT, tblaccount_2.CODE AS CCREDITACCOUNT, tblaccount_2.NAME AS NCREDITACCOUNT, "
+               "tblvehicle.CODE AS CVEHICLE, tblvehicle.NAME AS NVEHICLE, lc.NAME AS LOCATION_NAME, uc.RATE, uc2.RATE AS RATE2 , "
+               "tblcustomer.NAME AS NCUS, tblcustomer.CODE AS CCUS , tblsupplier.NAME AS NSUP, tblsupplier.CODE AS CSUP, "
+               "tblemployee.NAME AS NEMP, tblemployee.CODE AS CEMP FROM %0 LEFT OUTER JOIN tblunit ON tblunit.ID = %0.UNIT_ID "
+               "LEFT OUTER JOIN tbljob ON tbljob.ID = %0.JOB_ID LEFT OUTER JOIN tblunit tblunit_1 ON tblunit_1.ID = %0.UNIT2_ID "
+               "LEFT OUTER JOIN tblstock tblstock ON tblstock.ID = %0.STOCK_ID LEFT OUTER JOIN tblstock tblstockessue ON "
+               "tblstockessue.ID = %0.STOCKISSUE_ID LEFT OUTER JOIN tblinventory tblexpense ON tblexpense.ID = "
+               "%0.EXPENSESOBJECT_ID LEFT OUTER JOIN tblinventory ON tblinventory.ID = %0.ITEM_ID LEFT OUTER JOIN tblaccount ON "
+               "tblaccount.ID = %0.DEBITACCOUNT_ID LEFT OUTER JOIN tblaccount tblaccount_2 ON tblaccount_2.ID = "
+               "%0.CREDITACCOUNT_ID LEFT OUTER JOIN tblvehicle ON tblvehicle.ID = %0.VEHICLE_ID LEFT OUTER JOIN tblunitcalc uc  "
+               "ON tblinventory.ID = uc.ITEM_ID AND %0.UNIT_ID = uc.UNIT2_ID  LEFT OUTER JOIN tblunitcalc uc2  ON tblinventory.ID "
+               "= uc2.ITEM_ID AND %0.UNIT2_ID = uc2.UNIT2_ID  LEFT OUTER JOIN tbllocation lc ON lc.ID = %0.LOCATION_ID LEFT "
+               "OUTER JOIN tblcustomer ON %0.OBJECT_ID = tblcustomer.ID LEFT OUTER JOIN tblsupplier ON %0.OBJECT_ID = "
+               "tblsupplier.ID LEFT OUTER JOIN tblemployee ON %0.OBJECT_ID = tblemployee.ID ")
+               .replace(QStringLiteral("%0"), ALines) +
+           AWhere + QStringLiteral(" ORDER BY %1.LINE, %1.ID;").arg(ALines);
 }
 
 } // namespace
@@ -173,7 +208,6 @@ bool TfrmStockReceive::LoadVoucherLines()
 
 bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable, bool AAppend)
 {
-    TQorConnection &cnn = *Connection();
     const bool fromOrder = ATable.compare(QStringLiteral("tblorderdetails"), Qt::CaseInsensitive) == 0;
     int row = grdTK->FixedRows();
     if (AAppend) {
@@ -182,160 +216,146 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
         ClearVoucherLines(grdTK, FEnableEvent);
     }
     FIsLoadData = true;
-    const QString lines = SqlIdent(ATable);
-    // The lines drive the query, so that a line without a unit is shown and kept.
-    const QString sql =
-        QStringLiteral(
-            "SELECT DISTINCT %0.*, tblunit.NAME AS NUNIT, tblunit_1.NAME AS NUNIT1, tbljob.CODE AS CJOB, tbljob.NAME AS NJOB, "
-            "tblstockessue.CODE AS CSTOCKISSUE, tblstockessue.NAME AS NSTOCKISSUE, tblstock.CODE AS CSTOCK, tblstock.NAME AS "
-            "NSTOCK, tblexpense.CODE AS CEXPENSE, tblexpense.NAME AS NEXPENSE, tblinventory.CODE AS CINVENTORY, "
-            "tblinventory.NAME AS NINVENTORY, tblinventory.SPECIFICATION, tblinventory.COS_ID, tblinventory.TAX_ID, "
-            "tblinventory.IMPORTTAX_ID, tblinventory.EXCISETAX_ID, tblinventory.MIN_IN_STOCK, tblinventory.PURCHASEPRICE, "
-            "tblinventory.SALEPRICE AS ISALEPRICE, tblinventory.PURCHASEACCOUNT_ID, tblinventory.COSACCOUNNT_ID, "
-            "tblinventory.INCOMEACCOUNT_ID, tblinventory.SALERETURNACCOUNT_ID, tblaccount.CODE AS CDEBITACCOUNT, "
-            "tblaccount.NAME AS NDEBITACCOUNT, tblaccount_2.CODE AS CCREDITACCOUNT, tblaccount_2.NAME AS NCREDITACCOUNT, "
-            "tblvehicle.CODE AS CVEHICLE, tblvehicle.NAME AS NVEHICLE, lc.NAME AS LOCATION_NAME, uc.RATE, uc2.RATE AS RATE2 , "
-            "tblcustomer.NAME AS NCUS, tblcustomer.CODE AS CCUS , tblsupplier.NAME AS NSUP, tblsupplier.CODE AS CSUP, "
-            "tblemployee.NAME AS NEMP, tblemployee.CODE AS CEMP FROM %0 LEFT OUTER JOIN tblunit ON tblunit.ID = %0.UNIT_ID "
-            "LEFT OUTER JOIN tbljob ON tbljob.ID = %0.JOB_ID LEFT OUTER JOIN tblunit tblunit_1 ON tblunit_1.ID = %0.UNIT2_ID "
-            "LEFT OUTER JOIN tblstock tblstock ON tblstock.ID = %0.STOCK_ID LEFT OUTER JOIN tblstock tblstockessue ON "
-            "tblstockessue.ID = %0.STOCKISSUE_ID LEFT OUTER JOIN tblinventory tblexpense ON tblexpense.ID = "
-            "%0.EXPENSESOBJECT_ID LEFT OUTER JOIN tblinventory ON tblinventory.ID = %0.ITEM_ID LEFT OUTER JOIN tblaccount ON "
-            "tblaccount.ID = %0.DEBITACCOUNT_ID LEFT OUTER JOIN tblaccount tblaccount_2 ON tblaccount_2.ID = "
-            "%0.CREDITACCOUNT_ID LEFT OUTER JOIN tblvehicle ON tblvehicle.ID = %0.VEHICLE_ID LEFT OUTER JOIN tblunitcalc uc  "
-            "ON tblinventory.ID = uc.ITEM_ID AND %0.UNIT_ID = uc.UNIT2_ID  LEFT OUTER JOIN tblunitcalc uc2  ON tblinventory.ID "
-            "= uc2.ITEM_ID AND %0.UNIT2_ID = uc2.UNIT2_ID  LEFT OUTER JOIN tbllocation lc ON lc.ID = %0.LOCATION_ID LEFT "
-            "OUTER JOIN tblcustomer ON %0.OBJECT_ID = tblcustomer.ID LEFT OUTER JOIN tblsupplier ON %0.OBJECT_ID = "
-            "tblsupplier.ID LEFT OUTER JOIN tblemployee ON %0.OBJECT_ID = tblemployee.ID ")
-            .replace(QStringLiteral("%0"), lines) +
-        AWhere + QStringLiteral(" ORDER BY %1.LINE, %1.ID;").arg(lines);
+    const QString sql = stockLinesSql(SqlIdent(ATable), AWhere);
     bool result = true;
     try {
-        const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(cnn, sql);
-        const auto card = [](TQorCardType AType, int AID, const QString &ACode, const QString &AName) {
-            TQorCardDetails d;
-            d.CardType = AType;
-            d.ID = AID;
-            d.CODE = ACode;
-            d.NAME = AName;
-            d.TextDisplay = ACode;
-            d.Found = AID > 0;
-            return d;
-        };
+        const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(*Connection(), sql);
         for (rows->First(); !rows->Eof(); rows->Next()) {
-            const auto f = [&rows](const char *name) { return rows->FieldByName(QString::fromLatin1(name)); };
-            const int item = f("ITEM_ID").AsInteger();
+            const int item = stockLineField(*rows, "ITEM_ID").AsInteger();
             if (item <= 0)
                 continue;
             if (row > grdTK->LastDataRow())
                 grdTK->SetRowCount(grdTK->RowCount() + 1);
-            grdTK->SetCells(scLine, row, QString::number(row - grdTK->FixedRows() + 1));
-            const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item,
-                                                        f("CINVENTORY").AsString(), f("NINVENTORY").AsString());
-            PutCard(scItem, row, goods, goods.CODE);
-
-            TQorItemInfo info;
-            info.DetailID = info.OldDetailID = fromOrder ? 0 : f("ID").AsInteger();
-            info.ItemID = info.OldItemID = info.PrevItem = item;
-            info.STOCKRECEIVE_ID = f("STOCKRECEIVE_ID").AsInteger();
-            info.UNIT_ID = f("UNIT_ID").AsInteger();
-            info.UNIT2_ID = f("UNIT2_ID").AsInteger();
-            ReadLineGoodsFacts(cnn, *rows, info);
-            info.UnitCost = fromOrder ? 0 : f("UNITCOST").AsFloat();
-            info.TotalCost = f("QTY").AsFloat() * info.UnitCost;
-            GetUnitCalcInfo(cnn, item, f("UNIT_ID").AsInteger(), f("QTY").AsFloat(), info.UnitCalc);
-            info.QTY_OLD = fromOrder ? 0 : info.UnitCalc.QTY;
-            if (!FStockRecevie && !option(lrAllowNegative)) {
-                const QDateTime date = VoucherDate();
-                info.QTY_ONHAND = GetItemBalanceQty(cnn, CurrentPeriodID, item, date.isValid() ? &date : nullptr,
-                                                    info.UnitCalc.Unit2_ID, f("PACKAGE").AsString(), HeaderStockIDs());
-                ShowStockComment(row, info.QTY_ONHAND);
-                if (info.QTY_ONHAND < 0)
-                    SetCellComment(scQty, row, CellComment(scItem, row));
-            }
-            grdTK->SetCellData<TQorItemInfo>(scItem, row, info);
-            QString name = f("NINVENTORY").AsString();
-            const QString spec = f("SPECIFICATION").AsString();
-            if (!spec.isEmpty())
-                name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
-            grdTK->SetCells(scName, row, name);
-
-            if (fromOrder) {
-                PutCard(scDebit, row, edlDebit, FStockRecevie ? info.PurchaseAccountID : info.CostAccountID);
-                PutCard(scCredit, row, edlCreat, FStockRecevie ? info.CostAccountID : info.PurchaseAccountID);
-            } else {
-                PutCard(scDebit, row, card(ctAccount, f("DEBITACCOUNT_ID").AsInteger(), f("CDEBITACCOUNT").AsString(),
-                                           f("NDEBITACCOUNT").AsString()),
-                        f("CDEBITACCOUNT").AsString());
-                PutCard(scCredit, row, card(ctAccount, f("CREDITACCOUNT_ID").AsInteger(), f("CCREDITACCOUNT").AsString(),
-                                            f("NCREDITACCOUNT").AsString()),
-                        f("CCREDITACCOUNT").AsString());
-            }
-            if (f("UNIT_ID").AsInteger() > 0)
-                PutCard(scUnit, row, card(ctUnit, f("UNIT_ID").AsInteger(), QString(), f("NUNIT").AsString()), f("NUNIT").AsString());
-            if (f("UNIT2_ID").AsInteger() > 0)
-                PutCard(scUnit2, row, card(ctUnit, f("UNIT2_ID").AsInteger(), QString(), f("NUNIT1").AsString()),
-                        f("NUNIT1").AsString());
-            const TQorCardDetails store = card(ctStock, f("STOCK_ID").AsInteger(), f("CSTOCK").AsString(), f("NSTOCK").AsString());
-            const TQorCardDetails issue = card(ctStock, f("STOCKISSUE_ID").AsInteger(), f("CSTOCKISSUE").AsString(),
-                                               f("NSTOCKISSUE").AsString());
-            PutCard(FStockRecevie ? scStock : scStockIssue, row, store, store.CODE);
-            PutCard(FStockRecevie ? scStockIssue : scStock, row, issue, issue.CODE);
-            if (f("JOB_ID").AsInteger() > 0)
-                PutCard(scJob, row, card(ctJob, f("JOB_ID").AsInteger(), f("CJOB").AsString(), f("NJOB").AsString()), f("CJOB").AsString());
-            if (f("EXPENSESOBJECT_ID").AsInteger() > 0)
-                PutCard(scExpenseObject, row,
-                        card(ctInventory, f("EXPENSESOBJECT_ID").AsInteger(), f("CEXPENSE").AsString(), f("NEXPENSE").AsString()),
-                        f("CEXPENSE").AsString());
-            if (f("VEHICLE_ID").AsInteger() > 0)
-                PutCard(scVehicle, row,
-                        card(ctVehicle, f("VEHICLE_ID").AsInteger(), f("CVEHICLE").AsString(), f("NVEHICLE").AsString()),
-                        f("CVEHICLE").AsString());
-            if (f("LOCATION_ID").AsInteger() > 0)
-                PutCard(scLocation, row,
-                        card(ctLocation, f("LOCATION_ID").AsInteger(), QString(), f("LOCATION_NAME").AsString()),
-                        f("LOCATION_NAME").AsString());
-            grdTK->SetDecimals(scRateQty, row, TQorDecimal::FromVariant(f("RATEQTY").AsFloat()));
-            grdTK->SetDecimals(scActQty, row, TQorDecimal::FromDouble(f("ACTQTY").AsFloat()));
-            grdTK->SetDecimals(scPrice2, row, TQorDecimal::FromDouble(f("ITEMSAMOUNT2").AsFloat()));
-            grdTK->SetDecimals(scQty, row, TQorDecimal::FromDouble(f("QTY").AsFloat()));
-            if (fromOrder) {
-                FIsLoadData = false;
-                if (!EditCellDone(grdTK, scItem, row, true, true) || !EditCellDone(grdTK, scQty, row, true, true))
-                    return false;
-                FIsLoadData = true;
-            } else {
-                grdTK->SetDecimals(scUnitCost, row, TQorDecimal::FromDouble(f("UNITCOST").AsFloat()));
-            }
-            grdTK->SetDecimals(scPrice, row, TQorDecimal::FromDouble(f("ITEMSAMOUNT").AsFloat()));
-            grdTK->SetDecimals(scSalePrice, row, TQorDecimal::FromDouble(f("SALEPRICE").AsFloat()));
-            grdTK->SetDecimals(scAmount, row, TQorDecimal::FromDouble(f("AMOUNT").AsFloat()));
-            grdTK->SetDecimals(scQtyLoss, row, TQorDecimal::FromDouble(f("QTY_LOSS").AsFloat()));
-            const QDateTime lineDate = f("BILLDATE").AsDateTime();
-            if (lineDate.isValid())
-                grdTK->SetCells(scBillDate, row, lineDate.date().toString(QStringLiteral("dd/MM/yyyy")));
-            const QDateTime expiry = f("EXPIREDDATE").AsDateTime();
-            if (expiry.isValid())
-                grdTK->SetCells(scExpiredDate, row, expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
-            grdTK->SetCells(scPackage, row, f("PACKAGE").AsString());
-            grdTK->SetCells(scNote, row, f("NOTEITEM").AsString());
-            if (f("ORDERHEADER_ID").AsInteger() > 0)
-                PutCard(scOrder, row, edlOrderID, f("ORDERHEADER_ID").AsInteger());
-            const int objectType = f("OBJECTTYPE_ID").AsInteger();
-            const int objectID = f("OBJECT_ID").AsInteger();
-            if (objectID > 0) {
-                const char *prefix = objectType == 1 ? "CUS" : objectType == 2 ? "SUP" : "EMP";
-                const QString code = f((QByteArray("C") + prefix).constData()).AsString();
-                PutCard(scObject, row,
-                        card(ObjectTypeToCardType(static_cast<TQorObjectType>(objectType)), objectID, code, f((QByteArray("N") + prefix).constData()).AsString()),
-                        code);
-            }
+            if (!LoadLine(*rows, item, row, fromOrder))
+                return false;
             ++row;
         }
     } catch (...) {
         FIsLoadData = false;
         throw;
     }
+    FinishLineLoad(row);
+    return result;
+}
+
+bool TfrmStockReceive::LoadLine(dac::DataSet &ARow, int AItem, int row, bool AFromOrder)
+{
+    grdTK->SetCells(scLine, row, QString::number(row - grdTK->FixedRows() + 1));
+    const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, AItem,
+                                                stockLineField(ARow, "CINVENTORY").AsString(), stockLineField(ARow, "NINVENTORY").AsString());
+    PutCard(scItem, row, goods, goods.CODE);
+    const TQorItemInfo info = FillLineInfo(ARow, AItem, row, AFromOrder);
+    QString name = stockLineField(ARow, "NINVENTORY").AsString();
+    const QString spec = stockLineField(ARow, "SPECIFICATION").AsString();
+    if (!spec.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
+    grdTK->SetCells(scName, row, name);
+    PutLineCards(ARow, row, info, AFromOrder);
+    grdTK->SetDecimals(scRateQty, row, TQorDecimal::FromVariant(stockLineField(ARow, "RATEQTY").AsFloat()));
+    grdTK->SetDecimals(scActQty, row, TQorDecimal::FromDouble(stockLineField(ARow, "ACTQTY").AsFloat()));
+    grdTK->SetDecimals(scPrice2, row, TQorDecimal::FromDouble(stockLineField(ARow, "ITEMSAMOUNT2").AsFloat()));
+    grdTK->SetDecimals(scQty, row, TQorDecimal::FromDouble(stockLineField(ARow, "QTY").AsFloat()));
+    if (AFromOrder) {
+        FIsLoadData = false;
+        if (!EditCellDone(grdTK, scItem, row, true, true) || !EditCellDone(grdTK, scQty, row, true, true))
+            return false;
+        FIsLoadData = true;
+    } else {
+        grdTK->SetDecimals(scUnitCost, row, TQorDecimal::FromDouble(stockLineField(ARow, "UNITCOST").AsFloat()));
+    }
+    FillLineDetails(ARow, row);
+    return true;
+}
+
+TQorItemInfo TfrmStockReceive::FillLineInfo(dac::DataSet &ARow, int AItem, int row, bool AFromOrder)
+{
+    TQorConnection &cnn = *Connection();
+    TQorItemInfo info;
+    info.DetailID = info.OldDetailID = AFromOrder ? 0 : stockLineField(ARow, "ID").AsInteger();
+    info.ItemID = info.OldItemID = info.PrevItem = AItem;
+    info.STOCKRECEIVE_ID = stockLineField(ARow, "STOCKRECEIVE_ID").AsInteger();
+    info.UNIT_ID = stockLineField(ARow, "UNIT_ID").AsInteger();
+    info.UNIT2_ID = stockLineField(ARow, "UNIT2_ID").AsInteger();
+    ReadLineGoodsFacts(cnn, ARow, info);
+    info.UnitCost = AFromOrder ? 0 : stockLineField(ARow, "UNITCOST").AsFloat();
+    info.TotalCost = stockLineField(ARow, "QTY").AsFloat() * info.UnitCost;
+    GetUnitCalcInfo(cnn, AItem, stockLineField(ARow, "UNIT_ID").AsInteger(), stockLineField(ARow, "QTY").AsFloat(), info.UnitCalc);
+    info.QTY_OLD = AFromOrder ? 0 : info.UnitCalc.QTY;
+    if (!FStockRecevie && !option(lrAllowNegative)) {
+        const QDateTime date = VoucherDate();
+        info.QTY_ONHAND = GetItemBalanceQty(cnn, CurrentPeriodID, AItem, date.isValid() ? &date : nullptr,
+                                            info.UnitCalc.Unit2_ID, stockLineField(ARow, "PACKAGE").AsString(), HeaderStockIDs());
+        ShowStockComment(row, info.QTY_ONHAND);
+        if (info.QTY_ONHAND < 0)
+            SetCellComment(scQty, row, CellComment(scItem, row));
+    }
+    grdTK->SetCellData<TQorItemInfo>(scItem, row, info);
+    return info;
+}
+
+void TfrmStockReceive::PutLineCards(dac::DataSet &ARow, int row, const TQorItemInfo &AInfo, bool AFromOrder)
+{
+    // The card the row's fields AID, ACode and AName name, shown by its code (its name where the
+    // row has no code).
+    const auto cardOf = [&ARow](TQorCardType AType, const char *AID, const char *ACode, const char *AName) {
+        return FoundCard(AType, stockLineField(ARow, AID).AsInteger(), ACode ? stockLineField(ARow, ACode).AsString() : QString(),
+                              stockLineField(ARow, AName).AsString());
+    };
+    const auto put = [&](int ACol, TQorCardType AType, const char *AID, const char *ACode, const char *AName) {
+        if (stockLineField(ARow, AID).AsInteger() > 0)
+            PutCard(ACol, row, cardOf(AType, AID, ACode, AName), stockLineField(ARow, ACode ? ACode : AName).AsString());
+    };
+    if (AFromOrder) {
+        PutCard(scDebit, row, edlDebit, FStockRecevie ? AInfo.PurchaseAccountID : AInfo.CostAccountID);
+        PutCard(scCredit, row, edlCreat, FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID);
+    } else {
+        PutCard(scDebit, row, cardOf(ctAccount, "DEBITACCOUNT_ID", "CDEBITACCOUNT", "NDEBITACCOUNT"),
+                stockLineField(ARow, "CDEBITACCOUNT").AsString());
+        PutCard(scCredit, row, cardOf(ctAccount, "CREDITACCOUNT_ID", "CCREDITACCOUNT", "NCREDITACCOUNT"),
+                stockLineField(ARow, "CCREDITACCOUNT").AsString());
+    }
+    put(scUnit, ctUnit, "UNIT_ID", nullptr, "NUNIT");
+    put(scUnit2, ctUnit, "UNIT2_ID", nullptr, "NUNIT1");
+    const TQorCardDetails store = cardOf(ctStock, "STOCK_ID", "CSTOCK", "NSTOCK");
+    const TQorCardDetails issue = cardOf(ctStock, "STOCKISSUE_ID", "CSTOCKISSUE", "NSTOCKISSUE");
+    PutCard(FStockRecevie ? scStock : scStockIssue, row, store, store.CODE);
+    PutCard(FStockRecevie ? scStockIssue : scStock, row, issue, issue.CODE);
+    put(scJob, ctJob, "JOB_ID", "CJOB", "NJOB");
+    put(scExpenseObject, ctInventory, "EXPENSESOBJECT_ID", "CEXPENSE", "NEXPENSE");
+    put(scVehicle, ctVehicle, "VEHICLE_ID", "CVEHICLE", "NVEHICLE");
+    put(scLocation, ctLocation, "LOCATION_ID", nullptr, "LOCATION_NAME");
+}
+
+void TfrmStockReceive::FillLineDetails(dac::DataSet &ARow, int row)
+{
+    grdTK->SetDecimals(scPrice, row, TQorDecimal::FromDouble(stockLineField(ARow, "ITEMSAMOUNT").AsFloat()));
+    grdTK->SetDecimals(scSalePrice, row, TQorDecimal::FromDouble(stockLineField(ARow, "SALEPRICE").AsFloat()));
+    grdTK->SetDecimals(scAmount, row, TQorDecimal::FromDouble(stockLineField(ARow, "AMOUNT").AsFloat()));
+    grdTK->SetDecimals(scQtyLoss, row, TQorDecimal::FromDouble(stockLineField(ARow, "QTY_LOSS").AsFloat()));
+    const QDateTime lineDate = stockLineField(ARow, "BILLDATE").AsDateTime();
+    if (lineDate.isValid())
+        grdTK->SetCells(scBillDate, row, lineDate.date().toString(QStringLiteral("dd/MM/yyyy")));
+    const QDateTime expiry = stockLineField(ARow, "EXPIREDDATE").AsDateTime();
+    if (expiry.isValid())
+        grdTK->SetCells(scExpiredDate, row, expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
+    grdTK->SetCells(scPackage, row, stockLineField(ARow, "PACKAGE").AsString());
+    grdTK->SetCells(scNote, row, stockLineField(ARow, "NOTEITEM").AsString());
+    if (stockLineField(ARow, "ORDERHEADER_ID").AsInteger() > 0)
+        PutCard(scOrder, row, edlOrderID, stockLineField(ARow, "ORDERHEADER_ID").AsInteger());
+    const int objectType = stockLineField(ARow, "OBJECTTYPE_ID").AsInteger();
+    const int objectID = stockLineField(ARow, "OBJECT_ID").AsInteger();
+    if (objectID > 0) {
+        const char *prefix = objectType == 1 ? "CUS" : objectType == 2 ? "SUP" : "EMP";
+        const QString code = stockLineField(ARow, (QByteArray("C") + prefix).constData()).AsString();
+        PutCard(scObject, row,
+                FoundCard(ObjectTypeToCardType(static_cast<TQorObjectType>(objectType)), objectID, code,
+                               stockLineField(ARow, (QByteArray("N") + prefix).constData()).AsString()),
+                code);
+    }
+}
+
+void TfrmStockReceive::FinishLineLoad(int ARow)
+{
     grdTK->GotoCell(scItem, grdTK->FixedRows());
     QStringList items;
     for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow(); ++r)
@@ -344,11 +364,10 @@ bool TfrmStockReceive::LoadGridData(const QString &AWhere, const QString &ATable
     FoldItemIDs = items.join(u',');
     UpdateCodeCountCaption();
     FIsLoadData = false;
-    if (row > grdTK->LastDataRow())
+    if (ARow > grdTK->LastDataRow())
         grdTK->SetRowCount(grdTK->RowCount() + 1);
     RecalcLineAmount(0, true, true);
     grdTK->SetIsDirty(false);
-    return result;
 }
 
 int TfrmStockReceive::FindOverloadRow(bool ARecheck)
@@ -515,9 +534,23 @@ bool TfrmStockReceive::DoRecordData()
     });
 }
 
+// How one line is costed: its quantity in the base unit and the cost layers an issue takes.
+struct TfrmStockReceive::TLineCost
+{
+    double Qty = 0;
+    TQorUnitCalcInfo Unit;
+    double Rate = 1;
+    double UnitCost = 0;
+    // An issue is costed here, at the voucher's date, whatever the line showed when it was
+    // typed. A stored voucher's moving-average lines leave its own lines out; its batches
+    // taken first in or last in are the recalculation's.
+    bool IssueCosted = false;
+    TCostItemInfoArray Layers;
+    int Count = 0;
+};
+
 bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
 {
-    TQorConnection &cnn = *Connection();
     QStringList items;
     QStringList details;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
@@ -527,164 +560,206 @@ bool TfrmStockReceive::WriteLines(qint64 AID, bool ANew)
         const TQorItemInfo *info = LineInfo(row);
         details << QString::number(info ? info->DetailID : 0);
     }
-    if (!ANew) {
-        // Lines no longer in the grid go, with the costs their issues took; no lines at all
-        // empties the voucher.
-        const QString gone = items.isEmpty()
-                                 ? QStringLiteral("INVOICEHEADER_ID=%1").arg(AID)
-                                 : QStringLiteral("INVOICEHEADER_ID=%1 AND (ITEM_ID NOT IN (%2) OR ID NOT IN (%3))")
-                                       .arg(AID)
-                                       .arg(SqlIdList(items.join(u',')), SqlIdList(details.join(u',')));
-        cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IN (SELECT ID "
-                                         "FROM `%2` WHERE %3)")
-                              .arg(AID)
-                              .arg(SqlIdent(tblDetail), gone));
-        cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(SqlIdent(tblDetail), gone));
-    }
+    if (!ANew)
+        DeleteRemovedLines(AID, items, details);
     QSet<QPair<int, int>> storedLines;
-    if (!ANew && !items.isEmpty()) {
-        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("select ID, ITEM_ID from `%1` where INVOICEHEADER_ID=%2 AND "
-                                                             "ITEM_ID IN (%3)")
-                                                  .arg(SqlIdent(tblDetail))
-                                                  .arg(AID)
-                                                  .arg(SqlIdList(items.join(u','))));
-        for (rows->First(); !rows->Eof(); rows->Next())
-            storedLines.insert({rows->Fields(0).AsInteger(), rows->Fields(1).AsInteger()});
-    }
+    if (!ANew && !items.isEmpty())
+        storedLines = StoredLines(AID, items);
     const QDateTime date = VoucherDate();
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (LineText(row).isEmpty() || !grdTK->GetCellCardDetails(scItem, row))
             continue;
         TQorItemInfo *info = LineInfo(row);
-        if (!info) {
-            MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(LineText(row)), kError);
+        if (!CheckLineToWrite(info, row))
             return false;
-        }
-        if (option(lrRequestJob) && CardID(scJob, row) <= 0) {
-            MsgBox(QStringLiteral("Hệ thống yêu cầu nhập mã vụ việc."), kError);
-            return false;
-        }
         ++line;
-        const int item = info->ItemID;
-        const bool update = storedLines.contains({info->DetailID, item});
-        const double qty = Number(scQty, row);
-        TQorUnitCalcInfo unit = info->UnitCalc;
-        unit.QTY = qty;
-        GetUnitCalcInfo(cnn, item, CardID(scUnit, row), qty, unit);
-        const double rate = unit.RATE != 0 ? unit.RATE : 1;
-
-        TCostItemInfoArray layers;
-        int count = 0;
-        double unitCost = info->UnitCost;
-        // An issue is costed here, at the voucher's date, whatever the line showed when it was
-        // typed. A stored voucher's moving-average lines leave its own lines out; its batches
-        // taken first in or last in are the recalculation's.
-        const bool issueCosted = !FStockRecevie && info->COS_ID != 4 && (ANew || info->COS_ID == 1);
-        if ((ANew && info->COS_ID == 1) || issueCosted) {
-            TQorDecimal total;
-            GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(unit.QTY), total,
-                         count, 0, 0, QString(), layers);
-            if (issueCosted && count > 0) {
-                unitCost = info->COS_ID == 1 ? layers.front().COST.ToDouble() * rate
-                                             : (qty != 0 ? total.ToDouble() / qty : total.ToDouble());
-                info->UnitCost = unitCost;
-                SetNumber(scUnitCost, row, unitCost);
-                RecalcLineAmount(row, false, false);
-            }
-        }
-        QStringList set{QStringLiteral("LINE = ") + QString::number(line), QStringLiteral("ITEM_ID = ") + id(item),
-                        QStringLiteral("NAME = ") + quoted(grdTK->Cells(scName, row).trimmed()),
-                        QStringLiteral("UNIT_ID = ") + id(CardID(scUnit, row)), QStringLiteral("QTY = ") + VoucherSqlNumber(qty)};
-        if (HasCard(scUnit2, row))
-            set << QStringLiteral("UNIT2_ID = ") + id(CardID(scUnit2, row))
-                << QStringLiteral("RATEQTY = ") + VoucherSqlNumber(Number(scRateQty, row))
-                << QStringLiteral("ACTQTY = ") + VoucherSqlNumber(Number(scActQty, row));
-        if (FStockRecevie)
-            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(Number(scPrice, row))
-                << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
-                << QStringLiteral("ITEMSAMOUNT2 = ") + VoucherSqlNumber(Number(scPrice2, row))
-                << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(scAmount, row))
-                << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(scAmount, row));
-        else
-            set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(issueCosted && count > 0 ? unitCost : Number(scUnitCost, row))
-                << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
-                << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(qty * unitCost)
-                << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(qty * unitCost);
-        if (!HasCard(scDebit, row) || !HasCard(scCredit, row))
-            throw qor::Error(QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(LineText(row)));
-        int objectType = 0;
-        qint64 objectID = 0;
-        if (const TQorCardDetails *object = grdTK->GetCellCardDetails(scObject, row);
-            object && object->ID > 0 && !grdTK->Cells(scObject, row).trimmed().isEmpty()) {
-            objectType = CardTypeToObjectType(object->CardType);
-            objectID = object->ID;
-        } else if (chbSearchInCard->isChecked()) {
-            objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
-            objectID = ebtOBJECT_ID->SQLLookup()->ID();
-        }
-        const qint64 order = CardID(scOrder, row) > 0 && !grdTK->Cells(scOrder, row).trimmed().isEmpty()
-                                 ? CardID(scOrder, row)
-                                 : ebtOrderID->SQLLookup()->ID();
-        const int lineStore = CardID(FStockRecevie ? scStock : scStockIssue, row);
-        const int lineIssue = CardID(FStockRecevie ? scStockIssue : scStock, row);
-        set << QStringLiteral("DEBITACCOUNT_ID = ") + id(CardID(scDebit, row))
-            << QStringLiteral("CREDITACCOUNT_ID = ") + id(CardID(scCredit, row))
-            << QStringLiteral("DEPARTMENT_ID = ") + id(ebtDepartment->SQLLookup()->ID())
-            << QStringLiteral("STOCK_ID = ") + id(lineStore) << QStringLiteral("STOCKISSUE_ID = ") + id(lineIssue)
-            << QStringLiteral("VEHICLE_ID = ") + id(CardID(scVehicle, row))
-            << QStringLiteral("EMPLOYEE_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID())
-            << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType) << QStringLiteral("OBJECT_ID = ") + id(objectID)
-            << QStringLiteral("JOB_ID = ") + id(CardID(scJob, row))
-            << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(scExpenseObject, row))
-            << QStringLiteral("QTY_LOSS = ") + VoucherSqlNumber(Number(scQtyLoss, row))
-            << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(scBillDate, row))
-            << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(scPackage, row))
-            << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(scExpiredDate, row))
-            << QStringLiteral("LOCATION_ID = ") + id(CardID(scLocation, row))
-            << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(scNote, row))
-            << QStringLiteral("STOCKRECEIVE_ID = ") + id(info->STOCKRECEIVE_ID)
-            << QStringLiteral("ORDERHEADER_ID = ") + id(order) << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
-        QString sql = VoucherRowSql(SqlIdent(tblDetail), update, set);
-        if (info->COS_ID == 1) {
-            // The running balance of a moving-average item after this line.
-            double q = unit.QTY;
-            double c = Number(scPrice, row) / rate;
-            if (count > 0) {
-                const TCostItemInfo &last = layers.front();
-                if (FStockRecevie) {
-                    q = last.QTY.ToDouble() + unit.QTY;
-                    c = q != 0 ? (Number(scPrice, row) * qty + last.QTY.ToDouble() * last.COST.ToDouble()) / q
-                               : Number(scPrice, row);
-                } else {
-                    q = last.QTY.ToDouble() - unit.QTY;
-                    c = last.COST.ToDouble();
-                }
-            }
-            sql += QStringLiteral(",QTY_BALANCE = ") + VoucherSqlNumber(q) + QStringLiteral(",COST_BALANCE = ") + VoucherSqlNumber(c);
-        }
-        if (update)
-            sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
-        DoChangeDetailSQL(int(AID), row, sql);
-        // A line that reaches no row (its stored line gone meanwhile) fails the save: the
-        // voucher would otherwise be committed without it.
-        const int changed = cnn.ExecuteDirect(sql);
-        if (std::max(changed, cnn.RowsMatched()) <= 0)
+        if (!WriteLine(AID, ANew, *info, row, line, storedLines.contains({info->DetailID, info->ItemID}), date))
             return false;
-        if (!FStockRecevie && (info->COS_ID == 2 || info->COS_ID == 3) && ANew) {
-            const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
-            InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(unit.QTY), layers, count, false);
-        }
-        if (ANew) {
-            QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
-                                                (Number(scSalePrice, row) != 0
-                                                     ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
-                                                     : QString())
-                                          : QStringLiteral("UPDATE tblinventory SET SALEPRICE = ") + VoucherSqlNumber(Number(scPrice, row));
-            cnn.ExecuteDirect(price + QStringLiteral(" WHERE ID = ") + QString::number(item));
-        }
     }
     return true;
+}
+
+void TfrmStockReceive::DeleteRemovedLines(qint64 AID, const QStringList &AItems, const QStringList &ADetails)
+{
+    TQorConnection &cnn = *Connection();
+    // Lines no longer in the grid go, with the costs their issues took; no lines at all
+    // empties the voucher.
+    const QString gone = AItems.isEmpty() ? QStringLiteral("INVOICEHEADER_ID=%1").arg(AID)
+                                          : QStringLiteral("INVOICEHEADER_ID=%1 AND (ITEM_ID NOT IN (%2) OR ID NOT IN (%3))")
+                                                .arg(AID)
+                                                .arg(SqlIdList(AItems.join(u',')), SqlIdList(ADetails.join(u',')));
+    cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IN (SELECT ID "
+                                     "FROM `%2` WHERE %3)")
+                          .arg(AID)
+                          .arg(SqlIdent(tblDetail), gone));
+    cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(SqlIdent(tblDetail), gone));
+}
+
+QSet<QPair<int, int>> TfrmStockReceive::StoredLines(qint64 AID, const QStringList &AItems) const
+{
+    QSet<QPair<int, int>> storedLines;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("select ID, ITEM_ID from `%1` where INVOICEHEADER_ID=%2 AND "
+                                                                   "ITEM_ID IN (%3)")
+                                                        .arg(SqlIdent(tblDetail))
+                                                        .arg(AID)
+                                                        .arg(SqlIdList(AItems.join(u','))));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        storedLines.insert({rows->Fields(0).AsInteger(), rows->Fields(1).AsInteger()});
+    return storedLines;
+}
+
+bool TfrmStockReceive::CheckLineToWrite(const TQorItemInfo *AInfo, int row)
+{
+    if (!AInfo) {
+        MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(LineText(row)), kError);
+        return false;
+    }
+    if (option(lrRequestJob) && CardID(scJob, row) <= 0) {
+        MsgBox(QStringLiteral("Hệ thống yêu cầu nhập mã vụ việc."), kError);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmStockReceive::WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row, int ALine, bool AUpdate,
+                                 const QDateTime &ADate)
+{
+    TQorConnection &cnn = *Connection();
+    const int item = AInfo.ItemID;
+    const TLineCost cost = CostLine(AID, ANew, AInfo, row, ADate);
+    QString sql = VoucherRowSql(SqlIdent(tblDetail), AUpdate, LineAssignments(AID, AInfo, row, ALine, cost));
+    if (AInfo.COS_ID == 1)
+        sql += MovingAverageBalance(cost, row);
+    if (AUpdate)
+        sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(AInfo.DetailID);
+    DoChangeDetailSQL(int(AID), row, sql);
+    // A line that reaches no row (its stored line gone meanwhile) fails the save: the
+    // voucher would otherwise be committed without it.
+    const int changed = cnn.ExecuteDirect(sql);
+    if (std::max(changed, cnn.RowsMatched()) <= 0)
+        return false;
+    if (!FStockRecevie && (AInfo.COS_ID == 2 || AInfo.COS_ID == 3) && ANew) {
+        const qint64 lineID = AUpdate ? AInfo.DetailID : GetLastInsertID(cnn);
+        InsertCostItems(cnn, int(AID), int(lineID), ADate, item, TQorDecimal::FromDouble(cost.Unit.QTY), cost.Layers,
+                        cost.Count, false);
+    }
+    if (ANew) {
+        QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
+                                            (Number(scSalePrice, row) != 0
+                                                 ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
+                                                 : QString())
+                                      : QStringLiteral("UPDATE tblinventory SET SALEPRICE = ") + VoucherSqlNumber(Number(scPrice, row));
+        cnn.ExecuteDirect(price + QStringLiteral(" WHERE ID = ") + QString::number(item));
+    }
+    return true;
+}
+
+TfrmStockReceive::TLineCost TfrmStockReceive::CostLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row,
+                                                       const QDateTime &ADate)
+{
+    TQorConnection &cnn = *Connection();
+    const int item = AInfo.ItemID;
+    TLineCost cost;
+    cost.Qty = Number(scQty, row);
+    cost.Unit = AInfo.UnitCalc;
+    cost.Unit.QTY = cost.Qty;
+    GetUnitCalcInfo(cnn, item, CardID(scUnit, row), cost.Qty, cost.Unit);
+    cost.Rate = cost.Unit.RATE != 0 ? cost.Unit.RATE : 1;
+    cost.UnitCost = AInfo.UnitCost;
+    cost.IssueCosted = !FStockRecevie && AInfo.COS_ID != 4 && (ANew || AInfo.COS_ID == 1);
+    if ((ANew && AInfo.COS_ID == 1) || cost.IssueCosted) {
+        TQorDecimal total;
+        GetCostItems(cnn, CurrentPeriodID, int(AID), ADate, AInfo.COS_ID, item, TQorDecimal::FromDouble(cost.Unit.QTY), total,
+                     cost.Count, 0, 0, QString(), cost.Layers);
+        if (cost.IssueCosted && cost.Count > 0) {
+            cost.UnitCost = AInfo.COS_ID == 1 ? cost.Layers.front().COST.ToDouble() * cost.Rate
+                                              : (cost.Qty != 0 ? total.ToDouble() / cost.Qty : total.ToDouble());
+            AInfo.UnitCost = cost.UnitCost;
+            SetNumber(scUnitCost, row, cost.UnitCost);
+            RecalcLineAmount(row, false, false);
+        }
+    }
+    return cost;
+}
+
+QStringList TfrmStockReceive::LineAssignments(qint64 AID, const TQorItemInfo &AInfo, int row, int ALine,
+                                              const TLineCost &ACost)
+{
+    const double qty = ACost.Qty;
+    QStringList set{QStringLiteral("LINE = ") + QString::number(ALine), QStringLiteral("ITEM_ID = ") + id(AInfo.ItemID),
+                    QStringLiteral("NAME = ") + quoted(grdTK->Cells(scName, row).trimmed()),
+                    QStringLiteral("UNIT_ID = ") + id(CardID(scUnit, row)), QStringLiteral("QTY = ") + VoucherSqlNumber(qty)};
+    if (HasCard(scUnit2, row))
+        set << QStringLiteral("UNIT2_ID = ") + id(CardID(scUnit2, row))
+            << QStringLiteral("RATEQTY = ") + VoucherSqlNumber(Number(scRateQty, row))
+            << QStringLiteral("ACTQTY = ") + VoucherSqlNumber(Number(scActQty, row));
+    if (FStockRecevie)
+        set << QStringLiteral("UNITCOST = ") + VoucherSqlNumber(Number(scPrice, row))
+            << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
+            << QStringLiteral("ITEMSAMOUNT2 = ") + VoucherSqlNumber(Number(scPrice2, row))
+            << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(scAmount, row))
+            << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(scAmount, row));
+    else
+        set << QStringLiteral("UNITCOST = ") +
+                   VoucherSqlNumber(ACost.IssueCosted && ACost.Count > 0 ? ACost.UnitCost : Number(scUnitCost, row))
+            << QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row))
+            << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(qty * ACost.UnitCost)
+            << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(qty * ACost.UnitCost);
+    if (!HasCard(scDebit, row) || !HasCard(scCredit, row))
+        throw qor::Error(QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(LineText(row)));
+    int objectType = 0;
+    qint64 objectID = 0;
+    if (const TQorCardDetails *object = grdTK->GetCellCardDetails(scObject, row);
+        object && object->ID > 0 && !grdTK->Cells(scObject, row).trimmed().isEmpty()) {
+        objectType = CardTypeToObjectType(object->CardType);
+        objectID = object->ID;
+    } else if (chbSearchInCard->isChecked()) {
+        objectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
+        objectID = ebtOBJECT_ID->SQLLookup()->ID();
+    }
+    const qint64 order = CardID(scOrder, row) > 0 && !grdTK->Cells(scOrder, row).trimmed().isEmpty()
+                             ? CardID(scOrder, row)
+                             : ebtOrderID->SQLLookup()->ID();
+    const int lineStore = CardID(FStockRecevie ? scStock : scStockIssue, row);
+    const int lineIssue = CardID(FStockRecevie ? scStockIssue : scStock, row);
+    set << QStringLiteral("DEBITACCOUNT_ID = ") + id(CardID(scDebit, row))
+        << QStringLiteral("CREDITACCOUNT_ID = ") + id(CardID(scCredit, row))
+        << QStringLiteral("DEPARTMENT_ID = ") + id(ebtDepartment->SQLLookup()->ID())
+        << QStringLiteral("STOCK_ID = ") + id(lineStore) << QStringLiteral("STOCKISSUE_ID = ") + id(lineIssue)
+        << QStringLiteral("VEHICLE_ID = ") + id(CardID(scVehicle, row))
+        << QStringLiteral("EMPLOYEE_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID())
+        << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType) << QStringLiteral("OBJECT_ID = ") + id(objectID)
+        << QStringLiteral("JOB_ID = ") + id(CardID(scJob, row))
+        << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(scExpenseObject, row))
+        << QStringLiteral("QTY_LOSS = ") + VoucherSqlNumber(Number(scQtyLoss, row))
+        << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(scBillDate, row))
+        << QStringLiteral("PACKAGE = ") + VoucherSqlOptionalText(grdTK->Cells(scPackage, row))
+        << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(scExpiredDate, row))
+        << QStringLiteral("LOCATION_ID = ") + id(CardID(scLocation, row))
+        << QStringLiteral("NOTEITEM = ") + VoucherSqlOptionalText(grdTK->Cells(scNote, row))
+        << QStringLiteral("STOCKRECEIVE_ID = ") + id(AInfo.STOCKRECEIVE_ID)
+        << QStringLiteral("ORDERHEADER_ID = ") + id(order) << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
+    return set;
+}
+
+QString TfrmStockReceive::MovingAverageBalance(const TLineCost &ACost, int row) const
+{
+    // The running balance of a moving-average item after this line.
+    const double qty = ACost.Qty;
+    double q = ACost.Unit.QTY;
+    double c = Number(scPrice, row) / ACost.Rate;
+    if (ACost.Count > 0) {
+        const TCostItemInfo &last = ACost.Layers.front();
+        if (FStockRecevie) {
+            q = last.QTY.ToDouble() + ACost.Unit.QTY;
+            c = q != 0 ? (Number(scPrice, row) * qty + last.QTY.ToDouble() * last.COST.ToDouble()) / q : Number(scPrice, row);
+        } else {
+            q = last.QTY.ToDouble() - ACost.Unit.QTY;
+            c = last.COST.ToDouble();
+        }
+    }
+    return QStringLiteral(",QTY_BALANCE = ") + VoucherSqlNumber(q) + QStringLiteral(",COST_BALANCE = ") + VoucherSqlNumber(c);
 }
 
 void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)

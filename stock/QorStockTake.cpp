@@ -2,7 +2,7 @@
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/QorMessageTypes.h"
 

@@ -123,6 +123,9 @@ public:
     QVariant Cell(int row, int col) const { return m_columns[size_t(col)].At(row); }
     void SetCell(int row, int col, const QVariant &v) { m_columns[size_t(col)].Set(row, v); }
     int CurrentRow() const { return m_pos; }
+    // A decimal cell as the double its text reads as, without making the text; false when the
+    // column holds no decimals in its own type or the cell is NULL.
+    bool DecimalAsDouble(int row, int col, double &out) const { return m_columns[size_t(col)].DecimalAsDouble(row, out); }
 
     // For readers that fill a set in bulk: cells appended row after row with AppendCell (or
     // straight into each column's typed store through BulkColumn), then EndBulkRows counts the

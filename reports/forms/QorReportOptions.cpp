@@ -12,7 +12,6 @@
 #include "reports/forms/QorCustomReportObjectOptions.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
-#include "reports/forms/QorReportInfoCard.h"
 #include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions2.h"
 #include "reports/forms/QorReportOrder.h"
@@ -205,7 +204,6 @@ void RegisterReportForms()
     RegisterFormClass(&TfrmReportOptions::staticMetaObject);
     RegisterFilterBuilder();
     RegisterCustomReportOptions();
-    RegisterReportInfoCard();
     RegisterReportOptions2();
     RegisterReportOrder();
     RegisterReportJournalOptions();

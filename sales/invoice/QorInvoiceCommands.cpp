@@ -17,7 +17,7 @@
 #include "controls/QorSQLLookup.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorTransaction.h"
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorMessageTypes.h"
 

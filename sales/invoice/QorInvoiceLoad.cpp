@@ -2,8 +2,8 @@
 // its stock and cash vouchers, its lines with their journal amounts, and the lines of a returned
 // item taken into a return.
 #include "sales/invoice/QorPurchaseInvoice.h"
-#include "sales/QorVoucherLines.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorDeviceItems.h"
@@ -28,8 +28,6 @@
 #include <QGroupBox>
 #include <QHash>
 
-namespace {
-
 // The journal amounts of one stored line, by amount kind, with its revenue's accounts.
 struct TInvLoadJournal
 {
@@ -37,8 +35,6 @@ struct TInvLoadJournal
     int RevenueDebit = 0;
     int RevenueCredit = 0;
 };
-
-} // namespace
 
 // ------------------------------------------------------------------------------------------------
 // Remembered header values
@@ -273,32 +269,154 @@ int TfrmPurchaseInvoice::LoadGridData()
                               false, 0, false);
 }
 
+// How one load reads its lines: the table and items it reads, whose lines they become and with
+// which sign; the rate is the voucher's when the rows are read.
+struct TfrmPurchaseInvoice::TLineLoad
+{
+    QString Lines;
+    QString Items;
+    QString ItemField;
+    bool OrderMode = false;
+    bool OrderForm = false;
+    bool Services = false;
+    bool SaleGoods = false;
+    bool ItemIsReturn = false;
+    // The loaded amounts are those the save compares against only for the voucher's own lines.
+    bool OwnLines = false;
+    int Sign = 1;
+    TQorDecimal Rate;
+};
+
+// A line's accounts as they are shown: read from the line, or from its journal or its goods card
+// (then found by ID in the lookups).
+struct TfrmPurchaseInvoice::TLineAccounts
+{
+    int Debit = 0;
+    int Credit = 0;
+    QString DebitCode, DebitName;
+    QString CreditCode, CreditName;
+    bool ByLookup = false;
+};
+
+namespace {
+
+dac::Field lineField(dac::DataSet &ARow, const char *AName)
+{
+    return ARow.FieldByName(QString::fromLatin1(AName));
+}
+
+TQorDecimal decimalField(dac::DataSet &ARow, const char *AName)
+{
+    return TQorDecimal::FromVariant(lineField(ARow, AName).Value());
+}
+
+// A stored money value, in the book currency, in the voucher's currency.
+TQorDecimal fromBook(dac::DataSet &ARow, const char *AName, const TQorDecimal &ARate)
+{
+    return TQorDecimal::Div(decimalField(ARow, AName), ARate);
+}
+
+// The journal amounts of every line of ARows at once, by line and amount kind.
+QHash<int, TInvLoadJournal> readLinesJournal(TQorConnection &AConnection, dac::DataSet &ARows)
+{
+    QHash<int, TInvLoadJournal> journal;
+    QStringList ids;
+    for (ARows.First(); !ARows.Eof(); ARows.Next())
+        ids << QString::number(ARows.FieldByName(QStringLiteral("ID")).AsInteger());
+    if (ids.isEmpty())
+        return journal;
+    const auto sums = ExecuteOrRaise(
+        AConnection, QStringLiteral("SELECT STOCKRECEIVE_ID, SERVICE_ID, SUM(AMOUNT * IFNULL(`ABS`, 1)) AS T, "
+                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN DEBITACCOUNT_ID ELSE 0 END) AS D, "
+                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN CREDITACCOUNT_ID ELSE 0 END) AS C "
+                                    "FROM tbljournaldetails WHERE STOCKRECEIVE_ID IN (%1) GROUP BY STOCKRECEIVE_ID, SERVICE_ID")
+                         .arg(SqlIdList(ids.join(u','))));
+    for (sums->First(); !sums->Eof(); sums->Next()) {
+        TInvLoadJournal &j = journal[sums->Fields(0).AsInteger()];
+        const int kind = sums->Fields(1).AsInteger();
+        j.Sums[kind] += TQorDecimal::FromVariant(sums->Fields(2).Value());
+        if (kind == 10) {
+            j.RevenueDebit = sums->Fields(3).AsInteger();
+            j.RevenueCredit = sums->Fields(4).AsInteger();
+        }
+    }
+    return journal;
+}
+
+} // namespace
+
 int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString &ATable, bool AAppend, int ARow,
                                             bool AItemIsReturn)
 {
-    TQorConnection &cnn = *Connection();
-    const QString lines = SqlIdent(ATable);
-    const bool orderMode = ATable.compare(QStringLiteral("tblorderdetails"), Qt::CaseInsensitive) == 0;
-    const bool orderForm = FIsOrder || FIsQuote;
-    const bool services = FIsService;
-    const bool saleGoods = !FKind.IsPurchase && !services;
-    const int sign = AItemIsReturn ? -1 : 1;
-    // The loaded amounts are those the save compares against only for the voucher's own lines.
-    const bool ownLines = IsEdit() && !AAppend && ARow <= 0 && ATable == tblDetail;
-    const QString items = services ? QStringLiteral("tblservice") : QStringLiteral("tblinventory");
-    const QString itemField = services ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+    TLineLoad load = LineLoadOf(ATable, AAppend, ARow, AItemIsReturn);
+    int counter = StartLineLoad(load, AAppend, ARow);
+    const QString sql = LineLoadSql(load, AWhere, ARow);
 
-    int counter = 0;
-    if (ARow > 0) {
-        counter = ARow - grdTK->FixedRows();
-    } else if (AAppend) {
-        counter = std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
-    } else {
-        TQorEventsOff off(FEnableEvents);
-        grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
-        if (ownLines)
-            FOldJournal.clear();
+    FIsLoadData = true;
+    struct TLoadEnd
+    {
+        bool &Flag;
+        ~TLoadEnd() { Flag = false; }
+    } loadEnd{FIsLoadData};
+    const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(*Connection(), sql);
+    QHash<int, TInvLoadJournal> journal;
+    if (!load.OrderMode && !load.OrderForm)
+        journal = readLinesJournal(*Connection(), *rows);
+    if (ARow <= 0)
+        grdTK->SetRowCount(std::max(grdTK->RowCount(), grdTK->FixedRows() + counter + rows->RecordCount() + 1));
+
+    // Every stored money value is in the book currency; the screen shows the voucher's.
+    load.Rate = BookRate();
+    int loaded = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int item = lineField(*rows, load.Services ? "SERVICE_ID" : "ITEM_ID").AsInteger();
+        if (item <= 0)
+            continue;
+        ++counter;
+        const int r = grdTK->FixedRows() + counter - 1;
+        if (r > grdTK->LastDataRow())
+            grdTK->SetRowCount(r + 2);
+        if (!LoadLine(load, *rows, journal.value(lineField(*rows, "ID").AsInteger()), item, counter, r))
+            return loaded;
+        ++loaded;
     }
+    FinishLineLoad(counter, ARow);
+    return loaded;
+}
+
+TfrmPurchaseInvoice::TLineLoad TfrmPurchaseInvoice::LineLoadOf(const QString &ATable, bool AAppend, int ARow,
+                                                               bool AItemIsReturn) const
+{
+    TLineLoad load;
+    load.Lines = SqlIdent(ATable);
+    load.OrderMode = ATable.compare(QStringLiteral("tblorderdetails"), Qt::CaseInsensitive) == 0;
+    load.OrderForm = FIsOrder || FIsQuote;
+    load.Services = FIsService;
+    load.SaleGoods = !FKind.IsPurchase && !load.Services;
+    load.ItemIsReturn = AItemIsReturn;
+    load.Sign = AItemIsReturn ? -1 : 1;
+    load.OwnLines = IsEdit() && !AAppend && ARow <= 0 && ATable == tblDetail;
+    load.Items = load.Services ? QStringLiteral("tblservice") : QStringLiteral("tblinventory");
+    load.ItemField = load.Services ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+    return load;
+}
+
+int TfrmPurchaseInvoice::StartLineLoad(const TLineLoad &ALoad, bool AAppend, int ARow)
+{
+    if (ARow > 0)
+        return ARow - grdTK->FixedRows();
+    if (AAppend)
+        return std::max(0, grdTK->GetLastRow(icItem) - grdTK->FixedRows() + 1);
+    TQorEventsOff off(FEnableEvents);
+    grdTK->ClearRect(0, grdTK->FixedRows(), grdTK->ColCount() - 1, grdTK->RowCount() - 1);
+    if (ALoad.OwnLines)
+        FOldJournal.clear();
+    return 0;
+}
+
+QString TfrmPurchaseInvoice::LineLoadSql(const TLineLoad &ALoad, const QString &AWhere, int ARow) const
+{
+    const bool services = ALoad.Services;
     QString sql =
         QStringLiteral("SELECT DISTINCT %0.*, tblunit.NAME AS NUNIT, tbljob.CODE AS CJOB, tbljob.NAME AS NJOB, tblexpense.CODE "
                        "AS CEXPENSE, tblexpense.NAME AS NEXPENSE, %1.CODE AS CINVENTORY, %1.NAME AS NINVENTORY");
@@ -329,241 +447,252 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
     sql += QStringLiteral("LEFT OUTER JOIN tblcustomer ON %0.OBJECT_ID = tblcustomer.ID LEFT OUTER JOIN tblsupplier ON "
                           "%0.OBJECT_ID = tblsupplier.ID LEFT OUTER JOIN tblemployee ON %0.OBJECT_ID = tblemployee.ID ");
     QString where = AWhere;
-    where.replace(QStringLiteral("%0:s"), lines);
-    sql = sql.replace(QStringLiteral("%0"), lines).replace(QStringLiteral("%1"), items).replace(QStringLiteral("%2"), itemField);
+    where.replace(QStringLiteral("%0:s"), ALoad.Lines);
+    sql = sql.replace(QStringLiteral("%0"), ALoad.Lines)
+              .replace(QStringLiteral("%1"), ALoad.Items)
+              .replace(QStringLiteral("%2"), ALoad.ItemField);
     sql += where;
     if (services)
-        sql += QStringLiteral(" AND %1.SERVICE_ID > 12 ").arg(lines);
-    sql += ARow > 0 ? QStringLiteral(" ORDER BY %1.ID DESC LIMIT 0,1").arg(lines)
-                    : QStringLiteral(" ORDER BY %1.LINE, %1.ID").arg(lines);
+        sql += QStringLiteral(" AND %1.SERVICE_ID > 12 ").arg(ALoad.Lines);
+    sql += ARow > 0 ? QStringLiteral(" ORDER BY %1.ID DESC LIMIT 0,1").arg(ALoad.Lines)
+                    : QStringLiteral(" ORDER BY %1.LINE, %1.ID").arg(ALoad.Lines);
+    return sql;
+}
 
-    FIsLoadData = true;
-    struct TLoadEnd
-    {
-        bool &Flag;
-        ~TLoadEnd() { Flag = false; }
-    } loadEnd{FIsLoadData};
-    const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(cnn, sql);
-
-    // The journal amounts of every line at once, by line and amount kind.
-    QHash<int, TInvLoadJournal> journal;
-    if (!orderMode && !orderForm) {
-        QStringList ids;
-        for (rows->First(); !rows->Eof(); rows->Next())
-            ids << QString::number(rows->FieldByName(QStringLiteral("ID")).AsInteger());
-        if (!ids.isEmpty()) {
-            const auto sums = ExecuteOrRaise(
-                cnn, QStringLiteral("SELECT STOCKRECEIVE_ID, SERVICE_ID, SUM(AMOUNT * IFNULL(`ABS`, 1)) AS T, "
-                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN DEBITACCOUNT_ID ELSE 0 END) AS D, "
-                                    "MAX(CASE WHEN SERVICE_ID = 10 THEN CREDITACCOUNT_ID ELSE 0 END) AS C "
-                                    "FROM tbljournaldetails WHERE STOCKRECEIVE_ID IN (%1) GROUP BY STOCKRECEIVE_ID, SERVICE_ID")
-                         .arg(SqlIdList(ids.join(u','))));
-            for (sums->First(); !sums->Eof(); sums->Next()) {
-                TInvLoadJournal &j = journal[sums->Fields(0).AsInteger()];
-                const int kind = sums->Fields(1).AsInteger();
-                j.Sums[kind] += TQorDecimal::FromVariant(sums->Fields(2).Value());
-                if (kind == 10) {
-                    j.RevenueDebit = sums->Fields(3).AsInteger();
-                    j.RevenueCredit = sums->Fields(4).AsInteger();
-                }
-            }
-        }
+bool TfrmPurchaseInvoice::LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, const TInvLoadJournal &AJournal, int AItem,
+                                   int ACounter, int r)
+{
+    const TQorDecimal lineSign(lineField(ARow, "ABS").AsInteger() < 0 ? -1 : 1);
+    const TQorDecimal qtySign = TQorDecimal::Mul(lineSign, TQorDecimal(ALoad.Sign));
+    FillLineAmounts(ALoad, ARow, AJournal, r);
+    const TLineAccounts accounts = ReadLineAccounts(ALoad, ARow, AJournal, r, lineSign);
+    const TQorItemInfo info = FillLineInfo(ALoad, ARow, AItem, ACounter, r, lineSign);
+    FillLineGoods(ARow, AItem, r);
+    PutLineAccounts(ALoad, accounts, info, r);
+    PutLineCards(ALoad, ARow, r, qtySign);
+    SetCell(icQty, r, TQorDecimal::Mul(decimalField(ARow, "QTY"), qtySign));
+    if (ALoad.OrderMode && !ALoad.OrderForm) {
+        FIsLoadData = false;
+        const bool kept = EditCellDone(grdTK, icItem, r, true) && EditCellDone(grdTK, icQty, r, true);
+        if (!kept)
+            return false;
+        FIsLoadData = true;
+    } else {
+        // Costs are the cost engine's, in the book currency on the screen too.
+        SetCell(icUnitCost, r, decimalField(ARow, "UNITCOST"));
     }
-    if (ARow <= 0)
-        grdTK->SetRowCount(std::max(grdTK->RowCount(), grdTK->FixedRows() + counter + rows->RecordCount() + 1));
+    FillLinePrices(ALoad, ARow, r, qtySign);
+    PutLineOrderAndObject(ALoad, ARow, r);
+    if (ALoad.OwnLines)
+        KeepJournalAmounts(r);
+    return true;
+}
 
-    // Every stored money value is in the book currency; the screen shows the voucher's.
-    const TQorDecimal rate = BookRate();
-    const TQorDecimal dsign(sign);
-    int loaded = 0;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
-        const auto dec = [&](const char *AName) { return TQorDecimal::FromVariant(f(AName).Value()); };
-        const auto fromBook = [&](const char *AName) { return TQorDecimal::Div(dec(AName), rate); };
-        const int item = f(services ? "SERVICE_ID" : "ITEM_ID").AsInteger();
-        if (item <= 0)
-            continue;
-        ++counter;
-        const int r = grdTK->FixedRows() + counter - 1;
-        if (r > grdTK->LastDataRow())
-            grdTK->SetRowCount(r + 2);
-        const int lineID = f("ID").AsInteger();
-        const TQorDecimal lineSign(f("ABS").AsInteger() < 0 ? -1 : 1);
-        const TQorDecimal qtySign = TQorDecimal::Mul(lineSign, dsign);
-
-        for (int col : {icDiscount, icAmount, icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount,
-                        icTransport, icOtherCosts})
-            grdTK->SetCells(col, r, QString());
-        const TInvLoadJournal j = journal.value(lineID);
-        if (orderMode || orderForm) {
-            if (!services)
-                SetCell(icImportTaxAmount, r, fromBook("IMPORTTAXAMOUNT"));
-            SetCell(icTaxAmount, r, TQorDecimal::Mul(fromBook("TAXAMOUNT"), dsign));
-            SetCell(icOtherCosts, r, fromBook("OTHEREXPENSES"));
-            SetCell(icAmount, r, TQorDecimal::Mul(fromBook("AMOUNT"), dsign));
-        } else {
-            for (int col : {icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport,
-                            icOtherCosts}) {
-                const TQorDecimal sum = j.Sums.value(GetServiceID(col));
-                if (!sum.IsZero())
-                    SetCell(col, r, TQorDecimal::Mul(TQorDecimal::Div(sum, rate), dsign));
-            }
-            if (saleGoods && !j.Sums.value(10).IsZero())
-                SetCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(j.Sums.value(10), rate), dsign));
+void TfrmPurchaseInvoice::FillLineAmounts(const TLineLoad &ALoad, dac::DataSet &ARow, const TInvLoadJournal &AJournal, int r)
+{
+    const TQorDecimal &rate = ALoad.Rate;
+    const TQorDecimal dsign(ALoad.Sign);
+    for (int col : {icDiscount, icAmount, icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount,
+                    icTransport, icOtherCosts})
+        grdTK->SetCells(col, r, QString());
+    if (ALoad.OrderMode || ALoad.OrderForm) {
+        if (!ALoad.Services)
+            SetCell(icImportTaxAmount, r, fromBook(ARow, "IMPORTTAXAMOUNT", rate));
+        SetCell(icTaxAmount, r, TQorDecimal::Mul(fromBook(ARow, "TAXAMOUNT", rate), dsign));
+        SetCell(icOtherCosts, r, fromBook(ARow, "OTHEREXPENSES", rate));
+        SetCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), dsign));
+    } else {
+        for (int col : {icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport,
+                        icOtherCosts}) {
+            const TQorDecimal sum = AJournal.Sums.value(GetServiceID(col));
+            if (!sum.IsZero())
+                SetCell(col, r, TQorDecimal::Mul(TQorDecimal::Div(sum, rate), dsign));
         }
-        SetCell(icDiscount, r, fromBook("DISCOUNTAMOUNT"));
-
-        // Accounts.
-        int debit = f("DEBITACCOUNT_ID").AsInteger();
-        int credit = f("CREDITACCOUNT_ID").AsInteger();
-        QString debitCode = f("CDEBITACCOUNT").AsString(), debitName = f("NDEBITACCOUNT").AsString();
-        QString creditCode = f("CCREDITACCOUNT").AsString(), creditName = f("NCREDITACCOUNT").AsString();
-        bool byLookup = false;
-        if (saleGoods && !orderForm) {
-            debit = j.RevenueDebit;
-            credit = j.RevenueCredit;
-            if (Cell(icAmount, r).IsZero() && credit == 0) {
-                debit = FPaymentAccountID;
-                credit = f("INCOMEACCOUNT_ID").AsInteger();
-            }
-            byLookup = true;
-        } else if (FKind.IsPurchase && debit == 0) {
-            debit = f("PURCHASEACCOUNT_ID").AsInteger();
-            byLookup = true;
-        }
-        if (lineSign.Sign() < 0) {
-            std::swap(debit, credit);
-            std::swap(debitCode, creditCode);
-            std::swap(debitName, creditName);
-        }
-
-        grdTK->SetCells(icLine, r, QString::number(counter));
-        TQorItemInfo info;
-        if (const TQorItemInfo *kept = LineInfo(r))
-            info = *kept;
-        // Lines taken from another voucher become new lines of this one.
-        info.DetailID = info.OldDetailID = (orderMode && !orderForm) || AItemIsReturn ? 0 : lineID;
-        info.ItemID = info.OldItemID = info.PrevItem = item;
-        info.STOCKRECEIVE_ID = orderMode ? 0 : f("STOCKRECEIVE_ID").AsInteger();
-        info.UNIT_ID = f("UNIT_ID").AsInteger();
-        info.Tax = TQorTaxInfo();
-        info.Tax.TaxID = f("TAX_ID").AsInteger();
-        if (services) {
-            info.PurchaseAccountID = f("PURCHASEACCOUNT_ID").AsInteger();
-            info.SalesAccountID = f("SALEACCOUNT_ID").AsInteger();
-            if (info.Tax.TaxID > 0)
-                GetTaxInfo(cnn, info.Tax);
-        } else {
-            info.UNIT2_ID = f("UNIT2_ID").AsInteger();
-            ReadLineGoodsFacts(cnn, *rows, info);
-            info.MAX_IN_STOCK = f("MAXRECEIVE").AsFloat();
-        }
-        const double qty = f("QTY").AsFloat() * lineSign.ToDouble() * sign;
-        info.UnitCost = f("UNITCOST").AsFloat();
-        // Goods taken back from a sale, now or when the return was stored, keep the sale's cost.
-        info.CostFromSale = !services && !FKind.IsPurchase &&
-                            (AItemIsReturn || (lineSign.Sign() < 0 && f("ORDERHEADER_ID").AsInteger() > 0));
-        info.TotalCost = qty * info.UnitCost;
-        if (!services)
-            GetUnitCalcInfo(cnn, item, info.UNIT_ID, qty, info.UnitCalc);
-        info.QTY_OLD = orderMode ? 0 : info.UnitCalc.QTY;
-        grdTK->SetCellData<TQorItemInfo>(icItem, r, info);
-        if (saleGoods && !orderForm && !SessionFlag(lrAllowNegative)) {
-            TQorItemInfo *kept = LineInfo(r);
-            kept->QTY_ONHAND = ItemBalance(kept, r);
-            Lines().ShowStockComment(r, kept->QTY_ONHAND);
-            if (kept->QTY_ONHAND < 0)
-                SetCellComment(icQty, r, CellComment(icItem, r));
-        }
-        const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, item, f("CINVENTORY").AsString(),
-                                                    f("NINVENTORY").AsString());
-        grdTK->SetCellCardDetails(icItem, r, goods);
-        grdTK->SetCells(icItem, r, goods.CODE);
-        grdTK->SetCellData<TQorItemInfo>(icItem, r, *LineInfo(r));
-        grdTK->SetCells(icName, r, f("NAME").AsString());
-
-        const auto put = [&](int ACol, TQorCardType AType, int AID, const QString &ACode, const QString &AName,
-                             const QString &AText) {
-            if (AID <= 0) {
-                grdTK->SetCells(ACol, r, QString());
-                return;
-            }
-            grdTK->SetCellCardDetails(ACol, r, FoundCard(AType, AID, ACode, AName));
-            grdTK->SetCells(ACol, r, AText);
-        };
-        if (orderMode || orderForm) {
-            grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, FKind.IsPurchase ? info.PurchaseAccountID : FPaymentAccountID);
-            grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, FKind.IsPurchase ? FPaymentAccountID : info.SalesAccountID);
-        } else if (byLookup) {
-            grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, debit);
-            grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, credit);
-        } else {
-            put(icDebit, ctAccount, debit, debitCode, debitName, debitCode);
-            put(icCredit, ctAccount, credit, creditCode, creditName, creditCode);
-        }
-        put(icUnit, ctUnit, f("UNIT_ID").AsInteger(), QString(), f("NUNIT").AsString(), f("NUNIT").AsString());
-        put(icTax, ctTax, f("TAX_ID").AsInteger(), f("CTAX").AsString(), f("NTAX").AsString(), f("CTAX").AsString());
-        put(icVehicle, ctVehicle, f("VEHICLE_ID").AsInteger(), f("CVEHICLE").AsString(), f("NVEHICLE").AsString(),
-            f("CVEHICLE").AsString());
-        if (!services) {
-            put(icUnit2, ctUnit, f("UNIT2_ID").AsInteger(), QString(), f("NUNIT1").AsString(), f("NUNIT1").AsString());
-            put(icImportTax, ctTax, f("TAXIMPORT_ID").AsInteger(), f("CTAXIMPORT").AsString(), f("NTAXIMPORT").AsString(),
-                f("CTAXIMPORT").AsString());
-            put(icStock, ctStock, f("STOCK_ID").AsInteger(), f("CSTOCK").AsString(), f("NSTOCK").AsString(),
-                f("CSTOCK").AsString());
-            put(icStockIssue, ctStock, f("STOCKISSUE_ID").AsInteger(), f("CSTOCKISSUE").AsString(),
-                f("NSTOCKISSUE").AsString(), f("CSTOCKISSUE").AsString());
-            put(icLocation, ctLocation, f("LOCATION_ID").AsInteger(), QString(), f("LOCATION_NAME").AsString(),
-                f("LOCATION_NAME").AsString());
-            SetCell(icRateQty, r, dec("RATEQTY"));
-            SetCell(icActQty, r, TQorDecimal::Mul(dec("ACTQTY"), qtySign));
-            SetCell(icPrice2, r, fromBook("ITEMSAMOUNT2"));
-            SetCell(icAmount2, r, TQorDecimal::Mul(Cell(icPrice2, r), Cell(icActQty, r)));
-        }
-        put(icJob, ctJob, f("JOB_ID").AsInteger(), f("CJOB").AsString(), f("NJOB").AsString(), f("CJOB").AsString());
-        put(icExpenseObject, ctExpense, f("EXPENSESOBJECT_ID").AsInteger(), f("CEXPENSE").AsString(),
-            f("NEXPENSE").AsString(), f("CEXPENSE").AsString());
-        SetCell(icQty, r, TQorDecimal::Mul(dec("QTY"), qtySign));
-        if (orderMode && !orderForm) {
-            FIsLoadData = false;
-            const bool kept = EditCellDone(grdTK, icItem, r, true) && EditCellDone(grdTK, icQty, r, true);
-            if (!kept)
-                return loaded;
-            FIsLoadData = true;
-        } else {
-            // Costs are the cost engine's, in the book currency on the screen too.
-            SetCell(icUnitCost, r, dec("UNITCOST"));
-        }
-        SetCell(icPrice, r, fromBook("ITEMSAMOUNT"));
-        SetCell(icSalePrice, r, fromBook("SALEPRICE"));
-        SetCell(icDiscountPercent, r, dec("DISCOUNTPERCENT"));
-        SetCell(icDiscountUnit, r, fromBook("DISCOUNTUNIT"));
-        if (TQorItemInfo *kept = LineInfo(r))
-            kept->UnitPrice = Cell(icPrice, r).ToDouble();
-        SetCell(icQtyLoss, r, TQorDecimal::Mul(dec("QTY_LOSS"), dsign));
-        const QDateTime lineDate = f("BILLDATE").AsDateTime();
-        grdTK->SetCells(icBillDate, r, lineDate.isValid() ? lineDate.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        const QDateTime expiry = f("EXPIREDDATE").AsDateTime();
-        grdTK->SetCells(icExpiredDate, r, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        grdTK->SetCells(icPackage, r, f("PACKAGE").AsString());
-        grdTK->SetCells(icNote, r, f("NOTEITEM").AsString());
-        if (FKind.IsPurchase || services)
-            SetCell(icAmount, r, TQorDecimal::Mul(fromBook("AMOUNT"), qtySign));
-        const int order = AItemIsReturn ? int(ebtOrderID->SQLLookup()->ID()) : f("ORDERHEADER_ID").AsInteger();
-        if (order > 0)
-            grdTK->SetCellCardDetailsID(icOrder, r, edlOrderID, order);
-        const int objectType = f("OBJECTTYPE_ID").AsInteger();
-        const int objectID = f("OBJECT_ID").AsInteger();
-        if (objectID > 0 && objectType >= 1 && objectType <= 3) {
-            const char *p = objectType == 1 ? "CUS" : objectType == 2 ? "SUP" : "EMP";
-            const QString code = f((QByteArray("C") + p).constData()).AsString();
-            put(icObject, ObjectTypeToCardType(static_cast<TQorObjectType>(objectType)), objectID, code,
-                f((QByteArray("N") + p).constData()).AsString(), code);
-        }
-        if (ownLines)
-            KeepJournalAmounts(r);
-        ++loaded;
+        if (ALoad.SaleGoods && !AJournal.Sums.value(10).IsZero())
+            SetCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(AJournal.Sums.value(10), rate), dsign));
     }
+    SetCell(icDiscount, r, fromBook(ARow, "DISCOUNTAMOUNT", rate));
+}
+
+TfrmPurchaseInvoice::TLineAccounts TfrmPurchaseInvoice::ReadLineAccounts(const TLineLoad &ALoad, dac::DataSet &ARow,
+                                                                         const TInvLoadJournal &AJournal, int r,
+                                                                         const TQorDecimal &ALineSign) const
+{
+    TLineAccounts accounts;
+    accounts.Debit = lineField(ARow, "DEBITACCOUNT_ID").AsInteger();
+    accounts.Credit = lineField(ARow, "CREDITACCOUNT_ID").AsInteger();
+    accounts.DebitCode = lineField(ARow, "CDEBITACCOUNT").AsString();
+    accounts.DebitName = lineField(ARow, "NDEBITACCOUNT").AsString();
+    accounts.CreditCode = lineField(ARow, "CCREDITACCOUNT").AsString();
+    accounts.CreditName = lineField(ARow, "NCREDITACCOUNT").AsString();
+    if (ALoad.SaleGoods && !ALoad.OrderForm) {
+        accounts.Debit = AJournal.RevenueDebit;
+        accounts.Credit = AJournal.RevenueCredit;
+        if (Cell(icAmount, r).IsZero() && accounts.Credit == 0) {
+            accounts.Debit = FPaymentAccountID;
+            accounts.Credit = lineField(ARow, "INCOMEACCOUNT_ID").AsInteger();
+        }
+        accounts.ByLookup = true;
+    } else if (FKind.IsPurchase && accounts.Debit == 0) {
+        accounts.Debit = lineField(ARow, "PURCHASEACCOUNT_ID").AsInteger();
+        accounts.ByLookup = true;
+    }
+    if (ALineSign.Sign() < 0) {
+        std::swap(accounts.Debit, accounts.Credit);
+        std::swap(accounts.DebitCode, accounts.CreditCode);
+        std::swap(accounts.DebitName, accounts.CreditName);
+    }
+    return accounts;
+}
+
+TQorItemInfo TfrmPurchaseInvoice::FillLineInfo(const TLineLoad &ALoad, dac::DataSet &ARow, int AItem, int ACounter, int r,
+                                               const TQorDecimal &ALineSign)
+{
+    TQorConnection &cnn = *Connection();
+    const bool services = ALoad.Services;
+    grdTK->SetCells(icLine, r, QString::number(ACounter));
+    TQorItemInfo info;
+    if (const TQorItemInfo *kept = LineInfo(r))
+        info = *kept;
+    // Lines taken from another voucher become new lines of this one.
+    info.DetailID = info.OldDetailID =
+        (ALoad.OrderMode && !ALoad.OrderForm) || ALoad.ItemIsReturn ? 0 : lineField(ARow, "ID").AsInteger();
+    info.ItemID = info.OldItemID = info.PrevItem = AItem;
+    info.STOCKRECEIVE_ID = ALoad.OrderMode ? 0 : lineField(ARow, "STOCKRECEIVE_ID").AsInteger();
+    info.UNIT_ID = lineField(ARow, "UNIT_ID").AsInteger();
+    info.Tax = TQorTaxInfo();
+    info.Tax.TaxID = lineField(ARow, "TAX_ID").AsInteger();
+    if (services) {
+        info.PurchaseAccountID = lineField(ARow, "PURCHASEACCOUNT_ID").AsInteger();
+        info.SalesAccountID = lineField(ARow, "SALEACCOUNT_ID").AsInteger();
+        if (info.Tax.TaxID > 0)
+            GetTaxInfo(cnn, info.Tax);
+    } else {
+        info.UNIT2_ID = lineField(ARow, "UNIT2_ID").AsInteger();
+        ReadLineGoodsFacts(cnn, ARow, info);
+        info.MAX_IN_STOCK = lineField(ARow, "MAXRECEIVE").AsFloat();
+    }
+    const double qty = lineField(ARow, "QTY").AsFloat() * ALineSign.ToDouble() * ALoad.Sign;
+    info.UnitCost = lineField(ARow, "UNITCOST").AsFloat();
+    // Goods taken back from a sale, now or when the return was stored, keep the sale's cost.
+    info.CostFromSale = !services && !FKind.IsPurchase &&
+                        (ALoad.ItemIsReturn || (ALineSign.Sign() < 0 && lineField(ARow, "ORDERHEADER_ID").AsInteger() > 0));
+    info.TotalCost = qty * info.UnitCost;
+    if (!services)
+        GetUnitCalcInfo(cnn, AItem, info.UNIT_ID, qty, info.UnitCalc);
+    info.QTY_OLD = ALoad.OrderMode ? 0 : info.UnitCalc.QTY;
+    grdTK->SetCellData<TQorItemInfo>(icItem, r, info);
+    if (ALoad.SaleGoods && !ALoad.OrderForm && !SessionFlag(lrAllowNegative)) {
+        TQorItemInfo *kept = LineInfo(r);
+        kept->QTY_ONHAND = ItemBalance(kept, r);
+        Lines().ShowStockComment(r, kept->QTY_ONHAND);
+        if (kept->QTY_ONHAND < 0)
+            SetCellComment(icQty, r, CellComment(icItem, r));
+    }
+    return info;
+}
+
+void TfrmPurchaseInvoice::FillLineGoods(dac::DataSet &ARow, int AItem, int r)
+{
+    const TQorCardDetails goods = LineGoodsCard(edlInventory->SQLLookup()->CardDetails, AItem,
+                                                lineField(ARow, "CINVENTORY").AsString(), lineField(ARow, "NINVENTORY").AsString());
+    grdTK->SetCellCardDetails(icItem, r, goods);
+    grdTK->SetCells(icItem, r, goods.CODE);
+    grdTK->SetCellData<TQorItemInfo>(icItem, r, *LineInfo(r));
+    grdTK->SetCells(icName, r, lineField(ARow, "NAME").AsString());
+}
+
+void TfrmPurchaseInvoice::PutLineCard(int ACol, int r, TQorCardType AType, int AID, const QString &ACode,
+                                      const QString &AName, const QString &AText)
+{
+    if (AID <= 0) {
+        grdTK->SetCells(ACol, r, QString());
+        return;
+    }
+    grdTK->SetCellCardDetails(ACol, r, FoundCard(AType, AID, ACode, AName));
+    grdTK->SetCells(ACol, r, AText);
+}
+
+void TfrmPurchaseInvoice::PutLineAccounts(const TLineLoad &ALoad, const TLineAccounts &AAccounts, const TQorItemInfo &AInfo,
+                                          int r)
+{
+    if (ALoad.OrderMode || ALoad.OrderForm) {
+        grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, FKind.IsPurchase ? AInfo.PurchaseAccountID : FPaymentAccountID);
+        grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, FKind.IsPurchase ? FPaymentAccountID : AInfo.SalesAccountID);
+    } else if (AAccounts.ByLookup) {
+        grdTK->SetCellCardDetailsID(icDebit, r, edlDebit, AAccounts.Debit);
+        grdTK->SetCellCardDetailsID(icCredit, r, edlCreat, AAccounts.Credit);
+    } else {
+        PutLineCard(icDebit, r, ctAccount, AAccounts.Debit, AAccounts.DebitCode, AAccounts.DebitName, AAccounts.DebitCode);
+        PutLineCard(icCredit, r, ctAccount, AAccounts.Credit, AAccounts.CreditCode, AAccounts.CreditName,
+                    AAccounts.CreditCode);
+    }
+}
+
+void TfrmPurchaseInvoice::PutLineCards(const TLineLoad &ALoad, dac::DataSet &ARow, int r, const TQorDecimal &AQtySign)
+{
+    // A card column shows the card's code (its name where it has none), ACode and AName naming the
+    // row's fields.
+    const auto put = [&](int ACol, TQorCardType AType, const char *AID, const char *ACode, const char *AName) {
+        const QString name = lineField(ARow, AName).AsString();
+        const QString code = ACode ? lineField(ARow, ACode).AsString() : QString();
+        PutLineCard(ACol, r, AType, lineField(ARow, AID).AsInteger(), code, name, ACode ? code : name);
+    };
+    put(icUnit, ctUnit, "UNIT_ID", nullptr, "NUNIT");
+    put(icTax, ctTax, "TAX_ID", "CTAX", "NTAX");
+    put(icVehicle, ctVehicle, "VEHICLE_ID", "CVEHICLE", "NVEHICLE");
+    if (!ALoad.Services) {
+        put(icUnit2, ctUnit, "UNIT2_ID", nullptr, "NUNIT1");
+        put(icImportTax, ctTax, "TAXIMPORT_ID", "CTAXIMPORT", "NTAXIMPORT");
+        put(icStock, ctStock, "STOCK_ID", "CSTOCK", "NSTOCK");
+        put(icStockIssue, ctStock, "STOCKISSUE_ID", "CSTOCKISSUE", "NSTOCKISSUE");
+        put(icLocation, ctLocation, "LOCATION_ID", nullptr, "LOCATION_NAME");
+        SetCell(icRateQty, r, decimalField(ARow, "RATEQTY"));
+        SetCell(icActQty, r, TQorDecimal::Mul(decimalField(ARow, "ACTQTY"), AQtySign));
+        SetCell(icPrice2, r, fromBook(ARow, "ITEMSAMOUNT2", ALoad.Rate));
+        SetCell(icAmount2, r, TQorDecimal::Mul(Cell(icPrice2, r), Cell(icActQty, r)));
+    }
+    put(icJob, ctJob, "JOB_ID", "CJOB", "NJOB");
+    put(icExpenseObject, ctExpense, "EXPENSESOBJECT_ID", "CEXPENSE", "NEXPENSE");
+}
+
+void TfrmPurchaseInvoice::FillLinePrices(const TLineLoad &ALoad, dac::DataSet &ARow, int r, const TQorDecimal &AQtySign)
+{
+    const TQorDecimal &rate = ALoad.Rate;
+    SetCell(icPrice, r, fromBook(ARow, "ITEMSAMOUNT", rate));
+    SetCell(icSalePrice, r, fromBook(ARow, "SALEPRICE", rate));
+    SetCell(icDiscountPercent, r, decimalField(ARow, "DISCOUNTPERCENT"));
+    SetCell(icDiscountUnit, r, fromBook(ARow, "DISCOUNTUNIT", rate));
+    if (TQorItemInfo *kept = LineInfo(r))
+        kept->UnitPrice = Cell(icPrice, r).ToDouble();
+    SetCell(icQtyLoss, r, TQorDecimal::Mul(decimalField(ARow, "QTY_LOSS"), TQorDecimal(ALoad.Sign)));
+    const QDateTime lineDate = lineField(ARow, "BILLDATE").AsDateTime();
+    grdTK->SetCells(icBillDate, r, lineDate.isValid() ? lineDate.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    const QDateTime expiry = lineField(ARow, "EXPIREDDATE").AsDateTime();
+    grdTK->SetCells(icExpiredDate, r, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    grdTK->SetCells(icPackage, r, lineField(ARow, "PACKAGE").AsString());
+    grdTK->SetCells(icNote, r, lineField(ARow, "NOTEITEM").AsString());
+    if (FKind.IsPurchase || ALoad.Services)
+        SetCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), AQtySign));
+}
+
+void TfrmPurchaseInvoice::PutLineOrderAndObject(const TLineLoad &ALoad, dac::DataSet &ARow, int r)
+{
+    const int order = ALoad.ItemIsReturn ? int(ebtOrderID->SQLLookup()->ID()) : lineField(ARow, "ORDERHEADER_ID").AsInteger();
+    if (order > 0)
+        grdTK->SetCellCardDetailsID(icOrder, r, edlOrderID, order);
+    const int objectType = lineField(ARow, "OBJECTTYPE_ID").AsInteger();
+    const int objectID = lineField(ARow, "OBJECT_ID").AsInteger();
+    if (objectID > 0 && objectType >= 1 && objectType <= 3) {
+        const char *p = objectType == 1 ? "CUS" : objectType == 2 ? "SUP" : "EMP";
+        const QString code = lineField(ARow, (QByteArray("C") + p).constData()).AsString();
+        PutLineCard(icObject, r, ObjectTypeToCardType(static_cast<TQorObjectType>(objectType)), objectID, code,
+                    lineField(ARow, (QByteArray("N") + p).constData()).AsString(), code);
+    }
+}
+
+void TfrmPurchaseInvoice::FinishLineLoad(int ACounter, int ARow)
+{
     DoUpdateCountCodes();
     QStringList ids;
     for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow(); ++r)
@@ -571,10 +700,9 @@ int TfrmPurchaseInvoice::LoadGridDataCustom(const QString &AWhere, const QString
             ids << QString::number(CardID(icItem, r));
     FoldItemIDs = ids.join(u',');
     FIsLoadData = false;
-    if (ARow <= 0 && grdTK->FixedRows() + counter > grdTK->LastDataRow())
+    if (ARow <= 0 && grdTK->FixedRows() + ACounter > grdTK->LastDataRow())
         grdTK->SetRowCount(grdTK->RowCount() + 1);
     DoUpdateTotal();
-    return loaded;
 }
 
 void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)

@@ -8,7 +8,7 @@
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "framework/QorCoreCardList.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "shell/QorSessionInfo.h"
 
 

@@ -2,8 +2,8 @@
 // its lines as a difference against the stored ones, the costs of goods issued, the catalog
 // prices still empty, the journal lines and the approval status, in the save's one transaction.
 #include "sales/invoice/QorInvoiceJournal.h"
-#include "sales/QorVoucherRecord.h"
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
 
@@ -53,6 +53,8 @@ QString invSaveNum(double AValue)
 const QString kVoucherGoneText = QStringLiteral(
     "Chứng từ \"%1\" đã bị thay đổi hoặc xóa bởi người dùng khác. Chứng từ chưa được lưu, bạn hãy mở lại chứng từ.");
 
+} // namespace
+
 // What a stored line held, to tell whether the user changed it.
 struct TInvStoredLine
 {
@@ -61,8 +63,6 @@ struct TInvStoredLine
     int Unit = 0;
     QDateTime Date;
 };
-
-} // namespace
 
 // ------------------------------------------------------------------------------------------------
 // Checks
@@ -352,279 +352,403 @@ bool TfrmPurchaseInvoice::DoRecordData()
     }
 }
 
+// What one save of the lines writes with: the voucher, how its lines are costed, and the stored
+// lines it compares against.
+struct TfrmPurchaseInvoice::TLineWrite
+{
+    qint64 ID = 0;
+    bool New = false;
+    int Flat = 0;
+    bool OrderLike = false;
+    bool Goods = false;
+    bool SaleGoods = false;
+    bool ImportIssueAuto = false;
+    QString Lines;
+    QString ItemField;
+    QHash<QPair<int, int>, TInvStoredLine> Stored;
+    QDateTime Date;
+    bool DateEdited = false;
+};
+
+// How one line's goods are costed: its quantities in the base unit and the cost layers it takes.
+struct TfrmPurchaseInvoice::TLineCost
+{
+    bool Costed = false;
+    bool Fifo = false;
+    // Goods a customer brings back enter the stock at the cost they left with: the sale's line
+    // cost when they were taken from it, else what an issue would cost at this date.
+    bool ComesBack = false;
+    double Qty = 0;
+    double BaseQty = 0;
+    double UnitRate = 1;
+    double UnitCost = 0;
+    TCostItemInfoArray Layers;
+    int Count = 0;
+};
+
 bool TfrmPurchaseInvoice::WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TInvoiceJournalWriter &AJournal,
                                             int &ALastLine)
 {
-    TQorConnection &cnn = *Connection();
-    const bool orderLike = FIsOrder || FIsQuote;
-    const bool goods = GoodsInvoice();
-    const bool saleGoods = goods && !FKind.IsPurchase;
-    const bool importIssueAuto = SessionFlag(lrImportIssueAuto);
-    const QString lines = SqlIdent(tblDetail);
-    const QString itemField = FIsService ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+    TLineWrite write = LineWriteOf(AID, ANew, AFlat);
     QStringList items;
     QStringList details;
-    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-        if (!LineFilled(row) || CardID(icItem, row) <= 0)
-            continue;
-        items << QString::number(CardID(icItem, row));
-        const TQorItemInfo *info = LineInfo(row);
-        details << QString::number(info ? info->DetailID : 0);
-    }
+    ListGridLines(items, details);
     const QString itemList = SqlIdList(items.join(u','));
     const QString detailList = SqlIdList(details.join(u','));
-    if (!ANew) {
-        // Lines no longer on the grid go with their journal lines and the costs their issues
-        // took; an emptied grid empties the voucher.
-        if (FIsService) {
-            QStringList gone;
-            const auto rows = ExecuteOrRaise(
-                cnn, QStringLiteral("SELECT ID\r\nFROM\r\n  `%1`\r\nWHERE\r\n  INVOICEHEADER_ID = %2\r\n  AND STOCKRECEIVE_ID IS "
-                                    "NULL\r\n  AND SERVICE_ID > 12%3")
-                         .arg(lines)
-                         .arg(AID)
-                         .arg(items.isEmpty() ? QString()
-                                              : QStringLiteral(" AND (SERVICE_ID NOT IN (%1) OR ID NOT IN (%2))")
-                                                    .arg(itemList, detailList)));
-            for (rows->First(); !rows->Eof(); rows->Next())
-                gone << QString::number(rows->Fields(0).AsInteger());
-            if (!gone.isEmpty())
-                cnn.ExecuteDirect(QStringLiteral("DELETE `%1` FROM `%1` INNER JOIN (SELECT ID FROM `%1`  WHERE ID IN (%2) OR "
-                                                 "STOCKRECEIVE_ID IN (%2)) IDD ON `%1`.ID = IDD.ID")
-                                      .arg(lines, gone.join(u',')));
-        } else {
-            const QString gone = items.isEmpty() ? QStringLiteral("INVOICEHEADER_ID=%1").arg(AID)
-                                                 : QStringLiteral("INVOICEHEADER_ID=%1 AND (ITEM_ID NOT IN (%2) OR ID NOT IN (%3))")
-                                                       .arg(AID)
-                                                       .arg(itemList, detailList);
-            if (!orderLike) {
-                cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IN "
-                                                 "(SELECT ID FROM `%2` WHERE %3)")
-                                      .arg(AID)
-                                      .arg(lines, gone));
-                cnn.ExecuteDirect(items.isEmpty()
-                                      ? QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
-                                                       "STOCKRECEIVE_ID IS NOT NULL")
-                                            .arg(AID)
-                                      : QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
-                                                       "(STOCKRECEIVE_ID NOT IN (%2))")
-                                            .arg(AID)
-                                            .arg(detailList));
-            }
-            cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(lines, gone));
-        }
-    }
-    QHash<QPair<int, int>, TInvStoredLine> storedLines;
-    if (!ANew && !items.isEmpty()) {
-        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("select * from `%1` where INVOICEHEADER_ID=%2 AND %3 IN (%4)")
-                                                  .arg(lines)
-                                                  .arg(AID)
-                                                  .arg(itemField, itemList));
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
-            TInvStoredLine line;
-            const int sign = f("ABS").AsInteger() < 0 ? -1 : 1;
-            line.Qty = TQorDecimal::FromVariant(f("QTY").Value());
-            if (sign < 0)
-                line.Qty = -line.Qty;
-            line.Price = TQorDecimal::FromVariant(f("ITEMSAMOUNT").Value());
-            line.Unit = f("UNIT_ID").AsInteger();
-            storedLines.insert({f("ID").AsInteger(), f(FIsService ? "SERVICE_ID" : "ITEM_ID").AsInteger()}, line);
-        }
-    }
-    const QDateTime date = VoucherDate();
-    const bool dateEdited = !ANew && FStoredDate.isValid() && date.isValid() && FStoredDate.date() != date.date();
-    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(InBook(Cell(ACol, ARow))); };
-    const auto cell = [&](int ACol, int ARow) { return invSaveNum(Cell(ACol, ARow)); };
+    if (!ANew)
+        DeleteRemovedLines(write, items.isEmpty(), itemList, detailList);
+    if (!ANew && !items.isEmpty())
+        write.Stored = ReadStoredLines(write, itemList);
+    write.Date = VoucherDate();
+    write.DateEdited = !ANew && FStoredDate.isValid() && write.Date.isValid() && FStoredDate.date() != write.Date.date();
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row) || !grdTK->GetCellCardDetails(icItem, row))
             continue;
         TQorItemInfo *info = LineInfo(row);
-        const QString code = grdTK->Cells(icItem, row).trimmed();
-        if (!info || info->ItemID <= 0) {
-            MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(code), kError);
+        if (!CheckLineToWrite(info, row))
             return false;
-        }
-        if (SessionFlag(lrRequestJob) && CardID(icJob, row) <= 0) {
-            MsgBox(QStringLiteral("Hệ thống yêu cầu nhập mã vụ việc."), kError);
-            return false;
-        }
         ++line;
-        const int item = info->ItemID;
-        const auto stored = storedLines.constFind({info->DetailID, item});
-        const bool update = stored != storedLines.constEnd();
-        // A stored line counts as changed when what its cost depends on changed.
-        const bool changed = !update || dateEdited || stored->Qty != Cell(icQty, row) || stored->Price != Cell(icPrice, row) ||
-                             stored->Unit != CardID(icUnit, row);
-
-        int debit = CardID(icDebit, row);
-        int credit = CardID(icCredit, row);
-        if (saleGoods) {
-            debit = info->CostAccountID;
-            credit = info->PurchaseAccountID;
-        }
-        if (!orderLike && !importIssueAuto) {
-            if (FKind.IsPurchase)
-                debit = 0;
-            else
-                credit = 0;
-        }
-        if (!orderLike && (!HasCard(icDebit, row) || !HasCard(icCredit, row)))
-            throw qor::Error(QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(code));
-        const int sign = Cell(icAmount, row).Sign() < 0 ? -1 : 1;
-        if (sign < 0)
-            std::swap(debit, credit);
-
-        // Costs of goods moving through this voucher.
-        const bool costed = goods && AFlat == 0;
-        TQorUnitCalcInfo unit = info->UnitCalc;
-        const double qty = Cell(icQty, row).ToDouble();
-        GetUnitCalcInfo(cnn, item, CardID(icUnit, row), qty, unit);
-        const double baseQty = std::abs(unit.QTY);
-        const double unitRate = unit.RATE != 0 ? unit.RATE : 1;
-        double unitCost = GetCostAmount(*info, row);
-        TCostItemInfoArray layers;
-        int count = 0;
-        const bool fifo = info->COS_ID == 2 || info->COS_ID == 3;
-        // Goods a customer brings back enter the stock at the cost they left with: the sale's
-        // line cost when they were taken from it, else what an issue would cost at this date.
-        const bool comesBack = saleGoods && sign < 0;
-        if (costed) {
-            if (fifo && !ANew && update && changed)
-                DeleteCostItems(cnn, int(AID), item, date, info->DetailID);
-            if (changed && (info->COS_ID == 1 || (!FKind.IsPurchase && info->COS_ID != 4))) {
-                TQorDecimal total;
-                GetCostItems(cnn, CurrentPeriodID, int(AID), date, info->COS_ID, item, TQorDecimal::FromDouble(baseQty),
-                             total, count, 0, 0, QString(), layers);
-                const bool engineCost = !FKind.IsPurchase && !(comesBack && info->CostFromSale);
-                if (engineCost && fifo)
-                    info->UnitCost = qty != 0 ? std::abs(total.ToDouble() / qty) : total.ToDouble();
-                else if (engineCost && info->COS_ID == 1 && count > 0)
-                    info->UnitCost = layers.front().COST.ToDouble() * unitRate;
-                if (!FKind.IsPurchase)
-                    unitCost = info->UnitCost;
-            }
-        }
-
-        QStringList set{QStringLiteral("LINE = ") + QString::number(line), itemField + QStringLiteral(" = ") + id(item),
-                        QStringLiteral("NAME = ") + quoted(grdTK->Cells(icName, row).trimmed()),
-                        QStringLiteral("UNIT_ID = ") + id(CardID(icUnit, row))};
-        TQorDecimal savedQty = TQorDecimal::Mul(Cell(icQty, row), TQorDecimal(sign));
-        if (FIsService && savedQty.IsZero())
-            savedQty = 1;
-        set << QStringLiteral("QTY = ") + invSaveNum(savedQty);
-        if (!FIsService && HasCard(icUnit2, row))
-            set << QStringLiteral("UNIT2_ID = ") + id(CardID(icUnit2, row)) << QStringLiteral("RATEQTY = ") + cell(icRateQty, row)
-                << QStringLiteral("ACTQTY = ") + invSaveNum(TQorDecimal::Mul(Cell(icActQty, row), TQorDecimal(sign)));
-        if (saleGoods) {
-            const QString cost = invSaveNum(qty * unitCost * sign);
-            // The cost comes from the cost engine, already in the book currency.
-            if (costed && info->COS_ID != 4)
-                SetCell(icUnitCost, row, TQorDecimal::FromDouble(unitCost));
-            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
-                << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
-                << QStringLiteral("AMOUNT2 = ") + cost;
-        } else {
-            const QString amount = invSaveNum(InBook(TQorDecimal::Mul(Cell(icAmount, row), TQorDecimal(sign))));
-            set << QStringLiteral("UNITCOST = ") + invSaveNum(unitCost) << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
-                << QStringLiteral("SALEPRICE = ") + timesRate(icSalePrice, row) << QStringLiteral("AMOUNT = ") + amount;
-            if (!FIsService)
-                set << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
-        }
-        set << QStringLiteral("DEBITACCOUNT_ID = ") + id(debit) << QStringLiteral("CREDITACCOUNT_ID = ") + id(credit);
-        if (!FIsService)
-            set << QStringLiteral("STOCK_ID = ") + id(CardID(icStock, row))
-                << QStringLiteral("STOCKISSUE_ID = ") + id(CardID(icStockIssue, row))
-                << QStringLiteral("TAXIMPORT_ID = ") + id(CardID(icImportTax, row))
-                << QStringLiteral("LOCATION_ID = ") + id(CardID(icLocation, row));
-        int objectType = chbSearchInCard->isChecked() ? CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType()) : 0;
-        qint64 objectID = ebtOBJECT_ID->SQLLookup()->ID();
-        if (const TQorCardDetails *object = grdTK->GetCellCardDetails(icObject, row); object && object->ID > 0) {
-            objectType = CardTypeToObjectType(object->CardType);
-            objectID = object->ID;
-        }
-        const qint64 order = CardID(icOrder, row) > 0 ? CardID(icOrder, row) : ebtOrderID->SQLLookup()->ID();
-        set << QStringLiteral("VEHICLE_ID = ") + id(CardID(icVehicle, row))
-            << QStringLiteral("EMPLOYEE_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID())
-            << QStringLiteral("OBJECTTYPE_ID = ") + id(objectType) << QStringLiteral("OBJECT_ID = ") + id(objectID)
-            << QStringLiteral("JOB_ID = ") + id(CardID(icJob, row))
-            << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(icExpenseObject, row))
-            << QStringLiteral("DISCOUNTPERCENT = ") + cell(icDiscountPercent, row)
-            << QStringLiteral("DISCOUNTUNIT = ") + timesRate(icDiscountUnit, row)
-            << QStringLiteral("DISCOUNTAMOUNT = ") + timesRate(icDiscount, row)
-            << QStringLiteral("TAX_ID = ") + id(CardID(icTax, row))
-            << QStringLiteral("TAXAMOUNT = ") + timesRate(icTaxAmount, row)
-            << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(icImportTaxAmount, row)
-            << QStringLiteral("OTHEREXPENSES = ") + timesRate(icOtherCosts, row)
-            << QStringLiteral("QTY_LOSS = ") + cell(icQtyLoss, row)
-            << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(icBillDate, row))
-            << QStringLiteral("PACKAGE = ") + StrToSqlStr(grdTK->Cells(icPackage, row).trimmed(), true)
-            << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(icExpiredDate, row))
-            << QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(icNote, row).trimmed(), true)
-            << QStringLiteral("`ABS` = ") + QString::number(sign)
-            << QStringLiteral("STOCKRECEIVE_ID = ") + id(orderLike ? 0 : info->STOCKRECEIVE_ID)
-            << QStringLiteral("ORDERHEADER_ID = ") + id(order)
-            << QStringLiteral("INVOICEHEADER2_ID = ") + (FIsCredit ? QStringLiteral("NULL") : id(AID))
-            << QStringLiteral("INVOICEHEADER_ID = ") + id(AID) << QStringLiteral("FLAT = ") + id(AFlat == 3 ? 2 : 0);
-        QString sql = VoucherRowSql(lines, update, set);
-        if (costed && info->COS_ID == 1) {
-            // The running balance of a moving-average item after this line.
-            double q = sign * baseQty;
-            double c = unitCost / unitRate;
-            if (count > 0) {
-                const TCostItemInfo &last = layers.front();
-                if (FKind.IsPurchase) {
-                    q = sign * baseQty + last.QTY.ToDouble();
-                    c = q != 0 ? (qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q
-                               : InBook(Cell(icPrice, row)).ToDouble();
-                } else if (comesBack) {
-                    q = last.QTY.ToDouble() + baseQty;
-                    c = q != 0 ? (last.QTY.ToDouble() * last.COST.ToDouble() + baseQty * unitCost / unitRate) / q
-                               : last.COST.ToDouble();
-                } else {
-                    q = last.QTY.ToDouble() - sign * baseQty;
-                    c = last.COST.ToDouble();
-                }
-            }
-            sql += QStringLiteral(",QTY_BALANCE = ") + invSaveNum(q) + QStringLiteral(",COST_BALANCE = ") + invSaveNum(c);
-        }
-        if (update)
-            sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
-        sql += u';';
-        DoChangeDetailSQL(int(AID), row, sql);
-        // A line that reaches no row (removed by another user meanwhile) fails the whole save.
-        const int written = cnn.ExecuteDirect(sql);
-        if (std::max(written, cnn.RowsMatched()) <= 0) {
-            MsgBox(kVoucherGoneText.arg(edtCODE->text()), kError);
+        if (!WriteInvoiceLine(write, *info, row, line, AJournal))
             return false;
-        }
-        const qint64 lineID = update ? info->DetailID : GetLastInsertID(cnn);
-        if (costed && !FKind.IsPurchase && fifo && changed && !comesBack)
-            InsertCostItems(cnn, int(AID), int(lineID), date, item, TQorDecimal::FromDouble(baseQty), layers, count, false);
-        if (costed && !IsReturn()) {
-            const auto fill = [&](const char *AField, int ACol) {
-                if (!Cell(ACol, row).IsZero())
-                    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = %2 WHERE ID = %3 AND %1 = 0")
-                                          .arg(QString::fromLatin1(AField), timesRate(ACol, row))
-                                          .arg(item));
-            };
-            if (FKind.IsPurchase) {
-                fill("PURCHASEPRICE", icPrice);
-                fill("SALEPRICE", icSalePrice);
-                fill("RETAILPRICE", icSalePrice);
-            } else if (CardDetails().CommandInfo.COMMAND_ID == 45) {
-                fill("SALEPRICE", icPrice);
-            } else if (CardDetails().CommandInfo.COMMAND_ID == 205) {
-                fill("RETAILPRICE", icPrice);
-            }
-        }
-        if (!orderLike)
-            AJournal.AddRow(row, lineID, line, objectType, objectID, !update);
-        FSavedLineIDs.append({row, int(lineID)});
     }
     ALastLine = line;
     return true;
+}
+
+TfrmPurchaseInvoice::TLineWrite TfrmPurchaseInvoice::LineWriteOf(qint64 AID, bool ANew, int AFlat) const
+{
+    TLineWrite write;
+    write.ID = AID;
+    write.New = ANew;
+    write.Flat = AFlat;
+    write.OrderLike = FIsOrder || FIsQuote;
+    write.Goods = GoodsInvoice();
+    write.SaleGoods = write.Goods && !FKind.IsPurchase;
+    write.ImportIssueAuto = SessionFlag(lrImportIssueAuto);
+    write.Lines = SqlIdent(tblDetail);
+    write.ItemField = FIsService ? QStringLiteral("SERVICE_ID") : QStringLiteral("ITEM_ID");
+    return write;
+}
+
+void TfrmPurchaseInvoice::ListGridLines(QStringList &AItems, QStringList &ADetails) const
+{
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (!LineFilled(row) || CardID(icItem, row) <= 0)
+            continue;
+        AItems << QString::number(CardID(icItem, row));
+        const TQorItemInfo *info = LineInfo(row);
+        ADetails << QString::number(info ? info->DetailID : 0);
+    }
+}
+
+void TfrmPurchaseInvoice::DeleteRemovedLines(const TLineWrite &AWrite, bool AEmptied, const QString &AItemList,
+                                             const QString &ADetailList)
+{
+    TQorConnection &cnn = *Connection();
+    const QString &lines = AWrite.Lines;
+    const qint64 AID = AWrite.ID;
+    // Lines no longer on the grid go with their journal lines and the costs their issues
+    // took; an emptied grid empties the voucher.
+    if (FIsService) {
+        QStringList gone;
+        const auto rows = ExecuteOrRaise(
+            cnn, QStringLiteral("SELECT ID\r\nFROM\r\n  `%1`\r\nWHERE\r\n  INVOICEHEADER_ID = %2\r\n  AND STOCKRECEIVE_ID IS "
+                                "NULL\r\n  AND SERVICE_ID > 12%3")
+                     .arg(lines)
+                     .arg(AID)
+                     .arg(AEmptied ? QString()
+                                   : QStringLiteral(" AND (SERVICE_ID NOT IN (%1) OR ID NOT IN (%2))")
+                                         .arg(AItemList, ADetailList)));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            gone << QString::number(rows->Fields(0).AsInteger());
+        if (!gone.isEmpty())
+            cnn.ExecuteDirect(QStringLiteral("DELETE `%1` FROM `%1` INNER JOIN (SELECT ID FROM `%1`  WHERE ID IN (%2) OR "
+                                             "STOCKRECEIVE_ID IN (%2)) IDD ON `%1`.ID = IDD.ID")
+                                  .arg(lines, gone.join(u',')));
+        return;
+    }
+    const QString gone = AEmptied ? QStringLiteral("INVOICEHEADER_ID=%1").arg(AID)
+                                  : QStringLiteral("INVOICEHEADER_ID=%1 AND (ITEM_ID NOT IN (%2) OR ID NOT IN (%3))")
+                                        .arg(AID)
+                                        .arg(AItemList, ADetailList);
+    if (!AWrite.OrderLike) {
+        cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID=%1 AND STOCKRECEIVE_ID IN "
+                                         "(SELECT ID FROM `%2` WHERE %3)")
+                              .arg(AID)
+                              .arg(lines, gone));
+        cnn.ExecuteDirect(AEmptied ? QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
+                                                    "STOCKRECEIVE_ID IS NOT NULL")
+                                         .arg(AID)
+                                   : QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID=%1 AND "
+                                                    "(STOCKRECEIVE_ID NOT IN (%2))")
+                                         .arg(AID)
+                                         .arg(ADetailList));
+    }
+    cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(lines, gone));
+}
+
+QHash<QPair<int, int>, TInvStoredLine> TfrmPurchaseInvoice::ReadStoredLines(const TLineWrite &AWrite,
+                                                                             const QString &AItemList) const
+{
+    QHash<QPair<int, int>, TInvStoredLine> storedLines;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("select * from `%1` where INVOICEHEADER_ID=%2 AND %3 IN (%4)")
+                                                        .arg(AWrite.Lines)
+                                                        .arg(AWrite.ID)
+                                                        .arg(AWrite.ItemField, AItemList));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
+        TInvStoredLine line;
+        const int sign = f("ABS").AsInteger() < 0 ? -1 : 1;
+        line.Qty = TQorDecimal::FromVariant(f("QTY").Value());
+        if (sign < 0)
+            line.Qty = -line.Qty;
+        line.Price = TQorDecimal::FromVariant(f("ITEMSAMOUNT").Value());
+        line.Unit = f("UNIT_ID").AsInteger();
+        storedLines.insert({f("ID").AsInteger(), f(FIsService ? "SERVICE_ID" : "ITEM_ID").AsInteger()}, line);
+    }
+    return storedLines;
+}
+
+bool TfrmPurchaseInvoice::CheckLineToWrite(const TQorItemInfo *AInfo, int ARow)
+{
+    if (!AInfo || AInfo->ItemID <= 0) {
+        MsgBox(QStringLiteral("Lỗi tại mã hàng \"%1\". Bạn hãy kiểm tra lại.").arg(grdTK->Cells(icItem, ARow).trimmed()),
+               kError);
+        return false;
+    }
+    if (SessionFlag(lrRequestJob) && CardID(icJob, ARow) <= 0) {
+        MsgBox(QStringLiteral("Hệ thống yêu cầu nhập mã vụ việc."), kError);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmPurchaseInvoice::WriteInvoiceLine(const TLineWrite &AWrite, TQorItemInfo &AInfo, int row, int ALine,
+                                           TInvoiceJournalWriter &AJournal)
+{
+    TQorConnection &cnn = *Connection();
+    const qint64 AID = AWrite.ID;
+    const int item = AInfo.ItemID;
+    const auto stored = AWrite.Stored.constFind({AInfo.DetailID, item});
+    const bool update = stored != AWrite.Stored.constEnd();
+    // A stored line counts as changed when what its cost depends on changed.
+    const bool changed = !update || AWrite.DateEdited || stored->Qty != Cell(icQty, row) ||
+                         stored->Price != Cell(icPrice, row) || stored->Unit != CardID(icUnit, row);
+    int debit = 0;
+    int credit = 0;
+    const int sign = LineAccountsToWrite(AWrite, AInfo, row, debit, credit);
+    TLineCost cost = CostLine(AWrite, AInfo, row, update, changed, sign);
+    TLineObject object;
+    QString sql = VoucherRowSql(AWrite.Lines, update,
+                                LineAssignments(AWrite, AInfo, row, ALine, cost, debit, credit, sign, object));
+    if (cost.Costed && AInfo.COS_ID == 1)
+        sql += MovingAverageBalance(cost, sign, row);
+    if (update)
+        sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(AInfo.DetailID);
+    sql += u';';
+    DoChangeDetailSQL(int(AID), row, sql);
+    // A line that reaches no row (removed by another user meanwhile) fails the whole save.
+    const int written = cnn.ExecuteDirect(sql);
+    if (std::max(written, cnn.RowsMatched()) <= 0) {
+        MsgBox(kVoucherGoneText.arg(edtCODE->text()), kError);
+        return false;
+    }
+    const qint64 lineID = update ? AInfo.DetailID : GetLastInsertID(cnn);
+    if (cost.Costed && !FKind.IsPurchase && cost.Fifo && changed && !cost.ComesBack)
+        InsertCostItems(cnn, int(AID), int(lineID), AWrite.Date, item, TQorDecimal::FromDouble(cost.BaseQty), cost.Layers,
+                        cost.Count, false);
+    if (cost.Costed && !IsReturn())
+        FillEmptyCatalogPrices(item, row);
+    if (!AWrite.OrderLike)
+        AJournal.AddRow(row, lineID, ALine, object.Type, object.ID, !update);
+    FSavedLineIDs.append({row, int(lineID)});
+    return true;
+}
+
+int TfrmPurchaseInvoice::LineAccountsToWrite(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, int &ADebit,
+                                             int &ACredit) const
+{
+    ADebit = CardID(icDebit, row);
+    ACredit = CardID(icCredit, row);
+    if (AWrite.SaleGoods) {
+        ADebit = AInfo.CostAccountID;
+        ACredit = AInfo.PurchaseAccountID;
+    }
+    if (!AWrite.OrderLike && !AWrite.ImportIssueAuto) {
+        if (FKind.IsPurchase)
+            ADebit = 0;
+        else
+            ACredit = 0;
+    }
+    if (!AWrite.OrderLike && (!HasCard(icDebit, row) || !HasCard(icCredit, row)))
+        throw qor::Error(
+            QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"%1\".").arg(grdTK->Cells(icItem, row).trimmed()));
+    const int sign = Cell(icAmount, row).Sign() < 0 ? -1 : 1;
+    if (sign < 0)
+        std::swap(ADebit, ACredit);
+    return sign;
+}
+
+TfrmPurchaseInvoice::TLineCost TfrmPurchaseInvoice::CostLine(const TLineWrite &AWrite, TQorItemInfo &AInfo, int row,
+                                                             bool AUpdate, bool AChanged, int ASign)
+{
+    TQorConnection &cnn = *Connection();
+    const int item = AInfo.ItemID;
+    TLineCost cost;
+    cost.Costed = AWrite.Goods && AWrite.Flat == 0;
+    TQorUnitCalcInfo unit = AInfo.UnitCalc;
+    cost.Qty = Cell(icQty, row).ToDouble();
+    GetUnitCalcInfo(cnn, item, CardID(icUnit, row), cost.Qty, unit);
+    cost.BaseQty = std::abs(unit.QTY);
+    cost.UnitRate = unit.RATE != 0 ? unit.RATE : 1;
+    cost.UnitCost = GetCostAmount(AInfo, row);
+    cost.Fifo = AInfo.COS_ID == 2 || AInfo.COS_ID == 3;
+    cost.ComesBack = AWrite.SaleGoods && ASign < 0;
+    if (!cost.Costed)
+        return cost;
+    if (cost.Fifo && !AWrite.New && AUpdate && AChanged)
+        DeleteCostItems(cnn, int(AWrite.ID), item, AWrite.Date, AInfo.DetailID);
+    if (AChanged && (AInfo.COS_ID == 1 || (!FKind.IsPurchase && AInfo.COS_ID != 4))) {
+        TQorDecimal total;
+        GetCostItems(cnn, CurrentPeriodID, int(AWrite.ID), AWrite.Date, AInfo.COS_ID, item,
+                     TQorDecimal::FromDouble(cost.BaseQty), total, cost.Count, 0, 0, QString(), cost.Layers);
+        const bool engineCost = !FKind.IsPurchase && !(cost.ComesBack && AInfo.CostFromSale);
+        if (engineCost && cost.Fifo)
+            AInfo.UnitCost = cost.Qty != 0 ? std::abs(total.ToDouble() / cost.Qty) : total.ToDouble();
+        else if (engineCost && AInfo.COS_ID == 1 && cost.Count > 0)
+            AInfo.UnitCost = cost.Layers.front().COST.ToDouble() * cost.UnitRate;
+        if (!FKind.IsPurchase)
+            cost.UnitCost = AInfo.UnitCost;
+    }
+    return cost;
+}
+
+QStringList TfrmPurchaseInvoice::LineAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, int ALine,
+                                                 const TLineCost &ACost, int ADebit, int ACredit, int ASign,
+                                                 TLineObject &AObject)
+{
+    const int item = AInfo.ItemID;
+    const auto cell = [&](int ACol, int ARow) { return invSaveNum(Cell(ACol, ARow)); };
+    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(InBook(Cell(ACol, ARow))); };
+    QStringList set{QStringLiteral("LINE = ") + QString::number(ALine), AWrite.ItemField + QStringLiteral(" = ") + id(item),
+                    QStringLiteral("NAME = ") + quoted(grdTK->Cells(icName, row).trimmed()),
+                    QStringLiteral("UNIT_ID = ") + id(CardID(icUnit, row))};
+    TQorDecimal savedQty = TQorDecimal::Mul(Cell(icQty, row), TQorDecimal(ASign));
+    if (FIsService && savedQty.IsZero())
+        savedQty = 1;
+    set << QStringLiteral("QTY = ") + invSaveNum(savedQty);
+    if (!FIsService && HasCard(icUnit2, row))
+        set << QStringLiteral("UNIT2_ID = ") + id(CardID(icUnit2, row)) << QStringLiteral("RATEQTY = ") + cell(icRateQty, row)
+            << QStringLiteral("ACTQTY = ") + invSaveNum(TQorDecimal::Mul(Cell(icActQty, row), TQorDecimal(ASign)));
+    set << LineAmountAssignments(AWrite, AInfo, row, ACost, ASign);
+    set << QStringLiteral("DEBITACCOUNT_ID = ") + id(ADebit) << QStringLiteral("CREDITACCOUNT_ID = ") + id(ACredit);
+    if (!FIsService)
+        set << QStringLiteral("STOCK_ID = ") + id(CardID(icStock, row))
+            << QStringLiteral("STOCKISSUE_ID = ") + id(CardID(icStockIssue, row))
+            << QStringLiteral("TAXIMPORT_ID = ") + id(CardID(icImportTax, row))
+            << QStringLiteral("LOCATION_ID = ") + id(CardID(icLocation, row));
+    AObject.Type = chbSearchInCard->isChecked() ? CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType()) : 0;
+    AObject.ID = ebtOBJECT_ID->SQLLookup()->ID();
+    if (const TQorCardDetails *object = grdTK->GetCellCardDetails(icObject, row); object && object->ID > 0) {
+        AObject.Type = CardTypeToObjectType(object->CardType);
+        AObject.ID = object->ID;
+    }
+    const qint64 order = CardID(icOrder, row) > 0 ? CardID(icOrder, row) : ebtOrderID->SQLLookup()->ID();
+    const qint64 AID = AWrite.ID;
+    set << QStringLiteral("VEHICLE_ID = ") + id(CardID(icVehicle, row))
+        << QStringLiteral("EMPLOYEE_ID = ") + id(ebtS_P_PERSON_ID->SQLLookup()->ID())
+        << QStringLiteral("OBJECTTYPE_ID = ") + id(AObject.Type) << QStringLiteral("OBJECT_ID = ") + id(AObject.ID)
+        << QStringLiteral("JOB_ID = ") + id(CardID(icJob, row))
+        << QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(icExpenseObject, row))
+        << QStringLiteral("DISCOUNTPERCENT = ") + cell(icDiscountPercent, row)
+        << QStringLiteral("DISCOUNTUNIT = ") + timesRate(icDiscountUnit, row)
+        << QStringLiteral("DISCOUNTAMOUNT = ") + timesRate(icDiscount, row)
+        << QStringLiteral("TAX_ID = ") + id(CardID(icTax, row))
+        << QStringLiteral("TAXAMOUNT = ") + timesRate(icTaxAmount, row)
+        << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(icImportTaxAmount, row)
+        << QStringLiteral("OTHEREXPENSES = ") + timesRate(icOtherCosts, row)
+        << QStringLiteral("QTY_LOSS = ") + cell(icQtyLoss, row)
+        << QStringLiteral("BILLDATE = ") + VoucherSqlCellDate(grdTK->Cells(icBillDate, row))
+        << QStringLiteral("PACKAGE = ") + StrToSqlStr(grdTK->Cells(icPackage, row).trimmed(), true)
+        << QStringLiteral("EXPIREDDATE = ") + VoucherSqlCellDate(grdTK->Cells(icExpiredDate, row))
+        << QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(icNote, row).trimmed(), true)
+        << QStringLiteral("`ABS` = ") + QString::number(ASign)
+        << QStringLiteral("STOCKRECEIVE_ID = ") + id(AWrite.OrderLike ? 0 : AInfo.STOCKRECEIVE_ID)
+        << QStringLiteral("ORDERHEADER_ID = ") + id(order)
+        << QStringLiteral("INVOICEHEADER2_ID = ") + (FIsCredit ? QStringLiteral("NULL") : id(AID))
+        << QStringLiteral("INVOICEHEADER_ID = ") + id(AID) << QStringLiteral("FLAT = ") + id(AWrite.Flat == 3 ? 2 : 0);
+    return set;
+}
+
+QStringList TfrmPurchaseInvoice::LineAmountAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row,
+                                                       const TLineCost &ACost, int ASign)
+{
+    const auto timesRate = [&](int ACol, int ARow) { return invSaveNum(InBook(Cell(ACol, ARow))); };
+    QStringList set;
+    if (AWrite.SaleGoods) {
+        const QString cost = invSaveNum(ACost.Qty * ACost.UnitCost * ASign);
+        // The cost comes from the cost engine, already in the book currency.
+        if (ACost.Costed && AInfo.COS_ID != 4)
+            SetCell(icUnitCost, row, TQorDecimal::FromDouble(ACost.UnitCost));
+        set << QStringLiteral("UNITCOST = ") + invSaveNum(ACost.UnitCost)
+            << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
+            << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT = ") + cost
+            << QStringLiteral("AMOUNT2 = ") + cost;
+        return set;
+    }
+    const QString amount = invSaveNum(InBook(TQorDecimal::Mul(Cell(icAmount, row), TQorDecimal(ASign))));
+    set << QStringLiteral("UNITCOST = ") + invSaveNum(ACost.UnitCost)
+        << QStringLiteral("ITEMSAMOUNT = ") + timesRate(icPrice, row)
+        << QStringLiteral("SALEPRICE = ") + timesRate(icSalePrice, row) << QStringLiteral("AMOUNT = ") + amount;
+    if (!FIsService)
+        set << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
+    return set;
+}
+
+QString TfrmPurchaseInvoice::MovingAverageBalance(const TLineCost &ACost, int ASign, int row) const
+{
+    // The running balance of a moving-average item after this line.
+    const double baseQty = ACost.BaseQty;
+    const double unitCost = ACost.UnitCost;
+    double q = ASign * baseQty;
+    double c = unitCost / ACost.UnitRate;
+    if (ACost.Count > 0) {
+        const TCostItemInfo &last = ACost.Layers.front();
+        if (FKind.IsPurchase) {
+            q = ASign * baseQty + last.QTY.ToDouble();
+            c = q != 0 ? (ACost.Qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q
+                       : InBook(Cell(icPrice, row)).ToDouble();
+        } else if (ACost.ComesBack) {
+            q = last.QTY.ToDouble() + baseQty;
+            c = q != 0 ? (last.QTY.ToDouble() * last.COST.ToDouble() + baseQty * unitCost / ACost.UnitRate) / q
+                       : last.COST.ToDouble();
+        } else {
+            q = last.QTY.ToDouble() - ASign * baseQty;
+            c = last.COST.ToDouble();
+        }
+    }
+    return QStringLiteral(",QTY_BALANCE = ") + invSaveNum(q) + QStringLiteral(",COST_BALANCE = ") + invSaveNum(c);
+}
+
+void TfrmPurchaseInvoice::FillEmptyCatalogPrices(int AItem, int row)
+{
+    TQorConnection &cnn = *Connection();
+    const auto fill = [&](const char *AField, int ACol) {
+        if (!Cell(ACol, row).IsZero())
+            cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = %2 WHERE ID = %3 AND %1 = 0")
+                                  .arg(QString::fromLatin1(AField), invSaveNum(InBook(Cell(ACol, row))))
+                                  .arg(AItem));
+    };
+    if (FKind.IsPurchase) {
+        fill("PURCHASEPRICE", icPrice);
+        fill("SALEPRICE", icSalePrice);
+        fill("RETAILPRICE", icSalePrice);
+    } else if (CardDetails().CommandInfo.COMMAND_ID == 45) {
+        fill("SALEPRICE", icPrice);
+    } else if (CardDetails().CommandInfo.COMMAND_ID == 205) {
+        fill("RETAILPRICE", icPrice);
+    }
 }
 
 void TfrmPurchaseInvoice::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)

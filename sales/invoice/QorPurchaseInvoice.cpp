@@ -1,5 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "sales/invoice/QorRetailSale.h"
 #include "util/QorMessageTypes.h"
 

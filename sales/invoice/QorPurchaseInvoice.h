@@ -49,6 +49,11 @@ class TInvoiceJournalWriter;
 class TfrmCoreCardList;
 class TfrmQorForm;
 class TQorDBGrid;
+struct TInvLoadJournal;
+struct TInvStoredLine;
+namespace dac {
+class DataSet;
+}
 
 class TfrmPurchaseInvoice : public TfrmCustomInvoice
 {
@@ -412,6 +417,59 @@ private:
                           int AFlat) const;
     bool WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QString &AInvoiceCode, bool &AStatusShown);
     bool WriteInvoiceLines(qint64 AID, bool ANew, int AFlat, TInvoiceJournalWriter &AJournal, int &ALastLine);
+    // Writing lines, step by step: the removed lines deleted, the stored ones read to compare
+    // against, then each line checked, costed, written, and its catalog prices and journal rows.
+    struct TLineWrite;
+    struct TLineCost;
+    struct TLineObject
+    {
+        int Type = 0;
+        qint64 ID = 0;
+    };
+    TLineWrite LineWriteOf(qint64 AID, bool ANew, int AFlat) const;
+    // The goods and stored line IDs of the filled lines.
+    void ListGridLines(QStringList &AItems, QStringList &ADetails) const;
+    void DeleteRemovedLines(const TLineWrite &AWrite, bool AEmptied, const QString &AItemList, const QString &ADetailList);
+    QHash<QPair<int, int>, TInvStoredLine> ReadStoredLines(const TLineWrite &AWrite, const QString &AItemList) const;
+    bool CheckLineToWrite(const TQorItemInfo *AInfo, int ARow);
+    bool WriteInvoiceLine(const TLineWrite &AWrite, TQorItemInfo &AInfo, int row, int ALine, TInvoiceJournalWriter &AJournal);
+    // The line's accounts into ADebit and ACredit, turned round for a negative amount; answers its sign.
+    int LineAccountsToWrite(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, int &ADebit, int &ACredit) const;
+    TLineCost CostLine(const TLineWrite &AWrite, TQorItemInfo &AInfo, int row, bool AUpdate, bool AChanged, int ASign);
+    QStringList LineAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, int ALine, const TLineCost &ACost,
+                                int ADebit, int ACredit, int ASign, TLineObject &AObject);
+    QStringList LineAmountAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, const TLineCost &ACost,
+                                      int ASign);
+    QString MovingAverageBalance(const TLineCost &ACost, int ASign, int row) const;
+    // The goods card's prices still 0 take the line's.
+    void FillEmptyCatalogPrices(int AItem, int row);
+
+    // Loading lines, step by step: what the load reads, the grid made ready, the query, and each
+    // row read into its cells.
+    struct TLineLoad;
+    struct TLineAccounts;
+    TLineLoad LineLoadOf(const QString &ATable, bool AAppend, int ARow, bool AItemIsReturn) const;
+    // Clears the grid for a load of the voucher's own lines; answers the lines before the first loaded.
+    int StartLineLoad(const TLineLoad &ALoad, bool AAppend, int ARow);
+    QString LineLoadSql(const TLineLoad &ALoad, const QString &AWhere, int ARow) const;
+    // One row of the query into grid row r; false when a line taken from an order is refused.
+    bool LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, const TInvLoadJournal &AJournal, int AItem, int ACounter,
+                  int r);
+    void FillLineAmounts(const TLineLoad &ALoad, dac::DataSet &ARow, const TInvLoadJournal &AJournal, int r);
+    TLineAccounts ReadLineAccounts(const TLineLoad &ALoad, dac::DataSet &ARow, const TInvLoadJournal &AJournal, int r,
+                                   const TQorDecimal &ALineSign) const;
+    TQorItemInfo FillLineInfo(const TLineLoad &ALoad, dac::DataSet &ARow, int AItem, int ACounter, int r,
+                              const TQorDecimal &ALineSign);
+    void FillLineGoods(dac::DataSet &ARow, int AItem, int r);
+    // The card AID of AType in cell (ACol, r) showing AText; an empty cell for none.
+    void PutLineCard(int ACol, int r, TQorCardType AType, int AID, const QString &ACode, const QString &AName,
+                     const QString &AText);
+    void PutLineAccounts(const TLineLoad &ALoad, const TLineAccounts &AAccounts, const TQorItemInfo &AInfo, int r);
+    void PutLineCards(const TLineLoad &ALoad, dac::DataSet &ARow, int r, const TQorDecimal &AQtySign);
+    void FillLinePrices(const TLineLoad &ALoad, dac::DataSet &ARow, int r, const TQorDecimal &AQtySign);
+    void PutLineOrderAndObject(const TLineLoad &ALoad, dac::DataSet &ARow, int r);
+    // The loaded goods remembered, a spare row, the totals.
+    void FinishLineLoad(int ACounter, int ARow);
     bool NumberTaken(TQorEdit *AEdit, const QString &AOldCode, int ATransType);
 };
 

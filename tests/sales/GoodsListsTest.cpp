@@ -5,8 +5,8 @@
 
 #include "controls/QorCheckBox.h"
 #include "db/QorCostItems.h"
-#include "sales/QorBarcodeLabels.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "sales/QorListItemOrder.h"
 #include "sales/QorSalesLists.h"
 #include "reports/engine/QorReportDispatcher.h"

@@ -7,7 +7,7 @@
 #include "controls/QorMemo.h"
 #include "framework/QorCoreCardList.h"
 #include "platform/ui/ModalRunner.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "stock/QorStockTake.h"
 
 #include <QDialog>

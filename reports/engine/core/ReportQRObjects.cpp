@@ -72,6 +72,10 @@ QVariant ReportCellValue(const dac::DataSet &ds, int index)
 {
     if (ds.IsEmpty())
         return {};
+    // Reports read decimals on every line: the number comes straight from the cell.
+    double number = 0;
+    if (ds.DecimalAsDouble(ds.CurrentRow(), index, number))
+        return number;
     const QVariant &v = ds.Cell(ds.CurrentRow(), index);
     if (!v.isNull() && ds.FieldDefs()[size_t(index)].type == dac::FieldType::Decimal)
         return ToNumber(v);

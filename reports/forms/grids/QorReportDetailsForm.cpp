@@ -1,6 +1,6 @@
 #include "reports/forms/grids/QorReportDetailsForm.h"
 
-#include "catalogs/vouchers/QorVoucherDrillDown.h"
+#include "shell/QorVoucherDrillDown.h"
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorMsgBox.h"

@@ -9,6 +9,8 @@
 #include "LaidOutText.h"
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/ModalRunner.h"
@@ -19,8 +21,10 @@
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/grids/QorReportDetailsForm.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
+#include "util/QorFormat.h"
 
 #include <QAction>
 #include <QDir>
@@ -99,8 +103,8 @@ const PrintRow kPrintWalk[] = {
     {184, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
     {185, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
     {191, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
-    {195, "not whole: 4 texts, first '28/10/2025'"},
-    {196, "not whole: 3 texts, first '28/10/2025'"},
+    {195, "printed whole"},
+    {196, "printed whole"},
     {197, "printed whole"},
     {198, "printed whole"},
     {199, "printed whole"},
@@ -110,9 +114,9 @@ const PrintRow kPrintWalk[] = {
     {204, "printed whole"},
     {207, "printed whole"},
     {208, "printed whole"},
-    {209, "not whole: 2 texts, first 'Gạo ST25 túi 5kg / Số lượng'"},
+    {209, "printed whole"},
     {210, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
-    {211, "not whole: 2 texts, first 'Gạo ST25 túi 5kg / Số lượng'"},
+    {211, "printed whole"},
     {212, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
     {213, "opens TQorTheVatTutDetailsReportForm, no print dialog"},
     {214, "printed whole"},
@@ -191,12 +195,17 @@ protected:
                  .arg(day(300)));
     }
 
+    bool voucherStored(int AID)
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = %1").arg(AID)).toInt() > 0;
+    }
+
     // A small company: its partners, goods, job and department; a voucher of each kind of the
     // program's screen types, dated in the working period; a cash receipt of 999.999.999.999,99.
     void makeCompany()
     {
         // The suite's tests share the company's database: it is made once.
-        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 97001")).toInt() > 0)
+        if (voucherStored(97001))
             return;
         Exec(QStringLiteral(
             "INSERT INTO tblcustomer (ID, CODE, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-HP', 'Công ty TNHH Tâm Đạt', "
@@ -295,12 +304,46 @@ protected:
         return printed;
     }
 
+    // The cash book or the ledger of the account over the working period, opened from its menu
+    // command and printed from its window's print menu.
+    Printed printBook(int ACommand, int AAccount)
+    {
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = ACommand;
+        QWidget *opened = nullptr;
+        main->DoCommand(info, &opened);
+        auto *book = qobject_cast<TfrmQorReportDetailsCustomForm *>(opened);
+        if (!book) {
+            ADD_FAILURE() << "command " << ACommand << " opens no report grid";
+            main->CloseChildForms();
+            return Printed();
+        }
+        TQorSmallChoiceDate *dates = book->FilterBar->ChoiceDate();
+        dates->SetChoiceDateType(cdtDate);
+        dates->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
+        dates->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        book->ebtAccount->SQLLookup()->SetID(AAccount);
+        const Printed printed = printFromPreview(ACommand, [&] { book->mnPrintPreview->trigger(); });
+        main->CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return printed;
+    }
+
+    static QStringList textsOf(const Printed &APrinted)
+    {
+        QStringList texts;
+        for (const rpt::PreparedPage &page : APrinted.pages.pages)
+            for (const rpt::PreparedItem &item : page.items)
+                texts << item.text;
+        return texts;
+    }
+
     QDir pdfFolder()
     {
         const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
         QDir folder(shots.isEmpty() ? scratch.path() : shots);
-        folder.mkpath(QStringLiteral("print-walk"));
-        folder.cd(QStringLiteral("print-walk"));
+        folder.mkpath(pdfSubfolder);
+        folder.cd(pdfSubfolder);
         return folder;
     }
 
@@ -360,6 +403,7 @@ protected:
     }
 
     QTemporaryDir scratch;
+    QString pdfSubfolder = QStringLiteral("print-walk");
     QStringList journalText;   // the texts of the account journal's pages last printed
 };
 
@@ -398,6 +442,128 @@ TEST_F(PrintWalkTest, TheLargestAmountPrintsWholeInTheAccountJournal)
     EXPECT_EQ(printCommand(138, kCash, 0), QStringLiteral("printed whole"));
     for (const char *amount : {"1,000,000,000,000", "3,000,000", "999,997,000,000"})
         EXPECT_TRUE(journalText.contains(QLatin1String(amount))) << amount << "\n" << journalText.join(u'|').toStdString();
+}
+
+// Money as a company keeping cents shows it, "999.999.999.999,99"; the program's own settings
+// come back when the test ends.
+class CentsShown
+{
+public:
+    CentsShown() : saved(FormatSettings())
+    {
+        FormatSettings().CurrencyDecimals = 2;
+        FormatSettings().ThousandSeparator = u'.';
+        FormatSettings().DecimalSeparator = u',';
+    }
+    ~CentsShown() { FormatSettings() = saved; }
+
+private:
+    const TQorFormatSettings saved;
+};
+
+// The cash book (84) and the ledger (81) of the cash account, opened from their menu commands and
+// printed from their windows' print menu, carry the company's largest amount in cents and print
+// whole: 999.999.999.999,99 in less 3.000.000,00 out leaves 999.996.999.999,99.
+TEST_F(PrintWalkTest, TheLargestAmountInCentsPrintsWholeInTheCashBookAndTheLedger)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    const CentsShown cents;
+    for (int command : {84, 81}) {
+        const Printed printed = printBook(command, kCash);
+        EXPECT_EQ(printed.messages, QStringList()) << command;
+        ASSERT_EQ(printed.previews, 1) << command;
+        EXPECT_EQ(printwalk::NotPrintedWhole(printed.pages), QStringList()) << command;
+        const QStringList texts = textsOf(printed);
+        for (const char *amount : {"999.999.999.999,99", "3.000.000,00", "999.996.999.999,99"})
+            EXPECT_TRUE(texts.contains(QLatin1String(amount))) << command << ": " << amount << "\n"
+                                                               << texts.join(u'|').toStdString();
+    }
+}
+
+// The lot summaries print whole with each template a user may make the command's own, not only
+// with the one the template database starts with.
+TEST_F(PrintWalkTest, EveryTemplateOfTheLotSummariesPrintsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeCompany();
+    const QString active =
+        Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM tblreport WHERE ACTIVE = 1 AND COMMAND_ID IN (195, 196)")).toString();
+    const struct
+    {
+        int command;
+        const char *file;
+    } templates[] = {{195, "BCTHN-X-T_SLG_LO.fr3"}, {195, "QorTHN-X-T - LO.fr3"}, {195, "QorTHN-X-T - LO2.fr3"},
+                     {196, "BCTH-BH-LO.fr3"},       {196, "BCTH-BH-LO1.fr3"}};
+    for (const auto &t : templates) {
+        Exec(QStringLiteral("UPDATE tblreport SET ACTIVE = (SUBSTRING_INDEX(FILE, '\\\\', -1) = '%1') WHERE COMMAND_ID = %2")
+                 .arg(QString::fromLatin1(t.file))
+                 .arg(t.command));
+        EXPECT_EQ(printCommand(t.command), QStringLiteral("printed whole")) << t.file;
+    }
+    Exec(QStringLiteral("UPDATE tblreport SET ACTIVE = ID IN (%1) WHERE COMMAND_ID IN (195, 196)").arg(active));
+}
+
+// Beside the walk's company, big figures and long names: goods whose name takes two lines, a
+// customer with a long registered name, a purchase of 1.250 at 7.850.000 (9.812.500.000 and
+// 981.250.000 of VAT), a sale of 1.000 at 9.900.000 (9.900.000.000 and 990.000.000 of VAT) and its
+// payment in cash, 9.900.000.000 + 990.000.000 = 10.890.000.000. PDF files go to
+// QOR_SHOT_DIR/big-company when it names a folder.
+class BigCompanyPrintTest : public PrintWalkTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintWalkTest::SetUp();
+        pdfSubfolder = QStringLiteral("big-company");
+    }
+
+    void makeBigCompany()
+    {
+        makeCompany();
+        if (voucherStored(98001))
+            return;
+        Exec(QStringLiteral(
+            "INSERT INTO tblcustomer (ID, CODE, LASTNAME, NAME, ADDRESS, COMPANY_ID) VALUES (%1, 'KH-PN', '', 'Công ty TNHH "
+            "Thương mại Dịch vụ Xuất nhập khẩu Tâm Đạt Phương Nam', 'Lô B4 Khu công nghiệp Tân Tạo, Quận Bình Tân', 1);"
+            "INSERT INTO tblinventory (ID, CODE, NAME, UNIT_ID, MIN_IN_STOCK, MAXRECEIVE, COMPANY_ID) VALUES (%2, "
+            "'CF-BMT500', 'Cà phê rang xay nguyên chất Buôn Ma Thuột hộp 500g', 1, 0, 0, 1)")
+                 .arg(kBigCustomer)
+                 .arg(kCoffee));
+        header(98001, 10, 1, "MH0002", "Mua cà phê Buôn Ma Thuột theo hợp đồng 125/2025", 2, kSupplier);
+        stockLine(98001, 98001, kCoffee, kGoods, kPayable, "1250", "7850000", "7850000", "981250000", 2, kSupplier);
+        journal(98001, kVatIn, kPayable, "981250000", 2, kSupplier);
+        // The sale is a delivery (transaction type 14), so that the issue lists carry it.
+        header(98005, 11, 5, "BH0002", "Bán cà phê cho Công ty TNHH Thương mại Dịch vụ Tâm Đạt", 1, kBigCustomer);
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = 14 WHERE ID = 98005"));
+        stockLine(98005, 98005, kCoffee, kCostOfSales, kGoods, "1000", "7850000", "9900000", "990000000", 1, kBigCustomer);
+        journal(98005, kReceivable, kRevenue, "9900000000", 1, kBigCustomer, 98005);
+        journal(98005, kReceivable, kVatOut, "990000000", 1, kBigCustomer);
+        header(98003, 12, 3, "PT0002", "Thu tiền cà phê của Công ty TNHH Thương mại Dịch vụ Tâm Đạt", 1, kBigCustomer);
+        journal(98003, kCash, kReceivable, "10890000000", 1, kBigCustomer);
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT = 9812500000, TAXAMOUNT = 981250000 WHERE ID = 98001;"
+                            "UPDATE tblinvoiceheader SET ITEMSAMOUNT = 9900000000, TAXAMOUNT = 990000000 WHERE ID = 98005;"
+                            "UPDATE tblinvoiceheader SET ITEMSAMOUNT = 10890000000, TAXAMOUNT = 0 WHERE ID = 98003;"
+                            "UPDATE tblinvoiceheader SET PAYMENTED = ITEMSAMOUNT + TAXAMOUNT WHERE ID IN (98001, 98003, 98005)"));
+    }
+
+    static constexpr int kBigCustomer = 98101, kCoffee = 98701;
+};
+
+// The cash book, the ledger, the lot summaries and the issue lists print the big figures and the
+// long names whole; the cash receipt of 10.890.000.000 shows in both books.
+TEST_F(BigCompanyPrintTest, BigFiguresAndLongNamesPrintWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeBigCompany();
+    for (int command : {84, 81}) {
+        const Printed printed = printBook(command, kCash);
+        ASSERT_EQ(printed.previews, 1) << command;
+        EXPECT_EQ(printwalk::NotPrintedWhole(printed.pages), QStringList()) << command;
+        EXPECT_TRUE(textsOf(printed).contains(QStringLiteral("10,890,000,000"))) << command;
+    }
+    for (int command : {195, 196, 209, 211})
+        EXPECT_EQ(printCommand(command), QStringLiteral("printed whole")) << command;
 }
 
 } // namespace

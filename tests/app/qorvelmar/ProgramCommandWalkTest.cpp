@@ -3,6 +3,7 @@
 // command opens its list, its form or its panel, or says in one message why not; a list whose
 // card is built opens a new card from it.
 #include "ProgramFixture.h"
+#include "ProgramCommandWalkTable.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
@@ -30,7 +31,7 @@
 #include "controls/QorStringGrid.h"
 #include "util/SqlGuards.h"
 #include "controls/QorSmallChoiceDate.h"
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "sales/QorTransList.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "sales/invoice/QorRetailSale.h"
@@ -160,181 +161,6 @@ protected:
         QDir().mkpath(folder);
         EXPECT_TRUE(AForm->grab().save(QDir(folder).filePath(AName)));
     }
-};
-
-// What each command of the template's menus opens, for the administrator and for a clerk who may
-// view only the customers, the stock receipts and one report (not in the menus): "list" (its
-// list, whose card is not named), "list and card" (its list, and a new card from it), "list, card
-// not built", "form" (its own form), "panel" (its panel rows), "no rights" or "not built" (one
-// message each). A command says "not built" only while the issue named beside it is open.
-struct WalkRow
-{
-    int command;
-    const char *caption;
-    const char *administrator;
-    const char *clerk;
-};
-
-const WalkRow kWalk[] = {
-    {1, "Danh mục dự án", "list and card", "no rights"},
-    {2, "Danh mục chi phí", "list and card", "no rights"},
-    {4, "Danh mục nhà cung cấp", "list and card", "no rights"},
-    {5, "Danh mục ngân hàng", "list and card", "no rights"},
-    {6, "Danh mục hợp đồng", "list and card", "no rights"},
-    {8, "Danh mục nhóm tài khoản", "list and card", "no rights"},
-    {9, "Danh mục tài khoản", "list and card", "no rights"},
-    {10, "Danh mục thuế", "list and card", "no rights"},
-    {11, "Danh mục nhóm hàng hóa", "list and card", "no rights"},
-    {12, "Danh mục hàng hóa", "list and card", "no rights"},
-    {15, "Danh mục TSCĐ", "list and card", "no rights"},
-    {16, "Danh mục tiền tệ", "list and card", "no rights"},
-    {18, "Danh mục tỉnh", "list and card", "no rights"},
-    {22, "Danh mục khách hàng", "list and card", "list and card"},
-    {26, "Danh mục bộ phận", "list and card", "no rights"},
-    {27, "Danh mục nhân viên", "list and card", "no rights"},
-    {28, "Danh mục nhóm vụ việc", "list and card", "no rights"},
-    {29, "Danh mục vụ việc", "list and card", "no rights"},
-    {32, "Danh mục kho", "list and card", "no rights"},
-    {38, "Đặt hàng nhà cung cấp", "list and card", "no rights"},
-    {39, "Báo giá từ nhà cung cấp", "list and card", "no rights"},
-    {40, "Mua hàng - Nhập kho", "list and card", "no rights"},
-    {41, "Thanh toán nhà cung cấp", "list and card", "no rights"},
-    {42, "Hàng mua trả lại", "list and card", "no rights"},
-    {43, "Đơn đặt hàng từ khách hàng", "list and card", "no rights"},
-    {44, "Báo giá gửi khách hàng", "list and card", "no rights"},
-    {45, "Bán hàng - Xuất kho", "list and card", "no rights"},
-    {46, "Khách hàng thanh toán", "list and card", "no rights"},
-    {47, "Hàng bán bị trả lại", "list and card", "no rights"},
-    {48, "Nhập kho - Mua", "list and card", "list and card"},
-    {49, "Xuất kho - Bán", "list and card", "no rights"},
-    {58, "Phiếu thu", "list and card", "no rights"},
-    {59, "Phiếu chi", "list and card", "no rights"},
-    {68, "Tồn đầu kho", "list and card", "no rights"},
-    {69, "Tồn đầu nhân viên (Tạm ứng)", "list and card", "no rights"},
-    {70, "Tồn đầu khách hàng", "list and card", "no rights"},
-    {71, "Tồn đầu nhà cung cấp", "list and card", "no rights"},
-    {72, "Tồn đầu các đối tượng khác", "list and card", "no rights"},
-    {73, "Tồn đầu tài khoản", "list and card", "no rights"},
-    {74, "Kiểm kê kho", "list and card", "no rights"},
-    {81, "Sổ cái", "list and card", "no rights"},
-    {82, "Bảng cân đối tài khoản", "list and card", "no rights"},
-    {84, "Sổ quỹ", "list and card", "no rights"},
-    {95, "Mua hàng dịch vụ", "list and card", "no rights"},
-    {96, "Bán hàng dịch vụ", "list and card", "no rights"},
-    {97, "Sổ nhật ký chung", "list and card", "no rights"},
-    {98, "Nhập kho nội bộ", "list and card", "no rights"},
-    {99, "Hàng mua trả lại", "list and card", "no rights"},
-    {100, "Xuất kho nội bộ", "list and card", "no rights"},
-    {101, "Hàng xuất bị trả lại", "list and card", "no rights"},
-    {102, "Thẻ kho", "list and card", "no rights"},
-    {103, "Báo cáo vụ việc", "list and card", "no rights"},
-    {104, "Báo cáo chéo - Pivot", "form", "no rights"},
-    {105, "Báo cáo phiếu nhập", "list and card", "no rights"},
-    {106, "Báo cáo TH N-X-T", "list and card", "no rights"},
-    {107, "Báo cáo mua hàng trong tháng", "form", "no rights"},
-    {108, "Báo cáo bán hàng trong tháng", "form", "no rights"},
-    {111, "Báo cáo vụ việc nhập theo tháng", "form", "no rights"},
-    {112, "Báo cáo vụ việc xuất theo tháng", "form", "no rights"},
-    {113, "Báo cáo vụ việc nhập cho bộ phận", "form", "no rights"},
-    {114, "Báo cáo vụ việc xuất cho bộ phận", "form", "no rights"},
-    {115, "Nhập dữ liệu từ CSDL ngoài", "form", "no rights"},
-    {118, "Báo cáo chứng từ theo khách hàng", "form", "no rights"},
-    {119, "Báo cáo hàng hóa theo khách hàng", "form", "no rights"},
-    {128, "Báo cáo khách hàng đặt hàng", "form", "no rights"},
-    {130, "Báo cáo đặt hàng nhà cung cấp", "form", "no rights"},
-    {131, "Báo cáo nhóm hàng nhập theo vụ việc", "form", "no rights"},
-    {132, "Báo cáo nhóm hàng xuất theo vụ việc", "form", "no rights"},
-    {133, "Báo cáo nhóm hàng nhập theo bộ phận", "form", "no rights"},
-    {134, "Báo cáo nhóm hàng xuất theo bộ phận", "form", "no rights"},
-    {136, "Báo cáo tổng hợp hàng hóa theo bộ phận", "form", "no rights"},
-    {137, "Báo cáo tổng hợp hàng hóa theo vụ việc", "list and card", "no rights"},
-    {138, "Sổ chi tiết theo tài khoản", "form", "no rights"},
-    {139, "Báo cáo chứng từ theo nhà cung cấp", "form", "no rights"},
-    {140, "Báo cáo tổng hợp hàng hóa theo nhà cung cấp", "form", "no rights"},
-    {143, "Báo cáo kiểm kê", "form", "no rights"},
-    {144, "Báo cáo tồn kho", "form", "no rights"},
-    {146, "Danh mục dịch vụ, chi phí", "list and card", "no rights"},
-    {147, "Sổ chi tiết hàng hóa", "list and card", "no rights"},
-    {148, "Sổ chi tiết công nợ", "list and card", "no rights"},
-    {149, "Sổ chi tiết tài khoản", "list and card", "no rights"},
-    {150, "Thẻ kho theo giá trị", "form", "no rights"},
-    {151, "Báo cáo TH NXT có doanh thu", "form", "no rights"},
-    {154, "Các chứng từ đã ghi sổ", "list and card", "no rights"},
-    {156, "Báo cáo phiếu xuất", "list and card", "no rights"},
-    {157, "Danh mục phương tiện vận chuyển", "list and card", "no rights"},
-    {159, "Báo cáo chi tiết PTVC theo khách hàng", "form", "no rights"},
-    {160, "Báo cáo tổng hợp hàng hóa theo PTVC và khách hàng", "form", "no rights"},
-    {161, "Báo cáo chi tiết PTVC theo nhà cung cấp", "form", "no rights"},
-    {162, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhà cung cấp", "form", "no rights"},
-    {163, "Báo cáo chi tiết hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
-    {164, "Báo cáo tổng hợp hàng hóa theo PTVC theo nhân viên", "form", "no rights"},
-    {165, "Báo cáo chi tiết doanh thu", "list and card", "no rights"},
-    {166, "Báo cáo tổng hợp doanh thu", "list and card", "no rights"},
-    {167, "Lệnh nhập hàng", "list and card", "no rights"},
-    {168, "Lệnh xuất hàng", "list and card", "no rights"},
-    {169, "Xuất hao hụt", "list and card", "no rights"},
-    {170, "Bảng kê hao hụt", "form", "no rights"},
-    {171, "Bảng kê xuất theo PTVC & Hao hụt", "form", "no rights"},
-    {172, "Tồn đầu vụ việc, công trình", "list and card", "no rights"},
-    {174, "Báo cáo tổng hợp phải thu", "list and card", "no rights"},
-    {175, "Báo cáo tổng hợp phải trả", "list and card", "no rights"},
-    {176, "Báo cáo tổng hợp tạm ứng", "list and card", "no rights"},
-    {177, "Báo cáo tổng hợp NVL", "form", "no rights"},
-    {178, "Báo cáo tổng hợp CCDC", "form", "no rights"},
-    {179, "Báo cáo tổng hợp hàng hóa", "form", "no rights"},
-    {180, "Báo cáo tổng hợp sản phẩm", "form", "no rights"},
-    {181, "Báo cáo tổng hợp vụ việc, công trình", "form", "no rights"},
-    {182, "Báo cáo tổng hợp tài khoản", "form", "no rights"},
-    {183, "Báo cáo chi tiết phải thu", "list and card", "no rights"},
-    {184, "Báo cáo chi tiết phải trả", "list and card", "no rights"},
-    {185, "Báo cáo chi tiết tạm ứng", "list and card", "no rights"},
-    {186, "Báo cáo chi tiết NVL", "form", "no rights"},
-    {187, "Báo cáo chi tiết CCDC", "form", "no rights"},
-    {188, "Báo cáo chi tiết hàng hóa", "form", "no rights"},
-    {189, "Báo cáo chi tiết sản phẩm", "form", "no rights"},
-    {190, "Báo cáo chi tiết vụ việc, công trình", "form", "no rights"},
-    {191, "Báo cáo chi tiết tài khoản", "list and card", "no rights"},
-    {195, "Báo cáo THNXT có lô", "form", "no rights"},
-    {196, "Báo cáo tổng hợp bán hàng theo lô", "form", "no rights"},
-    {197, "Báo cáo tổng hợp nhập hàng theo lô", "form", "no rights"},
-    {198, "Báo cáo dự định mua hàng", "form", "no rights"},
-    {199, "Báo cáo hủy hàng", "form", "no rights"},
-    {200, "Báo cáo hàng trả lại", "form", "no rights"},
-    {201, "Danh mục dự định mua hàng", "list and card", "no rights"},
-    {202, "Báo cáo kiểm kê theo lô", "form", "no rights"},
-    {203, "Báo cáo chi tiền", "form", "no rights"},
-    {204, "Báo cáo lấy hàng", "form", "no rights"},
-    {205, "Bán lẻ - Xuất kho", "list and card", "no rights"},
-    {207, "Đăng ký nhận hàng của KH", "form", "no rights"},
-    {208, "Báo cáo Tổng hợp lệnh xuất hàng", "form", "no rights"},
-    {209, "Bảng kê xuất hàng", "form", "no rights"},
-    {210, "Bảng tổng hợp NXT theo khách hàng", "form", "no rights"},
-    {211, "Bảng kê xuất hàng cho từng KH", "form", "no rights"},
-    {212, "Bảng NXT tại các kho", "form", "no rights"},
-    {213, "Báo cáo thẻ vật tư", "list and card", "no rights"},
-    {214, "Báo cáo chi tiết hàng nhập (Thủ kho)", "form", "no rights"},
-    {215, "Danh mục hợp đồng bán", "list and card", "no rights"},
-    {219, "Báo cáo THNXT có vụ Việc 1-1", "form", "no rights"},
-    {220, "Báo cáo THNXT có vụ Việc 2-3", "form", "no rights"},
-    {223, "Báo cáo chi tiết lệnh nhập", "list and card", "no rights"},
-    {224, "Báo cáo chi tiết lệnh xuất", "list and card", "no rights"},
-    {225, "Báo cáo tổng hợp lệnh nhập", "list and card", "no rights"},
-    {226, "Báo cáo tổng hợp lệnh xuất", "list and card", "no rights"},
-    {227, "Báo cáo tồn kho theo vị trí", "form", "no rights"},
-    {228, "Báo cáo tồn kho theo lô", "form", "no rights"},
-    {229, "Báo cáo tồn kho với lệnh xuất", "form", "no rights"},
-    {230, "Bộ phận sản xuất và công đoạn", "list and card", "no rights"},
-    {231, "Danh mục cán bộ nhân viên", "list and card", "no rights"},
-    {232, "Danh mục dự án xây lắp", "list and card", "no rights"},
-    {233, "Danh mục nghiệp vụ", "list and card", "no rights"},
-    {234, "Danh mục vật liệu, sản phẩm, hàng hóa", "list and card", "no rights"},
-    {235, "Danh mục gói thầu xây lắp", "list and card", "no rights"},
-    {236, "Danh mục khách hàng (hợp đồng xây lắp)", "list and card", "no rights"},
-    {237, "Danh mục người bán - nhà cung cấp", "list and card", "no rights"},
-    {238, "Phụ lục hợp đồng", "list and card", "no rights"},
-    {239, "Hợp đồng xây lắp", "list and card", "no rights"},
-    {240, "Nhập số liệu hợp đồng", "list and card", "no rights"},
-    {241, "Danh mục khoản mục", "list and card", "no rights"},
 };
 
 // Compares a walk with the table's column: a command that stops opening fails, and so does one

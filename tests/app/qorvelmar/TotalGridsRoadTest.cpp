@@ -12,11 +12,14 @@
 #include "controls/QorSmallChoiceDate.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCoreCardList.h"
+#include "framework/QorForm.h"
 #include "framework/QorTransCard.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorFinancialTotalReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
 #include "shell/QorSessionInfo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -151,14 +154,18 @@ protected:
 
     void picture(const QString &AName)
     {
+        main->resize(1280, 720);
+        windowPicture(*main, AName);
+    }
+    static void windowPicture(QWidget &AWindow, const QString &AName)
+    {
         const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
         if (shots.isEmpty())
             return;
         QDir().mkpath(shots);
-        main->resize(1280, 720);
-        main->show();
+        AWindow.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(main->grab().save(QDir(shots).filePath(AName)));
+        EXPECT_TRUE(AWindow.grab().save(QDir(shots).filePath(AName)));
     }
 
     void signInSalesClerk()
@@ -225,6 +232,42 @@ TEST_F(TotalGridsRoadTest, CustomerBalancesOpenARowsLiabilitiesDetails)
     openRowDetails(*balances, kRoadC1);
     EXPECT_EQ(main->FindTabIndex(183), tab);
     EXPECT_EQ(main->TabCount(), 2);
+}
+
+// "Chi tiết" on a voucher row of the receivables details opens that voucher in the form of its type:
+// the report reaches the voucher forms only through the shell's table of voucher types, whose
+// forms the voucher folders register at start.
+TEST_F(TotalGridsRoadTest, AReportsVoucherRowOpensTheVoucherInItsForm)
+{
+    signInToCompany();
+    seedCustomer();
+    const QVariant typeBefore = Scalar(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE ID = 97613"));
+    // The payment of 200 as a cash receipt (type 7).
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = 7 WHERE ID = 97613"));
+    auto *balances = openReport<TQorTotalObjectsReportForm>(174);
+    ASSERT_NE(balances, nullptr) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+    openRowDetails(*balances, kRoadC1);
+    auto *details = qobject_cast<TQorDetailsLiabilitiesReportForm *>(main->GetTab(main->FindTabIndex(183)));
+    ASSERT_NE(details, nullptr);
+    picture(QStringLiteral("receivables-details.png"));
+
+    sink.clear();
+    openRowDetails(*details, 97613);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = %1 WHERE ID = 97613")
+             .arg(typeBefore.isNull() ? QStringLiteral("NULL") : typeBefore.toString()));
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+    // The report's own windows open beside it: the voucher's form is a window of its own.
+    TfrmQorForm *voucher = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == QLatin1String("TfrmReceiveDetails"))
+            voucher = qobject_cast<TfrmQorForm *>(w);
+    ASSERT_NE(voucher, nullptr);
+    EXPECT_EQ(voucher->CardDetails().ID, 97613);
+    windowPicture(*voucher, QStringLiteral("voucher-from-report-row.png"));
+    QPointer<TfrmQorForm> open(voucher);
+    voucher->close();
+    if (open)
+        open->deleteLater();
 }
 
 // A clerk who may view the sales per customer but not their details is refused the details by

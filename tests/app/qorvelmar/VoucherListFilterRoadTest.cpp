@@ -13,7 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/forms/QorFilterBuilder.h"
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "sales/QorTransList.h"
 #include "shell/QorCommandTables.h"
 #include "stock/QorStockReceive.h"

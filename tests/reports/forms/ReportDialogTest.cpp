@@ -1,5 +1,5 @@
 // The report dialog over a company database made from the template: the filter page, the
-// options page with its variants, the header-info card, and runs of the stock reports through
+// options page with its variants, and runs of the stock reports through
 // the dialog, as the administrator and as a clerk who may only view.
 #include "reports/engine/ReportDatabase.h"
 
@@ -20,7 +20,6 @@
 #include "reports/engine/QorReportInfo.h"
 #include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorFilterBuilder.h"
-#include "reports/forms/QorReportInfoCard.h"
 #include "reports/forms/QorReportOptions.h"
 
 #include <QAction>
@@ -461,34 +460,6 @@ TEST_F(ReportDialog, OrderContractAndNamePickersKeepToTheCompany)
     EXPECT_EQ(ids(f.ebtORDERHEADER_ID->SQLLookup()->SQL(), 0), QStringLiteral("9301"));
     EXPECT_EQ(ids(f.ebtCONTRACT_ID->SQLLookup()->SQL(), 0), QStringLiteral("9311"));
     EXPECT_EQ(ids(f.ebtS_P_PERSON->SQLLookup()->SQL(), 1), QStringLiteral("Chị Hoa"));
-}
-
-// --- the header-info card -------------------------------------------------------------------------
-
-TEST_F(ReportDialog, HeaderInfoCardStoresTextsAsTyped)
-{
-    TQorCardDetails d = command(151);
-    d.TABLENAME = QStringLiteral("tblreportinfo");
-    auto card = std::make_unique<TfrmReportInfo>();
-    card->construct(nullptr, &Cnn(), nullptr, d, false, 0);
-    EXPECT_EQ(card->windowTitle(), QStringLiteral("THÔNG TIN BÁO CÁO"));
-    card->ControlAs<TQorEdit>(QStringLiteral("edtNAME"))->setText(QStringLiteral("O'B\\x Đầu trang"));
-    card->ControlAs<TQorMemo>(QStringLiteral("memRIGHT1"))->setPlainText(QStringLiteral("Mẫu số S12-DN"));
-    card->ControlAs<TQorMemo>(QStringLiteral("memRIGHT2"))->setPlainText(QStringLiteral("Ban hành theo TT 200\\2014"));
-    card->CardRecord()->RecordButton()->click();
-    const int id = scalar(QStringLiteral("SELECT MAX(ID) FROM tblreportinfo"));
-    EXPECT_EQ(text(QStringLiteral("SELECT NAME FROM tblreportinfo WHERE ID = %1").arg(id)), QStringLiteral("O'B\\x Đầu trang"));
-    EXPECT_EQ(text(QStringLiteral("SELECT RIGHT2 FROM tblreportinfo WHERE ID = %1").arg(id)),
-              QStringLiteral("Ban hành theo TT 200\\2014"));
-    EXPECT_EQ(text(QStringLiteral("SELECT RIGHT3 FROM tblreportinfo WHERE ID = %1").arg(id)), QString()) << "empty, not NULL";
-    EXPECT_EQ(text(QStringLiteral("SELECT NOTE FROM tblreportinfo WHERE ID = %1").arg(id)), QString());
-
-    // A flag stored as 2 is no tick.
-    Exec(QStringLiteral("UPDATE tblreportinfo SET INACTIVE = 2 WHERE ID = %1").arg(id));
-    auto again = std::make_unique<TfrmReportInfo>();
-    again->construct(nullptr, &Cnn(), nullptr, d, true, id);
-    EXPECT_FALSE(again->ControlAs<TQorCheckBox>(QStringLiteral("chbINACTIVE"))->isChecked());
-    EXPECT_EQ(again->ControlAs<TQorMemo>(QStringLiteral("memRIGHT1"))->toPlainText(), QStringLiteral("Mẫu số S12-DN"));
 }
 
 } // namespace

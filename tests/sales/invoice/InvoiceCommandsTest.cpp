@@ -20,7 +20,7 @@
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "controls/QorRadioGroup.h"
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "stock/StockFixture.h"
 
 #include <QAction>

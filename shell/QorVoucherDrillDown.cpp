@@ -1,4 +1,4 @@
-#include "catalogs/vouchers/QorVoucherDrillDown.h"
+#include "shell/QorVoucherDrillDown.h"
 
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"

@@ -1,4 +1,4 @@
-#include "sales/QorVoucherSettingsFile.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 
 #include "controls/QorDateEdit.h"
 #include "platform/ini/IniFile.h"

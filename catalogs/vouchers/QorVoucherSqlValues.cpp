@@ -1,4 +1,4 @@
-#include "sales/QorVoucherSqlValues.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 
 #include "controls/QorDateEdit.h"
 #include "db/QorDBUtils.h"

@@ -1,4 +1,4 @@
-#include "reports/forms/QorReportInfoCard.h"
+#include "catalogs/QorReportInfoCard.h"
 
 #include "framework/QorFormRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "sales/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherGridLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorStringGrid.h"

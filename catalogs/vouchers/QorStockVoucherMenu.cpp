@@ -1,4 +1,4 @@
-#include "sales/QorStockVoucherMenu.h"
+#include "catalogs/vouchers/QorStockVoucherMenu.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"

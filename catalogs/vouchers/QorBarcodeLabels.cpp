@@ -1,4 +1,4 @@
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 
 #include "controls/QorFilterBar.h"
 #include "controls/QorGuard.h"

@@ -1,4 +1,4 @@
-#include "sales/QorListInventory.h"
+#include "catalogs/vouchers/QorListInventory.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorCheckBox.h"
@@ -9,7 +9,7 @@
 #include "framework/QorFormRegistry.h"
 #include "framework/QorTransCard.h"
 #include "platform/win/WinMessages.h"
-#include "sales/QorBarcodeLabels.h"
+#include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "shell/QorCommandDispatch.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"

@@ -1,0 +1,143 @@
+// What a band's objects print, placed on the page being prepared: memos with their text and
+// style, pictures from the template's folder or a field, bar codes and QR objects.
+#include "reports/engine/core/ReportPreparer.h"
+
+#include "platform/win/NativePath.h"
+#include "reports/engine/core/ReportQRObjects.h"
+#include "reports/engine/qrcode/QorCode128.h"
+#include "reports/engine/qrcode/QorEan13.h"
+#include "reports/engine/qrcode/QorQRMatrix.h"
+
+#include <QDir>
+
+namespace rpt {
+
+void ReportPreparer::Place(const Band &band)
+{
+    if (!band.visible)
+        return;
+    ++m_bandRow;
+    if (!m_sink) {
+        m_y += band.height;
+        return;
+    }
+    const QPointF origin(Units(m_page->marginLeft), m_y);
+    for (const auto &object : band.objects) {
+        if (const auto &hook = m_report.GetBeforePrint())
+            hook(*object);
+        if (!object->visible)
+            continue;
+        PreparedItem item;
+        item.rect = object->bounds.translated(origin);
+        item.bandRow = m_bandRow;
+        item.bandKind = band.kind;
+        switch (object->kind()) {
+        case ReportObject::Kind::Memo:
+            FillMemo(static_cast<const MemoView &>(*object), item);
+            break;
+        case ReportObject::Kind::Picture:
+            item.kind = PreparedItem::Kind::Picture;
+            item.image = PictureOf(static_cast<const PictureView &>(*object));
+            item.keepAspectRatio = static_cast<const PictureView &>(*object).keepAspectRatio;
+            if (item.image.isNull())
+                continue;
+            break;
+        case ReportObject::Kind::QRCode: {
+            auto &qr = static_cast<QRCodeView &>(*object);
+            item.kind = PreparedItem::Kind::Picture;
+            if (qr.symbology == QStringLiteral("code128") || qr.symbology == QStringLiteral("ean13")) {
+                const QString text = qr.expression.isEmpty()
+                                         ? QString()
+                                         : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
+                item.image = qr.symbology == QStringLiteral("ean13") ? RenderEan13(text, qr.color)
+                                                                    : RenderCode128(text, qr.color);
+                item.keepAspectRatio = false;
+            } else {
+                PlaceQRCode(qr, item);
+            }
+            if (item.image.isNull())
+                continue;
+            break;
+        }
+        }
+        m_current.items.append(std::move(item));
+    }
+    m_y += band.height;
+}
+
+// The object prints the text of this record and then holds its designed text again, also
+// when the record's text cannot be made. Pictures are drawn at four pixels to the unit, and
+// take the square of the object's shorter side at its top left corner.
+void ReportPreparer::PlaceQRCode(QRCodeView &qr, PreparedItem &item)
+{
+    const QString designed = qr.text;
+    struct Restore
+    {
+        QRCodeView &qr;
+        const QString &text;
+        ~Restore() { qr.text = text; }
+    } restore{qr, designed};
+    const QRPrintData data = QRObjectData(qr, *this);
+    qr.text = data.text;
+    const QImage centre = QRCentrePicture(qr.format, &m_report);
+    if (!centre.isNull())
+        qr.format.SetPicture(centre);
+    constexpr double PixelsPerUnit = 4;
+    const QSize pixels(qRound(item.rect.width() * PixelsPerUnit), qRound(item.rect.height() * PixelsPerUnit));
+    item.image = DrawQRObject(qr, data, qr.format.Picture(), pixels);
+    const double side = qMin(item.rect.width(), item.rect.height());
+    item.rect.setSize(QSizeF(side, side));
+}
+
+void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
+{
+    const std::vector<TextPart> &parts = PartsOf(memo);
+    QString text;
+    QVariant single;
+    for (const TextPart &part : parts) {
+        if (!part.expression) {
+            text += part.literal;
+            continue;
+        }
+        const QVariant v = Evaluate(*part.expression, *this);
+        if (parts.size() == 1)
+            single = v.isNull() ? QVariant(QString()) : v;
+        text += FormatMemoValue(memo, v);
+    }
+    item.text = text;
+    item.value = single;
+    if (memo.formatKind == MemoView::FormatKind::Numeric)
+        item.formatString = memo.formatString;
+    const MemoStyle style = MemoStyle::Of(memo);
+    auto &cached = m_styles[&memo];
+    if (!cached || !(*cached == style))
+        cached = std::make_shared<const MemoStyle>(style);
+    item.style = cached;
+}
+
+QImage ReportPreparer::PictureOf(const PictureView &picture)
+{
+    if (!picture.expression.isEmpty()) {
+        const QVariant v = Evaluate(*NodeOf(picture.expression), *this);
+        if (v.typeId() == QMetaType::QByteArray)
+            return QImage::fromData(v.toByteArray());
+        return ImageFile(v.toString());
+    }
+    return ImageFile(picture.file);
+}
+
+QImage ReportPreparer::ImageFile(const QString &file)
+{
+    if (file.trimmed().isEmpty())
+        return {};
+    auto it = m_images.find(file);
+    if (it == m_images.end()) {
+        QString path = QString(file).replace(u'\\', u'/');
+        if (QDir::isRelativePath(path) && !m_report.Folder().isEmpty())
+            path = m_report.Folder() + u'/' + path;
+        it = m_images.insert(file, QImage(win::NativePath(path)));
+    }
+    return *it;
+}
+
+} // namespace rpt

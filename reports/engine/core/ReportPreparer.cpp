@@ -1,0 +1,166 @@
+// What a report's expressions read while it is laid out: its variables, the page and line
+// numbers, the fields of its data sets, the program's functions and the sums of its data bands.
+#include "reports/engine/core/ReportPreparer.h"
+
+#include "platform/core/QorError.h"
+
+namespace rpt {
+
+QString ReportPreparer::Key(const QString &name)
+{
+    return name.toUpper();
+}
+
+QVariant ReportPreparer::Name(const QString &name, bool &found)
+{
+    found = true;
+    if (m_report.HasVariable(name)) {
+        if (++m_depth > 32) {
+            m_depth = 0;
+            throw qor::Error(QStringLiteral("Biến \"%1\" của mẫu in tự tham chiếu đến chính nó.").arg(name));
+        }
+        QVariant v = VariableValue(name);
+        --m_depth;
+        return v;
+    }
+    const QString key = Key(name);
+    if (key == QLatin1String("LINE"))
+        return m_line;
+    if (key == QLatin1String("LINE#"))
+        return m_lineAll;
+    if (key == QLatin1String("PAGE") || key == QLatin1String("PAGE#"))
+        return m_pageNo;
+    if (key == QLatin1String("TOTALPAGES"))
+        return m_totalPages;
+    if (key == QLatin1String("DATE"))
+        return QDate::currentDate();
+    if (key == QLatin1String("TIME"))
+        return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    found = false;
+    return {};
+}
+
+// Expressions name a field by the same two strings on every line: the data set and the
+// column they name are looked up once per pair of strings. The strings are kept with the
+// column, so their text cannot be freed and another text take their place.
+QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
+{
+    const std::pair<const QChar *, const QChar *> key(dataSet.constData(), field.constData());
+    auto it = m_fields.find(key);
+    if (it == m_fields.end() || it->dataSet != dataSet || it->field != field) {
+        const ReportDataSet *slot = m_report.FindDataSet(dataSet);
+        const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
+        const int index = ds && ds->FieldCount() > 0 ? ds->FindFieldIndex(field) : -1;
+        if (index < 0)
+            return ReportFieldValue(m_report, dataSet, field);   // null, or the error naming it
+        if (m_fields.size() >= 4096)   // strings made afresh on each call: never found again
+            m_fields.clear();
+        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index});
+    }
+    if (it->slot->DataSet != it->ds || it->index >= it->ds->FieldCount())
+        return ReportFieldValue(m_report, dataSet, field);
+    return ReportCellValue(*it->ds, it->index);
+}
+
+QVariant ReportPreparer::Function(const QString &upperName, const QVariantList &args, bool &handled)
+{
+    return m_report.CallUserFunction(upperName, args, handled);
+}
+
+QVariant ReportPreparer::Aggregate(const ExprNode &node)
+{
+    const Accumulator &a = m_acc[&node];
+    if (node.name == QLatin1String("COUNT"))
+        return a.count;
+    if (node.name == QLatin1String("AVG"))
+        return a.count ? a.sum / double(a.count) : 0.0;
+    if (node.name == QLatin1String("MIN"))
+        return a.count ? a.min : 0.0;
+    if (node.name == QLatin1String("MAX"))
+        return a.count ? a.max : 0.0;
+    return a.sum;
+}
+
+QVariant ReportPreparer::VariableValue(const QString &name)
+{
+    const QString expression = m_report.VariableExpression(name);
+    if (expression.isEmpty())
+        return m_report.VariableValue(name);
+    auto it = m_variableNodes.find(expression);
+    if (it == m_variableNodes.end()) {
+        std::shared_ptr<ExprNode> node(TryParseExpression(expression.trimmed()).release());
+        it = m_variableNodes.insert(expression, node);
+    }
+    if (*it)
+        return Evaluate(**it, *this);
+    return EvaluateVariableText(expression, *this);
+}
+
+const std::vector<TextPart> &ReportPreparer::PartsOf(const MemoView &memo)
+{
+    auto it = m_parts.find(&memo);
+    if (it == m_parts.end() || it->first != memo.text)
+        it = m_parts.insert(&memo, {memo.text, SplitMemoText(memo.text)});
+    return it->second;
+}
+
+std::shared_ptr<const ExprNode> ReportPreparer::NodeOf(const QString &expression)
+{
+    auto it = m_nodes.find(expression);
+    if (it == m_nodes.end())
+        it = m_nodes.insert(expression, std::shared_ptr<const ExprNode>(ParseExpression(expression).release()));
+    return *it;
+}
+
+// The data band a sum reads (its last argument naming a band), and what it sums.
+void ReportPreparer::RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand)
+{
+    for (const auto &object : owner.objects) {
+        if (object->kind() != ReportObject::Kind::Memo)
+            continue;
+        for (const TextPart &part : PartsOf(static_cast<const MemoView &>(*object))) {
+            if (!part.expression)
+                continue;
+            ForEachAggregate(*part.expression, [&](const ExprNode &node) {
+                QString band = fallbackBand;
+                if (!node.args.empty() && node.args.back()->type == ExprNode::Type::Name) {
+                    for (const auto &b : page.bands)
+                        if (b->name.compare(node.args.back()->name, Qt::CaseInsensitive) == 0)
+                            band = b->name;
+                }
+                m_aggByData[Key(band)].append(&node);
+                m_aggByOwner[&owner].append(&node);
+            });
+        }
+    }
+}
+
+void ReportPreparer::Accumulate(const Band &data)
+{
+    if (!m_sink)
+        return;
+    const auto it = m_aggByData.constFind(Key(data.name));
+    if (it == m_aggByData.constEnd())
+        return;
+    for (const ExprNode *node : *it) {
+        Accumulator &a = m_acc[node];
+        ++a.count;
+        const bool hasValue = !node->args.empty() && !(node->args.size() == 1 && node->name == QLatin1String("COUNT"));
+        if (!hasValue)
+            continue;
+        const double v = ToNumber(Evaluate(*node->args.front(), *this));
+        a.sum += v;
+        a.min = std::min(a.min, v);
+        a.max = std::max(a.max, v);
+    }
+}
+
+void ReportPreparer::ResetAggregatesOf(const Band *owner)
+{
+    if (!owner)
+        return;
+    for (const ExprNode *node : m_aggByOwner.value(owner))
+        m_acc[node].Reset();
+}
+
+} // namespace rpt

@@ -1,0 +1,126 @@
+#pragma once
+// Lays a report out: walks the bands of each page over the bound data sets and places what they
+// print on pages, evaluating the memos' expressions, sums and variables as it goes. Without a
+// sink it only counts pages: page breaks follow band heights alone, so the objects of a band are
+// neither evaluated nor placed.
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportExpression.h"
+#include "reports/engine/core/ReportFunctions.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace rpt {
+
+class ReportPreparer final : public ExprContext
+{
+public:
+    ReportPreparer(Report &report, int totalPages, const Report::PageSink *sink);
+
+    // The number of pages laid out.
+    int Run();
+
+    // ExprContext
+    QVariant Name(const QString &name, bool &found) override;
+    QVariant Field(const QString &dataSet, const QString &field) override;
+    QVariant Function(const QString &upperName, const QVariantList &args, bool &handled) override;
+    QVariant Aggregate(const ExprNode &node) override;
+
+private:
+    struct Accumulator
+    {
+        double sum = 0;
+        qint64 count = 0;
+        double min = std::numeric_limits<double>::infinity();
+        double max = -std::numeric_limits<double>::infinity();
+        void Reset() { *this = Accumulator(); }
+    };
+
+    // A data band with the group headers before it and the group footers after it.
+    struct Section
+    {
+        std::vector<Band *> headers;   // outermost first
+        Band *data = nullptr;
+        std::vector<Band *> footers;   // innermost first
+    };
+
+    struct PageBands
+    {
+        Band *title = nullptr;
+        Band *summary = nullptr;
+        std::vector<Section> sections;
+        QString firstData;
+    };
+
+    static QString Key(const QString &name);
+
+    // Expressions, variables and sums (ReportPreparer.cpp).
+    QVariant VariableValue(const QString &name);
+    const std::vector<TextPart> &PartsOf(const MemoView &memo);
+    std::shared_ptr<const ExprNode> NodeOf(const QString &expression);
+    void RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand);
+    void Accumulate(const Band &data);
+    void ResetAggregatesOf(const Band *owner);
+
+    // The walk over pages, sections and groups (ReportLayout.cpp).
+    void RunPage(const Page &page);
+    PageBands SortBands(const Page &page);
+    void RunSection(const Section &s);
+    static std::vector<const Band *> GroupFooters(const Section &s);
+    std::vector<std::shared_ptr<const ExprNode>> GroupConditions(const Section &s);
+    QStringList GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions);
+    int ClosingLevel(dac::DataSet &ds, int r, const std::vector<std::shared_ptr<const ExprNode>> &conditions,
+                     const QStringList &current, QStringList &next);
+    double Units(double mm) const { return mm * UnitsPerMm; }
+    void StartPage(bool withHeader = true);
+    void EndPage();
+    void PrintBand(const Band &band);
+
+    // What a band's objects print, placed on the page (ReportPlacing.cpp).
+    void Place(const Band &band);
+    void PlaceQRCode(QRCodeView &qr, PreparedItem &item);
+    void FillMemo(const MemoView &memo, PreparedItem &item);
+    QImage PictureOf(const PictureView &picture);
+    QImage ImageFile(const QString &file);
+
+    Report &m_report;
+    int m_totalPages;
+    const Report::PageSink *m_sink;
+    PreparedPage m_current;
+    qsizetype m_itemsOnLastPage = 0;
+    const Page *m_page = nullptr;
+    Band *m_pageHeader = nullptr;
+    Band *m_pageFooter = nullptr;
+    double m_y = 0;
+    double m_bottom = 0;
+    double m_pageTop = 0;
+    int m_pageNo = 0;
+    int m_bandRow = 0;
+    qint64 m_line = 0;
+    qint64 m_lineAll = 0;
+    int m_depth = 0;
+    struct FoundField
+    {
+        QString dataSet;
+        QString field;
+        const ReportDataSet *slot;
+        const dac::DataSet *ds;
+        int index;
+    };
+    QHash<std::pair<const QChar *, const QChar *>, FoundField> m_fields;
+    QHash<const MemoView *, std::pair<QString, std::vector<TextPart>>> m_parts;
+    QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
+    QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;
+    QHash<const ExprNode *, Accumulator> m_acc;
+    QHash<QString, QList<const ExprNode *>> m_aggByData;
+    QHash<const Band *, QList<const ExprNode *>> m_aggByOwner;
+    QHash<const MemoView *, std::shared_ptr<const MemoStyle>> m_styles;
+    QHash<QString, QImage> m_images;
+};
+
+} // namespace rpt
