@@ -363,28 +363,28 @@ TEST_F(AccountReports, TrialBalanceAndJournalPrintToPdf)
     }
 }
 
-// The form is shown in a page as wide as a wide screen, its last column stretched to fill it, and
-// then placed in a narrower tab page: the stretch is given back and the closing columns stay in
-// view. (A form of its own window never opens wider than the screen, so the wide place is a page.)
+// The form is shown as wide as the screen, its last column stretched to fill it, and then placed
+// in a narrower tab page: the stretch is given back and the closing columns stay in view.
 TEST_F(AccountReports, TrialBalanceColumnsFitTheTabItIsPlacedIn)
 {
     auto trial = openMarch<TQorTrialBalanceReportForm>(82);
-    // The pages go after the form is taken out of them: the form is the test's own.
+    // The wide stage is a wide tab page, not the form's own window: a form shown as a window is
+    // kept within the screen, which is narrower than this.
     QWidget wide, page;
+    wide.resize(1900, 700);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
     struct Unparent
     {
         QWidget *form;
         ~Unparent() { form->setParent(nullptr); }
     } unparent{trial.get()};
-    wide.resize(1900, 700);
-    wide.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
     trial->SetPatent(&wide, true);
     QApplication::setActiveWindow(&wide);
     trial->TransCard->DoRefresh();
     QTest::qWait(20);
     const int own = trial->grd->DesignColWidth(10);
-    ASSERT_GT(trial->grd->ColWidth(10), own + 500) << "the wide form stretches \"DƯ CUỐI CÓ\"";
+    ASSERT_GT(trial->grd->ColWidth(10), own + 500) << "the wide page stretches \"DƯ CUỐI CÓ\"";
 
     page.resize(1300, 700);
     page.show();
