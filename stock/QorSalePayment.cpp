@@ -97,7 +97,8 @@ void TfrmSalePayment::BuildHeader()
                            chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME);
     edtTAXCODE = place(new TQorEdit(area), "edtTAXCODE", QStringLiteral("MST:"), {760, 38, 230, 24});
     memADDRESS = place(new TQorMemo(area), "memADDRESS", QStringLiteral("Địa chỉ:"), {158, 66, 500, 24});
-    ebtStockIssue = place(new TQorEditBtn(area), "ebtStockIssue", QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
+    ebtStockIssue = place(new TQorEditBtn(area), "ebtStockIssue",
+                          IsStockRequired() ? QStringLiteral("&Kho/CH (*):") : QStringLiteral("&Kho/CH:"), {760, 66, 230, 24});
     ebtStockIssue->setToolTip(QStringLiteral("Kho hoặc cửa hàng"));
     edtS_P_PERSON = place(new TQorEdit(area), "edtS_P_PERSON", QStringLiteral("Người nộp:"), {158, 94, 250, 24});
     ebtS_P_PERSON_ID = place(new TQorEditBtn(area), "ebtS_P_PERSON_ID", QStringLiteral("Người nhận:"), {500, 94, 158, 24});
@@ -209,8 +210,9 @@ void TfrmSalePayment::SetupLookups()
     }
     ebtAccountPayment_ID->SetAllowEmpty(false);
     ebtAccountDebt_ID->SetAllowEmpty(false);
+    // The box shows the store's name, as the user knows it.
     setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
-          2);
+          1);
     ebtStockIssue->SetAllowEmpty(!IsStockRequired());
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2);

@@ -347,3 +347,35 @@ TEST_F(PaymentVoucherPictureTest, MovingKeysInTheCellsSearchListMoveItsHighlight
 }
 
 } // namespace
+
+namespace {
+
+// The payment's store is always asked for: its label is marked required, and the store the user
+// types and leaves reads by its name (the template's store 6, "Kho hàng hóa", code KHO00006).
+TEST_F(PaymentVoucherPictureTest, TheStoreBoxIsMarkedRequiredAndShowsTheStoresName)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        form->resize(1100, 640);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QApplication::setActiveWindow(form);
+        EXPECT_EQ(form->ebtStockIssue->LabelCaption(), QStringLiteral("&Kho/CH (*):"));
+        TQorEditBtn *store = form->ebtStockIssue;
+        QTest::mouseClick(store, Qt::LeftButton);
+        store->selectAll();
+        QTest::keyClick(store, Qt::Key_Delete);
+        QTest::keyClicks(store, QStringLiteral("Kho h"));
+        QElapsedTimer waited;
+        waited.start();
+        while (store->SQLLookup()->ID() != 6 && waited.elapsed() < 10000)
+            QTest::qWait(5);
+        QTest::keyClick(store, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store->SQLLookup()->ID(), 6);
+        EXPECT_EQ(store->text(), QStringLiteral("Kho hàng hóa"));
+    });
+}
+
+} // namespace
