@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.4.9: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.0: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.4.9");
+const QString kLastVersion = QStringLiteral("1.1.5.0");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -311,6 +311,34 @@ TEST_F(UpgradeLaterSteps, TheAccountJournalGetsItsReportAndMenuRowsOnce)
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.4.9"))) << lastMessage(rec);
     EXPECT_EQ(column(QStringLiteral("SELECT FILE FROM tblreport WHERE COMMAND_ID = 138")), QStringList{"Reports\\MINE.fr3"});
     Exec(QStringLiteral("UPDATE tblreport SET FILE = 'Reports\\\\QorSOCHITIETTK.fr3' WHERE COMMAND_ID = 138"));
+}
+
+// The account detail book of the detail books menu gets the title and template of its twin on the
+// other menu where it has no template; a template its user chose stays, and a second run changes
+// nothing.
+TEST_F(UpgradeLaterSteps, TheAccountDetailBookGetsItsTemplateWhereItHasNone)
+{
+    const QString row = QStringLiteral("SELECT ACTIVE, TITLE, FILE FROM tblreport WHERE COMMAND_ID = 149");
+    const QStringList filled{QStringLiteral("0|SỔ CHI TIẾT TÀI KHOẢN|reports\\QorKT-CT-CN.fr3")};
+    EXPECT_EQ(column(row), filled);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.0"))) << lastMessage(rec);
+    EXPECT_EQ(column(row), filled);
+
+    struct Before { const char *Title; const char *File; const char *After; };
+    const Before cases[] = {
+        {"NULL", "NULL", "0|SỔ CHI TIẾT TÀI KHOẢN|reports\\QorKT-CT-CN.fr3"},
+        {"''", "''", "0|SỔ CHI TIẾT TÀI KHOẢN|reports\\QorKT-CT-CN.fr3"},
+        {"'SỔ CỦA TÔI'", "NULL", "0|SỔ CỦA TÔI|reports\\QorKT-CT-CN.fr3"},
+        {"'SỔ CỦA TÔI'", "'Reports\\\\MINE.fr3'", "0|SỔ CỦA TÔI|Reports\\MINE.fr3"},
+    };
+    for (const Before &c : cases) {
+        SCOPED_TRACE(c.File);
+        Exec(QStringLiteral("UPDATE tblreport SET TITLE = %1, FILE = %2 WHERE COMMAND_ID = 149").arg(QString::fromUtf8(c.Title), QLatin1String(c.File)));
+        ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.0"))) << lastMessage(rec);
+        EXPECT_EQ(column(row), QStringList{QString::fromUtf8(c.After)});
+    }
+    Exec(QStringLiteral("UPDATE tblreport SET TITLE = 'SỔ CHI TIẾT TÀI KHOẢN', FILE = 'reports\\\\QorKT-CT-CN.fr3' WHERE COMMAND_ID = 149"));
+    EXPECT_EQ(column(row), filled);
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)

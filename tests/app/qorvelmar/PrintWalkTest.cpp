@@ -88,7 +88,7 @@ const PrintRow kPrintWalk[] = {
     {144, "printed whole"},
     {147, "printed whole"},
     {148, "printed whole"},
-    {149, "says: Chương trình không tìm được tệp mẫu in \"\"."},
+    {149, "printed whole"},
     {150, "printed whole"},
     {151, "printed whole"},
     {156, "printed whole"},
