@@ -155,6 +155,8 @@ const DialogChoice kDialogChoices[] = {
     {104, "ebtJob", kJob},
     {181, "ebtAccount", kCash},
     {182, "ebtAccount", kCash},
+    {149, "ebtAccount", kCash},
+    {191, "ebtAccount", kCash},
     {219, "cklJobReceive", kJob},
     {219, "cklJobIssue", kJob},
     {220, "cklJobReceive", kJob},
