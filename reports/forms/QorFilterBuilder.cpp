@@ -467,6 +467,12 @@ TQorReportVars TfrmFilterBuilder::GetReportVars()
     v.Date2 = d2.isValid() ? QDateTime(d2, QTime(0, 0)) : QDateTime();
     for (const TChooser &c : FChoosers)
         v.*c.Field = ChooserCardDetails(c.Control);
+    // Every store checked means no store chosen, as in the report windows: lines kept without a
+    // store (cash vouchers saved without one) stay in the report. The names still head it.
+    if (cklStock->CheckAll()) {
+        v.Stock.ListIDs.clear();
+        v.Stock.ID = 0;
+    }
     v.InventoryID = v.Inventory.ID;
     v.InventoryName = v.Inventory.CODE + QStringLiteral(" (") + v.Inventory.NAME + QStringLiteral(")");
     v.Cardtype = v.Inventory.CardType;
