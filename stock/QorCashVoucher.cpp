@@ -224,8 +224,7 @@ bool TfrmReceiveDetails::DoSetConnectionToCtrls()
                               {cvNote, QStringLiteral("NOTEITEM")}});
 
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
-        connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
+        ConnectObjectRow();
         connect(chbISINCLUDETAX, &QCheckBox::clicked, this, [this] { chbISINCLUDETAXClick(); });
         SetMoneyTotalsPrecision({edtItemsAmount, edtTaxAmount, edtTotal});
     } catch (const std::exception &error) {

@@ -105,7 +105,7 @@ bool TfrmReceiveDetails::LoadGridData()
                 .arg(QStringLiteral("eml"))
                 .arg(GetCardID());
         const auto rows = ExecuteOrRaise(cnn, sql);
-        const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+        const TQorDecimal rate = BookRate();
         int n = 0;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };

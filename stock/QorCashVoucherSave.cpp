@@ -176,7 +176,6 @@ bool TfrmReceiveDetails::DoRecordData()
     TQorConnection &cnn = *Connection();
     const auto write = [&](TVoucherRecord &ARecord) {
         edtRATEExit();
-        const QString table = SqlIdent(CardDetails().TABLENAME);
         InvoiceCODE = DrawMoneyVoucherCode(IsReceive() ? 7 : 8);
         if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;
@@ -207,14 +206,13 @@ bool TfrmReceiveDetails::DoRecordData()
             QStringLiteral("STOCK_ID = ") + id(store),
             QStringLiteral("STOCKISSUE_ID = ") + id(store),
             QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-        if (!WriteRecordedHeader(
-                *this, table, set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }, [this] { DoSaveInvoiceInfo(); }))
+        if (!WriteMoneyVoucherHeader(set, ARecord, [this] { DoSaveInvoiceInfo(); }))
             return false;
         const bool linked = FLinkID > 0 || grdTK->testAttribute(Qt::WA_ForceDisabled);
         if (!linked && grdTK->IsDirty()) {
             if (!WriteLines(ARecord.ID, !ARecord.Stored, header))
                 return false;
-            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
+            TakeCopiesOnSaving(ARecord.Stored);
         }
         return true;
     };

@@ -395,7 +395,7 @@ void TfrmGeneralJournal::LoadGridData()
                 .arg(QStringLiteral("tblemployee_2")) +
             QString::number(GetCardID()) + QStringLiteral(" ORDER BY tbljournaldetails.LINE");
         const auto rows = ExecuteOrRaise(*Connection(), sql);
-        const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+        const TQorDecimal rate = BookRate();
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const std::optional<TQorGeneralJournal> line = ReadGeneralJournalLine(*rows);
             if (!line)
@@ -552,15 +552,13 @@ bool TfrmGeneralJournal::DoRecordData()
             if (!grdTK->Cells(gjAccount, row).trimmed().isEmpty())
                 debit += Amount(gjDebit, row);
         const QStringList set = HeaderAssignments(debit);
-        if (!WriteRecordedHeader(
-                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
-                [this] { DoSaveInvoiceInfo(); }))
+        if (!WriteMoneyVoucherHeader(set, ARecord, [this] { DoSaveInvoiceInfo(); }))
             return false;
         if (grdTK->isEnabled() && grdTK->IsDirty()) {
             if (!WriteLines(ARecord.ID, ARecord.Stored))
                 return false;
             if (PrintsOnSaving())
-                FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
+                TakeCopiesOnSaving(ARecord.Stored);
         }
         return true;
     };

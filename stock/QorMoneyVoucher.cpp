@@ -1,6 +1,7 @@
 #include "stock/QorMoneyVoucher.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherRecord.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -14,6 +15,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorSessionInfo.h"
+#include "util/SqlGuards.h"
 #include "stock/QorMoneyVoucherParts.h"
 
 TfrmMoneyVoucher::TfrmMoneyVoucher(QWidget *AParent, TQorInvoiceKind AKind)
@@ -47,6 +49,18 @@ void TfrmMoneyVoucher::LoadStoredRate(dac::DataSet &ARow)
 {
     FCurrInfo.RATE = StoredRate(ARow);
     edtRATE->setText(FCurrInfo.RATE.ToString());
+}
+
+bool TfrmMoneyVoucher::WriteMoneyVoucherHeader(const QStringList &ASet, TVoucherRecord &ARecord,
+                                               const std::function<void()> &ARemember)
+{
+    return WriteRecordedHeader(
+        *this, SqlIdent(CardDetails().TABLENAME), ASet, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); }, ARemember);
+}
+
+void TfrmMoneyVoucher::TakeCopiesOnSaving(bool AStored)
+{
+    FPrintAfterCommit = CopiesOnSaving(*Connection(), TransTypeID, AStored);
 }
 
 void TfrmMoneyVoucher::edtRATEExit()
@@ -122,6 +136,12 @@ void TfrmObjectMoneyVoucher::LoadObjectVoucherParties(dac::DataSet &ARow)
 void TfrmObjectMoneyVoucher::LockIfLinked()
 {
     LockLinkedVoucher(FLinkID > 0, grdTK, ebtOBJECT_ID, chbSearchInCard);
+}
+
+void TfrmObjectMoneyVoucher::ConnectObjectRow()
+{
+    connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
+    connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
 }
 
 void TfrmObjectMoneyVoucher::LoadObjectVoucherSettings(const QString &ASection, TQorEditBtn *AAccount)

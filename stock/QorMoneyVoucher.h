@@ -22,6 +22,7 @@ class TQorEdit;
 class TQorEditBtn;
 class TQorItemsGrid;
 class TQorMemo;
+struct TVoucherRecord;
 namespace dac {
 class DataSet;
 }
@@ -75,6 +76,13 @@ protected:
     static TQorDecimal StoredRate(dac::DataSet &ARow);
     // That rate made the voucher's and shown.
     void LoadStoredRate(dac::DataSet &ARow);
+    // The book currency per unit of the voucher's (1 while it has no rate).
+    TQorDecimal BookRate() const { return FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE; }
+    // The save's header row ASet, into the form's own table; ARemember keeps the choices of a new
+    // voucher for the next one. False when no row was written.
+    bool WriteMoneyVoucherHeader(const QStringList &ASet, TVoucherRecord &ARecord, const std::function<void()> &ARemember);
+    // The copies the voucher type prints once the save is committed.
+    void TakeCopiesOnSaving(bool AStored);
 
     // Prints the voucher the form shows AAction, ACopies times.
     virtual void PrintVoucher(TQorActionPrint AAction, int ACopies);
@@ -130,6 +138,8 @@ protected:
     void LoadObjectVoucherParties(dac::DataSet &ARow);
     // A voucher another one wrote keeps its lines and its object.
     void LockIfLinked();
+    // The rate taken when it is typed, the object's box following the search switch.
+    void ConnectObjectRow();
     // The choices a new voucher takes over from the last one, by settings section ASection, with
     // the money account AAccount.
     void LoadObjectVoucherSettings(const QString &ASection, TQorEditBtn *AAccount);

@@ -385,7 +385,7 @@ void TfrmOpeningObjects::LoadObjectRows()
                      QStringLiteral("tblemployee"), QStringLiteral("tblsupplier"), QStringLiteral("tblaccount_cr")) +
             QString::number(GetCardID()) + QStringLiteral(" AND LINE > 0 ORDER BY tbljournaldetails.LINE");
         const auto rows = ExecuteOrRaise(*Connection(), sql);
-        const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+        const TQorDecimal rate = BookRate();
         int n = 0;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const auto f = [&rows](const char *AName) { return rows->FieldByName(QString::fromLatin1(AName)); };
@@ -549,7 +549,7 @@ bool TfrmOpeningObjects::DoRecordData()
         if (grdTK->IsDirty()) {
             if (!WriteLines(voucher, stored))
                 return false;
-            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, stored);
+            TakeCopiesOnSaving(stored);
         }
         // While approval is on, only an approver's opening balances count at once.
         const bool approved = !SessionFlag(lrApproveTrans) || CanApprove(CardDetails());

@@ -187,8 +187,7 @@ bool TfrmSalePayment::DoSetConnectionToCtrls()
         grdTK->SetBeginColumn(spInvoice);
         grdTK->SetEndColumn(spPayment);
         SetUpLineGridColumns(grdTK, {spAmount, spDiscount, spBalance, spPayment}, {spLine, spDate, spAmount, spBalance}, spNote);
-        connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
-        connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
+        ConnectObjectRow();
         SetMoneyTotalsPrecision({edtItemsAmount, edtDiscountAmount, edtPaymentAmount});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));
@@ -497,7 +496,7 @@ void TfrmSalePayment::edtRATEExit()
 
 TQorDecimal TfrmSalePayment::InVoucherCurrency(const TQorDecimal &ABookAmount) const
 {
-    const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+    const TQorDecimal rate = BookRate();
     return RoundDecimal(TQorDecimal::Div(ABookAmount, rate), FCurrInfo.DEC);
 }
 
@@ -610,7 +609,7 @@ void TfrmSalePayment::LoadInvoiceRows()
     QStringList ids;
     try {
         const auto rows = ExecuteOrRaise(*Connection(), GetInvoiceListSQL(GetCardID(), true));
-        const TQorDecimal rate = FCurrInfo.RATE.IsZero() ? TQorDecimal(1) : FCurrInfo.RATE;
+        const TQorDecimal rate = BookRate();
         int n = 0;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const auto f = [&rows](const QString &AName) { return rows->FieldByName(AName); };

@@ -187,14 +187,12 @@ bool TfrmSalePayment::DoRecordData()
             QStringLiteral("STOCK_ID = ") + id(store),
             QStringLiteral("STOCKISSUE_ID = ") + id(store),
             QStringLiteral("S_P_PERSON = ") + quoted(edtS_P_PERSON->text())};
-        if (!WriteRecordedHeader(
-                *this, SqlIdent(CardDetails().TABLENAME), set, ARecord, [this](QString &ASql) { DoChangeHeaderSQL(ASql); },
-                [this] { SaveSettings(); }))
+        if (!WriteMoneyVoucherHeader(set, ARecord, [this] { SaveSettings(); }))
             return false;
         if (FLinkID == 0 && grdTK->isEnabled() && grdTK->IsDirty()) {
             if (!WriteLines(ARecord.ID, ARecord.Stored, object.Type, object.ID))
                 return false;
-            FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
+            TakeCopiesOnSaving(ARecord.Stored);
         }
         return true;
     };

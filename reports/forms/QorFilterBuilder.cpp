@@ -78,9 +78,14 @@ void SetChooserCardDetails(QWidget *AControl, const TQorCardDetails &ACardDetail
 {
     if (auto *list = qobject_cast<TQorCheckListEdit *>(AControl))
         list->SetCardDetails(ACardDetails);
-    else if (auto *edit = qobject_cast<TQorEdit *>(AControl))
+    else if (auto *edit = qobject_cast<TQorEdit *>(AControl)) {
         edit->SetCardDetails(ACardDetails);
-    else if (auto *combo = qobject_cast<TQorComboBox *>(AControl))
+        // One card handed over is looked up again by its ID, so that the edit shows it as its own
+        // list does (a report grid's picker shows the goods' code where this edit finds names)
+        // and a required edit does not take it for text that names no card.
+        if (ACardDetails.ID > 0 && ACardDetails.CountChecked < 2)
+            edit->SQLLookup()->SetID(ACardDetails.ID);
+    } else if (auto *combo = qobject_cast<TQorComboBox *>(AControl))
         combo->SetCardDetails(ACardDetails);
 }
 

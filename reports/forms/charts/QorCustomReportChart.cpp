@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -675,23 +677,40 @@ QString TfrmCustomReportChart::HintText(int ASeriesTag, const QString &ALabel, c
     }
 }
 
+QRectF TfrmCustomReportChart::LayOutForPage(const QPrinter &APrinter)
+{
+    // The page's printable area at 96 dots to the inch: the chart's axes, labels and legend are
+    // laid out for the paper, not for the window.
+    const QRectF page = APrinter.pageLayout().paintRect(QPageLayout::Inch);
+    QChart *chart = Chart();
+    chart->resize(page.size() * 96.0);
+    if (chart->layout())
+        chart->layout()->activate();
+    return chart->sceneBoundingRect();
+}
+
 void TfrmCustomReportChart::PrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(windowTitle());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *APrinter) {
-        QPainter painter(APrinter);
-        Chart1->render(&painter);
-    });
-    const bool legend = Chart()->legend()->isVisible();
+    // The window's chart goes back to the window's size after the preview.
     struct Restore
     {
         QChart *chart;
-        bool legend;
-        ~Restore() { chart->legend()->setVisible(legend); }
-    } restore{Chart(), legend};
+        QSizeF size;
+        ~Restore() { chart->resize(size); }
+    } restore{Chart(), Chart()->size()};
+    LayOutForPage(printer);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *APrinter) {
+        // The chart fills the printable area at the printer's own resolution.
+        const QRectF source = LayOutForPage(*APrinter);
+        QPainter painter(APrinter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF target(QPointF(0, 0), APrinter->pageLayout().paintRectPixels(APrinter->resolution()).size());
+        Chart1->scene()->render(&painter, target, source, Qt::KeepAspectRatio);
+    });
     ui::runModal(preview);
 }
 

@@ -18,6 +18,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
+class QPrinter;
+class QRectF;
 class QWidget;
 class TIniFile;
 class TQorCardButtons;
@@ -69,8 +71,11 @@ public:
     // The refresh: the record from the controls, the query run, the chart filled, the choices
     // saved. A failing query empties the chart and shows its error.
     void Refresh();
-    // The chart's print preview.
+    // The chart's print preview: the chart laid out for the printer's page and drawn over it.
     void PrintPreview();
+    // Sizes the chart to the printer's printable area (at 96 dots to the inch) and lays it out;
+    // gives the chart's rectangle in its scene.
+    QRectF LayOutForPage(const QPrinter &APrinter);
     // The plan query for the result (empty when the first picker is no department or job, or in
     // the free date range without rows).
     QString PlanSQL(dac::DataSet *ADataSet) const;

@@ -6,7 +6,9 @@
 // change. PDF files go to QOR_SHOT_DIR/print-walk when it names a folder.
 #include "ReportRoadFixture.h"
 
+#include "ChartPageText.h"
 #include "LaidOutText.h"
+#include "controls/QorCheckListEdit.h"
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
@@ -21,6 +23,10 @@
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportJournalOptions.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/charts/QorCustomReportChart.h"
+#include "reports/forms/grids/QorReportCustomForm.h"
+#include "controls/QorFilterBar.h"
+#include "controls/QorSmallChoiceDate.h"
 #include "reports/forms/grids/QorReportDetailsForm.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
@@ -30,6 +36,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -44,7 +52,7 @@ namespace {
 constexpr int kReceivable = 3, kPayable = 4, kCash = 5, kGoods = 6, kCosts = 8, kRevenue = 9, kCostOfSales = 10,
               kVatIn = 16, kBank = 22, kVatOut = 24, kStore = 6;
 constexpr int kCustomer = 97101, kSupplier = 97201, kEmployee = 97301, kJob = 97401, kDepartment = 97501,
-              kSecondStore = 97601, kTea = 97701, kRice = 97702;
+              kSecondStore = 97601, kTea = 97701, kRice = 97702, kFishSauce = 97703, kOil = 97704;
 
 struct PrintRow
 {
@@ -52,57 +60,57 @@ struct PrintRow
     const char *outcome;
 };
 
-// How each report command of the menus ends: "printed whole"; "opens <form>, no print dialog" for a
-// report grid or chart, which prints from its own window; or what kept it from printing whole.
+// How each report command of the menus ends: "printed whole" (from its dialog, or from the print
+// menu of the grid or the print button of the chart it opens); or what kept it from printing whole.
 const PrintRow kPrintWalk[] = {
-    {81, "opens TQorLedgerReportForm, no print dialog"},
-    {82, "opens TQorTrialBalanceReportForm, no print dialog"},
-    {84, "opens TQorCashBookDetalsReportForm, no print dialog"},
-    {102, "opens TQorNXTDetailsReportForm, no print dialog"},
-    {103, "opens TQorJobTotalReportForm, no print dialog"},
-    {104, "2 windows opened"},
-    {105, "opens TQorImportAndExportDetailsReportForm, no print dialog"},
-    {106, "opens TQorNXTTotalForm, no print dialog"},
+    {81, "printed whole"},
+    {82, "printed whole"},
+    {84, "printed whole"},
+    {102, "printed whole"},
+    {103, "printed whole"},
+    {104, "printed whole"},
+    {105, "printed whole"},
+    {106, "printed whole"},
     {107, "printed whole"},
     {108, "printed whole"},
-    {111, "opens TQorJobMonthPurchaseChartReportForm, no print dialog"},
-    {112, "opens TQorJobMonthPurchaseChartReportForm, no print dialog"},
+    {111, "printed whole"},
+    {112, "printed whole"},
     {118, "printed whole"},
     {119, "printed whole"},
     {128, "printed whole"},
     {130, "printed whole"},
     {136, "printed whole"},
-    {137, "opens TQorJobWithInventoryTotalReportForm, no print dialog"},
+    {137, "printed whole"},
     {138, "printed whole"},
     {139, "printed whole"},
     {140, "printed whole"},
     {143, "printed whole"},
     {144, "printed whole"},
-    {147, "opens TQorGoodsDetailsAccountingReportForm, no print dialog"},
-    {148, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
-    {149, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {147, "printed whole"},
+    {148, "printed whole"},
+    {149, "says: Chương trình không tìm được tệp mẫu in \"\"."},
     {150, "printed whole"},
     {151, "printed whole"},
-    {156, "opens TQorImportAndExportDetailsReportForm, no print dialog"},
+    {156, "printed whole"},
     {159, "printed whole"},
     {160, "printed whole"},
     {161, "printed whole"},
     {162, "printed whole"},
     {163, "printed whole"},
     {164, "printed whole"},
-    {165, "opens TQorSaleDetailReportForm, no print dialog"},
-    {166, "opens TQorSaleTotalReportForm, no print dialog"},
+    {165, "printed whole"},
+    {166, "printed whole"},
     {170, "printed whole"},
     {171, "printed whole"},
-    {174, "opens TQorTotalObjectsReportForm, no print dialog"},
-    {175, "opens TQorTotalObjectsReportForm, no print dialog"},
-    {176, "opens TQorTotalObjectsReportForm, no print dialog"},
-    {181, "says: Hãy chọn loại đối tượng."},
-    {182, "says: Hãy chọn loại đối tượng."},
-    {183, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
-    {184, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
-    {185, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
-    {191, "opens TQorDetailsLiabilitiesReportForm, no print dialog"},
+    {174, "printed whole"},
+    {175, "printed whole"},
+    {176, "printed whole"},
+    {181, "printed whole"},
+    {182, "printed whole"},
+    {183, "printed whole"},
+    {184, "printed whole"},
+    {185, "printed whole"},
+    {191, "printed whole"},
     {195, "printed whole"},
     {196, "printed whole"},
     {197, "printed whole"},
@@ -115,20 +123,43 @@ const PrintRow kPrintWalk[] = {
     {207, "printed whole"},
     {208, "printed whole"},
     {209, "printed whole"},
-    {210, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
+    {210, "printed whole"},
     {211, "printed whole"},
-    {212, "says: Tối thiểu phải có 4 mặt hàng trong CSDL."},
-    {213, "opens TQorTheVatTutDetailsReportForm, no print dialog"},
+    {212, "printed whole"},
+    {213, "printed whole"},
     {214, "printed whole"},
-    {219, "says: Hệ thống yêu cầu nhập dữ liệu tại \"Vụ việc Nhập:\"."},
-    {220, "says: Hệ thống yêu cầu nhập dữ liệu tại \"Vụ việc Nhập:\"."},
-    {223, "opens TQorOrdertDetailsReportForm, no print dialog"},
-    {224, "opens TQorOrdertDetailsReportForm, no print dialog"},
-    {225, "opens TQorOrderSummaryReportForm, no print dialog"},
-    {226, "opens TQorOrderSummaryReportForm, no print dialog"},
+    {219, "printed whole"},
+    {220, "printed whole"},
+    {223, "printed whole"},
+    {224, "printed whole"},
+    {225, "printed whole"},
+    {226, "printed whole"},
     {227, "printed whole"},
     {228, "printed whole"},
     {229, "printed whole"},
+};
+
+// What a report needs chosen before it prints, as a user chooses it: the lookup of the dialog's
+// filter page or of the grid's filter panel, by name, and the card put into it. The stock card
+// and the materials card are of one goods item; the cross table of goods by job asks for its jobs
+// when none is chosen; the balances by job and by account need the accounts; the stock totals by
+// job need a receiving and an issuing job.
+struct DialogChoice
+{
+    int command;
+    const char *lookup;
+    int id;
+};
+const DialogChoice kDialogChoices[] = {
+    {102, "ebtObject", kTea},
+    {104, "ebtJob", kJob},
+    {181, "ebtAccount", kCash},
+    {182, "ebtAccount", kCash},
+    {219, "cklJobReceive", kJob},
+    {219, "cklJobIssue", kJob},
+    {220, "cklJobReceive", kJob},
+    {220, "cklJobIssue", kJob},
+    {213, "ebtObject", kTea},
 };
 
 class PrintWalkTest : public ReportRoadFixture
@@ -227,8 +258,8 @@ protected:
                  .arg(kSecondStore)
                  .arg(kTea)
                  .arg(kRice)
-                 .arg(kTea + 2)
-                 .arg(kRice + 2));
+                 .arg(kFishSauce)
+                 .arg(kOil));
         // 1 Mua hàng: 100 of tea at 40,000 with 10% VAT, owed to the supplier.
         header(97001, 1, 1, "MH0001", "Mua trà của Công ty Thép Việt", 2, kSupplier);
         stockLine(97001, 97001, kTea, kGoods, kPayable, "100", "40000", "40000", "400000", 2, kSupplier);
@@ -236,6 +267,11 @@ protected:
         // 2 Nhập kho: 40 bags of rice at 150,000.
         header(97002, 2, 2, "NK0001", "Nhập gạo vào kho", 2, kSupplier);
         stockLine(97002, 97002, kRice, kGoods, kPayable, "40", "150000", "150000", "0", 2, kSupplier);
+        // 2 Nhập kho: 60 bottles of fish sauce at 35,000 and 24 of cooking oil at 52,000, so that
+        // each of the four goods has stock lines (the fuel balances head a column per such item).
+        header(97008, 2, 2, "NK0002", "Nhập nước mắm và dầu ăn", 2, kSupplier);
+        stockLine(97008, 97008, kFishSauce, kGoods, kPayable, "60", "35000", "35000", "0", 2, kSupplier);
+        stockLine(97009, 97008, kOil, kGoods, kPayable, "24", "52000", "52000", "0", 2, kSupplier);
         // 3 Phiếu thu: the customer pays 999.999.999.999,99 in cash.
         header(97003, 3, 3, "PT0001", "Thu tiền của Công ty TNHH Tâm Đạt", 1, kCustomer);
         journal(97003, kCash, kReceivable, "999999999999.99", 1, kCustomer);
@@ -261,7 +297,7 @@ protected:
         {
             int id;
             const char *items, *tax;
-        } totals[] = {{97001, "4000000", "400000"}, {97002, "6000000", "0"}, {97003, "999999999999.99", "0"},
+        } totals[] = {{97001, "4000000", "400000"}, {97002, "6000000", "0"}, {97008, "3348000", "0"}, {97003, "999999999999.99", "0"},
                       {97004, "3000000", "0"},      {97005, "1650000", "165000"}, {97007, "2500000", "0"}};
         for (const auto &t : totals)
             Exec(QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT = %2, TAXAMOUNT = %3, PAYMENTED = %2 + %3 WHERE ID = %1")
@@ -270,23 +306,40 @@ protected:
     }
 
     // Prints from the preview the dialog opens: the preview's pages, exported to a PDF file.
+    // A chart prints through the print preview of its page: the page printed to the PDF file and
+    // the chart's texts measured as laid out for the page.
     struct Printed
     {
         int previews = 0;
         QString shown;   // the class of the window the print opened
         rpt::PreparedReport pages;
+        bool chartPage = false;
+        QStringList chartNotWhole;
         QStringList messages;
     };
-    Printed printFromPreview(int ACommand, const std::function<void()> &APrint)
+    Printed printFromPreview(int ACommand, const std::function<void()> &APrint, TfrmCustomReportChart *AChart = nullptr)
     {
         Printed printed;
         ui::ScriptedModalRunner runner;
         runner.then([&](QDialog &ADialog) {
             printed.shown = QString::fromLatin1(ADialog.metaObject()->className());
+            const QString pdf = pdfFolder().filePath(QStringLiteral("%1.pdf").arg(ACommand));
             if (auto *preview = qobject_cast<rpt::ReportPreview *>(&ADialog)) {
                 printed.pages = module->rpt.Prepared();
                 if (preview->OnExportPdf)
-                    preview->OnExportPdf(pdfFolder().filePath(QStringLiteral("%1.pdf").arg(ACommand)));
+                    preview->OnExportPdf(pdf);
+            } else if (auto *page = qobject_cast<QPrintPreviewDialog *>(&ADialog); page && AChart) {
+                page->printer()->setOutputFormat(QPrinter::PdfFormat);
+                page->printer()->setOutputFileName(pdf);
+                emit page->paintRequested(page->printer());
+                printed.chartPage = true;
+                printed.chartNotWhole = printwalk::NotDrawnWhole(*AChart->Chart());
+                // The chart is laid out on the page's printable area, at 96 dots to the inch.
+                const QSizeF paper = page->printer()->pageLayout().paintRect(QPageLayout::Inch).size() * 96.0;
+                const QSizeF laidOut = AChart->Chart()->size();
+                if (qAbs(laidOut.width() - paper.width()) > 1 || qAbs(laidOut.height() - paper.height()) > 1)
+                    printed.chartNotWhole << QStringLiteral("page 1: the chart is laid out %1 × %2 on a page of %3 × %4")
+                                                 .arg(laidOut.width()).arg(laidOut.height()).arg(paper.width()).arg(paper.height());
             }
             ADialog.done(0);
         });
@@ -304,6 +357,18 @@ protected:
         return printed;
     }
 
+    // A report grid prints through its print menu's preview, over the whole working period chosen
+    // in its filter bar and what the report needs chosen in its filter panel.
+    Printed printFromGrid(int ACommand, TfrmQorReportCustomForm &AGrid)
+    {
+        TQorSmallChoiceDate *dates = AGrid.FilterBar->ChoiceDate();
+        dates->SetChoiceDateType(cdtDate);
+        dates->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
+        dates->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
+        choose(ACommand, AGrid);
+        return printFromPreview(ACommand, [&] { AGrid.mnPrintPreview->trigger(); });
+    }
+
     // The cash book or the ledger of the account over the working period, opened from its menu
     // command and printed from its window's print menu.
     Printed printBook(int ACommand, int AAccount)
@@ -318,12 +383,8 @@ protected:
             main->CloseChildForms();
             return Printed();
         }
-        TQorSmallChoiceDate *dates = book->FilterBar->ChoiceDate();
-        dates->SetChoiceDateType(cdtDate);
-        dates->SetBeginDate(SessionInfo[lrPeriodStart].toDate());
-        dates->SetEndDate(SessionInfo[lrPeriodEnd].toDate());
         book->ebtAccount->SQLLookup()->SetID(AAccount);
-        const Printed printed = printFromPreview(ACommand, [&] { book->mnPrintPreview->trigger(); });
+        const Printed printed = printFromGrid(ACommand, *book);
         main->CloseChildForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return printed;
@@ -347,6 +408,24 @@ protected:
         return folder;
     }
 
+    static void choose(int ACommand, QWidget &AForm)
+    {
+        for (const DialogChoice &c : kDialogChoices) {
+            if (c.command != ACommand)
+                continue;
+            QWidget *control = AForm.findChild<QWidget *>(QLatin1String(c.lookup));
+            ASSERT_NE(control, nullptr) << c.lookup;
+            // A list is ticked; an edit takes the card as if picked from its list.
+            if (auto *list = qobject_cast<TQorCheckListEdit *>(control)) {
+                list->SQLLookup()->SetListIDs(QString::number(c.id));
+            } else {
+                auto *edit = qobject_cast<TQorEdit *>(control);
+                ASSERT_NE(edit, nullptr) << c.lookup;
+                edit->SQLLookup()->SetID(c.id);
+            }
+        }
+    }
+
     // How the command's report ends, as the table words it. The account journal prints the
     // account and partner given.
     QString printCommand(int ACommand, int AJournalAccount = kPayable, int AJournalObject = kSupplier)
@@ -363,6 +442,7 @@ protected:
             dates->SetChoiceDateType(cdtDate);
             dates->SetBeginDate(start);
             dates->SetEndDate(end);
+            choose(ACommand, *dialog->FilterForm());
             printed = printFromPreview(ACommand, [&] { dialog->cmdPrint->click(); });
         } else if (auto *journal = qobject_cast<TfrmReportJournalOptions *>(form)) {
             journal->QorChoiceDate1->SetChoiceDateType(cdtDate);
@@ -376,6 +456,14 @@ protected:
             for (const rpt::PreparedPage &page : printed.pages.pages)
                 for (const rpt::PreparedItem &item : page.items)
                     journalText << item.text;
+        } else if (auto *grid = qobject_cast<TfrmQorReportCustomForm *>(form)) {
+            printed = printFromGrid(ACommand, *grid);
+        } else if (auto *chart = qobject_cast<TfrmCustomReportChart *>(form)) {
+            // A chart prints its year's bars, a bar a month, from its print button.
+            chart->QorChoiceDate1->SetChoiceDateType(cdtYear);
+            chart->QorChoiceDate1->SetYear(start.year());
+            chart->Refresh();
+            printed = printFromPreview(ACommand, [&] { chart->TransCard->DoPrint(); }, chart);
         } else {
             const QString what = form ? QString::fromLatin1(form->metaObject()->className()) : QStringLiteral("nothing");
             main->CloseChildForms();
@@ -387,11 +475,11 @@ protected:
             return QStringLiteral("says: ") + printed.messages.join(QStringLiteral(" | "));
         if (printed.previews != 1)
             return QStringLiteral("%1 windows opened").arg(printed.previews);
-        if (printed.shown != QLatin1String(rpt::ReportPreview::staticMetaObject.className()))
+        if (printed.shown != QLatin1String(rpt::ReportPreview::staticMetaObject.className()) && !printed.chartPage)
             return QStringLiteral("opens %1, no preview").arg(printed.shown);
-        if (printed.pages.pages.isEmpty())
+        if (printed.pages.pages.isEmpty() && !printed.chartPage)
             return QStringLiteral("no page");
-        const QStringList wrong = printwalk::NotPrintedWhole(printed.pages);
+        const QStringList wrong = printed.chartPage ? printed.chartNotWhole : printwalk::NotPrintedWhole(printed.pages);
         for (const QString &w : wrong)
             std::cout << "command " << ACommand << ": " << w.toStdString() << std::endl;
         if (!wrong.isEmpty())
@@ -415,13 +503,14 @@ TEST_F(PrintWalkTest, EveryReportCommandPrintsAsTheTableSays)
     for (const TQorCommandInfo &info : menuCommands())
         if (FindReportCommand(info.COMMAND_ID))
             outcomes[info.COMMAND_ID] = printCommand(info.COMMAND_ID);
-    int whole = 0, grids = 0;
-    for (const auto &[command, outcome] : outcomes) {
+    int whole = 0;
+    for (const auto &[command, outcome] : outcomes)
         whole += outcome == QStringLiteral("printed whole");
-        grids += outcome.endsWith(QStringLiteral("no print dialog"));
-    }
-    std::cout << "Report commands: " << outcomes.size() << ", printed whole: " << whole << ", grids and charts: " << grids
-              << ", left: " << outcomes.size() - whole - grids << std::endl;
+    std::cout << "Report commands: " << outcomes.size() << ", printed whole: " << whole
+              << ", not printed whole: " << outcomes.size() - whole << std::endl;
+    for (const auto &[command, outcome] : outcomes)
+        if (outcome != QStringLiteral("printed whole"))
+            std::cout << "  " << command << ": " << outcome.toStdString() << std::endl;
     std::map<int, QString> table;
     for (const PrintRow &row : kPrintWalk)
         table[row.command] = QString::fromUtf8(row.outcome);

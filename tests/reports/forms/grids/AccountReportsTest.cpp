@@ -368,24 +368,27 @@ TEST_F(AccountReports, TrialBalanceAndJournalPrintToPdf)
 TEST_F(AccountReports, TrialBalanceColumnsFitTheTabItIsPlacedIn)
 {
     auto trial = openMarch<TQorTrialBalanceReportForm>(82);
-    trial->resize(1900, 700);
-    trial->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(trial.get()));
-    QApplication::setActiveWindow(trial.get());
-    trial->TransCard->DoRefresh();
-    QTest::qWait(20);
-    const int own = trial->grd->DesignColWidth(10);
-    ASSERT_GT(trial->grd->ColWidth(10), own + 500) << "the wide form stretches \"DƯ CUỐI CÓ\"";
-
-    QWidget page;
-    page.resize(1300, 700);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The wide stage is a wide tab page, not the form's own window: a form shown as a window is
+    // kept within the screen, which is narrower than this.
+    QWidget wide, page;
+    wide.resize(1900, 700);
+    wide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wide));
     struct Unparent
     {
         QWidget *form;
         ~Unparent() { form->setParent(nullptr); }
     } unparent{trial.get()};
+    trial->SetPatent(&wide, true);
+    QApplication::setActiveWindow(&wide);
+    trial->TransCard->DoRefresh();
+    QTest::qWait(20);
+    const int own = trial->grd->DesignColWidth(10);
+    ASSERT_GT(trial->grd->ColWidth(10), own + 500) << "the wide page stretches \"DƯ CUỐI CÓ\"";
+
+    page.resize(1300, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     trial->SetPatent(&page, true);
     QTest::qWait(20);
     QTableView *view = trial->grd->View();
