@@ -473,11 +473,8 @@ TQorReportVars TfrmFilterBuilder::GetReportVars()
     for (const TChooser &c : FChoosers)
         v.*c.Field = ChooserCardDetails(c.Control);
     // Every store checked means no store chosen, as in the report windows: lines kept without a
-    // store (cash vouchers saved without one) stay in the report. The names still head it.
-    if (cklStock->CheckAll()) {
-        v.Stock.ListIDs.clear();
-        v.Stock.ID = 0;
-    }
+    // store (cash vouchers saved without one) stay in the report.
+    v.NoStockinCondition = cklStock->CheckAll();
     v.InventoryID = v.Inventory.ID;
     v.InventoryName = v.Inventory.CODE + QStringLiteral(" (") + v.Inventory.NAME + QStringLiteral(")");
     v.Cardtype = v.Inventory.CardType;

@@ -373,10 +373,17 @@ TEST_F(FinancialGridReports, CashBookPrintedFromItsWindowHoldsTheLinesWithoutASt
                 ADialog.reject();
             });
         runner.then([&](QDialog &ADialog) {
-            if (qobject_cast<rpt::ReportPreview *>(&ADialog))
+            if (auto *preview = qobject_cast<rpt::ReportPreview *>(&ADialog)) {
                 for (const rpt::PreparedPage &page : module->rpt.Prepared().pages)
                     for (const rpt::PreparedItem &item : page.items)
                         texts << item.text;
+                // The printed book is kept as a PDF when QOR_SHOT_DIR names a folder.
+                const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+                if (!shots.isEmpty() && preview->OnExportPdf)
+                    preview->OnExportPdf(QDir(shots).filePath(QStringLiteral("cash-book-%1.pdf")
+                                                                  .arg(c.oneStore ? QStringLiteral("one-store")
+                                                                                  : QStringLiteral("every-store"))));
+            }
             ADialog.done(0);
         });
         {
