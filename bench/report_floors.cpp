@@ -4,7 +4,8 @@
 // statements are taken from the program's connection on a first run; then report and client take
 // turns, best of three each, both timed from start to end. 100,000 stock lines (or the number
 // given as the first argument) in each data set; with a folder as the second argument each
-// report's PDF is kept there, to compare the printed output of two builds. Needs the server of
+// report's PDF and statements are kept there, to compare the printed output of two builds and
+// to look at the statements' plans. Needs the server of
 // scripts/db-server (source DIR/env first).
 #include "BenchRun.h"
 #include "GridReportBench.h"
@@ -89,18 +90,22 @@ public:
               << QString::number(client, 'f', 0).rightJustified(10) << QString::number(program / client, 'f', 2).rightJustified(9)
               << "\n";
         m_out.flush();
-        KeepPdf(AReport.Caption);
+        Keep(AReport.Caption, statements);
     }
 
 private:
-    void KeepPdf(const QString &ACaption)
+    void Keep(const QString &ACaption, const QString &AStatements)
     {
-        const QString pdf = m_session.Printer.outputFileName();
-        if (m_keep.isEmpty() || !QFile::exists(pdf))
+        if (m_keep.isEmpty())
             return;
-        const QString kept = QDir(m_keep).filePath(QString(ACaption).replace(u' ', u'_') + QStringLiteral(".pdf"));
-        QFile::remove(kept);
-        QFile::rename(pdf, kept);
+        const QString kept = QDir(m_keep).filePath(QString(ACaption).replace(u' ', u'_'));
+        QFile sql(kept + QStringLiteral(".sql"));
+        if (sql.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            sql.write(AStatements.toUtf8() + ";\n");
+        const QString pdf = m_session.Printer.outputFileName();
+        QFile::remove(kept + QStringLiteral(".pdf"));
+        if (QFile::exists(pdf))
+            QFile::rename(pdf, kept + QStringLiteral(".pdf"));
     }
 
     BenchRun &m_run;

@@ -123,6 +123,8 @@ public:
     bool IsStockRecevie() const { return FStockRecevie; }
     bool IsInternal() const { return FIsInternal; }
     int ScreenType() const { return FStockRecevie ? 2 : 6; }
+    // A receipt of goods issued earlier and brought back ("Nhập - Hàng xuất bị trả lại").
+    bool ReturnsIssuedGoods() const { return FStockRecevie && TransTypeID == 6; }
     TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
     QString DefaultName() const { return FsName; }
     // Applies the mode of TransTypeID (receipt or issue, internal, captions, the type box).
@@ -298,6 +300,8 @@ private:
     QStringList LineAssignments(qint64 AID, const TQorItemInfo &AInfo, int row, int ALine, const TLineCost &ACost);
     QString MovingAverageBalance(const TLineCost &ACost, int row) const;
     void RecalcStoredVoucher(qint64 AID);
+    // The unit costs the save and the recalculation stored for the voucher's lines, shown on them.
+    void TakeStoredCosts(qint64 AID);
     bool ObjectRequiredMissing() const;
 
     bool FStockRecevie = true;

@@ -30,6 +30,7 @@
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 
@@ -516,16 +517,19 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
-        if (!FStockRecevie && grdTK->IsDirty()) {
-            // The issue's total follows the costs its lines took.
+        if (ARecord.Stored)
+            RecalcStoredVoucher(ARecord.ID);
+        if ((!FStockRecevie || ReturnsIssuedGoods()) && grdTK->IsDirty()) {
+            // The issue's (or return's) total follows the costs its lines took, those the
+            // recalculation gave a stored issue's lines included.
+            if (ARecord.Stored && !FStockRecevie)
+                TakeStoredCosts(ARecord.ID);
             RecalcLineAmount(0, true, true);
             if (edtTotal->FloatValue() != total)
                 cnn.ExecuteDirect(QStringLiteral("UPDATE %1 SET ITEMSAMOUNT = %2, PAYMENT = %2 WHERE ID = %3")
                                       .arg(table, VoucherSqlNumber(edtTotal->FloatValue()))
                                       .arg(ARecord.ID));
         }
-        if (ARecord.Stored)
-            RecalcStoredVoucher(ARecord.ID);
         FPrintAfterCommit = CopiesOnSaving(cnn, TransTypeID, ARecord.Stored);
         return true;
     };
@@ -644,7 +648,8 @@ bool TfrmStockReceive::WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int
         InsertCostItems(cnn, int(AID), int(lineID), ADate, item, TQorDecimal::FromDouble(cost.Unit.QTY), cost.Layers,
                         cost.Count, false);
     }
-    if (ANew) {
+    // A return is no purchase: the goods' purchase price stays as it is.
+    if (ANew && !ReturnsIssuedGoods()) {
         QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
                                             (Number(scSalePrice, row) != 0
                                                  ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
@@ -667,7 +672,11 @@ TfrmStockReceive::TLineCost TfrmStockReceive::CostLine(qint64 AID, bool ANew, TQ
     GetUnitCalcInfo(cnn, item, CardID(scUnit, row), cost.Qty, cost.Unit);
     cost.Rate = cost.Unit.RATE != 0 ? cost.Unit.RATE : 1;
     cost.UnitCost = AInfo.UnitCost;
-    cost.IssueCosted = !FStockRecevie && AInfo.COS_ID != 4 && (ANew || AInfo.COS_ID == 1);
+    // Goods issued earlier and brought back are costed as an issue is: they come back at what an
+    // issue of them costs at this date (no issue is named), never at a purchase price they did
+    // not leave with.
+    const bool comesBack = ReturnsIssuedGoods();
+    cost.IssueCosted = (!FStockRecevie || comesBack) && AInfo.COS_ID != 4 && (ANew || AInfo.COS_ID == 1);
     if ((ANew && AInfo.COS_ID == 1) || cost.IssueCosted) {
         TQorDecimal total;
         GetCostItems(cnn, CurrentPeriodID, int(AID), ADate, AInfo.COS_ID, item, TQorDecimal::FromDouble(cost.Unit.QTY), total,
@@ -677,6 +686,9 @@ TfrmStockReceive::TLineCost TfrmStockReceive::CostLine(qint64 AID, bool ANew, TQ
                                               : (cost.Qty != 0 ? total.ToDouble() / cost.Qty : total.ToDouble());
             AInfo.UnitCost = cost.UnitCost;
             SetNumber(scUnitCost, row, cost.UnitCost);
+            // A return's price is its cost: its amount and the running average follow it.
+            if (comesBack)
+                SetNumber(scPrice, row, cost.UnitCost);
             RecalcLineAmount(row, false, false);
         }
     }
@@ -760,6 +772,29 @@ QString TfrmStockReceive::MovingAverageBalance(const TLineCost &ACost, int row) 
         }
     }
     return QStringLiteral(",QTY_BALANCE = ") + VoucherSqlNumber(q) + QStringLiteral(",COST_BALANCE = ") + VoucherSqlNumber(c);
+}
+
+void TfrmStockReceive::TakeStoredCosts(qint64 AID)
+{
+    // Lines are stored numbered 1, 2, ... in the grid's order of filled lines.
+    QHash<int, double> costs;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT LINE, UNITCOST FROM `%1` WHERE INVOICEHEADER_ID = %2")
+                                                        .arg(SqlIdent(tblDetail))
+                                                        .arg(AID));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        costs.insert(rows->Fields(0).AsInteger(), rows->Fields(1).AsFloat());
+    int line = 0;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (LineText(row).isEmpty() || !grdTK->GetCellCardDetails(scItem, row))
+            continue;
+        ++line;
+        TQorItemInfo *info = LineInfo(row);
+        if (!info || info->COS_ID == 4 || !costs.contains(line))
+            continue;
+        info->UnitCost = costs.value(line);
+        SetNumber(scUnitCost, row, info->UnitCost);
+        RecalcLineAmount(row, false, false);
+    }
 }
 
 void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)

@@ -174,14 +174,14 @@ void TRptMod::DoUpdateCompanyInfo()
     frxDBCompany.DataSet = qryCompany.get();
 }
 
-void TRptMod::rptFormatMoneyBeforePrint(rpt::ReportObject &Sender)
+void TRptMod::rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDecimals)
 {
     if (Sender.kind() != rpt::ReportObject::Kind::Memo)
         return;
     auto &memo = static_cast<rpt::MemoView &>(Sender);
     if (memo.tag == 1) {
         memo.formatKind = rpt::MemoView::FormatKind::Numeric;
-        memo.formatString = CurrencyFormatStr(true);
+        memo.formatString = AMoneyDecimals < 0 ? CurrencyFormatStr(true) : FloatFormatStr(AMoneyDecimals, true);
     } else if (memo.tag == 2) {
         memo.formatKind = rpt::MemoView::FormatKind::Numeric;
         memo.formatString = FloatFormatStr(QuantityDecimals, true);

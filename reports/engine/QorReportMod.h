@@ -48,8 +48,9 @@ public:
     void DoUpdateCompanyInfo();
 
     // Before-print handler that runners install for one report: memos tagged 1 show money with
-    // the currency pattern, memos tagged 2 quantities with the settings' quantity decimals.
-    void rptFormatMoneyBeforePrint(rpt::ReportObject &Sender);
+    // the currency pattern, memos tagged 2 quantities with the settings' quantity decimals. The
+    // money takes AMoneyDecimals when given (a voucher in another currency than the book's).
+    void rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDecimals = -1);
 
     // The report functions of templates (VND, USD, REPLACESTR, GENNAPAS247TEXT, REMOVEMARK);
     // any other name is left unhandled.

@@ -17,6 +17,7 @@
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
+#include "reports/engine/vouchers/QorNoteCurrency.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorDecimal.h"
@@ -78,14 +79,12 @@ TQorDecimal Amount(dac::DataSet &rows, const char *field)
     return TQorDecimal::FromVariant(rows.FieldByName(QLatin1String(field)).Value());
 }
 
-// The amount in words in the session's words language, quoted.
-QString AmountInWords(const TQorDecimal &AAmount)
+// The amount in words in the session's words language, naming the currency it is in, quoted.
+QString AmountInWords(const TQorDecimal &AAmount, const TNoteCurrency &ACurrency)
 {
-    const QString unit1 = SessionInfo[lrCurrencyName].toString();
-    const QString unit2 = SessionInfo[lrCurrencyName2].toString();
     const double amount = AAmount.ToDouble();
-    return QuotedValue(SessionInfo[lrNumToWordsLang].toInt() == 1 ? VND(amount, 3, unit1, unit2, 1, true)
-                                                              : USD(amount, unit1, unit2, 1, true));
+    return QuotedValue(SessionInfo[lrNumToWordsLang].toInt() == 1 ? VND(amount, 3, ACurrency.Name, ACurrency.Name2, 1, true)
+                                                              : USD(amount, ACurrency.Name, ACurrency.Name2, 1, true));
 }
 
 QString DayText(const QDateTime &ADate)
@@ -94,9 +93,25 @@ QString DayText(const QDateTime &ADate)
     return QStringLiteral("'Ngày %1 tháng %2 năm %3'").arg(d.day()).arg(d.month()).arg(d.year());
 }
 
-int MoneyDecimals()
+// The decimals money is rounded to in the statements: at least two, and all that the book
+// currency and the voucher's own currency show.
+int MoneyDecimals(int AVoucherDecimals = 0)
 {
-    return std::max(2, SessionInfo[lrCurrencyDecimals].toInt());
+    return std::max({2, SessionInfo[lrCurrencyDecimals].toInt(), AVoucherDecimals});
+}
+
+// The voucher's currency, read from its header row.
+TNoteCurrency HeaderCurrency(TQorConnection &ACnn, dac::DataSet &AHeader)
+{
+    return VoucherNoteCurrency(ACnn, AHeader.FieldByName(QStringLiteral("CURRENCY_ID")).AsLargeInt());
+}
+
+// Money memos shown with the voucher currency's decimals; a voucher in the book currency keeps
+// the program's money format as it is.
+void FormatMoneyIn(TRptMod &AModule, const TNoteCurrency &ACurrency)
+{
+    const int decimals = ACurrency.IsBook ? -1 : ACurrency.Decimals;
+    AModule.rpt.SetBeforePrint([&AModule, decimals](rpt::ReportObject &o) { AModule.rptFormatMoneyBeforePrint(o, decimals); });
 }
 
 // The voucher's header row; a voucher that is no longer there stops the print.
@@ -226,9 +241,9 @@ QString TotalSaleAmountItem(bool AGoods)
 }
 
 // Fills %0:d (money decimals), %1:d (quantity decimals) and %2:s .. %8:s of a line statement.
-QString FillLines(QString text, const TQorReportVars &v, const QString &AQty, const QString &AActQty)
+QString FillLines(QString text, const TQorReportVars &v, const QString &AQty, const QString &AActQty, int AMoneyDecimals)
 {
-    text.replace(QStringLiteral("%0:d"), QString::number(MoneyDecimals()));
+    text.replace(QStringLiteral("%0:d"), QString::number(AMoneyDecimals));
     text.replace(QStringLiteral("%1:d"), QString::number(QuantityDecimals));
     return rptsql::Fill(text, {QString(), QString(), AQty, AActQty, v.CardDetails.TABLENAME, v.TableDetails,
                                QStringLiteral("tblcustomer"), QStringLiteral("tblsupplier"), QStringLiteral("tblemployee")});
@@ -236,7 +251,8 @@ QString FillLines(QString text, const TQorReportVars &v, const QString &AQty, co
 
 // The line statement of both notes. AStockNote: the goods voucher's columns (loss, counted and
 // actual quantities, the second stock); otherwise the voucher note's.
-QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, const QString &AQty, const QString &AActQty)
+QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, const QString &AQty, const QString &AActQty,
+                 int AMoneyDecimals)
 {
     const bool goods = AStockNote && !v.ItemIsService;
     const bool swap = SwapsStocks(v.TransTypeID);
@@ -269,7 +285,7 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
     } else {
         items << QStringLiteral("     , ST.CODE AS STOCK");
     }
-    items << QStringLiteral("     , PD.PACKAGE") << QStringLiteral("     , PD.EXPIREDDATE") << QStringLiteral("     , HD.DISCOUNTING")
+    items << QStringLiteral("     , PD.PACKAGE") << QStringLiteral("     , PD.EXPIREDDATE") << QStringLiteral("     , HD.DISCOUNTING AS DISCOUNTING")
           << QStringLiteral("     , UNBASE.NAME AS UNIT_NAME") << QStringLiteral("     , LOC.NAME AS LOCATION")
           << QStringLiteral("     , PD.OBJECTTYPE_ID") << QStringLiteral("     , PD.OBJECT_ID");
     s += items.join(CrLf) + CrLf;
@@ -311,16 +327,17 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
          << QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID2)
                 + (AStockNote && v.ItemIsService ? QStringLiteral(" AND PD.SERVICE_ID > 12") : QString())
          << QStringLiteral("ORDER BY ") << QStringLiteral("  PD.LINE ASC");
-    // Lines store their money in the book currency; the note shows it in the voucher's, as typed.
-    // Costs stay in the book currency.
+    // Lines (and the header's discount) store their money in the book currency; the note shows it
+    // in the voucher's, as typed. Costs stay in the book currency.
     static const QRegularExpression money(QStringLiteral(
-        "\\bPD\\.(ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|SALEPRICE)\\b"));
-    s.replace(money, QStringLiteral("(PD.\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
+        "\\b(PD\\.(?:ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|"
+        "SALEPRICE)|HD\\.DISCOUNTING)\\b"));
+    s.replace(money, QStringLiteral("(\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
     // The catalog joins every line statement shares go between, filled already.
-    return FillLines(s, v, AQty, AActQty)
+    return FillLines(s, v, AQty, AActQty, AMoneyDecimals)
         + GetReportFromSQL(v, QString(), v.TableDetails, QStringLiteral("HD"), QStringLiteral("PD"), v.IsLink, false,
                            QStringLiteral("INVOICEHEADER_ID"))
-        + CrLf + FillLines(tail.join(CrLf), v, AQty, AActQty);
+        + CrLf + FillLines(tail.join(CrLf), v, AQty, AActQty, AMoneyDecimals);
 }
 
 QString OrderProgressSQL(const TQorReportVars &v)
@@ -336,12 +353,12 @@ QString OrderProgressSQL(const TQorReportVars &v)
 }
 
 // The quantity expressions: stock lines count without their loss.
-QString NoteLines(const TQorReportVars &v, bool AStockNote)
+QString NoteLines(const TQorReportVars &v, bool AStockNote, int AMoneyDecimals = MoneyDecimals())
 {
     const bool stockLines = AStockNote || v.TableDetails.compare(QLatin1String("tblstockreceive"), Qt::CaseInsensitive) == 0;
     const QString qty = stockLines ? QStringLiteral("(PD.QTY-PD.QTY_LOSS)") : QStringLiteral("PD.QTY");
     const QString actQty = stockLines ? QStringLiteral("(PD.ACTQTY-PD.QTY_LOSS)") : QStringLiteral("PD.QTY");
-    return LinesSQL(v, AStockNote, AStockNote ? !v.ItemIsService : stockLines, qty, actQty);
+    return LinesSQL(v, AStockNote, AStockNote ? !v.ItemIsService : stockLines, qty, actQty, AMoneyDecimals);
 }
 
 bool IsCsItem(const QString &ACode)
@@ -434,7 +451,7 @@ bool CashNote(TQorReportVars v, bool AReceipt)
     r.SetVariable(QStringLiteral("TITLE2"), DayText(header.FieldByName(QStringLiteral("BILLDATE")).AsDateTime()));
     r.SetVariable(QStringLiteral("sNO"), QuotedValue(debit));
     r.SetVariable(QStringLiteral("sCO"), QuotedValue(credit));
-    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount));
+    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(amount, BookNoteCurrency()));
     r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetVariable(QStringLiteral("CURRENCY"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
@@ -496,8 +513,14 @@ bool StockNote(TQorReportVars v)
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENT");
     v.StockName2 = FieldText(header, "STOCK2");
+    // The note speaks the voucher's currency: what the header stored in the book currency is
+    // divided by its rate, as the lines are.
+    const TNoteCurrency currency = HeaderCurrency(cnn, header);
+    if (const TQorDecimal rate = Amount(header, "RATE"); !rate.IsZero())
+        amount = TQorDecimal::Div(amount, rate);
 
-    dac::DataSet &lines = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, true)),
+    dac::DataSet &lines = run.Bind(module.frxDBDataset1,
+                                   OpenReportQuery(cnn, NoteLines(v, true, MoneyDecimals(currency.Decimals))),
                                    QStringLiteral("frxDBNXDetail"));
     // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
     // and of their VAT.
@@ -516,13 +539,14 @@ bool StockNote(TQorReportVars v)
     run.Bind(module.frxDBDataset2, OpenReportQuery(cnn, OrderProgressSQL(v)), QStringLiteral("qry1"));
 
     run.LoadTemplate(v);
+    FormatMoneyIn(module, currency);
     rpt::Report &r = module.rpt;
     if (!cs.isEmpty()) {
         cs.replace(QStringLiteral("[BILLCOUNT]"), QString::number(ClaimBillNumber(cnn, QDate::currentDate())));
         r.SetVariable(QStringLiteral("JSON_CS"), QuotedValue(cs));
     }
-    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
-    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, currency));
+    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(currency.Name));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
     // The first letter of "Ðơn vị" is U+00D0, as the templates have always shown it.
     r.SetVariable(QStringLiteral("HDLEFT1"), !v.OBJECTNAME.isEmpty() ? QuotedValue(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME)
@@ -530,7 +554,11 @@ bool StockNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("PURCHASER_SELLER"), QuotedValue(SessionInfo[lrPurchaserSeller].toString()));
     r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));
     const int type = v.TransTypeID;
-    if (type == 1 || type == 2 || type == 6) {
+    // Every voucher whose goods come into a store prints as a receipt note: the stock receipts
+    // (1, 2, 6), and the purchase (11) and the returns from customers (39, 40) that receive goods
+    // on the same note; a purchase headed "PHIẾU NHẬP KHO" is never signed "Xuất từ kho".
+    static const QSet<int> kGoodsComeIn{1, 2, 6, 11, 39, 40};
+    if (kGoodsComeIn.contains(type)) {
         r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(QStringLiteral("Họ và tên người giao: ") + v.S_P_PERSON));
         r.SetVariable(QStringLiteral("STOCK"), QuotedValue(QStringLiteral("Nhập vào kho (ngăn lô): ") + v.StockName));
         r.SetVariable(QStringLiteral("QTYACCTUAL"), QStringLiteral("'Thực nhập'"));
@@ -548,7 +576,7 @@ bool StockNote(TQorReportVars v)
         r.SetVariable(QStringLiteral("STOCK"), type == 10 ? out : in);
         r.SetVariable(QStringLiteral("STOCK2"), type == 10 ? in : out);
     }
-    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
+    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total, currency));
     r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     return RunCopies(run, v, false);
 }
@@ -568,7 +596,8 @@ bool VoucherNote(TQorReportVars v)
     dac::DataSet &header = BindHeader(run, VoucherHeaderSQL(v), QStringLiteral("frxDBNX"));
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENTED");
-    run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, false)),
+    const TNoteCurrency currency = HeaderCurrency(cnn, header);
+    run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, false, MoneyDecimals(currency.Decimals))),
              QStringLiteral("frxDBNXDetail"))
         .First();
     rpt::Report &r = module.rpt;
@@ -588,9 +617,12 @@ bool VoucherNote(TQorReportVars v)
     SetReportVariables(module, v);
     // The common variables put a period in TITLE2: the note keeps its voucher's day.
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount));
+    // The header's stored amount is in the book currency, and the cash notes print it: the money
+    // format and its words stay the book's. The total the form hands over is the voucher's, as
+    // typed, and its words name the voucher's currency.
+    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, BookNoteCurrency()));
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
-    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total));
+    r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total, currency));
     r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
     r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
     return RunCopies(run, v, true);

@@ -315,6 +315,10 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
     EXPECT_TRUE(receipt.contains(QStringLiteral("PHIẾU NHẬP KHO"))) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(QStringLiteral("Nước mắm Phú Quốc")));
     EXPECT_TRUE(receipt.contains(QStringLiteral("425,000"))) << "five at 85 000";
+    // A đồng voucher keeps the book currency's whole numbers and words: 5 x 85,000 = 425,000.
+    EXPECT_TRUE(receipt.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s85,000\\s+425,000\\s*\\n"))))
+        << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("(viết bằng chữ): Bốn trăm hai mươi lăm ngàn đồng chẵn."))) << receipt.toStdString();
     const QString till = pdfText(cashPdf);
     EXPECT_TRUE(till.contains(QStringLiteral("PHIẾU THU"))) << till.toStdString();
     EXPECT_TRUE(till.contains(QStringLiteral("Cửa hàng Đức Thành")));
@@ -327,8 +331,8 @@ TEST_F(NewUserRoadTest, SignInReceiveGoodsTakeCashAndRunTheStockCard)
 }
 
 // A purchase in dollars from the menus: 10 at 12.50 dollars and 25,000 đồng to the dollar, paid
-// in cash, printed from its print menu in dollars (10 × 12.50 = 125); the stock card of the goods
-// shows the receipt in đồng, 10 × 312,500 = 3,125,000.
+// in cash, printed from its print menu in dollars (10 × 12.50 = 125.00, in words in dollars); the
+// stock card of the goods shows the receipt in đồng, 10 × 312,500 = 3,125,000.
 TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
 {
     Exec(QStringLiteral("INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 25000, 2)"));
@@ -372,12 +376,19 @@ TEST_F(NewUserRoadTest, ADollarPurchasePrintsInDollarsAndTheStockCardInDong)
 
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const QString purchase = pdfText(purchasePdf);
-    // The goods line's amount is the dollars typed (the note's money format rounds to the book
-    // currency's decimals, which the dollar amount does not need).
-    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s125\\s*\\n"))))
+    // The goods line in the dollars typed, with the dollar's two decimals: unit price 12.50, amount
+    // 10 x 12.50 = 125.00; the words name the dollar (the card's "đô la"), never the đồng.
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s12\\.50\\s+125\\.00\\s*\\n"))))
         << purchase.toStdString();
-    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng tiền hàng\\s+125\\s*\\n")))) << purchase.toStdString();
-    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Tổng tiền thanh toán\\s+125\\s*\\n")))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Cộng tiền hàng\\s+125\\.00\\s*\\n")))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QRegularExpression(QStringLiteral("Tổng tiền thanh toán\\s+125\\.00\\s*\\n"))))
+        << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QStringLiteral("(viết bằng chữ): Một trăm hai mươi lăm đô la chẵn."))) << purchase.toStdString();
+    EXPECT_FALSE(purchase.contains(QStringLiteral("đồng"))) << purchase.toStdString();
+    // A purchase receives its goods: the note names who delivered them and the store they went into.
+    EXPECT_TRUE(purchase.contains(QStringLiteral("Họ và tên người giao:"))) << purchase.toStdString();
+    EXPECT_TRUE(purchase.contains(QStringLiteral("Nhập vào kho (ngăn lô): Kho Tân Bình"))) << purchase.toStdString();
+    EXPECT_FALSE(purchase.contains(QStringLiteral("Xuất từ kho"))) << purchase.toStdString();
     EXPECT_FALSE(purchase.contains(QStringLiteral("3,125,000"))) << purchase.toStdString();
     const QString stockCard = pdfText(cardPdf);
     EXPECT_TRUE(stockCard.contains(QStringLiteral("3,125,000"))) << stockCard.toStdString();
