@@ -472,6 +472,9 @@ TQorReportVars TfrmFilterBuilder::GetReportVars()
     v.Date2 = d2.isValid() ? QDateTime(d2, QTime(0, 0)) : QDateTime();
     for (const TChooser &c : FChoosers)
         v.*c.Field = ChooserCardDetails(c.Control);
+    // Every store checked means no store chosen, as in the report windows: lines kept without a
+    // store (cash vouchers saved without one) stay in the report.
+    v.NoStockinCondition = cklStock->CheckAll();
     v.InventoryID = v.Inventory.ID;
     v.InventoryName = v.Inventory.CODE + QStringLiteral(" (") + v.Inventory.NAME + QStringLiteral(")");
     v.Cardtype = v.Inventory.CardType;

@@ -73,7 +73,7 @@ TBalanceShape ShapeOf(TBalanceKind kind, const QString &accounts)
         const bool customer = kind == TBalanceKind::Customer;
         s.alias = QStringLiteral("CUS");
         s.id = QStringLiteral("PD.OBJECT_ID");
-        s.fullName = QStringLiteral("if(CUS.INDIVIDUAL,concat(CUS.LASTNAME, ' ',CUS.NAME),CUS.NAME)");
+        s.fullName = QStringLiteral("if(CUS.INDIVIDUAL,concat_ws(' ', CUS.LASTNAME, CUS.NAME),CUS.NAME)");
         s.groupJoin = GroupJoin(CardTableNames[customer ? ctCustomerCat : ctSupplierCat].toString(), s.alias,
                                 GetFieldNameByCardType(customer ? ctCustomerCat : ctSupplierCat));
         s.debit = customer ? Categories({10, 13, 15}, "catdr") : Categories({9, 14, 16}, "catdr");
@@ -84,7 +84,7 @@ TBalanceShape ShapeOf(TBalanceKind kind, const QString &accounts)
         // The employee of the line, whose ID the rows carry (not the voucher's salesperson).
         s.alias = QStringLiteral("EMP2");
         s.id = QStringLiteral("PD.") + GetFieldNameByCardType(ctEmployee);
-        s.fullName = QStringLiteral("concat(EMP2.LASTNAME, ' ',EMP2.NAME)");
+        s.fullName = QStringLiteral("concat_ws(' ', EMP2.LASTNAME, EMP2.NAME)");
         s.groupJoin = GroupJoin(CardTableNames[ctDepartment].toString(), s.alias, GetFieldNameByCardType(ctDepartment));
         s.debit = Categories({27}, "catdr");
         s.credit = Categories({27}, "catcr");

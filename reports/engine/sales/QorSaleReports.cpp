@@ -66,8 +66,8 @@ QString GetSaleDetailSQL(const TQorReportVars &AVars, bool)
         QStringLiteral("IV.NAME AS ITEMNAME"), QStringLiteral("UN.NAME AS UNIT"), QStringLiteral("(%1:s)*PD2.ABS AS QTY"),
         QStringLiteral("PD2.ITEMSAMOUNT"), QStringLiteral("PD2.UNITCOST"), QStringLiteral("PD.AMOUNT*PD2.ABS AS SALESAMOUNT"),
         QStringLiteral("PD2.AMOUNT*PD2.ABS AS COSTAMOUNT"), QStringLiteral("(PD.AMOUNT-PD2.AMOUNT)*PD2.ABS AS GROSSPROFIT"),
-        QStringLiteral("concat(EMP.LASTNAME, ' ', EMP.NAME) AS EMPLOYEENAME"),
-        QStringLiteral("if(HD.OBJECT_ID IS NULL, HD.OBJECTNAME, if(CUS.INDIVIDUAL, concat(CUS.LASTNAME, ' ', CUS.NAME), "
+        QStringLiteral("concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS EMPLOYEENAME"),
+        QStringLiteral("if(HD.OBJECT_ID IS NULL, HD.OBJECTNAME, if(CUS.INDIVIDUAL, concat_ws(' ', CUS.LASTNAME, CUS.NAME), "
                        "CUS.NAME)) AS OBJECTNAME"),
         QStringLiteral("STK.CODE AS STOCK"), QStringLiteral("JOB.NAME AS JOB"), QStringLiteral("PD2.PACKAGE"),
         QStringLiteral("LC.NAME AS LOCATION"), QStringLiteral("VH.NAME AS VEHICLE"), QStringLiteral("SH.NAME AS SHIFT"),

@@ -38,7 +38,7 @@ QString SalesGroupJoin(const QString &AGroupTable, const QString &AAlias, const 
         + u'.' + AGroupField + QStringLiteral(" = CUSCAT.ID") + CrLf;
 }
 
-const QString kSalesGroupPersonName = QStringLiteral("if(CUS.INDIVIDUAL,concat(CUS.LASTNAME, ' ',CUS.NAME),CUS.NAME)");
+const QString kSalesGroupPersonName = QStringLiteral("if(CUS.INDIVIDUAL,concat_ws(' ', CUS.LASTNAME, CUS.NAME),CUS.NAME)");
 
 TSalesGroupKind ObjectsKindOf(const TQorReportVars &v, const QString &ALineTable)
 {
@@ -55,7 +55,7 @@ TSalesGroupKind ObjectsKindOf(const TQorReportVars &v, const QString &ALineTable
         // The employee of the line, whose ID the rows carry.
         k.alias = QStringLiteral("EMP2");
         k.idField = QStringLiteral("EMPLOYEE_ID");
-        k.fullName = QStringLiteral("concat(EMP2.LASTNAME, ' ',EMP2.NAME)");
+        k.fullName = QStringLiteral("concat_ws(' ', EMP2.LASTNAME, EMP2.NAME)");
         k.joins = SalesGroupJoin(CardTableNames[ctDepartment].toString(), QStringLiteral("PD"), QStringLiteral("DEPARTMENT_ID"));
     }
     k.side = supplier ? 1 : 2;
@@ -72,7 +72,7 @@ TSalesGroupKind JobsKindOf(TQorCardType ACardType, TQorCardType AGroupCardType, 
     k.idField = GetFieldNameByCardType(ACardType);
     if (ACardType == ctCustomer || ACardType == ctSupplier || ACardType == ctEmployee) {
         k.alias = QStringLiteral("CUS");
-        k.fullName = ACardType == ctEmployee ? QStringLiteral("concat(CUS.LASTNAME, ' ',CUS.NAME)") : kSalesGroupPersonName;
+        k.fullName = ACardType == ctEmployee ? QStringLiteral("concat_ws(' ', CUS.LASTNAME, CUS.NAME)") : kSalesGroupPersonName;
     } else {
         k.alias = QStringLiteral("OBJ");
         k.fullName = QStringLiteral("OBJ.NAME");
@@ -168,7 +168,7 @@ QString SalesGroupDetailsText(const TSalesGroupParts &p)
         QStringLiteral("  ("), QStringLiteral("  SELECT "), QStringLiteral("         HD.ID"), QStringLiteral("       , HD.POSTEDDATE"),
         QStringLiteral("       , HD.CODE"), QStringLiteral("       , HD.BILLDATE"), QStringLiteral("       , HD.NAME"),
         QStringLiteral("       , HD.TRANSTYPE_ID"), QStringLiteral("       , ") + p.fullName + QStringLiteral(" AS FULLNAME"),
-        QStringLiteral("       , CUSCAT.NAME AS CATNAME"), QStringLiteral("       , concat(EMP.LASTNAME, ' ',EMP.NAME) AS EMPNAME"),
+        QStringLiteral("       , CUSCAT.NAME AS CATNAME"), QStringLiteral("       , concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS EMPNAME"),
         QStringLiteral("       , JOB.NAME AS JOBNAME"), QStringLiteral("       , JOB.ID AS JOB_ID"), PeriodSums(p.debit, p.credit),
         QStringLiteral("  FROM"), p.from, QStringLiteral("  WHERE"), p.where, QStringLiteral("  GROUP BY"),
         QStringLiteral("    HD.ID, JOB.ID"), QStringLiteral("  ) d"), QStringLiteral("ORDER BY"), QStringLiteral("  STT"),

@@ -89,7 +89,7 @@ QString GetSalesProfitByDateSQL(TQorConnection &AConnection, const TQorReportVar
         QStringLiteral("     , ") + Money(QStringLiteral("PD.SALEPRICE"), m) + QStringLiteral(" AS SALEPRICE"),
         QStringLiteral("     , ") + Money(QStringLiteral("sum(") + kept + QStringLiteral(" * PD.SALEPRICE)"), m)
             + QStringLiteral(" AS SALEAMOUNT"),
-        QStringLiteral("     , concat(em.LASTNAME, ' ', em.NAME) AS EMPLOYEE"), QStringLiteral("     , CASE"),
+        QStringLiteral("     , concat_ws(' ', em.LASTNAME, em.NAME) AS EMPLOYEE"), QStringLiteral("     , CASE"),
         QStringLiteral("       WHEN (isnull(PD.AMOUNT) OR PD.AMOUNT = 0) OR (isnull(PD.SALEPRICE) OR PD.SALEPRICE = 0) THEN"),
         QStringLiteral("         0"), QStringLiteral("       ELSE"),
         QStringLiteral("         ") + Money(QStringLiteral("sum(") + q + QStringLiteral("  * PD.SALEPRICE) / sum(") + q

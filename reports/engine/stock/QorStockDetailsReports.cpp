@@ -249,7 +249,7 @@ QString GetTheVatTutDetailsSQL(const TQorReportVars &AVars, bool ASupplierSide)
         QStringLiteral("     , VH.CODE AS VEHICLECODE"), QStringLiteral("     , VH.NAME AS VEHICLENAME"),
         QStringLiteral("     , OE.NAME AS EXPENSEOBJECTNAME"), QStringLiteral("     , OE.CODE AS EXPENSEOBJECTCODE"),
         QStringLiteral("     , DEP.CODE AS DEPARTMENTCODE"), QStringLiteral("     , DEP.NAME AS DEPARTMENTNAME"),
-        QStringLiteral("     , PD.NOTEITEM"), QStringLiteral("     , concat(EMP.LASTNAME, ' ', EMP.NAME) AS EMPLOYEE_NAME"),
+        QStringLiteral("     , PD.NOTEITEM"), QStringLiteral("     , concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS EMPLOYEE_NAME"),
         QStringLiteral("     , HD.TEL"), QStringLiteral("     , STK.NAME AS STOCK_NAME"), QStringLiteral("     , HD.TRANSTYPE_ID"),
         QStringLiteral("     , PD.ID AS LINE_ID"),
     };

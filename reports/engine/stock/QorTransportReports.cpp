@@ -138,7 +138,7 @@ QString OrdersByDaySQL(TRptMod &module, const TQorReportVars &v, int count, bool
     QString columns;
     GetItemPivotColumnsSQL(*module.Connection(), module.rpt, v, field, false, count, columns);
     const QString head = byStore ? QStringLiteral("SELECT HD.BILLDATE\r\n     , PD.STOCK_ID\r\n     ,ST.NAME \r\n")
-                                 : QStringLiteral("SELECT HD.BILLDATE\r\n     , CUS2.ID\r\n     , concat(CUS2.LASTNAME, ' ', "
+                                 : QStringLiteral("SELECT HD.BILLDATE\r\n     , CUS2.ID\r\n     , concat_ws(' ', CUS2.LASTNAME, "
                                                   "CUS2.NAME) AS CUSTOMER_NAME\r\n");
     const QStringList join = byStore ? QStringList{QStringLiteral("LEFT  JOIN tblstock ST"), QStringLiteral("ON PD.STOCK_ID = ST.ID")}
                                      : QStringList{QStringLiteral("LEFT  JOIN tblcustomer CUS2"),
@@ -162,8 +162,8 @@ QString IssuesSQL(TRptMod &module, const TQorReportVars &v, int count, bool perC
     GetItemPivotColumnsSQL(*module.Connection(), module.rpt, v, QStringLiteral("PD.ACTQTY"), true, count, columns);
     const QString head = perCustomer
         ? QStringLiteral("SELECT CUS2.ID\r\n     , HD.BILLDATE\r\n     , VH.CODE\r\n     , ST.NAME\r\n"
-                         "     , concat(CUS2.LASTNAME, '', CUS2.NAME) AS CUSTOMER_NAME\r\n")
-        : QStringLiteral("SELECT VH.CODE\r\n     , ST.NAME\r\n     , concat(CUS2.LASTNAME, '', CUS2.NAME) AS CUSTOMER_NAME\r\n");
+                         "     , concat_ws('', CUS2.LASTNAME, CUS2.NAME) AS CUSTOMER_NAME\r\n")
+        : QStringLiteral("SELECT VH.CODE\r\n     , ST.NAME\r\n     , concat_ws('', CUS2.LASTNAME, CUS2.NAME) AS CUSTOMER_NAME\r\n");
     const QStringList group = perCustomer
         ? QStringList{QStringLiteral("  CUS2.ID"), QStringLiteral(" ,HD.BILLDATE"), QStringLiteral(" ,VH.CODE"), QStringLiteral(", ST.NAME")}
         : QStringList{QStringLiteral("  VH.CODE"), QStringLiteral(", ST.NAME"), QStringLiteral(", CUS2.NAME")};
@@ -210,7 +210,7 @@ void RunFuelBalance(const TQorReportVars &AVars, int count, bool AFromStart)
         ? rptsql::Lines({QStringLiteral("SELECT VH.CODE\r\n     ,VH.NAME\r\n") + issues, QStringLiteral("FROM"), from,
                          QStringLiteral("WHERE"), TransportWhere(AVars, true), QStringLiteral("GROUP BY "), QStringLiteral("  VH.CODE"),
                          QStringLiteral(" ,VH.NAME"), QStringLiteral("ORDER BY VH.CODE")})
-        : rptsql::Lines({QStringLiteral("SELECT \r\n      concat(CUS2.LASTNAME, '', CUS2.NAME) AS CUSTOMER_NAME\r\n") + issues,
+        : rptsql::Lines({QStringLiteral("SELECT \r\n      concat_ws('', CUS2.LASTNAME, CUS2.NAME) AS CUSTOMER_NAME\r\n") + issues,
                          QStringLiteral("FROM"), from, QStringLiteral("LEFT JOIN tblcustomer CUS2"),
                          QStringLiteral("ON PD.OBJECT_ID = CUS2.ID"), QStringLiteral("WHERE"), TransportWhere(AVars, true),
                          QStringLiteral("GROUP BY "), QStringLiteral(" CUS2.NAME"), QStringLiteral(" ORDER BY "),
@@ -306,7 +306,7 @@ QString GetSpendingSQL(const TQorReportVars &AVars)
                                           QStringLiteral("HD"), QStringLiteral("PD"), false, true, QStringLiteral("INVOICEHEADER_ID"));
     const QString sql = rptsql::Lines({
         QStringLiteral("SELECT HD.POSTEDDATE\r\n     , dr.CODE\r\n     , PD.NAME\r\n     , ROUND(SUM(PD.AMOUNT),%0:d) AS AMOUNT\r\n"
-                       "     , concat(tblemployee.LASTNAME, ' ', tblemployee.NAME) AS EMPLOYEE\r\n     , COUNT(*) AS COUNT \r\n"
+                       "     , concat_ws(' ', tblemployee.LASTNAME, tblemployee.NAME) AS EMPLOYEE\r\n     , COUNT(*) AS COUNT \r\n"
                        "     , 'Lần' AS UNIT\r\nFROM\r\n")
             + from,
         QStringLiteral("LEFT JOIN tblemployee"), QStringLiteral("ON HD.S_P_PERSON_ID = tblemployee.ID"), QStringLiteral("WHERE"),

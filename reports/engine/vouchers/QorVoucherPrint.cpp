@@ -164,9 +164,9 @@ QStringList CommonHeaderItems()
             QStringLiteral("     ,oh.CODE AS CODE_ORDER"),
             QStringLiteral("     ,oh.BILLDATE AS BILLDATE_ORDER"),
             QStringLiteral("     ,pk.NAME AS PAYMENT_KIND,pm.NAME AS PAYMENT_METHOD, de.NAME as DELEVERY_METHOD"),
-            QStringLiteral("     ,concat(EMP.LASTNAME, ' ', EMP.NAME) AS EMPNAME"),
+            QStringLiteral("     ,concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS EMPNAME"),
             QStringLiteral("     ,US.NAME AS USER_NAME"),
-            QStringLiteral("     ,concat(LOGEMP.LASTNAME, ' ', LOGEMP.NAME) AS USER_EMPLOYEE"),
+            QStringLiteral("     ,concat_ws(' ', LOGEMP.LASTNAME, LOGEMP.NAME) AS USER_EMPLOYEE"),
             QStringLiteral("     ,LOGDEP.NAME AS USER_DEPARTMENT")};
 }
 
@@ -188,8 +188,8 @@ QString StockHeaderSQL(const TQorReportVars &v)
                   QStringLiteral("     ,tblstock2.ADDRESS AS STOCKADDRESS2"),
                   QStringLiteral("     ,tblstock.CODE AS CSTOCK"),
                   QStringLiteral("     ,tblstock2.CODE AS CSTOCK2"),
-                  QStringLiteral("     ,concat(STOCK_EMP.LASTNAME, ' ', STOCK_EMP.NAME) AS STOCK_EMP_NAME"),
-                  QStringLiteral("     ,concat(STOCK2_EMP.LASTNAME, ' ', STOCK2_EMP.NAME) AS STOCK2_EMP_NAME")};
+                  QStringLiteral("     ,concat_ws(' ', STOCK_EMP.LASTNAME, STOCK_EMP.NAME) AS STOCK_EMP_NAME"),
+                  QStringLiteral("     ,concat_ws(' ', STOCK2_EMP.LASTNAME, STOCK2_EMP.NAME) AS STOCK2_EMP_NAME")};
     s << CommonHeaderItems();
     s << QStringLiteral("FROM") << QStringLiteral("     ") + v.CardDetails.TABLENAME + QStringLiteral(" HD")
       << QStringLiteral("LEFT OUTER JOIN tblstock") << QStringLiteral("ON HD.") + first + QStringLiteral("_ID = tblstock.ID")
@@ -211,7 +211,7 @@ QString VoucherHeaderSQL(const TQorReportVars &v)
                   QStringLiteral("     ,tblstock.NAME AS STOCK"),
                   QStringLiteral("     ,tblstock.ADDRESS AS STOCKADDRESS"),
                   QStringLiteral("     ,tblstock.CODE AS CSTOCK"),
-                  QStringLiteral("     ,concat(STOCK_EMP.LASTNAME, ' ', STOCK_EMP.NAME) AS STOCK_EMP_NAME")};
+                  QStringLiteral("     ,concat_ws(' ', STOCK_EMP.LASTNAME, STOCK_EMP.NAME) AS STOCK_EMP_NAME")};
     s << CommonHeaderItems();
     s << QStringLiteral("     ,dr.CODE AS DEBITACCOUNT_CODE") << QStringLiteral("     ,dr.NAME AS DEBITACCOUNT_NAME")
       << QStringLiteral("     ,cr.CODE AS CREDITACCOUNT_CODE") << QStringLiteral("     ,cr.NAME AS CREDITACCOUNT_NAME");
@@ -292,11 +292,11 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
     s += goods ? QStringLiteral("     , Round(IF(PD.ITEMSAMOUNT<>0,PD.ITEMSAMOUNT*%2:s,PD.ITEMSAMOUNT2*%3:s), %0:d) AS TOTALAMOUNT\r\n")
                : QStringLiteral("     , Round(PD.AMOUNT, %0:d) AS TOTALAMOUNT\r\n");
     QStringList more{
-        QStringLiteral("     , IF(PD.OBJECTTYPE_ID=3,concat(EMP1.LASTNAME, ' ', EMP1.NAME), IF(PD.OBJECTTYPE_ID=2, SUP.NAME, CUS2.NAME )) AS OBJECTNAME"),
+        QStringLiteral("     , IF(PD.OBJECTTYPE_ID=3,concat_ws(' ', EMP1.LASTNAME, EMP1.NAME), IF(PD.OBJECTTYPE_ID=2, SUP.NAME, CUS2.NAME )) AS OBJECTNAME"),
         QStringLiteral("     , IF(PD.OBJECTTYPE_ID=3,EMP1.CODE, IF(PD.OBJECTTYPE_ID=2, SUP.CODE, CUS2.CODE)) AS OBJECTCODE"),
         QStringLiteral("     , SUP.NAME AS SPNAME"), QStringLiteral("     , PV.NAME AS PROVINCE"),
-        QStringLiteral("     , concat(EMP2.LASTNAME, ' ', EMP2.NAME) AS EMPNAME"),
-        QStringLiteral("     , concat(EMP.LASTNAME, ' ', EMP.NAME) AS S_P_EMPNAME"), QStringLiteral("     , PV.NAME AS CUSPROVICE"),
+        QStringLiteral("     , concat_ws(' ', EMP2.LASTNAME, EMP2.NAME) AS EMPNAME"),
+        QStringLiteral("     , concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS S_P_EMPNAME"), QStringLiteral("     , PV.NAME AS CUSPROVICE"),
         QStringLiteral("     , PD.NOTEITEM AS SHIPADDRESS")};
     if (AStockNote)
         more << QStringLiteral("     , PD.NOTEITEM");

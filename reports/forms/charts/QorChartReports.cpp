@@ -208,10 +208,10 @@ void TQorPurchaseObjectByTimeChartReportForm::DoGetCardType(TQorCardType &ACardT
     }
     QString alias = QStringLiteral("CUS"), name;
     if (FCardType == ctCustomer || FCardType == ctSupplier) {
-        name = QStringLiteral("if(CUS.INDIVIDUAL,concat(CUS.LASTNAME, ' ',CUS.NAME),CUS.NAME)");
+        name = QStringLiteral("if(CUS.INDIVIDUAL,concat_ws(' ', CUS.LASTNAME, CUS.NAME),CUS.NAME)");
     } else if (FCardType == ctEmployee) {
         alias = QStringLiteral("EMP");
-        name = QStringLiteral("concat(EMP.LASTNAME, ' ',EMP.NAME)");
+        name = QStringLiteral("concat_ws(' ', EMP.LASTNAME, EMP.NAME)");
     } else {
         name = alias + QStringLiteral(".NAME");
     }

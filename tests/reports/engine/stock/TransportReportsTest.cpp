@@ -155,6 +155,35 @@ TEST_F(TransportReportsTest, IssueListPricesAnItemWithoutQuantityAtZero)
               (QStringList{QStringLiteral("XE-01 1000 10 10000 0 0"), QStringLiteral("XE-02 300 10 3000 0 0")}));
 }
 
+// The issue lists name the customer by last name and name run together: a customer without a
+// last name keeps its name, one with both keeps them as they were joined ("Công ty" + "Minh Phát").
+TEST_F(TransportReportsTest, IssueListsNameACustomerWithoutALastName)
+{
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, LASTNAME) VALUES (2, 'KH-02', 'Hòa Bình', NULL)"));
+    AddVoucher(60, QStringLiteral("2025-02-12"));
+    AddLoad(601, 60, 11, Kind::Issue, QStringLiteral("50"), QStringLiteral("0"), 1);
+    Exec(QStringLiteral("UPDATE tblstockreceive SET OBJECT_ID = 2 WHERE ID = 601"));
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = 14 WHERE ID = 60"));
+    struct Case
+    {
+        int command, variant;
+    };
+    for (const Case &c : {Case{209, 202}, Case{211, 203}}) {
+        SCOPED_TRACE(c.command);
+        TQorReportVars v = February(c.command, c.variant);
+        v.Inventory.ListIDs = QStringLiteral("11");
+        Captured shown = Capture(v);
+        ASSERT_TRUE(shown.previewed) << shown.messages.join(u'|').toStdString();
+        QStringList names = Rows(shown.rows, {"CUSTOMER_NAME"});
+        names.sort();
+        names.removeDuplicates();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Công tyMinh Phát"), QStringLiteral("Hòa Bình")}));
+    }
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID = 601"));
+    Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID = 60"));
+    Exec(QStringLiteral("DELETE FROM tblcustomer WHERE ID = 2"));
+}
+
 // Orders of 100 litres at the pump, 98 at 15 degrees: the base unit sums the litres as pumped,
 // and the two reports label the same unit oppositely.
 TEST_F(TransportReportsTest, OrderListsLabelTheirUnitsOppositely)

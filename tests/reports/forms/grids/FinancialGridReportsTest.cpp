@@ -11,6 +11,11 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportPreview.h"
+#include "controls/QorCheckListEdit.h"
+#include "reports/forms/QorFilterBuilder.h"
 #include "reports/engine/finance/QorAccountJournalReport.h"
 #include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/forms/QorReportOptions.h"
@@ -18,6 +23,7 @@
 #include "reports/forms/grids/QorStockReports.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
@@ -328,6 +334,79 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         for (const char *want : r.wanted)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
     }
+}
+
+// The cash book printed from its window's print menu holds the grid's lines: the fixture's vouchers
+// carry no store, as cash vouchers saved without one do, and the print dialog has every store
+// checked. March: 3,800,000 brought forward + 2,000,000 (PT01) + 1,000,000 (CK01 received)
+// - 700,000 (PC01) - 450,000 (PC02) - 1,000,000 (CK01 paid) = 4,650,000 at the close. With one
+// of two stores chosen the store filter still applies: none of these lines belongs to it.
+TEST_F(FinancialGridReports, CashBookPrintedFromItsWindowHoldsTheLinesWithoutAStore)
+{
+    Exec(QStringLiteral("INSERT INTO tblstock (ID, NAME, CODE, INACTIVE) VALUES (7, 'Kho phụ', 'KHO00007', 0)"));
+    const struct
+    {
+        const char *what;
+        bool oneStore;
+        std::vector<const char *> printed, absent;
+    } cases[] = {
+        {"every store", false, {"PT01", "PC01", "PC02", "CK01", "3.800.000,00", "4.650.000,00"}, {}},
+        {"store 6 chosen", true, {}, {"PT01", "PC01", "PC02", "CK01"}},
+    };
+    for (const auto &c : cases) {
+        auto form = open(QDate(2025, 3, 1), QDate(2025, 3, 31));
+        ASSERT_EQ(form->grd->DataRowCount(), 4) << "PT01, PC01, PC02, CK01 received and paid";
+        QStringList texts, stores;
+        ui::ScriptedModalRunner runner;
+        if (c.oneStore)
+            runner.then([&](QDialog &ADialog) {
+                auto *options = qobject_cast<TfrmReportOptions *>(&ADialog);
+                if (options && options->FilterForm()) {
+                    TQorCheckListEdit &list = *options->FilterForm()->cklStock;
+                    list.DoCheckAll(Qt::Unchecked, true, true);
+                    for (int i = 0; i < list.Count(); ++i)
+                        if (list.ListWidget()->item(i)->text() == QStringLiteral("Kho hàng hóa"))
+                            list.SetChecked(i, true);
+                    stores << list.CardDetails().ListIDs;
+                    options->cmdPrint->click();
+                }
+                ADialog.reject();
+            });
+        runner.then([&](QDialog &ADialog) {
+            if (auto *preview = qobject_cast<rpt::ReportPreview *>(&ADialog)) {
+                for (const rpt::PreparedPage &page : module->rpt.Prepared().pages)
+                    for (const rpt::PreparedItem &item : page.items)
+                        texts << item.text;
+                // The printed book is kept as a PDF when QOR_SHOT_DIR names a folder.
+                const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
+                if (!shots.isEmpty() && preview->OnExportPdf)
+                    preview->OnExportPdf(QDir(shots).filePath(QStringLiteral("cash-book-%1.pdf")
+                                                                  .arg(c.oneStore ? QStringLiteral("one-store")
+                                                                                  : QStringLiteral("every-store"))));
+            }
+            ADialog.done(0);
+        });
+        {
+            ui::ScopedModalRunner inUse(runner);
+            if (c.oneStore)
+                form->TransCard->DoPrint();
+            else
+                form->mnPrintPreview->trigger();
+        }
+        EXPECT_EQ(runner.opened(), c.oneStore ? 2 : 1) << c.what;
+        if (c.oneStore)
+            EXPECT_EQ(stores, QStringList{QStringLiteral("6")}) << c.what;
+        EXPECT_FALSE(texts.isEmpty()) << c.what;
+        const QString all = texts.join(u'|');
+        for (const char *want : c.printed)
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(want))) << c.what << ": " << want << "\n" << all.toStdString();
+        for (const char *gone : c.absent)
+            EXPECT_FALSE(texts.contains(QString::fromLatin1(gone))) << c.what << ": " << gone << "\n" << all.toStdString();
+        for (const auto &m : sink.shown())
+            ADD_FAILURE() << c.what << ": " << m.text.toStdString();
+        sink.clear();
+    }
+    Exec(QStringLiteral("DELETE FROM tblstock WHERE ID = 7"));
 }
 
 // The cash book of March to a workbook from its preview: the amounts arrive as numbers.
