@@ -1,6 +1,7 @@
 #include "reports/engine/finance/QorLiabilitiesReport.h"
 
 #include "controls/QorCatalogSql.h"
+#include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/finance/QorFinanceSql.h"
@@ -122,6 +123,12 @@ QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, T
 
 void RunDetailsLiabilitiesReport(const TQorReportVars &AVars)
 {
+    // Without an account or a kind of object the book has nothing to sum: every voucher of the
+    // period would be listed at 0. The user is told what to choose instead.
+    if (AVars.Account.ListIDs.trimmed().isEmpty() && ConditionsOf(AVars).Filter().isEmpty()) {
+        MsgBox(QStringLiteral("Hãy chọn tài khoản hoặc loại đối tượng."), 16);
+        return;
+    }
     TRptMod &module = *RptMod;
     TQorConnection &cnn = *module.Connection();
     const TQorAccountRule chosen = AVars.Account.ID > 0 ? GetAccountRule(cnn, AVars.Account.ID) : acrDebit;

@@ -155,6 +155,7 @@ const DialogChoice kDialogChoices[] = {
     {104, "ebtJob", kJob},
     {181, "ebtAccount", kCash},
     {182, "ebtAccount", kCash},
+    {148, "ebtAccount", kPayable},
     {149, "ebtAccount", kCash},
     {191, "ebtAccount", kCash},
     {219, "cklJobReceive", kJob},

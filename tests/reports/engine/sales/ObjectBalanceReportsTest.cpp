@@ -5,6 +5,7 @@
 
 #include "db/QorDBUtils.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/finance/QorCashBookReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 
 namespace qortest {
@@ -158,7 +159,8 @@ TEST_F(ObjectBalanceReportsTest, JobsAndAccountsOverTheChosenAccounts)
 }
 
 // Without an object kind, or a job or account report without accounts, the report says so and
-// opens nothing; an account list that is not a list of numbers never reaches the server.
+// opens nothing; so does a detail book with neither an account nor a kind of object (it would list
+// every voucher at 0); an account list that is not a list of numbers never reaches the server.
 TEST_F(ObjectBalanceReportsTest, RefusedWithoutKindAccountsOrWithABadList)
 {
     const struct
@@ -166,22 +168,28 @@ TEST_F(ObjectBalanceReportsTest, RefusedWithoutKindAccountsOrWithABadList)
         int command;
         TQorCardType kind;
         const char *accounts;
-        bool kindMessage;
+        const char *message; // nullptr: the bad list's message
+        const char *file = "QorKT-TH-CN.fr3";
     } cases[] = {
-        {174, ctUnknown, "", true},
-        {181, ctUnknown, "", true},
-        {182, ctUnknown, "", true},
-        {182, ctUnknown, "1,2;DROP", false},
+        {174, ctUnknown, "", "Hãy chọn loại đối tượng."},
+        {181, ctUnknown, "", "Hãy chọn loại đối tượng."},
+        {182, ctUnknown, "", "Hãy chọn loại đối tượng."},
+        {182, ctUnknown, "1,2;DROP", nullptr},
+        {148, ctUnknown, "", "Hãy chọn tài khoản hoặc loại đối tượng.", "QorKT-CT-CN.fr3"},
+        {149, ctUnknown, "", "Hãy chọn tài khoản hoặc loại đối tượng.", "QorKT-CT-CN.fr3"},
+        {191, ctUnknown, "", "Hãy chọn tài khoản hoặc loại đối tượng.", "QorKT-CT-CN.fr3"},
     };
+    RegisterFinanceReportRunners(); // the detail books' runner
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
-        TQorReportVars v = Balances(c.command, c.kind);
+        TQorReportVars v = Report(c.command, QString::fromLatin1(c.file));
+        v.Objects.CardType = c.kind;
         v.Account.ListIDs = QString::fromLatin1(c.accounts);
         Shown shown = Run(v);
         EXPECT_EQ(shown.previews, 0);
         ASSERT_EQ(shown.messages.size(), 1);
-        if (c.kindMessage)
-            EXPECT_EQ(shown.messages[0], QStringLiteral("Hãy chọn loại đối tượng."));
+        if (c.message)
+            EXPECT_EQ(shown.messages[0], QString::fromUtf8(c.message));
         else
             EXPECT_TRUE(shown.messages[0].contains(QStringLiteral("không hợp lệ"))) << shown.messages[0].toStdString();
     }
