@@ -5,7 +5,7 @@
 
 #include "db/QorDBUtils.h"
 #include "reports/engine/QorReportDispatcher.h"
-#include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/engine/finance/QorLiabilitiesReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 
 namespace qortest {
@@ -179,7 +179,9 @@ TEST_F(ObjectBalanceReportsTest, RefusedWithoutKindAccountsOrWithABadList)
         {149, ctUnknown, "", "Hãy chọn tài khoản hoặc loại đối tượng.", "QorKT-CT-CN.fr3"},
         {191, ctUnknown, "", "Hãy chọn tài khoản hoặc loại đối tượng.", "QorKT-CT-CN.fr3"},
     };
-    RegisterFinanceReportRunners(); // the detail books' runner
+    // The detail books' runner alone: other tests of this program count on the ledger's being absent.
+    RegisterReportRunner("RunDetailsLiabilitiesReport",
+                         [](TfrmQorForm *, const TQorReportVars &AVars, int, int) { RunDetailsLiabilitiesReport(AVars); });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
         TQorReportVars v = Report(c.command, QString::fromLatin1(c.file));
