@@ -40,9 +40,13 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
             QStringLiteral("FROM"), a.from, QStringLiteral("  WHERE"), Where(AVars, false),
         });
     }
-    // One row per stock line of the period, in posting order.
+    // One row per stock line of the period. The server is held to the written join order: the
+    // item's lines first, in key order, each looking up its voucher. Grouping by the line then
+    // follows the reading order without a temporary table, and the lines table is never read
+    // voucher by voucher in random order (which grew faster than the lines once the table
+    // outgrew the server's memory). Posting order comes from the running balances below.
     const QString lines = rptsql::Lines({
-        QStringLiteral("       (SELECT HD.ID"), QStringLiteral("        , HD.TRANSTYPE_ID"), QStringLiteral("        , HD.CODE"),
+        QStringLiteral("       (SELECT STRAIGHT_JOIN HD.ID"), QStringLiteral("        , HD.TRANSTYPE_ID"), QStringLiteral("        , HD.CODE"),
         QStringLiteral("        , HD.BILLDATE"), QStringLiteral("        , HD.NAME"), QStringLiteral("        , HD.OBJECTNAME"),
         QStringLiteral("        , HD.POSTEDDATE"), QStringLiteral("        , HD.SCREENTYPE_ID"),
         QStringLiteral("       , PD.ID AS STOCKRECEIVE_ID"), QStringLiteral("       , PD.PACKAGE"),
