@@ -205,14 +205,41 @@ QByteArray Pdf(const std::function<void(const QFont &)> &useFont, const DrawFn &
     return bytes;
 }
 
+// The page's drawing operators: the writer's streams that set a font, inflated.
+QByteArray PageOperators(const QByteArray &pdf)
+{
+    QByteArray operators;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype start = at + 7, end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        at = end + 9;
+        QByteArray zipped = pdf.mid(start, end - start);
+        if (!zipped.startsWith('\x78'))   // not deflated: a font's or a picture's raw bytes
+            continue;
+        // qUncompress wants the size first; one big enough will do.
+        zipped.prepend(QByteArray::fromHex("00100000"));
+        const QByteArray stream = qUncompress(zipped);
+        if (stream.contains(" Tf"))
+            operators += stream;
+    }
+    return operators;
+}
+
 TEST(CellText, PdfHoldsTheSameWordsAtTheSamePlaces)
 {
     BothWays kept;
-    const QString expected = WordsWithBoxes(Pdf([](const QFont &) {}, DrawWithDrawText));
-    const QString drawn = WordsWithBoxes(Pdf(kept.useFont, kept.kept));
+    const QByteArray expectedPdf = Pdf([](const QFont &) {}, DrawWithDrawText);
+    const QByteArray drawnPdf = Pdf(kept.useFont, kept.kept);
+    const QString expected = WordsWithBoxes(expectedPdf);
+    const QString drawn = WordsWithBoxes(drawnPdf);
     ASSERT_TRUE(expected.contains(QStringLiteral(">Đặc</word>"))) << expected.toStdString();
     ASSERT_TRUE(expected.contains(QStringLiteral(">999.999.999.999,99</word>")));
     EXPECT_EQ(drawn.toStdString(), expected.toStdString());
+    // Not only what a reader finds: the page is written with the same operators, byte for byte.
+    const QByteArray operators = PageOperators(expectedPdf);
+    ASSERT_TRUE(operators.contains(" Tj"));
+    EXPECT_TRUE(PageOperators(drawnPdf) == operators);
 }
 
 } // namespace
