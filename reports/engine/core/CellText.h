@@ -12,7 +12,6 @@
 #include <vector>
 
 class QPainter;
-class QTextLayout;
 
 namespace rpt {
 
@@ -33,7 +32,8 @@ public:
     void UseFont(int fontId, const QFont &deviceFont);
 
     // Draws text in rect with the painter's pen and the font last given to UseFont: what
-    // painter.drawText(rect, flags, text) draws.
+    // painter.drawText(rect, flags, text) draws. A right-to-left text or painter, a text with
+    // length variants and flags it does not handle are drawn by drawText itself.
     void Draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
 
 private:
