@@ -25,40 +25,59 @@ QDateTime AsDateTime(const QVariant &v)
     return v.toDateTime();
 }
 
-// "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes.
+// "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes. Dates
+// print on every line of a report: the digits are written straight into the text.
 QString FormatDateTimePattern(const QString &pattern, const QDateTime &value)
 {
+    const QDate d = value.date();
+    const QTime t = value.time();
     QString out;
-    const QString p = pattern;
+    out.reserve(pattern.size() + 4);
+    const auto number = [&out](int x, bool two) {
+        if (two && x >= 0 && x < 10)
+            out += u'0';
+        out += QString::number(x);
+    };
+    const auto twoDigits = [&out, &number](int x) {
+        if (x >= 0 && x < 100) {
+            out += QChar(u'0' + x / 10);
+            out += QChar(u'0' + x % 10);
+        } else {
+            number(x, true);
+        }
+    };
     bool afterHour = false;
     qsizetype i = 0;
-    while (i < p.size()) {
-        const QChar c = p[i].toLower();
+    while (i < pattern.size()) {
+        const QChar c = pattern[i].toLower();
         qsizetype n = 1;
-        while (i + n < p.size() && p[i + n].toLower() == c)
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
             ++n;
-        auto two = [](int x) { return QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0')); };
-        const QDate d = value.date();
-        const QTime t = value.time();
-        if (c == u'y') {
-            out += n <= 2 ? two(d.year() % 100) : QString::number(d.year());
-        } else if (c == u'm') {
-            if (afterHour)
-                out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+        const auto field = [&](int x) {
+            if (n >= 2)
+                twoDigits(x);
             else
-                out += n >= 2 ? two(d.month()) : QString::number(d.month());
+                number(x, false);
+        };
+        if (c == u'y') {
+            if (n <= 2)
+                twoDigits(d.year() % 100);
+            else
+                out += QString::number(d.year());
+        } else if (c == u'm') {
+            field(afterHour ? t.minute() : d.month());
             afterHour = false;
         } else if (c == u'd') {
-            out += n >= 2 ? two(d.day()) : QString::number(d.day());
+            field(d.day());
         } else if (c == u'h') {
-            out += n >= 2 ? two(t.hour()) : QString::number(t.hour());
+            field(t.hour());
             afterHour = true;
         } else if (c == u'n') {
-            out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+            field(t.minute());
         } else if (c == u's') {
-            out += n >= 2 ? two(t.second()) : QString::number(t.second());
+            field(t.second());
         } else {
-            out += p.mid(i, n);
+            out += QStringView(pattern).mid(i, n);
         }
         i += n;
     }
@@ -175,18 +194,35 @@ QString ValueToText(const QVariant &value)
     }
 }
 
-QString FormatMemoValue(const MemoView &memo, const QVariant &value)
+MemoValueFormat::MemoValueFormat(const MemoView &memo)
+    : m_kind(memo.formatKind), m_hideZeros(memo.hideZeros),
+      m_number(memo.formatKind == MemoView::FormatKind::Numeric ? memo.formatString : QString()),
+      m_pattern(memo.formatString)
+{
+}
+
+bool MemoValueFormat::Matches(const MemoView &memo) const
+{
+    return m_kind == memo.formatKind && m_hideZeros == memo.hideZeros && m_pattern == memo.formatString;
+}
+
+QString MemoValueFormat::Text(const QVariant &value) const
 {
     const bool numeric = IsNumeric(value) && !value.isNull() && value.typeId() != QMetaType::Bool;
-    if (memo.hideZeros && numeric && ToNumber(value) == 0)
+    if (m_hideZeros && numeric && ToNumber(value) == 0)
         return {};
     // The patterns carry a least width ("%2.0n" gives " 7"); a memo aligns its text itself.
-    if (memo.formatKind == MemoView::FormatKind::Numeric && numeric && !memo.formatString.isEmpty())
-        return Format(memo.formatString, {ToNumber(value)}).trimmed();
-    if (memo.formatKind == MemoView::FormatKind::DateTime && !memo.formatString.isEmpty()
+    if (m_kind == MemoView::FormatKind::Numeric && numeric && !m_pattern.isEmpty())
+        return m_number.Apply(ToNumber(value)).trimmed();
+    if (m_kind == MemoView::FormatKind::DateTime && !m_pattern.isEmpty()
         && (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime))
-        return FormatDateTimePattern(memo.formatString, AsDateTime(value));
+        return FormatDateTimePattern(m_pattern, AsDateTime(value));
     return ValueToText(value);
+}
+
+QString FormatMemoValue(const MemoView &memo, const QVariant &value)
+{
+    return MemoValueFormat(memo).Text(value);
 }
 
 } // namespace rpt

@@ -1,6 +1,7 @@
 #pragma once
 // The functions every template has, whatever the program registers, and how values become text.
 #include "reports/engine/core/ReportModel.h"
+#include "util/QorFormat.h"
 
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,23 @@ QString ValueToText(const QVariant &value);
 // patterns such as "%2.2n"; dates through a date pattern such as "dd/MM/yyyy"); a zero is
 // empty when the memo hides zeros.
 QString FormatMemoValue(const MemoView &memo, const QVariant &value);
+
+// A memo's display format read once for the many values it shows while a report is laid out.
+class MemoValueFormat
+{
+public:
+    MemoValueFormat() = default;
+    explicit MemoValueFormat(const MemoView &memo);
+    // Whether the memo still asks for this format (a before-print handler may change it).
+    bool Matches(const MemoView &memo) const;
+    QString Text(const QVariant &value) const;
+
+private:
+    MemoView::FormatKind m_kind = MemoView::FormatKind::Text;
+    bool m_hideZeros = false;
+    TQorFloatFormat m_number;
+    QString m_pattern;
+};
 
 // A number through a picture pattern: "0" a digit always written, "#" a digit written only when
 // needed, "," grouping and "." the decimal point ("#,##0.00", "0.###", "#,##0"), with the program's
