@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <utility>
 
 namespace rpt {
 
@@ -18,19 +19,22 @@ namespace {
     throw qor::Error(QStringLiteral("Hàm %1 của mẫu in nhận sai tham số.").arg(name));
 }
 
-QDateTime AsDateTime(const QVariant &v)
+// A date is midnight of its day. Without a QDateTime in between, which would look up the time zone.
+std::pair<QDate, QTime> AsDateAndTime(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return v.toDateTime();
+        return {v.toDate(), QTime(0, 0)};
+    const QDateTime dt = v.toDateTime();
+    return {dt.date(), dt.time()};
 }
 
 // "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes. Dates
 // print on every line of a report: the digits are written straight into the text.
-QString FormatDateTimePattern(const QString &pattern, const QDateTime &value)
+QString FormatDateTimePattern(const QString &pattern, const std::pair<QDate, QTime> &value)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
+    const auto &[date, t] = value;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);   // the calendar worked out once, not once a field
     QString out;
     out.reserve(pattern.size() + 4);
     const auto number = [&out](int x, bool two) {
@@ -61,14 +65,14 @@ QString FormatDateTimePattern(const QString &pattern, const QDateTime &value)
         };
         if (c == u'y') {
             if (n <= 2)
-                twoDigits(d.year() % 100);
+                twoDigits(year % 100);
             else
-                out += QString::number(d.year());
+                out += QString::number(year);
         } else if (c == u'm') {
-            field(afterHour ? t.minute() : d.month());
+            field(afterHour ? t.minute() : month);
             afterHour = false;
         } else if (c == u'd') {
-            field(d.day());
+            field(day);
         } else if (c == u'h') {
             field(t.hour());
             afterHour = true;
@@ -138,10 +142,10 @@ bool CallBuiltIn(const QString &name, const QVariantList &args, QVariant &result
         result = FormatFloatPattern(args[0].toString(), ToNumber(args[1]));
     } else if (name == QLatin1String("FORMATDATETIME")) {
         need(2);
-        result = args[1].isNull() ? QString() : FormatDateTimePattern(args[0].toString(), AsDateTime(args[1]));
+        result = args[1].isNull() ? QString() : FormatDateTimePattern(args[0].toString(), AsDateAndTime(args[1]));
     } else if (name == QLatin1String("DATETOSTR")) {
         need(1);
-        result = args[0].isNull() ? QString() : ShortDateText(AsDateTime(args[0]).date());
+        result = args[0].isNull() ? QString() : ShortDateText(AsDateAndTime(args[0]).first);
     } else if (name == QLatin1String("INTTOSTR")) {
         need(1);
         result = QString::number(qint64(ToNumber(args[0])));
@@ -216,7 +220,7 @@ QString MemoValueFormat::Text(const QVariant &value) const
         return m_number.Apply(ToNumber(value)).trimmed();
     if (m_kind == MemoView::FormatKind::DateTime && !m_pattern.isEmpty()
         && (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime))
-        return FormatDateTimePattern(m_pattern, AsDateTime(value));
+        return FormatDateTimePattern(m_pattern, AsDateAndTime(value));
     return ValueToText(value);
 }
 

@@ -55,11 +55,24 @@ QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
             return ReportFieldValue(m_report, dataSet, field);   // null, or the error naming it
         if (m_fields.size() >= 4096)   // strings made afresh on each call: never found again
             m_fields.clear();
-        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index});
+        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index, {}, {}});
     }
     if (it->slot->DataSet != it->ds || it->index >= it->ds->FieldCount())
         return ReportFieldValue(m_report, dataSet, field);
+    QUtf8StringView utf8;
+    if (!it->ds->IsEmpty() && it->ds->Utf8At(it->ds->CurrentRow(), it->index, utf8))
+        return TextCell(*it, utf8);
     return ReportCellValue(*it->ds, it->index);
+}
+
+QVariant ReportPreparer::TextCell(FoundField &found, QUtf8StringView utf8)
+{
+    if (found.lastText.isValid() && QUtf8StringView(found.lastUtf8) == utf8)
+        return found.lastText;
+    found.lastUtf8.resize(utf8.size());   // keeps its room: no allocation while texts stay short
+    std::copy(utf8.data(), utf8.data() + utf8.size(), found.lastUtf8.data());
+    found.lastText = QString::fromUtf8(utf8.data(), utf8.size());   // as the column makes it
+    return found.lastText;
 }
 
 QVariant ReportPreparer::Function(const QString &upperName, const QVariantList &args, bool &handled)

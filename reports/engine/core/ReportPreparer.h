@@ -111,7 +111,12 @@ private:
         const ReportDataSet *slot;
         const dac::DataSet *ds;
         int index;
+        // The last text read and its bytes: a text repeated from row to row (a code, a name, a
+        // unit down a sorted report) is decoded once and its value shared.
+        QByteArray lastUtf8;
+        QVariant lastText;
     };
+    QVariant TextCell(FoundField &found, QUtf8StringView utf8);
     QHash<std::pair<const QChar *, const QChar *>, FoundField> m_fields;
     // What a memo prints with, read once and read again only when the memo changes (a
     // before-print handler may set its text, format or look for each record).
