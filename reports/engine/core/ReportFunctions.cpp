@@ -224,9 +224,4 @@ QString MemoValueFormat::Text(const QVariant &value) const
     return ValueToText(value);
 }
 
-QString FormatMemoValue(const MemoView &memo, const QVariant &value)
-{
-    return MemoValueFormat(memo).Text(value);
-}
-
 } // namespace rpt

@@ -20,12 +20,10 @@ bool CallBuiltIn(const QString &upperName, const QVariantList &args, QVariant &r
 // program's decimal separator, dates in its short date format, a date and time with the time.
 QString ValueToText(const QVariant &value);
 
-// A value as the memo shows it with its display format (numbers through the program's number
-// patterns such as "%2.2n"; dates through a date pattern such as "dd/MM/yyyy"); a zero is
-// empty when the memo hides zeros.
-QString FormatMemoValue(const MemoView &memo, const QVariant &value);
-
-// A memo's display format read once for the many values it shows while a report is laid out.
+// A memo's display format, read once for the many values it shows while a report is laid out:
+// numbers through the program's number patterns such as "%2.2n", dates through a date pattern
+// such as "dd/MM/yyyy", other values as ValueToText gives them; a zero is empty when the memo
+// hides zeros.
 class MemoValueFormat
 {
 public:
