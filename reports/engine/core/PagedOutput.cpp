@@ -1,6 +1,7 @@
 #include "reports/engine/core/PagedOutput.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/core/CellText.h"
 #include "reports/engine/core/ReportPainter.h"
 
 #include <QFile>
@@ -105,8 +106,9 @@ private:
     std::vector<FrameSegment> m_segments;
 };
 
-// Draws pages one after another on one painter. Fonts are made once per style, and the painter
-// is given a font or pen only when it changes: a long report repeats a few styles on every line.
+// Draws pages one after another on one painter. Fonts are made once per style, the painter is
+// given a font or pen only when it changes, and each text's layout is kept for the next cell of
+// the same size showing it: a long report repeats a few styles and many texts on every line.
 class PageDrawer
 {
 public:
@@ -119,15 +121,16 @@ public:
         m_painter.setRenderHint(QPainter::Antialiasing, true);
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_fontOf = nullptr;
+        m_penColor = QColor();
         for (const PreparedItem &item : page.items) {
             if (item.kind == PreparedItem::Kind::Text) {
                 DrawText(item);
             } else {
-                m_frames.Flush(m_painter);
+                FlushFrames();
                 DrawPicture(item);
             }
         }
-        m_frames.Flush(m_painter);
+        FlushFrames();
         m_painter.restore();
     }
 
@@ -137,23 +140,36 @@ private:
         const MemoStyle &s = *item.style;
         if (s.fill.isValid()) {
             // A fill covers the frames drawn before it, as when each memo was drawn whole.
-            m_frames.Flush(m_painter);
+            FlushFrames();
             m_painter.fillRect(item.rect, s.fill);
             m_fontOf = nullptr;
         }
         if (!item.text.isEmpty()) {
             if (m_fontOf != &s && !(m_fontOf && SameFont(*m_fontOf, s))) {
-                m_painter.setFont(FontFor(s));
+                const int font = FontFor(s);
+                m_painter.setFont(m_fonts[size_t(font)].second);
+                m_cells.UseFont(font, m_painter.font());
                 m_fontOf = &s;
             }
-            m_painter.setPen(s.color.isValid() ? s.color : QColor(Qt::black));
+            const QColor color = s.color.isValid() ? s.color : QColor(Qt::black);
+            if (color != m_penColor) {
+                m_painter.setPen(color);
+                m_penColor = color;
+            }
             int flags = (s.hAlign ? s.hAlign : int(Qt::AlignLeft)) | (s.vAlign ? s.vAlign : int(Qt::AlignTop));
             if (s.wordWrap)
                 flags |= Qt::TextWordWrap;
-            m_painter.drawText(item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
+            m_cells.Draw(m_painter, item.rect.adjusted(Padding, 0, -Padding, 0), flags, item.text);
         }
         if (s.frame.any())
             m_frames.Add(item.rect, s.frame);
+    }
+
+    // Frames take their own pens.
+    void FlushFrames()
+    {
+        m_frames.Flush(m_painter);
+        m_penColor = QColor();
     }
 
     void DrawPicture(const PreparedItem &item)
@@ -173,11 +189,12 @@ private:
         return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
     }
 
-    const QFont &FontFor(const MemoStyle &s)
+    // The font's place in m_fonts.
+    int FontFor(const MemoStyle &s)
     {
-        for (const auto &[style, font] : m_fonts)
-            if (SameFont(style, s))
-                return font;
+        for (size_t i = 0; i < m_fonts.size(); ++i)
+            if (SameFont(m_fonts[i].first, s))
+                return int(i);
         QFont font(s.fontFamily);
         // Point sizes are taken on the report's 96 units to the inch; the painter's scale does
         // the rest, whatever the device's resolution.
@@ -185,13 +202,15 @@ private:
         font.setBold(s.bold);
         font.setItalic(s.italic);
         m_fonts.emplace_back(s, font);
-        return m_fonts.back().second;
+        return int(m_fonts.size() - 1);
     }
 
     QPainter &m_painter;
     FrameBatch m_frames;
     std::vector<std::pair<MemoStyle, QFont>> m_fonts;
     const MemoStyle *m_fontOf = nullptr;   // the style whose font the painter holds
+    QColor m_penColor;                     // the pen's colour the painter holds, invalid when unknown
+    CellText m_cells;
 };
 
 namespace {

@@ -9,6 +9,10 @@
 #include <QImage>
 #include <QSize>
 
+namespace dac {
+class DataSet;
+}
+
 namespace rpt {
 
 class Report;

@@ -1,0 +1,167 @@
+#include "reports/engine/core/CellText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rpt {
+
+namespace {
+
+constexpr int HorizontalFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter;
+constexpr int VerticalFlags = Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter;
+// Kept with the flags: the painter takes each text's direction from the text itself.
+constexpr int AutoDirection = 1 << 30;
+// A line without word wrap is never broken: it is laid out on a line wider than any page.
+constexpr double UnbrokenWidth = 0x01000000;
+// Layouts kept a thread: the ones in use stay, a text printed once (a running number) goes
+// with the next turn of the cache.
+constexpr qsizetype KeptLayouts = 8192;
+
+// The text as drawText lays it out: a line feed breaks the line, a carriage return or a tab is
+// a space.
+QString AsLaidOut(const QString &text)
+{
+    QString laid = text;
+    for (QChar &c : laid) {
+        if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (c == u'\r' || c == u'\t')
+            c = u' ';
+    }
+    return laid;
+}
+
+} // namespace
+
+// A text laid out in a cell of one size, placed from the cell's top left corner.
+struct CellText::Laid
+{
+    QTextLayout layout;
+    std::vector<double> lineLeft;   // each line's left edge
+    QRectF bounds;                  // the text's whole block, to clip it when it overflows
+    bool byDrawText = false;        // a right-to-left text, left to drawText
+
+    Laid(const QString &text, const QFont &font) : layout(text, font) {}
+};
+
+size_t qHash(const CellText::Key &key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.fontId, key.flags, key.width, key.height, key.text);
+}
+
+bool CellText::Handles(int flags)
+{
+    const int h = flags & HorizontalFlags, v = flags & VerticalFlags;
+    const bool oneEach = (h == 0 || h == Qt::AlignLeft || h == Qt::AlignRight || h == Qt::AlignHCenter)
+                         && (v == 0 || v == Qt::AlignTop || v == Qt::AlignBottom || v == Qt::AlignVCenter);
+    return oneEach && (flags & ~(HorizontalFlags | VerticalFlags | Qt::TextWordWrap)) == 0;
+}
+
+CellText::CellText() = default;
+CellText::~CellText() = default;
+
+void CellText::UseFont(int fontId, const QFont &deviceFont)
+{
+    if (fontId >= int(m_fonts.size()))
+        m_fonts.resize(size_t(fontId) + 1);
+    Font &f = m_fonts[size_t(fontId)];
+    if (f.font != deviceFont) {
+        f.font = deviceFont;
+        f.leading = QFontMetricsF(deviceFont).leading();
+    }
+    m_fontId = fontId;
+}
+
+void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+{
+    if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft
+        || text.contains(QChar(0x9c))) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    Key key{m_fontId, flags | (painter.layoutDirection() == Qt::LayoutDirectionAuto ? AutoDirection : 0), rect.width(),
+            rect.height(), text};
+    std::shared_ptr<const Laid> laid = m_recent.value(key);
+    if (!laid) {
+        laid = m_older.value(key);
+        if (!laid)
+            laid = LayOut(key);
+        if (m_recent.size() >= KeptLayouts)
+            m_older = std::exchange(m_recent, {});
+        m_recent.insert(key, laid);
+    }
+    if (laid->byDrawText) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    const QPointF at = rect.topLeft();
+    const bool clip = !rect.contains(laid->bounds.translated(at));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (int i = 0; i < laid->layout.lineCount(); ++i)
+        laid->layout.lineAt(i).draw(&painter, QPointF(at.x() + laid->lineLeft[size_t(i)], at.y() + laid->bounds.y()));
+    if (clip)
+        painter.restore();
+}
+
+// Lines follow one another a leading apart, each starting on a whole unit, until the cell is
+// full; the block is then aligned in the cell, and each line across it on its own advance.
+std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
+{
+    const Font &font = m_fonts[size_t(key.fontId)];
+    auto laid = std::make_unique<Laid>(AsLaidOut(key.text), font.font);
+    // Lines of a right-to-left text are placed by their own rules: drawText draws them.
+    if ((key.flags & AutoDirection) && key.text.isRightToLeft()) {
+        laid->byDrawText = true;
+        return laid;
+    }
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection((key.flags & AutoDirection) ? Qt::LayoutDirectionAuto : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WordWrap);
+    if (!(key.flags & Qt::TextWordWrap))
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+    QTextLayout &layout = laid->layout;
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+
+    const double lineWidth = (key.flags & Qt::TextWordWrap) ? std::max(0.0, key.width) : UnbrokenWidth;
+    double height = -font.leading, width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + font.leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= key.height)
+            break;
+    }
+    layout.endLayout();
+
+    const auto across = [&](double advance) {
+        if (key.flags & Qt::AlignRight)
+            return key.width - advance;
+        if (key.flags & Qt::AlignHCenter)
+            return (key.width - advance) / 2;
+        return 0.0;
+    };
+    double top = 0;
+    if (key.flags & Qt::AlignBottom)
+        top = key.height - height;
+    else if (key.flags & Qt::AlignVCenter)
+        top = (key.height - height) / 2;
+    laid->bounds = QRectF(across(width), top, width, height);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        laid->lineLeft.push_back(across(layout.lineAt(i).horizontalAdvance()));
+    return laid;
+}
+
+} // namespace rpt
