@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -21,24 +22,25 @@ constexpr int kNoDecimalLimit = 9999;    // round by significant digits only
 constexpr int kMaxDecimals = 18;
 
 // value = (negative ? -1 : 1) * 0.digits * 10^exponent; digits has no trailing zeros and is empty
-// for zero (then negative is false and exponent 0).
+// for zero (then negative is false and exponent 0). The digits live in the value itself: numbers
+// are formatted by the thousand on every report page, without a heap allocation each.
 struct DecimalDigits
 {
     bool negative = false;
     int exponent = 0;
-    std::string digits;
+    int count = 0;
+    std::array<char, kSignificantDigits> digits{};
 
-    char at(qint64 index) const
-    {
-        return index >= 0 && index < qint64(digits.size()) ? digits[size_t(index)] : '0';
-    }
+    bool empty() const { return count == 0; }
+    char at(qint64 index) const { return index >= 0 && index < count ? digits[size_t(index)] : '0'; }
+    QString text() const { return QString::fromLatin1(digits.data(), count); }
 };
 
 void dropTrailingZeros(DecimalDigits &d)
 {
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty()) {
+    while (d.count > 0 && d.digits[size_t(d.count - 1)] == '0')
+        --d.count;
+    if (d.count == 0) {
         d.negative = false;
         d.exponent = 0;
     }
@@ -52,28 +54,49 @@ DecimalDigits toDecimalDigits(double value, int precision, int decimals)
     if (value == 0)
         return d;
     d.negative = std::signbit(value);
+    // A whole number below 10^15 (amounts in dong, quantities) has its digits exactly, at no more
+    // than 18 significant digits: no rounding to make.
+    if (const double magnitude = std::fabs(value); magnitude < 1e15 && std::trunc(magnitude) == magnitude) {
+        std::array<char, 20> whole{};
+        const auto end = std::to_chars(whole.data(), whole.data() + whole.size(), qint64(magnitude)).ptr;
+        d.count = int(end - whole.data());
+        d.exponent = d.count;
+        std::copy(whole.data(), end, d.digits.data());
+        const qint64 keep = std::min<qint64>(precision, qint64(d.exponent) + decimals);
+        if (keep >= d.count) {
+            dropTrailingZeros(d);
+            return d;
+        }
+        d.count = 0;   // fewer digits wanted: rounded below as any other value
+    }
     std::array<char, 64> buf{};
     const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
                                        std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string text(buf.data(), written.ptr);   // d.ddddddddddddddddde±xx
-    const size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    // d.ddddddddddddddddde±xx
+    const char *e = std::find(buf.data(), written.ptr, 'e');
+    d.digits[0] = buf[0];
+    d.count = 1;
+    for (const char *p = buf.data() + 2; p < e; ++p)
+        d.digits[size_t(d.count++)] = *p;
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+    d.exponent = exponent + 1;
 
     const qint64 keep = std::min<qint64>(precision, qint64(d.exponent) + decimals);
     if (keep < 0) {
-        d.digits.clear();
-    } else if (keep < qint64(d.digits.size())) {
+        d.count = 0;
+    } else if (keep < d.count) {
         const bool up = d.digits[size_t(keep)] >= '5';
-        d.digits.resize(size_t(keep));
+        d.count = int(keep);
         if (up) {
-            while (!d.digits.empty() && d.digits.back() == '9')
-                d.digits.pop_back();
-            if (d.digits.empty()) {
-                d.digits = "1";
+            while (d.count > 0 && d.digits[size_t(d.count - 1)] == '9')
+                --d.count;
+            if (d.count == 0) {
+                d.digits[0] = '1';
+                d.count = 1;
                 ++d.exponent;
             } else {
-                ++d.digits.back();
+                ++d.digits[size_t(d.count - 1)];
             }
         }
     }
@@ -95,24 +118,32 @@ QString signText(const DecimalDigits &d)
     return d.negative ? QStringLiteral("-") : QString();
 }
 
-// The integer part and `decimals` decimals, without sign; a null thousands separator groups nothing.
-QString fixedText(const DecimalDigits &d, int decimals, QChar thousands, QChar decimal)
+// The integer part and `decimals` decimals, the sign first when withSign and the value is
+// negative; a null thousands separator groups nothing. Written in place into a text of its final
+// length.
+QString fixedText(const DecimalDigits &d, int decimals, QChar thousands, QChar decimal, bool withSign = false)
 {
-    QString whole;
+    const bool sign = withSign && d.negative;
+    const int wholeDigits = d.exponent <= 0 ? 1 : d.exponent;
+    const int separators = thousands.isNull() ? 0 : (wholeDigits - 1) / 3;
+    QString out(qsizetype(sign) + wholeDigits + separators + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+    QChar *p = out.data();
+    if (sign)
+        *p++ = u'-';
     if (d.exponent <= 0) {
-        whole = QStringLiteral("0");
+        *p++ = u'0';
     } else {
         for (int k = 0; k < d.exponent; ++k) {
             if (!thousands.isNull() && k > 0 && (d.exponent - k) % 3 == 0)
-                whole += thousands;
-            whole += QLatin1Char(d.at(k));
+                *p++ = thousands;
+            *p++ = QLatin1Char(d.at(k));
         }
     }
-    if (decimals <= 0)
-        return whole;
-    QString out = whole + decimal;
-    for (int j = 0; j < decimals; ++j)
-        out += QLatin1Char(d.at(qint64(d.exponent) + j));
+    if (decimals > 0) {
+        *p++ = decimal;
+        for (int j = 0; j < decimals; ++j)
+            *p++ = QLatin1Char(d.at(qint64(d.exponent) + j));
+    }
     return out;
 }
 
@@ -135,7 +166,7 @@ QString scientificText(const DecimalDigits &d, int precision, int minExponentDig
         for (int k = 1; k < precision; ++k)
             out += QLatin1Char(d.at(k));
     }
-    const int exponent = d.digits.empty() ? 0 : d.exponent - 1;
+    const int exponent = d.empty() ? 0 : d.exponent - 1;
     return out + exponentPart(exponent, minExponentDigits, true);
 }
 
@@ -143,9 +174,9 @@ QString scientificText(const DecimalDigits &d, int precision, int minExponentDig
 // digits and is not below 0.0001.
 QString generalText(const DecimalDigits &d, int precision, int minExponentDigits, QChar decimal)
 {
-    if (d.digits.empty())
+    if (d.empty())
         return QStringLiteral("0");
-    const QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+    const QString digits = d.text();
     if (d.exponent > precision || d.exponent < -3) {
         QString out = signText(d) + digits.left(1);
         if (digits.size() > 1)
@@ -174,6 +205,7 @@ QString currencyText(const DecimalDigits &d, int decimals, const TQorFormatSetti
     const char *pattern = d.negative ? pick(negative, fs.NegCurrFormat) : pick(positive, fs.CurrencyFormat);
     const QString amount = fixedText(d, decimals, fs.ThousandSeparator, fs.DecimalSeparator);
     QString out;
+    out.reserve(amount.size() + fs.CurrencyString.size() + 4);
     for (const char *p = pattern; *p; ++p) {
         if (*p == '$')
             out += fs.CurrencyString;
@@ -276,6 +308,53 @@ QString zeroPadded(QString digits, qint64 minDigits)
 constexpr qint64 kNone = -1;
 constexpr qint64 kMaxNumber = 1000000;   // widths and precisions beyond this are pattern faults
 
+// One directive as written: its type letter (upper case), least width, alignment and precision.
+struct Directive
+{
+    char16_t type = 0;
+    qint64 width = 0;   // a negative width pads nothing
+    bool left = false;
+    qint64 precision = kNone;
+    bool indexed = false;   // "n:" chose its argument
+};
+
+QString padded(QString text, qint64 width, bool left)
+{
+    if (width <= text.size())
+        return text;
+    const QString padding(qsizetype(width - text.size()), u' ');
+    return left ? text + padding : padding + text;
+}
+
+bool isFloatType(char16_t type)
+{
+    return type == u'E' || type == u'F' || type == u'G' || type == u'N' || type == u'M';
+}
+
+QString floatText(char16_t type, qint64 precision, double value, const TQorFormatSettings &fs)
+{
+    if (const auto special = specialValueText(value))
+        return *special;
+    const QChar decimal = fs.DecimalSeparator;
+    if (type == u'E' || type == u'G') {
+        const int digits = precision == kNone ? 15 : int(std::clamp<qint64>(precision, 1, kSignificantDigits));
+        const DecimalDigits d = toDecimalDigits(value, digits, kNoDecimalLimit);
+        return type == u'E' ? scientificText(d, digits, 3, decimal) : generalText(d, digits, 3, decimal);
+    }
+    const qint64 fallback = type == u'M' ? fs.CurrencyDecimals : 2;
+    const int decimals = int(std::clamp<qint64>(precision == kNone ? fallback : precision, 0, kMaxDecimals));
+    const DecimalDigits d = toDecimalDigits(value, kSignificantDigits, decimals);
+    switch (type) {
+    case u'F':
+        return fixedText(d, decimals, QChar(), decimal, true);
+    case u'N':
+        return fixedText(d, decimals, fs.ThousandSeparator, decimal, true);
+    default:
+        return currencyText(d, decimals, fs);
+    }
+}
+
+
 class Formatter
 {
 public:
@@ -287,6 +366,49 @@ public:
     QString run()
     {
         QString out;
+        walk(out, [this](QString &text) {
+            text += directive();
+            return true;
+        });
+        return out;
+    }
+
+    // The pattern as the text before its one floating-point directive, the directive and the
+    // text after it; false for any other pattern (none or several directives, an argument chosen
+    // by index or "*", another type, a malformed directive).
+    bool splitAtFloat(QString &before, Directive &spec, QString &after)
+    {
+        QString literal;
+        bool found = false;
+        const bool whole = walk(literal, [&](QString &text) {
+            if (peek() == u'%') {
+                ++m_pos;
+                text += u'%';
+                return true;
+            }
+            if (found)
+                return false;
+            try {
+                spec = readDirective();   // "*" finds no argument here and throws
+            } catch (const qor::Error &) {
+                return false;
+            }
+            if (spec.indexed || !isFloatType(spec.type))
+                return false;
+            found = true;
+            before = std::exchange(text, QString());
+            return true;
+        });
+        after = literal;
+        return whole && found;
+    }
+
+private:
+    // Walks the pattern: its plain text goes to out, and at each '%' onDirective reads the
+    // directive after it and writes what it gives; the walk stops when onDirective answers false.
+    template <class OnDirective>
+    bool walk(QString &out, OnDirective &&onDirective)
+    {
         qsizetype literalStart = 0;
         while (m_pos < m_pattern.size()) {
             if (m_pattern[m_pos] != u'%') {
@@ -295,14 +417,14 @@ public:
             }
             out += QStringView(m_pattern).mid(literalStart, m_pos - literalStart);
             ++m_pos;
-            out += directive();
+            if (!onDirective(out))
+                return false;
             literalStart = m_pos;
         }
         out += QStringView(m_pattern).mid(literalStart);
-        return out;
+        return true;
     }
 
-private:
     [[noreturn]] void invalid() const
     {
         throw qor::Error(QStringLiteral("Format '") + m_pattern
@@ -354,39 +476,41 @@ private:
             ++m_pos;
             return QStringLiteral("%");
         }
+        const Directive spec = readDirective();
+        return padded(convert(spec.type, spec.precision), spec.width, spec.left);
+    }
+
+    // What a directive asks for, read up to and with its type letter.
+    Directive readDirective()
+    {
+        Directive spec;
         // A leading number is the index when ":" follows it, else the width.
-        qint64 width = 0;   // a negative width pads nothing
-        bool haveWidth = readNumber(width);
+        bool haveWidth = readNumber(spec.width);
         if (peek() == u':') {
             ++m_pos;
-            m_next = haveWidth ? width : 0;
+            m_next = haveWidth ? spec.width : 0;
             if (m_next < 0)
                 missing();
-            width = 0;
+            spec.indexed = true;
+            spec.width = 0;
             haveWidth = false;
         }
-        bool left = false;
         if (peek() == u'-') {
-            left = true;
+            spec.left = true;
             ++m_pos;
         }
         if (!haveWidth)
-            readNumber(width);
-        qint64 precision = kNone;
+            readNumber(spec.width);
         if (peek() == u'.') {
             ++m_pos;
             qint64 p = 0;   // "." alone is 0
-            precision = readNumber(p) && p < 0 ? kNone : p;   // a negative "*" is the default
+            spec.precision = readNumber(p) && p < 0 ? kNone : p;   // a negative "*" is the default
         }
         if (m_pos >= m_pattern.size())
             invalid();
-        const char16_t type = m_pattern[m_pos].toUpper().unicode();
+        spec.type = m_pattern[m_pos].toUpper().unicode();
         ++m_pos;
-        const QString text = convert(type, precision);
-        if (width <= text.size())
-            return text;
-        const QString padding(qsizetype(width - text.size()), u' ');
-        return left ? text + padding : padding + text;
+        return spec;
     }
 
     QString convert(char16_t type, qint64 precision)
@@ -418,7 +542,7 @@ private:
         case u'G':
         case u'N':
         case u'M':
-            return floatText(type, precision, floating());
+            return floatText(type, precision, floating(), m_fs);
         default:
             invalid();
         }
@@ -438,29 +562,6 @@ private:
         if (!f)
             invalid();
         return *f;
-    }
-
-    QString floatText(char16_t type, qint64 precision, double value) const
-    {
-        if (const auto special = specialValueText(value))
-            return *special;
-        const QChar decimal = m_fs.DecimalSeparator;
-        if (type == u'E' || type == u'G') {
-            const int digits = precision == kNone ? 15 : int(std::clamp<qint64>(precision, 1, kSignificantDigits));
-            const DecimalDigits d = toDecimalDigits(value, digits, kNoDecimalLimit);
-            return type == u'E' ? scientificText(d, digits, 3, decimal) : generalText(d, digits, 3, decimal);
-        }
-        const qint64 fallback = type == u'M' ? m_fs.CurrencyDecimals : 2;
-        const int decimals = int(std::clamp<qint64>(precision == kNone ? fallback : precision, 0, kMaxDecimals));
-        const DecimalDigits d = toDecimalDigits(value, kSignificantDigits, decimals);
-        switch (type) {
-        case u'F':
-            return signText(d) + fixedText(d, decimals, QChar(), decimal);
-        case u'N':
-            return signText(d) + fixedText(d, decimals, m_fs.ThousandSeparator, decimal);
-        default:
-            return currencyText(d, decimals, m_fs);
-        }
     }
 
     const QString &m_pattern;
@@ -486,6 +587,27 @@ QString Format(const QString &pattern, const QVariantList &args)
 QString Format(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings)
 {
     return Formatter(pattern, args, settings).run();
+}
+
+TQorFloatFormat::TQorFloatFormat(const QString &pattern) : m_pattern(pattern)
+{
+    const QVariantList none;
+    Directive spec;
+    m_split = Formatter(m_pattern, none, FormatSettings()).splitAtFloat(m_before, spec, m_after);
+    m_type = spec.type;
+    m_width = spec.width;
+    m_left = spec.left;
+    m_precision = spec.precision;
+}
+
+QString TQorFloatFormat::Apply(double value, const TQorFormatSettings &settings) const
+{
+    if (!m_split)
+        return Format(m_pattern, {value}, settings);
+    QString text = padded(floatText(m_type, m_precision, value, settings), m_width, m_left);
+    if (m_before.isEmpty() && m_after.isEmpty())
+        return text;
+    return m_before + text + m_after;
 }
 
 QString FormatSql(const QString &pattern, const QVariantList &args)

@@ -36,6 +36,30 @@ TQorFormatSettings &FormatSettings();
 QString Format(const QString &pattern, const QVariantList &args);
 QString Format(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings);
 
+// A pattern with one floating-point directive ("%2.2n", "%2.0m", "Tổng: %.3f đ"), read once for
+// formatting many values: Apply(v) gives the text of Format(pattern, {v}), errors included,
+// without reading the pattern again. Any other pattern goes through Format each time.
+class TQorFloatFormat
+{
+public:
+    TQorFloatFormat() = default;
+    explicit TQorFloatFormat(const QString &pattern);
+
+    const QString &Pattern() const { return m_pattern; }
+    QString Apply(double value) const { return Apply(value, FormatSettings()); }
+    QString Apply(double value, const TQorFormatSettings &settings) const;
+
+private:
+    QString m_pattern;
+    bool m_split = false;   // the pattern is m_before, one float directive, m_after
+    QString m_before;
+    QString m_after;
+    char16_t m_type = 0;
+    qint64 m_width = 0;
+    bool m_left = false;
+    qint64 m_precision = -1;
+};
+
 // Formats with the fixed en-US settings, whatever the program's: numbers in SQL always have '.'.
 QString FormatSql(const QString &pattern, const QVariantList &args);
 

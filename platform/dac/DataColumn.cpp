@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <charconv>
+#include <iterator>
 
 namespace dac {
 namespace {
@@ -499,6 +500,18 @@ bool DataColumn::DecimalAsDouble(qsizetype row, double &out) const
 {
     if (d->m_store != Store::Decimal || d->m_null[size_t(row)])
         return false;
+    // Units and a power of ten that doubles hold exactly: their quotient, rounded once, is the
+    // double nearest the decimal, as reading its text would give, without making the text.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr __int128 kExactUnits = __int128(1) << 53;
+    const __int128 units = d->m_decimals[size_t(row)];
+    if (units <= kExactUnits && units >= -kExactUnits && d->m_scale >= 0
+        && d->m_scale < int(std::size(kPowersOfTen))) {
+        out = double(units) / kPowersOfTen[d->m_scale];
+        return true;
+    }
     char text[kDecimalTextSize];
     const char *begin = DecimalText(row, text + sizeof text);
     return std::from_chars(begin, text + sizeof text, out).ec == std::errc();

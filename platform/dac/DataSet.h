@@ -126,6 +126,9 @@ public:
     // A decimal cell as the double its text reads as, without making the text; false when the
     // column holds no decimals in its own type or the cell is NULL.
     bool DecimalAsDouble(int row, int col, double &out) const { return m_columns[size_t(col)].DecimalAsDouble(row, out); }
+    // A text cell as the UTF-8 it is held in, without making a QString; false when the column
+    // holds no texts in its own type or the cell is NULL.
+    bool Utf8At(int row, int col, QUtf8StringView &out) const { return m_columns[size_t(col)].Utf8At(row, out); }
 
     // For readers that fill a set in bulk: cells appended row after row with AppendCell (or
     // straight into each column's typed store through BulkColumn), then EndBulkRows counts the

@@ -14,6 +14,7 @@
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorSessionInfo.h"
+#include "util/QorFormat.h"
 #include "util/QorMoneyFormat.h"
 #include "util/QorMsgBox.h"
 
@@ -179,13 +180,17 @@ void TRptMod::rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDec
     if (Sender.kind() != rpt::ReportObject::Kind::Memo)
         return;
     auto &memo = static_cast<rpt::MemoView &>(Sender);
-    if (memo.tag == 1) {
-        memo.formatKind = rpt::MemoView::FormatKind::Numeric;
-        memo.formatString = AMoneyDecimals < 0 ? CurrencyFormatStr(true) : FloatFormatStr(AMoneyDecimals, true);
-    } else if (memo.tag == 2) {
-        memo.formatKind = rpt::MemoView::FormatKind::Numeric;
-        memo.formatString = FloatFormatStr(QuantityDecimals, true);
-    }
+    if (memo.tag != 1 && memo.tag != 2)
+        return;
+    // The handler runs for every memo of every printed line: the pattern is made again only when
+    // the decimals it is made of change.
+    const int decimals = memo.tag == 2 ? QuantityDecimals
+                                       : (AMoneyDecimals < 0 ? FormatSettings().CurrencyDecimals : AMoneyDecimals);
+    FloatFormat &format = memo.tag == 1 ? FMoneyFormat : FQuantityFormat;
+    if (format.Text.isNull() || format.Decimals != decimals)
+        format = {decimals, FloatFormatStr(decimals, true)};
+    memo.formatKind = rpt::MemoView::FormatKind::Numeric;
+    memo.formatString = format.Text;
 }
 
 QVariant TRptMod::rptUserFunction(const QString &MethodName, const QVariantList &Params, bool &handled)

@@ -76,6 +76,15 @@ private:
 
     TQorConnection *FConnection;
     std::unique_ptr<dac::DataSet> qryCompany;
+
+    // The money and quantity patterns last set on memos, with the decimals they were made for.
+    struct FloatFormat
+    {
+        int Decimals = 0;
+        QString Text;
+    };
+    FloatFormat FMoneyFormat;
+    FloatFormat FQuantityFormat;
 };
 
 // The program's report module; null before it is made and after it is freed.

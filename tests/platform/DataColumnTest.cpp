@@ -23,6 +23,11 @@ TEST(DataColumn, DecimalTextsReadBackExactlyWhateverTheirForm)
         {20, "0.00000000000000000005", true}, {37, "-0.0000000000000000000000000000000000001", true},
         {19, "1234567890123456789.1234567890123456789", true}, {0, "1000000000000000000", true},
         {18, "999999999999999999.999999999999999999", true},
+        // Around the units a double holds exactly (2^53 = 9007199254740992) and the powers of ten
+        // it holds exactly (up to 10^22): the same double as the text either way.
+        {1, "0.3", true}, {2, "-0.07", true}, {3, "2.675", true}, {0, "9007199254740992", true},
+        {0, "9007199254740993", true}, {6, "9007199254.740991", true}, {2, "90071992547409.93", true},
+        {22, "0.0000000000000000000003", true}, {23, "0.00000000000000000000003", true},
         // Not the server's form: another scale, leading zeros, a sign, blanks, a negative nought.
         {2, "1.5", false}, {2, "01.50", false}, {2, "+1.50", false}, {2, " 1.50", false},
         {2, "-0.00", false}, {0, "1.", false}, {2, ".50", false}, {2, "1e5", false},

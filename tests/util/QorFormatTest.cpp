@@ -131,6 +131,10 @@ TEST_F(FormatTest, FixedRoundsHalfAwayFromZeroOnEighteenDigits)
         {u"%.2f", {0.1 + 0.2}, u"0.30"},
         {u"%.4f", {static_cast<float>(0.5)}, u"0.5000"},
         {u"%f", {1e20}, u"100000000000000000000.00"},
+        // Whole numbers below 10^15 have their digits exactly; 10^15 and beyond go by 18 digits.
+        {u"%.2f", {999999999999999.0}, u"999999999999999.00"},
+        {u"%.0f", {-1000000000000000.0}, u"-1000000000000000"},
+        {u"%.0f", {-7.0}, u"-7"},
         {u"%f", {std::nan("")}, u"NAN"},
         {u"%f", {-std::numeric_limits<double>::infinity()}, u"-INF"},
     });
@@ -142,6 +146,9 @@ TEST_F(FormatTest, ScientificAndGeneral)
         {u"%e", {1234.5}, u"1.23450000000000E+003"},
         {u"%.3e", {-0.000123456}, u"-1.23E-004"},
         {u"%.3e", {9.9951}, u"1.00E+001"},
+        {u"%.2e", {125.0}, u"1.3E+002"},            // a whole number rounded to 2 digits
+        {u"%.3e", {-999999.0}, u"-1.00E+006"},
+        {u"%g", {123456789012345.0}, u"123456789012345"},
         {u"%e", {0.0}, u"0.00000000000000E+000"},
         {u"%g", {1.5}, u"1.5"},
         {u"%g", {123.456}, u"123.456"},
@@ -324,3 +331,69 @@ TEST_F(FormatTest, SqlFloatRefusesValuesSqlCannotHold)
 }
 
 } // namespace
+
+// A pattern read once and applied to many values prints as Format prints it.
+TEST_F(FormatTest, AFloatPatternReadOnceFormatsEachValue)
+{
+    struct Case
+    {
+        const char16_t *pattern;
+        double value;
+        const char16_t *expected;
+    };
+    const auto expectApplied = [](const std::vector<Case> &cases) {
+        for (const Case &c : cases) {
+            const TQorFloatFormat format(QString::fromUtf16(c.pattern));
+            EXPECT_EQ(format.Apply(c.value), QString::fromUtf16(c.expected))
+                << QString::fromUtf16(c.pattern).toStdString() << " " << c.value;
+        }
+    };
+    expectApplied({
+        {u"%2.2m", 1234.5, u"$1,234.50"},
+        {u"%2.2m", -0.125, u"($0.13)"},
+        {u"%2.0n", 7, u" 7"},                          // the least width pads
+        {u"[%-6.1f]", 2.25, u"[2.3   ]"},
+        {u"Tổng: %.1n đ, 100%%", 1234.56, u"Tổng: 1,234.6 đ, 100%"},
+        {u"%.3e", 9.9951, u"1.00E+001"},
+        {u"%g", 0.0001, u"0.0001"},
+        {u"%n", std::nan(""), u"NAN"},
+    });
+
+    // The settings are read when a value is formatted, not when the pattern is read.
+    const TQorFloatFormat money(QStringLiteral("%2.0m"));
+    TQorFormatSettings &fs = FormatSettings();
+    fs.ThousandSeparator = u'.';
+    fs.CurrencyString = QStringLiteral("đ");
+    fs.CurrencyFormat = 3;
+    fs.NegCurrFormat = 8;
+    EXPECT_EQ(money.Apply(2500000.5), QStringLiteral("2.500.001 đ"));
+    EXPECT_EQ(money.Apply(-2500000), QStringLiteral("-2.500.000 đ"));
+}
+
+// Patterns other than one float directive go through Format: the same text or the same error.
+TEST_F(FormatTest, OtherPatternsReadOnceGiveFormatsTextOrError)
+{
+    EXPECT_EQ(TQorFloatFormat(QStringLiteral("no directive")).Apply(1), QStringLiteral("no directive"));
+    EXPECT_EQ(TQorFloatFormat(QStringLiteral("%0:.1f|%0:.2f")).Apply(1.25), QStringLiteral("1.3|1.25"));
+    struct Case
+    {
+        const char16_t *pattern;
+        const char *message;
+    };
+    const Case cases[] = {
+        {u"%d", "Format '%d' invalid or incompatible with argument"},
+        {u"%s", "Format '%s' invalid or incompatible with argument"},
+        {u"%2.2", "Format '%2.2' invalid or incompatible with argument"},
+        {u"%.*f", "Format '%.*f' invalid or incompatible with argument"},   // 1.5 is no precision
+        {u"%f and %f", "No argument for format '%f and %f'"},
+    };
+    for (const Case &c : cases) {
+        const QString pattern = QString::fromUtf16(c.pattern);
+        try {
+            const QString text = TQorFloatFormat(pattern).Apply(1.5);
+            ADD_FAILURE() << pattern.toStdString() << " gave " << text.toStdString();
+        } catch (const qor::Error &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}

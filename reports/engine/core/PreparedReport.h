@@ -25,6 +25,8 @@ struct MemoStyle
 
     static MemoStyle Of(const MemoView &memo);
     bool operator==(const MemoStyle &other) const;
+    // Whether the memo, as it stands, is drawn with this style.
+    bool LooksLike(const MemoView &memo) const;
 };
 
 struct PreparedItem

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <utility>
 
 namespace rpt {
 
@@ -18,47 +19,69 @@ namespace {
     throw qor::Error(QStringLiteral("Hàm %1 của mẫu in nhận sai tham số.").arg(name));
 }
 
-QDateTime AsDateTime(const QVariant &v)
+// A date is midnight of its day. Without a QDateTime in between, which would look up the time zone.
+std::pair<QDate, QTime> AsDateAndTime(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return v.toDateTime();
+        return {v.toDate(), QTime(0, 0)};
+    const QDateTime dt = v.toDateTime();
+    return {dt.date(), dt.time()};
 }
 
-// "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes.
-QString FormatDateTimePattern(const QString &pattern, const QDateTime &value)
+// "dd/mm/yyyy hh:nn:ss" as the run-time library writes it; "mm" after "h" means minutes. Dates
+// print on every line of a report: the digits are written straight into the text.
+QString FormatDateTimePattern(const QString &pattern, const std::pair<QDate, QTime> &value)
 {
+    const auto &[date, t] = value;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);   // the calendar worked out once, not once a field
     QString out;
-    const QString p = pattern;
+    out.reserve(pattern.size() + 4);
+    const auto number = [&out](int x, bool two) {
+        if (two && x >= 0 && x < 10)
+            out += u'0';
+        out += QString::number(x);
+    };
+    const auto twoDigits = [&out, &number](int x) {
+        if (x >= 0 && x < 100) {
+            out += QChar(u'0' + x / 10);
+            out += QChar(u'0' + x % 10);
+        } else {
+            number(x, true);
+        }
+    };
     bool afterHour = false;
     qsizetype i = 0;
-    while (i < p.size()) {
-        const QChar c = p[i].toLower();
+    while (i < pattern.size()) {
+        const QChar c = pattern[i].toLower();
         qsizetype n = 1;
-        while (i + n < p.size() && p[i + n].toLower() == c)
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
             ++n;
-        auto two = [](int x) { return QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0')); };
-        const QDate d = value.date();
-        const QTime t = value.time();
-        if (c == u'y') {
-            out += n <= 2 ? two(d.year() % 100) : QString::number(d.year());
-        } else if (c == u'm') {
-            if (afterHour)
-                out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+        const auto field = [&](int x) {
+            if (n >= 2)
+                twoDigits(x);
             else
-                out += n >= 2 ? two(d.month()) : QString::number(d.month());
+                number(x, false);
+        };
+        if (c == u'y') {
+            if (n <= 2)
+                twoDigits(year % 100);
+            else
+                out += QString::number(year);
+        } else if (c == u'm') {
+            field(afterHour ? t.minute() : month);
             afterHour = false;
         } else if (c == u'd') {
-            out += n >= 2 ? two(d.day()) : QString::number(d.day());
+            field(day);
         } else if (c == u'h') {
-            out += n >= 2 ? two(t.hour()) : QString::number(t.hour());
+            field(t.hour());
             afterHour = true;
         } else if (c == u'n') {
-            out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
+            field(t.minute());
         } else if (c == u's') {
-            out += n >= 2 ? two(t.second()) : QString::number(t.second());
+            field(t.second());
         } else {
-            out += p.mid(i, n);
+            out += QStringView(pattern).mid(i, n);
         }
         i += n;
     }
@@ -119,10 +142,10 @@ bool CallBuiltIn(const QString &name, const QVariantList &args, QVariant &result
         result = FormatFloatPattern(args[0].toString(), ToNumber(args[1]));
     } else if (name == QLatin1String("FORMATDATETIME")) {
         need(2);
-        result = args[1].isNull() ? QString() : FormatDateTimePattern(args[0].toString(), AsDateTime(args[1]));
+        result = args[1].isNull() ? QString() : FormatDateTimePattern(args[0].toString(), AsDateAndTime(args[1]));
     } else if (name == QLatin1String("DATETOSTR")) {
         need(1);
-        result = args[0].isNull() ? QString() : ShortDateText(AsDateTime(args[0]).date());
+        result = args[0].isNull() ? QString() : ShortDateText(AsDateAndTime(args[0]).first);
     } else if (name == QLatin1String("INTTOSTR")) {
         need(1);
         result = QString::number(qint64(ToNumber(args[0])));
@@ -175,17 +198,29 @@ QString ValueToText(const QVariant &value)
     }
 }
 
-QString FormatMemoValue(const MemoView &memo, const QVariant &value)
+MemoValueFormat::MemoValueFormat(const MemoView &memo)
+    : m_kind(memo.formatKind), m_hideZeros(memo.hideZeros),
+      m_number(memo.formatKind == MemoView::FormatKind::Numeric ? memo.formatString : QString()),
+      m_pattern(memo.formatString)
+{
+}
+
+bool MemoValueFormat::Matches(const MemoView &memo) const
+{
+    return m_kind == memo.formatKind && m_hideZeros == memo.hideZeros && m_pattern == memo.formatString;
+}
+
+QString MemoValueFormat::Text(const QVariant &value) const
 {
     const bool numeric = IsNumeric(value) && !value.isNull() && value.typeId() != QMetaType::Bool;
-    if (memo.hideZeros && numeric && ToNumber(value) == 0)
+    if (m_hideZeros && numeric && ToNumber(value) == 0)
         return {};
     // The patterns carry a least width ("%2.0n" gives " 7"); a memo aligns its text itself.
-    if (memo.formatKind == MemoView::FormatKind::Numeric && numeric && !memo.formatString.isEmpty())
-        return Format(memo.formatString, {ToNumber(value)}).trimmed();
-    if (memo.formatKind == MemoView::FormatKind::DateTime && !memo.formatString.isEmpty()
+    if (m_kind == MemoView::FormatKind::Numeric && numeric && !m_pattern.isEmpty())
+        return m_number.Apply(ToNumber(value)).trimmed();
+    if (m_kind == MemoView::FormatKind::DateTime && !m_pattern.isEmpty()
         && (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime))
-        return FormatDateTimePattern(memo.formatString, AsDateTime(value));
+        return FormatDateTimePattern(m_pattern, AsDateAndTime(value));
     return ValueToText(value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The functions every template has, whatever the program registers, and how values become text.
 #include "reports/engine/core/ReportModel.h"
+#include "util/QorFormat.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,10 +20,25 @@ bool CallBuiltIn(const QString &upperName, const QVariantList &args, QVariant &r
 // program's decimal separator, dates in its short date format, a date and time with the time.
 QString ValueToText(const QVariant &value);
 
-// A value as the memo shows it with its display format (numbers through the program's number
-// patterns such as "%2.2n"; dates through a date pattern such as "dd/MM/yyyy"); a zero is
-// empty when the memo hides zeros.
-QString FormatMemoValue(const MemoView &memo, const QVariant &value);
+// A memo's display format, read once for the many values it shows while a report is laid out:
+// numbers through the program's number patterns such as "%2.2n", dates through a date pattern
+// such as "dd/MM/yyyy", other values as ValueToText gives them; a zero is empty when the memo
+// hides zeros.
+class MemoValueFormat
+{
+public:
+    MemoValueFormat() = default;
+    explicit MemoValueFormat(const MemoView &memo);
+    // Whether the memo still asks for this format (a before-print handler may change it).
+    bool Matches(const MemoView &memo) const;
+    QString Text(const QVariant &value) const;
+
+private:
+    MemoView::FormatKind m_kind = MemoView::FormatKind::Text;
+    bool m_hideZeros = false;
+    TQorFloatFormat m_number;
+    QString m_pattern;
+};
 
 // A number through a picture pattern: "0" a digit always written, "#" a digit written only when
 // needed, "," grouping and "." the decimal point ("#,##0.00", "0.###", "#,##0"), with the program's

@@ -24,12 +24,29 @@ MemoStyle MemoStyle::Of(const MemoView &m)
     return s;
 }
 
-bool MemoStyle::operator==(const MemoStyle &o) const
+namespace {
+
+// A style and a memo, or two styles, have the same fields for how text looks.
+template <class A, class B>
+bool SameLook(const A &a, const B &b)
 {
-    return fontFamily == o.fontFamily && fontSize == o.fontSize && bold == o.bold && italic == o.italic
-           && hAlign == o.hAlign && vAlign == o.vAlign && wordWrap == o.wordWrap && frame.left == o.frame.left
-           && frame.top == o.frame.top && frame.right == o.frame.right && frame.bottom == o.frame.bottom
-           && frame.width == o.frame.width && frame.dotted == o.frame.dotted && color == o.color && fill == o.fill;
+    return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic
+           && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wordWrap == b.wordWrap
+           && a.frame.left == b.frame.left && a.frame.top == b.frame.top && a.frame.right == b.frame.right
+           && a.frame.bottom == b.frame.bottom && a.frame.width == b.frame.width && a.frame.dotted == b.frame.dotted
+           && a.color == b.color && a.fill == b.fill;
+}
+
+} // namespace
+
+bool MemoStyle::operator==(const MemoStyle &other) const
+{
+    return SameLook(*this, other);
+}
+
+bool MemoStyle::LooksLike(const MemoView &memo) const
+{
+    return SameLook(*this, memo);
 }
 
 ReportPreparer::ReportPreparer(Report &report, int totalPages, const Report::PageSink *sink)

@@ -91,7 +91,12 @@ void ReportPreparer::PlaceQRCode(QRCodeView &qr, PreparedItem &item)
 
 void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
 {
-    const std::vector<TextPart> &parts = PartsOf(memo);
+    MemoCache &cache = CacheOf(memo);
+    if (!cache.format.Matches(memo))
+        cache.format = MemoValueFormat(memo);
+    if (!cache.style || !cache.style->LooksLike(memo))
+        cache.style = std::make_shared<const MemoStyle>(MemoStyle::Of(memo));
+    const std::vector<TextPart> &parts = cache.parts;
     QString text;
     QVariant single;
     for (const TextPart &part : parts) {
@@ -99,20 +104,16 @@ void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
             text += part.literal;
             continue;
         }
-        const QVariant v = Evaluate(*part.expression, *this);
+        QVariant v = Evaluate(*part.expression, *this);
+        text += cache.format.Text(v);
         if (parts.size() == 1)
-            single = v.isNull() ? QVariant(QString()) : v;
-        text += FormatMemoValue(memo, v);
+            single = v.isNull() ? QVariant(QString()) : std::move(v);
     }
-    item.text = text;
-    item.value = single;
+    item.text = std::move(text);
+    item.value = std::move(single);
     if (memo.formatKind == MemoView::FormatKind::Numeric)
         item.formatString = memo.formatString;
-    const MemoStyle style = MemoStyle::Of(memo);
-    auto &cached = m_styles[&memo];
-    if (!cached || !(*cached == style))
-        cached = std::make_shared<const MemoStyle>(style);
-    item.style = cached;
+    item.style = cache.style;
 }
 
 QImage ReportPreparer::PictureOf(const PictureView &picture)

@@ -23,18 +23,18 @@ QVariant ReportPreparer::Name(const QString &name, bool &found)
         --m_depth;
         return v;
     }
-    const QString key = Key(name);
-    if (key == QLatin1String("LINE"))
+    const auto is = [&name](const char *own) { return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; };
+    if (is("LINE"))
         return m_line;
-    if (key == QLatin1String("LINE#"))
+    if (is("LINE#"))
         return m_lineAll;
-    if (key == QLatin1String("PAGE") || key == QLatin1String("PAGE#"))
+    if (is("PAGE") || is("PAGE#"))
         return m_pageNo;
-    if (key == QLatin1String("TOTALPAGES"))
+    if (is("TOTALPAGES"))
         return m_totalPages;
-    if (key == QLatin1String("DATE"))
+    if (is("DATE"))
         return QDate::currentDate();
-    if (key == QLatin1String("TIME"))
+    if (is("TIME"))
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     found = false;
     return {};
@@ -55,11 +55,24 @@ QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
             return ReportFieldValue(m_report, dataSet, field);   // null, or the error naming it
         if (m_fields.size() >= 4096)   // strings made afresh on each call: never found again
             m_fields.clear();
-        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index});
+        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index, {}, {}});
     }
     if (it->slot->DataSet != it->ds || it->index >= it->ds->FieldCount())
         return ReportFieldValue(m_report, dataSet, field);
+    QUtf8StringView utf8;
+    if (!it->ds->IsEmpty() && it->ds->Utf8At(it->ds->CurrentRow(), it->index, utf8))
+        return TextCell(*it, utf8);
     return ReportCellValue(*it->ds, it->index);
+}
+
+QVariant ReportPreparer::TextCell(FoundField &found, QUtf8StringView utf8)
+{
+    if (found.lastText.isValid() && QUtf8StringView(found.lastUtf8) == utf8)
+        return found.lastText;
+    found.lastUtf8.resize(utf8.size());   // keeps its room: no allocation while texts stay short
+    std::copy(utf8.data(), utf8.data() + utf8.size(), found.lastUtf8.data());
+    found.lastText = QString::fromUtf8(utf8.data(), utf8.size());   // as the column makes it
+    return found.lastText;
 }
 
 QVariant ReportPreparer::Function(const QString &upperName, const QVariantList &args, bool &handled)
@@ -96,12 +109,19 @@ QVariant ReportPreparer::VariableValue(const QString &name)
     return EvaluateVariableText(expression, *this);
 }
 
+ReportPreparer::MemoCache &ReportPreparer::CacheOf(const MemoView &memo)
+{
+    MemoCache &cache = m_memos[&memo];
+    if (cache.parts.empty() || cache.text != memo.text) {
+        cache.parts = SplitMemoText(memo.text);
+        cache.text = memo.text;
+    }
+    return cache;
+}
+
 const std::vector<TextPart> &ReportPreparer::PartsOf(const MemoView &memo)
 {
-    auto it = m_parts.find(&memo);
-    if (it == m_parts.end() || it->first != memo.text)
-        it = m_parts.insert(&memo, {memo.text, SplitMemoText(memo.text)});
-    return it->second;
+    return CacheOf(memo).parts;
 }
 
 std::shared_ptr<const ExprNode> ReportPreparer::NodeOf(const QString &expression)
@@ -133,15 +153,16 @@ void ReportPreparer::RegisterAggregates(const Page &page, const Band &owner, con
             });
         }
     }
+    m_aggOfBand.clear();
 }
 
 void ReportPreparer::Accumulate(const Band &data)
 {
     if (!m_sink)
         return;
-    const auto it = m_aggByData.constFind(Key(data.name));
-    if (it == m_aggByData.constEnd())
-        return;
+    auto it = m_aggOfBand.constFind(&data);
+    if (it == m_aggOfBand.constEnd())
+        it = m_aggOfBand.insert(&data, m_aggByData.value(Key(data.name)));
     for (const ExprNode *node : *it) {
         Accumulator &a = m_acc[node];
         ++a.count;

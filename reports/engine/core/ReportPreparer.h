@@ -111,15 +111,30 @@ private:
         const ReportDataSet *slot;
         const dac::DataSet *ds;
         int index;
+        // The last text read and its bytes: a text repeated from row to row (a code, a name, a
+        // unit down a sorted report) is decoded once and its value shared.
+        QByteArray lastUtf8;
+        QVariant lastText;
     };
+    QVariant TextCell(FoundField &found, QUtf8StringView utf8);
     QHash<std::pair<const QChar *, const QChar *>, FoundField> m_fields;
-    QHash<const MemoView *, std::pair<QString, std::vector<TextPart>>> m_parts;
+    // What a memo prints with, read once and read again only when the memo changes (a
+    // before-print handler may set its text, format or look for each record).
+    struct MemoCache
+    {
+        QString text;   // the text the parts were split from
+        std::vector<TextPart> parts;
+        MemoValueFormat format;
+        std::shared_ptr<const MemoStyle> style;
+    };
+    MemoCache &CacheOf(const MemoView &memo);
+    QHash<const MemoView *, MemoCache> m_memos;
     QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
     QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;
     QHash<const ExprNode *, Accumulator> m_acc;
     QHash<QString, QList<const ExprNode *>> m_aggByData;
     QHash<const Band *, QList<const ExprNode *>> m_aggByOwner;
-    QHash<const MemoView *, std::shared_ptr<const MemoStyle>> m_styles;
+    QHash<const Band *, QList<const ExprNode *>> m_aggOfBand;   // m_aggByData by the band itself
     QHash<QString, QImage> m_images;
 };
 

@@ -15,6 +15,11 @@ class ItemsContext : public rpt::ExprContext
 public:
     QVariant Name(const QString &name, bool &found) override
     {
+        found = true;
+        if (name.compare(QLatin1String("Stamp"), Qt::CaseInsensitive) == 0)
+            return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4));
+        if (name.compare(QLatin1String("Day"), Qt::CaseInsensitive) == 0)
+            return QDate(2026, 12, 31);
         found = name.compare(QLatin1String("Rate"), Qt::CaseInsensitive) == 0;
         return found ? QVariant(0.1) : QVariant();
     }
@@ -68,6 +73,11 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsFieldsAndBuiltIns)
         {"Length(Trim('  ab '))", "2"},
         {"Round(2.5) + Abs(-1)", "4"},
         {"IntToStr(42) + FloatToStr(0.5)", "420,5"},
+        // "m" is the month, and the minutes right after an hour; a date alone is midnight.
+        {"FormatDateTime('dd/mm/yyyy hh:nn:ss', Stamp)", "07/03/2026 09:05:04"},
+        {"FormatDateTime('d/m/yy h:mm', Stamp)", "7/3/26 9:05"},
+        {"FormatDateTime('hh:mm, mm/yyyy', Stamp)", "09:05, 03/2026"},
+        {"FormatDateTime('yyyy-mm-dd hh:nn', Day)", "2026-12-31 00:00"},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(Eval(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;

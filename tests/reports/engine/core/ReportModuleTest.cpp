@@ -63,20 +63,27 @@ TEST_F(EveryBandTest, TemplateFunctionsTakeTheirDefaultsAndArguments)
 
 TEST_F(EveryBandTest, TaggedMemosTakeMoneyAndQuantityFormats)
 {
-    FormatSettings().CurrencyDecimals = 2;
     struct Case
     {
         int tag;
         const char *format;
+        int currencyDecimals;
+        int quantityDecimals;
         const char *expected;
     };
+    // One module prints them in turn: a change of the settings' decimals shows in the next report.
     const Case cases[] = {
-        {2, nullptr, "1.234,500"},        // quantity decimals of the settings: 3
-        {1, nullptr, "1.234,50"},         // currency decimals: 2
-        {0, "%2.1n", "1.234,5"},          // the template's own format stays
-        {0, nullptr, "1234,5"},           // no format: the general form
+        {2, nullptr, 2, 3, "1.234,500"},        // quantity decimals of the settings: 3
+        {1, nullptr, 2, 3, "1.234,50"},         // currency decimals: 2
+        {0, "%2.1n", 2, 3, "1.234,5"},          // the template's own format stays
+        {0, nullptr, 2, 3, "1234,5"},           // no format: the general form
+        {1, nullptr, 0, 3, "1.235"},            // currency decimals now 0
+        {2, nullptr, 0, 1, "1.234,5"},          // quantity decimals now 1
+        {1, nullptr, 2, 1, "1.234,50"},
     };
     for (const Case &c : cases) {
+        FormatSettings().CurrencyDecimals = c.currencyDecimals;
+        QuantityDecimals = c.quantityDecimals;
         mod->rpt.LoadFromText(QStringLiteral("<QorReport><Page><Band kind=\"ReportTitle\" height=\"20\">"
                                              "<Memo name=\"m\" w=\"700\" h=\"20\">[1234.5]</Memo></Band></Page>"
                                              "</QorReport>"));
@@ -87,7 +94,7 @@ TEST_F(EveryBandTest, TaggedMemosTakeMoneyAndQuantityFormats)
             memo->formatString = QString::fromLatin1(c.format);
         }
         mod->rpt.PrepareReport();
-        EXPECT_EQ(mod->rpt.Prepared().pages.at(0).items.at(0).text, QString::fromUtf8(c.expected)) << c.tag;
+        EXPECT_EQ(mod->rpt.Prepared().pages.at(0).items.at(0).text, QString::fromUtf8(c.expected)) << c.expected;
     }
 }
 
