@@ -167,8 +167,9 @@ ParallelPdf::~ParallelPdf()
 
 int ParallelPdf::DrawingThreads()
 {
-    // One processor stays with the thread that lays the pages out.
-    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    // One processor stays with the thread that lays the pages out, which now keeps ahead of the
+    // drawing; each thread more is one part more to merge at the end, so at most seven.
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 7);
 }
 
 void ParallelPdf::Add(PreparedPage &&page)
