@@ -187,8 +187,9 @@ void TRptMod::rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDec
     const int decimals = memo.tag == 2 ? QuantityDecimals
                                        : (AMoneyDecimals < 0 ? FormatSettings().CurrencyDecimals : AMoneyDecimals);
     FloatFormat &format = memo.tag == 1 ? FMoneyFormat : FQuantityFormat;
+    // Money carries the currency symbol when the settings show it; a quantity is no money.
     if (format.Text.isNull() || format.Decimals != decimals)
-        format = {decimals, FloatFormatStr(decimals, true)};
+        format = {decimals, FloatFormatStr(decimals, memo.tag == 1)};
     memo.formatKind = rpt::MemoView::FormatKind::Numeric;
     memo.formatString = format.Text;
 }

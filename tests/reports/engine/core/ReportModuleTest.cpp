@@ -70,6 +70,7 @@ TEST_F(EveryBandTest, TaggedMemosTakeMoneyAndQuantityFormats)
         int currencyDecimals;
         int quantityDecimals;
         const char *expected;
+        const char *symbol = "";   // the currency symbol shown after money ("1 $"), when shown
     };
     // One module prints them in turn: a change of the settings' decimals shows in the next report.
     const Case cases[] = {
@@ -80,8 +81,14 @@ TEST_F(EveryBandTest, TaggedMemosTakeMoneyAndQuantityFormats)
         {1, nullptr, 0, 3, "1.235"},            // currency decimals now 0
         {2, nullptr, 0, 1, "1.234,5"},          // quantity decimals now 1
         {1, nullptr, 2, 1, "1.234,50"},
+        // With the currency symbol shown, money carries it and a quantity, not money, does not.
+        {1, nullptr, 2, 3, "1.234,50 đ", "đ"},
+        {2, nullptr, 2, 3, "1.234,500", "đ"},
     };
+    const TQorFormatSettings saved = FormatSettings();
     for (const Case &c : cases) {
+        FormatSettings().CurrencyString = QString::fromUtf8(c.symbol);
+        FormatSettings().CurrencyFormat = *c.symbol ? 3 : saved.CurrencyFormat;
         FormatSettings().CurrencyDecimals = c.currencyDecimals;
         QuantityDecimals = c.quantityDecimals;
         mod->rpt.LoadFromText(QStringLiteral("<QorReport><Page><Band kind=\"ReportTitle\" height=\"20\">"
@@ -96,6 +103,7 @@ TEST_F(EveryBandTest, TaggedMemosTakeMoneyAndQuantityFormats)
         mod->rpt.PrepareReport();
         EXPECT_EQ(mod->rpt.Prepared().pages.at(0).items.at(0).text, QString::fromUtf8(c.expected)) << c.expected;
     }
+    FormatSettings() = saved;
 }
 
 TEST(ReportTemplates, AFileOfAnotherFormatIsRefusedAndNamesAreFoundWithoutCase)
