@@ -658,4 +658,33 @@ TEST_F(BigCompanyPrintTest, BigFiguresAndLongNamesPrintWhole)
         EXPECT_EQ(printCommand(command), QStringLiteral("printed whole")) << command;
 }
 
+// A company with a year of issues: ten thousand lines number their rows with five digits and
+// their quantities add up past a hundred thousand.
+class ManyIssuesPrintTest : public BigCompanyPrintTest
+{
+protected:
+    void makeManyIssues()
+    {
+        makeCompany();
+        if (voucherStored(99001))
+            return;
+        header(99001, 20, 6, "XK9001", "Xuất kho cả năm");
+        // 10,000 lines of 13.5 tea at 1,000: 10,000 × 13.5 = 135,000.00 in all.
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, LINE, ITEM_ID, NAME, UNIT_ID, QTY, ACTQTY, "
+                            "UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 990000 + seq, "
+                            "99001, seq, %1, 'Trà', 1, 13.5, 13.5, 1000, 13500, 13500, %2, %3, %4 FROM seq_1_to_10000")
+                 .arg(kTea)
+                 .arg(kStore)
+                 .arg(kCostOfSales)
+                 .arg(kGoods));
+    }
+};
+
+TEST_F(ManyIssuesPrintTest, FiveDigitRowNumbersAndQuantityTotalsPastAHundredThousandPrintWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInWithReports());
+    makeManyIssues();
+    EXPECT_EQ(printCommand(156), QStringLiteral("printed whole"));
+}
+
 } // namespace
