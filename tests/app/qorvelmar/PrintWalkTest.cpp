@@ -658,8 +658,8 @@ TEST_F(BigCompanyPrintTest, BigFiguresAndLongNamesPrintWhole)
         EXPECT_EQ(printCommand(command), QStringLiteral("printed whole")) << command;
 }
 
-// A company with a year of issues: ten thousand lines number their rows with five digits and
-// their quantities add up past a hundred thousand.
+// A company with a year of issues: ten thousand lines number their rows with five digits, their
+// quantities add up past a hundred thousand and their money past a hundred billion.
 class ManyIssuesPrintTest : public BigCompanyPrintTest
 {
 protected:
@@ -669,10 +669,12 @@ protected:
         if (voucherStored(99001))
             return;
         header(99001, 20, 6, "XK9001", "Xuất kho cả năm");
-        // 10,000 lines of 13.5 tea at 1,000: 10,000 × 13.5 = 135,000.00 in all.
+        // 10,000 lines of 13.5 tea at 1,234,560: 10,000 × 13.5 = 135,000.00 in all, each line
+        // 13.5 × 1,234,560 = 16,666,560, all 10,000 × 16,666,560 = 166,665,600,000.
         Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, LINE, ITEM_ID, NAME, UNIT_ID, QTY, ACTQTY, "
                             "UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 990000 + seq, "
-                            "99001, seq, %1, 'Trà', 1, 13.5, 13.5, 1000, 13500, 13500, %2, %3, %4 FROM seq_1_to_10000")
+                            "99001, seq, %1, 'Trà', 1, 13.5, 13.5, 1234560, 16666560, 16666560, %2, %3, %4 "
+                            "FROM seq_1_to_10000")
                  .arg(kTea)
                  .arg(kStore)
                  .arg(kCostOfSales)
@@ -680,7 +682,7 @@ protected:
     }
 };
 
-TEST_F(ManyIssuesPrintTest, FiveDigitRowNumbersAndQuantityTotalsPastAHundredThousandPrintWhole)
+TEST_F(ManyIssuesPrintTest, FiveDigitRowNumbersAndTotalsOfAYearPrintWhole)
 {
     ASSERT_NO_FATAL_FAILURE(signInWithReports());
     makeManyIssues();
