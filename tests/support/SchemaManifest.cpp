@@ -1,10 +1,12 @@
 #include "SchemaManifest.h"
 
+#include "db/QorRetriedTransaction.h"
 #include "db/QorSchema.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -204,10 +206,26 @@ QStringList RowDifferences(dac::Connection &AConnection, const QString &AVersion
     return diffs;
 }
 
+// On a cluster the server may give up a read that met another node's change of structure and
+// report it as a deadlock: a read changes nothing, so it is simply read again.
+static std::unique_ptr<dac::DataSet> QueryReadAgainWhenCrossed(dac::Connection &AConnection, const QString &ASQL)
+{
+    constexpr int kAttempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return AConnection.Query(ASQL);
+        } catch (const std::exception &e) {
+            if (attempt == kAttempts || !IsRetryableTransactionError(e))
+                throw;
+        }
+        QThread::msleep(50 * attempt);
+    }
+}
+
 QList<QStringList> StoredRows(dac::Connection &AConnection, const QString &ASQL)
 {
     QList<QStringList> rows;
-    auto ds = AConnection.Query(ASQL);
+    auto ds = QueryReadAgainWhenCrossed(AConnection, ASQL);
     for (ds->First(); !ds->Eof(); ds->Next()) {
         QStringList row;
         for (int i = 0; i < ds->FieldCount(); ++i)
