@@ -354,7 +354,6 @@ QString floatText(char16_t type, qint64 precision, double value, const TQorForma
     }
 }
 
-
 class Formatter
 {
 public:
