@@ -32,7 +32,7 @@ int main(int argc, char **argv)
 
     const TQorReportVars card = HalfYearStockCard();
     const QString openingSql = GetNXTDetailsSQL(card, true);
-    const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
+    const QString detailSql = GetNXTDetailsSQL(card, false);
     run.Client(detailSql); // warm the server's cache
 
     double client = kNotRun, opening = kNotRun, details = kNotRun;

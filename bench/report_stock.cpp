@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     totals.Inventory = TQorCardDetails();
 
     const QString openingSql = GetNXTDetailsSQL(card, true);
-    const QString detailSql = GetNXTDetailsSQL(card, false, QStringLiteral("10"), QStringLiteral("1000"));
+    const QString detailSql = GetNXTDetailsSQL(card, false);
     const QString totalSql = GetNXTTotalSQL(totals, false);
     run.Client(totalSql);   // warm the server's cache
 

@@ -496,6 +496,44 @@ bool DataColumn::IsNullValue(qsizetype row) const
     return d->m_null[r] || (d->m_store == Store::Variant && d->m_variants[r].isNull());
 }
 
+bool DataColumn::DecimalUnitsAt(qsizetype row, __int128 &units, int &scale) const
+{
+    if (d->m_store != Store::Decimal || d->m_null[size_t(row)])
+        return false;
+    units = d->m_decimals[size_t(row)];
+    scale = d->m_scale;
+    return true;
+}
+
+bool DataColumn::SetDecimalUnits(qsizetype row, __int128 units, int scale)
+{
+    if (d->m_store != Store::Decimal || scale < 0 || scale > kMostDecimalDigits)
+        return false;
+    const auto powerOfTen = [](int n) {
+        __int128 p = 1;
+        while (n-- > 0)
+            p *= 10;
+        return p;
+    };
+    const __int128 widest = powerOfTen(kMostDecimalDigits);   // more digits than a column holds
+    if (scale > d->m_scale) {
+        const __int128 step = powerOfTen(scale - d->m_scale);
+        if (units % step != 0)
+            return false;
+        units /= step;
+    } else if (scale < d->m_scale) {
+        const __int128 step = powerOfTen(d->m_scale - scale);
+        if (units >= widest / step || units <= -widest / step)
+            return false;
+        units *= step;
+    }
+    if (units >= widest || units <= -widest)
+        return false;
+    d->m_decimals[size_t(row)] = units;
+    d->m_null[size_t(row)] = false;
+    return true;
+}
+
 bool DataColumn::DecimalAsDouble(qsizetype row, double &out) const
 {
     if (d->m_store != Store::Decimal || d->m_null[size_t(row)])

@@ -39,6 +39,12 @@ public:
     // A decimal cell as the double its text reads as, without making the text; false when the
     // column holds no decimals in its own type or the cell is NULL.
     bool DecimalAsDouble(qsizetype row, double &out) const;
+    // A decimal cell as whole units of the column's scale, which is given back too; false when
+    // the column holds no decimals in its own type or the cell is NULL.
+    bool DecimalUnitsAt(qsizetype row, __int128 &units, int &scale) const;
+    // Stores the decimal units × 10^-scale; false, and nothing stored, when the column holds no
+    // decimals in its own type or its places and digits cannot hold the value exactly.
+    bool SetDecimalUnits(qsizetype row, __int128 units, int scale);
     // For searches, without making a value: a number cell as a double, and a text cell as the
     // UTF-8 it is held in; false when the column does not hold such values in its own type or
     // the cell is NULL.

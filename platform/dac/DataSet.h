@@ -126,6 +126,16 @@ public:
     // A decimal cell as the double its text reads as, without making the text; false when the
     // column holds no decimals in its own type or the cell is NULL.
     bool DecimalAsDouble(int row, int col, double &out) const { return m_columns[size_t(col)].DecimalAsDouble(row, out); }
+    // A decimal cell as whole units of its column's scale, and storing units × 10^-scale; false
+    // where the column cannot (see DataColumn).
+    bool DecimalUnitsAt(int row, int col, __int128 &units, int &scale) const
+    {
+        return m_columns[size_t(col)].DecimalUnitsAt(row, units, scale);
+    }
+    bool SetDecimalUnits(int row, int col, __int128 units, int scale)
+    {
+        return m_columns[size_t(col)].SetDecimalUnits(row, units, scale);
+    }
     // A text cell as the UTF-8 it is held in, without making a QString; false when the column
     // holds no texts in its own type or the cell is NULL.
     bool Utf8At(int row, int col, QUtf8StringView &out) const { return m_columns[size_t(col)].Utf8At(row, out); }

@@ -57,6 +57,50 @@ TEST(DataColumn, DecimalTextsReadBackExactlyWhateverTheirForm)
         EXPECT_EQ(column.At(r), QVariant(QString::fromLatin1(cases[r].text)));
 }
 
+// Units given at another scale are stored only where the column's places and digits hold them
+// exactly; a refused value leaves the cell as it was.
+TEST(DataColumn, DecimalUnitsAreStoredOnlyWhenTheColumnHoldsThemExactly)
+{
+    const __int128 e18 = 1000000000000000000;
+    struct Case
+    {
+        int columnScale;
+        __int128 units;
+        int scale;
+        const char *stored;   // nullptr: refused
+    };
+    const Case cases[] = {
+        {2, 1230000000, 9, "1.23"},            // 1.230000000 at nine places is 1.23
+        {2, -50000000, 9, "-0.05"},
+        {2, 1234567, 9, nullptr},              // 0.001234567 needs more than two places
+        {2, 7, 0, "7.00"},                     // 7 with no places becomes 700 hundredths
+        {0, 1500000000, 9, nullptr},           // 1.5 has no whole-number form
+        {4, -25, 1, "-2.5000"},
+        // 10^36 - 1 with two places is 38 digits, the most a column holds; 10^36 is one more.
+        {2, e18 * e18 - 1, 0, "999999999999999999999999999999999999.00"},
+        {2, e18 * e18, 0, nullptr},
+        {2, e18 * e18 * 100 - 1, 2, "999999999999999999999999999999999999.99"},
+        {2, e18 * e18 * 100, 2, nullptr},      // the same at the column's own places
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "refused");
+        DataColumn column(FieldType::Decimal, c.columnScale);
+        const QByteArray zero = c.columnScale ? "0." + QByteArray(c.columnScale, '0') : QByteArray("0");
+        column.AppendDecimalText(zero.constData(), zero.size());
+        const QVariant before = column.At(0);
+        EXPECT_EQ(column.SetDecimalUnits(0, c.units, c.scale), c.stored != nullptr);
+        EXPECT_EQ(column.At(0), c.stored ? QVariant(QString::fromLatin1(c.stored)) : before);
+        __int128 units = 0;
+        int scale = -1;
+        ASSERT_TRUE(column.DecimalUnitsAt(0, units, scale)) << "still a column of decimals";
+        EXPECT_EQ(scale, c.columnScale);
+    }
+    DataColumn text(FieldType::String, 0);
+    text.AppendUtf8("1", 1);
+    EXPECT_FALSE(text.SetDecimalUnits(0, 1, 0));
+    EXPECT_EQ(text.At(0), QVariant(QStringLiteral("1")));
+}
+
 TEST(DataColumn, TextsWrittenOverAndDeletedManyTimesKeepEveryOtherCell)
 {
     DataColumn column(FieldType::String, 0);

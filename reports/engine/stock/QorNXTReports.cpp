@@ -4,11 +4,11 @@
 #include "controls/QorMsgBox.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
-#include "reports/engine/sql/QorRunningBalanceSql.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/stock/QorStockReportParts.h"
 #include "shell/QorSessionInfo.h"
@@ -27,13 +27,15 @@ QString Where(const TQorReportVars &v, bool withDate1)
 
 } // namespace
 
-QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QString &AQtyTD, const QString &ATD)
+QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening)
 {
     const TStockReportArgs a = MakeStockReportArgs(AVars);
     if (AOpening) {
         const QString before = QStringLiteral("HD.POSTEDDATE < ") + DateToSqlStr(AVars.Date1, true) + QStringLiteral(" AND ");
+        // Read as the card's lines below are: the item's lines in key order, each looking up its
+        // voucher.
         return rptsql::Lines({
-            QStringLiteral("SELECT ROUND(") + SumWhen(before + a.receipt, a.qty) + QStringLiteral(" - ")
+            QStringLiteral("SELECT STRAIGHT_JOIN ROUND(") + SumWhen(before + a.receipt, a.qty) + QStringLiteral(" - ")
                 + SumWhen(before + a.issue, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_TD"),
             QStringLiteral("   ,ROUND(") + SumWhen(before + a.receipt, QStringLiteral("PD.QTY * PD.UNITCOST")) + QStringLiteral(" - ")
                 + SumWhen(before + a.issue, QStringLiteral("PD.QTY * PD.UNITCOST")) + u',' + a.money + QStringLiteral(") AS TD"),
@@ -44,7 +46,7 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
     // item's lines first, in key order, each looking up its voucher. Grouping by the line then
     // follows the reading order without a temporary table, and the lines table is never read
     // voucher by voucher in random order (which grew faster than the lines once the table
-    // outgrew the server's memory). Posting order comes from the running balances below.
+    // outgrew the server's memory). The rows are put in posting order at the end.
     const QString lines = rptsql::Lines({
         QStringLiteral("       (SELECT STRAIGHT_JOIN HD.ID"), QStringLiteral("        , HD.TRANSTYPE_ID"), QStringLiteral("        , HD.CODE"),
         QStringLiteral("        , HD.BILLDATE"), QStringLiteral("        , HD.NAME"), QStringLiteral("        , HD.OBJECTNAME"),
@@ -70,26 +72,53 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening, const QStri
         // (the card then grew faster than its lines).
         QStringLiteral("   GROUP BY"), QStringLiteral("     PD.ID)"),
     });
-    // The running balances start at the opening values and follow posting order; the line ID
-    // settles lines of one voucher.
-    const QString running = RunningBalanceSQL(
-        lines, QStringLiteral("d.POSTEDDATE, d.SCREENTYPE_ID, d.ID, d.STOCKRECEIVE_ID"),
-        {{QStringLiteral("QTY_T"), AQtyTD, QStringLiteral("d.QTY_N - d.QTY_X"), QuantityDecimals},
-         {QStringLiteral("T"), ATD, QStringLiteral("d.N - d.X"), a.money.toInt()}});
+    // Posting order settles lines of one voucher by the line's ID. The row numbers and running
+    // balances are the program's (FillNXTRunningBalances): computed by the server's window
+    // functions they took a temporary table of every wide row, which left memory for the disk
+    // once a card held about a million lines and then grew faster than the lines.
     return rptsql::Lines({
-        QStringLiteral("SELECT a.ID\r\n,a.STT\r\n,a.CODE\r\n,a.BILLDATE\r\n,a.NAME\r\n,a.OBJECTNAME\r\n,a.PACKAGE\r\n"
-                       ",a.EXPIREDDATE\r\n,a.LOCATION\r\n,a.VEHICLE\r\n,a.JOB\r\n,a.MIN_IN_STOCK\r\n,a.QTY_N\r\n"
-                       ",a.UNITCOST_N\r\n,a.N\r\n,a.QTY_X\r\n,a.UNITCOST_X\r\n,a.X\r\n,a.QTY_T\r\n"
-                       ",if(a.QTY_T <> 0, a.T/a.QTY_T, a.COST_BALANCE) AS COST_BALANCE\r\n,a.T\r\n,ROUND(j.DT,")
-            + a.money + QStringLiteral(") as DT\r\n,ROUND(j.DT - a.X,") + a.money
+        QStringLiteral("SELECT a.ID\r\n,CAST(0 AS SIGNED) AS STT\r\n,a.CODE\r\n,a.BILLDATE\r\n,a.NAME\r\n,a.OBJECTNAME\r\n"
+                       ",a.PACKAGE\r\n,a.EXPIREDDATE\r\n,a.LOCATION\r\n,a.VEHICLE\r\n,a.JOB\r\n,a.MIN_IN_STOCK\r\n"
+                       ",a.QTY_N\r\n,a.UNITCOST_N\r\n,a.N\r\n,a.QTY_X\r\n,a.UNITCOST_X\r\n,a.X\r\n,CAST(0 AS DECIMAL(30,")
+            + a.qtyDec + QStringLiteral(")) AS QTY_T\r\n,a.COST_BALANCE\r\n,CAST(0 AS DECIMAL(30,") + a.money
+            + QStringLiteral(")) AS T\r\n,ROUND(j.DT,") + a.money + QStringLiteral(") as DT\r\n,ROUND(j.DT - a.X,") + a.money
             + QStringLiteral(") AS CL\r\n,a.NOTEITEM AS NOTE\r\n,a.QTY_BALANCE\r\n,a.TRANSTYPE_ID\r\n,a.STOCKRECEIVE_ID"),
-        QStringLiteral("FROM "), running + QStringLiteral(" a"),
+        QStringLiteral("FROM "), lines + QStringLiteral(" a"),
         QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
         QStringLiteral("     , PD.STOCKRECEIVE_ID"), QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"),
         Where(AVars, true), QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"),
         QStringLiteral("  PD.ITEM_ID"), QStringLiteral(", PD.STOCKRECEIVE_ID) j"),
-        QStringLiteral("ON j.STOCKRECEIVE_ID = a.STOCKRECEIVE_ID"), QStringLiteral("ORDER BY a.STT"),
+        QStringLiteral("ON j.STOCKRECEIVE_ID = a.STOCKRECEIVE_ID"),
+        QStringLiteral("ORDER BY a.POSTEDDATE, a.SCREENTYPE_ID, a.ID, a.STOCKRECEIVE_ID"),
     });
+}
+
+TStockCardBalance FillNXTRunningBalances(dac::DataSet &ALines, TQorDecimal AQtyTD, TQorDecimal ATD)
+{
+    const int qtyDecimals = QuantityDecimals;
+    const int moneyDecimals = StockMoneyDecimals();
+    const auto column = [&ALines](const char *AName) { return ALines.FindFieldIndex(QLatin1String(AName)); };
+    const int cNumber = column("STT"), cQtyIn = column("QTY_N"), cQtyOut = column("QTY_X"), cIn = column("N"),
+              cOut = column("X"), cQty = column("QTY_T"), cValue = column("T"), cCost = column("COST_BALANCE");
+    TStockCardBalance balance{AQtyTD, ATD, AQtyTD.IsZero() ? TQorDecimal() : TQorDecimal::Div(ATD, AQtyTD)};
+    // The sums stay exact; each row shows them rounded as its column is.
+    TQorDecimal qtySum = AQtyTD, valueSum = ATD;
+    for (int r = 0; r < ALines.RecordCount(); ++r) {
+        qtySum += DecimalCell(ALines, r, cQtyIn) - DecimalCell(ALines, r, cQtyOut);
+        valueSum += DecimalCell(ALines, r, cIn) - DecimalCell(ALines, r, cOut);
+        balance.Qty = RoundDecimal(qtySum, qtyDecimals);
+        balance.Value = RoundDecimal(valueSum, moneyDecimals);
+        ALines.SetCell(r, cNumber, qint64(r) + 1);
+        SetDecimalCell(ALines, r, cQty, balance.Qty);
+        SetDecimalCell(ALines, r, cValue, balance.Value);
+        // The unit cost is the value over the quantity taken to four places; where the quantity
+        // is 0 the line keeps the cost it was posted with.
+        const TQorDecimal divisor = RoundDecimal(balance.Qty, 4);
+        if (!divisor.IsZero())
+            SetDecimalCell(ALines, r, cCost, TQorDecimal::Div(balance.Value, divisor));
+        balance.Cost = DecimalCell(ALines, r, cCost);
+    }
+    return balance;
 }
 
 QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
@@ -162,29 +191,18 @@ void RunNXTDetailsReport(const TQorReportVars &AVars)
         run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetNXTDetailsSQL(AVars, true)), QStringLiteral("frxTD"));
     opening.First();
     // No row, or no line before the start: the card opens at zero.
-    const QString qtyTD = opening.Eof() ? QString() : opening.FieldByName(QStringLiteral("QTY_TD")).AsString();
-    const QString td = opening.Eof() ? QString() : opening.FieldByName(QStringLiteral("TD")).AsString();
-    dac::DataSet &lines = run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetNXTDetailsSQL(AVars, false, qtyTD, td)),
-                                   QStringLiteral("frxStock"));
-    const int cQty = lines.FindFieldIndex(QStringLiteral("QTY_T"));
-    const int cAmount = lines.FindFieldIndex(QStringLiteral("T"));
-    const int cCost = lines.FindFieldIndex(QStringLiteral("COST_BALANCE"));
-    // Where the running quantity is not 0 the unit cost is the running value over the quantity
-    // rounded to four places; elsewhere it keeps the value the query gave.
-    TQorDecimal qty = TQorDecimal::FromVariant(qtyTD), amount = TQorDecimal::FromVariant(td);
-    TQorDecimal cost = qty.IsZero() ? TQorDecimal() : TQorDecimal::Div(amount, qty);
-    for (int r = 0; r < lines.RecordCount(); ++r) {
-        qty = RoundDecimal(DecimalCell(lines, r, cQty), 4);
-        amount = DecimalCell(lines, r, cAmount);
-        if (!qty.IsZero())
-            lines.SetCell(r, cCost, TQorDecimal::Div(amount, qty).ToString());
-        cost = DecimalCell(lines, r, cCost);
-    }
+    const auto openingValue = [&opening](const QString &AName) {
+        return opening.Eof() ? TQorDecimal() : DecimalCell(opening, 0, opening.FindFieldIndex(AName));
+    };
+    const TQorDecimal qtyTD = openingValue(QStringLiteral("QTY_TD")), td = openingValue(QStringLiteral("TD"));
+    dac::DataSet &lines =
+        run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetNXTDetailsSQL(AVars, false)), QStringLiteral("frxStock"));
+    const TStockCardBalance closing = FillNXTRunningBalances(lines, qtyTD, td);
     lines.First();
     run.LoadTemplate(AVars);
-    module.rpt.SetVariableValue(QStringLiteral("COST_BALANCE"), cost.ToDouble());
-    module.rpt.SetVariableValue(QStringLiteral("QTY_BALANCE"), qty.ToDouble());
-    module.rpt.SetVariableValue(QStringLiteral("AMOUNT_BALANCE"), amount.ToDouble());
+    module.rpt.SetVariableValue(QStringLiteral("COST_BALANCE"), closing.Cost.ToDouble());
+    module.rpt.SetVariableValue(QStringLiteral("QTY_BALANCE"), closing.Qty.ToDouble());
+    module.rpt.SetVariableValue(QStringLiteral("AMOUNT_BALANCE"), closing.Value.ToDouble());
     run.Action(AVars);
 }
 

@@ -14,12 +14,17 @@
 
 #include <algorithm>
 
+int StockMoneyDecimals()
+{
+    return std::max(2, SessionInfo[lrCurrencyDecimals].toInt());
+}
+
 TStockReportArgs MakeStockReportArgs(const TQorReportVars &v, int ASide)
 {
     TStockReportArgs a;
     a.receipt = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
     a.issue = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
-    a.money = QString::number(std::max(2, SessionInfo[lrCurrencyDecimals].toInt()));
+    a.money = QString::number(StockMoneyDecimals());
     a.qtyDec = QString::number(QuantityDecimals);
     a.qty = v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
                                                                         : QStringLiteral("PD.QTY");
@@ -113,5 +118,18 @@ std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QS
 
 TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol)
 {
+    __int128 units = 0;
+    int scale = 0;
+    if (ARows.DecimalUnitsAt(ARow, ACol, units, scale) && scale <= TQorDecimal::Places) {
+        for (; scale < TQorDecimal::Places; ++scale)
+            units *= 10;
+        return TQorDecimal::FromRaw(units);
+    }
     return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));
+}
+
+void SetDecimalCell(dac::DataSet &ARows, int ARow, int ACol, TQorDecimal AValue)
+{
+    if (!ARows.SetDecimalUnits(ARow, ACol, AValue.RawValue(), TQorDecimal::Places))
+        ARows.SetCell(ARow, ACol, AValue.ToString());
 }

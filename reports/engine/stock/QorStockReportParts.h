@@ -38,6 +38,9 @@ struct TStockReportArgs
 void RunOneDataSetReport(const TQorReportVars &AVars, const QString &ASQL, const QString &AUserName,
                          const std::function<void(rpt::Report &, const dac::DataSet &)> &ASetVariables = {});
 
+// The money decimals of the stock reports: the company currency's, at least 2.
+int StockMoneyDecimals();
+
 // ASide is handed to the stock-line builders (which line side a report reads).
 TStockReportArgs MakeStockReportArgs(const TQorReportVars &AVars, int ASide = 0);
 
@@ -68,3 +71,6 @@ std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QS
 
 // The exact value of a cell; null or empty is 0.
 TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol);
+// Writes the exact value into a cell: a column of decimals whose places hold it stays one;
+// elsewhere the cell takes the value's text.
+void SetDecimalCell(dac::DataSet &ARows, int ARow, int ACol, TQorDecimal AValue);

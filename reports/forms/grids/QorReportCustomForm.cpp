@@ -263,7 +263,10 @@ bool TfrmQorReportCustomForm::DoQuery()
     // refuses leaves the last rows on the screen.
     std::unique_ptr<TQorQuery> rows;
     try {
-        RunBracketed([&] { rows = ExecuteOrRaise(*cnn, CardDetails().SQL); });
+        RunBracketed([&] {
+            rows = ExecuteOrRaise(*cnn, CardDetails().SQL);
+            DoRowsRead(*rows);
+        });
     } catch (const std::exception &e) {
         IsError = true;
         MsgBox(QString::fromUtf8(e.what()), win::MB_ICONERROR);

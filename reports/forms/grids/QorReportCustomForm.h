@@ -17,6 +17,9 @@
 #include <initializer_list>
 
 class QMenu;
+namespace dac {
+class DataSet;
+}
 class TQorCustomChoiceDate;
 class TfrmFilterBuilder;
 class TfrmReportOptions;
@@ -90,6 +93,9 @@ protected:
     virtual void DoRebuildReport(PFilterInfo AFilterInfo, const QDate &ADate1, const QDate &ADate2);
     // After totals are written, after every refresh and after a rebuild without footer.
     virtual void DoUpdateCalc() {}
+    // The rows of the report's query, before the grid shows them: a report whose columns the
+    // program works out (running balances) fills them here.
+    virtual void DoRowsRead(dac::DataSet &) {}
     void showEvent(QShowEvent *AEvent) override;
 
     // One column of a report grid: caption, width (-1 keeps the design width, 0 hides) and

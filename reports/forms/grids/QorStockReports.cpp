@@ -213,7 +213,12 @@ QString TQorNXTDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheck
     vars.InventoryID = int(vars.Inventory.ID);
     if (!ACheckChange)
         ReadOpeningBalance(GetNXTDetailsSQL(vars, true));
-    return GetNXTDetailsSQL(vars, false, OpeningQty.ToString(), OpeningValue.ToString());
+    return GetNXTDetailsSQL(vars, false);
+}
+
+void TQorNXTDetailsReportForm::DoRowsRead(dac::DataSet &ARows)
+{
+    FillNXTRunningBalances(ARows, OpeningQty, OpeningValue);
 }
 
 void TQorNXTDetailsReportForm::DoUpdateCalc()

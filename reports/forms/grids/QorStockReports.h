@@ -54,6 +54,8 @@ public:
     void DoGetCardDetails(TQorCardDetails &ACardDetails) override;
     int DoSetupGrid() override;
     QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
+    // The row numbers and running balances, from the opening read with the SQL.
+    void DoRowsRead(dac::DataSet &ARows) override;
     void ShowPrintOptions(TfrmReportOptions *ADialog) override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
     void DoWriteTotal(TQorDBGrid *Sender, TQorListFieldCalcs &ListFieldCalcs) override;

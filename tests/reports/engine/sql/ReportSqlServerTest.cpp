@@ -150,7 +150,7 @@ protected:
         if (v.ItemIsService)
             return texts;
         add("stock card opening", GetNXTDetailsSQL(v, true));
-        add("stock card lines", GetNXTDetailsSQL(v, false, QStringLiteral("1.5"), QStringLiteral("-20.25")));
+        add("stock card lines", GetNXTDetailsSQL(v, false));
         add("totals by name", GetNXTTotalSQL(v, true));
         add("totals by code", GetNXTTotalSQL(v, false));
         add("stock lines", QStringLiteral("SELECT COUNT(*) FROM ") + from(v, sr) + QStringLiteral(" WHERE ") + where(v, true));

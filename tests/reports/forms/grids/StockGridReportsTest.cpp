@@ -120,6 +120,10 @@ TEST_F(StockGridReports, StockCardRunsFromTheOpeningInPostingOrder)
         << "codes in posting order";
     EXPECT_EQ(column(*card, 19), (QStringList{"11", "13", "10", "6"}));
     EXPECT_EQ(column(*card, 21), (QStringList{"1200", "1460", "1160", "760"}));
+    EXPECT_EQ(column(*card, 2), (QStringList{"1", "2", "3", "4"}));
+    // The value over the quantity, nine places rounded half away from zero: 1200 / 11 =
+    // 109.0909090909…, 1460 / 13 = 112.3076923076…, 1160 / 10 = 116, 760 / 6 = 126.6666666666….
+    EXPECT_EQ(column(*card, 20), (QStringList{"109.090909091", "112.307692308", "116", "126.666666667"}));
     EXPECT_EQ(card->OpeningQty, TQorDecimal(6));
     EXPECT_EQ(card->OpeningValue, TQorDecimal(600));
     EXPECT_EQ(card->edtTDNO->text(), QStringLiteral("6,00"));
@@ -139,8 +143,10 @@ TEST_F(StockGridReports, StockCardRunsFromTheOpeningInPostingOrder)
 
     // The printed report's last row and the stock balance agree with the closing edits.
     TQorReportVars vars = card->ReportVars();
-    std::unique_ptr<TQorQuery> printed = ExecuteOrRaise(
-        Cnn(), GetNXTDetailsSQL(vars, false, card->OpeningQty.ToString(), card->OpeningValue.ToString()));
+    std::unique_ptr<TQorQuery> printed = ExecuteOrRaise(Cnn(), GetNXTDetailsSQL(vars, false));
+    const TStockCardBalance closing = FillNXTRunningBalances(*printed, card->OpeningQty, card->OpeningValue);
+    EXPECT_EQ(closing.Qty, TQorDecimal(6));
+    EXPECT_EQ(closing.Value, TQorDecimal(760));
     printed->Last();
     EXPECT_EQ(TQorDecimal::FromVariant(printed->FieldByName(QStringLiteral("QTY_T")).Value()), TQorDecimal(6));
     EXPECT_EQ(TQorDecimal::FromVariant(printed->FieldByName(QStringLiteral("T")).Value()), TQorDecimal(760));
