@@ -52,7 +52,7 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening)
         QStringLiteral("        , HD.BILLDATE"), QStringLiteral("        , HD.NAME"), QStringLiteral("        , HD.OBJECTNAME"),
         QStringLiteral("        , HD.POSTEDDATE"), QStringLiteral("        , HD.SCREENTYPE_ID"),
         QStringLiteral("       , PD.ID AS STOCKRECEIVE_ID"), QStringLiteral("       , PD.PACKAGE"),
-        QStringLiteral("       , IFNULL(PD.EXPIREDDATE, 0) AS EXPIREDDATE"), QStringLiteral("       , LC.NAME AS LOCATION"),
+        QStringLiteral("       , PD.EXPIREDDATE"), QStringLiteral("       , LC.NAME AS LOCATION"),
         QStringLiteral("       , VH.NAME AS VEHICLE"), QStringLiteral("       , JOB.NAME AS JOB"),
         QStringLiteral("       , IV.MIN_IN_STOCK"), QStringLiteral("       , PD.NOTEITEM AS NOTEITEM"),
         QStringLiteral("       , ROUND(") + SumWhen(a.receipt, a.qty) + u',' + a.qtyDec + QStringLiteral(") AS QTY_N"),

@@ -109,7 +109,8 @@ QString GetStockByLocationSQL(const TQorReportVars &AVars, int AMode, const std:
         extra = QStringLiteral(",lc.NAME as LOCATION");
         group = order = QStringLiteral(",LOCATION");
     } else if (AMode == 2) {
-        extra = QStringLiteral(",PACKAGE,ifnull(EXPIREDDATE, 0) AS EXPIREDDATE");
+        // A date, so that the template writes it in its own form; no date stays empty.
+        extra = QStringLiteral(",PACKAGE,EXPIREDDATE");
         group = QStringLiteral(",PACKAGE,EXPIREDDATE");
         order = QStringLiteral(",EXPIREDDATE");
     }

@@ -30,6 +30,8 @@ public:
         // Later in February, with IDs below those of every voucher and line before it.
         AddVoucher(29, QStringLiteral("2025-02-20"));
         AddLine(290, 29, 1, Kind::Receipt, QStringLiteral("1"), QStringLiteral("170"));
+        // One line with an expiry date; the others have none.
+        Exec(QStringLiteral("UPDATE tblstockreceive SET EXPIREDDATE = '2026-03-31' WHERE ID = 322"));
     }
 };
 
@@ -71,6 +73,31 @@ TEST_F(StockCardBoundsTest, OpensBeforeTheFirstMomentAndRunsThroughBothStores)
     EXPECT_EQ(Number(shown.vars.value(QStringLiteral("QTY_BALANCE"))), "6");
     EXPECT_EQ(Number(shown.vars.value(QStringLiteral("AMOUNT_BALANCE"))), "1200");
     EXPECT_EQ(Number(shown.vars.value(QStringLiteral("COST_BALANCE"))), "200");
+}
+
+// The card with its lot and expiry columns: a line's expiry date in the template's own form, and
+// nothing at all for the lines without one.
+TEST_F(StockCardBoundsTest, ExpiryDatesPrintInTheirFormAndLinesWithoutOnePrintNone)
+{
+    TQorReportVars vars = Report(102, QStringLiteral("THEKHOLO-HSD-SOLUONG.fr3"));
+    vars.Inventory.ListIDs = QStringLiteral("1");
+    vars.Inventory.ID = 1;
+    const QString text = PrintToPdf(vars, QStringLiteral("stock-card-expiry"));
+    ASSERT_FALSE(text.isEmpty());
+    const auto rowOf = [&text](const QString &AFirst) {
+        for (const QString &line : text.split(u'\n')) {
+            const QStringList words = line.simplified().split(u' ');
+            if (words.size() > 2 && words[0] == AFirst && words[2].startsWith(QStringLiteral("CT")))
+                return words;
+        }
+        return QStringList();
+    };
+    // Row 1 is line 321 (2 out, no date), row 2 line 322 (3 in, until 31 March 2026), row 3 line
+    // 290 (1 in, no date).
+    EXPECT_EQ(rowOf(QStringLiteral("1")), (QStringList{"1", "01/02/2025", "CT32", "Chứng", "từ", "32", "2,00", "2,00"}));
+    EXPECT_EQ(rowOf(QStringLiteral("2")),
+              (QStringList{"2", "01/02/2025", "CT32", "Chứng", "từ", "32", "31/03/2026", "3,00", "5,00"}));
+    EXPECT_EQ(rowOf(QStringLiteral("3")), (QStringList{"3", "20/02/2025", "CT29", "Chứng", "từ", "29", "1,00", "6,00"}));
 }
 
 } // namespace
