@@ -1,7 +1,10 @@
 #include "reports/engine/core/CellText.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -44,8 +47,19 @@ struct CellText::Laid
     std::vector<double> lineLeft;   // each line's left edge
     QRectF bounds;                  // the text's whole block, to clip it when it overflows
     bool byDrawText = false;        // a right-to-left text, left to drawText
+    // The glyphs of every line placed from the cell's top left corner; empty when a glyph run
+    // draws a line (over, under or through it) that joining runs would stretch.
+    QList<QGlyphRun> runs;
 
     Laid(const QString &text, const QFont &font) : layout(text, font) {}
+};
+
+struct CellText::Batch
+{
+    QRawFont font;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
 };
 
 size_t qHash(const CellText::Key &key, size_t seed) noexcept
@@ -80,6 +94,7 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
 {
     if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft
         || text.contains(QChar(0x9c))) {
+        Flush(painter);
         painter.drawText(rect, flags, text);
         return;
     }
@@ -97,11 +112,20 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
         m_recent.insert(key, laid);
     }
     if (laid->byDrawText) {
+        Flush(painter);
         painter.drawText(rect, flags, text);
         return;
     }
     const QPointF at = rect.topLeft();
     const bool clip = !rect.contains(laid->bounds.translated(at));
+    // Only a PDF writer gains: a raster engine draws a glyph at the same cost either way, and
+    // places glyphs of a run given whole a fraction of a pixel apart from those of a line.
+    const bool batch = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (batch && !clip && !laid->runs.isEmpty()) {
+        Keep(laid->runs, at, painter.pen().color());
+        return;
+    }
+    Flush(painter);
     if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
@@ -110,6 +134,37 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
         laid->layout.lineAt(i).draw(&painter, QPointF(at.x() + laid->lineLeft[size_t(i)], at.y() + laid->bounds.y()));
     if (clip)
         painter.restore();
+}
+
+void CellText::Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color)
+{
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        auto batch = std::find_if(m_batches.begin(), m_batches.end(),
+                                  [&](const Batch &b) { return b.color == color && b.font == font; });
+        if (batch == m_batches.end())
+            batch = m_batches.insert(m_batches.end(), Batch{font, color, {}, {}});
+        batch->glyphs += run.glyphIndexes();
+        for (const QPointF &p : run.positions())
+            batch->positions.append(p + at);
+    }
+}
+
+void CellText::Flush(QPainter &painter)
+{
+    if (m_batches.empty())
+        return;
+    const QPen pen = painter.pen();
+    for (Batch &b : m_batches) {
+        QGlyphRun run;
+        run.setRawFont(b.font);
+        run.setGlyphIndexes(b.glyphs);
+        run.setPositions(b.positions);
+        painter.setPen(b.color);
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    m_batches.clear();
+    painter.setPen(pen);
 }
 
 // Lines follow one another a leading apart, each starting on a whole unit, until the cell is
@@ -161,6 +216,21 @@ std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
     laid->bounds = QRectF(across(width), top, width, height);
     for (int i = 0; i < layout.lineCount(); ++i)
         laid->lineLeft.push_back(across(layout.lineAt(i).horizontalAdvance()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        // Where QTextLine::draw puts the line's glyphs.
+        const QPointF offset(laid->lineLeft[size_t(i)], top);
+        for (QGlyphRun run : layout.lineAt(i).glyphRuns()) {
+            if (run.overline() || run.underline() || run.strikeOut()) {
+                laid->runs.clear();
+                return laid;
+            }
+            QList<QPointF> positions = run.positions();
+            for (QPointF &p : positions)
+                p += offset;
+            run.setPositions(positions);
+            laid->runs.append(run);
+        }
+    }
     return laid;
 }
 

@@ -3,14 +3,18 @@
 // kept by the thread that draws: a long report repeats the same units, dates, codes, names and
 // amounts in cells of the same size, and shaping and breaking a text into lines is most of what
 // drawing it costs.
+#include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+class QGlyphRun;
 class QPainter;
 
 namespace rpt {
@@ -34,7 +38,17 @@ public:
     // Draws text in rect with the painter's pen and the font last given to UseFont: what
     // painter.drawText(rect, flags, text) draws. A right-to-left text or painter, a text with
     // length variants and flags it does not handle are drawn by drawText itself.
+    //
+    // On a PDF writer a text that fits its cell is kept, its glyphs joined to those of the other
+    // texts of its font and colour, until Flush: a page's texts then reach the writer as one
+    // glyph run per font and colour, where each cell cost it a text object and its graphics state.
+    // A text that must be clipped or is left to drawText first draws the kept ones, so that
+    // texts are drawn in the order given.
     void Draw(QPainter &painter, const QRectF &rect, int flags, const QString &text);
+
+    // Draws the texts kept, with the painter's transform of now, and leaves its pen as it was.
+    // Call it before drawing anything that must cover them, and at the end of a page.
+    void Flush(QPainter &painter);
 
 private:
     struct Key
@@ -58,6 +72,13 @@ private:
     };
 
     std::unique_ptr<Laid> LayOut(const Key &key) const;
+
+    // Joins the glyphs of a text placed at `at` to the ones kept of their font and colour.
+    void Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color);
+
+    // The glyphs kept of one font and colour, placed on the page.
+    struct Batch;
+    std::vector<Batch> m_batches;
 
     std::vector<Font> m_fonts;   // by id
     int m_fontId = -1;

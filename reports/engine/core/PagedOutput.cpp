@@ -165,9 +165,10 @@ private:
             m_frames.Add(item.rect, s.frame);
     }
 
-    // Frames take their own pens.
+    // The texts kept go first, as when each was drawn at once; frames take their own pens.
     void FlushFrames()
     {
+        m_cells.Flush(m_painter);
         m_frames.Flush(m_painter);
         m_penColor = QColor();
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,7 +76,8 @@ void DrawWithDrawText(QPainter &painter, const QRectF &rect, int flags, const QS
 // Each case in a cell of its own down the device, the device's font set for the case; the cell
 // of every case is drawn a second time further right and at a fraction of a unit off, which
 // draws it from the layout kept the first time.
-void DrawCases(QPainter &painter, double scale, const std::function<void(const QFont &)> &useFont, const DrawFn &draw)
+void DrawCases(QPainter &painter, double scale, const std::function<void(const QFont &)> &useFont, const DrawFn &draw,
+               const std::function<void(QPainter &)> &finish = {}, bool outlineCells = true)
 {
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
@@ -88,11 +90,14 @@ void DrawCases(QPainter &painter, double scale, const std::function<void(const Q
         painter.setFont(font);
         useFont(painter.font());
         for (const QPointF at : {QPointF(5, y), QPointF(200.37, y + 0.29)}) {
-            painter.drawRect(QRectF(at, c.cell));   // to see the cell when looking at a failing image
+            if (outlineCells)
+                painter.drawRect(QRectF(at, c.cell));   // to see the cell when looking at a failing image
             draw(painter, QRectF(at, c.cell), c.flags, c.text);
         }
         y += c.cell.height() + 6;
     }
+    if (finish)
+        finish(painter);
 }
 
 double CasesHeight()
@@ -107,6 +112,7 @@ struct BothWays
 {
     DrawFn kept;
     std::function<void(const QFont &)> useFont;
+    std::function<void(QPainter &)> flush;
     std::unique_ptr<rpt::CellText> cells = std::make_unique<rpt::CellText>();
     int fontId = 0;
 
@@ -114,17 +120,20 @@ struct BothWays
     {
         useFont = [this](const QFont &font) { cells->UseFont(fontId++, font); };
         kept = [this](QPainter &p, const QRectF &r, int flags, const QString &text) { cells->Draw(p, r, flags, text); };
+        // The texts kept are drawn once, at the end of the page.
+        flush = [this](QPainter &p) { cells->Flush(p); };
     }
 };
 
-QImage Raster(double scale, const std::function<void(const QFont &)> &useFont, const DrawFn &draw)
+QImage Raster(double scale, const std::function<void(const QFont &)> &useFont, const DrawFn &draw,
+             const std::function<void(QPainter &)> &finish = {})
 {
     QImage image(int(std::ceil(400 * scale)), int(std::ceil(CasesHeight() * scale)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawCases(painter, scale, useFont, draw);
+    DrawCases(painter, scale, useFont, draw, finish);
     return image;
 }
 
@@ -155,7 +164,7 @@ TEST(CellText, DrawsThePixelsDrawTextDraws)
     for (double scale : {1.0, 3.125}) {
         BothWays kept;
         const QImage expected = Raster(scale, [](const QFont &) {}, DrawWithDrawText);
-        const QImage drawn = Raster(scale, kept.useFont, kept.kept);
+        const QImage drawn = Raster(scale, kept.useFont, kept.kept, kept.flush);
         const int row = FirstDifferentRow(expected, drawn);
         if (row >= 0) {
             expected.save(QStringLiteral("/tmp/celltext-expected.png"));
@@ -176,21 +185,27 @@ TEST(CellText, LeavesOtherFlagsToDrawText)
         EXPECT_FALSE(rpt::CellText::Handles(flags)) << flags;
 }
 
+// The PDF as the file "page.pdf" in dir, for poppler's tools.
+QString PdfFileIn(const QTemporaryDir &dir, const QByteArray &pdf)
+{
+    QFile file(dir.filePath(QStringLiteral("page.pdf")));
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf);
+    return file.fileName();
+}
+
 // Every word's text and box as poppler reads them from a PDF.
 QString WordsWithBoxes(const QByteArray &pdf)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("page.pdf")));
-    file.open(QIODevice::WriteOnly);
-    file.write(pdf);
-    file.close();
     QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file.fileName(), QStringLiteral("-")});
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), PdfFileIn(dir, pdf), QStringLiteral("-")});
     tool.waitForFinished(60000);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-QByteArray Pdf(const std::function<void(const QFont &)> &useFont, const DrawFn &draw)
+QByteArray Pdf(const std::function<void(const QFont &)> &useFont, const DrawFn &draw,
+               const std::function<void(QPainter &)> &finish = {})
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -200,7 +215,9 @@ QByteArray Pdf(const std::function<void(const QFont &)> &useFont, const DrawFn &
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF());
     QPainter painter(&writer);
-    DrawCases(painter, writer.logicalDpiX() / 96.0, useFont, draw);
+    // Without the cells' outlines: a PDF writer writes a line's pen again after each text, and
+    // a viewer draws the same line a pixel wider or narrower for it.
+    DrawCases(painter, writer.logicalDpiX() / 96.0, useFont, draw, finish, false);
     painter.end();
     return bytes;
 }
@@ -226,20 +243,85 @@ QByteArray PageOperators(const QByteArray &pdf)
     return operators;
 }
 
+// The words of a page with their boxes rounded to a thousandth of a point: the writer places
+// glyphs of a whole run by moves from one to the next, and those sums may end a millionth apart.
+QStringList RoundedWords(const QString &bboxes)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QStringList out;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(bboxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString line = m.captured(5);
+        for (int i = 1; i <= 4; ++i)
+            line += u' ' + QString::number(m.captured(i).toDouble(), 'f', 3);
+        out << line;
+    }
+    return out;
+}
+
+// The page as poppler draws it, at 150 dots to the inch.
+QImage Rendered(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                                   QStringLiteral("-singlefile"), PdfFileIn(dir, pdf),
+                                                   dir.filePath(QStringLiteral("page"))});
+    return QImage(dir.filePath(QStringLiteral("page.png")));
+}
+
+// On a PDF writer the texts that fit their cells are kept and drawn at the end of the page in
+// one run per font: a reader finds the same words in the same places, the page looks the same,
+// and the page holds one text object per run instead of one per cell.
 TEST(CellText, PdfHoldsTheSameWordsAtTheSamePlaces)
 {
     BothWays kept;
     const QByteArray expectedPdf = Pdf([](const QFont &) {}, DrawWithDrawText);
-    const QByteArray drawnPdf = Pdf(kept.useFont, kept.kept);
-    const QString expected = WordsWithBoxes(expectedPdf);
-    const QString drawn = WordsWithBoxes(drawnPdf);
-    ASSERT_TRUE(expected.contains(QStringLiteral(">Đặc</word>"))) << expected.toStdString();
-    ASSERT_TRUE(expected.contains(QStringLiteral(">999.999.999.999,99</word>")));
-    EXPECT_EQ(drawn.toStdString(), expected.toStdString());
-    // Not only what a reader finds: the page is written with the same operators, byte for byte.
-    const QByteArray operators = PageOperators(expectedPdf);
-    ASSERT_TRUE(operators.contains(" Tj"));
-    EXPECT_TRUE(PageOperators(drawnPdf) == operators);
+    const QByteArray drawnPdf = Pdf(kept.useFont, kept.kept, kept.flush);
+    const QStringList expected = RoundedWords(WordsWithBoxes(expectedPdf));
+    ASSERT_TRUE(expected.contains(QStringLiteral("Đặc 49.840 397.513 67.270 407.990"))) << expected.join(u'\n').toStdString();
+    ASSERT_FALSE(expected.filter(QStringLiteral("999.999.999.999,99 ")).isEmpty());
+    EXPECT_EQ(RoundedWords(WordsWithBoxes(drawnPdf)), expected);
+    const QImage expectedPage = Rendered(expectedPdf), drawnPage = Rendered(drawnPdf);
+    ASSERT_FALSE(expectedPage.isNull());
+    EXPECT_EQ(FirstDifferentRow(expectedPage, drawnPage), -1);
+}
+
+// A page of plain cells, in two colours: one text object for each colour, where each cell had
+// its own.
+TEST(CellText, APageOfCellsIsOneTextObjectForEachFontAndColour)
+{
+    const auto page = [](bool keep) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        painter.scale(writer.logicalDpiX() / 96.0, writer.logicalDpiX() / 96.0);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(9 * 96.0 / writer.logicalDpiY());
+        painter.setFont(font);
+        rpt::CellText cells;
+        cells.UseFont(0, painter.font());
+        for (int row = 0; row < 30; ++row)
+            for (int col = 0; col < 4; ++col) {
+                painter.setPen(col == 3 ? Qt::red : Qt::black);
+                const QRectF cell(10 + col * 120, 10 + row * 20, 110, 20);
+                const QString text = QStringLiteral("Hàng %1-%2").arg(row).arg(col);
+                if (keep)
+                    cells.Draw(painter, cell, Qt::AlignRight | Qt::AlignVCenter, text);
+                else
+                    painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+            }
+        cells.Flush(painter);
+        painter.end();
+        return PageOperators(bytes);
+    };
+    EXPECT_EQ(page(false).count("BT\n"), 120);   // 30 rows × 4 cells
+    const QByteArray kept = page(true);
+    EXPECT_EQ(kept.count("BT\n"), 2);
+    EXPECT_EQ(kept.count(" Tj\n"), page(false).count(" Tj\n")) << "every glyph drawn once";
 }
 
 } // namespace
