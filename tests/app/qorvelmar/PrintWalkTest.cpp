@@ -7,7 +7,7 @@
 #include "ReportRoadFixture.h"
 
 #include "ChartPageText.h"
-#include "LaidOutText.h"
+#include "support/LaidOutText.h"
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEditBtn.h"
