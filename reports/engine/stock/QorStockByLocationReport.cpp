@@ -206,8 +206,9 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
     if (AMode == 1)
         column(165.6, QStringLiteral("VỊ TRÍ"), shaded, dataCell(LocationFieldText(QStringLiteral("LOCATION")), Qt::AlignHCenter), blank);
     if (AMode == 2) {
-        column(165.6, QStringLiteral("LÔ"), shaded, dataCell(LocationFieldText(QStringLiteral("PACKAGE")), Qt::AlignHCenter), blank);
-        column(66.24, QStringLiteral("HẠN SD"), shaded, dataCell(LocationFieldText(QStringLiteral("EXPIREDDATE")), Qt::AlignHCenter),
+        // The expiry column holds a whole date, "28/10/2025", in the cells' font.
+        column(159.84, QStringLiteral("LÔ"), shaded, dataCell(LocationFieldText(QStringLiteral("PACKAGE")), Qt::AlignHCenter), blank);
+        column(72, QStringLiteral("HẠN SD"), shaded, dataCell(LocationFieldText(QStringLiteral("EXPIREDDATE")), Qt::AlignHCenter),
                blank);
     }
 

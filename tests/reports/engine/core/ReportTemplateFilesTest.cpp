@@ -1,6 +1,7 @@
 // Every template file that ships: it loads, and it lays out over the data sets its report binds,
 // empty and with one row of nulls, with the variables the report sets.
 #include "ReportTestSupport.h"
+#include "support/LaidOutText.h"
 
 #include "platform/core/QorError.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -96,6 +98,36 @@ const QStringList &ReportVariables()
         "SHIPPERNAME STOREKEEPERNAME TREASURERNAME EMPLOYEE_LOGIN CASHER HDRIGHT1 HDRIGHT2 HDRIGHT3 HDRIGHT4 OBJECT")
                                        .split(u' ');
     return names;
+}
+
+// Every memo that shows a row number holds six digits: a ledger, a cash book or a list of a
+// year's lines runs past a thousand rows, and a number cut at the edges reads as another.
+TEST(TemplateFiles, RowNumbersHoldSixDigits)
+{
+    const QDir folder(QStringLiteral(QOR_REPORT_TEMPLATES));
+    static const QRegularExpression rowNumber(QStringLiteral("^\\[<?\\w+\\.\"(STT|ROW)\">?\\]$"));
+    int seen = 0;
+    for (const QString &file : folder.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name)) {
+        rpt::Report report;
+        report.LoadFromFile(folder.filePath(file));
+        for (const auto &page : report.Pages())
+            for (const auto &band : page->bands)
+                for (const auto &object : band->objects) {
+                    const auto *memo = dynamic_cast<const rpt::MemoView *>(object.get());
+                    if (!memo || !rowNumber.match(memo->text).hasMatch())
+                        continue;
+                    ++seen;
+                    rpt::MemoStyle style;
+                    style.fontFamily = memo->fontFamily;
+                    style.fontSize = memo->fontSize;
+                    style.bold = memo->bold;
+                    style.italic = memo->italic;
+                    const double room = memo->bounds.width() - 2 * printwalk::kTextPadding + printwalk::kSlack;
+                    EXPECT_GE(room, printwalk::MetricsOf(style).horizontalAdvance(QStringLiteral("100000")))
+                        << file.toStdString() << ": " << memo->name.toStdString();
+                }
+    }
+    EXPECT_GT(seen, 30) << "the row numbers of the templates were found";
 }
 
 } // namespace
