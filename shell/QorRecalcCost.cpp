@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 using namespace MsgType;
@@ -146,13 +148,21 @@ bool TfrmRecalcCost::DoRecordData()
         ticked.clear();
     const QStringList stocks = RecalcStockList(*Connection(), ticked);
     const TQorCardDetails goods = ebtInventory->CardDetails();
-    RunLong(QStringLiteral("tính lại giá vốn"), [&](TQorProgress &progress) {
+    FRecalculated = RunLong(QStringLiteral("tính lại giá vốn"), [&](TQorProgress &progress) {
         RecalcStockCosts(*Connection(), QDateTime(dedPosteddate->Value(), QTime()), rgOption->ItemIndex(), stocks,
                          &goods, progress);
         return true;
     });
-    MsgBox(QStringLiteral("Chương trình đã tính lại giá vốn thành công!"), kInformation);
-    return true;
+    return FRecalculated;
+}
+
+void TfrmRecalcCost::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    TfrmRunCard::DoAfterRecord(ASender, ACardDetails);
+    // Told once the costs are committed: until then the commit may still fail, and the run's
+    // locks would be held while the user reads the box.
+    if (std::exchange(FRecalculated, false))
+        MsgBox(QStringLiteral("Chương trình đã tính lại giá vốn thành công!"), kInformation);
 }
 
 void TfrmRecalcCost::cmdEditCOSClick()

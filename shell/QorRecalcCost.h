@@ -25,6 +25,7 @@ public:
     bool DoRecordData() override;
     bool DoSetConnectionToCtrls() override;
     bool DoCheckData() override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
 
     void rgOptionClick();
     void cmdEditCOSClick();
@@ -40,6 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
+
+private:
+    bool FRecalculated = false;
 };
 
 // Opens the card for the signed-in user's rights on command 123 (a user without them is told so):

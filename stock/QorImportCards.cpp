@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace {
 
 using namespace MsgType;
@@ -380,6 +382,7 @@ bool TfrmImport::DoRecordData()
     // The form takes no input while the import runs.
     setEnabled(false);
     const auto enable = qScopeGuard([this] { setEnabled(true); });
+    FToldAfterCommit.clear();
     try {
         const int inserted = DoImport();
         if (inserted <= 0) {
@@ -390,7 +393,7 @@ bool TfrmImport::DoRecordData()
         QString done = QStringLiteral("Hệ thống đã nhập %1 đối tượng vào CSDL.").arg(inserted);
         if (const QString summary = ImportSummary(); !summary.isEmpty())
             done += QStringLiteral("\r\n") + summary;
-        MsgBox(done, kInformation);
+        FToldAfterCommit << done;
         if (!IsInvoice()) {
             RestorePeriod();
             return true;
@@ -409,6 +412,14 @@ bool TfrmImport::DoRecordData()
         RestorePeriod();
         throw qor::Error(QString::fromUtf8(error.what()));
     }
+}
+
+void TfrmImport::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    TfrmCustomCard::DoAfterRecord(ASender, ACardDetails);
+    // Until the commit the import may still be undone: what it wrote is told once it is in.
+    for (const QString &text : std::exchange(FToldAfterCommit, {}))
+        MsgBox(text, kInformation);
 }
 
 QString TfrmImport::CellText(const QVariantList &ARow, const QString &AHeading) const

@@ -69,6 +69,7 @@ public:
     bool DoLoadData() override { return IsEdit(); }
     bool DoCheckData() override;
     bool DoRecordData() override;
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
 
     void cmdOpenClick();
     // Opens the workbook and lists its sheets; the record button waits for a checked sheet.
@@ -122,6 +123,8 @@ private:
     int FInserted = 0, FUpdated = 0, FSkipped = 0;
     TQorCreatedCards FCreated;
     int FOldPeriodID = 0;
+    // What the import wrote, told once it is committed.
+    QStringList FToldAfterCommit;
     bool FPackUnits = false;
     qint64 FTabletUnit = 0, FBlisterUnit = 0, FBoxUnit = 0;
     // The goods the voucher rows named and the earliest date they wrote: their costs are worked

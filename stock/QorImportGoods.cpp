@@ -146,6 +146,6 @@ bool TfrmImport::WriteOpeningVoucher(const QList<TQorOpeningLine> &AGoods)
     const QString stockName =
         GetSqlValue(cnn, QStringLiteral("SELECT NAME FROM `tblstock` WHERE ID = %1").arg(stock)).toString().trimmed();
     WriteOpeningStockVoucher(cnn, CardDetails(), stock, stockName, lines);
-    MsgBox(QStringLiteral("Đã tạo số dư đầu của kho thành công!"), MsgType::kInformation);
+    FToldAfterCommit << QStringLiteral("Đã tạo số dư đầu của kho thành công!");
     return true;
 }

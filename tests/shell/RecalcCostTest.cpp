@@ -10,6 +10,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorRadioGroup.h"
 #include "controls/QorSQLLookup.h"
+#include "platform/ui/MessageSink.h"
 #include "shell/QorRecalcCost.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStatusProgressPanel.h"
@@ -146,6 +147,27 @@ TEST_F(RecalcCostTest, TheChosenStockIsRecalculatedWhileTheMainWindowWaits)
     // The voucher's total is its issue lines' quantity × unit cost: 750 + 79.999999998 + 1, kept
     // to four decimals.
     EXPECT_EQ(voucherTotal(), QStringLiteral("831"));
+}
+
+// The success is told once the costs are committed: read from another session while the box
+// shows, line 75031 already holds the average 150 over its 5 issued (750).
+TEST_F(RecalcCostTest, TheSuccessIsToldOnceTheCostsAreCommitted)
+{
+    openCard();
+    struct SeenAtTheBox : ui::MessageSink
+    {
+        QStringList seen;
+        int show(const ui::MessageRequest &ARequest) override
+        {
+            seen << ARequest.text + QStringLiteral(" | ") + cost(75031);
+            return 1;
+        }
+    } atTheBox;
+    {
+        ui::ScopedMessageSink inUse{atTheBox};
+        save();
+    }
+    EXPECT_EQ(atTheBox.seen, QStringList{QStringLiteral("Chương trình đã tính lại giá vốn thành công! | 150/750")});
 }
 
 // A run with nothing to recalculate gives the status bar's company box back as it was, not a

@@ -425,23 +425,31 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     issue->CardDetails().RightDetails.APPROVAL = false;
     issue->chkCreateOpenInvoice->setChecked(true);
     issue->ebtStock->SQLLookup()->SetID(kStore);
-    // The form takes no input while the import runs.
-    struct EnabledProbe : ui::MessageSink
+    // The form takes no input while the import writes; the count is told once the voucher is
+    // committed, read from another session while the box shows.
+    QList<bool> enabledWhileWriting;
+    issue->Connection()->Native().SetObserver([&](const QString &ASql) {
+        if (ASql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+            enabledWhileWriting << issue->isEnabled();
+    });
+    struct CommittedProbe : ui::MessageSink
     {
-        QWidget *form = nullptr;
-        QList<bool> enabled;
-        int show(const ui::MessageRequest &) override
+        QStringList seen;
+        int show(const ui::MessageRequest &ARequest) override
         {
-            enabled << form->isEnabled();
+            seen << ARequest.text.section(u'\r', 0, 0) + QStringLiteral(" | ")
+                    + Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE CODE = 'PX10'")).toString();
             return 1;
         }
     } probe;
-    probe.form = issue.get();
     {
         ui::ScopedMessageSink inUse(probe);
         run(*issue);
     }
-    EXPECT_EQ(probe.enabled, QList<bool>{false});
+    issue->Connection()->Native().SetObserver({});
+    EXPECT_FALSE(enabledWhileWriting.isEmpty());
+    EXPECT_FALSE(enabledWhileWriting.contains(true));
+    EXPECT_EQ(probe.seen, QStringList{QStringLiteral("Hệ thống đã nhập 1 đối tượng vào CSDL. | 1")});
     EXPECT_TRUE(issue->isEnabled());
 
     EXPECT_EQ(list(QStringLiteral("SELECT CONCAT_WS(':', h.TRANSTYPE_ID, h.SCREENTYPE_ID, h.OBJECTTYPE_ID, c.NAME, c.CODE <> '',"
