@@ -848,6 +848,15 @@ void DataGrid::SetFloatingFooterVisible(bool on)
 void DataGrid::SetFooterText(int col, const QString &text)
 {
     m_footerTexts.insert(col, text);
+    // A total cut at its left edge reads as another number: its column grows to hold it whole,
+    // in the strip's bold font and inside the strip's padding.
+    if (const int width = ColWidth(col); width > 0 && !text.isEmpty()) {
+        QFont bold = m_footerStrip->font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(text) + 2 * kFooterPadding + 2;
+        if (needed > width)
+            SetColWidth(col, needed);
+    }
     m_footerStrip->update();
 }
 

@@ -376,7 +376,8 @@ void DataGridStrip::paintEvent(QPaintEvent *)
         const QString text = m_grid->FooterText(col);
         if (text.isEmpty())
             continue;
-        const QRect r(x0 + header->sectionViewportPosition(col) + 3, 0, header->sectionSize(col) - 6, height());
+        const QRect r(x0 + header->sectionViewportPosition(col) + kFooterPadding, 0,
+                      header->sectionSize(col) - 2 * kFooterPadding, height());
         Qt::Alignment a = m_grid->ColumnAlignment(col);
         if (!(a & (Qt::AlignRight | Qt::AlignHCenter)))
             a = Qt::AlignRight;

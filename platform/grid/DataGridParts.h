@@ -94,6 +94,9 @@ private:
     QList<QLineEdit *> m_edits;
 };
 
+// The floating footer's room between a column's edges and its total, on either side.
+constexpr int kFooterPadding = 3;
+
 // The floating footer: one text per column, aligned under the column.
 class DataGridStrip : public QWidget
 {

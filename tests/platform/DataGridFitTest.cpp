@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -90,6 +92,25 @@ TEST_F(DataGridFitTest, WidthsReadBackAndSetAgainKeepTheColumnsOwnWidths)
     grid.SetColWidth(3, 150);
     fitAt(250);
     EXPECT_EQ(grid.ColWidth(3), 150);
+}
+
+// A total wider than its column widens the column: a total cut at its left edge reads as another
+// number ("2,456,061,559.83" for 12,456,061,559.83). A total that fits, and a hidden column, keep
+// their widths.
+TEST_F(DataGridFitTest, AFooterTotalWiderThanItsColumnWidensItToBeReadWhole)
+{
+    grid.SetFloatingFooterVisible(true);
+    const QString total = QStringLiteral("12,456,061,559.83");
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int totalWidth = QFontMetrics(bold).horizontalAdvance(total);
+    ASSERT_GT(totalWidth, 100) << "the total does not fit the column as it is";
+    grid.SetFooterText(1, total);
+    EXPECT_GE(grid.ColWidth(1), totalWidth + 6) << "the total and the footer's padding on both sides";
+    grid.SetFooterText(2, QStringLiteral("7.00"));
+    EXPECT_EQ(grid.ColWidth(2), 100);
+    grid.SetFooterText(4, total);
+    EXPECT_EQ(grid.ColWidth(4), 0);
 }
 
 } // namespace
