@@ -4,6 +4,8 @@
 // at, so that the stock left is worth what is left of the purchases.
 #include "sales/invoice/InvoiceSaveFixture.h"
 
+#include "reports/engine/finance/QorTrialBalanceReport.h"
+#include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "sales/invoice/QorInvoiceKinds.h"
 
 namespace invsave {
@@ -78,6 +80,34 @@ protected:
                                    "GROUP BY a.CODE ORDER BY a.CODE")
                         .arg(all));
     }
+    // The month's report variables, of the report command AReport.
+    TQorReportVars month(int AReport) const
+    {
+        TQorReportVars v;
+        v.ReportID = AReport;
+        v.Date1 = QDateTime(periodStart, QTime(0, 0));
+        v.Date2 = QDateTime(periodStart.addDays(27), QTime(23, 59, 59));
+        return v;
+    }
+    // The supplier's closing balance on the supplier balances report, and 331's closing credit
+    // on the trial balance.
+    QString supplierClosing() const
+    {
+        TQorReportVars v = month(175);
+        v.Objects.CardType = ctSupplier;
+        QStringList out;
+        auto suppliers = Admin().Query(GetTotalObjectsSQL(v, QString(), false));
+        for (suppliers->First(); !suppliers->Eof(); suppliers->Next())
+            out << suppliers->FieldByName(QStringLiteral("ID")).AsString() + u' ' +
+                       TQorDecimal::FromVariant(suppliers->FieldByName(QStringLiteral("TC")).Value()).ToString();
+        auto accounts = Admin().Query(GetTrialBalanceSQL(month(82), true, true));
+        for (accounts->First(); !accounts->Eof(); accounts->Next())
+            if (accounts->FieldByName(QStringLiteral("CODE")).AsString() == QStringLiteral("331"))
+                out << QStringLiteral("331 ") +
+                           TQorDecimal::FromVariant(accounts->FieldByName(QStringLiteral("TCNO")).Value()).ToString() +
+                           u' ' + TQorDecimal::FromVariant(accounts->FieldByName(QStringLiteral("TCCO")).Value()).ToString();
+        return out.join(QStringLiteral(" / "));
+    }
 };
 
 // Moving average, đồng: 10 bought at 100,000 and 10 at 120,000, VAT 10 %; 5 of the second
@@ -141,14 +171,33 @@ TEST_F(InvoiceReturnTest, AReturnOfImportedGoodsTakesThePurchasesCurrencyAndRate
     EXPECT_EQ(back->Cell(icAmount, 1).ToString(), QStringLiteral("-25"));
     EXPECT_EQ(back->Cell(icImportTaxAmount, 1).ToString(), QStringLiteral("-1.25"));
     saved(*back);
-    const QString moved = postings(back->GetCardID());
-    for (const char *account : {"1561 0 656250", "3333 31250 0"})
-        EXPECT_TRUE(moved.split(QStringLiteral(" | ")).contains(QString::fromLatin1(account)))
-            << account << " in " << moved.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT 0+AMOUNT, a.CODE FROM tblstockreceive l INNER JOIN tblaccount a ON a.ID = "
-                                  "l.DEBITACCOUNT_ID WHERE INVOICEHEADER_ID = %1")
-                       .arg(back->GetCardID())),
-              QStringLiteral("625000 331"));
+    // The VAT of the import went to customs (33312); going back, 10 % of (625,000 + 31,250) =
+    // 65,625 comes back from there, and the supplier is owed 125 − 25 = 100 dollars = 2,500,000.
+    EXPECT_EQ(postings(back->GetCardID()),
+              QStringLiteral("1331 0 65625 | 1561 0 656250 | 331 625000 0 | 33312 65625 0 | 3333 31250 0"));
+    EXPECT_EQ(supplierClosing(), QStringLiteral("%1 2500000 / 331 0 2500000").arg(kSupplier));
+}
+
+// An import of 10 at 12.50 dollars at 25,000 with an import tax of 5 % and VAT 10 %: the customs
+// value is 3,125,000 + 156,250 đồng and its VAT 328,125 (not 13.13 dollars = 328,250), owed to
+// customs on 33312; the supplier is owed the goods only, 3,125,000. Reopened and saved again,
+// the figures stay.
+TEST_F(InvoiceReturnTest, VatOnAnImportIsOwedToCustomsOnTheDongValue)
+{
+    const qint64 purchase = bought(1, kUsd, {{kImported, "10", "12.50"}});
+    const QString expected = QStringLiteral("1331 328125 0 | 1561 3281250 0 | 331 0 3125000 | 33312 0 328125 | 3333 0 156250");
+    EXPECT_EQ(postings(purchase), expected);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+TAXAMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1 UNION ALL "
+                                  "SELECT 0+TAXAMOUNT FROM tblinvoiceheader WHERE ID = %1")
+                       .arg(purchase)),
+              QStringLiteral("328125 | 328125"));
+    EXPECT_EQ(supplierClosing(), QStringLiteral("%1 3125000 / 331 0 3125000").arg(kSupplier));
+
+    auto again = voucher(40, 0, purchase);
+    EXPECT_EQ(again->Cell(icTaxAmount, 1).ToString(), QStringLiteral("13.13"));
+    again->grdTK->SetIsDirty(true);
+    saved(*again);
+    EXPECT_EQ(postings(purchase), expected);
 }
 
 } // namespace invsave
