@@ -14,7 +14,13 @@ TAverageResult AdvanceAverage(TAverageState &AState, const TAverageLine &ALine)
     const TQorDecimal q = TQorDecimal::Mul(ALine.Qty, rate);
     const TQorDecimal value = stockValue(AState.Qty, AState.Cost);
     TAverageResult r;
-    if (ALine.IsIssue) {
+    if (ALine.IsIssue && ALine.IsReturn && !ALine.IsReceipt) {
+        const TQorDecimal after = AState.Qty - q;
+        const TQorDecimal left = value - StoredAmount(TQorDecimal::Mul(ALine.Qty, ALine.UnitCost));
+        if (after.Sign() > 0)
+            AState.Cost = TQorDecimal::Div(left, after);
+        AState.Qty = after;
+    } else if (ALine.IsIssue) {
         const TQorDecimal after = AState.Qty - q;
         r.HasCost = true;
         r.Amount = value - stockValue(after, AState.Cost);

@@ -17,6 +17,10 @@
 //   carry a value and the issues' amounts and the value left always add up to what came in;
 // - a transfer (a line that is both a receipt and an issue: goods moved between stores) leaves
 //   quantity and average as they are and carries what an issue of it would take;
+// - goods sent back to their supplier (an issue at its own cost, IsReturn) take q out at the
+//   value they came in at, QTY × UNITCOST: the purchase is undone for them, and the average
+//   becomes what is left of the value ÷ what is left of the quantity (unchanged while nothing is
+//   left); the line keeps its cost;
 // - a line that is neither moves nothing.
 // An issue's cost per line unit is its amount ÷ QTY (the average × RATE for a quantity of 0).
 // A receipt that leaves the stock at zero or below changes no average and carries no value of
@@ -33,6 +37,7 @@ struct TAverageLine
     TQorDecimal Rate = 1;   // base units in one line unit (0 read as 1)
     bool IsReceipt = false;
     bool IsIssue = false;
+    bool IsReturn = false;  // an issue that leaves at its own UnitCost
 };
 
 // The running values after a line: base quantity and average cost per base unit.

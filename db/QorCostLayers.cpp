@@ -53,6 +53,18 @@ TCostChain::TCostChain(std::vector<TCostLayer> ALayers, bool ANewestFirst)
 {
 }
 
+void TCostChain::TakeFromVoucher(TCostCover &ACover, int AInvoiceID, const QDateTime &AIssueDate)
+{
+    const size_t n = FLayers.size();
+    for (size_t i = 0; i < n && !ACover.Done(); ++i) {
+        const size_t k = FNewestFirst ? n - 1 - i : i;
+        if (AInvoiceID > 0 && FLayers[k].InvoiceID == AInvoiceID && HasGoods(k))
+            ACover.Take(FLayers[k]);
+    }
+    if (!ACover.Done())
+        Take(ACover, AIssueDate);
+}
+
 void TCostChain::Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume)
 {
     std::vector<std::pair<size_t, TQorDecimal>> held; // what the layers held, to give back

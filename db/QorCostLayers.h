@@ -80,6 +80,10 @@ public:
     // left. With AConsume false the layers keep what they hold: a transfer between stores is
     // valued at what it moves and takes nothing out of the company's stock.
     void Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume = true);
+    // Goods sent back to their supplier: taken first from the layers of the receipt voucher
+    // AInvoiceID they came in with (in the method's order within it), what is still short then
+    // as any issue of AIssueDate takes it.
+    void TakeFromVoucher(TCostCover &ACover, int AInvoiceID, const QDateTime &AIssueDate);
 
 private:
     bool HasGoods(size_t AIndex) const { return FLayers[AIndex].Balance.Sign() > 0; }

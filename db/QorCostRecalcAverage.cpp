@@ -36,7 +36,8 @@ QString linesColumns()
     return QStringLiteral("i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1) AS RATE, ifnull(")
         + GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID")) + QStringLiteral(", 0) AS ISRECEIPT, ifnull(")
         + GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"))
-        + QStringLiteral(", 0) AS ISISSUE, i.QTY_BALANCE, i.COST_BALANCE, i.AMOUNT, i.AMOUNT2");
+        + QStringLiteral(", 0) AS ISISSUE, ") + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("i"))
+        + QStringLiteral(" AS ISRETURN, i.QTY_BALANCE, i.COST_BALANCE, i.AMOUNT, i.AMOUNT2");
 }
 
 // The running values each item's range starts from: those left by its last line before the
@@ -71,11 +72,11 @@ struct Columns
     explicit Columns(const dac::DataSet &rows)
         : ID(Column(rows, "ID")), Item(Column(rows, "ITEM_ID")), Qty(Column(rows, "QTY")),
           Cost(Column(rows, "UNITCOST")), Rate(Column(rows, "RATE")), Receipt(Column(rows, "ISRECEIPT")),
-          Issue(Column(rows, "ISISSUE")), QtyBalance(Column(rows, "QTY_BALANCE")),
+          Issue(Column(rows, "ISISSUE")), Return(Column(rows, "ISRETURN")), QtyBalance(Column(rows, "QTY_BALANCE")),
           CostBalance(Column(rows, "COST_BALANCE")), Amount(Column(rows, "AMOUNT")), Amount2(Column(rows, "AMOUNT2"))
     {
     }
-    int ID, Item, Qty, Cost, Rate, Receipt, Issue, QtyBalance, CostBalance, Amount, Amount2;
+    int ID, Item, Qty, Cost, Rate, Receipt, Issue, Return, QtyBalance, CostBalance, Amount, Amount2;
 };
 
 // One line: moves the state over it and hands the writer its new values when they differ.
@@ -87,6 +88,7 @@ void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &
     line.Rate = DecimalAt(rows, r, c.Rate);
     line.IsReceipt = IntAt(rows, r, c.Receipt) != 0;
     line.IsIssue = IntAt(rows, r, c.Issue) != 0;
+    line.IsReturn = IntAt(rows, r, c.Return) != 0;
     const TAverageResult res = AdvanceAverage(state, line);
     bool changed = StoredDiffers(rows.Cell(r, c.QtyBalance), res.QtyBalance)
         || StoredDiffers(rows.Cell(r, c.CostBalance), res.CostBalance);

@@ -36,8 +36,9 @@ QString isInventory(const QString &categoryColumn)
 QString issueColumns()
 {
     return QStringLiteral("sr.ID, sr.INVOICEHEADER_ID, sr.ITEM_ID, ifnull(uc.RATE, 1) AS RATE, sr.QTY, "
-                          "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, ")
-        + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AS ISTRANSFER");
+                          "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, sr.ORDERHEADER_ID, ")
+        + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AS ISTRANSFER, ")
+        + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ISRETURN");
 }
 
 QString issueFromWhere(const TRecalcScope &scope)
@@ -191,10 +192,11 @@ struct IssueColumns
         : ID(Column(rows, "ID")), Invoice(Column(rows, "INVOICEHEADER_ID")), Item(Column(rows, "ITEM_ID")),
           Rate(Column(rows, "RATE")), Qty(Column(rows, "QTY")), Cost(Column(rows, "UNITCOST")),
           Amount(Column(rows, "AMOUNT")), Amount2(Column(rows, "AMOUNT2")), Cos(Column(rows, "COS_ID")),
-          Date(Column(rows, "POSTEDDATE")), Transfer(Column(rows, "ISTRANSFER"))
+          Date(Column(rows, "POSTEDDATE")), Transfer(Column(rows, "ISTRANSFER")), Source(Column(rows, "ORDERHEADER_ID")),
+          Return(Column(rows, "ISRETURN"))
     {
     }
-    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer;
+    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer, Source, Return;
 };
 
 // A cost item of an issue line: what it took from which receipt voucher, at what cost.
@@ -324,7 +326,8 @@ private:
 };
 
 // Costs one issue line from its item's chain: its cost items and, when it changes, its cost. A
-// transfer is valued at what it moves and takes nothing.
+// transfer is valued at what it moves and takes nothing. Goods sent back to their supplier take
+// the units of the purchase they came with and keep their own cost, the value they came in at.
 void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChain &chain, CostItemSync &items,
                TCostLineWriter &writer)
 {
@@ -334,7 +337,11 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
     const TQorDecimal rawRate = DecimalAt(rows, r, c.Rate);
     const TQorDecimal rate = rawRate.IsZero() ? TQorDecimal(1) : rawRate;
     TCostCover cover(TQorDecimal::Mul(qty, rate));
-    chain.Take(cover, DateTimeAt(rows, r, c.Date), !transfer);
+    const bool returned = !transfer && IntAt(rows, r, c.Return) != 0;
+    if (returned)
+        chain.TakeFromVoucher(cover, IntAt(rows, r, c.Source), DateTimeAt(rows, r, c.Date));
+    else
+        chain.Take(cover, DateTimeAt(rows, r, c.Date), !transfer);
     TQorDecimal unitCost, amount;
     std::vector<TakenItem> taken;
     if (cover.Needed().Sign() > 0) {
@@ -350,8 +357,8 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
         amount = StoredAmount(TQorDecimal::Mul(cost, cover.Needed()));
     }
     items.Line(LineKey{itemID, DateTimeAt(rows, r, c.Date), invoiceID, lineID}, taken);
-    if (DecimalAt(rows, r, c.Cost) != unitCost || StoredDiffers(rows.Cell(r, c.Amount), amount)
-        || StoredDiffers(rows.Cell(r, c.Amount2), amount)) {
+    if (!returned && (DecimalAt(rows, r, c.Cost) != unitCost || StoredDiffers(rows.Cell(r, c.Amount), amount)
+        || StoredDiffers(rows.Cell(r, c.Amount2), amount))) {
         TCostLineWriter::TValues values;
         values.UnitCost = unitCost;
         values.Amount = values.Amount2 = amount;

@@ -41,6 +41,12 @@ QString IdEquals(const QString &AColumn, int AID)
     return AID > 0 ? QStringLiteral(" AND %1 = %2").arg(AColumn).arg(AID) : QString();
 }
 
+QString ReturnedToSupplier(const QString &AHeader, const QString &ALine)
+{
+    // The purchase invoice's own row; its lines taken back carry the sign -1.
+    return QStringLiteral("(%1.SCREENTYPE_ID = 1 AND ifnull(%2.`ABS`, 1) < 0)").arg(AHeader, ALine);
+}
+
 TQorDecimal DecimalAt(const dac::DataSet &ARows, int ARow, int ACol)
 {
     return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));

@@ -10,7 +10,9 @@
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
+#include "platform/core/QorError.h"
 #include "shell/QorAccountServices.h"
+#include "shell/QorSessionInfo.h"
 
 namespace {
 
@@ -23,6 +25,17 @@ constexpr int kJournalRowColumns[] = {icAmount, icImportTaxAmount, icExciseTax, 
 QString journalAmountText(TQorDecimal AValue)
 {
     return (AValue.Sign() < 0 ? -AValue : AValue).ToString();
+}
+
+// The account VAT on imports is owed on, to customs.
+int importVatAccount(TQorConnection &AConnection)
+{
+    const QVariant account =
+        GetSqlValue(AConnection, QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '33312' ORDER BY ID LIMIT 1"));
+    if (!account.isValid() || account.isNull())
+        throw qor::Error(QStringLiteral("Không có tài khoản 33312 \"Thuế GTGT hàng nhập khẩu\" để ghi thuế GTGT của hàng "
+                                        "nhập khẩu. Bạn hãy thêm tài khoản này vào danh mục tài khoản."));
+    return account.toInt();
 }
 
 QString journalCellNumber(const TfrmPurchaseInvoice &AForm, int ACol, int ARow)
@@ -51,6 +64,11 @@ int TfrmPurchaseInvoice::GetServiceID(int ACol)
     case icOtherCosts: return 4;
     default: return 0;
     }
+}
+
+int TfrmPurchaseInvoice::ImportVatAccount() const
+{
+    return importVatAccount(*Connection());
 }
 
 void TfrmPurchaseInvoice::GetJournalAccounts(int ARow, int ACol, int AServiceID, int &ADebit, int &ACredit) const
@@ -85,7 +103,7 @@ void TfrmPurchaseInvoice::GetJournalAccounts(int ARow, int ACol, int AServiceID,
         case icAmount: break;
         case icImportTaxAmount: ADebit = debit; ACredit = i.ImportTax.PURCHASEACCOUNT_ID; break;
         case icExciseTax: ADebit = debit; ACredit = i.ExciseTax.PURCHASEACCOUNT_ID; break;
-        case icTaxAmount: ADebit = i.Tax.PURCHASEACCOUNT_ID; ACredit = pay; break;
+        case icTaxAmount: ADebit = i.Tax.PURCHASEACCOUNT_ID; ACredit = ImportLine(ARow) ? ImportVatAccount() : pay; break;
         default: ADebit = debit; ACredit = pay; break;
         }
     } else {
@@ -102,6 +120,31 @@ void TfrmPurchaseInvoice::GetJournalAccounts(int ARow, int ACol, int AServiceID,
 TQorDecimal TfrmPurchaseInvoice::OldJournalAmount(int ADetailID, int ACol) const
 {
     return FOldJournal.value(ADetailID).value(ACol);
+}
+
+bool TfrmPurchaseInvoice::ImportLine(int ARow) const
+{
+    return FKind.IsPurchase && !FIsService && CardID(icImportTax, ARow) > 0;
+}
+
+TQorDecimal TfrmPurchaseInvoice::TaxInBook(int ARow) const
+{
+    const TQorItemInfo *info = LineInfo(ARow);
+    if (!ImportLine(ARow) || BookRate() == TQorDecimal(1) || !info || CardID(icTax, ARow) <= 0)
+        return InBook(Cell(icTaxAmount, ARow));
+    const TQorDecimal customsValue =
+        InBook(Cell(icAmount, ARow)) + InBook(Cell(icImportTaxAmount, ARow)) + InBook(Cell(icExciseTax, ARow));
+    return RoundDecimal(TQorDecimal::MulDiv(customsValue, TQorDecimal::FromDouble(info->Tax.RATE), 100),
+                        SessionInfo[lrCurrencyDecimals].toInt());
+}
+
+TQorDecimal TfrmPurchaseInvoice::HeaderTaxInBook() const
+{
+    TQorDecimal tax = InBook(Amount(edtTax));
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row) && ImportLine(row))
+            tax += TaxInBook(row) - InBook(Cell(icTaxAmount, row));
+    return tax;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -186,7 +229,7 @@ void TInvoiceJournalWriter::AddRow(int ARow, qint64 ALineID, int ALine, int AObj
         const int kind = TfrmPurchaseInvoice::GetServiceID(col);
         if ((kind == 10 && !saleGoods) || (kind == 6 && FService))
             continue;
-        const TQorDecimal amount = FForm.InBook(FForm.Cell(col, ARow));
+        const TQorDecimal amount = col == icTaxAmount ? FForm.TaxInBook(ARow) : FForm.InBook(FForm.Cell(col, ARow));
         int debit = 0;
         int credit = 0;
         FForm.GetJournalAccounts(ARow, col, 0, debit, credit);

@@ -712,9 +712,10 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
         return;
     const bool fromInvoice = InvoiceScreenTexts(FKind, IsReturn(), SessionFlag(lrPetrol)).OrderFromInvoices;
     const QString table = fromInvoice ? QStringLiteral("tblstockreceive") : QStringLiteral("tblorderdetails");
-    // The source's partner and stock become the voucher's.
+    // The source's partner and stock become the voucher's; a return takes the currency and rate
+    // of the invoice it takes back, so that its lines reverse the invoice's own amounts.
     const auto head = ExecuteOrRaise(*Connection(),
-                                     QStringLiteral("SELECT OBJECTTYPE_ID, OBJECT_ID, STOCK_ID FROM %1 WHERE ID = %2")
+                                     QStringLiteral("SELECT OBJECTTYPE_ID, OBJECT_ID, STOCK_ID, CURRENCY_ID, RATE FROM %1 WHERE ID = %2")
                                          .arg(fromInvoice ? QStringLiteral("tblinvoiceheader") : QStringLiteral("tblorderheader"))
                                          .arg(source));
     if (head->Eof())
@@ -735,6 +736,14 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
         hasRows = LineFilled(r);
     if (stock > 0 && !hasRows)
         ebtStockIssue->SQLLookup()->SetID(stock);
+    if (fromInvoice && !hasRows && head->Fields(3).AsInteger() > 0) {
+        ebtCURRENCY_ID->SQLLookup()->SetID(head->Fields(3).AsInteger());
+        const TQorDecimal rate = TQorDecimal::FromVariant(head->Fields(4).Value());
+        if (!rate.IsZero()) {
+            FCurrInfo.RATE = rate;
+            edtRATE->SetFloatValue(rate.ToDouble());
+        }
+    }
     QString where = QStringLiteral(" WHERE %0:s.INVOICEHEADER_ID=") + QString::number(source);
     if (fromInvoice) {
         where += QStringLiteral(" AND %0:s.OBJECT_ID=") + IntToSqlStr(quint32(partner.ID()), false) +

@@ -206,7 +206,7 @@ QStringList TfrmPurchaseInvoice::HeaderSet(int APass, qint64 AInvoiceID, const Q
         QStringLiteral("PAYMENTED = ") + timesRate(Amount(edtPaymented)),
         QStringLiteral("REFUND = ") + timesRate(-Amount(edtTotal))};
     if (APass == 0 || FKind.IsPurchase)
-        set << QStringLiteral("TAXAMOUNT = ") + timesRate(Amount(edtTax))
+        set << QStringLiteral("TAXAMOUNT = ") + invSaveNum(HeaderTaxInBook())
             << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(Amount(edtImportTax));
     if (APass == 0 || (APass == 1 && FKind.IsPurchase))
         set << QStringLiteral("ITEMSAMOUNT = ") + timesRate(Amount(edtItemsAmount));
@@ -665,7 +665,7 @@ QStringList TfrmPurchaseInvoice::LineAssignments(const TLineWrite &AWrite, const
         << QStringLiteral("DISCOUNTUNIT = ") + timesRate(icDiscountUnit, row)
         << QStringLiteral("DISCOUNTAMOUNT = ") + timesRate(icDiscount, row)
         << QStringLiteral("TAX_ID = ") + id(CardID(icTax, row))
-        << QStringLiteral("TAXAMOUNT = ") + timesRate(icTaxAmount, row)
+        << QStringLiteral("TAXAMOUNT = ") + invSaveNum(TaxInBook(row))
         << QStringLiteral("IMPORTTAXAMOUNT = ") + timesRate(icImportTaxAmount, row)
         << QStringLiteral("OTHEREXPENSES = ") + timesRate(icOtherCosts, row)
         << QStringLiteral("QTY_LOSS = ") + cell(icQtyLoss, row)

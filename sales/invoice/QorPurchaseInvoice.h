@@ -297,6 +297,15 @@ public:
     void GetJournalAccounts(int ARow, int ACol, int AServiceID, int &ADebit, int &ACredit) const;
     // A journal amount of a stored line as it was loaded (0 when it had none).
     TQorDecimal OldJournalAmount(int ADetailID, int ACol) const;
+    // A purchase line of goods with an import tax: its VAT is owed to customs, not the supplier.
+    bool ImportLine(int ARow) const;
+    int ImportVatAccount() const;
+    // The line's VAT in the book currency. On an import in another currency it is worked out on
+    // the customs value in the book currency ((amount + import and excise tax) × rate, then the
+    // VAT's percent, rounded once), not rounded in the voucher currency first.
+    TQorDecimal TaxInBook(int ARow) const;
+    // The voucher's VAT in the book currency: the header's, with each import line's VAT as above.
+    TQorDecimal HeaderTaxInBook() const;
     int ImportIssueVoucherID() const { return ImportIssueID; }
     int ReceivePaymentVoucherID() const { return ReceivePaymentID; }
 

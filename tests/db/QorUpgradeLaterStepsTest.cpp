@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.0: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.1: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.0");
+const QString kLastVersion = QStringLiteral("1.1.5.1");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -339,6 +339,33 @@ TEST_F(UpgradeLaterSteps, TheAccountDetailBookGetsItsTemplateWhereItHasNone)
     }
     Exec(QStringLiteral("UPDATE tblreport SET TITLE = 'SỔ CHI TIẾT TÀI KHOẢN', FILE = 'reports\\\\QorKT-CT-CN.fr3' WHERE COMMAND_ID = 149"));
     EXPECT_EQ(column(row), filled);
+}
+
+// VAT on imports gets its account 33312 once, beside 33311 in the template; a company keeping a
+// 3331 gets it under that one, and a company's own 33312 stays as the company made it.
+TEST_F(UpgradeLaterSteps, VatOnImportsGetsItsAccountOnceAndACompanysOwnStays)
+{
+    const QString row = QStringLiteral("SELECT a.NAME, IFNULL(p.CODE, '-'), a.ACCOUNTCAT_ID, a.ISHEADER FROM tblaccount a "
+                                       "LEFT JOIN tblaccount p ON p.ID = a.PARENT_ID WHERE a.CODE = '33312'");
+    const QStringList added{QStringLiteral("Thuế GTGT hàng nhập khẩu|-|7|0")};
+    EXPECT_EQ(column(row), added);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.1"))) << lastMessage(rec);
+    EXPECT_EQ(column(row), added) << "a second run adds nothing";
+
+    Exec(QStringLiteral("DELETE FROM tblaccount WHERE CODE = '33312'; INSERT INTO tblaccount (NAME, CODE, ACCOUNTCAT_ID, "
+                        "ISHEADER, NOTE, INACTIVE) VALUES ('Thuế GTGT', '3331', 7, 1, '', 0)"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.1"))) << lastMessage(rec);
+    EXPECT_EQ(column(row), QStringList{QStringLiteral("Thuế GTGT hàng nhập khẩu|3331|7|0")});
+
+    Exec(QStringLiteral("UPDATE tblaccount SET NAME = 'VAT hàng nhập của tôi', PARENT_ID = NULL WHERE CODE = '33312'"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.1"))) << lastMessage(rec);
+    EXPECT_EQ(column(row), QStringList{QStringLiteral("VAT hàng nhập của tôi|-|7|0")});
+
+    Exec(QStringLiteral("DELETE FROM tblaccount WHERE CODE IN ('3331', '33312')"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.1"))) << lastMessage(rec);
+    EXPECT_EQ(column(row), added);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '33312'")).toInt(), 56)
+        << "the number after the highest, as in the template";
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)
