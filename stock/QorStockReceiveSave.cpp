@@ -520,12 +520,16 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
-        if (ARecord.Stored)
+        // A voucher that comes before others of its goods in the engine's order (a receipt
+        // dated earlier, or on the same day before the day's issues) changes what they cost, and
+        // its own issues cost what every receipt before them gives: the save leaves the costs as
+        // a recalculation would.
+        if (ARecord.Stored || grdTK->IsDirty())
             RecalcVoucherCosts(ARecord.ID, ARecord.Stored);
         if (CostedAsIssue() && grdTK->IsDirty()) {
             // The issue's (or return's, or transfer's) total follows the costs its lines took,
-            // those the recalculation gave a stored voucher's lines included.
-            if (ARecord.Stored && !ReturnsIssuedGoods())
+            // as the recalculation left them.
+            if (!ReturnsIssuedGoods())
                 TakeStoredCosts(ARecord.ID);
             RecalcLineAmount(0, true, true);
             if (edtTotal->FloatValue() != total)

@@ -1,6 +1,7 @@
 // Goods moved between stores and what the stock of a store then holds: a transfer is one voucher
 // with both stores, its goods leave the one and arrive in the other at the cost they left with,
-// and nothing of it reaches the cost of goods sold.
+// and nothing of it reaches the cost of goods sold; an issue is costed by every receipt the
+// engine puts before it, whichever voucher brought it.
 #include "StockFixture.h"
 
 #include "controls/QorComboBox.h"
@@ -207,6 +208,25 @@ TEST_F(StockTransferTest, ATransferNeedsItsOtherStoreAndTheGoodsInTheStoreTheyLe
     sink.clear();
     save(*form);
     EXPECT_EQ(savedRows(), before) << "3 out of a store of 1";
+}
+
+// Moving average, all on day 0: 10 bought at 150,000, 4 sold, 4 received at 165,000 on a stock
+// receipt, 2 issued. Receipts come before the day's issues, so the issue takes (10 x 150,000 + 4 x
+// 165,000) / 14 = 154,285.714285… each: 2 x = 308,571.43, as the recalculation gives; the sale
+// of 4 is 617,142.86.
+TEST_F(StockTransferTest, AnIssueSeesEveryReceiptOfItsDayWhicheverVoucherBroughtIt)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "150000");
+    const qint64 sale = voucher(49, 0, 0, kStore, 0, kMoving, "4");
+    voucher(48, 0, 0, kStore, 0, kMoving, "4", "165000");
+    const qint64 issue = voucher(100, 0, 0, kStore, 0, kMoving, "2");
+    EXPECT_EQ(cost(issue), QStringLiteral("154285.71/308571.43"));
+    EXPECT_EQ(cost(sale), QStringLiteral("154285.71/617142.86"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ROUND(COST_BALANCE, 2) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(issue)),
+              154285.71);
+    RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+    EXPECT_EQ(cost(issue), QStringLiteral("154285.71/308571.43")) << "the recalculation gives the same";
+    EXPECT_EQ(cost(sale), QStringLiteral("154285.71/617142.86"));
 }
 
 } // namespace transfer
