@@ -1,9 +1,11 @@
 // Goods moved between stores and what the stock of a store then holds: a transfer is one voucher
 // with both stores, its goods leave the one and arrive in the other at the cost they left with,
 // and nothing of it reaches the cost of goods sold; an issue is costed by every receipt the
-// engine puts before it, whichever voucher brought it.
+// engine puts before it, whichever voucher brought it; an issue in a pack unit costs the pack;
+// lines of one goods from different stores are checked against each store's own stock.
 #include "StockFixture.h"
 
+#include "catalogs/vouchers/QorVoucherLines.h"
 #include "controls/QorComboBox.h"
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
@@ -227,6 +229,62 @@ TEST_F(StockTransferTest, AnIssueSeesEveryReceiptOfItsDayWhicheverVoucherBrought
     RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
     EXPECT_EQ(cost(issue), QStringLiteral("154285.71/308571.43")) << "the recalculation gives the same";
     EXPECT_EQ(cost(sale), QStringLiteral("154285.71/617142.86"));
+}
+
+// A box holds 12 pieces; 24 pieces received at 100. An issue of 1 box costs 12 x 100 = 1,200,
+// also while approvals are kept and the issue waits for one (the recalculation then leaves it
+// as the save costed it).
+TEST_F(StockTransferTest, AnIssueInAPackCostsThePack)
+{
+    for (const bool approvals : {false, true}) {
+        SCOPED_TRACE(approvals ? "awaiting approval" : "no approvals");
+        clearVouchers();
+        auto receipt = open(48);
+        header(*receipt, 0, kSupplier);
+        item(*receipt, 1, kAverage);
+        unit(*receipt, 1, kPiece);
+        type(*receipt, scQty, 1, QStringLiteral("24"));
+        type(*receipt, scPrice, 1, QStringLiteral("100"));
+        save(*receipt);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET STATUS_ID = 3"));
+        const bool kept = UseTransApproval;
+        UseTransApproval = approvals;
+        auto issue = open(49);
+        header(*issue, 1, kCustomer);
+        item(*issue, 1, kAverage);
+        unit(*issue, 1, kBox);
+        type(*issue, scQty, 1, QStringLiteral("1"));
+        save(*issue);
+        UseTransApproval = kept;
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(cost(lastVoucher()), QStringLiteral("1200/1200"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ROUND(QTY_BALANCE, 2) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                            .arg(lastVoucher())),
+                  12);
+    }
+}
+
+// Store 1 holds 10 pieces, store 2 holds 1. Lines of 3 from each are checked against their own
+// store: store 1's pass, store 2's is refused, 2 over; two lines of 3 from store 1 pass.
+TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "100000");
+    voucher(48, 0, 0, kStore2, 0, kMoving, "1", "100000");
+    const auto line = [](int ARow, int AStore) {
+        TIssuedLine l;
+        l.Row = ARow;
+        l.ItemID = kMoving;
+        l.StockIDs = QString::number(AStore);
+        l.Qty = 3;
+        return l;
+    };
+    const QDateTime date(periodStart.addDays(1), QTime(0, 0));
+    const TShortIssuedLine twoStores = FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore), line(2, kStore2)});
+    EXPECT_EQ(twoStores.Row, 2);
+    EXPECT_DOUBLE_EQ(twoStores.Over, 2);
+    EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore2), line(2, kStore)}).Row, 1);
+    EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore), line(2, kStore)}).Row, -1);
 }
 
 } // namespace transfer
