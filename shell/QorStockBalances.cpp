@@ -5,6 +5,7 @@
 #include "db/QorCompanyPeriodWhere.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "shell/QorSessionInfo.h"
 #include "util/SqlGuards.h"
 
@@ -66,8 +67,17 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
                           int AUnitID, const QString &APackage, const QString &AStockIDs, bool AByStock)
 {
     const QString stocks = stockList(AConnection, AStockIDs);
-    const QString stockWhere =
-        stocks.isEmpty() ? QString() : QStringLiteral(" AND sr.STOCK_ID in (") + stocks + QStringLiteral(") ") + kCrLf;
+    // A transfer's line counts in the store its goods come into and in the one they leave; the
+    // balance by store takes each line in its own store.
+    const bool sides = !stocks.isEmpty() && !AByStock;
+    const QString stockWhere = stocks.isEmpty() ? QString()
+        : sides ? QStringLiteral(" AND (sr.STOCK_ID in (%1) OR sr.STOCKISSUE_ID in (%1)) ").arg(stocks) + kCrLf
+                : QStringLiteral(" AND sr.STOCK_ID in (") + stocks + QStringLiteral(") ") + kCrLf;
+    const QString inSide = sides ? QStringLiteral(" AND %1 in (") : QString();
+    const QString receivedHere = sides ? inSide.arg(ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"))) + stocks + u')'
+                                       : QString();
+    const QString issuedHere = sides ? inSide.arg(IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"))) + stocks + u')'
+                                     : QString();
     const bool byLot = !APackage.isEmpty() && lotsOn();
     const QString lotColumn = byLot ? QStringLiteral(",sr.PACKAGE") : QString();
     const QString lotWhere = byLot ? QStringLiteral(" AND sr.PACKAGE = '%1'").arg(StrToSqlStr(APackage, false)) : QString();
@@ -78,11 +88,11 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
 
     QString sql = QStringLiteral("SELECT\r\n  sr.ITEM_ID\r\n") + lotColumn + kCrLf
         + QStringLiteral(" ,ROUND(SUM(CASE WHEN ih.PERIOD_ID=%1 AND %2 THEN sr.QTY *ifnull(uc.RATE,1) ELSE 0 END)-")
-              .arg(period, GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID")))
+              .arg(period, GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID")) + receivedHere)
         + kCrLf
         + QStringLiteral("  SUM(CASE WHEN ih.PERIOD_ID=%1 AND %2 THEN sr.QTY *ifnull(uc.RATE,1) ELSE 0 END),%3) AS "
                          "QTY_BALANCE")
-              .arg(period, GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID")), decimals)
+              .arg(period, GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID")) + issuedHere, decimals)
         + kCrLf + (AByStock ? QStringLiteral(",st.CODE AS STOCK_ID, st.CODE AS STOCK_CODE ") : QStringLiteral(" "))
         + QStringLiteral("FROM\r\n  tblstockreceive sr\r\n  INNER JOIN tblinvoiceheader ih\r\n    ON sr.INVOICEHEADER_ID = "
                          "ih.ID\r\n")
@@ -129,7 +139,13 @@ QString GetStockBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItem
         APackage.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE = ") + StrToSqlStr(APackage, true);
     const QString dateWhere = ADate ? QStringLiteral(" AND hd.POSTEDDATE<=") + dateLiteral(*ADate) : QString();
     const QString stocks = stockList(AConnection, AStockIDs);
-    const QString stockWhere = stocks.isEmpty() ? QString() : QStringLiteral(" AND sr1.STOCK_ID in (") + stocks + u')';
+    // Receipts count in the store the goods came into, issues in the one they left: a transfer
+    // moves its goods from the one to the other.
+    const QString received = ReceivingStoreSql(QStringLiteral("sr1"), QStringLiteral("hd"));
+    const QString issued = IssuingStoreSql(QStringLiteral("sr1"), QStringLiteral("hd"));
+    const auto stockWhere = [&stocks](const QString &AStore) {
+        return stocks.isEmpty() ? QString() : QStringLiteral(" AND ") + AStore + QStringLiteral(" in (") + stocks + u')';
+    };
     const QString itemWhere = AItemID != 0 ? QStringLiteral(" AND sr1.ITEM_ID = %1").arg(AItemID) : QString();
     const QString approval =
         UseTransApproval ? QStringLiteral(" AND hd.STATUS_ID = %1 ").arg(kApprovedStatus) + kCrLf : QString();
@@ -156,13 +172,13 @@ QString GetStockBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItem
     else
         lines << QStringLiteral(", NULL AS PACKAGE, NULL AS EXPIREDDATE");
     lines << QStringLiteral("       , sr1.LOCATION_ID") << QStringLiteral("       , lc.NAME AS LOCATION")
-          << QStringLiteral("       , sr1.STOCK_ID") << QStringLiteral("       , st.CODE AS STOCK_CODE")
+          << QStringLiteral("       , ") + received + QStringLiteral(" AS STOCK_ID") << QStringLiteral("       , st.CODE AS STOCK_CODE")
           << QStringLiteral("       , sr1.UNITCOST / ifnull(uc.RATE, 1) AS UNITCOST")
           << QStringLiteral("\t\t\t\t, sr1.SALEPRICE / ifnull(uc.RATE,1) AS SALEPRICE")
           << QStringLiteral("       , sum(sr1.QTY * ifnull(uc.RATE,1)) AS QTY") << QStringLiteral("       , uc.UNIT_ID")
           << QStringLiteral("  FROM") << QStringLiteral("    tblstockreceive sr1")
           << QStringLiteral("  INNER JOIN tblinvoiceheader hd") << QStringLiteral("  ON sr1.INVOICEHEADER_ID = hd.ID")
-          << QStringLiteral("  LEFT JOIN tblstock st") << QStringLiteral("  ON sr1.STOCK_ID = st.ID")
+          << QStringLiteral("  LEFT JOIN tblstock st") << QStringLiteral("  ON ") + received + QStringLiteral(" = st.ID")
           << QStringLiteral("  LEFT JOIN tbllocation lc") << QStringLiteral("  ON sr1.LOCATION_ID = lc.ID")
           << QStringLiteral("  LEFT JOIN tblaccount dr") << QStringLiteral("  ON sr1.DEBITACCOUNT_ID = dr.ID")
           << QStringLiteral("  LEFT JOIN tblunitcalc uc")
@@ -172,16 +188,16 @@ QString GetStockBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItem
         lines << dateWhere;
     if (!itemWhere.isEmpty())
         lines << itemWhere;
-    lines << approval + u' ' + stockWhere + QStringLiteral(" AND ") + drCat + u' ';
+    lines << approval + u' ' + stockWhere(received) + QStringLiteral(" AND ") + drCat + u' ';
     lines << lotWhere + kCrLf + QStringLiteral("  GROUP BY\r\n   sr1.ITEM_ID\r\n")
-                 + (lots ? QStringLiteral("  , sr1.PACKAGE \r\n") : QString()) + QStringLiteral("  , sr1.STOCK_ID");
+                 + (lots ? QStringLiteral("  , sr1.PACKAGE \r\n") : QString()) + QStringLiteral("  , ") + received;
     if (locations)
         lines << QStringLiteral("  , sr1.LOCATION_ID");
     lines << QStringLiteral(") tb1");
 
     // The issues of each group.
     lines << QStringLiteral("LEFT JOIN (") << QStringLiteral("SELECT ") << QStringLiteral("      sr1.PACKAGE ")
-          << QStringLiteral("     , sr1.STOCK_ID") << QStringLiteral("     , sr1.ITEM_ID")
+          << QStringLiteral("     , ") + issued + QStringLiteral(" AS STOCK_ID") << QStringLiteral("     , sr1.ITEM_ID")
           << QStringLiteral("     , sr1.LOCATION_ID") << QStringLiteral("     , sum(sr1.QTY * ifnull(uc.RATE,1)) AS QTY")
           << QStringLiteral("FROM") << QStringLiteral("  tblstockreceive sr1")
           << QStringLiteral("LEFT JOIN tblinvoiceheader hd") << QStringLiteral("ON sr1.INVOICEHEADER_ID = hd.ID")
@@ -193,11 +209,11 @@ QString GetStockBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItem
         lines << itemWhere;
     if (!dateWhere.isEmpty())
         lines << dateWhere;
-    lines << approval + u' ' + stockWhere + QStringLiteral(" AND ") + crCat + u' ';
+    lines << approval + u' ' + stockWhere(issued) + QStringLiteral(" AND ") + crCat + u' ';
     lines << lotWhere + kCrLf + QStringLiteral("GROUP BY") << QStringLiteral("  sr1.ITEM_ID ");
     if (lots)
         lines << QStringLiteral("  ,sr1.PACKAGE ");
-    lines << QStringLiteral("  ,sr1.STOCK_ID ") + kCrLf + (locations ? QStringLiteral("  ,sr1.LOCATION_ID") : QString());
+    lines << QStringLiteral("  ,") + issued + u' ' + kCrLf + (locations ? QStringLiteral("  ,sr1.LOCATION_ID") : QString());
     lines << QStringLiteral(") tb2");
 
     QString join = QStringLiteral("ON tb1.ITEM_ID = tb2.ITEM_ID ");

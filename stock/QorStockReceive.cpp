@@ -508,6 +508,11 @@ void TfrmStockReceive::cbbInvoiceTypeFound(bool)
     if (transfer) {
         ebtStockIssue->show();
         ebtStockIssue->SetAllowEmpty(false);
+        // Lines typed before the type was chosen move their goods on their stock account too.
+        if (!IsLoading && !FIsLoadData)
+            for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+                if (LineFilled(row))
+                    PutTransferAccounts(row);
     }
     if (!objectHidden)
         ebtStock->SetLabelCaption(FStockRecevie ? QStringLiteral("Kho nhập:") : QStringLiteral("Kho xuất:"));

@@ -13,6 +13,7 @@
 #include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
 #include "catalogs/vouchers/QorVoucherLines.h"
+#include "db/QorStoreSides.h"
 #include "shell/QorItemInfo.h"
 
 #include <QHash>
@@ -125,6 +126,11 @@ public:
     int ScreenType() const { return FStockRecevie ? 2 : 6; }
     // A receipt of goods issued earlier and brought back ("Nhập - Hàng xuất bị trả lại").
     bool ReturnsIssuedGoods() const { return FStockRecevie && TransTypeID == 6; }
+    // A store transfer, on either of its sides: goods moved from one store to another.
+    bool MovesBetweenStores() const { return IsStoreTransferType(TransTypeID); }
+    // Lines valued at what an issue of their goods costs, not at a price typed: issues, goods
+    // brought back and transfers.
+    bool CostedAsIssue() const { return !FStockRecevie || ReturnsIssuedGoods() || MovesBetweenStores(); }
     TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
     QString DefaultName() const { return FsName; }
     // Applies the mode of TransTypeID (receipt or issue, internal, captions, the type box).
@@ -198,6 +204,8 @@ public:
     void mnPrintBarCodeClick();
     void SetLineStocks();
     void SetLineStocksOf(int ARow);
+    // A transfer's line debits and credits its goods' own stock account: the goods stay stock.
+    void PutTransferAccounts(int ARow);
 
     // --- printing ----------------------------------------------------------------------------------
     void DoPrintInvoiceCustom(bool AWithDialog, TQorActionPrints AAction);
@@ -299,7 +307,9 @@ private:
     TLineCost CostLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row, const QDateTime &ADate);
     QStringList LineAssignments(qint64 AID, const TQorItemInfo &AInfo, int row, int ALine, const TLineCost &ACost);
     QString MovingAverageBalance(const TLineCost &ACost, int row) const;
-    void RecalcStoredVoucher(qint64 AID);
+    // The costs of the voucher's goods from its date on (from its stored date when earlier),
+    // computed again by the engine's rule, the voucher's own lines and the later ones included.
+    void RecalcVoucherCosts(qint64 AID, bool AStored);
     // The unit costs the save and the recalculation stored for the voucher's lines, shown on them.
     void TakeStoredCosts(qint64 AID);
     bool ObjectRequiredMissing() const;

@@ -242,6 +242,8 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
         PutCard(scDebit, ARow, edlDebit, query.FieldByName(QStringLiteral("IDEBIT")).AsInteger());
     if (!HasCard(scCredit, ARow))
         PutCard(scCredit, ARow, edlCreat, query.FieldByName(QStringLiteral("ICREDIT")).AsInteger());
+    if (MovesBetweenStores() && !sameItem)
+        PutTransferAccounts(ARow);
     if (!HasCard(scLocation, ARow) && query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
         PutCard(scLocation, ARow, edlLocation, query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
 
@@ -296,6 +298,15 @@ void TfrmStockReceive::SetLineStocksOf(int ARow)
     const qint64 second = ebtStockIssue->isHidden() ? store : ebtStockIssue->SQLLookup()->ID();
     PutCard(scStock, ARow, edlStock, FStockRecevie ? store : second);
     PutCard(scStockIssue, ARow, edlStock, FStockRecevie ? second : store);
+}
+
+void TfrmStockReceive::PutTransferAccounts(int ARow)
+{
+    const TQorItemInfo *info = LineInfo(ARow);
+    if (!info || info->PurchaseAccountID <= 0)
+        return;
+    PutCard(scDebit, ARow, edlDebit, info->PurchaseAccountID);
+    PutCard(scCredit, ARow, edlCreat, info->PurchaseAccountID);
 }
 
 bool TfrmStockReceive::QuantityChanged(int ARow, TQorItemInfo *AInfo)

@@ -447,6 +447,9 @@ bool TfrmStockReceive::DoCheckData()
     if (!FStockRecevie && !option(lrAllowNegative) && grdTK->IsDirty() &&
         (FindOverloadRow(true) >= 0 || FindShortGroupRow() >= 0))
         return false;
+    // The receipt side of a transfer takes its goods out of the other store.
+    if (FStockRecevie && MovesBetweenStores() && !option(lrAllowNegative) && grdTK->IsDirty() && FindShortGroupRow() >= 0)
+        return false;
     return true;
 }
 
@@ -517,12 +520,16 @@ bool TfrmStockReceive::DoRecordData()
             DoSaveInvoiceInfo();
         if (grdTK->IsDirty() && !WriteLines(ARecord.ID, !ARecord.Stored))
             return false;
-        if (ARecord.Stored)
-            RecalcStoredVoucher(ARecord.ID);
-        if ((!FStockRecevie || ReturnsIssuedGoods()) && grdTK->IsDirty()) {
-            // The issue's (or return's) total follows the costs its lines took, those the
-            // recalculation gave a stored issue's lines included.
-            if (ARecord.Stored && !FStockRecevie)
+        // A voucher that comes before others of its goods in the engine's order (a receipt
+        // dated earlier, or on the same day before the day's issues) changes what they cost, and
+        // its own issues cost what every receipt before them gives: the save leaves the costs as
+        // a recalculation would.
+        if (ARecord.Stored || grdTK->IsDirty())
+            RecalcVoucherCosts(ARecord.ID, ARecord.Stored);
+        if (CostedAsIssue() && grdTK->IsDirty()) {
+            // The issue's (or return's, or transfer's) total follows the costs its lines took,
+            // as the recalculation left them.
+            if (!ReturnsIssuedGoods())
                 TakeStoredCosts(ARecord.ID);
             RecalcLineAmount(0, true, true);
             if (edtTotal->FloatValue() != total)
@@ -643,13 +650,14 @@ bool TfrmStockReceive::WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int
     const int changed = cnn.ExecuteDirect(sql);
     if (std::max(changed, cnn.RowsMatched()) <= 0)
         return false;
-    if (!FStockRecevie && (AInfo.COS_ID == 2 || AInfo.COS_ID == 3) && ANew) {
+    // A transfer takes no batch: the goods keep their batches, in another store.
+    if (!FStockRecevie && !MovesBetweenStores() && (AInfo.COS_ID == 2 || AInfo.COS_ID == 3) && ANew) {
         const qint64 lineID = AUpdate ? AInfo.DetailID : GetLastInsertID(cnn);
         InsertCostItems(cnn, int(AID), int(lineID), ADate, item, TQorDecimal::FromDouble(cost.Unit.QTY), cost.Layers,
                         cost.Count, false);
     }
-    // A return is no purchase: the goods' purchase price stays as it is.
-    if (ANew && !ReturnsIssuedGoods()) {
+    // A return is no purchase and a transfer neither purchase nor sale: the goods' prices stay.
+    if (ANew && !ReturnsIssuedGoods() && !MovesBetweenStores()) {
         QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
                                             (Number(scSalePrice, row) != 0
                                                  ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))
@@ -675,7 +683,8 @@ TfrmStockReceive::TLineCost TfrmStockReceive::CostLine(qint64 AID, bool ANew, TQ
     // Goods issued earlier and brought back are costed as an issue is: they come back at what an
     // issue of them costs at this date (no issue is named), never at a purchase price they did
     // not leave with.
-    const bool comesBack = ReturnsIssuedGoods();
+    // Goods moved to another store arrive at what they left with, on both sides of a transfer.
+    const bool comesBack = ReturnsIssuedGoods() || MovesBetweenStores();
     cost.IssueCosted = (!FStockRecevie || comesBack) && AInfo.COS_ID != 4 && (ANew || AInfo.COS_ID == 1);
     if ((ANew && AInfo.COS_ID == 1) || cost.IssueCosted) {
         TQorDecimal total;
@@ -761,7 +770,14 @@ QString TfrmStockReceive::MovingAverageBalance(const TLineCost &ACost, int row) 
     const double qty = ACost.Qty;
     double q = ACost.Unit.QTY;
     double c = Number(scPrice, row) / ACost.Rate;
-    if (ACost.Count > 0) {
+    if (MovesBetweenStores()) {
+        // Goods that change stores leave the company's stock and its average as they were.
+        q = c = 0;
+        if (ACost.Count > 0) {
+            q = ACost.Layers.front().QTY.ToDouble();
+            c = ACost.Layers.front().COST.ToDouble();
+        }
+    } else if (ACost.Count > 0) {
         const TCostItemInfo &last = ACost.Layers.front();
         if (FStockRecevie) {
             q = last.QTY.ToDouble() + ACost.Unit.QTY;
@@ -793,15 +809,19 @@ void TfrmStockReceive::TakeStoredCosts(qint64 AID)
             continue;
         info->UnitCost = costs.value(line);
         SetNumber(scUnitCost, row, info->UnitCost);
+        // The receipt side of a transfer is valued at its cost.
+        if (FStockRecevie)
+            SetNumber(scPrice, row, info->UnitCost);
         RecalcLineAmount(row, false, false);
     }
 }
 
-void TfrmStockReceive::RecalcStoredVoucher(qint64 AID)
+void TfrmStockReceive::RecalcVoucherCosts(qint64 AID, bool AStored)
 {
     // Every item the voucher held before or holds now: their costs from the earlier of the two
     // dates on are computed again, also those of the later issues.
-    RecalcVoucherItems(*Connection(), AID, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
+    RecalcVoucherItems(*Connection(), AID, tblDetail, AStored ? FoldItemIDs : QString(),
+                       AStored ? FStoredDate : QDateTime(), VoucherDate());
 }
 
 void TfrmStockReceive::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)

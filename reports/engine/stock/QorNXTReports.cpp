@@ -20,9 +20,11 @@ using rptsql::CrLf;
 
 namespace {
 
+// Lines of the stores chosen, whichever side: a transfer is the one store's issue and the
+// other's receipt.
 QString Where(const TQorReportVars &v, bool withDate1)
 {
-    return StockReportWhere(v, withDate1);
+    return StockMovesWhere(v, withDate1);
 }
 
 } // namespace
@@ -86,7 +88,7 @@ QString GetNXTDetailsSQL(const TQorReportVars &AVars, bool AOpening)
         QStringLiteral("FROM "), lines + QStringLiteral(" a"),
         QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
         QStringLiteral("     , PD.STOCKRECEIVE_ID"), QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"),
-        Where(AVars, true), QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"),
+        StockReportWhere(AVars, true), QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"),
         QStringLiteral("  PD.ITEM_ID"), QStringLiteral(", PD.STOCKRECEIVE_ID) j"),
         QStringLiteral("ON j.STOCKRECEIVE_ID = a.STOCKRECEIVE_ID"),
         QStringLiteral("ORDER BY a.POSTEDDATE, a.SCREENTYPE_ID, a.ID, a.STOCKRECEIVE_ID"),
@@ -174,7 +176,7 @@ QString GetNXTTotalSQL(const TQorReportVars &AVars, bool AByName, bool AUnused)
         QStringLiteral("   , ROUND(j.DT - s.X,") + a.money + QStringLiteral(") AS CL"), QStringLiteral("   , s.MIN_IN_STOCK"),
         QStringLiteral(",s.QTY_LOSS,s.QTY_X_K_HH,s.QTY_X_HH+s.QTY_LOSS AS QTY_X_HH"), QStringLiteral("FROM"), QStringLiteral("("), s,
         QStringLiteral("LEFT JOIN ("), QStringLiteral("SELECT sum(PD.AMOUNT) AS DT"), QStringLiteral("     , PD.ITEM_ID"),
-        QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"), Where(AVars, true),
+        QStringLiteral("FROM"), a.journalFrom, QStringLiteral("WHERE"), StockReportWhere(AVars, true),
         QStringLiteral("  AND catcr.ACCOUNTCAT_QD_ID = 4"), QStringLiteral("GROUP BY"), QStringLiteral("  PD.ITEM_ID) j"),
         QStringLiteral("ON j.ITEM_ID = s.ITEM_ID"), QStringLiteral("LEFT JOIN ("),
         LastCostBalanceSQL(AVars), QStringLiteral(") b"),

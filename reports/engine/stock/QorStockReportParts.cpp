@@ -10,9 +10,25 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
+#include "db/QorStoreSides.h"
+#include "reports/engine/sql/QorReportSqlText.h"
 #include "shell/QorSessionInfo.h"
 
 #include <algorithm>
+
+namespace {
+
+// The stores a report is kept to: those chosen, narrowed to the user's; an empty list for all.
+QString reportStores(const TQorReportVars &AVars)
+{
+    if (AVars.NoStockinCondition)
+        return QString();
+    TQorReportVars limited = AVars;
+    ApplyUserCardLimits(limited, true);
+    return rptsql::IdsOf(limited.Stock);
+}
+
+} // namespace
 
 int StockMoneyDecimals()
 {
@@ -24,6 +40,15 @@ TStockReportArgs MakeStockReportArgs(const TQorReportVars &v, int ASide)
     TStockReportArgs a;
     a.receipt = GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
     a.issue = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    // Kept to some stores, a line receives into them when the goods come into one of them and
+    // issues from them when the goods leave one: a transfer between two stores is the one's
+    // receipt and the other's issue.
+    if (const QString stores = reportStores(v); !stores.isEmpty()) {
+        a.receipt = u'(' + a.receipt + QStringLiteral(" AND ") + ReceivingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
+            + QStringLiteral(" IN (") + stores + QStringLiteral("))");
+        a.issue = u'(' + a.issue + QStringLiteral(" AND ") + IssuingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
+            + QStringLiteral(" IN (") + stores + QStringLiteral("))");
+    }
     a.money = QString::number(StockMoneyDecimals());
     a.qtyDec = QString::number(QuantityDecimals);
     a.qty = v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD.ACTQTY")
@@ -61,6 +86,17 @@ QString SumWhen(const QString &AWhen, const QString &AValue)
 QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1)
 {
     return GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), AWithDate1, true, true, true);
+}
+
+QString StockMovesWhere(const TQorReportVars &AVars, bool AWithDate1)
+{
+    const QString stores = reportStores(AVars);
+    if (stores.isEmpty())
+        return StockReportWhere(AVars, AWithDate1);
+    TQorReportVars anyStore = AVars;
+    anyStore.NoStockinCondition = true;
+    return StockReportWhere(anyStore, AWithDate1) + QStringLiteral(" AND (PD.STOCK_ID IN (%1) OR (HD.TRANSTYPE_ID IN (10, 15) AND PD.STOCKISSUE_ID IN (%1))) ")
+        .arg(stores);
 }
 
 QString LastCostBalanceSQL(const TQorReportVars &AVars)

@@ -50,6 +50,10 @@ QString SumWhen(const QString &AWhen, const QString &AValue);
 // The usual conditions of a stock report over HD and PD: the dates (from Date1 when asked), the
 // user's limits, flat lines left out.
 QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1);
+// The same with the stores met on either side of a line, for reports that count a line's
+// receipt and issue by the receipt and issue of their TStockReportArgs: a transfer shows in both
+// of its stores.
+QString StockMovesWhere(const TQorReportVars &AVars, bool AWithDate1);
 
 // Each item's last running cost up to the report's end, in the working period (ITEM_ID,
 // COST_BALANCE).

@@ -1,0 +1,290 @@
+// Goods moved between stores and what the stock of a store then holds: a transfer is one voucher
+// with both stores, its goods leave the one and arrive in the other at the cost they left with,
+// and nothing of it reaches the cost of goods sold; an issue is costed by every receipt the
+// engine puts before it, whichever voucher brought it; an issue in a pack unit costs the pack;
+// lines of one goods from different stores are checked against each store's own stock.
+#include "StockFixture.h"
+
+#include "catalogs/vouchers/QorVoucherLines.h"
+#include "controls/QorComboBox.h"
+#include "db/QorCostRecalc.h"
+#include "reports/engine/stock/QorNXTReports.h"
+#include "shell/QorStockBalances.h"
+
+using namespace stocktest;
+
+namespace transfer {
+
+// Goods costed by moving average and first in, first out, counted by the piece; a second store.
+enum : int { kMoving = 560, kLayered = 561, kStore2 = 560 };
+
+class StockTransferTest : public StockFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        StockFixture::SetUpTestSuite();
+        Exec(QStringLiteral(
+            "INSERT INTO tblstock (ID, CODE, NAME) VALUES (560, 'KHO560', 'Kho Thủ Đức');"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
+            " (560, 'QT01', 'Quạt điện Điện Cơ', 1, 1, 501, 501, 501, 6, 10, 130000, 0),"
+            " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (560, 501, 501, 1, 1),"
+            " (561, 501, 501, 1, 1);"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        clearVouchers();
+        SessionInfo[lrAllowNegative] = 0;
+    }
+    static void clearVouchers()
+    {
+        Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive;"
+                            " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+    }
+
+    // A voucher of the command (of type AType when given) dated ADays after the period's first
+    // day, of AStore (and the other store ASecond of a transfer), with one line of AQty pieces of
+    // AItem (at APrice when given); its ID.
+    qint64 voucher(int ACommand, int AType, int ADays, int AStore, int ASecond, qint64 AItem, const char *AQty,
+                   const char *APrice = nullptr)
+    {
+        auto form = open(ACommand);
+        if (AType > 0)
+            form->cbbInvoiceType->SQLLookup()->SetID(AType);
+        header(*form, ADays, ACommand == 48 ? kSupplier : ACommand == 49 ? kCustomer : 0);
+        form->ebtStock->SQLLookup()->SetID(AStore);
+        if (ASecond > 0)
+            form->ebtStockIssue->SQLLookup()->SetID(ASecond);
+        item(*form, 1, AItem);
+        type(*form, scQty, 1, QString::fromLatin1(AQty));
+        if (APrice)
+            type(*form, scPrice, 1, QString::fromLatin1(APrice));
+        sink.clear();
+        save(*form);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        return lastVoucher();
+    }
+    // "UNITCOST/AMOUNT" of the voucher's line, to two places.
+    static QString cost(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT(ROUND(UNITCOST, 2) + 0e0, '/', ROUND(AMOUNT, 2) + 0e0) FROM "
+                                     "tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                          .arg(AVoucher))
+            .toString();
+    }
+    // What the lines post to the account: debits less credits.
+    static double posted(int AAccount)
+    {
+        return value(QStringLiteral("SELECT ROUND(IFNULL(SUM(CASE WHEN DEBITACCOUNT_ID = %1 THEN AMOUNT ELSE 0 END) - "
+                                    "SUM(CASE WHEN CREDITACCOUNT_ID = %1 THEN AMOUNT ELSE 0 END), 0), 2) FROM tblstockreceive")
+                         .arg(AAccount));
+    }
+    double onHand(qint64 AItem, int AStore) const
+    {
+        const QDateTime end(periodStart.addDays(10), QTime(23, 59, 59));
+        return GetItemBalanceQty(cnn(), CurrentPeriodID, int(AItem), &end, 0, QString(), QString::number(AStore));
+    }
+    // The stock card of the goods in the store over the first ten days of the period: its lines as
+    // "in/out" quantities, and the closing quantity and value.
+    QString card(qint64 AItem, int AStore) const
+    {
+        TQorReportVars vars;
+        vars.Inventory.ID = AItem;
+        vars.Stock.ID = AStore;
+        vars.Date1 = QDateTime(periodStart, QTime(0, 0));
+        vars.Date2 = QDateTime(periodStart.addDays(10), QTime(23, 59, 59));
+        std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(cnn(), GetNXTDetailsSQL(vars, false));
+        QStringList lines;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            lines << QStringLiteral("%1/%2").arg(rows->FieldByName(QStringLiteral("QTY_N")).AsFloat())
+                         .arg(rows->FieldByName(QStringLiteral("QTY_X")).AsFloat());
+        const TStockCardBalance closing = FillNXTRunningBalances(*rows, TQorDecimal(), TQorDecimal());
+        return lines.join(u' ') + QStringLiteral(" = %1 @ %2").arg(closing.Qty.ToDouble()).arg(QString::number(closing.Value.ToDouble(), 'f', 0));
+    }
+};
+
+struct TTransferCase
+{
+    const char *Name;
+    qint64 Item;
+    int Command, Type;  // the side the transfer is typed on
+    const char *Moved;  // the transfer's UNITCOST/AMOUNT
+    const char *Issued; // the later issue's UNITCOST/AMOUNT
+    double Stock, CostOfSales;
+    const char *Card1, *Card2;
+};
+
+// Store 1 receives the goods on days 0 and 1; on day 2 a transfer moves 4 pieces to store 2, typed
+// on its issue side (type 10: store 1 is the voucher's, store 2 the other) or its receipt side
+// (type 15: the other way round); on day 3 an internal issue takes 3 from store 2, negative stock
+// forbidden.
+// - moving average: 10 at 100,000 and 10 at 160,000, (1,000,000 + 1,600,000) / 20 = 130,000 each;
+//   4 moved at 130,000 = 520,000; 3 issued at 130,000 = 390,000; 1561 holds 2,600,000 - 390,000 =
+//   2,210,000, and 632 takes the 390,000 alone;
+// - first in, first out: 5 at 100,000 and 5 at 130,000; the 4 moved are the first batch's, 4 x
+//   100,000 = 400,000; the 3 issued from store 2 take that batch: 3 x 100,000 = 300,000; 1561
+//   holds 500,000 + 650,000 - 300,000 = 850,000.
+// The card of store 1: its two receipts and 4 out; of store 2: 4 in, 3 out, 1 left at what it
+// moved with.
+TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtTheirCost)
+{
+    const TTransferCase cases[] = {
+        {"moving average, issue side", kMoving, 100, 10, "130000/520000", "130000/390000", 2210000, 390000,
+         "10/0 10/0 0/4 = 16 @ 2080000", "4/0 0/3 = 1 @ 130000"},
+        {"moving average, receipt side", kMoving, 98, 15, "130000/520000", "130000/390000", 2210000, 390000,
+         "10/0 10/0 0/4 = 16 @ 2080000", "4/0 0/3 = 1 @ 130000"},
+        {"first in, first out, issue side", kLayered, 100, 10, "100000/400000", "100000/300000", 850000, 300000,
+         "5/0 5/0 0/4 = 6 @ 750000", "4/0 0/3 = 1 @ 100000"},
+        {"first in, first out, receipt side", kLayered, 98, 15, "100000/400000", "100000/300000", 850000, 300000,
+         "5/0 5/0 0/4 = 6 @ 750000", "4/0 0/3 = 1 @ 100000"},
+    };
+    for (const TTransferCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        clearVouchers();
+        const bool layered = c.Item == kLayered;
+        voucher(48, 0, 0, kStore, 0, c.Item, layered ? "5" : "10", "100000");
+        voucher(48, 0, 1, kStore, 0, c.Item, layered ? "5" : "10", layered ? "130000" : "160000");
+        const double stock = posted(kStockAccount), sold = posted(kCostAccount);
+
+        // Typed on the receipt side, the voucher's store is the one the goods come into.
+        const bool receiptSide = c.Type == 15;
+        const qint64 moved = voucher(c.Command, c.Type, 2, receiptSide ? int(kStore2) : int(kStore), receiptSide ? int(kStore) : int(kStore2),
+                                     c.Item, "4");
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
+                                        "INVOICEHEADER_ID = %1")
+                             .arg(moved))
+                      .toString(),
+                  QStringLiteral("%1/%1").arg(kStockAccount))
+            << "the goods stay stock";
+        EXPECT_EQ(cost(moved), QString::fromLatin1(c.Moved));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader")).toInt(), 3) << "one voucher";
+        EXPECT_EQ(posted(kStockAccount), stock) << "1561 unchanged by the transfer";
+        EXPECT_EQ(posted(kCostAccount), sold) << "632 unchanged by the transfer";
+        EXPECT_EQ(value(QStringLiteral("SELECT PURCHASEPRICE FROM tblinventory WHERE ID = %1").arg(c.Item)),
+                  layered ? 130000 : 160000)
+            << "no purchase";
+        EXPECT_EQ(onHand(c.Item, kStore), layered ? 6 : 16);
+        EXPECT_EQ(onHand(c.Item, kStore2), 4);
+
+        const qint64 issued = voucher(100, 0, 3, kStore2, 0, c.Item, "3");
+        EXPECT_EQ(cost(issued), QString::fromLatin1(c.Issued));
+        EXPECT_EQ(posted(kStockAccount), c.Stock);
+        EXPECT_EQ(posted(kCostAccount) - sold, c.CostOfSales) << "632 takes the issue alone";
+        EXPECT_EQ(onHand(c.Item, kStore2), 1);
+        EXPECT_EQ(card(c.Item, kStore), QString::fromLatin1(c.Card1));
+        EXPECT_EQ(card(c.Item, kStore2), QString::fromLatin1(c.Card2));
+
+        RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(),
+                       rcmFromBalance);
+        EXPECT_EQ(cost(moved), QString::fromLatin1(c.Moved)) << "the recalculation keeps it";
+        EXPECT_EQ(cost(issued), QString::fromLatin1(c.Issued)) << "the recalculation keeps it";
+    }
+}
+
+// Store 2 holds 1 piece and is named as the other store of no transfer: 3 moved out of it are
+// refused, and a transfer's second store may not be left empty.
+TEST_F(StockTransferTest, ATransferNeedsItsOtherStoreAndTheGoodsInTheStoreTheyLeave)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "100000");
+    voucher(48, 0, 0, kStore2, 0, kMoving, "1", "100000");
+    auto form = open(100);
+    form->cbbInvoiceType->SQLLookup()->SetID(10);
+    EXPECT_FALSE(form->ebtStockIssue->isHidden());
+    EXPECT_FALSE(form->ebtStockIssue->AllowEmpty());
+    const QString before = savedRows();
+    header(*form, 2, 0);
+    item(*form, 1, kMoving);
+    type(*form, scQty, 1, QStringLiteral("3"));
+    sink.clear();
+    save(*form);
+    EXPECT_EQ(savedRows(), before) << "no second store, nothing written";
+    EXPECT_FALSE(texts().isEmpty());
+
+    form->ebtStock->SQLLookup()->SetID(kStore2);
+    form->ebtStockIssue->SQLLookup()->SetID(kStore);
+    sink.clear();
+    save(*form);
+    EXPECT_EQ(savedRows(), before) << "3 out of a store of 1";
+}
+
+// Moving average, all on day 0: 10 bought at 150,000, 4 sold, 4 received at 165,000 on a stock
+// receipt, 2 issued. Receipts come before the day's issues, so the issue takes (10 x 150,000 + 4 x
+// 165,000) / 14 = 154,285.714285… each: 2 x = 308,571.43, as the recalculation gives; the sale
+// of 4 is 617,142.86.
+TEST_F(StockTransferTest, AnIssueSeesEveryReceiptOfItsDayWhicheverVoucherBroughtIt)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "150000");
+    const qint64 sale = voucher(49, 0, 0, kStore, 0, kMoving, "4");
+    voucher(48, 0, 0, kStore, 0, kMoving, "4", "165000");
+    const qint64 issue = voucher(100, 0, 0, kStore, 0, kMoving, "2");
+    EXPECT_EQ(cost(issue), QStringLiteral("154285.71/308571.43"));
+    EXPECT_EQ(cost(sale), QStringLiteral("154285.71/617142.86"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ROUND(COST_BALANCE, 2) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(issue)),
+              154285.71);
+    RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+    EXPECT_EQ(cost(issue), QStringLiteral("154285.71/308571.43")) << "the recalculation gives the same";
+    EXPECT_EQ(cost(sale), QStringLiteral("154285.71/617142.86"));
+}
+
+// A box holds 12 pieces; 24 pieces received at 100. An issue of 1 box costs 12 x 100 = 1,200,
+// also while approvals are kept and the issue waits for one (the recalculation then leaves it
+// as the save costed it).
+TEST_F(StockTransferTest, AnIssueInAPackCostsThePack)
+{
+    for (const bool approvals : {false, true}) {
+        SCOPED_TRACE(approvals ? "awaiting approval" : "no approvals");
+        clearVouchers();
+        auto receipt = open(48);
+        header(*receipt, 0, kSupplier);
+        item(*receipt, 1, kAverage);
+        unit(*receipt, 1, kPiece);
+        type(*receipt, scQty, 1, QStringLiteral("24"));
+        type(*receipt, scPrice, 1, QStringLiteral("100"));
+        save(*receipt);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        Exec(QStringLiteral("UPDATE tblinvoiceheader SET STATUS_ID = 3"));
+        const bool kept = UseTransApproval;
+        UseTransApproval = approvals;
+        auto issue = open(49);
+        header(*issue, 1, kCustomer);
+        item(*issue, 1, kAverage);
+        unit(*issue, 1, kBox);
+        type(*issue, scQty, 1, QStringLiteral("1"));
+        save(*issue);
+        UseTransApproval = kept;
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(cost(lastVoucher()), QStringLiteral("1200/1200"));
+        EXPECT_EQ(value(QStringLiteral("SELECT ROUND(QTY_BALANCE, 2) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                            .arg(lastVoucher())),
+                  12);
+    }
+}
+
+// Store 1 holds 10 pieces, store 2 holds 1. Lines of 3 from each are checked against their own
+// store: store 1's pass, store 2's is refused, 2 over; two lines of 3 from store 1 pass.
+TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "100000");
+    voucher(48, 0, 0, kStore2, 0, kMoving, "1", "100000");
+    const auto line = [](int ARow, int AStore) {
+        TIssuedLine l;
+        l.Row = ARow;
+        l.ItemID = kMoving;
+        l.StockIDs = QString::number(AStore);
+        l.Qty = 3;
+        return l;
+    };
+    const QDateTime date(periodStart.addDays(1), QTime(0, 0));
+    const TShortIssuedLine twoStores = FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore), line(2, kStore2)});
+    EXPECT_EQ(twoStores.Row, 2);
+    EXPECT_DOUBLE_EQ(twoStores.Over, 2);
+    EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore2), line(2, kStore)}).Row, 1);
+    EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore), line(2, kStore)}).Row, -1);
+}
+
+} // namespace transfer
