@@ -403,7 +403,9 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines) const
                        QStringLiteral("  INNER JOIN "),
                        QStringLiteral(" (SELECT jd.ID, jd.INVOICEHEADER2_ID"),
                        QStringLiteral("     , jd.DISCOUNTAMOUNT"),
-                       QStringLiteral("     , jd.AMOUNT AS PAYMENT"),
+                       // What the row paid: a line that settles its invoice posts less than that
+                       // when the rate made a gain, and keeps the money in ITEMSAMOUNT.
+                       QStringLiteral("     , IF(jd.ITEMSAMOUNT <> 0, jd.ITEMSAMOUNT, jd.AMOUNT) AS PAYMENT"),
                        QStringLiteral("     , jd.DEBITACCOUNT_ID"),
                        QStringLiteral("     , jd.CREDITACCOUNT_ID, jd.ABS, jd.LINE"),
                        QStringLiteral("  FROM"),

@@ -114,6 +114,12 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
+    // What a row's money in book currency moves beyond (> 0) or short of (< 0) the debt it closes,
+    // when it settles the invoice's whole balance; 0 otherwise.
+    TQorDecimal RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment, const TQorDecimal &ADiscount) const;
+    // The line that books that difference as an exchange gain or loss; it has no line number, so
+    // every save writes it again with the discount lines.
+    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject);
     void AddPrintVars(TQorReportVars &AVars) override;
 
     bool FIsReceive = true;
