@@ -67,10 +67,10 @@ public:
     void SetupMode();
 
     // The invoices of the chosen object in the working period with what they amount to, what is
-    // paid on them and what is owed. AID 0: all of them; AID > 0 without AOwnLines: that invoice;
-    // with AOwnLines: the invoices the stored voucher AID pays, joined to its payment lines, in
-    // their line order, paid counting the other payments only.
-    QString GetInvoiceListSQL(qint64 AID, bool AOwnLines) const;
+    // paid on them and what is owed. AID 0: those that still owe; AID > 0 without AOwnLines: that
+    // invoice; with AOwnLines: the invoices the stored voucher AID pays, joined to its payment
+    // lines, in their line order. A stored voucher counts none of its own lines as paid.
+    QString GetInvoiceListSQL(qint64 AID, bool AOwnLines);
 
     // --- handlers ----------------------------------------------------------------------------------
     void ebtOBJECT_IDFound(bool AFound);

@@ -149,13 +149,12 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
                       .join(u' ');
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
+    // HD001, paid in full, is not offered.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000")}));
 
     // Chosen in the rows: the proposal is the whole balance, the totals follow.
     pay(*form, 1, kI1, QStringLiteral("600000"));
-    pay(*form, 2, kI2, QStringLiteral("0"));
-    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD002 %1 1000000 0 600000 600000").arg(day(1)),
-                                        QStringLiteral("HD001 %1 500000 0 0 0").arg(day(2))}));
+    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD002 %1 1000000 0 600000 600000").arg(day(1))}));
     type(*form, spDiscount, 1, QStringLiteral("1000"));
     EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 600000);
     EXPECT_DOUBLE_EQ(form->edtDiscountAmount->FloatValue(), 1000);
@@ -180,6 +179,8 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
 // doubled; the negative payment turns its line's sides and keeps its discount's sign apart.
 TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
 {
+    // I2 owes its 500,000 here, so that a row can take it.
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1").arg(kPaidI2));
     auto form = openPayment(46);
     header(*form);
     form->edtRATE->setText(QStringLiteral("2"));
@@ -219,11 +220,11 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
         << "a kept row keeps its line";
 
     // Reopened in line order, in the voucher's currency (the invoices' đồng halved at rate 2:
-    // 1,000,000 / 2 = 500,000 with 600,000 / 2 = 300,000 owed); the balance counts the other
-    // receipts only.
+    // 1,000,000 / 2 = 500,000 with 600,000 / 2 = 300,000 owed, 500,000 / 2 = 250,000 owed in
+    // full); the balance counts the other receipts only.
     auto stored = openPayment(46, v);
     EXPECT_EQ(grid(*stored), (QStringList{QStringLiteral("HD002 %1 500000 5 300000 100").arg(day(1)),
-                                          QStringLiteral("HD001 %1 250000 0 0 -20").arg(day(2))}));
+                                          QStringLiteral("HD001 %1 250000 0 250000 -20").arg(day(2))}));
     EXPECT_EQ(stored->ebtAccountDiscount_ID->SQLLookup()->ID(), kDiscountAccount);
 
     // A discount on a negative payment keeps its own sign; the row paying I2 moves to I1.
@@ -248,6 +249,61 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
     EXPECT_TRUE(lines(v).isEmpty());
+}
+
+// Receipts on 131 that name no invoice pay the customer's oldest invoices first: an invoice owes
+// no more than the customer's receivable leaves it. Open are HD002 (day 1) 600,000 and HD004
+// (day 5) 300,000, 900,000 together; the customer also has 250,000 brought forward, so its 131
+// holds 1,150,000 before the receipts.
+TEST_F(SalePaymentTest, PlainReceiptsPayTheOldestInvoicesFirst)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1007, 'HD004', '%1', %3, 5, 4, 1, 501), (1008, 'TD01', '%2', %3, 19, 28, 1, 501);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT, LINE) VALUES (1007, 3, 9, 1, 501, 300000, 1), (1008, 3, NULL, 1, 501, 250000, 1)")
+             .arg(periodStart.addDays(5).toString(Qt::ISODate), periodStart.addDays(-1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = openPayment(46);
+    header(*form);
+    const auto listed = [&] {
+        QStringList out;
+        const auto rows = ExecuteOrRaise(cnn(), form->GetInvoiceListSQL(0, false));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->FieldByName(QStringLiteral("CODE")).AsString() + u' ' +
+                       TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString() + u' ' +
+                       TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString();
+        return out;
+    };
+    const struct
+    {
+        int received;
+        QStringList owed;  // invoice, paid, owed
+    } steps[] = {
+        // 1,150,000 - 250,000 = 900,000 still covers both invoices: the receipt paid what was
+        // brought forward.
+        {250000, {QStringLiteral("HD002 400000 600000"), QStringLiteral("HD004 0 300000")}},
+        // 900,000 - 350,000 = 550,000: 350,000 of the 900,000 paid, the oldest first.
+        {350000, {QStringLiteral("HD002 750000 250000"), QStringLiteral("HD004 0 300000")}},
+        // 550,000 - 400,000 = 150,000: HD002 paid (its 250,000), HD004 150,000 of its 300,000.
+        {400000, {QStringLiteral("HD004 150000 150000")}},
+        {150000, {}},
+    };
+    int voucher = 1010;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.received);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID) VALUES (%1, 'PT%1', '%2', %3, 3, 7, 1, 501);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, LINE) VALUES (%1, 1, 3, 1, 501, %4, 1)")
+                 .arg(voucher++)
+                 .arg(periodStart.addDays(6).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(step.received));
+        EXPECT_EQ(listed(), step.owed);
+    }
+    // Chosen in a row, an invoice proposes what it owes after them: HD004's last 0.
+    pay(*form, 1, 1007, QStringLiteral("0"));
+    EXPECT_EQ(form->RowRecord(1)->Balance, TQorDecimal(0));
 }
 
 // In dollars at 23,000 the receipt proposes what is owed in dollars: 270,000 / 23,000 =
