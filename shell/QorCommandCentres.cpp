@@ -77,7 +77,7 @@ QList<TQorCentreButton> salesButtons()
         {"AdvSmoothButton1", u"Bán dịch vụ", u"", record(96)},
         {"AdvSmoothButton2", u"Hàng trả lại", u"", record(47)},
         {"cmdPurchaseGoods", u"Mua hàng", u"", record(40), {}, u"Mua hàng nhập kho"},
-        {"cmdPayment", u"Thu nợ", u"", record(58)},
+        {"cmdPayment", u"Thu nợ", u"", record(46)},
         {"cmdReportPayment", u"Báo cáo thu tiền", u"", record(204)},
         {"cmdCasher", u"Báo cáo thu ngân", u"", record(84)},
         {"cmdAccountingReports", u"Báo cáo kế toán", u"", menu(), accounting},

@@ -43,16 +43,6 @@ const TVoucherColumnHead kColumns[spColumnCount] = {
 
 const QString kObjectHint = QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm.");
 
-// Fills "%N:s" and "%N:d" of a list text; the values are numbers and texts of our own.
-QString fill(QString AText, const QStringList &AValues)
-{
-    for (int i = 0; i < AValues.size(); ++i) {
-        AText.replace(QStringLiteral("%%1:s").arg(i), AValues.at(i));
-        AText.replace(QStringLiteral("%%1:d").arg(i), AValues.at(i));
-    }
-    return AText;
-}
-
 } // namespace
 
 void RegisterPaymentForms()
@@ -286,137 +276,6 @@ void TfrmSalePayment::SetupMode()
 }
 
 // ------------------------------------------------------------------------------------------------
-// The open-invoice list
-
-QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines) const
-{
-    const QString nl = QStringLiteral("\r\n");
-    TQorSQLLookup &objectLookup = *ebtOBJECT_ID->SQLLookup();
-    const TQorObjectType objectType = CardTypeToObjectType(objectLookup.CardType());
-    const QString objectFilter =
-        objectType != otUnknown ? QStringLiteral(" AND (jd.OBJECTTYPE_ID = %1 AND jd.OBJECT_ID = %2)")
-                                      .arg(int(objectType))
-                                      .arg(objectLookup.ID())
-                                : QString();
-    const QString categories = FIsReceive ? QStringLiteral("10,13,15") : QStringLiteral("9,14,16");
-    const QString c0 = (FIsReceive ? QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)"))
-                           .arg(categories);
-    const QString c1 = (FIsReceive ? QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)"))
-                           .arg(categories);
-    const QString si = FIsReceive ? QStringLiteral("5") : QStringLiteral("1");
-    const QString sp = FIsReceive ? QStringLiteral("22") : QStringLiteral("23");
-    const QString period = QString::number(CurrentPeriodID);
-    QString xi;
-    QString xp;
-    if (AID > 0 && !AOwnLines) {
-        xi = QStringLiteral(" AND hd.ID = %1").arg(AID);
-        xp = QStringLiteral(" AND jd.INVOICEHEADER2_ID IN (SELECT jd.INVOICEHEADER2_ID  FROM    tbljournaldetails jd  WHERE    "
-                            "jd.INVOICEHEADER2_ID = %1)")
-                 .arg(AID);
-    } else if (AID > 0) {
-        xi = QStringLiteral(" AND hd.ID IN (SELECT jd.INVOICEHEADER2_ID  FROM    tbljournaldetails jd  WHERE    "
-                            "jd.INVOICEHEADER_ID = %1)")
-                 .arg(AID);
-        // A stored voucher shows each invoice with what the other payments of the period paid on
-        // it, so that its own payment is not counted twice.
-        xp = QStringLiteral(" AND jd.INVOICEHEADER_ID <> %1").arg(AID);
-    }
-    const QString lines = QStringList{QStringLiteral("SELECT jd.INVOICEHEADER_ID"),
-                                      QStringLiteral("     , jd.INVOICEHEADER2_ID"),
-                                      QStringLiteral("     , jd.DEBITACCOUNT_ID"),
-                                      QStringLiteral("     , jd.CREDITACCOUNT_ID"),
-                                      QStringLiteral("     , jd.OBJECTTYPE_ID"),
-                                      QStringLiteral("     , jd.OBJECT_ID"),
-                                      QStringLiteral("     , jd.AMOUNT"),
-                                      QStringLiteral("FROM")}
-                              .join(nl);
-    const QString tail = QStringList{QStringLiteral("  INNER JOIN tblinvoiceheader hd"),
-                                     QStringLiteral("  ON jd.INVOICEHEADER_ID = hd.ID"), QStringLiteral("WHERE"),
-                                     QStringLiteral("  hd.PERIOD_ID = %3:d"), QStringLiteral("  AND hd.SCREENTYPE_ID = %2:d"),
-                                     QStringLiteral("  %4:s "), objectFilter}
-                             .join(nl);
-    const QString unionText = QStringList{lines, QStringLiteral("  tbljournaldetails jd"), tail, QStringLiteral("UNION ALL"),
-                                          lines, QStringLiteral("  tblstockreceive jd"), tail}
-                                  .join(nl);
-    const QString li = fill(unionText, {c0, c1, si, period, xi});
-    const QString lp = fill(unionText, {c0, c1, sp, period, xp});
-    const QString list = fill(QStringList{QStringLiteral("SELECT tbl1.ID"),
-                                          QStringLiteral("     , hd.CODE"),
-                                          QStringLiteral("     , hd.BILLDATE"),
-                                          QStringLiteral("     , tbl1.AMOUNT AS AMOUNT"),
-                                          QStringLiteral("     , tbl2.AMOUNT AS PAID"),
-                                          QStringLiteral("     , (ifnull(tbl1.AMOUNT, 0) - ifnull(tbl2.AMOUNT, 0)) AS BALANCEDUEDATE"),
-                                          QStringLiteral("FROM"),
-                                          QStringLiteral("  ("),
-                                          QStringLiteral("  SELECT hd.ID"),
-                                          QStringLiteral("       , sum(if(%0:s, jd.AMOUNT, 0)) - sum(if(%1:s, jd.AMOUNT, 0)) AS AMOUNT"),
-                                          QStringLiteral("  FROM"),
-                                          QStringLiteral("    (%4:s) jd"),
-                                          QStringLiteral("  INNER JOIN tblinvoiceheader hd"),
-                                          QStringLiteral("  ON jd.INVOICEHEADER_ID = hd.ID"),
-                                          QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
-                                          QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID "),
-                                          QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
-                                          QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID"),
-                                          QStringLiteral("  WHERE"),
-                                          QStringLiteral("    hd.PERIOD_ID = %3:d"),
-                                          QStringLiteral("    AND hd.SCREENTYPE_ID = %2:d"),
-                                          objectFilter,
-                                          QStringLiteral("    AND (%0:s"),
-                                          QStringLiteral("    OR %1:s)"),
-                                          QStringLiteral("  GROUP BY"),
-                                          QStringLiteral("    hd.ID) tbl1"),
-                                          QStringLiteral("LEFT JOIN"),
-                                          QStringLiteral("("),
-                                          QStringLiteral("SELECT jd.INVOICEHEADER2_ID AS ID"),
-                                          QStringLiteral("     , sum(if(%1:s, jd.AMOUNT, 0)) AS AMOUNT"),
-                                          QStringLiteral("FROM"),
-                                          QStringLiteral("  (%5:s) jd"),
-                                          QStringLiteral("INNER JOIN tblinvoiceheader hd"),
-                                          QStringLiteral("ON jd.INVOICEHEADER_ID = hd.ID"),
-                                          QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
-                                          QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID  "),
-                                          QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
-                                          QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID"),
-                                          QStringLiteral("WHERE"),
-                                          QStringLiteral("  hd.PERIOD_ID = %3:d"),
-                                          QStringLiteral("  AND hd.SCREENTYPE_ID = %6:d"),
-                                          objectFilter,
-                                          QStringLiteral("  AND (%0:s"),
-                                          QStringLiteral("  OR %1:s)"),
-                                          QStringLiteral("GROUP BY"),
-                                          QStringLiteral("  jd.INVOICEHEADER2_ID) tbl2"),
-                                          QStringLiteral("ON tbl1.ID = tbl2.ID"),
-                                          QStringLiteral("INNER JOIN tblinvoiceheader hd"),
-                                          QStringLiteral("ON tbl1.ID = hd.ID"),
-                                          QStringLiteral("ORDER BY"),
-                                          QStringLiteral("  hd.BILLDATE"),
-                                          QStringLiteral(", hd.CODE")}
-                                  .join(nl),
-                              {c0, c1, si, period, li, lp, sp});
-    if (!AOwnLines || AID <= 0)
-        return list;
-    // The server drops an ORDER BY inside a derived table: the line order is asked for outside.
-    return QStringList{QStringLiteral("SELECT d2.*,d.*"),
-                       QStringLiteral("FROM"),
-                       QStringLiteral(" (") + list + QStringLiteral(") d"),
-                       QStringLiteral("  INNER JOIN "),
-                       QStringLiteral(" (SELECT jd.ID, jd.INVOICEHEADER2_ID"),
-                       QStringLiteral("     , jd.DISCOUNTAMOUNT"),
-                       QStringLiteral("     , jd.AMOUNT AS PAYMENT"),
-                       QStringLiteral("     , jd.DEBITACCOUNT_ID"),
-                       QStringLiteral("     , jd.CREDITACCOUNT_ID, jd.ABS, jd.LINE"),
-                       QStringLiteral("  FROM"),
-                       QStringLiteral("   tbljournaldetails jd"),
-                       QStringLiteral("  WHERE"),
-                       QStringLiteral("   jd.INVOICEHEADER_ID = ") + QString::number(AID) + QStringLiteral(" AND LINE > 0 "),
-                       QStringLiteral(") d2"),
-                       QStringLiteral("  ON d2.INVOICEHEADER2_ID=d.ID"),
-                       QStringLiteral("ORDER BY d2.LINE")}
-        .join(nl);
-}
-
-// ------------------------------------------------------------------------------------------------
 // Header handlers
 
 void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
@@ -457,6 +316,10 @@ void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
             grdTK->GotoCell(spInvoice, grdTK->FixedRows());
             UpdateTotals();
         }
+    }
+    if (AFound) {
+        // Read again whenever the object is chosen, the same one included: a payment saved since
+        // the list was read has changed what its invoices owe.
         TQorSQLLookup &invoices = *edlACCOUNT->SQLLookup();
         invoices.SetSQL(FCurrentSQL);
         invoices.MustUpdate = true;

@@ -67,10 +67,10 @@ public:
     void SetupMode();
 
     // The invoices of the chosen object in the working period with what they amount to, what is
-    // paid on them and what is owed. AID 0: all of them; AID > 0 without AOwnLines: that invoice;
-    // with AOwnLines: the invoices the stored voucher AID pays, joined to its payment lines, in
-    // their line order, paid counting the other payments only.
-    QString GetInvoiceListSQL(qint64 AID, bool AOwnLines) const;
+    // paid on them and what is owed. AID 0: those that still owe; AID > 0 without AOwnLines: that
+    // invoice; with AOwnLines: the invoices the stored voucher AID pays, joined to its payment
+    // lines, in their line order. A stored voucher counts none of its own lines as paid.
+    QString GetInvoiceListSQL(qint64 AID, bool AOwnLines);
 
     // --- handlers ----------------------------------------------------------------------------------
     void ebtOBJECT_IDFound(bool AFound);
@@ -114,6 +114,12 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
+    // What a row's money in book currency moves beyond (> 0) or short of (< 0) the debt it closes,
+    // when it settles the invoice's whole balance; 0 otherwise.
+    TQorDecimal RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment, const TQorDecimal &ADiscount) const;
+    // The line that books that difference as an exchange gain or loss; it has no line number, so
+    // every save writes it again with the discount lines.
+    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject);
     void AddPrintVars(TQorReportVars &AVars) override;
 
     bool FIsReceive = true;

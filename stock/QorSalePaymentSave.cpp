@@ -21,6 +21,7 @@
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorExchangeAccounts.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
@@ -36,6 +37,18 @@ using voucherSql::quoted;
 
 using namespace MsgType;
 const QString kLines = QStringLiteral("tbljournaldetails");
+
+// A line with no number, which every save deletes and writes again: a row's discount or the
+// difference its rate made.
+QString unnumberedLineSql(const QString &AAccounts, const QString &ASign, int AInvoice, const TQorDecimal &AAmount,
+                          const QString &AObject, qint64 AID)
+{
+    const QString amount = AAmount.ToString();
+    return VoucherRowSql(kLines, false,
+                         {AAccounts, QStringLiteral("ABS = ") + ASign, QStringLiteral("INVOICEHEADER2_ID = ") + id(AInvoice),
+                          QStringLiteral("ITEMSAMOUNT = ") + amount, QStringLiteral("AMOUNT = ") + amount,
+                          QStringLiteral("AMOUNT2 = ") + amount, AObject, QStringLiteral("INVOICEHEADER_ID = ") + id(AID)});
+}
 
 } // namespace
 
@@ -216,8 +229,8 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         invoices << QString::number(card->ID);
         lineIDs << QString::number(RowRecord(row) ? RowRecord(row)->LineID : 0);
     }
-    // A row that vanished or now pays another invoice loses its line; discount lines are written
-    // again from the rows whatever happened to their payment lines. An emptied grid keeps nothing.
+    // A row that vanished or now pays another invoice loses its line; discount and rate lines are
+    // written again from the rows whatever happened to their payment lines. An emptied grid keeps nothing.
     QSet<QPair<int, int>> storedLines;
     if (AStored) {
         if (invoices.isEmpty()) {
@@ -269,14 +282,18 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         const TQorDecimal payment = Amount(spPayment, row);
         const TQorDecimal discount = Amount(spDiscount, row);
         const QString sign = payment < TQorDecimal() ? QStringLiteral("-1") : QStringLiteral("1");
-        const QString paid = AbsoluteAmount(TQorDecimal::Mul(payment, rate)).ToString();
+        // ITEMSAMOUNT keeps the money that moved, which the row shows again; AMOUNT what the line
+        // posts, which is less by a rate's gain that goes to its own line.
+        const TQorDecimal cashMoved = AbsoluteAmount(TQorDecimal::Mul(payment, rate));
+        const TQorDecimal difference = RateDifference(*record, payment, discount);
+        const QString posted = (difference > TQorDecimal() ? cashMoved - difference : cashMoved).ToString();
         const QStringList set{QStringLiteral("LINE = ") + QString::number(line),
                               sides(cash, payment, debt),
                               QStringLiteral("ABS = ") + sign,
                               QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
-                              QStringLiteral("ITEMSAMOUNT = ") + paid,
-                              QStringLiteral("AMOUNT = ") + paid,
-                              QStringLiteral("AMOUNT2 = ") + paid,
+                              QStringLiteral("ITEMSAMOUNT = ") + cashMoved.ToString(),
+                              QStringLiteral("AMOUNT = ") + posted,
+                              QStringLiteral("AMOUNT2 = ") + posted,
                               QStringLiteral("STOCK_ID = ") + id(store),
                               QStringLiteral("STOCKISSUE_ID = ") + id(store),
                               QStringLiteral("DISCOUNTAMOUNT = ") + TQorDecimal::Mul(discount, rate).ToString(),
@@ -287,20 +304,44 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(record->LineID);
         DoChangeDetailSQL(int(AID), row, sql);
         cnn.ExecuteDirect(sql);
+        if (!difference.IsZero())
+            WriteRateDifference(AID, invoice, difference, object);
         if (discount.IsZero())
             continue;
-        const QString given = AbsoluteAmount(TQorDecimal::Mul(discount, rate)).ToString();
-        const QStringList discountSet{sides(discountAccount, discount, debt),
-                                      QStringLiteral("ABS = ") + sign,
-                                      QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
-                                      QStringLiteral("ITEMSAMOUNT = ") + given,
-                                      QStringLiteral("AMOUNT = ") + given,
-                                      QStringLiteral("AMOUNT2 = ") + given,
-                                      object,
-                                      QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
-        cnn.ExecuteDirect(VoucherRowSql(kLines, false, discountSet));
+        cnn.ExecuteDirect(unnumberedLineSql(sides(discountAccount, discount, debt), sign, invoice,
+                                            AbsoluteAmount(TQorDecimal::Mul(discount, rate)), object, AID));
     }
     return true;
+}
+
+TQorDecimal TfrmSalePayment::RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment,
+                                            const TQorDecimal &ADiscount) const
+{
+    // Only a payment that settles what the invoice still owes, to the last cent of the voucher's
+    // currency, closes it: the debt goes to 0 and what the rounded rate made of it is no debt.
+    if (APayment <= TQorDecimal() || ARow.Balance <= TQorDecimal() || APayment + ADiscount != InVoucherCurrency(ARow.Balance))
+        return {};
+    const TQorDecimal rate = BookRate();
+    const TQorDecimal settledByPayment = ARow.Balance - TQorDecimal::Mul(ADiscount, rate);
+    if (settledByPayment <= TQorDecimal())
+        return {};
+    return TQorDecimal::Mul(APayment, rate) - settledByPayment;
+}
+
+void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject)
+{
+    TQorConnection &cnn = *Connection();
+    // More money than debt: the surplus moved the cash account; less: the shortfall closes the
+    // debt. A customer paying more, or a supplier taking less, is a gain.
+    const bool moreMoney = ADifference > TQorDecimal();
+    const bool gain = moreMoney == FIsReceive;
+    const qint64 side = moreMoney ? ebtAccountPayment_ID->SQLLookup()->ID() : ebtAccountDebt_ID->SQLLookup()->ID();
+    const qint64 exchange = ExchangeDifferenceAccount(cnn, gain);
+    const QString accounts = QStringLiteral("DEBITACCOUNT_ID = ") + id(gain ? side : exchange) +
+                             QStringLiteral(",CREDITACCOUNT_ID = ") + id(gain ? exchange : side) +
+                             QStringLiteral(",NAME = ") +
+                             quoted(gain ? QStringLiteral("Lãi chênh lệch tỷ giá") : QStringLiteral("Lỗ chênh lệch tỷ giá"));
+    cnn.ExecuteDirect(unnumberedLineSql(accounts, QStringLiteral("1"), AInvoice, AbsoluteAmount(ADifference), AObject, AID));
 }
 
 template <class F>

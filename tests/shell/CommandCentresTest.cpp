@@ -163,7 +163,7 @@ TEST_F(CommandCentresTest, ButtonsAndMenuItemsOpenTheirCommands)
         const char *item;
         int command;
         int type;
-    } records[] = {{"cmdItems", 12, 0},           {"cmdWholeSale", 45, 0},          {"cmdPayment", 58, 0},
+    } records[] = {{"cmdItems", 12, 0},           {"cmdWholeSale", 45, 0},          {"cmdPayment", 46, 0},
                    {"cmdReportSumPayable", 175, 0}, {"mnSalesItemsChart", 249, 5000}, {"mnSalesTotalByJobs", 253, 5000},
                    {"mnLedger", 81, 0},           {"mnProfit", 89, 0}};
     for (const auto &r : records) {
@@ -174,6 +174,14 @@ TEST_F(CommandCentresTest, ButtonsAndMenuItemsOpenTheirCommands)
         EXPECT_EQ(opened[0].COMMANDTYPE_ID, r.type) << r.item;
         EXPECT_EQ(opened[0].IMAGELIST_INDEX, 4) << r.item;
     }
+    // "Thu nợ" clicked: the customer pays against its invoices, not a plain receipt.
+    auto *debts = sales->findChild<QAbstractButton *>(QStringLiteral("cmdPayment"));
+    ASSERT_NE(debts, nullptr);
+    EXPECT_EQ(debts->text(), QStringLiteral("Thu nợ"));
+    opened.clear();
+    QTest::mouseClick(debts, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].COMMAND_ID, 46);
     // By number: through the panel rows of the user's groups.
     opened.clear();
     sales->RunItem(QStringLiteral("mnNXTDetails"));

@@ -149,13 +149,12 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
                       .join(u' ');
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
+    // HD001, paid in full, is not offered.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000")}));
 
     // Chosen in the rows: the proposal is the whole balance, the totals follow.
     pay(*form, 1, kI1, QStringLiteral("600000"));
-    pay(*form, 2, kI2, QStringLiteral("0"));
-    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD002 %1 1000000 0 600000 600000").arg(day(1)),
-                                        QStringLiteral("HD001 %1 500000 0 0 0").arg(day(2))}));
+    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD002 %1 1000000 0 600000 600000").arg(day(1))}));
     type(*form, spDiscount, 1, QStringLiteral("1000"));
     EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 600000);
     EXPECT_DOUBLE_EQ(form->edtDiscountAmount->FloatValue(), 1000);
@@ -180,6 +179,8 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
 // doubled; the negative payment turns its line's sides and keeps its discount's sign apart.
 TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
 {
+    // I2 owes its 500,000 here, so that a row can take it.
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1").arg(kPaidI2));
     auto form = openPayment(46);
     header(*form);
     form->edtRATE->setText(QStringLiteral("2"));
@@ -219,11 +220,11 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
         << "a kept row keeps its line";
 
     // Reopened in line order, in the voucher's currency (the invoices' đồng halved at rate 2:
-    // 1,000,000 / 2 = 500,000 with 600,000 / 2 = 300,000 owed); the balance counts the other
-    // receipts only.
+    // 1,000,000 / 2 = 500,000 with 600,000 / 2 = 300,000 owed, 500,000 / 2 = 250,000 owed in
+    // full); the balance counts the other receipts only.
     auto stored = openPayment(46, v);
     EXPECT_EQ(grid(*stored), (QStringList{QStringLiteral("HD002 %1 500000 5 300000 100").arg(day(1)),
-                                          QStringLiteral("HD001 %1 250000 0 0 -20").arg(day(2))}));
+                                          QStringLiteral("HD001 %1 250000 0 250000 -20").arg(day(2))}));
     EXPECT_EQ(stored->ebtAccountDiscount_ID->SQLLookup()->ID(), kDiscountAccount);
 
     // A discount on a negative payment keeps its own sign; the row paying I2 moves to I1.
@@ -250,6 +251,61 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
     EXPECT_TRUE(lines(v).isEmpty());
 }
 
+// Receipts on 131 that name no invoice pay the customer's oldest invoices first: an invoice owes
+// no more than the customer's receivable leaves it. Open are HD002 (day 1) 600,000 and HD004
+// (day 5) 300,000, 900,000 together; the customer also has 250,000 brought forward, so its 131
+// holds 1,150,000 before the receipts.
+TEST_F(SalePaymentTest, PlainReceiptsPayTheOldestInvoicesFirst)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1007, 'HD004', '%1', %3, 5, 4, 1, 501), (1008, 'TD01', '%2', %3, 19, 28, 1, 501);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT, LINE) VALUES (1007, 3, 9, 1, 501, 300000, 1), (1008, 3, NULL, 1, 501, 250000, 1)")
+             .arg(periodStart.addDays(5).toString(Qt::ISODate), periodStart.addDays(-1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = openPayment(46);
+    header(*form);
+    const auto listed = [&] {
+        QStringList out;
+        const auto rows = ExecuteOrRaise(cnn(), form->GetInvoiceListSQL(0, false));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->FieldByName(QStringLiteral("CODE")).AsString() + u' ' +
+                       TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString() + u' ' +
+                       TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString();
+        return out;
+    };
+    const struct
+    {
+        int received;
+        QStringList owed;  // invoice, paid, owed
+    } steps[] = {
+        // 1,150,000 - 250,000 = 900,000 still covers both invoices: the receipt paid what was
+        // brought forward.
+        {250000, {QStringLiteral("HD002 400000 600000"), QStringLiteral("HD004 0 300000")}},
+        // 900,000 - 350,000 = 550,000: 350,000 of the 900,000 paid, the oldest first.
+        {350000, {QStringLiteral("HD002 750000 250000"), QStringLiteral("HD004 0 300000")}},
+        // 550,000 - 400,000 = 150,000: HD002 paid (its 250,000), HD004 150,000 of its 300,000.
+        {400000, {QStringLiteral("HD004 150000 150000")}},
+        {150000, {}},
+    };
+    int voucher = 1010;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.received);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID) VALUES (%1, 'PT%1', '%2', %3, 3, 7, 1, 501);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, LINE) VALUES (%1, 1, 3, 1, 501, %4, 1)")
+                 .arg(voucher++)
+                 .arg(periodStart.addDays(6).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(step.received));
+        EXPECT_EQ(listed(), step.owed);
+    }
+    // Chosen in a row, an invoice proposes what it owes after them: HD004's last 0.
+    pay(*form, 1, 1007, QStringLiteral("0"));
+    EXPECT_EQ(form->RowRecord(1)->Balance, TQorDecimal(0));
+}
+
 // In dollars at 23,000 the receipt proposes what is owed in dollars: 270,000 / 23,000 =
 // 11.7391… shown as 11.74, also as the invoice's amount and balance; what it stores is in đồng,
 // 11.74 × 23,000 = 270,020.
@@ -274,12 +330,116 @@ TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 v = lastVoucher();
-    EXPECT_EQ(lines(v), QStringList{QStringLiteral("1 1/3 1 270020 0 1006")});
+    // 270,000 closes the debt; the 20 the rounded dollars brought more is a gain on its own line.
+    const QStringList stored{QStringLiteral("1 1/3 1 270000 0 1006"),
+                             QStringLiteral("- 1/%1 1 20 0 1006").arg(Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '515'")).toInt())};
+    EXPECT_EQ(lines(v), stored);
     EXPECT_EQ(row(QStringLiteral("SELECT CONCAT_WS('|', ROUND(RATE), ROUND(ITEMSAMOUNT)) FROM tblinvoiceheader WHERE ID=%1"), v),
               QStringLiteral("23000|270020"));
     // Reopened, the balance counts the other receipts only, and the row shows what was typed:
     // 270,020 / 23,000 = 11.74.
     EXPECT_EQ(grid(*openPayment(46, v)), QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1))});
+}
+
+// ------------------------------------------------------------------------------------------------
+// Settling in another currency
+
+// A đồng debt settled in dollars at 26,000 as proposed: the debt goes to 0 and what the rounded
+// rate adds or takes is an exchange gain (515) or loss (635), never a debt left on the object.
+// 210,000 / 26,000 = 8.0769… → 8.08, and 8.08 × 26,000 = 210,080, 80 more than owed;
+// 209,900 / 26,000 = 8.0730… → 8.07, and 8.07 × 26,000 = 209,820, 80 less.
+TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2)"));
+    const struct
+    {
+        int command;
+        int owed;
+        const char *proposed;
+        QStringList lines;  // debit/credit by code, amount; the payment line first
+    } cases[] = {
+        {46, 210000, "8.08", {QStringLiteral("111/131 210000 210080"), QStringLiteral("111/515 80 80")}},
+        {46, 209900, "8.07", {QStringLiteral("111/131 209820 209820"), QStringLiteral("635/131 80 80")}},
+        {41, 210000, "8.08", {QStringLiteral("331/111 210000 210080"), QStringLiteral("635/111 80 80")}},
+        {41, 209900, "8.07", {QStringLiteral("331/111 209820 209820"), QStringLiteral("331/515 80 80")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.command << " " << c.owed);
+        const bool receipt = c.command == 46;
+        const int debt = receipt ? kReceivable : 4;
+        const int objectType = receipt ? 1 : 2;
+        const int object = receipt ? kCustomer2 : kSupplier;
+        // The invoice: a sale debiting 131 or a purchase crediting 331, in đồng.
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID > 1005 OR INVOICEHEADER2_ID = 1006;"
+                            "DELETE FROM tblinvoiceheader WHERE ID > 1005;"
+                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, %3, 4, %4, %5);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, LINE) VALUES (1006, %6, %7, %4, %5, %8, 1)")
+                 .arg(periodStart.addDays(1).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(receipt ? 5 : 1)
+                 .arg(objectType)
+                 .arg(object)
+                 .arg(receipt ? kReceivable : kStockAccount)
+                 .arg(receipt ? 9 : 4)
+                 .arg(c.owed));
+        auto form = openPayment(c.command);
+        header(*form);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(object);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+        form->edtRATE->setText(QStringLiteral("26000"));
+        form->edtRATEExit();
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, 1006);
+        form->grdTK->EditCellDone(spInvoice, 1);
+        ASSERT_EQ(form->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.proposed));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const qint64 v = lastVoucher();
+        const auto byCode = [v] {
+            return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
+                                         "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
+                                         "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
+                                         "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
+                              .arg(v))
+                .toString()
+                .split(QStringLiteral(" | "));
+        };
+        EXPECT_EQ(byCode(), c.lines);
+        // Nothing left on the object's debt account: the invoice's debt less what closed it.
+        const QString left = QStringLiteral(
+            "SELECT ROUND(SUM(IF(DEBITACCOUNT_ID = %1, AMOUNT, 0) - IF(CREDITACCOUNT_ID = %1, AMOUNT, 0))) FROM tbljournaldetails "
+            "WHERE OBJECTTYPE_ID = %2 AND OBJECT_ID = %3");
+        EXPECT_EQ(Scalar(left.arg(debt).arg(objectType).arg(object)).toLongLong(), 0);
+        // The header keeps the money that moved: 8.08 × 26,000 or 8.07 × 26,000.
+        EXPECT_EQ(row(QStringLiteral("SELECT ROUND(ITEMSAMOUNT) FROM tblinvoiceheader WHERE ID=%1"), v),
+                  QString::number(QString::fromLatin1(c.proposed).toDouble() * 26000, 'f', 0));
+
+        // Reopened, the row shows what was paid; saved again, the difference is written once.
+        auto stored = openPayment(c.command, v);
+        EXPECT_EQ(stored->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.proposed));
+        stored->grdTK->SetIsDirty(true);
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(), c.lines);
+    }
+}
+
+// A payment short of the balance settles nothing: no rate line, the rest stays owed.
+TEST_F(SalePaymentTest, APartPaymentInDollarsBooksNoRateDifference)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2)"));
+    auto form = openPayment(46);
+    header(*form);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+    form->edtRATE->setText(QStringLiteral("26000"));
+    form->edtRATEExit();
+    // I1 owes 600,000; 10 dollars at 26,000 pay 260,000 of it.
+    pay(*form, 1, kI1, QStringLiteral("10"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(lines(lastVoucher()), QStringList{QStringLiteral("1 1/3 1 260000 0 1001")});
 }
 
 // What is refused leaves nothing written: a discount without its account, no object at all.

@@ -12,6 +12,8 @@
 #include "controls/QorListBoxSeach.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSearchHook.h"
+#include "controls/QorSearchTable.h"
+#include "framework/QorInvoiceRecord.h"
 #include "framework/QorCoreCardList.h"
 #include "framework/QorCustomCardDetailsForm.h"
 #include "platform/ui/ModalRunner.h"
@@ -349,6 +351,59 @@ TEST_F(PaymentVoucherPictureTest, MovingKeysInTheCellsSearchListMoveItsHighlight
 } // namespace
 
 namespace {
+
+// The invoices the cell's search list offers, as "number owed".
+QStringList listedInvoices(TQorEditBtn &AEditor)
+{
+    QStringList out;
+    TfrmQorListBoxSeach *list = AEditor.SearchWindow()->ListBoxSeach();
+    const auto table = list->Data().Table();
+    if (!table)
+        return out;
+    for (int r = table->HasHeaderRow() ? 2 : 1; r <= table->RowCount(); ++r)
+        out << table->Cell(r, 2).toString() + u' ' + TQorDecimal::FromVariant(table->Cell(r, 6)).ToString();
+    return out;
+}
+
+// A cashier takes HĐ000124's 1,200,000 in two parts, 500,000 then 700,000, each saved from the
+// same open voucher for the same customer: the list offers what is left after each, and the
+// invoice paid in full no more, so it cannot be collected twice.
+TEST_F(PaymentVoucherPictureTest, AnInvoicePaidInPartsOffersWhatIsLeftThenLeavesTheList)
+{
+    openNewVoucher(46, [&](QDialog &ADialog) {
+        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+        ASSERT_NE(form, nullptr);
+        const auto takeSecond = [&](const QStringList &AOffered, const QString &AAmount) {
+            form->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(3));
+            form->ebtStockIssue->SQLLookup()->SetID(6);
+            TQorEditBtn *editor = openInvoiceCellList(*form);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(listedInvoices(*editor), AOffered);
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form->grdTK->Cells(spInvoice, 1), QStringLiteral("HĐ000124"));
+            type(*form->grdTK, spPayment, 1, AAmount);
+            QTest::mouseClick(form->InvoiceRecord()->RecordButton(), Qt::LeftButton);
+            for (const ui::MessageRequest &m : sink.shown())
+                ADD_FAILURE() << m.text.toStdString();
+            sink.clear();
+        };
+        takeSecond({QStringLiteral("HĐ000123 2500000"), QStringLiteral("HĐ000124 1200000")}, QStringLiteral("500000"));
+        // 1,200,000 - 500,000 = 700,000 left.
+        takeSecond({QStringLiteral("HĐ000123 2500000"), QStringLiteral("HĐ000124 700000")}, QStringLiteral("700000"));
+        form->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(3));
+        TQorEditBtn *editor = openInvoiceCellList(*form);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(listedInvoices(*editor), QStringList{QStringLiteral("HĐ000123 2500000")});
+        shoot(*form, QStringLiteral("sale-payment-paid-invoice-gone.png"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE OBJECT_ID = 88001 AND INVOICEHEADER_ID NOT IN (88011, 88012);"
+                        "DELETE FROM tblinvoicestatus WHERE INVOICEHEADER_ID IN (SELECT ID FROM tblinvoiceheader WHERE "
+                        "OBJECT_ID = 88001 AND ID NOT IN (88011, 88012));"
+                        "DELETE FROM tblinvoiceheader WHERE OBJECT_ID = 88001 AND ID NOT IN (88011, 88012)"));
+}
 
 // The payment's store is always asked for: its label is marked required, and the store the user
 // types and leaves reads by its name (the template's store 6, "Kho hàng hóa", code KHO00006).
