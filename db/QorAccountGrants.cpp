@@ -5,8 +5,6 @@
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
-#include <mysqld_error.h>
-
 namespace {
 
 // The hosts the server defines the account for.
@@ -25,17 +23,11 @@ QStringList hostsOf(dac::Connection &admin, const QString &user)
 
 } // namespace
 
-QString GrantProgramDatabaseSql(const QString &ADatabase, const QString &AUserName, const QString &AHost)
-{
-    return QStringLiteral("GRANT %1 ON `%2`.* TO %3")
-        .arg(QString::fromLatin1(ProgramDatabasePrivileges), SqlIdent(ADatabase), AccountSql(AUserName, AHost));
-}
-
 void GrantProgramAccess(dac::Connection &AAdmin, const QString &ADatabase, const QString &AUserName)
 {
     SqlIdent(ADatabase);
     for (const QString &host : hostsOf(AAdmin, AUserName))
-        AAdmin.Execute(GrantProgramDatabaseSql(ADatabase, AUserName, host));
+        GrantOnDatabase(AAdmin, QString::fromLatin1(ProgramDatabasePrivileges), ADatabase, AccountSql(AUserName, host));
 }
 
 void GrantProgramAccess(dac::Connection &AAdmin, const QString &ADatabase)
@@ -45,17 +37,10 @@ void GrantProgramAccess(dac::Connection &AAdmin, const QString &ADatabase)
 
 void RevokeProgramAccess(dac::Connection &AAdmin, const QString &ADatabase, const QString &AUserName)
 {
-    const QString database = SqlIdent(ADatabase);
-    for (const QString &host : hostsOf(AAdmin, AUserName)) {
-        try {
-            // Only what was granted: revoking ALL would need every privilege the server knows.
-            AAdmin.Execute(QStringLiteral("REVOKE %1 ON `%2`.* FROM %3")
-                               .arg(QString::fromLatin1(ProgramDatabasePrivileges), database, AccountSql(AUserName, host)));
-        } catch (const dac::DbError &e) {
-            if (e.code() != ER_NONEXISTING_GRANT) // nothing was granted there
-                throw;
-        }
-    }
+    SqlIdent(ADatabase);
+    // Only what was granted: revoking ALL would need every privilege the server knows.
+    for (const QString &host : hostsOf(AAdmin, AUserName))
+        RevokeOnDatabase(AAdmin, QString::fromLatin1(ProgramDatabasePrivileges), ADatabase, AccountSql(AUserName, host));
 }
 
 void RevokeProgramAccess(dac::Connection &AAdmin, const QString &ADatabase)

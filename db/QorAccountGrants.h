@@ -15,9 +15,6 @@ inline constexpr const char *ProgramDatabasePrivileges =
     "SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX, REFERENCES, CREATE TEMPORARY TABLES, "
     "LOCK TABLES, CREATE VIEW, SHOW VIEW, TRIGGER";
 
-// "GRANT <privileges> ON `database`.* TO 'user'@'host'"
-QString GrantProgramDatabaseSql(const QString &ADatabase, const QString &AUserName, const QString &AHost);
-
 // Grants the account (under every host the server defines it for) the program's privileges in
 // the database, on a connection of the administrator (or root). Raises qor::Error naming the
 // account when the server has no such account, and the server's error when a grant fails.

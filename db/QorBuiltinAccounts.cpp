@@ -37,9 +37,16 @@ TQorAccount ProgramAccount()
     return builtinAccount("APPUSER", "APPPASSWORD", DefaultProgramAccount().Password);
 }
 
+TQorAccount DefaultAdminAccount()
+{
+    const QString value = QStringLiteral("kx ropel");
+    qor::Secrets::add(value);
+    return {value, value};
+}
+
 TQorAccount AdminAccount()
 {
-    return builtinAccount("ADMINUSER", "ADMINPASSWORD", QStringLiteral("kx ropel"));
+    return builtinAccount("ADMINUSER", "ADMINPASSWORD", DefaultAdminAccount().Password);
 }
 
 QString DefaultArchivePassword()

@@ -20,6 +20,8 @@ TQorAccount DefaultProgramAccount();
 // The administrator account, for creating, restoring, granting and dropping databases (keys
 // ADMINUSER, ADMINPASSWORD).
 TQorAccount AdminAccount();
+// The values every installation starts with when the settings name no administrator account.
+TQorAccount DefaultAdminAccount();
 // The password of backup archives (key ARCHIVEPASSWORD).
 QString ArchivePassword();
 // The password every older backup was made with; opening a backup falls back to it.

@@ -1,6 +1,7 @@
 #include "db/QorObjectAccount.h"
 
 #include "db/QorAccountTools.h"
+#include "db/QorDatabaseLock.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
@@ -23,7 +24,7 @@ QString hostOf(dac::Connection &admin, const QString &user, bool &exists)
 
 void lock(dac::Connection &admin, const QString &account)
 {
-    admin.Execute(QStringLiteral("ALTER USER %1 IDENTIFIED BY '%2' ACCOUNT LOCK").arg(account, RandomAccountPassword()));
+    admin.Execute(QStringLiteral("ALTER USER %1 %2 ACCOUNT LOCK").arg(account, IdentifiedByHashSql(RandomAccountPassword())));
 }
 
 } // namespace
@@ -60,13 +61,21 @@ void WithObjectAccount(dac::Connection &AAdmin, const QString &ADatabase,
     if (serverOwn.contains(database, Qt::CaseInsensitive))
         throw qor::Error(QStringLiteral("CSDL \"%1\" là CSDL riêng của máy chủ, không phải CSDL của công ty.").arg(database));
     const QString user = ObjectAccountName(database);
+    // Held while the account is open: the start-up locks every object account nobody holds so,
+    // whatever stopped its program inside the window.
+    std::unique_ptr<TQorDatabaseLock> window;
+    try {
+        window = std::make_unique<TQorDatabaseLock>(AAdmin, user);
+    } catch (const TQorDatabaseBusy &) {
+        throw TQorDatabaseBusy(TQorDatabaseLock::BusyText(database));
+    }
     bool exists = false;
     const QString account = AccountSql(user, hostOf(AAdmin, user, exists));
     const QString password = RandomAccountPassword();
     if (!exists)
-        AAdmin.Execute(QStringLiteral("CREATE USER %1 IDENTIFIED BY '%2' ACCOUNT LOCK").arg(account, RandomAccountPassword()));
-    AAdmin.Execute(QStringLiteral("GRANT %1 ON `%2`.* TO %3").arg(QLatin1String(kObjectRights), database, account));
-    AAdmin.Execute(QStringLiteral("ALTER USER %1 IDENTIFIED BY '%2' ACCOUNT UNLOCK").arg(account, password));
+        AAdmin.Execute(QStringLiteral("CREATE USER %1 %2 ACCOUNT LOCK").arg(account, IdentifiedByHashSql(RandomAccountPassword())));
+    GrantOnDatabase(AAdmin, QLatin1String(kObjectRights), database, account);
+    AAdmin.Execute(QStringLiteral("ALTER USER %1 %2 ACCOUNT UNLOCK").arg(account, IdentifiedByHashSql(password)));
     try {
         dac::ConnectParams params = AAdmin.Params();
         params.user = user;
@@ -115,6 +124,21 @@ bool GiveObjectsTheirAccount(dac::Connection &AAdmin, const QString &ADatabase)
     else if (!exists)
         WithObjectAccount(AAdmin, database, [](const dac::ConnectParams &) {});
     return moved;
+}
+
+void LockIdleObjectAccounts(dac::Connection &AAdmin)
+{
+    auto accounts = AAdmin.Query(QStringLiteral("SELECT User, Host FROM mysql.user WHERE User LIKE 'qor\\_obj\\_%'"));
+    for (accounts->First(); !accounts->Eof(); accounts->Next()) {
+        const QString user = accounts->Fields(0).AsString();
+        std::unique_ptr<TQorDatabaseLock> window;
+        try {
+            window = std::make_unique<TQorDatabaseLock>(AAdmin, user, 0);
+        } catch (const TQorDatabaseBusy &) {
+            continue; // its program is at work in the window
+        }
+        lock(AAdmin, AccountSql(user, accounts->Fields(1).AsString()));
+    }
 }
 
 void DropObjectAccount(dac::Connection &AAdmin, const QString &ADatabase)

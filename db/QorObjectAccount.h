@@ -36,7 +36,8 @@ QString ObjectAccountName(const QString &ADatabase);
 // Runs the work with where to connect as the database's object account: the administrator's
 // server, that database. The account is made when it is missing, granted the database, given a
 // one-time password and unlocked; afterwards it is locked again with another random password,
-// also when the work fails. Raises dac::DbError, or what the work raises.
+// also when the work fails. One program at a time holds the window (a named lock), the others
+// wait. Raises dac::DbError, TQorDatabaseBusy, or what the work raises.
 void WithObjectAccount(dac::Connection &AAdmin, const QString &ADatabase,
                        const std::function<void(const dac::ConnectParams &)> &AWork);
 
@@ -47,6 +48,10 @@ void DefineObjects(dac::Connection &AAdmin, const QString &ADatabase, const TQor
 // when missing, and every trigger and view another account defines is made again under it.
 // True when anything was made again.
 bool GiveObjectsTheirAccount(dac::Connection &AAdmin, const QString &ADatabase);
+
+// Locks, with a new random password, every object account that no program holds open at the
+// moment: one whose program was stopped inside the window stays open otherwise.
+void LockIdleObjectAccounts(dac::Connection &AAdmin);
 
 // Drops the object account of a database that is gone.
 void DropObjectAccount(dac::Connection &AAdmin, const QString &ADatabase);

@@ -18,9 +18,9 @@ TQorRestoreAccount::TQorRestoreAccount(dac::Connection &AAdmin, const QString &A
     const QString password = RandomAccountPassword();
     // Reachable from wherever the administrator's connection comes, and from nowhere else.
     FAccount = AccountSql(SqlIdent(AUserName), CurrentHostPattern(AAdmin));
-    FAdmin.Execute(QStringLiteral("CREATE USER %1 IDENTIFIED BY '%2'").arg(FAccount, password));
+    FAdmin.Execute(QStringLiteral("CREATE USER %1 %2").arg(FAccount, IdentifiedByHashSql(password)));
     try {
-        FAdmin.Execute(QStringLiteral("GRANT %1 ON `%2`.* TO %3").arg(QLatin1String(kRights), SqlIdent(ADatabase), FAccount));
+        GrantOnDatabase(FAdmin, QLatin1String(kRights), ADatabase, FAccount);
     } catch (...) {
         try {
             Drop();

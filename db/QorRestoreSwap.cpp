@@ -322,5 +322,6 @@ QStringList FinishInterruptedRestores(dac::Connection &AAdmin)
         TQorRestoreAccount::DropLeftOver(AAdmin, names.Account());
         dropDatabase(AAdmin, staging);
     }
+    LockIdleObjectAccounts(AAdmin);
     return messages;
 }

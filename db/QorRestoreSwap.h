@@ -40,5 +40,6 @@ void RestoreStepDone(const char *AStep);
 void SwapRestoredDatabase(dac::Connection &AAdmin, const TQorRestoreNames &ANames, const QString &ATarget);
 
 // Finishes or undoes each restore a program left half done and removes what dead programs left
-// (staging databases, restore accounts). Answers one message per restore found.
+// (staging databases, restore accounts), and locks every object account a program left open.
+// Answers one message per restore found.
 QStringList FinishInterruptedRestores(dac::Connection &AAdmin);

@@ -4,6 +4,7 @@
 #include "db/QorAccountTools.h"
 #include "platform/core/Secrets.h"
 #include "platform/dac/DataSet.h"
+#include "platform/dac/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "util/SqlGuards.h"
 
@@ -66,6 +67,35 @@ QStringList rightsBeyond(dac::Connection &root, const QString &grantee, const QS
     return beyond;
 }
 
+// Power that reaches the account other than through its own privileges: a role granted to it
+// (whatever the role holds, and whether or not it is the default), signing in as another
+// account (PROXY), rights on single routines. The step gives none of them. The server's own
+// tables: information_schema lists none of them for another account.
+QStringList powerBeyond(dac::Connection &root, const QString &user, const QString &host)
+{
+    const QString where = QStringLiteral("WHERE User = '%1' AND Host = '%2'").arg(SqlEscape(user), SqlEscape(host));
+    const QString others = QStringLiteral(" UNION ALL SELECT CONCAT('PROXY ON ', Proxied_user, '@', Proxied_host) FROM "
+                                          "mysql.proxies_priv ")
+                           + where
+                           + QStringLiteral(" UNION ALL SELECT CONCAT(UPPER(Proc_priv), ' ON ', Routine_type, ' ', Db, '.', "
+                                            "Routine_name) FROM mysql.procs_priv ")
+                           + where;
+    std::unique_ptr<dac::DataSet> rows;
+    try {
+        rows = root.Query(QStringLiteral("SELECT CONCAT('ROLE ', Role) FROM mysql.roles_mapping ") + where + others);
+    } catch (const dac::DbError &) {
+        // MySQL keeps its roles elsewhere.
+        rows = root.Query(QStringLiteral("SELECT CONCAT('ROLE ', FROM_USER, '@', FROM_HOST) FROM mysql.role_edges WHERE "
+                                         "TO_USER = '%1' AND TO_HOST = '%2'")
+                              .arg(SqlEscape(user), SqlEscape(host))
+                          + others);
+    }
+    QStringList beyond;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        beyond.append(rows->Fields(0).AsString());
+    return beyond;
+}
+
 } // namespace
 
 QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, bool AAdmin, const QString &AKey)
@@ -82,8 +112,10 @@ QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, b
     const QSet<QString> inDatabases = privilegeSet(AAdmin ? AdminPrivileges() : QString::fromLatin1(ProgramDatabasePrivileges));
     auto hosts = root.Query(QStringLiteral("SELECT Host FROM mysql.user WHERE User = '%1' ORDER BY Host").arg(SqlEscape(AUserName)));
     for (hosts->First(); !hosts->Eof(); hosts->Next()) {
-        const QString grantee = QStringLiteral("'%1'@'%2'").arg(AUserName, hosts->Fields(0).AsString());
-        const QStringList beyond = rightsBeyond(root, grantee, onServer, inDatabases, AAdmin);
+        const QString host = hosts->Fields(0).AsString();
+        const QString grantee = QStringLiteral("'%1'@'%2'").arg(AUserName, host);
+        const QStringList beyond = rightsBeyond(root, grantee, onServer, inDatabases, AAdmin)
+                                   + powerBeyond(root, AUserName, host);
         if (!beyond.isEmpty())
             return QStringLiteral("%1 \"%2\" là một tài khoản đã có trên máy chủ CSDL với quyền khác (%3): Dovrane không tạo "
                                   "lại và không đổi mật khẩu của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
@@ -92,13 +124,14 @@ QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, b
     return QString();
 }
 
-bool ReplaceDefaultProgramPassword(TQorAccount &AProgram, const QString &ASettingsFile)
+bool ReplaceDefaultPassword(TQorAccount &AAccount, const QString &ADefaultPassword, const QString &AKey,
+                            const QString &ASettingsFile)
 {
-    if (AProgram.Password != DefaultProgramAccount().Password)
+    if (AAccount.Password != ADefaultPassword)
         return false;
     const QString password = RandomAccountPassword();
-    TIniFile(ASettingsFile).WriteString(QString::fromUtf16(SecuritySection), QStringLiteral("APPPASSWORD"), password);
-    AProgram.Password = password;
+    TIniFile(ASettingsFile).WriteString(QString::fromUtf16(SecuritySection), AKey, password);
+    AAccount.Password = password;
     return true;
 }
 
@@ -117,9 +150,10 @@ QStringList ClientAccountStatements(const TQorAccount &program, const TQorAccoun
     QStringList statements;
     for (const TAccountHost &a : ClientAccountHosts(program, admin)) {
         const QString name = AccountName(a);
-        const QString password = SqlEscape(a.Account.Password);
-        statements << QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY '%2'").arg(name, password)
-                   << QStringLiteral("ALTER USER %1 IDENTIFIED BY '%2'").arg(name, password);
+        // By its hash: the server's logs never hold the password.
+        const QString identified = IdentifiedByHashSql(a.Account.Password);
+        statements << QStringLiteral("CREATE USER IF NOT EXISTS %1 %2").arg(name, identified)
+                   << QStringLiteral("ALTER USER %1 %2").arg(name, identified);
         if (IsAdmin(a, admin))
             statements << QStringLiteral("GRANT %1 ON *.* TO %2 WITH GRANT OPTION").arg(AdminPrivileges(), name);
         else
@@ -128,7 +162,7 @@ QStringList ClientAccountStatements(const TQorAccount &program, const TQorAccoun
     return statements;
 }
 
-TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &program, const TQorAccount &admin,
+TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &program, TQorAccount &admin,
                                         const QString &ASettingsFile)
 {
     qor::Secrets::add(program.Password);
@@ -139,8 +173,12 @@ TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &prog
         result.Refusal = ForeignAccountRefusal(root, admin.UserName, true, QStringLiteral("ADMINUSER"));
     if (!result.Refusal.isEmpty())
         return result;
-    if (!ASettingsFile.isEmpty())
-        result.ProgramPasswordMade = ReplaceDefaultProgramPassword(program, ASettingsFile);
+    if (!ASettingsFile.isEmpty()) {
+        result.ProgramPasswordMade = ReplaceDefaultPassword(program, DefaultProgramAccount().Password,
+                                                            QStringLiteral("APPPASSWORD"), ASettingsFile);
+        result.AdminPasswordMade = ReplaceDefaultPassword(admin, DefaultAdminAccount().Password,
+                                                          QStringLiteral("ADMINPASSWORD"), ASettingsFile);
+    }
     for (const QString &statement : ClientAccountStatements(program, admin)) {
         try {
             root.Execute(statement);

@@ -31,16 +31,19 @@ QStringList ClientAccountStatements(const TQorAccount &program, const TQorAccoun
 // the setting (APPUSER, ADMINUSER). Empty when the step may.
 QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, bool AAdmin, const QString &AKey);
 
-// The program's account is reachable from the other computers of the office: it is never made
-// with the well-known default password. When the settings hold that one, a random password
-// replaces it in the account and in the settings file (section SECURITY, key APPPASSWORD), which
-// the program reads; true when so.
-bool ReplaceDefaultProgramPassword(TQorAccount &AProgram, const QString &ASettingsFile);
+// Neither account is ever made with its well-known default password: the program's is reached
+// from the other computers of the office, the administrator's by every process of this one, and
+// it may grant and make accounts. When the settings hold the default (ADefaultPassword), a
+// random password replaces it in the account and in the settings file (section SECURITY, key
+// AKey: APPPASSWORD, ADMINPASSWORD), which the program reads; true when so.
+bool ReplaceDefaultPassword(TQorAccount &AAccount, const QString &ADefaultPassword, const QString &AKey,
+                            const QString &ASettingsFile);
 
 struct TAccountStepResult
 {
     QString Refusal;           // why nothing was done (ForeignAccountRefusal)
-    bool ProgramPasswordMade = false;   // ReplaceDefaultProgramPassword made one
+    bool ProgramPasswordMade = false;   // ReplaceDefaultPassword made one for the program's account
+    bool AdminPasswordMade = false;     // and for the administrator's
     int Failed = 0;            // statements the server refused
     QString FirstError;        // the first refusal, passwords masked
     QStringList Missing;       // accounts that lack their grant afterwards ("'name'@'host'")
@@ -48,8 +51,8 @@ struct TAccountStepResult
 };
 
 // Refuses both accounts' step when either is foreign (nothing runs or is written); else gives
-// the program's account a random password in place of the default one (ASettingsFile: where it
-// is written; empty: never), runs each statement on its own (one refusal does not stop the
+// each account a random password in place of its default one (ASettingsFile: where it is
+// written; empty: never), runs each statement on its own (one refusal does not stop the
 // others), then checks with SHOW GRANTS that every account holds its grant on *.*.
-TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &program, const TQorAccount &admin,
+TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &program, TQorAccount &admin,
                                         const QString &ASettingsFile);

@@ -298,6 +298,11 @@ void TfrmMgrSV::cmdUserRightsClick()
                               "khóa APPPASSWORD). Hãy chép tệp thiết lập này cho chương trình ở các máy trạm.")
                    .arg(FSettings.Program.UserName, FSettings.SettingsFile),
                kInformation, title);
+    if (result.AdminPasswordMade)
+        MsgBox(QStringLiteral("Tài khoản quản trị \"%1\" không được tạo với mật khẩu mặc định: Dovrane đã tạo một mật khẩu "
+                              "ngẫu nhiên và ghi vào tệp thiết lập \"%2\" (mục SECURITY, khóa ADMINPASSWORD).")
+                   .arg(FSettings.Admin.UserName, FSettings.SettingsFile),
+               kInformation, title);
     if (!result.Refusal.isEmpty())
         MsgBox(result.Refusal, kError, title);
     else if (result.ok())

@@ -44,7 +44,8 @@ void Connection::Open(const QString &connectionString, const QString &user, cons
         workbook = ConnectionValue(text, QStringLiteral("DBQ"));
     try {
         if (!workbook.isEmpty()) {
-            m_backend = std::make_unique<SheetDatabase>(office::Workbook::Open(workbook, m_limits), header);
+            m_backend = std::make_unique<SheetDatabase>(office::Workbook::Open(workbook, m_limits), header,
+                                                        m_limits.maxTableBytes);
         } else if (provider.toUpper().startsWith(QLatin1String("MSDASQL")) && !extended.isEmpty()) {
             m_backend = std::make_unique<OdbcDatabase>(extended, user, password);
         } else if (provider.isEmpty() && (!driver.isEmpty() || !ConnectionValue(text, QStringLiteral("DSN")).isEmpty())) {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace ado {
@@ -98,26 +99,29 @@ private:
 
 // A cell is stored as what it is, whatever its column's type: a number column that meets a text
 // keeps that text, so that a reader sees it and can refuse the row, instead of an empty value.
-// Only a text column turns every cell into its text.
-void bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant &v)
+// Only a text column turns every cell into its text. Answers the bytes the value takes.
+qint64 bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVariant &v)
 {
+    constexpr qint64 kScalarBytes = 8;
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(stmt, index);
-        return;
+        return kScalarBytes;
     }
     const ColumnKind kind = sheetKindOf(v);
     auto bindText = [&](const QString &text) {
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return std::max(kScalarBytes, qint64(utf8.size()));
     };
     if (kind == ColumnKind::Number && column != ColumnKind::Text)
         sqlite3_bind_double(stmt, index, v.toDouble());
     else if (kind == ColumnKind::Bool && column == ColumnKind::Bool)
         sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
     else if (kind != ColumnKind::Text || v.canConvert<QString>())
-        bindText(cellText(v));
+        return bindText(cellText(v));
     else
         sqlite3_bind_null(stmt, index);
+    return kScalarBytes;
 }
 
 int sheetFieldTypeOf(const char *declared, int storage)
@@ -199,7 +203,8 @@ int fullYear(int year, int digits)
 
 } // namespace
 
-SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header) : m_book(std::move(book)), m_header(header)
+SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header, qint64 maxBytes)
+    : m_book(std::move(book)), m_header(header), m_maxBytes(maxBytes)
 {
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr)
         != SQLITE_OK)
@@ -236,6 +241,15 @@ void SheetDatabase::exec(const QString &sql)
         sqlite3_free(message);
         throw Error(kEFail, text);
     }
+}
+
+void SheetDatabase::take(qint64 &held, qint64 bytes) const
+{
+    held += bytes;
+    if (held <= m_maxBytes)
+        return;
+    throw Error(kEFail, QStringLiteral("Tệp bảng tính \"%1\" quá lớn để đọc: giá trị các ô của nó (mỗi ô một bản) vượt quá %2 MB.")
+                            .arg(m_book->fullName(), QString::number(m_maxBytes / (1024 * 1024))));
 }
 
 void SheetDatabase::loadArea(const QString &table, const office::CellArea &area)
@@ -281,7 +295,7 @@ void SheetDatabase::loadArea(const QString &table, const office::CellArea &area)
     for (int r = firstData; r <= lastRow; ++r) {
         sqlite3_reset(insert.get());
         for (int c = 0; c < area.columns; ++c)
-            bindValue(insert.get(), c + 1, kinds[c], sheet->value(r, area.column + c));
+            take(m_tableBytes, bindValue(insert.get(), c + 1, kinds[c], sheet->value(r, area.column + c)));
         if (sqlite3_step(insert.get()) != SQLITE_DONE)
             throw Error(kEFail, QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
@@ -347,6 +361,8 @@ Recordset SheetDatabase::query(const QString &sql)
     }
     QList<QVariantList> rows;
     QList<int> storage(count, SQLITE_NULL);
+    // A query's rows are bounded as the tables are: a join can multiply what they hold.
+    qint64 rowBytes = 0;
     for (int rc = sqlite3_step(s);; rc = sqlite3_step(s)) {
         if (rc == SQLITE_DONE)
             break;
@@ -356,6 +372,8 @@ Recordset SheetDatabase::query(const QString &sql)
         for (int i = 0; i < count; ++i) {
             if (storage[i] == SQLITE_NULL)
                 storage[i] = sqlite3_column_type(s, i);
+            const int type = sqlite3_column_type(s, i);
+            take(rowBytes, type == SQLITE_TEXT || type == SQLITE_BLOB ? std::max(8, sqlite3_column_bytes(s, i)) : 8);
             row.append(sheetReadValue(s, i, declared[i]));
         }
         rows.append(row);

@@ -7,7 +7,9 @@
 // data rows (number, date, yes/no or text, the most frequent; text on a tie). Each cell keeps its
 // own value: a text in a number or date column reads as that text, never as nothing, so that a
 // reader can name the cell it cannot use. A text column reads every cell as its text.
-// Date literals of the form #MM/dd/yy# in a query are read as dates.
+// Date literals of the form #MM/dd/yy# in a query are read as dates. The tables, and the rows of
+// each query, hold at most maxBytes of cell values (a text as its UTF-8 bytes, any other value as
+// 8): a text that many cells share in the workbook is a copy per cell here.
 #include "platform/ado/Connection.h"
 
 struct sqlite3;
@@ -17,7 +19,8 @@ namespace ado {
 class SheetDatabase final : public Backend
 {
 public:
-    SheetDatabase(std::unique_ptr<office::Workbook> book, bool header);
+    SheetDatabase(std::unique_ptr<office::Workbook> book, bool header,
+                  qint64 maxBytes = office::ReadLimits().maxTableBytes);
     ~SheetDatabase() override;
 
     Recordset query(const QString &sql) override;
@@ -29,9 +32,13 @@ private:
     void loadArea(const QString &table, const office::CellArea &area);
     void loadRangeTables(const QString &sql);
     void exec(const QString &sql);
+    // Counts bytes against the limit; raises once they pass it.
+    void take(qint64 &held, qint64 bytes) const;
 
     std::unique_ptr<office::Workbook> m_book;
     bool m_header;
+    qint64 m_maxBytes;
+    qint64 m_tableBytes = 0;
     sqlite3 *m_db = nullptr;
 };
 

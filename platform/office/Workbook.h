@@ -34,6 +34,9 @@ struct ReadLimits
     qint64 maxFileBytes = 64LL * 1024 * 1024;
     qint64 maxExpandedBytes = 64LL * 1024 * 1024;
     qint64 maxCells = 1'000'000;
+    // What the cells may take once copied out of the workbook, as the tables queries run over
+    // and as a query's rows: a text many cells share is counted once per cell.
+    qint64 maxTableBytes = 64LL * 1024 * 1024;
 };
 
 class Worksheet

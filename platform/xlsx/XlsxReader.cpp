@@ -112,21 +112,33 @@ void CheckXml(const QXmlStreamReader &xml, const QString &path, const QString &p
 
 // The text of a <si> or <is> element: plain <t>, or the <t> of every rich-text run; phonetic
 // runs (<rPh>) are not part of the value.
-QString ReadStringItem(QXmlStreamReader &xml)
+// The most characters a cell holds in the format; a longer text is no cell's.
+constexpr qsizetype kMaxCellText = 32767;
+
+// The text of a string item (<si> or <is>) without its phonetic runs. A text beyond what a cell
+// holds is refused as it is read, before a copy of it is made.
+QString ReadStringItem(QXmlStreamReader &xml, const QString &path)
 {
     QString text;
     const QString end = xml.name().toString();
     int phonetic = 0;
+    bool inText = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             if (xml.name() == u"rPh")
                 ++phonetic;
             else if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText();
+                inText = true;
+        } else if (xml.isCharacters() && inText) {
+            if (text.size() + xml.text().size() > kMaxCellText)
+                throw Damaged(path, QStringLiteral("một ô chứa văn bản dài hơn %1 ký tự").arg(kMaxCellText));
+            text += xml.text();
         } else if (xml.isEndElement()) {
             if (xml.name() == u"rPh")
                 --phonetic;
+            else if (xml.name() == u"t")
+                inText = false;
             else if (xml.name() == end)
                 break;
         }
@@ -163,7 +175,7 @@ QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, cons
         if (xml.isStartElement() && xml.name() == u"si") {
             if (strings.size() >= limits.MaxCells)
                 TooManyCells(path, limits);
-            strings << ReadStringItem(xml);
+            strings << ReadStringItem(xml, path);
         }
     }
     CheckXml(xml, path, QStringLiteral("sharedStrings"));
@@ -312,7 +324,7 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
                 if (xml.isStartElement() && xml.name() == u"v")
                     raw = xml.readElementText();
                 else if (xml.isStartElement() && xml.name() == u"is")
-                    inlineText = ReadStringItem(xml);
+                    inlineText = ReadStringItem(xml, path);
                 else if (xml.isEndElement() && xml.name() == u"c")
                     break;
             }

@@ -5,6 +5,7 @@
 #include "BackupFixture.h"
 
 #include "db/QorAccountGrants.h"
+#include "db/QorDatabaseLock.h"
 #include "db/QorBackup.h"
 #include "db/QorDBManager.h"
 #include "db/QorDBInfoIni.h"
@@ -496,6 +497,65 @@ TEST_F(QorRestoreConfinement, OnlyThisProgramsDatabaseReplacesTheTarget)
         EXPECT_EQ(TableChecksums(Admin(), open), before) << c.script;
         EXPECT_TRUE(DatabasesLike(Admin(), QStringLiteral("qor\\_%")).isEmpty()) << c.script;
     }
+}
+
+// The object account's one-time password never reaches the server's logs (it is set by its
+// hash), and a program killed inside the window, which leaves the account open, does not leave
+// it open past the next start: every object account nobody holds is locked again. One that a
+// program holds at the moment is left to it.
+TEST_F(QorRestoreConfinement, AnObjectAccountLeftOpenByAKillIsLockedAtTheNextStart)
+{
+    const QString target = NewDatabaseName(QStringLiteral("killed"));
+    Exec(QStringLiteral("CREATE DATABASE `%1`; CREATE TABLE `%1`.t (ID INT); INSERT INTO `%1`.t VALUES (1), (2)").arg(target));
+    dac::Connection owner;
+    owner.Open(ServerOwnerParams());
+    owner.Execute(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+    owner.Execute(QStringLiteral("SET GLOBAL general_log = 1"));
+    dac::ConnectParams leftOpen;
+    {
+        // The program dies in the window: its session, and the lock, go with it.
+        dac::Connection dying;
+        dying.Open(AdminParams(DatabaseName()));
+        const qint64 session = dying.Query(QStringLiteral("SELECT CONNECTION_ID()"))->Fields(0).AsInteger();
+        EXPECT_THROW(WithObjectAccount(dying, target,
+                                       [&](const dac::ConnectParams &params) {
+                                           leftOpen = params;
+                                           KillSession(session);
+                                           throw qor::Error(QStringLiteral("killed"));
+                                       }),
+                     qor::Error);
+    }
+    owner.Execute(QStringLiteral("SET GLOBAL general_log = 0"));
+    ASSERT_FALSE(leftOpen.password.isEmpty());
+    EXPECT_EQ(owner.Query(QStringLiteral("SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE '%%1%'")
+                              .arg(leftOpen.password))
+                  ->Fields(0)
+                  .AsInteger(),
+              0);
+    EXPECT_GT(owner.Query(QStringLiteral("SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE 'ALTER USER%%1%UNLOCK'")
+                              .arg(ObjectAccountName(target)))
+                  ->Fields(0)
+                  .AsInteger(),
+              0);
+    {
+        dac::Connection intruder; // what the kill left: the account signs in
+        intruder.Open(leftOpen);
+        intruder.Close();
+    }
+    {
+        // Another program in its window keeps the account open.
+        dac::Connection other;
+        other.Open(AdminParams(DatabaseName()));
+        TQorDatabaseLock window(other, ObjectAccountName(target), 0);
+        FinishInterruptedRestores(Admin());
+        EXPECT_FALSE(objectAccountLocked(target));
+    }
+    FinishInterruptedRestores(Admin());
+    EXPECT_TRUE(objectAccountLocked(target));
+    dac::Connection intruder;
+    EXPECT_THROW(intruder.Open(leftOpen), dac::DbError);
+    EXPECT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM `%1`.t").arg(target))->Fields(0).AsInteger(), 2);
+    DropObjectAccount(Admin(), target);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The accounts of the server that scripts/db-server starts (the tests run against one), and the
 // grants through which the program's account reaches a company database.
 #include "db/QorAccountGrants.h"
+#include "db/QorObjectAccount.h"
+#include "db/QorRestoreAccount.h"
 #include "support/DatabaseFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -127,6 +130,56 @@ TEST_F(QorServerAccountsTest, TheProgramsAccountReachesOnlyTheDatabasesItWasGran
         EXPECT_EQ(e.code(), unsigned(ER_TABLEACCESS_DENIED_ERROR));
     }
     Admin().Execute(QStringLiteral("DROP DATABASE `%1`").arg(other));
+}
+
+// In a grant a database's "_" matches any character: granted "<name>_co", every account must
+// still be refused "<name>xco", its look-alike neighbour, whoever granted it: the program's
+// grants, the restore's account, a database's object account. A program's grant made before
+// names were escaped is taken back by the next grant.
+TEST_F(QorServerAccountsTest, AGrantReachesItsDatabaseAndNotALookAlike)
+{
+    const QString granted = DatabaseName() + QStringLiteral("_co");
+    const QString neighbour = DatabaseName() + QStringLiteral("xco");
+    for (const QString &db : {granted, neighbour})
+        Admin().Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; CREATE TABLE `%1`.t (A INT); "
+                                       "INSERT INTO `%1`.t VALUES (7)")
+                            .arg(db));
+    const QString attacks[] = {
+        QStringLiteral("SELECT * FROM `%1`.t").arg(neighbour),
+        QStringLiteral("INSERT INTO `%1`.t VALUES (9)").arg(neighbour),
+        QStringLiteral("DELETE FROM `%1`.t").arg(neighbour),
+        QStringLiteral("DROP TABLE `%1`.t").arg(neighbour),
+    };
+    const auto refusedTheNeighbour = [&](dac::Connection &c, const char *who) {
+        EXPECT_EQ(c.Query(QStringLiteral("SELECT A FROM `%1`.t").arg(granted))->Fields(0).AsInteger(), 7) << who;
+        for (const QString &attack : attacks)
+            EXPECT_THROW(c.Execute(attack), dac::DbError) << who << ": " << attack.toStdString();
+    };
+    // As older versions granted: the name as a pattern.
+    Admin().Execute(QStringLiteral("GRANT SELECT, INSERT, DELETE, DROP ON `%1`.* TO '%2'@'localhost', '%2'@'127.0.0.1'")
+                        .arg(granted, Server().appUser));
+    GrantProgramAccess(Admin(), granted, Server().appUser);
+    {
+        dac::Connection app;
+        app.Open(AppParams(granted));
+        refusedTheNeighbour(app, "the program's account");
+    }
+    {
+        TQorRestoreAccount account(Admin(), QStringLiteral("qt_rs_la_%1").arg(QCoreApplication::applicationPid()), granted);
+        dac::Connection restore;
+        restore.Open(account.Params());
+        refusedTheNeighbour(restore, "the restore's account");
+    }
+    WithObjectAccount(Admin(), granted, [&](const dac::ConnectParams &params) {
+        dac::Connection objects;
+        objects.Open(params);
+        refusedTheNeighbour(objects, "the object account");
+    });
+    EXPECT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM `%1`.t").arg(neighbour))->Fields(0).AsInteger(), 1);
+    RevokeProgramAccess(Admin(), granted, Server().appUser);
+    DropObjectAccount(Admin(), granted);
+    for (const QString &db : {granted, neighbour})
+        Admin().Execute(QStringLiteral("DROP DATABASE `%1`").arg(db));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/xlsx/XlsxWriter.h"
 
 #include "support/MemoryLimitedChild.h"
+#include "support/XlsxPackage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include <zip.h>
 
 namespace {
 
@@ -55,31 +54,7 @@ protected:
     // A package of sheets "Sheet1", "Sheet2" … with the bodies given.
     QString WritePackage(const QString &name, const QList<QByteArray> &sheetBodies)
     {
-        const QString file = dir.filePath(name);
-        zipFile zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
-        EXPECT_NE(zip, nullptr);
-        const auto part = [&](const char *partName, const QByteArray &bytes) {
-            zip_fileinfo info{};
-            EXPECT_EQ(zipOpenNewFileInZip64(zip, partName, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                            Z_BEST_COMPRESSION, 0),
-                      ZIP_OK);
-            EXPECT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
-            EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-        };
-        QByteArray relationships = "<Relationships>";
-        QByteArray sheets = "<workbook xmlns:r=\"r\"><sheets>";
-        for (qsizetype i = 1; i <= sheetBodies.size(); ++i) {
-            const QByteArray n = QByteArray::number(i);
-            relationships += "<Relationship Id=\"rId" + n + "\" Target=\"worksheets/sheet" + n + ".xml\"/>";
-            sheets += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        }
-        part("xl/_rels/workbook.xml.rels", relationships + "</Relationships>");
-        part("xl/workbook.xml", sheets + "</sheets></workbook>");
-        for (qsizetype i = 1; i <= sheetBodies.size(); ++i)
-            part(("xl/worksheets/sheet" + QByteArray::number(i) + ".xml").constData(),
-                 "<worksheet>" + sheetBodies[i - 1] + "</worksheet>");
-        EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
-        return file;
+        return qortest::WriteXlsxPackage(dir.filePath(name), sheetBodies);
     }
 
     // One filled cell in column XFD on each of the rows.

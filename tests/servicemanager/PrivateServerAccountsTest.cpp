@@ -171,7 +171,7 @@ TEST_F(PrivateServerAccounts, StartAccountsSignInAndStop)
 
 // The accounts step never takes over an account that is not the program's own (root above all),
 // and never leaves the program's account, which other computers reach, with the default password.
-TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGetsARandomPassword)
+TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndNeitherAccountKeepsItsDefaultPassword)
 {
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope(sink);
@@ -195,8 +195,25 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGets
     rootParams.socket = m_settings.ServerSocket();
     rootParams.user = OsUserName();
     root.Open(rootParams);
-    root.Execute(QStringLiteral("CREATE USER 'qt other'@'localhost' IDENTIFIED BY 'Other-Pw-1'"));
-    root.Execute(QStringLiteral("GRANT PROCESS ON *.* TO 'qt other'@'localhost'"));
+    // Besides an account with a global right: power that comes through a role (the default one
+    // or not), through signing in as another account, or through a single routine. None shows in
+    // the account's own privileges.
+    for (const char *statement : {
+             "CREATE USER 'qt other'@'localhost' IDENTIFIED BY 'Other-Pw-1'",
+             "GRANT PROCESS ON *.* TO 'qt other'@'localhost'",
+             "CREATE ROLE qt_power",
+             "GRANT SUPER, FILE, PROCESS ON *.* TO qt_power",
+             "CREATE USER 'qt roled'@'localhost' IDENTIFIED BY 'Other-Pw-2'",
+             "GRANT qt_power TO 'qt roled'@'localhost'",
+             "SET DEFAULT ROLE qt_power FOR 'qt roled'@'localhost'",
+             "CREATE USER 'qt proxy'@'localhost' IDENTIFIED BY 'Other-Pw-3'",
+             "GRANT PROXY ON 'qt other'@'localhost' TO 'qt proxy'@'localhost'",
+             "CREATE DATABASE qtroutines",
+             "CREATE PROCEDURE qtroutines.p() SELECT 1",
+             "CREATE USER 'qt routine'@'localhost' IDENTIFIED BY 'Other-Pw-4'",
+             "GRANT EXECUTE ON PROCEDURE qtroutines.p TO 'qt routine'@'localhost'",
+         })
+        root.Execute(QLatin1String(statement));
     const auto accounts = [&] {
         return One(root, QStringLiteral("SELECT GROUP_CONCAT(CONCAT(User, '@', Host, ' ', Priv) ORDER BY User, Host "
                                         "SEPARATOR '\n') FROM mysql.global_priv"));
@@ -207,10 +224,10 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGets
                               "của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
             .arg(QLatin1String(key), QLatin1String(name));
     };
-    const auto otherRights = [](const char *key, const char *rights) {
-        return QStringLiteral("%1 \"qt other\" là một tài khoản đã có trên máy chủ CSDL với quyền khác (%2): Dovrane không "
+    const auto otherRights = [](const char *key, const char *rights, const char *name = "qt other") {
+        return QStringLiteral("%1 \"%3\" là một tài khoản đã có trên máy chủ CSDL với quyền khác (%2): Dovrane không "
                               "tạo lại và không đổi mật khẩu của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
-            .arg(QLatin1String(key), QLatin1String(rights));
+            .arg(QLatin1String(key), QLatin1String(rights), QLatin1String(name));
     };
     const struct
     {
@@ -223,6 +240,12 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGets
         {"qt app", "mariadb.sys", serverOwn("ADMINUSER", "mariadb.sys")},
         {"qt other", "qt admin", otherRights("APPUSER", "PROCESS ON *.*")},
         {"qt app", "qt other", otherRights("ADMINUSER", "PROCESS ON *.*")},
+        {"qt roled", "qt admin", otherRights("APPUSER", "ROLE qt_power", "qt roled")},
+        {"qt app", "qt roled", otherRights("ADMINUSER", "ROLE qt_power", "qt roled")},
+        {"qt proxy", "qt admin", otherRights("APPUSER", "PROXY ON qt other@localhost", "qt proxy")},
+        {"qt app", "qt proxy", otherRights("ADMINUSER", "PROXY ON qt other@localhost", "qt proxy")},
+        {"qt routine", "qt admin", otherRights("APPUSER", "EXECUTE ON PROCEDURE qtroutines.p", "qt routine")},
+        {"qt app", "qt routine", otherRights("ADMINUSER", "EXECUTE ON PROCEDURE qtroutines.p", "qt routine")},
     };
     for (const auto &c : cases) {
         TDovraneSettings settings = m_settings;
@@ -234,27 +257,54 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndTheRemoteAccountGets
         EXPECT_EQ(sink.shown().first().text, c.refusal);
         EXPECT_EQ(accounts(), before) << c.program << ' ' << c.admin;
     }
-    // The settings hold the default password: a random one is made, written and said.
+    // The settings hold the default passwords: random ones are made, written and said, never
+    // shown, and the server's general log never sees them (the accounts are set by hash).
+    root.Execute(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+    root.Execute(QStringLiteral("SET GLOBAL general_log = 1"));
     TDovraneSettings settings = m_settings;
     settings.Program.Password = DefaultProgramAccount().Password;
+    settings.Admin.Password = DefaultAdminAccount().Password;
     TIniFile(settings.SettingsFile).DeleteKey(QStringLiteral("SECURITY"), QStringLiteral("APPPASSWORD"));
+    TIniFile(settings.SettingsFile).DeleteKey(QStringLiteral("SECURITY"), QStringLiteral("ADMINPASSWORD"));
     sink.clear();
     window(settings)->cmdUserRights->click();
+    root.Execute(QStringLiteral("SET GLOBAL general_log = 0"));
     const QString written = TIniFile(settings.SettingsFile).ReadString(QStringLiteral("SECURITY"), QStringLiteral("APPPASSWORD"), {});
+    const QString writtenAdmin =
+        TIniFile(settings.SettingsFile).ReadString(QStringLiteral("SECURITY"), QStringLiteral("ADMINPASSWORD"), {});
     EXPECT_EQ(written.size(), 32);
-    ASSERT_EQ(sink.shown().size(), 2);
+    EXPECT_EQ(writtenAdmin.size(), 32);
+    EXPECT_NE(written, writtenAdmin);
+    ASSERT_EQ(sink.shown().size(), 3);
     EXPECT_EQ(sink.shown().at(0).text,
               QStringLiteral("Tài khoản \"qt app\" của chương trình kết nối được từ các máy khác, nên không được tạo với mật khẩu "
                              "mặc định: Dovrane đã tạo một mật khẩu ngẫu nhiên và ghi vào tệp thiết lập \"%1\" (mục SECURITY, "
                              "khóa APPPASSWORD). Hãy chép tệp thiết lập này cho chương trình ở các máy trạm.")
                   .arg(settings.SettingsFile));
-    EXPECT_FALSE(sink.shown().at(0).text.contains(written));
-    EXPECT_EQ(sink.shown().at(1).text, QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."));
+    EXPECT_EQ(sink.shown().at(1).text,
+              QStringLiteral("Tài khoản quản trị \"qt admin\" không được tạo với mật khẩu mặc định: Dovrane đã tạo một mật khẩu "
+                             "ngẫu nhiên và ghi vào tệp thiết lập \"%1\" (mục SECURITY, khóa ADMINPASSWORD).")
+                  .arg(settings.SettingsFile));
+    for (const ui::MessageRequest &m : sink.shown())
+        EXPECT_FALSE(m.text.contains(written) || m.text.contains(writtenAdmin));
+    EXPECT_EQ(sink.shown().at(2).text, QStringLiteral("Quyền kết nối của hệ thống vào CSDL đã được cập nhật."));
+    EXPECT_EQ(One(root, QStringLiteral("SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE '%%%1%%' OR argument "
+                                       "LIKE '%%%2%%'")
+                            .arg(written, writtenAdmin)),
+              QStringLiteral("0"));
+    EXPECT_NE(One(root, QStringLiteral("SELECT COUNT(*) FROM mysql.general_log WHERE argument LIKE 'ALTER USER%'")),
+              QStringLiteral("0"));
     dac::Connection program;
     program.Open(Tcp({QStringLiteral("qt app"), written}));
     EXPECT_TRUE(One(program, QStringLiteral("SELECT CURRENT_USER()")).startsWith(QStringLiteral("qt app@")));
-    dac::Connection withDefault;
-    EXPECT_THROW(withDefault.Open(Tcp({QStringLiteral("qt app"), DefaultProgramAccount().Password})), std::exception);
+    dac::Connection admin;
+    admin.Open(Tcp({QStringLiteral("qt admin"), writtenAdmin}));
+    EXPECT_TRUE(One(admin, QStringLiteral("SELECT CURRENT_USER()")).startsWith(QStringLiteral("qt admin@")));
+    for (const TQorAccount &withDefault : {TQorAccount{QStringLiteral("qt app"), DefaultProgramAccount().Password},
+                                           TQorAccount{QStringLiteral("qt admin"), DefaultAdminAccount().Password}}) {
+        dac::Connection c;
+        EXPECT_THROW(c.Open(Tcp(withDefault)), std::exception) << withDefault.UserName.toStdString();
+    }
 }
 
 TEST(ServerSettingsDropIn, TheFileHoldsEverySettingTheClientNeeds)

@@ -1,9 +1,15 @@
 #include "platform/ado/OdbcDatabase.h"
 #include "platform/ado/SheetDatabase.h"
+#include "support/MemoryLimitedChild.h"
+#include "support/XlsxPackage.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using ado::Recordset;
 using ado::SheetDatabase;
@@ -123,4 +129,71 @@ TEST(OdbcDatabase, ADriverMustBeAnInstalledOneByName)
     EXPECT_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("DSN=x;SAVEFILE=/tmp/a.dsn")), ado::Error);
     EXPECT_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("FILEDSN=/tmp/a.dsn")), ado::Error);
     EXPECT_NO_THROW(ado::OdbcDatabase::CheckConnectionText(QStringLiteral("DSN=Sales;UID=a")));
+}
+
+// One shared string that 100,000 cells use: a file of a few hundred KB whose XML is within the
+// reader's limits. Copied into each cell of the sheet's table, the 60 MB text would take 6 GB:
+// no cell holds more than 32,767 characters, so the reader refuses it as it reads it. One of
+// 32,767 characters would still take 3.2 GB: the sheet's table is refused by the bytes it holds.
+// Each runs in a child whose memory is capped far below that, and the peaks are printed.
+TEST(SheetDatabase, ACellTextSharedByManyCellsIsRefusedByTheBytesItWouldTake)
+{
+    QTemporaryDir dir;
+    QByteArray body = "<sheetData>";
+    for (int r = 1; r <= 10'000; ++r) {
+        body += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (const char *column : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
+            body += QByteArray("<c r=\"") + column + QByteArray::number(r) + "\" t=\"s\"><v>0</v></c>";
+        body += "</row>";
+    }
+    body += "</sheetData>";
+    const struct
+    {
+        const char *name;
+        int length;
+        const char *message;
+    } cases[] = {
+        {"60mb.xlsx", 60'000'000,
+         "Tệp bảng tính \"%1\" bị hỏng hoặc không đúng định dạng: một ô chứa văn bản dài hơn 32767 ký tự."},
+        {"32767.xlsx", 32'767,
+         "Tệp bảng tính \"%1\" quá lớn để đọc: giá trị các ô của nó (mỗi ô một bản) vượt quá 64 MB."},
+    };
+    for (const auto &c : cases) {
+        const QString file = qortest::WriteXlsxPackage(dir.filePath(QLatin1String(c.name)), {body},
+                                                       "<sst><si><t>" + QByteArray(c.length, 'x') + "</t></si></sst>");
+        const qortest::ChildOutcome outcome = qortest::RunUnderMemoryLimit(1200LL * 1024 * 1024, [&] {
+            ado::Connection connection;
+            try {
+                connection.Open(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1;Extended "
+                                               "Properties=\"Excel 12.0;HDR=NO\"")
+                                    .arg(file));
+                return QStringLiteral("%1 rows").arg(connection.Execute(QStringLiteral("SELECT * FROM [Sheet1$]")).rows().size());
+            } catch (const ado::Error &e) {
+                return e.text();
+            }
+        });
+        std::printf("[ memory   ] %s (%.0f KB): peak %.1f MB above the start\n", c.name,
+                    double(QFileInfo(file).size()) / 1024, double(outcome.PeakGrowthBytes) / (1 << 20));
+        EXPECT_TRUE(outcome.Finished) << outcome.Text.toStdString();
+        EXPECT_EQ(outcome.Text, QString::fromUtf8(c.message).arg(file));
+        EXPECT_LT(outcome.PeakGrowthBytes, 300LL * 1024 * 1024) << c.name;
+    }
+}
+
+// A query's rows are bounded as the tables are: a join multiplies what the tables hold.
+TEST(SheetDatabase, AJoinBeyondTheBytesIsRefused)
+{
+    auto book = std::make_unique<office::Workbook>();
+    office::Worksheet *s = book->addSheet(QStringLiteral("Dài"));
+    for (int r = 1; r <= 3000; ++r)
+        s->setValue(r, 1, QString(1000, u'x'));
+    // 3,000 cells of 1,000 bytes: 3 MB held; joined with itself, 9,000,000 cells: 9 GB.
+    SheetDatabase db(std::move(book), false, 8 * 1024 * 1024);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM [Dài$]")).rows().at(0).at(0).toLongLong(), 3000);
+    try {
+        db.query(QStringLiteral("SELECT * FROM [Dài$] a, [Dài$] b"));
+        ADD_FAILURE() << "the join was read";
+    } catch (const ado::Error &e) {
+        EXPECT_TRUE(e.text().endsWith(QStringLiteral("vượt quá 8 MB."))) << e.text().toStdString();
+    }
 }
