@@ -9,7 +9,7 @@
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
-#include "reports/engine/core/ReportXlsxExport.h"
+#include "reports/engine/filters/ReportXlsxExport.h"
 #include "reports/engine/qrcode/QorNapasPayload.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "shell/QorMainForm.h"

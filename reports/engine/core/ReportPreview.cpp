@@ -6,11 +6,13 @@
 #include "platform/win/WinHandles.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/filters/ReportExports.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,6 +104,7 @@ void ReportPreview::BuildUi()
         AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
                      QStringLiteral("xlsx"), OnExportXlsx);
     })->setObjectName(QStringLiteral("actExportXlsx"));
+    AddExportMenu(bar);
     bar->addSeparator();
     addAction(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { SetCurrentPage(0); })
         ->setToolTip(QStringLiteral("Trang đầu"));
@@ -185,6 +188,44 @@ void ReportPreview::Refresh()
     m_view->Show(page, m_zoom);
     m_zoomBox->setCurrentIndex(m_fitWidth ? m_zoomBox->count() - 1 : m_zoomBox->findData(m_zoom));
     m_pageLabel->setText(QStringLiteral("Trang %1 / %2").arg(pages.isEmpty() ? 0 : m_page + 1).arg(pages.size()));
+}
+
+void ReportPreview::AddExportMenu(QToolBar *bar)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnExport"));
+    for (const ExportFormat &format : ExportFormats()) {
+        QAction *action = menu->addAction(format.caption);
+        action->setObjectName(QStringLiteral("actExport_") + format.id);
+        connect(action, &QAction::triggered, this, [this, &format] {
+            AskAndExport(QStringLiteral("Xuất báo cáo"), format.fileFilter, format.suffix, [this, &format](const QString &path) {
+                format.write(m_report.Prepared(), path, m_title);
+            });
+        });
+    }
+    menu->addSeparator();
+    QMenu *mail = menu->addMenu(QStringLiteral("Gửi thư kèm báo cáo"));
+    mail->setObjectName(QStringLiteral("mnMail"));
+    for (const ExportFormat &format : ExportFormats()) {
+        QAction *action = mail->addAction(format.caption.chopped(format.caption.endsWith(QStringLiteral("...")) ? 3 : 0));
+        action->setObjectName(QStringLiteral("actMail_") + format.id);
+        connect(action, &QAction::triggered, this, [this, &format] { Mail(format); });
+    }
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("btnExport"));
+    button->setText(QStringLiteral("Xuất ra"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(button);
+}
+
+void ReportPreview::Mail(const ExportFormat &format)
+{
+    try {
+        MailReport(m_report.Prepared(), format, m_title);
+    } catch (const std::exception &e) {
+        ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
+    }
 }
 
 void ReportPreview::AskAndExport(const QString &caption, const QString &filter, const QString &suffix,

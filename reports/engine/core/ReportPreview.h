@@ -1,6 +1,7 @@
 #pragma once
 // The preview window of a prepared report: one page at a time, page navigation, zoom, printing
-// and export to PDF and spreadsheet files.
+// export to PDF and spreadsheet files, and the export menu of every export filter and the mail
+// export.
 #include <QDialog>
 
 #include <functional>
@@ -8,11 +9,13 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QToolBar;
 
 namespace rpt {
 
 class Report;
 class PageView;
+struct ExportFormat;
 
 class ReportPreview : public QDialog
 {
@@ -39,6 +42,9 @@ private:
     void BuildUi();
     void Refresh();
     void ZoomChosen(int index);
+    // The export menu: every export filter, and the mail export in each format.
+    void AddExportMenu(QToolBar *bar);
+    void Mail(const ExportFormat &format);
     void AskAndExport(const QString &caption, const QString &filter, const QString &suffix,
                       const std::function<void(const QString &)> &action);
 

@@ -1,0 +1,44 @@
+#pragma once
+// What the export writers share below the table of cells: writing a whole file, a zip package of
+// parts (the Office Open and OpenDocument formats), and escaping text for XML.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace rpt {
+
+// The message of a file that could not be written.
+QString ExportFailed(const QString &path);
+
+// Writes the bytes as the file: an older file of that name stays as it was unless the new one
+// is whole. Throws qor::Error naming the file.
+void WriteExportFile(const QString &path, const QByteArray &bytes);
+
+// A zip package written at once: parts in the order added, the first one stored as it is
+// (OpenDocument's "mimetype" must be), the others compressed.
+class ZipPackage
+{
+public:
+    void Add(const QString &name, const QByteArray &bytes) { m_parts.append({name, bytes}); }
+    void Save(const QString &path, bool firstStored = false) const;
+
+private:
+    struct Part
+    {
+        QString name;
+        QByteArray bytes;
+    };
+    QList<Part> m_parts;
+};
+
+// The parts every Office Open package begins with: its content types (the part overrides given
+// as part name and content type) and the relationship to its main part.
+void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList<std::pair<QString, QString>> &overrides);
+
+// Text for an XML element or attribute: &, <, >, quotes escaped and characters XML does not
+// allow dropped.
+QString XmlText(const QString &text);
+
+} // namespace rpt

@@ -1,0 +1,74 @@
+#pragma once
+// The laid-out pages as a table of cells, the step every table and document export shares: one
+// row for every line of a printed band (its memos that start at the same height), one column for
+// every left edge at which memos start. A cell spans the columns its memo covers, up to the next
+// cell of its row. A memo that shows a single number or date keeps it as a value, with the
+// decimals it was printed with.
+#include "reports/engine/core/PreparedReport.h"
+
+#include <QDateTime>
+
+namespace rpt {
+
+struct TableCell
+{
+    enum class Kind { Text, Number, Date, DateTime };
+    enum class Align { Left, Center, Right };
+    int column = 0;
+    int span = 1;
+    Kind kind = Kind::Text;
+    QString text;          // as printed
+    double number = 0;     // Number
+    QDateTime moment;      // Date (its date part) and DateTime
+    int decimals = -1;     // the decimals the number was printed with; -1 when its format tells none
+    bool bold = false;
+    bool italic = false;
+    double fontSize = 9;   // points
+    Align align = Align::Left;
+    FrameLines frame;      // documents draw them as the cell's borders
+};
+
+struct TableRow
+{
+    int page = 0;          // from 0
+    double top = 0;        // report units from the paper's top (on its page)
+    double height = 0;
+    QList<TableCell> cells;  // left to right
+};
+
+struct CellTable
+{
+    QList<double> lefts;   // report units from the paper's left edge
+    QList<double> widths;  // the last one reaches the right edge of the widest memo
+    QList<TableRow> rows;
+    int ColumnCount() const { return int(lefts.size()); }
+};
+
+// The whole report as one table, for a spreadsheet: page headers once, page footers left out
+// (they only make sense on paper).
+CellTable ReportTable(const PreparedReport &report);
+// One page as it is on paper, headers and footers included, for a document page.
+CellTable PageTable(const PreparedPage &page);
+
+// "#,##0" or "#,##0.00" for a number printed with these decimals; empty (General) for -1.
+QString SheetNumberFormat(int decimals);
+
+// The spreadsheet format of a cell: SheetNumberFormat for numbers, "dd/mm/yyyy" for dates,
+// "dd/mm/yyyy hh:mm:ss" for moments, empty for texts.
+QString SheetFormat(const TableCell &cell);
+
+// A number as the files write it: '.' for decimals, no grouping, no more digits than it holds.
+QString PlainNumber(double value);
+
+// Lengths of the files: points and twips for one report unit (1/96 inch).
+inline constexpr double PointsPerUnit = 72.0 / 96.0;
+inline int Twips(double units)
+{
+    return qRound(units * 15);
+}
+
+// The height a document gives the row: down to the next row of its page, so that the gaps
+// between bands stay; the row's own height for the last one.
+double RowSpace(const CellTable &table, int row);
+
+} // namespace rpt

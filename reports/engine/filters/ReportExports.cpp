@@ -1,0 +1,82 @@
+#include "reports/engine/filters/ReportExports.h"
+
+#include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/filters/ReportFilters.h"
+#include "reports/engine/filters/ReportXlsxExport.h"
+
+namespace rpt {
+
+namespace {
+
+using Writer = std::function<void(const PreparedReport &, const QString &)>;
+
+// A filter that writes one file and needs no title.
+ExportFormat OneFile(const QString &id, const QString &caption, const QString &filter, const QString &suffix, Writer write)
+{
+    return {id, caption, filter, suffix, [write](const PreparedReport &report, const QString &path, const QString &) {
+                write(report, path);
+                return QStringList{path};
+            }};
+}
+
+ExportFormat Titled(const QString &id, const QString &caption, const QString &filter, const QString &suffix,
+                    void (*write)(const PreparedReport &, const QString &, const QString &))
+{
+    return {id, caption, filter, suffix, [write](const PreparedReport &report, const QString &path, const QString &title) {
+                write(report, path, title);
+                return QStringList{path};
+            }};
+}
+
+ExportFormat Pictures(const QString &id, const QString &caption, const QString &filter, const QString &suffix)
+{
+    const QByteArray format = id.toLatin1();
+    return {id, caption, filter, suffix, [format](const PreparedReport &report, const QString &path, const QString &) {
+                return ExportImages(report, path, format);
+            }};
+}
+
+QList<ExportFormat> MakeFormats()
+{
+    const auto pdf = [](const PreparedReport &report, const QString &path, const QString &title) {
+        ExportPdf(report, path, title);
+    };
+    return {
+        Titled(QStringLiteral("pdf"), QStringLiteral("Tệp PDF..."), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), pdf),
+        OneFile(QStringLiteral("xlsx"), QStringLiteral("Excel (.xlsx)..."), QStringLiteral("Bảng tính Excel (*.xlsx)"), QStringLiteral("xlsx"), ExportXlsx),
+        OneFile(QStringLiteral("xls"), QStringLiteral("Excel 97-2003, BIFF (.xls)..."), QStringLiteral("Bảng tính Excel 97-2003 (*.xls)"), QStringLiteral("xls"), ExportXls),
+        OneFile(QStringLiteral("xml"), QStringLiteral("Excel 2003 XML (.xml)..."), QStringLiteral("Bảng tính Excel XML (*.xml)"), QStringLiteral("xml"), ExportXmlSpreadsheet),
+        OneFile(QStringLiteral("ods"), QStringLiteral("OpenDocument bảng tính (.ods)..."), QStringLiteral("Bảng tính OpenDocument (*.ods)"), QStringLiteral("ods"), ExportOds),
+        Titled(QStringLiteral("odt"), QStringLiteral("OpenDocument văn bản (.odt)..."), QStringLiteral("Văn bản OpenDocument (*.odt)"), QStringLiteral("odt"), ExportOdt),
+        OneFile(QStringLiteral("docx"), QStringLiteral("Word (.docx)..."), QStringLiteral("Văn bản Word (*.docx)"), QStringLiteral("docx"), ExportDocx),
+        OneFile(QStringLiteral("rtf"), QStringLiteral("RTF (.rtf)..."), QStringLiteral("Văn bản RTF (*.rtf)"), QStringLiteral("rtf"), ExportRtf),
+        OneFile(QStringLiteral("pptx"), QStringLiteral("PowerPoint (.pptx)..."), QStringLiteral("Trình chiếu PowerPoint (*.pptx)"), QStringLiteral("pptx"), ExportPptx),
+        Titled(QStringLiteral("html"), QStringLiteral("Trang web, bảng (.html)..."), QStringLiteral("Trang web (*.html *.htm)"), QStringLiteral("html"), ExportHtml),
+        Titled(QStringLiteral("html5"), QStringLiteral("Trang web HTML5, khối định vị (.html)..."), QStringLiteral("Trang web (*.html *.htm)"), QStringLiteral("html"), ExportHtml5Div),
+        OneFile(QStringLiteral("csv"), QStringLiteral("CSV (.csv)..."), QStringLiteral("Tệp CSV (*.csv)"), QStringLiteral("csv"), ExportCsv),
+        OneFile(QStringLiteral("dbf"), QStringLiteral("dBASE (.dbf)..."), QStringLiteral("Bảng dBASE (*.dbf)"), QStringLiteral("dbf"), ExportDbf),
+        OneFile(QStringLiteral("txt"), QStringLiteral("Văn bản máy in kim (.prn)..."), QStringLiteral("Văn bản máy in kim (*.prn *.txt)"), QStringLiteral("prn"), ExportText),
+        Pictures(QStringLiteral("bmp"), QStringLiteral("Ảnh BMP..."), QStringLiteral("Ảnh BMP (*.bmp)"), QStringLiteral("bmp")),
+        Pictures(QStringLiteral("jpeg"), QStringLiteral("Ảnh JPEG..."), QStringLiteral("Ảnh JPEG (*.jpg *.jpeg)"), QStringLiteral("jpg")),
+        Pictures(QStringLiteral("tiff"), QStringLiteral("Ảnh TIFF..."), QStringLiteral("Ảnh TIFF (*.tif *.tiff)"), QStringLiteral("tif")),
+        Pictures(QStringLiteral("gif"), QStringLiteral("Ảnh GIF..."), QStringLiteral("Ảnh GIF (*.gif)"), QStringLiteral("gif")),
+    };
+}
+
+} // namespace
+
+const QList<ExportFormat> &ExportFormats()
+{
+    static const QList<ExportFormat> formats = MakeFormats();
+    return formats;
+}
+
+const ExportFormat *FindExportFormat(const QString &id)
+{
+    for (const ExportFormat &f : ExportFormats())
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
+} // namespace rpt

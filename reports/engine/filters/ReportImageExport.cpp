@@ -1,0 +1,75 @@
+// Pictures of the pages as the page painter draws them, at 150 dots to the inch so that small
+// print stays readable: BMP, JPEG and TIFF through Qt's image writers, GIF through our own.
+#include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/filters/ExportFile.h"
+#include "reports/engine/filters/GifWriter.h"
+#include "reports/engine/filters/ReportFilters.h"
+
+#include "platform/core/QorError.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace rpt {
+
+namespace {
+
+constexpr double Dpi = 150;
+
+QImage PagePicture(const PreparedPage &page)
+{
+    const double scale = Dpi / 96.0;
+    const QSizeF size = page.paperMm * UnitsPerMm * scale;
+    QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawPage(painter, page, scale);
+    painter.end();
+    return image;
+}
+
+QByteArray Encode(const QImage &image, const QByteArray &format, const QString &path)
+{
+    if (format == "gif")
+        return EncodeGif(image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg" || format == "jpg")
+        writer.setQuality(90);
+    if (!writer.write(image))
+        throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+QString PageImagePath(const QString &path, int page)
+{
+    if (page == 0)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QString base = path.left(path.size() - suffix.size());
+    return QStringLiteral("%1_%2%3").arg(base).arg(page + 1).arg(suffix);
+}
+
+QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format)
+{
+    QStringList files;
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        const QString file = PageImagePath(path, int(p));
+        WriteExportFile(file, Encode(PagePicture(report.pages[p]), format, file));
+        files.append(file);
+    }
+    return files;
+}
+
+} // namespace rpt

@@ -1,0 +1,40 @@
+#include "reports/engine/filters/ReportXlsxExport.h"
+
+#include "platform/xlsx/XlsxWriter.h"
+#include "reports/engine/filters/ReportCells.h"
+
+namespace rpt {
+
+void ExportXlsx(const PreparedReport &report, const QString &path)
+{
+    const CellTable table = ReportTable(report);
+    xlsx::XlsxWriter writer(path);
+    writer.AddSheet(QStringLiteral("Báo cáo"));
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        writer.SetColumnWidth(c, qMax(4.0, table.widths[c] / 7.0));
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const int row = int(r);
+        for (const TableCell &cell : table.rows[r].cells) {
+            writer.SetBold(cell.bold);
+            switch (cell.kind) {
+            case TableCell::Kind::Number:
+                writer.WriteNumber(row, cell.column, cell.number, SheetNumberFormat(cell.decimals));
+                break;
+            case TableCell::Kind::Date:
+                writer.WriteDate(row, cell.column, cell.moment.date());
+                break;
+            case TableCell::Kind::DateTime:
+                writer.WriteDateTime(row, cell.column, cell.moment);
+                break;
+            case TableCell::Kind::Text:
+                if (!cell.text.isEmpty())
+                    writer.WriteText(row, cell.column, cell.text);
+                break;
+            }
+        }
+    }
+    writer.SetBold(false);
+    writer.Close();
+}
+
+} // namespace rpt
