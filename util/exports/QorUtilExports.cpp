@@ -2,6 +2,8 @@
 // every "_" function catches and answers E_UNEXPECTED with its out value left empty.
 #include "util/exports/qorutil.h"
 
+#include "util/exports/ExportValues.h"
+
 #include "platform/com/Dispatch.h"
 #include "platform/win/ShellFolders.h"
 #include "platform/win/WinHooks.h"
@@ -26,103 +28,11 @@
 
 static_assert(sizeof(QORVARIANT) == 16, "a variant is 16 bytes, as macros lay it out");
 
+using namespace qorexp;
+
 namespace {
-
-constexpr QORHRESULT S_OK_ = 0;
-constexpr QORHRESULT E_UNEXPECTED_ = QORHRESULT(0x8000FFFF);
-
-// A program without windows of its own gets an application object for the windows and fonts.
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "qorutil";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-QString fromBstr(QORBSTR text)
-{
-    if (!text)
-        return QString();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), QorSysStringLen(text));
-}
-
-QORBSTR toBstr(const QString &text)
-{
-    return QorSysAllocStringLen(reinterpret_cast<const uint16_t *>(text.utf16()), uint32_t(text.size()));
-}
-
-void empty(QORVARIANT *value)
-{
-    if (value) {
-        std::memset(value, 0, sizeof *value);
-        value->vt = QOR_VT_EMPTY;
-    }
-}
-
-void setUnsigned(QORVARIANT *value, uint32_t number)
-{
-    value->vt = QOR_VT_UI4;
-    value->value.ulVal = number;
-}
-
-void setSigned(QORVARIANT *value, int32_t number)
-{
-    value->vt = QOR_VT_I4;
-    value->value.lVal = number;
-}
-
-// A variant's value as a QVariant: numbers, Booleans and texts; anything else empty.
-QVariant toQVariant(const QORVARIANT &value)
-{
-    switch (value.vt) {
-    case QOR_VT_I2: return int(value.value.iVal);
-    case QOR_VT_I4: return int(value.value.lVal);
-    case QOR_VT_UI4: return uint(value.value.ulVal);
-    case QOR_VT_I8: return qlonglong(value.value.llVal);
-    case QOR_VT_R8: return value.value.dblVal;
-    case QOR_VT_BOOL: return value.value.boolVal != 0;
-    case QOR_VT_BSTR: return fromBstr(value.value.bstrVal);
-    default: return QVariant();
-    }
-}
-
-int64_t toInteger(const QORVARIANT &value)
-{
-    const QVariant v = toQVariant(value);
-    bool ok = false;
-    const qlonglong number = v.toLongLong(&ok);
-    if (!ok && v.isValid() && v.typeId() != QMetaType::QString)
-        throw qor::Error(QStringLiteral("Invalid variant type conversion"));
-    if (!ok && v.typeId() == QMetaType::QString)
-        throw qor::Error(QStringLiteral("Could not convert variant of type (String) into type (Integer)"));
-    return number;
-}
-
-// The window rule: a text names a user form, anything else is the window's number.
-win::HWND windowOf(const QORVARIANT &value)
-{
-    if (value.vt == QOR_VT_BSTR)
-        return WindowUtils::GetHwndOfTarget(toQVariant(value), 0);
-    return win::HWND(toInteger(value));
-}
-
-template <typename Body>
-QORHRESULT safecall(QORVARIANT *out, Body body)
-{
-    empty(out);
-    try {
-        ensureApplication();
-        body();
-        return S_OK_;
-    } catch (...) {
-        empty(out);
-        return E_UNEXPECTED_;
-    }
-}
-
+constexpr QORHRESULT S_OK_ = kOk;
+constexpr QORHRESULT E_UNEXPECTED_ = kUnexpected;
 } // namespace
 
 QORUTIL_EXPORT QORBSTR QorSysAllocString(const uint16_t *text)
@@ -172,7 +82,25 @@ QORUTIL_EXPORT void QorVariantClear(QORVARIANT *value)
         return;
     if (value->vt == QOR_VT_BSTR)
         QorSysFreeString(value->value.bstrVal);
+    if (value->vt == QOR_VT_DISPATCH)
+        QorObjectRelease(value->value.pdispVal);
     empty(value);
+}
+
+QORUTIL_EXPORT void QorObjectRelease(QOROBJECT *object)
+{
+    if (object)
+        dispatchOf(object)->Release();
+}
+
+QORUTIL_EXPORT char *QorTextAlloc(const char *text)
+{
+    return text ? toText(QByteArray(text)) : nullptr;
+}
+
+QORUTIL_EXPORT void QorTextFree(char *text)
+{
+    std::free(text);
 }
 
 QORUTIL_EXPORT QORHRESULT _Sleep(int32_t milliseconds)
