@@ -129,6 +129,9 @@ double measure(const QString &where, int port1, int port2, int each, bool year, 
         << QString::number(2 * each / seconds, 'f', 1) << " saves/s, " << retries.load() << " runs given up and run again"
         << (failures.load() ? QStringLiteral(", %1 clerks stopped by an error").arg(failures.load()) : QString()) << "\n";
     out.flush();
+    // QOR_BENCH_KEEP leaves the year's company for a look at its statements' plans.
+    if (year && qEnvironmentVariableIsSet("QOR_BENCH_KEEP"))
+        return 2 * each / seconds;
     auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
     admin->ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
     RevokeProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
