@@ -26,6 +26,15 @@ bool hasRow(TQorConnection &connection, const QString &sql)
     return !ExecuteOrRaise(connection, sql)->IsEmpty();
 }
 
+// The condition that the field holds the code. The comparison is the column's own collation, as
+// strcmp() on the column compares too (case, accents and trailing spaces count as its collation
+// counts them); written as an equality it finds the row through an index on the field, where
+// strcmp() read every row of the company.
+QString holdsCode(const QString &field, const QString &code)
+{
+    return FormatSql(QStringLiteral("%s = '%s'"), {field, SqlEscape(code)});
+}
+
 qint64 firstValue(TQorConnection &connection, const QString &sql)
 {
     const auto query = ExecuteOrRaise(connection, sql);
@@ -43,8 +52,7 @@ public:
 
     bool used(const QString &code) const
     {
-        return hasRow(m_connection, FormatSql(QStringLiteral("SELECT * FROM %s WHERE strcmp(%s,'%s') = 0"),
-                                              {m_table, m_field, SqlEscape(code)}));
+        return hasRow(m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 0,1").arg(m_table, holdsCode(m_field, code)));
     }
 
 private:
@@ -66,10 +74,9 @@ public:
 
     bool used(const QString &code) const
     {
-        return hasRow(m_connection,
-                      FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "
-                                                        "strcmp(%s,'%s') = 0 LIMIT 0,1"),
-                                {m_table, m_period, CurrentCompanyID, m_field, SqlEscape(code)}));
+        return hasRow(m_connection, FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "),
+                                              {m_table, m_period, CurrentCompanyID})
+                                        + holdsCode(m_field, code) + QStringLiteral(" LIMIT 0,1"));
     }
 
 private:
@@ -218,10 +225,9 @@ int CountCodeInPeriod(TQorConnection &AConnection, int APeriodID, const QString 
     if (ACode.isEmpty())
         return 0;
     return int(firstValue(AConnection,
-                          FormatSql(QStringLiteral("SELECT COUNT(*) FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "
-                                                   "strcmp(%s,'%s') = 0"),
-                                    {SqlIdent(ATableName), APeriodID, CurrentCompanyID, SqlIdent(AFieldCode),
-                                     SqlEscape(ACode)})));
+                          FormatSql(QStringLiteral("SELECT COUNT(*) FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "),
+                                    {SqlIdent(ATableName), APeriodID, CurrentCompanyID})
+                              + holdsCode(SqlIdent(AFieldCode), ACode)));
 }
 
 void CreateCompanyNumbering(TQorConnection &AConnection, int ACompanyID)

@@ -135,7 +135,9 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         return false;
     }
     ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
-    scope.WideRange = wideRange(cnn, scope);
+    // One item's lines are always fewer than the vouchers of the range: they drive, and the
+    // count of the company's vouchers that chooses for more items is not needed.
+    scope.WideRange = scope.ItemID > 0 || wideRange(cnn, scope);
     return true;
 }
 

@@ -16,7 +16,7 @@ struct TRecalcScope
     // The range holds a large part of the vouchers: reading every stock line in table order and
     // looking up its voucher beats finding the vouchers by date and then their lines one by
     // one, which the server would choose (it takes a range for at most half of a table) and
-    // which reads the lines in random order.
+    // which reads the lines in random order. So too for one item, whose lines its index finds.
     bool WideRange = false;
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.

@@ -205,7 +205,7 @@ bool ReadRunningBalance(TQorConnection &AConnection, const QString &AConditions,
                         TQorDecimal &ACost, int &AInvoiceID)
 {
     const QString sql =
-        QStringLiteral("SELECT ih.POSTEDDATE, i.INVOICEHEADER_ID, i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, "
+        QStringLiteral("SELECT STRAIGHT_JOIN ih.POSTEDDATE, i.INVOICEHEADER_ID, i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, "
                        "ifnull(uc.RATE, 1) AS RATE, i.QTY_BALANCE, i.COST_BALANCE")
         + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
         + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf

@@ -81,7 +81,9 @@ TAverageState RunningBalanceAt(const dac::DataSet &ARows, int ARow);
 
 // The running moving-average balance left by the last line matching the condition (in the
 // walk order: posting date, screen type, voucher, line). A line whose balance was never stored
-// stands for its own quantity and cost. False when no line matches.
+// stands for its own quantity and cost. False when no line matches. The conditions name one item:
+// the item's lines are read first, each looking up its voucher (from the vouchers the server
+// would read every voucher of the company up to the date).
 bool ReadRunningBalance(TQorConnection &AConnection, const QString &AConditions, TQorDecimal &AQty,
                         TQorDecimal &ACost, int &AInvoiceID);
 

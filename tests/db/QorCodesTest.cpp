@@ -265,4 +265,17 @@ TEST_F(CodesTest, CountCodeInPeriod)
     EXPECT_EQ(count(QStringLiteral("O'Neil\\")), 1);
     EXPECT_EQ(count(QStringLiteral("PN000009")), 0);
     EXPECT_EQ(count(QString()), 0);
+    // The column's collation decides, as strcmp() on the column did: accents on Latin letters,
+    // case and trailing spaces do not count, while đ is a letter of its own.
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (CODE, PERIOD_ID, COMPANY_ID, TRANSTYPE_ID) VALUES "
+                        "('xa03 ', 1, 1, 7), ('XÂ04', 1, 1, 7), ('XA04', 1, 1, 7), ('Đ01', 1, 1, 7)"));
+    EXPECT_EQ(count(QStringLiteral("XÁ03")), 1);
+    EXPECT_EQ(count(QStringLiteral("xa04")), 2);
+    EXPECT_EQ(count(QStringLiteral("đ01")), 1);
+    EXPECT_EQ(count(QStringLiteral("D01")), 0);
+    // The number search skips a code taken under another case or accent too: four vouchers of the
+    // category start it at XÁ04, which two hold, so XÁ05.
+    Exec(QStringLiteral("INSERT INTO tbltranstypecatcompany (TABLENAME, TRANSTYPECAT_ID, COMPANY_ID, CODE_FIRSTSTR, "
+                        "CODE_COUNTCHARS, CODE_FROM) VALUES ('tblinvoiceheader', 2, 1, 'XÁ', 4, 1)"));
+    EXPECT_EQ(voucherCode(1, 7), QStringLiteral("XÁ05"));
 }
