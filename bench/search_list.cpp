@@ -9,6 +9,7 @@
 // The typing pause itself (300 ms, 600 ms from 500 rows, by design) comes before the search start
 // and is printed once; the figures below do not include it.
 #include "controls/QorCellValues.h"
+#include "controls/QorSearchFold.h"
 #include "controls/QorSearchWindow.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/VietnameseGoods.h"
@@ -32,8 +33,8 @@ double ms(qint64 nanoseconds)
     return double(nanoseconds) / 1e6;
 }
 
-// The texts of the catalog as the list compares them (each value's text, lower-cased), one row a
-// line.
+// The texts of the catalog as the list compares them (each value's text, folded: lower case, no
+// marks), one row a line.
 QString writeText(const dac::DataSet &AGoods, const QString &AFolder)
 {
     const QString path = AFolder + QStringLiteral("/goods.txt");
@@ -44,7 +45,7 @@ QString writeText(const dac::DataSet &AGoods, const QString &AFolder)
         QStringList cells;
         for (int c = 0; c < AGoods.FieldCount(); ++c)
             cells.append(CellText(AGoods.Cell(r, c)));
-        out << cells.join(u'\t').toLower() << '\n';
+        out << FoldSearchText(cells.join(u'\t')) << '\n';
     }
     return path;
 }
@@ -142,7 +143,7 @@ void measure(int ARows, const QString &AFolder)
                 counted.toStdString().c_str(), letterStart + letter.complete, letter.rows, preparedMs);
     std::printf("  %-16s %10s %14s %14s %14s %10s\n", "typed", "rows", "first rows ms", "complete ms",
                 "grep -c -F ms", "grep rows");
-    const QStringList needles{"bánh", "đường", "mì chính", "a", "hh0012345", "zzzz"};
+    const QStringList needles{"bánh", "đường", "mì chính", "banh", "duong", "mi chinh", "a", "hh0012345", "zzzz"};
     for (const QString &needle : needles) {
         search(list, needle);   // warm
         SearchRun best;
@@ -155,7 +156,7 @@ void measure(int ARows, const QString &AFolder)
             if (run.complete < best.complete)
                 best = run;
         }
-        const GrepRun g = grep(needle, file);
+        const GrepRun g = grep(FoldSearchText(needle), file);
         std::printf("  %-16s %10d %14s %14.1f %14.1f %10s\n", needle.toStdString().c_str(), best.rows,
                     bestFirst < 1e9 ? QByteArray::number(bestFirst, 'f', 1).constData() : "-", best.complete, g.ms,
                     g.count.toStdString().c_str());

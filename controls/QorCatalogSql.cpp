@@ -297,6 +297,13 @@ QString withTable(QString AText, const QString &ATable)
 
 } // namespace
 
+QString StoreLookupSql()
+{
+    const QString where =
+        UserDetails.IsAdmin ? QString() : QStringLiteral(" where ID IN(") + SqlInList(UserStockIDList) + QStringLiteral(")");
+    return QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock`") + where + QStringLiteral(" order by 2");
+}
+
 QString SqlInList(const QString &AIDList)
 {
     const QString list = SqlIdList(AIDList);

@@ -31,6 +31,11 @@ QString GetCardScopeWhere(const TQorCardDetails &D, bool ACompanyFlag, const QSt
 // and field names as SQLFromCardDetails does for accounts.
 QString GetAccountBalanceSQL(TQorCardDetails &D);
 
+// The store list of a voucher's store boxes and store columns: a clerk's groups reach some stores
+// only (UserStockIDList), and he may put goods in or take them out of no other; the
+// administrator lists every store. By name.
+QString StoreLookupSql();
+
 // A comma list of IDs ready for "IN (...)": the list as SqlIdList gives it, or "NULL" when it is
 // empty, so that the condition matches nothing. Raises for a text that is not a list of IDs.
 QString SqlInList(const QString &AIDList);

@@ -24,7 +24,7 @@ struct TQorSearchNeedle
     // as "Chứa trong".
     TQorSearchNeedle(const QString &AText, int AType);
 
-    QString Text;              // lower case, composed
+    QString Text;              // folded (FoldSearchText)
     std::string Utf8;
     int Type = skContains;
     int Length = 0;            // characters of the text as typed

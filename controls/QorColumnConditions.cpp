@@ -2,6 +2,7 @@
 
 #include "controls/QorCellError.h"
 #include "controls/QorCellValues.h"
+#include "controls/QorSearchFold.h"
 #include "controls/QorStripDiacritics.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
@@ -104,7 +105,9 @@ bool matchText(const QVariant &AValue, const QString &ACriterion)
         } else if (IsEmptyCell(AValue) || (IsStringCell(AValue) && AValue.toString().isEmpty())) {
             result = equalsIgnoringCase(text, CriterionNull);
         } else {
-            const QString v = CellText(AValue).toLower();
+            // Texts compare folded, as the list's plain search does ("gao" finds "Gạo").
+            const QString v = FoldSearchText(CellText(AValue));
+            text = FoldSearchText(text);
             const qsizetype star = text.indexOf(u'*');
             if (starFirst && starLast)
                 result = v.contains(text);

@@ -3,6 +3,7 @@
 
 #include "controls/QorCardDetailsCopy.h"
 #include "controls/QorExecuteHost.h"
+#include "controls/QorSearchFold.h"
 #include "controls/QorVirtualKeys.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,10 @@ bool keyTypesNothing(int AKey)
     return AKey == VK_BACK || AKey == VK_SHIFT || AKey == VK_ESCAPE || (AKey >= VK_SPACE && AKey <= VK_HELP);
 }
 
-bool itemMatches(TQorSearchType AType, const QString &AItemText, const QString &ATyped)
+// ATyped as AFold gives it: upper case, or folded (FoldSearchText).
+bool itemMatches(TQorSearchType AType, const QString &AItemText, const QString &ATyped, bool AFold)
 {
-    const QString item = AItemText.toUpper();
+    const QString item = AFold ? FoldSearchText(AItemText) : AItemText.toUpper();
     switch (AType) {
     case stLeft:
         return item.startsWith(ATyped) && QString::compare(ATyped, item, Qt::CaseInsensitive) <= 0;
@@ -80,17 +82,22 @@ void TQorSQLLookup::KeyUp(int &AKey, Qt::KeyboardModifiers)
         OnBeforeFind(FOwnerWidget, typed);
     if (QString::compare(typed.left(length), FTextSearched, Qt::CaseInsensitive) != 0)
         FIndexSearched = ShowSelectAll ? 1 : 0;
+    const QString typedAsGiven = typed;
     typed = typed.toUpper();
 
+    // The text as typed first ("Ă" completes to "Ăn uống", not to "Abc"), then without marks
+    // ("ban" completes to "Bánh mì"), as users often type.
     TQorLookupItems *items = Items();
     int hit = -1;
-    for (int i = std::max(0, FIndexSearched); i < items->Count(); ++i) {
-        const TQorCardDetails *record = items->Record(i);
-        const bool matches = keep && record ? record->ID == CardDetails.ID : itemMatches(SearchType, items->Text(i), typed);
-        if (matches) {
-            hit = i;
-            break;
+    for (const bool fold : {false, true}) {
+        const QString wanted = fold ? FoldSearchText(typed) : typed;
+        for (int i = std::max(0, FIndexSearched); i < items->Count() && hit < 0; ++i) {
+            const TQorCardDetails *record = items->Record(i);
+            if (keep && record ? record->ID == CardDetails.ID : itemMatches(SearchType, items->Text(i), wanted, fold))
+                hit = i;
         }
+        if (hit >= 0 || keep)
+            break;
     }
     if (hit < 0) {
         ClearCurrentCard(false, true);
@@ -99,7 +106,7 @@ void TQorSQLLookup::KeyUp(int &AKey, Qt::KeyboardModifiers)
     }
     const QString itemText = items->Text(hit);
     if (QString::compare(FOwner->LookupText(), itemText, Qt::CaseInsensitive) != 0) {
-        if (SearchType != stLeft || QString::compare(typed, typedBefore, Qt::CaseInsensitive) == 0)
+        if (SearchType != stLeft || QString::compare(typedAsGiven, typedBefore, Qt::CaseInsensitive) == 0)
             FOwner->SetLookupText(itemText);
     }
     FTextSearched = FOwner->LookupText();

@@ -12,11 +12,6 @@
 #include <chrono>
 #include <thread>
 
-QString FoldSearchText(const QString &AText)
-{
-    return AText.toLower().normalized(QString::NormalizationForm_C);
-}
-
 std::shared_ptr<const TQorSearchTable> TQorSearchTable::FromDataSet(const dac::DataSet &AData, bool AHeaderRow)
 {
     std::shared_ptr<TQorSearchTable> table(new TQorSearchTable);
@@ -102,7 +97,7 @@ void TQorSearchTable::PrepareBlock(std::size_t ABlock)
 }
 
 // Most cells (codes, numbers, dates) are plain ASCII: lowered byte by byte, they need none of the
-// case and composition tables, nor a text of their own on the way.
+// folding table.
 void TQorSearchTable::AppendFolded(const QString &AText, std::string &ATo)
 {
     const qsizetype size = AText.size();
@@ -111,8 +106,7 @@ void TQorSearchTable::AppendFolded(const QString &AText, std::string &ATo)
     for (qsizetype i = 0; i < size && ascii; ++i)
         ascii = units[i] < 0x80;
     if (!ascii) {
-        const QByteArray folded = FoldSearchText(AText).toUtf8();
-        ATo.append(folded.constData(), std::size_t(folded.size()));
+        AppendFoldedUtf8(AText, ATo);
         return;
     }
     const std::size_t at = ATo.size();

@@ -4,8 +4,8 @@
 // counted from 1. Cells read as the list keeps them: NULL as an empty text, texts cut at 32,767
 // characters, pictures as "(PICTURE)", exact decimals as floating values.
 //
-// Every data cell's text is prepared once: the text the search compares (CellText), lower-cased
-// and in composed form (NFC), kept as UTF-8 with the cells of a row back to back, each followed by
+// Every data cell's text is prepared once: the text the search compares (CellText), folded as
+// every search folds it (FoldSearchText: lower case, no marks), kept as UTF-8 with the cells of a row back to back, each followed by
 // a zero byte. A search then compares bytes and never builds texts.
 //
 // The texts are prepared while the list is already open: the copy is made at once and threads of
@@ -13,6 +13,7 @@
 // search finds the first ones long before a large table is through. A search waits for each block
 // it reaches (WaitPrepared). Prepared blocks never change, so any number of threads read them at
 // once. Dropping the copy stops its preparation.
+#include "controls/QorSearchFold.h"
 #include "platform/dac/DataSet.h"
 
 #include <QString>
@@ -29,8 +30,6 @@
 #include <thread>
 #include <vector>
 
-// Lower case and composed form: how search texts and cell texts are compared.
-QString FoldSearchText(const QString &AText);
 
 class TQorSearchTable
 {

@@ -1,4 +1,5 @@
 #include "sales/QorStockOrder.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorStockVoucherMenu.h"
 #include "util/QorMessageTypes.h"
@@ -246,7 +247,7 @@ void TfrmStockOrder::SetupLookups()
     TQorSQLLookup &stock = *ebtStock->SQLLookup();
     stock.SetConnection(cnn);
     stock.SetCardType(ctStock);
-    stock.SetSQL(QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"));
+    stock.SetSQL(StoreLookupSql());
     // The box shows the store's code; its name stands beside it.
     stock.DisplayFieldIndex = 2;
     stock.UpdateItemsLater = true;
@@ -276,7 +277,7 @@ void TfrmStockOrder::SetupLookups()
     SetUpLineLookup(edlDept, this, cnn, ctDepartment,
                     QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbldepartment` order by 2"), 2);
     SetUpLineLookup(edlJob, this, cnn, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
-    SetUpLineLookup(edlStock, this, cnn, ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"), 2);
+    SetUpLineLookup(edlStock, this, cnn, ctStock, StoreLookupSql(), 2);
     SetUpLineLookup(edlLocation, this, cnn, ctLocation, QStringLiteral("select ID,NAME from `tbllocation` order by 1"), 1);
     SetUpLineLookup(edlVehicle, this, cnn, ctVehicle,
                     QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblvehicle` order by 1"), 1);

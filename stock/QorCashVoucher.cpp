@@ -1,4 +1,5 @@
 #include "stock/QorCashVoucher.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
@@ -249,7 +250,7 @@ void TfrmReceiveDetails::SetupLookups()
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency`"), 2, false);
     ebtCURRENCY_ID->SetAllowEmpty(false);
     // The box shows the store's name, as the user knows it.
-    setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+    setup(*ebtStockIssue->SQLLookup(), ctStock, StoreLookupSql(),
           1, false);
     // A store is always asked for.
     ebtStockIssue->SetAllowEmpty(false);

@@ -1,4 +1,5 @@
 #include "stock/QorImportCards.h"
+#include "controls/QorCatalogSql.h"
 #include "util/QorMessageTypes.h"
 #include "stock/QorImportData.h"
 
@@ -234,7 +235,7 @@ bool TfrmImport::DoSetConnectionToCtrls()
     SetUpVoucherLookup(*ebtCOS_ID->SQLLookup(), cnn, ctCOS, QString());
     ebtCOS_ID->SQLLookup()->SetID(std::max<qint64>(1, SessionInfo[lrCostMethod].toLongLong()));
     SetUpVoucherLookup(*ebtStock->SQLLookup(), cnn, ctStock,
-                       QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"));
+                       StoreLookupSql());
     CardRecord()->RecordButton()->setText(QStringLiteral("&Thực hiện"));
     CardRecord()->RecordButton()->setEnabled(false);
     cbCardType->setCurrentIndex(0);

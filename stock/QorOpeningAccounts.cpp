@@ -1,4 +1,5 @@
 #include "stock/QorOpeningAccounts.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -91,7 +92,7 @@ bool TfrmOpeningAccounts::DoSetConnectionToCtrls()
         TQorSQLLookup &store = *ebtStockIssue->SQLLookup();
         store.SetConnection(Connection());
         store.SetCardType(ctStock);
-        store.SetSQL(QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"));
+        store.SetSQL(StoreLookupSql());
         store.DisplayFieldIndex = 2;
         store.UpdateItemsLater = true;
         store.EnableCheck = true;

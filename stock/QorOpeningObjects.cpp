@@ -1,4 +1,5 @@
 #include "stock/QorOpeningObjects.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
@@ -202,7 +203,7 @@ void TfrmOpeningObjects::SetupEditors()
     const auto setup = [cnn](TQorSQLLookup &lookup, TQorCardType type, const QString &sql, int display) {
         SetUpMoneyVoucherLookup(lookup, cnn, type, sql, display);
     };
-    setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+    setup(*ebtStockIssue->SQLLookup(), ctStock, StoreLookupSql(),
           2);
     setup(*ebtACCOUNT_ID->SQLLookup(), ctUnknown,
           QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblaccount` order by 2"), 1);

@@ -1,4 +1,5 @@
 #include "stock/QorSalePayment.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -201,7 +202,7 @@ void TfrmSalePayment::SetupLookups()
     ebtAccountPayment_ID->SetAllowEmpty(false);
     ebtAccountDebt_ID->SetAllowEmpty(false);
     // The box shows the store's name, as the user knows it.
-    setup(*ebtStockIssue->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+    setup(*ebtStockIssue->SQLLookup(), ctStock, StoreLookupSql(),
           1);
     ebtStockIssue->SetAllowEmpty(!IsStockRequired());
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,

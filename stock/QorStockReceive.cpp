@@ -1,4 +1,5 @@
 #include "stock/QorStockReceive.h"
+#include "controls/QorCatalogSql.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "catalogs/vouchers/QorStockVoucherMenu.h"
@@ -375,7 +376,7 @@ void TfrmStockReceive::SetupLookups()
           QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE`, "
                          "`DEPARTMENT_ID` from `tblemployee` order by 2"),
           true);
-    const QString stores = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2");
+    const QString stores = StoreLookupSql();
     setup(*ebtStock->SQLLookup(), ctStock, stores, false);
     setup(*ebtStockIssue->SQLLookup(), ctStock, stores, false);
     setup(*ebtDepartment->SQLLookup(), ctDepartment,
@@ -419,7 +420,7 @@ void TfrmStockReceive::SetupGridEditors()
     edlDebit->SQLLookup()->CodeFieldIndex = 1;
     link(edlCreat, ctAccount, accounts, 1);
     edlCreat->SQLLookup()->CodeFieldIndex = 1;
-    link(edlStock, ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"), 2);
+    link(edlStock, ctStock, StoreLookupSql(), 2);
     link(edlJob, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);
     link(edlExpenseObject, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
     link(edlTax, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);

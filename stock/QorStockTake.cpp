@@ -1,6 +1,7 @@
 // What the opening stock and the stock count share: the header, the grid's helpers, the object
 // lookup, printing, and the save frame (header, lines as a difference, status, recalculation).
 #include "stock/QorStockTake.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "stock/QorMoneyVoucherParts.h"
@@ -194,7 +195,7 @@ void TfrmStockTake::SetupHeaderLookups(TQorCardType AAccountType, const QString 
         lookup.EnableCheck = true;
         lookup.SetEnableSQLLookup(true);
     };
-    setup(*ebtSTOCK_ID->SQLLookup(), ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"),
+    setup(*ebtSTOCK_ID->SQLLookup(), ctStock, StoreLookupSql(),
           false);
     ebtSTOCK_ID->SQLLookup()->DisplayFieldIndex = 2;
     ebtSTOCK_ID->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;

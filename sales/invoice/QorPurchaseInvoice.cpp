@@ -1,4 +1,5 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
+#include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "sales/invoice/QorRetailSale.h"
 #include "util/QorMessageTypes.h"
@@ -435,7 +436,7 @@ void TfrmPurchaseInvoice::SetupLookups()
         setup(kind, ctUnknown, paymentKinds, true);
         kind->SQLLookup()->CodeFieldIndex = 2;
     }
-    setup(ebtStockIssue, ctStock, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2"), false);
+    setup(ebtStockIssue, ctStock, StoreLookupSql(), false);
     ebtStockIssue->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;
     setup(ebtContract, ctContract, QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblcontract` order by 1"), false);
     ebtContract->SQLLookup()->CardDetails.CommandInfo.COMMAND_ID = FKind.IsPurchase ? 6 : 215;
@@ -474,7 +475,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
     edlDebit->SQLLookup()->CodeFieldIndex = 1;
     link(edlCreat, ctAccount, accounts, 1);
     edlCreat->SQLLookup()->CodeFieldIndex = 1;
-    const QString stores = QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tblstock` order by 2");
+    const QString stores = StoreLookupSql();
     link(edlStock, ctStock, stores, 2);
     link(edlstockissue, ctStock, stores, 2);
     link(edlJob, ctJob, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2"), 2);

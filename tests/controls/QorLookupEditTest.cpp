@@ -153,6 +153,23 @@ TEST_F(LookupEditTest, OtherSearchTypesMatchTheEndOrAnyPartOfTheText)
     EXPECT_EQ(edit.CardDetails().ID, 3);
 }
 
+TEST_F(LookupEditTest, TextsTypedWithoutMarksFindTheCardsThatHaveThem)
+{
+    // "ban" completes to "Bánh mì", the rest of the name selected to be typed over.
+    type(&edit, QStringLiteral("ban"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Bánh mì"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("h mì"));
+    EXPECT_EQ(edit.CardDetails().ID, 4);
+
+    // Anywhere in the name: "an uong" finds "Ăn uống".
+    edit.clear();
+    edit.SQLLookup()->SearchType = stContains;
+    type(&edit, QStringLiteral("an uong"));
+    leave(&edit);
+    EXPECT_EQ(edit.text(), QStringLiteral("Ăn uống"));
+    EXPECT_EQ(edit.CardDetails().ID, 3);
+}
+
 TEST_F(LookupEditTest, ANameFindsItsCardInAnyLetterCase)
 {
     EXPECT_TRUE(edit.SQLLookup()->FindName(QStringLiteral("BÁNH MÌ"), true));

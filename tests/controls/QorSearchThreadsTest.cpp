@@ -79,11 +79,16 @@ TEST(SearchThreads, FindTheRowsOfTheCellTest)
         QList<int> rows;
     } cases[] = {
         {u"bánh", 0, 0, ids({1, 2})},
-        {u"banh", 0, 0, ids({})},                 // marks count: "banh" is another word
-        {u"BÁNH", 0, 0, ids({1, 2})},             // case does not
-        {u"đ", 0, 0, ids({1, 3})},                // đ is not d ...
-        {u"d", 0, 0, ids({2, 4})},                // ... nor d đ
-        {u"ĐƯỜNG", 0, 0, ids({3})},
+        {u"banh", 0, 0, ids({1, 2})},             // typed without marks: "Bánh" found
+        {u"BÁNH", 0, 0, ids({1, 2})},             // nor does case
+        {u"bàn", 0, 0, ids({1, 2})},              // a mark typed folds too: "Bánh" holds "ban"
+        {u"đ", 0, 0, ids({1, 2, 3, 4})},          // đ is d: Đặc, Dẻo, Đường, Duong
+        {u"d", 0, 0, ids({1, 2, 3, 4})},
+        {u"duong", 0, 0, ids({3, 4})},            // "Đường kính trắng", "Duong phen"
+        {u"nuoc mam phu quoc", 0, 0, ids({5})},
+        {u"duong kinh", 0, 2, ids({3})},          // Bắt đầu với
+        {u"e\u0301", 0, 0, ids({1, 2, 4})},       // a mark typed apart: "e" of biệt, Dẻo, phen
+        {u"ĐƯỜNG", 0, 0, ids({3, 4})},
         {u"mắm phú", 0, 0, ids({5})},             // several words: one text
         {u"mì đặc", 0, 0, ids({1})},
         {u"bánh đặc", 0, 0, ids({})},
@@ -110,8 +115,10 @@ TEST(SearchThreads, FindTheRowsOfTheCellTest)
         {u"bánh", 3, 8, ids({})},                 // a text is never greater
         // Column conditions.
         {u"4>=100, 3=bánh", 0, 0, ids({1})},
-        {u"3=đường,mắm", 0, 0, ids({3, 5})},
+        {u"3=đường,mắm", 0, 0, ids({3, 4, 5})},
         {u"2,3=dẻo", 0, 0, ids({2})},
+        {u"3=duong", 0, 0, ids({3, 4})},          // conditions fold as well
+        {u"3=\"banh deo\"", 0, 0, ids({2})},
         {u"4<>0", 0, 0, ids({1, 3, 4, 5})},
         {u"1,=5", 0, 0, ids({})},                 // unreadable: searched as a plain text
     };

@@ -20,6 +20,16 @@ namespace controlstest {
 using qortest::at;
 using qortest::GeneratedGoods;
 
+// Lower case without marks, written from the rule: decomposed, combining marks dropped, đ as d.
+inline QString referenceFold(const QString &AText)
+{
+    QString plain;
+    for (QChar c : AText.toLower().normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c == QChar(0x111) ? QChar(u'd') : c;
+    return plain;
+}
+
 inline bool referenceDayNumber(const QVariant &ACell, double &ADay)
 {
     if (ACell.typeId() == QMetaType::QDateTime) {
@@ -50,7 +60,7 @@ inline bool referenceCell(const QVariant &ACell, const QString &AText, int AType
         QString text = VarToStr(ACell);
         if (dayInRange && (AText.contains(settings.DateSeparator) || AText.contains(settings.TimeSeparator)))
             text = DateTimeText(TIniFile::DayNumberToDateTime(day));
-        text = text.toLower();
+        text = referenceFold(text);
         switch (AType) {
         case 0: return text.contains(AText);
         case 1: return !text.contains(AText);
@@ -62,9 +72,9 @@ inline bool referenceCell(const QVariant &ACell, const QString &AText, int AType
     }
     if (ACell.typeId() == QMetaType::QString) {
         if (AType == 6)
-            return ACell.toString().toLower() == AText;
+            return referenceFold(ACell.toString()) == AText;
         if (AType == 7)
-            return ACell.toString().toLower() != AText;
+            return referenceFold(ACell.toString()) != AText;
         return false;
     }
     double criterion = 0;
@@ -100,7 +110,7 @@ inline QVariant referenceValue(const dac::DataSet &AData, int ARow, int ACol)
 // column (AColumn 0) or in the one column (from 1).
 inline QList<int> referenceSearch(const dac::DataSet &AData, const QString &AText, int AColumn, int AType)
 {
-    const QString text = AText.toLower();
+    const QString text = referenceFold(AText);
     QList<int> rows;
     for (int r = 0; r < AData.RecordCount(); ++r) {
         bool match = false;
