@@ -449,7 +449,6 @@ private:
                                 int ADebit, int ACredit, int ASign, TLineObject &AObject);
     QStringList LineAmountAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, const TLineCost &ACost,
                                       int ASign);
-    QString MovingAverageBalance(const TLineCost &ACost, int ASign, int row) const;
     // The goods card's prices still 0 take the line's.
     void FillEmptyCatalogPrices(int AItem, int row);
 

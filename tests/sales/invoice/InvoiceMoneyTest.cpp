@@ -134,6 +134,36 @@ TEST_F(InvoiceMoneyTest, EveryVoucherStoresTheBookCurrencyAndReopensAsTyped)
     }
 }
 
+// A dollar purchase on credit at 25,000: 10 × 12.50 = 125 dollars, VAT 12.50, other costs 5, a
+// header discount of 2.50 and 10 paid: 125 + 12.50 + 5 − 2.50 = 140 due and 130 left. The header
+// stores đồng (62,500 of discount, 125,000 of other costs, 250,000 paid, 3,500,000 due, 3,250,000
+// left) and reopens in the dollars typed.
+TEST_F(InvoiceMoneyTest, ADollarInvoicesHeaderAmountsReopenAsTyped)
+{
+    auto bought = voucher(40, kCredit);
+    bought->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+    lines(*bought, {{kRice, "10", "12.50"}});
+    leave(bought->edtORTHEREXPENSES, QStringLiteral("5"));
+    leave(bought->edtDISCOUNTING, QStringLiteral("2.50"));
+    leave(bought->edtPaymented, QStringLiteral("10"));
+    const auto header = [](const Form &AForm) {
+        QStringList out;
+        for (const TQorEdit *edit : {AForm.edtORTHEREXPENSES, AForm.edtDISCOUNTING, AForm.edtPaymented, AForm.edtPayment,
+                                     AForm.edtTotal})
+            out << TQorDecimal::FromDouble(edit->FloatValue()).ToString();
+        return out.join(u' ');
+    };
+    ASSERT_EQ(header(*bought), QStringLiteral("5 2.5 10 140 130"));
+    saved(*bought);
+    const qint64 id = bought->GetCardID();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ORTHEREXPENSES, DISCOUNTING, PAYMENTED, PAYMENT, REFUND FROM tblinvoiceheader "
+                                  "WHERE ID = %1")
+                       .arg(id)),
+              QStringLiteral("125000 62500 250000 3500000 -3250000"));
+    auto reopened = voucher(40, 0, id);
+    EXPECT_EQ(header(*reopened), QStringLiteral("5 2.5 10 140 130"));
+}
+
 // Three invoices paid in cash, worked by hand (accounts: 1 cash, 9 revenue, 16 VAT paid, 24 VAT
 // due, 39 the other income of an overpayment, 6 goods):
 // - a sale of 10 × 1,500 with VAT 1,500 and a header discount of 300: 16,200 due, 16,500 paid;
