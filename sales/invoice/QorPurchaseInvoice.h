@@ -192,6 +192,8 @@ public:
     virtual void DoSetupScreenByTransTypeID();
     virtual void DoGetSearchText(const TQorSQLLookup *ASender, QString &AText);
     virtual void DoUpdateTotal();
+    // A line's part of the header discount, in proportion to its amount.
+    TQorDecimal HeaderDiscountShare(int ARow) const;
     void AddRowClick();
     // The key column's heading counts the lines that hold an item.
     void DoUpdateCountCodes();
@@ -225,6 +227,8 @@ public:
     void edtCODEExit();
     void dedBILLDATEExit();
     void edtDISCOUNTINGExit();
+    // Each taxed line's VAT worked out again on its amount less its part of the header discount.
+    void TaxAfterHeaderDiscount();
     void edtORTHEREXPENSESExit();
     void edtPaymentedChange();
     void edtPaymentedDblClick();
@@ -376,6 +380,9 @@ private:
     bool FIsAdvancePayment = false;
     bool FIsInactive = false;
     bool FIsLoadData = false;
+    // The lines' VAT was last worked out after a header discount (to be worked out again when
+    // the discount goes).
+    bool FTaxDiscounted = false;
     bool FEnableEvents = true;
     bool FDisplayAlert = true;
     bool FSelectInForm = false;

@@ -296,10 +296,43 @@ void TfrmPurchaseInvoice::chbISINCLUDETAXClick()
 // ------------------------------------------------------------------------------------------------
 // Totals
 
+TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow) const
+{
+    const TQorDecimal discount = Amount(edtDISCOUNTING);
+    if (discount.IsZero() || !LineFilled(ARow))
+        return {};
+    TQorDecimal amounts;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row))
+            amounts += Cell(icAmount, row);
+    return amounts.IsZero() ? TQorDecimal() : TQorDecimal::MulDiv(discount, Cell(icAmount, ARow), amounts);
+}
+
+void TfrmPurchaseInvoice::TaxAfterHeaderDiscount()
+{
+    const bool discounted = !Amount(edtDISCOUNTING).IsZero();
+    // Without a discount, a VAT the user typed stays.
+    if (IsLoading || (!discounted && !FTaxDiscounted))
+        return;
+    TQorEventsOff off(FEnableEvents);
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const TQorItemInfo *info = LineInfo(row);
+        if (!LineFilled(row) || !info)
+            continue;
+        TInvoiceRow line = ReadRow(row, info);
+        line.HeaderDiscountShare = HeaderDiscountShare(row);
+        UpdateInvoiceRowTax(line, RowRules(info));
+        if (line.HasTax)
+            SetCell(icTaxAmount, row, line[icTaxAmount]);
+    }
+    FTaxDiscounted = discounted;
+}
+
 void TfrmPurchaseInvoice::DoUpdateTotal()
 {
     if (FIsLoadData || !grdTK)
         return;
+    TaxAfterHeaderDiscount();
     TInvoiceTotalsInput in;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row))
