@@ -192,8 +192,10 @@ public:
     virtual void DoSetupScreenByTransTypeID();
     virtual void DoGetSearchText(const TQorSQLLookup *ASender, QString &AText);
     virtual void DoUpdateTotal();
-    // A line's part of the header discount, in proportion to its amount.
-    TQorDecimal HeaderDiscountShare(int ARow) const;
+    // A line's part of the header discount, in proportion to its amount among the lines' amounts
+    // (AAmounts when the caller has summed them already).
+    TQorDecimal HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts = nullptr) const;
+    TQorDecimal LineAmounts() const;
     void AddRowClick();
     // The key column's heading counts the lines that hold an item.
     void DoUpdateCountCodes();

@@ -296,15 +296,21 @@ void TfrmPurchaseInvoice::chbISINCLUDETAXClick()
 // ------------------------------------------------------------------------------------------------
 // Totals
 
-TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow) const
+TQorDecimal TfrmPurchaseInvoice::LineAmounts() const
 {
-    const TQorDecimal discount = Amount(edtDISCOUNTING);
-    if (discount.IsZero() || !LineFilled(ARow))
-        return {};
     TQorDecimal amounts;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         if (LineFilled(row))
             amounts += Cell(icAmount, row);
+    return amounts;
+}
+
+TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts) const
+{
+    const TQorDecimal discount = Amount(edtDISCOUNTING);
+    if (discount.IsZero() || !LineFilled(ARow))
+        return {};
+    const TQorDecimal amounts = AAmounts ? *AAmounts : LineAmounts();
     return amounts.IsZero() ? TQorDecimal() : TQorDecimal::MulDiv(discount, Cell(icAmount, ARow), amounts);
 }
 
@@ -315,12 +321,13 @@ void TfrmPurchaseInvoice::TaxAfterHeaderDiscount()
     if (IsLoading || (!discounted && !FTaxDiscounted))
         return;
     TQorEventsOff off(FEnableEvents);
+    const TQorDecimal amounts = LineAmounts();
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         const TQorItemInfo *info = LineInfo(row);
         if (!LineFilled(row) || !info)
             continue;
         TInvoiceRow line = ReadRow(row, info);
-        line.HeaderDiscountShare = HeaderDiscountShare(row);
+        line.HeaderDiscountShare = HeaderDiscountShare(row, &amounts);
         UpdateInvoiceRowTax(line, RowRules(info));
         if (line.HasTax)
             SetCell(icTaxAmount, row, line[icTaxAmount]);
