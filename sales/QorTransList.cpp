@@ -288,7 +288,7 @@ QString TfrmTransList::GetSQL()
     QString sql;
     switch (FTables.Family) {
     case TTransListFamily::Invoice:
-        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES) AS TOTAL ")
+        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)) AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
             + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf
             + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header

@@ -35,7 +35,7 @@ void UpdateInvoiceRowTax(TInvoiceRow &ARow, const TInvoiceRowRules &ARules)
 {
     if (!ARow.HasTax)
         return;
-    const TQorDecimal base = ARow[icAmount] + ARow[icImportTaxAmount] + ARow[icExciseTax];
+    const TQorDecimal base = ARow[icAmount] + ARow[icImportTaxAmount] + ARow[icExciseTax] - ARow.HeaderDiscountShare;
     ARow[icTaxAmount] = ARules.Decimals.Round(icTaxAmount, TQorDecimal::MulDiv(base, ARow.TaxRate, kHundred));
 }
 

@@ -43,6 +43,9 @@ struct TInvoiceRow
     TQorDecimal ImportTaxRate;
     TQorDecimal ExciseTaxRate;
     bool ItemReplaced = false;    // a stored line whose item was changed
+    // The line's part of the header discount: a trade discount on the invoice, so the VAT is
+    // due on the price after it.
+    TQorDecimal HeaderDiscountShare;
 
     TQorDecimal &operator[](int ACol) { return V[std::size_t(ACol)]; }
     TQorDecimal operator[](int ACol) const { return V[std::size_t(ACol)]; }
@@ -59,7 +62,8 @@ struct TInvoiceRowRules
 // The line's amounts after its column ACol changed: discounts, amount, amount in the second
 // unit, import and excise tax, VAT.
 void UpdateInvoiceRow(TInvoiceRow &ARow, int ACol, const TInvoiceRowRules &ARules);
-// The line's VAT: (amount + import tax + excise tax) x rate, when the line has a VAT.
+// The line's VAT: (amount + import tax + excise tax - its part of the header discount) x rate,
+// when the line has a VAT.
 void UpdateInvoiceRowTax(TInvoiceRow &ARow, const TInvoiceRowRules &ARules);
 // An amount typed into the line: the unit price follows it (over the quantity net of the loss
 // for goods), the discount added back; the quantity stays. Nothing changes while the quantity

@@ -132,8 +132,8 @@ TQorDecimal TfrmPurchaseInvoice::TaxInBook(int ARow) const
     const TQorItemInfo *info = LineInfo(ARow);
     if (!ImportLine(ARow) || BookRate() == TQorDecimal(1) || !info || CardID(icTax, ARow) <= 0)
         return InBook(Cell(icTaxAmount, ARow));
-    const TQorDecimal customsValue =
-        InBook(Cell(icAmount, ARow)) + InBook(Cell(icImportTaxAmount, ARow)) + InBook(Cell(icExciseTax, ARow));
+    const TQorDecimal customsValue = InBook(Cell(icAmount, ARow)) + InBook(Cell(icImportTaxAmount, ARow)) +
+                                     InBook(Cell(icExciseTax, ARow)) - InBook(HeaderDiscountShare(ARow));
     return RoundDecimal(TQorDecimal::MulDiv(customsValue, TQorDecimal::FromDouble(info->Tax.RATE), 100),
                         SessionInfo[lrCurrencyDecimals].toInt());
 }

@@ -220,6 +220,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         const auto shown = [&](const char *AName) { return TQorDecimal::Div(amount(AName), FCurrInfo.RATE); };
         SetAmount(edtORTHEREXPENSES, shown("ORTHEREXPENSES"));
         SetAmount(edtDISCOUNTING, shown("DISCOUNTING"));
+        FTaxDiscounted = !Amount(edtDISCOUNTING).IsZero();
         SetAmount(edtPaymented, shown("PAYMENTED"));
         DoUpdateTotal();
         if (!FIsOrder && !FIsQuote)

@@ -542,8 +542,6 @@ bool TfrmPurchaseInvoice::WriteInvoiceLine(const TLineWrite &AWrite, TQorItemInf
     TLineObject object;
     QString sql = VoucherRowSql(AWrite.Lines, update,
                                 LineAssignments(AWrite, AInfo, row, ALine, cost, debit, credit, sign, object));
-    if (cost.Costed && AInfo.COS_ID == 1)
-        sql += MovingAverageBalance(cost, sign, row);
     if (update)
         sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(AInfo.DetailID);
     sql += u';';
@@ -609,17 +607,18 @@ TfrmPurchaseInvoice::TLineCost TfrmPurchaseInvoice::CostLine(const TLineWrite &A
         return cost;
     if (cost.Fifo && !AWrite.New && AUpdate && AChanged)
         DeleteCostItems(cnn, int(AWrite.ID), item, AWrite.Date, AInfo.DetailID);
-    if (AChanged && (AInfo.COS_ID == 1 || (!FKind.IsPurchase && AInfo.COS_ID != 4))) {
+    // A sale's cost; the moving-average balances every line leaves are the recalculation's, run
+    // once the lines are written.
+    if (AChanged && !FKind.IsPurchase && AInfo.COS_ID != 4) {
         TQorDecimal total;
         GetCostItems(cnn, CurrentPeriodID, int(AWrite.ID), AWrite.Date, AInfo.COS_ID, item,
                      TQorDecimal::FromDouble(cost.BaseQty), total, cost.Count, 0, 0, QString(), cost.Layers);
-        const bool engineCost = !FKind.IsPurchase && !(cost.ComesBack && AInfo.CostFromSale);
+        const bool engineCost = !(cost.ComesBack && AInfo.CostFromSale);
         if (engineCost && cost.Fifo)
             AInfo.UnitCost = cost.Qty != 0 ? std::abs(total.ToDouble() / cost.Qty) : total.ToDouble();
         else if (engineCost && AInfo.COS_ID == 1 && cost.Count > 0)
             AInfo.UnitCost = cost.Layers.front().COST.ToDouble() * cost.UnitRate;
-        if (!FKind.IsPurchase)
-            cost.UnitCost = AInfo.UnitCost;
+        cost.UnitCost = AInfo.UnitCost;
     }
     return cost;
 }
@@ -704,31 +703,6 @@ QStringList TfrmPurchaseInvoice::LineAmountAssignments(const TLineWrite &AWrite,
     if (!FIsService)
         set << QStringLiteral("ITEMSAMOUNT2 = ") + timesRate(icPrice2, row) << QStringLiteral("AMOUNT2 = ") + amount;
     return set;
-}
-
-QString TfrmPurchaseInvoice::MovingAverageBalance(const TLineCost &ACost, int ASign, int row) const
-{
-    // The running balance of a moving-average item after this line.
-    const double baseQty = ACost.BaseQty;
-    const double unitCost = ACost.UnitCost;
-    double q = ASign * baseQty;
-    double c = unitCost / ACost.UnitRate;
-    if (ACost.Count > 0) {
-        const TCostItemInfo &last = ACost.Layers.front();
-        if (FKind.IsPurchase) {
-            q = ASign * baseQty + last.QTY.ToDouble();
-            c = q != 0 ? (ACost.Qty * unitCost + last.QTY.ToDouble() * last.COST.ToDouble()) / q
-                       : InBook(Cell(icPrice, row)).ToDouble();
-        } else if (ACost.ComesBack) {
-            q = last.QTY.ToDouble() + baseQty;
-            c = q != 0 ? (last.QTY.ToDouble() * last.COST.ToDouble() + baseQty * unitCost / ACost.UnitRate) / q
-                       : last.COST.ToDouble();
-        } else {
-            q = last.QTY.ToDouble() - ASign * baseQty;
-            c = last.COST.ToDouble();
-        }
-    }
-    return QStringLiteral(",QTY_BALANCE = ") + invSaveNum(q) + QStringLiteral(",COST_BALANCE = ") + invSaveNum(c);
 }
 
 void TfrmPurchaseInvoice::FillEmptyCatalogPrices(int AItem, int row)

@@ -774,6 +774,7 @@ void TfrmPurchaseInvoice::DoClear()
                                  edtTotalCOS, edtTotalQty})
             amount->SetFloatValue(0);
         lblCurrency->clear();
+        FTaxDiscounted = false;
         ImportIssueID = ReceivePaymentID = 0;
         ImportIssueOldCode.clear();
         ReceivePaymentOldCode.clear();

@@ -192,6 +192,10 @@ public:
     virtual void DoSetupScreenByTransTypeID();
     virtual void DoGetSearchText(const TQorSQLLookup *ASender, QString &AText);
     virtual void DoUpdateTotal();
+    // A line's part of the header discount, in proportion to its amount among the lines' amounts
+    // (AAmounts when the caller has summed them already).
+    TQorDecimal HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts = nullptr) const;
+    TQorDecimal LineAmounts() const;
     void AddRowClick();
     // The key column's heading counts the lines that hold an item.
     void DoUpdateCountCodes();
@@ -225,6 +229,8 @@ public:
     void edtCODEExit();
     void dedBILLDATEExit();
     void edtDISCOUNTINGExit();
+    // Each taxed line's VAT worked out again on its amount less its part of the header discount.
+    void TaxAfterHeaderDiscount();
     void edtORTHEREXPENSESExit();
     void edtPaymentedChange();
     void edtPaymentedDblClick();
@@ -376,6 +382,9 @@ private:
     bool FIsAdvancePayment = false;
     bool FIsInactive = false;
     bool FIsLoadData = false;
+    // The lines' VAT was last worked out after a header discount (to be worked out again when
+    // the discount goes).
+    bool FTaxDiscounted = false;
     bool FEnableEvents = true;
     bool FDisplayAlert = true;
     bool FSelectInForm = false;
@@ -449,7 +458,6 @@ private:
                                 int ADebit, int ACredit, int ASign, TLineObject &AObject);
     QStringList LineAmountAssignments(const TLineWrite &AWrite, const TQorItemInfo &AInfo, int row, const TLineCost &ACost,
                                       int ASign);
-    QString MovingAverageBalance(const TLineCost &ACost, int ASign, int row) const;
     // The goods card's prices still 0 take the line's.
     void FillEmptyCatalogPrices(int AItem, int row);
 

@@ -296,10 +296,50 @@ void TfrmPurchaseInvoice::chbISINCLUDETAXClick()
 // ------------------------------------------------------------------------------------------------
 // Totals
 
+TQorDecimal TfrmPurchaseInvoice::LineAmounts() const
+{
+    TQorDecimal amounts;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row))
+            amounts += Cell(icAmount, row);
+    return amounts;
+}
+
+TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts) const
+{
+    const TQorDecimal discount = Amount(edtDISCOUNTING);
+    if (discount.IsZero() || !LineFilled(ARow))
+        return {};
+    const TQorDecimal amounts = AAmounts ? *AAmounts : LineAmounts();
+    return amounts.IsZero() ? TQorDecimal() : TQorDecimal::MulDiv(discount, Cell(icAmount, ARow), amounts);
+}
+
+void TfrmPurchaseInvoice::TaxAfterHeaderDiscount()
+{
+    const bool discounted = !Amount(edtDISCOUNTING).IsZero();
+    // Without a discount, a VAT the user typed stays.
+    if (IsLoading || (!discounted && !FTaxDiscounted))
+        return;
+    TQorEventsOff off(FEnableEvents);
+    const TQorDecimal amounts = LineAmounts();
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const TQorItemInfo *info = LineInfo(row);
+        if (!LineFilled(row) || !info)
+            continue;
+        TInvoiceRow line = ReadRow(row, info);
+        line.HeaderDiscountShare = HeaderDiscountShare(row, &amounts);
+        UpdateInvoiceRowTax(line, RowRules(info));
+        if (line.HasTax)
+            SetCell(icTaxAmount, row, line[icTaxAmount]);
+    }
+    FTaxDiscounted = discounted;
+}
+
 void TfrmPurchaseInvoice::DoUpdateTotal()
 {
     if (FIsLoadData || !grdTK)
         return;
+    TaxAfterHeaderDiscount();
     TInvoiceTotalsInput in;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row))

@@ -516,14 +516,17 @@ bool StockNote(TQorReportVars v)
     // The note speaks the voucher's currency: what the header stored in the book currency is
     // divided by its rate, as the lines are.
     const TNoteCurrency currency = HeaderCurrency(cnn, header);
-    if (const TQorDecimal rate = Amount(header, "RATE"); !rate.IsZero())
+    TQorDecimal discount = Amount(header, "DISCOUNTING");
+    if (const TQorDecimal rate = Amount(header, "RATE"); !rate.IsZero()) {
         amount = TQorDecimal::Div(amount, rate);
+        discount = TQorDecimal::Div(discount, rate);
+    }
 
     dac::DataSet &lines = run.Bind(module.frxDBDataset1,
                                    OpenReportQuery(cnn, NoteLines(v, true, MoneyDecimals(currency.Decimals))),
                                    QStringLiteral("frxDBNXDetail"));
     // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
-    // and of their VAT.
+    // and of their VAT, less the header's discount (the amount to pay the form shows).
     QString cs;
     if (lines.RecordCount() > 0)
         amount = TQorDecimal();
@@ -535,6 +538,8 @@ bool StockNote(TQorReportVars v)
                           QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy/hh/mm")))
                      .arg(int(lines.FieldByName(QStringLiteral("QTY")).AsFloat()));
     }
+    if (lines.RecordCount() > 0)
+        amount -= discount;
     lines.First();
     run.Bind(module.frxDBDataset2, OpenReportQuery(cnn, OrderProgressSQL(v)), QStringLiteral("qry1"));
 
@@ -546,6 +551,8 @@ bool StockNote(TQorReportVars v)
         r.SetVariable(QStringLiteral("JSON_CS"), QuotedValue(cs));
     }
     r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, currency));
+    r.SetVariable(QStringLiteral("DISCOUNT"), discount.ToString());
+    r.SetVariable(QStringLiteral("TOPAY"), amount.ToString());
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(currency.Name));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
     // The first letter of "Ðơn vị" is U+00D0, as the templates have always shown it.

@@ -21,6 +21,7 @@
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "controls/QorRadioGroup.h"
 #include "catalogs/vouchers/QorBarcodeLabels.h"
+#include "sales/QorTransList.h"
 #include "stock/StockFixture.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -259,6 +261,70 @@ TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
 
 // The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
 // keeps the bar's own print; help shows the voucher's keys.
+// A sale of 4 × 200,000 with a header discount of 50,000: a trade discount, so the VAT is 10 % of
+// 750,000 = 75,000 and the amount to pay 800,000 + 75,000 − 50,000 = 825,000, on the form, in the
+// journal (the customer owes 825,000, the VAT due is 75,000), in the voucher list and on every
+// goods note, the discount on its own line and the words naming 825,000.
+TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywhere)
+{
+    auto form = sale();
+    form->dedBILLDATE->SetValue(periodStart.addDays(3));
+    form->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+    form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+    form->ebtStockIssue->SQLLookup()->SetID(kStore);
+    line(*form, 1, kSavedGoods, "4", "200000");
+    form->edtDISCOUNTING->setText(QStringLiteral("50000"));
+    emit form->edtDISCOUNTING->editingFinished();
+    EXPECT_EQ(form->grdTK->Cells(icTaxAmount, 1), QStringLiteral("75000"));
+    EXPECT_EQ(money(form->edtTax), QStringLiteral("75000"));
+    EXPECT_EQ(money(form->edtPayment), QStringLiteral("825000"));
+    form->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 id = form->GetCardID();
+    const QString owed = QStringLiteral("SELECT 0+SUM(IF(DEBITACCOUNT_ID = %2, AMOUNT, 0)) - SUM(IF(CREDITACCOUNT_ID = %2, "
+                                        "AMOUNT, 0)) FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1");
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(owed.arg(id).arg(3))).ToString(), QStringLiteral("825000")) << "131, the customer";
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(owed.arg(id).arg(24))).ToString(), QStringLiteral("-75000"))
+        << "33311, the VAT due";
+
+    TfrmTransList list;
+    TQorCardDetails d = details(45);
+    d.TABLENAME.clear();
+    list.construct(nullptr, d, &cnn());
+    list.FilterBar->ChoiceDate()->SetBeginDate(periodStart);
+    list.FilterBar->ChoiceDate()->SetEndDate(periodStart.addDays(30));
+    list.DoFilter();
+    dac::DataSet *listed = list.ClientDataSet1();
+    ASSERT_TRUE(listed->Locate(QStringLiteral("ID"), id));
+    EXPECT_EQ(TQorDecimal::FromVariant(listed->FieldByName(QStringLiteral("TOTAL")).Value()).ToString(),
+              QStringLiteral("825000"));
+
+    const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "
+                                                 "WHERE TRANSTYPE_ID = 14")).toString();
+    auto reopened = sale(id);
+    EXPECT_EQ(money(reopened->edtPayment), QStringLiteral("825000"));
+    for (const char *file : {"QorPHIEUNK.fr3", "QorPHIEUNK2.fr3", "QorPHIEUXK.fr3", "QorPHIEUXK2.fr3", "QorPHIEUXK2_VAT.fr3"}) {
+        SCOPED_TRACE(file);
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\%1' WHERE TRANSTYPE_ID = 14").arg(QLatin1String(file)));
+        QFile::remove(jobs.filePath(QStringLiteral("job.pdf")));
+        reopened->mnPrints->actions().at(1)->trigger();
+        ASSERT_TRUE(printed()) << texts().join(u'|').toStdString();
+        const QString text = printedText();
+        for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "800,000"}, {"Tiền thuế GTGT", "75,000"},
+                                              {"Chiết khấu", "50,000"}, {"Tổng tiền thanh toán", "825,000"}}) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString::fromUtf8(caption) + QStringLiteral("\\s+(\\S+)")).match(text);
+            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << text.toStdString();
+            EXPECT_EQ(m.captured(1), QLatin1String(figure)) << caption;
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("Tám trăm hai mươi lăm ngàn"))) << text.toStdString();
+    }
+    for (const QString &row : stored.split(u'|', Qt::SkipEmptyParts))
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                 .arg(QString(row.section(u'=', 1)).replace(QStringLiteral("\\"), QStringLiteral("\\\\")),
+                      row.section(u'=', 0, 0)));
+}
+
 TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)
 {
     const qint64 id = storedID;

@@ -134,10 +134,41 @@ TEST_F(InvoiceMoneyTest, EveryVoucherStoresTheBookCurrencyAndReopensAsTyped)
     }
 }
 
+// A dollar purchase on credit at 25,000: 10 × 12.50 = 125 dollars, other costs 5, a header
+// discount of 2.50 (VAT 10 % on 125 − 2.50: 12.25) and 10 paid: 125 + 12.25 + 5 − 2.50 = 139.75
+// due and 129.75 left. The header stores đồng (62,500 of discount, 125,000 of other costs, 250,000
+// paid, 3,493,750 due, 3,243,750 left) and reopens in the dollars typed.
+TEST_F(InvoiceMoneyTest, ADollarInvoicesHeaderAmountsReopenAsTyped)
+{
+    auto bought = voucher(40, kCredit);
+    bought->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+    lines(*bought, {{kRice, "10", "12.50"}});
+    leave(bought->edtORTHEREXPENSES, QStringLiteral("5"));
+    leave(bought->edtDISCOUNTING, QStringLiteral("2.50"));
+    leave(bought->edtPaymented, QStringLiteral("10"));
+    const auto header = [](const Form &AForm) {
+        QStringList out;
+        for (const TQorEdit *edit : {AForm.edtORTHEREXPENSES, AForm.edtDISCOUNTING, AForm.edtPaymented, AForm.edtPayment,
+                                     AForm.edtTotal})
+            out << TQorDecimal::FromDouble(edit->FloatValue()).ToString();
+        return out.join(u' ');
+    };
+    ASSERT_EQ(header(*bought), QStringLiteral("5 2.5 10 139.75 129.75"));
+    saved(*bought);
+    const qint64 id = bought->GetCardID();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ORTHEREXPENSES, DISCOUNTING, PAYMENTED, PAYMENT, REFUND FROM tblinvoiceheader "
+                                  "WHERE ID = %1")
+                       .arg(id)),
+              QStringLiteral("125000 62500 250000 3493750 -3243750"));
+    auto reopened = voucher(40, 0, id);
+    EXPECT_EQ(header(*reopened), QStringLiteral("5 2.5 10 139.75 129.75"));
+}
+
 // Three invoices paid in cash, worked by hand (accounts: 1 cash, 9 revenue, 16 VAT paid, 24 VAT
 // due, 39 the other income of an overpayment, 6 goods):
-// - a sale of 10 × 1,500 with VAT 1,500 and a header discount of 300: 16,200 due, 16,500 paid;
-//   the discount debits revenue and credits cash, the 300 paid over credits 39;
+// - a sale of 10 × 1,500 with a header discount of 300 and VAT 10 % on the price after it,
+//   1,470: 16,170 due, 16,500 paid; the discount debits revenue and credits cash, the 330 paid
+//   over credits 39;
 // - a return of 2 of them: 3,000 of revenue and 300 of VAT paid back;
 // - a purchase of 10 × 12.50 dollars at 25,000 with VAT: 3,125,000 of goods and 312,500 of VAT.
 // Cash moves by what was paid: 16,500 − 3,300 − 3,437,500 = −3,424,300; revenue is the gross
@@ -152,7 +183,7 @@ TEST_F(InvoiceMoneyTest, ATrialBalanceOfThreeInvoicesMatchesTheHandFigures)
     auto sale = voucher(45, kPaidInCash);
     lines(*sale, {{711, "10", "1500"}});
     leave(sale->edtDISCOUNTING, QStringLiteral("300"));
-    ASSERT_EQ(sale->edtPayment->FloatValue(), 16200);
+    ASSERT_EQ(sale->edtPayment->FloatValue(), 16170);
     leave(sale->edtPaymented, QStringLiteral("16500"));
     saved(*sale);
     ids << QString::number(sale->GetCardID());
@@ -173,7 +204,7 @@ TEST_F(InvoiceMoneyTest, ATrialBalanceOfThreeInvoicesMatchesTheHandFigures)
 
     // Goods: 3,125,000 bought; the sale's and the return's costs move between 6 and 632 (10) only.
     const QString balance = trialBalance(ids);
-    for (const char *account : {"1 -3424300", "9 -11700", "16 312500", "24 -1200", "39 -300"})
+    for (const char *account : {"1 -3424300", "9 -11700", "16 312500", "24 -1170", "39 -330"})
         EXPECT_TRUE(balance.split(QStringLiteral(" | ")).contains(QString::fromLatin1(account)))
             << account << " in " << balance.toStdString();
     EXPECT_TRUE(balance.endsWith(QStringLiteral("D-C=0"))) << balance.toStdString();
