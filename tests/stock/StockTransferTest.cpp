@@ -89,6 +89,19 @@ protected:
         const QDateTime end(periodStart.addDays(10), QTime(23, 59, 59));
         return GetItemBalanceQty(cnn(), CurrentPeriodID, int(AItem), &end, 0, QString(), QString::number(AStore));
     }
+    // The goods' stock store by store, as the goods card lists it: "code quantity", by code.
+    QString byStore(qint64 AItem) const
+    {
+        const QDateTime end(periodStart.addDays(10), QTime(23, 59, 59));
+        std::unique_ptr<TQorQuery> rows =
+            ExecuteOrRaise(cnn(), GetItemBalanceSQL(cnn(), CurrentPeriodID, int(AItem), &end, 0, QString(), QString(), true));
+        QStringList stores;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            stores << rows->FieldByName(QStringLiteral("STOCK_CODE")).AsString() + u' '
+                    + QString::number(rows->FieldByName(QStringLiteral("QTY_BALANCE")).AsFloat());
+        stores.sort();
+        return stores.join(u'|');
+    }
     // The stock card of the goods in the store over the first ten days of the period: its lines as
     // "in/out" quantities, and the closing quantity and value.
     QString card(qint64 AItem, int AStore) const
@@ -130,7 +143,7 @@ struct TTransferCase
 //   100,000 = 400,000; the 3 issued from store 2 take that batch: 3 x 100,000 = 300,000; 1561
 //   holds 500,000 + 650,000 - 300,000 = 850,000.
 // The card of store 1: its two receipts and 4 out; of store 2: 4 in, 3 out, 1 left at what it
-// moved with.
+// moved with; the goods' stock by store: 16 (first in, first out: 6) and 1.
 TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtTheirCost)
 {
     const TTransferCase cases[] = {
@@ -176,6 +189,7 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
         EXPECT_EQ(posted(kStockAccount), c.Stock);
         EXPECT_EQ(posted(kCostAccount) - sold, c.CostOfSales) << "632 takes the issue alone";
         EXPECT_EQ(onHand(c.Item, kStore2), 1);
+        EXPECT_EQ(byStore(c.Item), QStringLiteral("KHO1 %1|KHO560 1").arg(layered ? 6 : 16));
         EXPECT_EQ(card(c.Item, kStore), QString::fromLatin1(c.Card1));
         EXPECT_EQ(card(c.Item, kStore2), QString::fromLatin1(c.Card2));
 
