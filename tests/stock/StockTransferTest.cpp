@@ -50,8 +50,9 @@ protected:
     // A voucher of the command (of type AType when given) dated ADays after the period's first
     // day, of AStore (and the other store ASecond of a transfer), with one line of AQty pieces of
     // AItem (at APrice when given); its ID.
+    // APriceShown, when given, receives the line's price as the form showed it before the save.
     qint64 voucher(int ACommand, int AType, int ADays, int AStore, int ASecond, qint64 AItem, const char *AQty,
-                   const char *APrice = nullptr)
+                   const char *APrice = nullptr, double *APriceShown = nullptr)
     {
         auto form = open(ACommand);
         if (AType > 0)
@@ -64,6 +65,8 @@ protected:
         type(*form, scQty, 1, QString::fromLatin1(AQty));
         if (APrice)
             type(*form, scPrice, 1, QString::fromLatin1(APrice));
+        if (APriceShown)
+            *APriceShown = form->grdTK->Floats(scPrice, 1);
         sink.clear();
         save(*form);
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
@@ -166,8 +169,12 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
 
         // Typed on the receipt side, the voucher's store is the one the goods come into.
         const bool receiptSide = c.Type == 15;
+        double shown = -1;
         const qint64 moved = voucher(c.Command, c.Type, 2, receiptSide ? int(kStore2) : int(kStore), receiptSide ? int(kStore) : int(kStore2),
-                                     c.Item, "4");
+                                     c.Item, "4", nullptr, &shown);
+        if (receiptSide)
+            EXPECT_EQ(shown, QString::fromLatin1(c.Moved).section(u'/', 0, 0).toDouble())
+                << "the price proposed is the cost, not the last purchase price";
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
                                         "INVOICEHEADER_ID = %1")
                              .arg(moved))
