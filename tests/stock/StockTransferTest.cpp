@@ -16,7 +16,7 @@ using namespace stocktest;
 namespace transfer {
 
 // Goods costed by moving average and first in, first out, counted by the piece; a second store.
-enum : int { kMoving = 560, kLayered = 561, kStore2 = 560 };
+enum : int { kMoving = 560, kLayered = 561, kLot = 562, kStore2 = 560 };
 
 class StockTransferTest : public StockFixture
 {
@@ -29,9 +29,10 @@ public:
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
             " (560, 'QT01', 'Quạt điện Điện Cơ', 1, 1, 501, 501, 501, 6, 10, 130000, 0),"
-            " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0);"
+            " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0),"
+            " (562, 'TS01', 'Thuốc sát trùng', 1, 4, 501, 501, 501, 6, 10, 100000, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (560, 501, 501, 1, 1),"
-            " (561, 501, 501, 1, 1);"));
+            " (561, 501, 501, 1, 1), (562, 501, 501, 1, 1);"));
     }
 
 protected:
@@ -205,6 +206,45 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
         EXPECT_EQ(cost(moved), QString::fromLatin1(c.Moved)) << "the recalculation keeps it";
         EXPECT_EQ(cost(issued), QString::fromLatin1(c.Issued)) << "the recalculation keeps it";
     }
+}
+
+// Goods costed by lot, lot L01: 5 received into store 1 at 100,000, 4 moved to store 2. Store 2
+// then holds the lot's 4 at 4 x 100,000 = 400,000: 3 taken there cost 300,000; store 1 keeps 1
+// of it at 100,000.
+TEST_F(StockTransferTest, ALotMovedToAnotherStoreIsTakenThereAtItsCost)
+{
+    SessionInfo[lrPackageMethod] = 1;
+    const auto typed = [this](int ACommand, int AType, int AStore, int ASecond, const char *AQty, const char *APrice) {
+        auto form = open(ACommand);
+        if (AType > 0)
+            form->cbbInvoiceType->SQLLookup()->SetID(AType);
+        header(*form, AType > 0 ? 2 : 0, AType > 0 ? 0 : kSupplier);
+        form->ebtStock->SQLLookup()->SetID(AStore);
+        if (ASecond > 0)
+            form->ebtStockIssue->SQLLookup()->SetID(ASecond);
+        item(*form, 1, kLot);
+        type(*form, scPackage, 1, QStringLiteral("L01"));
+        type(*form, scQty, 1, QString::fromLatin1(AQty));
+        if (APrice)
+            type(*form, scPrice, 1, QString::fromLatin1(APrice));
+        sink.clear();
+        save(*form);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    };
+    typed(48, 0, kStore, 0, "5", "100000");
+    typed(100, 10, kStore, kStore2, "4", nullptr);
+    EXPECT_EQ(cost(lastVoucher()), QStringLiteral("100000/400000"));
+    const QDateTime day3(periodStart.addDays(3), QTime(0, 0));
+    const auto taken = [&](int AStore, int AQty) {
+        TQorDecimal total;
+        int count = 0;
+        TCostItemInfoArray lots;
+        GetCostItems(cnn(), CurrentPeriodID, 0, day3, 4, kLot, TQorDecimal(AQty), total, count, AStore, 0,
+                     QStringLiteral("L01"), lots);
+        return QStringLiteral("%1 lot(s), %2").arg(count).arg(QString::number(total.ToDouble(), 'f', 0));
+    };
+    EXPECT_EQ(taken(kStore2, 3), QStringLiteral("1 lot(s), 300000"));
+    EXPECT_EQ(taken(kStore, 1), QStringLiteral("1 lot(s), 100000"));
 }
 
 // Store 2 holds 1 piece and is named as the other store of no transfer: 3 moved out of it are
