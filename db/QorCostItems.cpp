@@ -3,6 +3,7 @@
 
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "util/SqlGuards.h"
 
 bool UseTransApproval = true;
@@ -51,21 +52,29 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
                           int locationID, const QString &package)
 {
     const int d = QuantityDecimals;
-    const QString conditions = QStringLiteral("hd.COMPANY_ID = %1").arg(CurrentCompanyID)
-        + InPeriod(QStringLiteral("hd"), periodID) + QStringLiteral(" AND sr1.FLAT IS NULL ")
-        + ApprovedOnly(QStringLiteral("hd")) + QStringLiteral(" AND sr1.ITEM_ID = %1").arg(itemID)
-        + QStringLiteral("  AND hd.POSTEDDATE <= ") + DateLiteral(date)
-        + (stockID > 0 ? QStringLiteral(" AND sr1.STOCK_ID=%1").arg(stockID) : QString())
-        + (locationID > 0 ? QStringLiteral(" AND sr1.LOCATION_ID=%1").arg(locationID) : QString())
-        + (package.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE LIKE '%1'").arg(LikeLiteral(package)));
-    const QString batchKey = QStringLiteral("sr1.ITEM_ID, sr1.PACKAGE, sr1.STOCK_ID, sr1.LOCATION_ID");
+    // A receipt is a lot of the store the goods came into, an issue takes from the store they
+    // left: a transfer moves its lot, at its cost, from the one store to the other.
+    const QString received = ReceivingStoreSql(QStringLiteral("sr1"), QStringLiteral("hd"));
+    const QString issued = IssuingStoreSql(QStringLiteral("sr1"), QStringLiteral("hd"));
+    const auto conditionsIn = [&](const QString &AStore) {
+        return QStringLiteral("hd.COMPANY_ID = %1").arg(CurrentCompanyID) + InPeriod(QStringLiteral("hd"), periodID)
+            + QStringLiteral(" AND sr1.FLAT IS NULL ") + ApprovedOnly(QStringLiteral("hd"))
+            + QStringLiteral(" AND sr1.ITEM_ID = %1").arg(itemID) + QStringLiteral("  AND hd.POSTEDDATE <= ")
+            + DateLiteral(date) + (stockID > 0 ? QStringLiteral(" AND ") + AStore + QStringLiteral("=%1").arg(stockID) : QString())
+            + (locationID > 0 ? QStringLiteral(" AND sr1.LOCATION_ID=%1").arg(locationID) : QString())
+            + (package.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE LIKE '%1'").arg(LikeLiteral(package)));
+    };
+    const auto batchKeyIn = [](const QString &AStore) {
+        return QStringLiteral("sr1.ITEM_ID, sr1.PACKAGE, ") + AStore + QStringLiteral(", sr1.LOCATION_ID");
+    };
+    const QString batchKey = batchKeyIn(received);
     // Every receipt line with the values of its lot's first line: a lot received on several
     // lines takes its price, expiry and voucher from the first.
     const QString firstOf = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY ") + batchKey
         + QStringLiteral(" ORDER BY hd.POSTEDDATE, hd.ID, sr1.ID)");
     const QString receiptLines =
-        QStringLiteral("SELECT sr1.ITEM_ID, sr1.PACKAGE, sr1.STOCK_ID, sr1.LOCATION_ID, sr1.AMOUNT, "
-                       "sr1.QTY * ifnull(uc.RATE, 1) AS BASEQTY, ")
+        QStringLiteral("SELECT sr1.ITEM_ID, sr1.PACKAGE, ") + received
+        + QStringLiteral(" AS STOCK_ID, sr1.LOCATION_ID, sr1.AMOUNT, sr1.QTY * ifnull(uc.RATE, 1) AS BASEQTY, ")
         + firstOf.arg(QStringLiteral("sr1.EXPIREDDATE")) + QStringLiteral(" AS EXPIREDDATE, ")
         + firstOf.arg(QStringLiteral("sr1.UNITCOST / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS UNITCOST, ")
         + firstOf.arg(QStringLiteral("sr1.SALEPRICE / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS SALEPRICE, ")
@@ -75,7 +84,7 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
         + QStringLiteral("  INNER JOIN tblinvoiceheader hd ON sr1.INVOICEHEADER_ID = hd.ID") + kCrLf
         + QStringLiteral("  LEFT JOIN tblaccount dr ON sr1.DEBITACCOUNT_ID = dr.ID") + kCrLf
         + QStringLiteral("  LEFT JOIN tblunitcalc uc ON sr1.ITEM_ID = uc.ITEM_ID AND sr1.UNIT_ID = uc.UNIT2_ID")
-        + kCrLf + QStringLiteral("  WHERE ") + conditions + QStringLiteral(" AND ")
+        + kCrLf + QStringLiteral("  WHERE ") + conditionsIn(received) + QStringLiteral(" AND ")
         + GetInventoryAccountCatFilter(QStringLiteral("dr.ACCOUNTCAT_ID"));
     const QString tb1 =
         QStringLiteral("SELECT ITEM_ID, PACKAGE, STOCK_ID, LOCATION_ID, MAX(EXPIREDDATE) AS EXPIREDDATE, "
@@ -84,15 +93,15 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
                        "MAX(UNIT_ID) AS UNIT_ID, MAX(INVOICEHEADER_ID) AS INVOICEHEADER_ID")
         + kCrLf + QStringLiteral("  FROM (") + receiptLines + QStringLiteral(") rl") + kCrLf
         + QStringLiteral("  GROUP BY ITEM_ID, PACKAGE, STOCK_ID, LOCATION_ID");
-    const QString tb2 = QStringLiteral("SELECT ") + batchKey
-        + QStringLiteral(", sum(sr1.QTY * ifnull(uc.RATE, 1)) AS QTY") + kCrLf
+    const QString tb2 = QStringLiteral("SELECT sr1.ITEM_ID, sr1.PACKAGE, ") + issued
+        + QStringLiteral(" AS STOCK_ID, sr1.LOCATION_ID, sum(sr1.QTY * ifnull(uc.RATE, 1)) AS QTY") + kCrLf
         + QStringLiteral("  FROM tblstockreceive sr1") + kCrLf
         + QStringLiteral("  LEFT JOIN tblinvoiceheader hd ON sr1.INVOICEHEADER_ID = hd.ID") + kCrLf
         + QStringLiteral("  LEFT JOIN tblaccount cr ON sr1.CREDITACCOUNT_ID = cr.ID") + kCrLf
         + QStringLiteral("  LEFT JOIN tblunitcalc uc ON sr1.ITEM_ID = uc.ITEM_ID AND sr1.UNIT_ID = uc.UNIT2_ID")
-        + kCrLf + QStringLiteral("  WHERE ") + conditions + QStringLiteral(" AND ")
+        + kCrLf + QStringLiteral("  WHERE ") + conditionsIn(issued) + QStringLiteral(" AND ")
         + GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID")) + kCrLf + QStringLiteral("  GROUP BY ")
-        + batchKey;
+        + batchKeyIn(issued);
     const QString left = QStringLiteral("tb1.QTY - ifnull(tb2.QTY, 0)");
     const QString order =
         QStringLiteral("ORDER BY tb1.EXPIREDDATE IS NULL, tb1.EXPIREDDATE, tb1.PACKAGE, tb1.STOCK_ID, tb1.LOCATION_ID");

@@ -67,17 +67,21 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
                           int AUnitID, const QString &APackage, const QString &AStockIDs, bool AByStock)
 {
     const QString stocks = stockList(AConnection, AStockIDs);
-    // A transfer's line counts in the store its goods come into and in the one they leave; the
-    // balance by store takes each line in its own store.
+    // Receipts count in the store the goods come into, issues in the one they leave: a transfer's
+    // line is the one store's receipt and the other's issue. By store, every line is read twice,
+    // on its receipt side and on its issue side, each in its own store.
+    const QString received = ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"));
+    const QString issued = IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"));
+    const QString sideStore =
+        QStringLiteral("(CASE WHEN sd.SIDE = 1 THEN ") + received + QStringLiteral(" ELSE ") + issued + QStringLiteral(" END)");
     const bool sides = !stocks.isEmpty() && !AByStock;
     const QString stockWhere = stocks.isEmpty() ? QString()
-        : sides ? QStringLiteral(" AND (sr.STOCK_ID in (%1) OR sr.STOCKISSUE_ID in (%1)) ").arg(stocks) + kCrLf
-                : QStringLiteral(" AND sr.STOCK_ID in (") + stocks + QStringLiteral(") ") + kCrLf;
-    const QString inSide = sides ? QStringLiteral(" AND %1 in (") : QString();
-    const QString receivedHere = sides ? inSide.arg(ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"))) + stocks + u')'
-                                       : QString();
-    const QString issuedHere = sides ? inSide.arg(IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"))) + stocks + u')'
-                                     : QString();
+        : AByStock ? QStringLiteral(" AND %1 in (%2) ").arg(sideStore, stocks) + kCrLf
+                   : QStringLiteral(" AND (sr.STOCK_ID in (%1) OR sr.STOCKISSUE_ID in (%1)) ").arg(stocks) + kCrLf;
+    const QString receivedHere = AByStock ? QStringLiteral(" AND sd.SIDE = 1")
+        : sides ? QStringLiteral(" AND %1 in (%2)").arg(received, stocks) : QString();
+    const QString issuedHere = AByStock ? QStringLiteral(" AND sd.SIDE = 2")
+        : sides ? QStringLiteral(" AND %1 in (%2)").arg(issued, stocks) : QString();
     const bool byLot = !APackage.isEmpty() && lotsOn();
     const QString lotColumn = byLot ? QStringLiteral(",sr.PACKAGE") : QString();
     const QString lotWhere = byLot ? QStringLiteral(" AND sr.PACKAGE = '%1'").arg(StrToSqlStr(APackage, false)) : QString();
@@ -96,19 +100,20 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
         + kCrLf + (AByStock ? QStringLiteral(",st.CODE AS STOCK_ID, st.CODE AS STOCK_CODE ") : QStringLiteral(" "))
         + QStringLiteral("FROM\r\n  tblstockreceive sr\r\n  INNER JOIN tblinvoiceheader ih\r\n    ON sr.INVOICEHEADER_ID = "
                          "ih.ID\r\n")
+        + (AByStock ? QStringLiteral("CROSS JOIN (SELECT 1 AS SIDE UNION ALL SELECT 2 AS SIDE) sd\r\n") : QString())
         + GetAccountJoinSql(QStringLiteral("sr.DEBITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("dr"),
                             QStringLiteral("catdr"))
         + kCrLf
         + GetAccountJoinSql(QStringLiteral("sr.CREDITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("cr"),
                             QStringLiteral("catcr"))
         + kCrLf + QStringLiteral("LEFT JOIN tblunitcalc AS uc\r\nON sr.ITEM_ID=uc.ITEM_ID AND sr.UNIT_ID = uc.UNIT2_ID\r\n")
-        + (AByStock ? QStringLiteral("LEFT JOIN tblstock st\r\nON st.ID=sr.STOCK_ID\r\n") : QString())
+        + (AByStock ? QStringLiteral("LEFT JOIN tblstock st\r\nON st.ID=") + sideStore + kCrLf : QString())
         + QStringLiteral("WHERE\r\n  ih.COMPANY_ID=%1\r\n  AND ih.PERIOD_ID=%2\r\n").arg(CurrentCompanyID).arg(APeriodID)
         + approval + QStringLiteral("  AND sr.FLAT IS NULL\r\n")
         + (ADate ? QStringLiteral("  AND ih.POSTEDDATE <= ") + dateLiteral(*ADate) + kCrLf : QString())
         + (AItemID > 0 ? QStringLiteral("   AND sr.ITEM_ID=%1").arg(AItemID) : QString()) + kCrLf;
     sql += stockWhere + kCrLf + lotWhere + kCrLf + QStringLiteral("GROUP BY\r\n  sr.ITEM_ID") + lotColumn
-        + (AByStock ? QStringLiteral(", sr.STOCK_ID") : QString());
+        + (AByStock ? QStringLiteral(", ") + sideStore : QString());
 
     if (AUnitID > 0) {
         sql = QStringLiteral("SELECT sr.ITEM_ID\r\n,ROUND(sr.QTY_BALANCE / ifnull(uc.RATE, 1),%1) AS QTY_BALANCE\r\nFROM\r\n("

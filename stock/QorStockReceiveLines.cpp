@@ -229,7 +229,8 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
         name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
     grdTK->SetCells(scName, ARow, name);
     if (Number(scPrice, ARow) == 0 || itemID != AInfo->OldItemID) {
-        if (FStockRecevie)
+        // Goods arriving from another store come at their cost, not at a purchase price.
+        if (FStockRecevie && !MovesBetweenStores())
             SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("PURCHASEPRICE")).AsFloat());
         else if (!FIsInternal)
             SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat());
@@ -435,14 +436,18 @@ double TfrmStockReceive::CalcLineIssueCost(int ARow, int AMethod, TQorItemInfo *
     FLines->Connection = Connection();
     FLines->LocationLink = edlLocation;
     TLineCostContext context;
-    context.Issue = !FStockRecevie;
+    // The receipt side of a transfer takes its goods out of the other store, at their cost there.
+    const bool arrives = FStockRecevie && MovesBetweenStores();
+    context.Issue = !FStockRecevie || arrives;
     context.IsEdit = IsEdit();
     context.VoucherID = IsEdit() ? int(GetCardID()) : 0;
     context.Date = VoucherDate();
-    context.StockID = int(ebtStock->SQLLookup()->ID());
+    context.StockID = int((arrives ? ebtStockIssue : ebtStock)->SQLLookup()->ID());
     // A line of goods costed by batch splits only when its own batch does not cover it.
     context.SplitWhenShort = true;
     const double covered = FLines->CalcLineIssueCost(ARow, AMethod, AInfo, context);
+    if (arrives)
+        SetNumber(scPrice, ARow, Number(scUnitCost, ARow));
     if (AMethod == 4 && covered > 0 && AUpdateTotal)
         grdTK->ReOrderValue(-1);
     return covered;

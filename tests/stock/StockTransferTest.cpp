@@ -16,7 +16,7 @@ using namespace stocktest;
 namespace transfer {
 
 // Goods costed by moving average and first in, first out, counted by the piece; a second store.
-enum : int { kMoving = 560, kLayered = 561, kStore2 = 560 };
+enum : int { kMoving = 560, kLayered = 561, kLot = 562, kStore2 = 560 };
 
 class StockTransferTest : public StockFixture
 {
@@ -29,9 +29,10 @@ public:
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
             " (560, 'QT01', 'Quạt điện Điện Cơ', 1, 1, 501, 501, 501, 6, 10, 130000, 0),"
-            " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0);"
+            " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0),"
+            " (562, 'TS01', 'Thuốc sát trùng', 1, 4, 501, 501, 501, 6, 10, 100000, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (560, 501, 501, 1, 1),"
-            " (561, 501, 501, 1, 1);"));
+            " (561, 501, 501, 1, 1), (562, 501, 501, 1, 1);"));
     }
 
 protected:
@@ -50,8 +51,9 @@ protected:
     // A voucher of the command (of type AType when given) dated ADays after the period's first
     // day, of AStore (and the other store ASecond of a transfer), with one line of AQty pieces of
     // AItem (at APrice when given); its ID.
+    // APriceShown, when given, receives the line's price as the form showed it before the save.
     qint64 voucher(int ACommand, int AType, int ADays, int AStore, int ASecond, qint64 AItem, const char *AQty,
-                   const char *APrice = nullptr)
+                   const char *APrice = nullptr, double *APriceShown = nullptr)
     {
         auto form = open(ACommand);
         if (AType > 0)
@@ -64,6 +66,8 @@ protected:
         type(*form, scQty, 1, QString::fromLatin1(AQty));
         if (APrice)
             type(*form, scPrice, 1, QString::fromLatin1(APrice));
+        if (APriceShown)
+            *APriceShown = form->grdTK->Floats(scPrice, 1);
         sink.clear();
         save(*form);
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
@@ -88,6 +92,19 @@ protected:
     {
         const QDateTime end(periodStart.addDays(10), QTime(23, 59, 59));
         return GetItemBalanceQty(cnn(), CurrentPeriodID, int(AItem), &end, 0, QString(), QString::number(AStore));
+    }
+    // The goods' stock store by store, as the goods card lists it: "code quantity", by code.
+    QString byStore(qint64 AItem) const
+    {
+        const QDateTime end(periodStart.addDays(10), QTime(23, 59, 59));
+        std::unique_ptr<TQorQuery> rows =
+            ExecuteOrRaise(cnn(), GetItemBalanceSQL(cnn(), CurrentPeriodID, int(AItem), &end, 0, QString(), QString(), true));
+        QStringList stores;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            stores << rows->FieldByName(QStringLiteral("STOCK_CODE")).AsString() + u' '
+                    + QString::number(rows->FieldByName(QStringLiteral("QTY_BALANCE")).AsFloat());
+        stores.sort();
+        return stores.join(u'|');
     }
     // The stock card of the goods in the store over the first ten days of the period: its lines as
     // "in/out" quantities, and the closing quantity and value.
@@ -130,7 +147,7 @@ struct TTransferCase
 //   100,000 = 400,000; the 3 issued from store 2 take that batch: 3 x 100,000 = 300,000; 1561
 //   holds 500,000 + 650,000 - 300,000 = 850,000.
 // The card of store 1: its two receipts and 4 out; of store 2: 4 in, 3 out, 1 left at what it
-// moved with.
+// moved with; the goods' stock by store: 16 (first in, first out: 6) and 1.
 TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtTheirCost)
 {
     const TTransferCase cases[] = {
@@ -153,8 +170,12 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
 
         // Typed on the receipt side, the voucher's store is the one the goods come into.
         const bool receiptSide = c.Type == 15;
+        double shown = -1;
         const qint64 moved = voucher(c.Command, c.Type, 2, receiptSide ? int(kStore2) : int(kStore), receiptSide ? int(kStore) : int(kStore2),
-                                     c.Item, "4");
+                                     c.Item, "4", nullptr, &shown);
+        if (receiptSide)
+            EXPECT_EQ(shown, QString::fromLatin1(c.Moved).section(u'/', 0, 0).toDouble())
+                << "the price proposed is the cost, not the last purchase price";
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
                                         "INVOICEHEADER_ID = %1")
                              .arg(moved))
@@ -176,6 +197,7 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
         EXPECT_EQ(posted(kStockAccount), c.Stock);
         EXPECT_EQ(posted(kCostAccount) - sold, c.CostOfSales) << "632 takes the issue alone";
         EXPECT_EQ(onHand(c.Item, kStore2), 1);
+        EXPECT_EQ(byStore(c.Item), QStringLiteral("KHO1 %1|KHO560 1").arg(layered ? 6 : 16));
         EXPECT_EQ(card(c.Item, kStore), QString::fromLatin1(c.Card1));
         EXPECT_EQ(card(c.Item, kStore2), QString::fromLatin1(c.Card2));
 
@@ -184,6 +206,45 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
         EXPECT_EQ(cost(moved), QString::fromLatin1(c.Moved)) << "the recalculation keeps it";
         EXPECT_EQ(cost(issued), QString::fromLatin1(c.Issued)) << "the recalculation keeps it";
     }
+}
+
+// Goods costed by lot, lot L01: 5 received into store 1 at 100,000, 4 moved to store 2. Store 2
+// then holds the lot's 4 at 4 x 100,000 = 400,000: 3 taken there cost 300,000; store 1 keeps 1
+// of it at 100,000.
+TEST_F(StockTransferTest, ALotMovedToAnotherStoreIsTakenThereAtItsCost)
+{
+    SessionInfo[lrPackageMethod] = 1;
+    const auto typed = [this](int ACommand, int AType, int AStore, int ASecond, const char *AQty, const char *APrice) {
+        auto form = open(ACommand);
+        if (AType > 0)
+            form->cbbInvoiceType->SQLLookup()->SetID(AType);
+        header(*form, AType > 0 ? 2 : 0, AType > 0 ? 0 : kSupplier);
+        form->ebtStock->SQLLookup()->SetID(AStore);
+        if (ASecond > 0)
+            form->ebtStockIssue->SQLLookup()->SetID(ASecond);
+        item(*form, 1, kLot);
+        type(*form, scPackage, 1, QStringLiteral("L01"));
+        type(*form, scQty, 1, QString::fromLatin1(AQty));
+        if (APrice)
+            type(*form, scPrice, 1, QString::fromLatin1(APrice));
+        sink.clear();
+        save(*form);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    };
+    typed(48, 0, kStore, 0, "5", "100000");
+    typed(100, 10, kStore, kStore2, "4", nullptr);
+    EXPECT_EQ(cost(lastVoucher()), QStringLiteral("100000/400000"));
+    const QDateTime day3(periodStart.addDays(3), QTime(0, 0));
+    const auto taken = [&](int AStore, int AQty) {
+        TQorDecimal total;
+        int count = 0;
+        TCostItemInfoArray lots;
+        GetCostItems(cnn(), CurrentPeriodID, 0, day3, 4, kLot, TQorDecimal(AQty), total, count, AStore, 0,
+                     QStringLiteral("L01"), lots);
+        return QStringLiteral("%1 lot(s), %2").arg(count).arg(QString::number(total.ToDouble(), 'f', 0));
+    };
+    EXPECT_EQ(taken(kStore2, 3), QStringLiteral("1 lot(s), 300000"));
+    EXPECT_EQ(taken(kStore, 1), QStringLiteral("1 lot(s), 100000"));
 }
 
 // Store 2 holds 1 piece and is named as the other store of no transfer: 3 moved out of it are

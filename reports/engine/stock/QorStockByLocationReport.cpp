@@ -2,6 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "db/QorStoreSides.h"
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
@@ -44,20 +45,27 @@ QString AllowedStocks(const QString &AChosen)
     return kept.isEmpty() ? QStringLiteral("0") : kept.join(u',');
 }
 
-// The pair of one stock (or of all): quantity and value on hand at the end date.
-QString Pair(const TQorReportVars &v, const TStockReportArgs &a, const QString &AStockCondition, const QString &AQtyAlias,
+// The pair of one stock (of all for an ID of 0): quantity and value on hand at the end date. A
+// line receives into the stock its goods come into and issues from the one they leave.
+QString Pair(const TQorReportVars &v, const TStockReportArgs &a, qint64 AStockID, const QString &AQtyAlias,
              const QString &AValueAlias)
 {
     const QString upTo = QStringLiteral("HD.POSTEDDATE <= ") + DateToSqlStr(v.Date2, true) + QStringLiteral(" AND ");
-    auto sum = [&](const QString &side, const QString &value) {
+    const auto inStock = [AStockID](const QString &AStore) {
+        return AStockID > 0 ? QStringLiteral(" AND ") + AStore + QStringLiteral(" = ") + QString::number(AStockID) : QString();
+    };
+    const QString received = inStock(ReceivingStoreSql(QStringLiteral("PD"), QStringLiteral("HD")));
+    const QString issued = inStock(IssuingStoreSql(QStringLiteral("PD"), QStringLiteral("HD")));
+    auto sum = [&](const QString &side, const QString &AStockCondition, const QString &value) {
         return QStringLiteral("sum(CASE WHEN  ") + upTo + side + AStockCondition + QStringLiteral(" THEN ") + value
             + QStringLiteral(" ELSE 0.0 END)");
     };
     const QString qty = QStringLiteral("ROUND(") + a.qty + u',' + a.qtyDec + u')';
     const QString value = QStringLiteral("ROUND(") + a.qty + QStringLiteral(" * PD.UNITCOST, ") + a.money + u')';
-    return QStringLiteral(", ") + sum(a.receipt, qty) + QStringLiteral(" - ") + sum(a.issue, qty) + QStringLiteral(" AS ")
-        + AQtyAlias + QStringLiteral(",\r\nCAST(") + sum(a.receipt, value) + QStringLiteral(" - ") + sum(a.issue, value)
-        + QStringLiteral("  AS DECIMAL(30,") + a.money + QStringLiteral(")) AS ") + AValueAlias + QStringLiteral("\r\n");
+    return QStringLiteral(", ") + sum(a.receipt, received, qty) + QStringLiteral(" - ") + sum(a.issue, issued, qty)
+        + QStringLiteral(" AS ") + AQtyAlias + QStringLiteral(",\r\nCAST(") + sum(a.receipt, received, value)
+        + QStringLiteral(" - ") + sum(a.issue, issued, value) + QStringLiteral("  AS DECIMAL(30,") + a.money
+        + QStringLiteral(")) AS ") + AValueAlias + QStringLiteral("\r\n");
 }
 
 QString LocationFieldText(const QString &field)
@@ -78,10 +86,12 @@ std::vector<TStockColumn> StockColumnsOf(TQorConnection &AConnection, const TQor
     const QString list = AllowedStocks(AVars.ListStock);
     if (list.isEmpty())
         return stocks;
-    auto rows = OpenReportQuery(AConnection, QStringLiteral("select DISTINCT tblstockreceive.STOCK_ID, tblstock.CODE as CODE "
-                                                            "from tblstockreceive left JOIN tblstock on "
-                                                            "tblstockreceive.STOCK_ID = tblstock.ID where STOCK_ID in (")
-                                                 + list + QStringLiteral(") ORDER BY FIELD(STOCK_ID, ") + list + u')');
+    // A stock that goods only came into by transfers has lines too: as the other stock of a transfer.
+    auto rows = OpenReportQuery(AConnection, QStringLiteral("select s.STOCK_ID, tblstock.CODE as CODE from (select STOCK_ID from "
+                                                            "tblstockreceive where STOCK_ID in (%1) union select STOCKISSUE_ID "
+                                                            "from tblstockreceive where STOCKISSUE_ID in (%1)) s left JOIN "
+                                                            "tblstock on s.STOCK_ID = tblstock.ID ORDER BY FIELD(s.STOCK_ID, %1)")
+                                                     .arg(list));
     for (int r = 0; r < rows->RecordCount(); ++r)
         stocks.push_back({rows->Cell(r, 0).toLongLong(), rows->Cell(r, 1).toString()});
     return stocks;
@@ -94,15 +104,15 @@ QString GetStockByLocationSQL(const TQorReportVars &AVars, int AMode, const std:
     QString stockFilter;
     const QString chosen = AllowedStocks(AVars.ListStock);
     if (chosen.isEmpty()) {
-        pairs = Pair(AVars, a, QString(), QStringLiteral("TONKHO"), QStringLiteral("THANHTIEN"));
+        pairs = Pair(AVars, a, 0, QStringLiteral("TONKHO"), QStringLiteral("THANHTIEN"));
     } else {
         for (size_t k = 0; k < AStocks.size(); ++k) {
             const QString alias = SqlIdent(QStringLiteral("Q") + QString::number(k));
-            pairs += Pair(AVars, a, QStringLiteral(" AND PD.STOCK_ID = ") + QString::number(AStocks[k].ID), alias,
-                          alias + QStringLiteral("_GT"));
+            pairs += Pair(AVars, a, AStocks[k].ID, alias, alias + QStringLiteral("_GT"));
         }
         pairs += QStringLiteral(", cast(0 as decimal(18,4)) as SLG \r\n, cast(0 as decimal(30,9)) as THANHTIEN \r\n");
-        stockFilter = QStringLiteral(" AND PD.STOCK_ID IN (") + chosen + QStringLiteral(") ");
+        stockFilter = QStringLiteral(" AND (PD.STOCK_ID IN (%1) OR (HD.TRANSTYPE_ID IN (10, 15) AND PD.STOCKISSUE_ID IN (%1))) ")
+                          .arg(chosen);
     }
     QString extra, group, order;
     if (AMode == 1) {

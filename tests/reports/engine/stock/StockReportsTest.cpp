@@ -173,6 +173,34 @@ TEST_F(StockByLocationTest, EachChosenStockWithLinesGetsAPairAndTheRowsTotalThem
     }
 }
 
+// A transfer of 4 of item A at 100 from K1 to K2 on 20 February, typed on either side (type 10
+// keeps K1 as its own store, type 15 keeps K2): K1 holds 10 - 4 = 6 (600), K2 5 + 4 = 9 (900).
+TEST_F(StockByLocationTest, ATransferLeavesOneStockAndArrivesInTheOther)
+{
+    const struct
+    {
+        int type, screen, own, other;
+    } sides[] = {{10, 6, K1, K2}, {15, 2, K2, K1}};
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.type);
+        AddVoucher(69, QStringLiteral("2025-02-20"), side.screen, side.type);
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                            "STOCKISSUE_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES (691, 69, 11, 1, 4, 100, 400, %1, "
+                            "%2, 6, 6, 0)")
+                 .arg(side.own)
+                 .arg(side.other));
+        Shown shown = Preview(ByStock(QStringLiteral("101,102")));
+        Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID = 691; DELETE FROM tblinvoiceheader WHERE ID = 69"));
+        const int row = RowOf(shown.rows, {{"CODE", QStringLiteral("A")}});
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(Cell(shown.rows, row, "K1"), "6");
+        EXPECT_EQ(Cell(shown.rows, row, "K1_GT"), "600");
+        EXPECT_EQ(Cell(shown.rows, row, "K2"), "9");
+        EXPECT_EQ(Cell(shown.rows, row, "K2_GT"), "900");
+        EXPECT_EQ(Cell(shown.rows, row, "SLG"), "15");
+    }
+}
+
 // The table laid out on the template: the pair headers, the value columns and Memo15 follow
 // ShowValue; a wide table starts at the left margin.
 TEST_F(StockByLocationTest, TheTableFollowsTheStocksAndShowValue)
