@@ -373,8 +373,13 @@ void TfrmSalePayment::ShowRowAmounts()
             const TInvoicePaymentRow *record = RowFilled(row) ? RowRecord(row) : nullptr;
             if (!record)
                 continue;
+            // A payment left as proposed follows the balance; one the user typed stays.
+            const bool proposed = Amount(spPayment, row) == Amount(spBalance, row);
+            const TQorDecimal balance = InVoucherCurrency(record->Balance);
             grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record->Amount));
-            grdTK->SetDecimals(spBalance, row, InVoucherCurrency(record->Balance));
+            grdTK->SetDecimals(spBalance, row, balance);
+            if (proposed)
+                grdTK->SetDecimals(spPayment, row, balance);
         }
     }
     UpdateTotals();
