@@ -345,9 +345,12 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
     if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
         return;
     edtRATE->setText(FCurrInfo.RATE.ToString());
-    // The totals are in the voucher's currency, to its decimals.
+    // The rows and the totals are in the voucher's currency, to its decimals: a dollar row of
+    // 8.08 reads 8.08, not the đồng format's 8.
     for (TQorEdit *total : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
         total->SetPrecision(FCurrInfo.DEC);
+    const bool book = ebtCURRENCY_ID->SQLLookup()->ID() == SessionInfo[lrCurrencyID].toLongLong();
+    grdTK->SetFloatFormat(book ? CurrencyFormatStr(true) : FloatFormatStr(FCurrInfo.DEC, false));
     ShowRowAmounts();
 }
 

@@ -336,6 +336,9 @@ TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
     form->grdTK->EditCellDone(spInvoice, 1);
     EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1))});
     EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 11.74);
+    // The row reads in dollars with their cents, as the total does.
+    EXPECT_EQ(form->grdTK->DisplayText(spPayment, 1), QStringLiteral("11.74"));
+    EXPECT_EQ(form->grdTK->DisplayText(spAmount, 1), QStringLiteral("11.74"));
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 v = lastVoucher();
