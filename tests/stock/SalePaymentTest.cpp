@@ -437,6 +437,30 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
     }
 }
 
+// A chart without a 515 of its own (its own account took the place the template gives 515) gets
+// one under the financial income's category the first time a gain is booked; 270,000 owed paid
+// as 11.74 dollars at 23,000 = 270,020 gains 20.
+TEST_F(SalePaymentTest, AChartWithoutAnExchangeAccountGetsOne)
+{
+    Exec(QStringLiteral("UPDATE tblaccount SET CODE = 'X515' WHERE CODE = '515';"
+                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, 5, 4, 1, 502);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT, LINE) VALUES (1006, 3, 9, 1, 502, 270000, 1)")
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = dollarReceipt();
+    pay(*form, 1, 1006, QStringLiteral("11.74"));
+    save(*form);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(row(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', a.CODE, a.ACCOUNTCAT_ID, ROUND(jd.AMOUNT))) FROM tbljournaldetails jd "
+                                 "JOIN tblaccount a ON a.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1 AND jd.LINE IS NULL"),
+                  lastVoucher()),
+              QStringLiteral("515 20 20"));
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE LINE IS NULL; DELETE FROM tblaccount WHERE CODE = '515';"
+                        "UPDATE tblaccount SET CODE = '515' WHERE CODE = 'X515'"));
+}
+
 // A payment short of the balance settles nothing: no rate line, the rest stays owed.
 TEST_F(SalePaymentTest, APartPaymentInDollarsBooksNoRateDifference)
 {
