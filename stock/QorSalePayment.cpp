@@ -346,9 +346,12 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
     if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
         return;
     edtRATE->setText(FCurrInfo.RATE.ToString());
-    // The totals are in the voucher's currency, to its decimals.
+    // The rows and the totals are in the voucher's currency, to its decimals: a dollar row of
+    // 8.08 reads 8.08, not the đồng format's 8.
     for (TQorEdit *total : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})
         total->SetPrecision(FCurrInfo.DEC);
+    const bool book = ebtCURRENCY_ID->SQLLookup()->ID() == SessionInfo[lrCurrencyID].toLongLong();
+    grdTK->SetFloatFormat(book ? CurrencyFormatStr(true) : FloatFormatStr(FCurrInfo.DEC, false));
     ShowRowAmounts();
 }
 
@@ -374,8 +377,13 @@ void TfrmSalePayment::ShowRowAmounts()
             const TInvoicePaymentRow *record = RowFilled(row) ? RowRecord(row) : nullptr;
             if (!record)
                 continue;
+            // A payment left as proposed follows the balance; one the user typed stays.
+            const bool proposed = Amount(spPayment, row) == Amount(spBalance, row);
+            const TQorDecimal balance = InVoucherCurrency(record->Balance);
             grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record->Amount));
-            grdTK->SetDecimals(spBalance, row, InVoucherCurrency(record->Balance));
+            grdTK->SetDecimals(spBalance, row, balance);
+            if (proposed)
+                grdTK->SetDecimals(spPayment, row, balance);
         }
     }
     UpdateTotals();

@@ -76,7 +76,7 @@ public:
     void ebtOBJECT_IDFound(bool AFound);
     void ebtCURRENCY_IDFound(bool AFound);
     void ebtAccountPayment_IDFound(bool AFound);
-    // A new rate shows the rows' invoice amounts again.
+    // A new rate shows the rows' invoice amounts, balances and proposed payments again.
     void edtRATEExit() override;
     void grdTKEditCellDone(int ACol, int ARow);
     void UpdateTotals();
@@ -107,7 +107,8 @@ private:
     bool RowFilled(int ARow) const;
     // A book-currency amount in the voucher's currency, to its decimals.
     TQorDecimal InVoucherCurrency(const TQorDecimal &ABookAmount) const;
-    // Every row's invoice amount and balance shown again in the voucher's currency.
+    // Every row's invoice amount and balance shown again in the voucher's currency, and its
+    // payment when it is still the balance proposed.
     void ShowRowAmounts();
     // The numbering series the voucher shares with the cash receipts or payments.
     int NumberingType() const { return FIsReceive ? 7 : 8; }

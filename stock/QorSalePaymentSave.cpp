@@ -62,6 +62,9 @@ void TfrmSalePayment::DoClear()
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
         memNAME->setPlainText(FsName);
+        // The next voucher starts without an object: choosing the last one again fills its name,
+        // address and tax code anew, as another object would.
+        FPrevObjectID = 0;
         ebtOBJECT_ID->SQLLookup()->SetID(0);
         edtTAXCODE->clear();
         memADDRESS->clear();

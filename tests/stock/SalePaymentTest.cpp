@@ -13,13 +13,16 @@
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
 
+#include <QApplication>
+#include <QTest>
+
 using namespace stocktest;
 
 namespace {
 
 enum : int {
     kCash = 1, kReceivable = 3, kDiscountAccount = 23, kCustomer2 = 502, kJob = 501,
-    kI1 = 1001, kI2 = 1002, kI3 = 1003, kPaidI1 = 1004, kPaidI2 = 1005, kOldPeriod = 901
+    kI1 = 1001, kI2 = 1002, kI3 = 1003, kPaidI1 = 1004, kPaidI2 = 1005, kOldPeriod = 901, kDollar = 702
 };
 
 class SalePaymentTest : public StockFixture
@@ -31,7 +34,8 @@ public:
         Exec(QStringLiteral(
             "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, ADDRESS) VALUES (502, 'KH02', 'Tiệm Hồng Phúc', 0, '7 Lý Thái Tổ');"
             "INSERT INTO tbljob (ID, CODE, NAME) VALUES (501, 'VV01', 'Công trình cầu Rồng');"
-            "INSERT INTO tblperiod (ID, NAME, `DATE`, MONTHS) VALUES (901, 'Kỳ trước', '2000-01-01', 1);"));
+            "INSERT INTO tblperiod (ID, NAME, `DATE`, MONTHS) VALUES (901, 'Kỳ trước', '2000-01-01', 1);"
+            "INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2);"));
     }
 
 protected:
@@ -67,6 +71,15 @@ protected:
     static std::unique_ptr<TfrmSalePayment> openPayment(int ACommand, qint64 AID = 0)
     {
         return open<TfrmSalePayment>(ACommand, AID);
+    }
+    // A new receipt from the second customer in dollars, at the currency's 23,000.
+    std::unique_ptr<TfrmSalePayment> dollarReceipt()
+    {
+        auto form = openPayment(46);
+        header(*form);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer2);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+        return form;
     }
     void header(TfrmSalePayment &AForm)
     {
@@ -311,22 +324,21 @@ TEST_F(SalePaymentTest, PlainReceiptsPayTheOldestInvoicesFirst)
 // 11.74 × 23,000 = 270,020.
 TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
 {
-    Exec(QStringLiteral("INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2);"
-                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
                         "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, 5, 4, 1, 502);"
                         "INSERT INTO tblstockreceive (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
                         "AMOUNT) VALUES (1006, 3, 9, 1, 502, 270000)")
              .arg(periodStart.addDays(1).toString(Qt::ISODate))
              .arg(CurrentPeriodID));
-    auto form = openPayment(46);
-    header(*form);
-    form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer2);
-    form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+    auto form = dollarReceipt();
     form->grdTK->HideInplaceEdit();
     form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, 1006);
     form->grdTK->EditCellDone(spInvoice, 1);
     EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1))});
     EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 11.74);
+    // The row reads in dollars with their cents, as the total does.
+    EXPECT_EQ(form->grdTK->DisplayText(spPayment, 1), QStringLiteral("11.74"));
+    EXPECT_EQ(form->grdTK->DisplayText(spAmount, 1), QStringLiteral("11.74"));
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 v = lastVoucher();
@@ -350,7 +362,6 @@ TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
 // 209,900 / 26,000 = 8.0730… → 8.07, and 8.07 × 26,000 = 209,820, 80 less.
 TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
 {
-    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2)"));
     const struct
     {
         int command;
@@ -387,7 +398,7 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
         auto form = openPayment(c.command);
         header(*form);
         form->ebtOBJECT_ID->SQLLookup()->SetID(object);
-        form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
         form->edtRATE->setText(QStringLiteral("26000"));
         form->edtRATEExit();
         form->grdTK->HideInplaceEdit();
@@ -426,13 +437,36 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
     }
 }
 
+// A chart without a 515 of its own (its own account took the place the template gives 515) gets
+// one under the financial income's category the first time a gain is booked; 270,000 owed paid
+// as 11.74 dollars at 23,000 = 270,020 gains 20.
+TEST_F(SalePaymentTest, AChartWithoutAnExchangeAccountGetsOne)
+{
+    Exec(QStringLiteral("UPDATE tblaccount SET CODE = 'X515' WHERE CODE = '515';"
+                        "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, 5, 4, 1, 502);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT, LINE) VALUES (1006, 3, 9, 1, 502, 270000, 1)")
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = dollarReceipt();
+    pay(*form, 1, 1006, QStringLiteral("11.74"));
+    save(*form);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(row(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', a.CODE, a.ACCOUNTCAT_ID, ROUND(jd.AMOUNT))) FROM tbljournaldetails jd "
+                                 "JOIN tblaccount a ON a.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1 AND jd.LINE IS NULL"),
+                  lastVoucher()),
+              QStringLiteral("515 20 20"));
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE LINE IS NULL; DELETE FROM tblaccount WHERE CODE = '515';"
+                        "UPDATE tblaccount SET CODE = '515' WHERE CODE = 'X515'"));
+}
+
 // A payment short of the balance settles nothing: no rate line, the rest stays owed.
 TEST_F(SalePaymentTest, APartPaymentInDollarsBooksNoRateDifference)
 {
-    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (702, 'USD', 'đô la', 'xu', 23000, 2)"));
     auto form = openPayment(46);
     header(*form);
-    form->ebtCURRENCY_ID->SQLLookup()->SetID(702);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
     form->edtRATE->setText(QStringLiteral("26000"));
     form->edtRATEExit();
     // I1 owes 600,000; 10 dollars at 26,000 pay 260,000 of it.
@@ -440,6 +474,38 @@ TEST_F(SalePaymentTest, APartPaymentInDollarsBooksNoRateDifference)
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(lines(lastVoucher()), QStringList{QStringLiteral("1 1/3 1 260000 0 1001")});
+}
+
+// The rate typed after the rows are chosen shows them again at it: HD003 owes 270,000 and HD004
+// 130,000. At the dollar's 23,000 they read 270,000 / 23,000 = 11.7391… → 11.74 and 130,000 /
+// 23,000 = 5.6521… → 5.65; typed 27,000, 270,000 / 27,000 = 10 and 130,000 / 27,000 = 4.8148… →
+// 4.81. HD003's payment, as proposed, follows; the 3 typed over HD004's proposal stays.
+TEST_F(SalePaymentTest, ARateTypedAfterTheRowsShowsThemAgainAtIt)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, 5, 4, 1, 502), (1007, 'HD004', '%1', %2, 5, 4, 1, 502);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, OBJECT_ID, "
+                        "AMOUNT, LINE) VALUES (1006, 3, 9, 1, 502, 270000, 1), (1007, 3, 9, 1, 502, 130000, 1)")
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = dollarReceipt();
+    pay(*form, 1, 1006, QStringLiteral("11.74"));
+    pay(*form, 2, 1007, QStringLiteral("3"));
+    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD003 %1 11.74 0 11.74 11.74").arg(day(1)),
+                                        QStringLiteral("HD004 %1 5.65 0 5.65 3").arg(day(1))}));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::setActiveWindow(form.get());
+    form->edtRATE->setFocus();
+    form->edtRATE->selectAll();
+    QTest::keyClicks(form->edtRATE, QStringLiteral("27000"));
+    QTest::keyClick(form->edtRATE, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid(*form), (QStringList{QStringLiteral("HD003 %1 10 0 10 10").arg(day(1)),
+                                        QStringLiteral("HD004 %1 4.81 0 4.81 3").arg(day(1))}));
+    // 10 + 4.81 owed, 10 + 3 paid.
+    EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 14.81);
+    EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 13);
 }
 
 // What is refused leaves nothing written: a discount without its account, no object at all.

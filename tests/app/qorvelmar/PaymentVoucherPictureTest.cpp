@@ -10,6 +10,7 @@
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorListBoxSeach.h"
+#include "controls/QorMemo.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSearchHook.h"
 #include "controls/QorSearchTable.h"
@@ -367,7 +368,8 @@ QStringList listedInvoices(TQorEditBtn &AEditor)
 
 // A cashier takes HĐ000124's 1,200,000 in two parts, 500,000 then 700,000, each saved from the
 // same open voucher for the same customer: the list offers what is left after each, and the
-// invoice paid in full no more, so it cannot be collected twice.
+// invoice paid in full no more, so it cannot be collected twice; the customer chosen again fills
+// its address again.
 TEST_F(PaymentVoucherPictureTest, AnInvoicePaidInPartsOffersWhatIsLeftThenLeavesTheList)
 {
     openNewVoucher(46, [&](QDialog &ADialog) {
@@ -379,6 +381,8 @@ TEST_F(PaymentVoucherPictureTest, AnInvoicePaidInPartsOffersWhatIsLeftThenLeaves
             TQorEditBtn *editor = openInvoiceCellList(*form);
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(listedInvoices(*editor), AOffered);
+            // Chosen again after a save, the customer brings its address again.
+            EXPECT_EQ(form->memADDRESS->toPlainText(), QStringLiteral("5 Trần Phú, Đà Nẵng"));
             QTest::keyClick(editor, Qt::Key_Down);
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents();

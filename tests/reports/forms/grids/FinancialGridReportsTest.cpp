@@ -203,20 +203,35 @@ TEST_F(FinancialGridReports, AVoucherOnTheFirstDayIsARowNotPartOfTheOpening)
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 
-// A receipt of 9 dollars at 25,000 đồng: the voucher keeps its currency and rate, its journal
-// line the book amount, 225,000 đồng, which the cash book counts.
-TEST_F(FinancialGridReports, AForeignCurrencyReceiptCountsItsBookAmount)
+// Lines in dollars as the contract's capital payment or an older restored database writes them:
+// the line names its currency, AMOUNT2 holds the dollars and AMOUNT the book đồng. A receipt of 9
+// dollars at 25,000 (a journal line, 225,000) and goods bought for 10 dollars in cash at 25,000
+// (a stock line, 250,000): the cash book and the ledger count the đồng, never the dollars.
+TEST_F(FinancialGridReports, ForeignCurrencyLinesCountTheirBookAmount)
 {
     Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`, INACTIVE) VALUES (2, 'đô la', 'USD', 25000, 2, 0)"));
     voucher(140, "2025-05-05", "PT05", {{kCash, kReceivable, "225000"}});
-    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID = 2, RATE = 25000 WHERE ID = 140;"
-                        "UPDATE tbljournaldetails SET ITEMSAMOUNT = 9 WHERE INVOICEHEADER_ID = 140"));
+    voucher(141, "2025-05-06", "PC06", {});
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID = 2, RATE = 25000 WHERE ID IN (140, 141);"
+                        "UPDATE tbljournaldetails SET CURRENCY_ID = 2, ITEMSAMOUNT = 9, AMOUNT2 = 9 WHERE INVOICEHEADER_ID = 140;"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, CURRENCY_ID, QTY, "
+                        "ITEMSAMOUNT, AMOUNT, AMOUNT2) VALUES (141, %1, %2, 2, 1, 250000, 250000, 10)")
+             .arg(kGoods)
+             .arg(kCash));
+    // April closes at 3,350,000; 3,350,000 + 225,000 = 3,575,000; 3,575,000 - 250,000 = 3,325,000.
+    const QStringList movements{"PT05 131 225000 0 3575000", "PC06 1561 0 250000 3325000"};
     auto book = open(QDate(2025, 5, 1), QDate(2025, 5, 31), kCash);
-    // April closes at 3,350,000; 3,350,000 + 225,000 = 3,575,000.
     EXPECT_EQ(book->edtTDNO->text(), "3.350.000,00");
-    EXPECT_EQ(rows(*book), QStringList{"PT05 131 225000 0 3575000"});
-    EXPECT_EQ(book->edtTCNO->text(), "3.575.000,00");
-    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = 140; DELETE FROM tblinvoiceheader WHERE ID = 140"));
+    EXPECT_EQ(rows(*book), movements);
+    EXPECT_EQ(book->edtTCNO->text(), "3.325.000,00");
+    auto ledger = open<TQorLedgerReportForm>(QDate(2025, 5, 1), QDate(2025, 5, 31), kCash);
+    EXPECT_EQ(rows(*ledger), movements);
+    EXPECT_EQ(ledger->edtTCNO->text(), "3.325.000,00");
+    // A month later both stand in the balance brought forward.
+    EXPECT_EQ(open(QDate(2025, 6, 1), QDate(2025, 6, 30), kCash)->edtTDNO->text(), "3.325.000,00");
+    EXPECT_EQ(open<TQorLedgerReportForm>(QDate(2025, 6, 1), QDate(2025, 6, 30), kCash)->edtTDNO->text(), "3.325.000,00");
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = 140; DELETE FROM tblstockreceive WHERE "
+                        "INVOICEHEADER_ID = 141; DELETE FROM tblinvoiceheader WHERE ID IN (140, 141)"));
 }
 
 // The ledger of the cash account (a debit account) and of the payables (a credit account) over

@@ -13,11 +13,14 @@
 #include "controls/QorFilterBar.h"
 #include "controls/QorSQLLookup.h"
 #include "controls/QorSmallChoiceDate.h"
+#include "db/QorDBUtils.h"
 #include "framework/QorTransCard.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/forms/QorReportOptions.h"
 #include "reports/forms/grids/QorFinancialTotalReports.h"
+#include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorSalesGroupDetailsReports.h"
+#include "framework/QorCardButtons.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
@@ -111,14 +114,22 @@ protected:
         ReportDatabase::TearDown();
     }
 
-    // The command's grid over the month, its lookup AObject set to the card AID when given.
+    // The command's grid as the program makes it, before it reads any row.
     template <class F>
-    std::unique_ptr<F> open(int ACommand, int AMonth, int AID = 0)
+    static std::unique_ptr<F> made(int ACommand)
     {
         auto form = std::make_unique<F>();
         TQorCardDetails d = CommandDetails(ACommand);
         d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
         form->construct(nullptr, d, &Cnn());
+        return form;
+    }
+
+    // The command's grid over the month, its lookup AObject set to the card AID when given.
+    template <class F>
+    std::unique_ptr<F> open(int ACommand, int AMonth, int AID = 0)
+    {
+        auto form = made<F>(ACommand);
         if (AID) {
             TQorCardDetails chosen = form->ebtObject->CardDetails();
             chosen.CardType = form->ebtObject->SQLLookup()->CardType();
@@ -149,6 +160,50 @@ protected:
             out << cells.join(u' ');
         }
         return out;
+    }
+
+    // Every row of the totals grid ACommand over the month, its "Chi tiết" clicked: the details
+    // command opened and the card its lookup holds, the card ACards names by the row's code
+    // (column 3); a row without a code (a heading) opens nothing. AOpened, when given, lists the
+    // cards opened in row order.
+    template <class T, class D>
+    void drillEveryRow(int ACommand, int AMonth, int ADetails, const QHash<QString, int> &ACards, const QList<int> &AOpened)
+    {
+        SCOPED_TRACE(ACommand);
+        auto totals = open<T>(ACommand, AMonth);
+        std::unique_ptr<D> details;
+        int opened = 0;
+        TfrmQorReportCustomForm::CommandOpener = [&](const TQorCommandInfo &ACommandInfo, QWidget **,
+                                                     const TProcBeforeShowForm &ABeforeShow) {
+            opened = ACommandInfo.COMMAND_ID;
+            const bool isNew = !details;
+            if (isNew)
+                details = made<D>(ADetails);
+            ABeforeShow(details.get(), isNew);
+            return true;
+        };
+        QList<int> cards;
+        for (int r = totals->grd->FixedRows(); r < totals->grd->FixedRows() + totals->grd->DataRowCount(); ++r) {
+            const QString code = totals->grd->CellValue(3, r).toString();
+            opened = 0;
+            totals->grd->SetRow(r);
+            totals->QorCardButtons1->ClickButton(cbtEdit);
+            if (code.isEmpty()) {
+                EXPECT_EQ(opened, 0) << "row " << r;
+                continue;
+            }
+            ASSERT_TRUE(ACards.contains(code)) << code.toStdString();
+            EXPECT_EQ(opened, ADetails) << code.toStdString();
+            ASSERT_TRUE(details);
+            const TQorEditBtn *lookup = ACommand == 89 ? details->ebtAccount : details->ebtObject;
+            EXPECT_EQ(lookup->SQLLookup()->ID(), ACards.value(code)) << code.toStdString();
+            cards << int(lookup->SQLLookup()->ID());
+        }
+        TfrmQorReportCustomForm::CommandOpener = {};
+        if (!AOpened.isEmpty())
+            EXPECT_EQ(cards, AOpened);
+        else
+            EXPECT_FALSE(cards.isEmpty());
     }
 
     ui::RecordingMessageSink sink;
@@ -270,6 +325,29 @@ TEST_F(FinancialTotalGrids, SalesPerCustomerAndPerJobWithTheirDetails)
     EXPECT_EQ(s1->windowTitle(), QStringLiteral("CHI TIẾT MUA HÀNG NHÀ CUNG CẤP"));
     EXPECT_EQ(s1->ebtObject->LabelCaption(), QStringLiteral("Người bán/Đại lý:"));
     EXPECT_EQ(s1->grd->DataRowCount(), 0);
+    EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+}
+
+// "Chi tiết" on each row of a totals grid opens the details of that row's customer, supplier,
+// employee, job or account, read from the row's own key column: each row of the grid is tried, so
+// a column read wrong opens another card or none.
+TEST_F(FinancialTotalGrids, EachTotalsRowOpensTheDetailsOfItsOwnCard)
+{
+    // The cards belong to the company, whose cards alone the details' lookups offer.
+    Exec(QStringLiteral("UPDATE tblcustomer SET COMPANY_ID = 1 WHERE ID IN (9701, 9702);"
+                        "UPDATE tblsupplier SET COMPANY_ID = 1 WHERE ID = 9711;"
+                        "UPDATE tblemployee SET COMPANY_ID = 1 WHERE ID = 9751"));
+    QHash<QString, int> cards{{"C1", C1}, {"C2", C2}, {"S1", S1}, {"E1", E1}, {"J1", J1}, {"J2", J2}};
+    drillEveryRow<TQorTotalObjectsReportForm, TQorDetailsLiabilitiesReportForm>(174, 3, 183, cards, {C1, C2});
+    drillEveryRow<TQorTotalObjectsReportForm, TQorDetailsLiabilitiesReportForm>(175, 3, 184, cards, {S1});
+    drillEveryRow<TQorTotalObjectsReportForm, TQorDetailsLiabilitiesReportForm>(176, 3, 185, cards, {E1});
+    drillEveryRow<TQorSalesTotalGroupByObjectsReportForm, TQorSalesDetailsGroupByObjectsReportForm>(250, 3, 254, cards, {C1, C2});
+    drillEveryRow<TQorSalesTotalGroupByJobsReportForm, TQorSalesDetailsGroupByJobsReportForm>(253, 4, 257, cards, {J1, J2});
+    // The statement: each account its ledger, the group headings nothing.
+    const auto accounts = ExecuteOrRaise(Cnn(), QStringLiteral("SELECT CODE, ID FROM tblaccount"));
+    for (accounts->First(); !accounts->Eof(); accounts->Next())
+        cards.insert(accounts->FieldByName(QStringLiteral("CODE")).AsString(), accounts->FieldByName(QStringLiteral("ID")).AsInteger());
+    drillEveryRow<TQorProfitAndLostReportForm, TQorLedgerReportForm>(89, 4, 81, cards, {});
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
 }
 
