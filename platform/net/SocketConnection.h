@@ -33,6 +33,9 @@ public:
     int WriteTimeout = 30000;     // milliseconds
     // The longest line ReadLine takes (as the client's TcpClient); a longer one drops the peer.
     qint64 MaxLineBytes = 16 * 1024 * 1024;
+    // The longest a line may take from its first byte to its end, however its bytes trickle in
+    // (the read time-out counts from each chunk); a slower one drops the peer. Milliseconds.
+    int LineTimeout = 60000;
     bool LargeStream = false;
     // What the server application attached; none until it attaches something.
     std::shared_ptr<ConnectionData> Data() const;
@@ -56,16 +59,38 @@ public:
     // Ends the connection from any thread: reads and writes fail from then on.
     void Close();
 
+    // Milliseconds since the peer last sent anything (or connected).
+    qint64 IdleMilliseconds() const;
+
+    // The bytes the read buffers of a server's connections hold together, and the most they may:
+    // a line read that would take them past it drops its peer (unless its buffer is empty, so
+    // that each connection may always take one chunk). Counted blocks (ReadStream) are bounded
+    // by their own length. Set before the first read.
+    struct BufferPool
+    {
+        std::atomic<qint64> held{0};
+        qint64 max = 32 * 1024 * 1024;
+    };
+    void SetBufferPool(std::shared_ptr<BufferPool> pool) { m_pool = std::move(pool); }
+
 private:
     // Waits up to the time for more bytes into the buffer; false on time-out, raises when the
     // peer closed or the socket failed.
-    bool Fill(int milliseconds);
+    // APooled: a line's bytes, refused past the pool.
+    bool Fill(int milliseconds, bool APooled = false);
     void FillOrRaise();
+    [[noreturn]] void timedOut() const;
+    // Brings the pool's count to what the buffer takes.
+    void CountBuffer();
+    [[noreturn]] void Drop(const QString &why);
 
     int m_fd;
     std::atomic<int> m_readTimeout{30000};
     std::atomic<bool> m_closed{false};
     QByteArray m_buffer;
+    qint64 m_counted = 0;                    // of the buffer's capacity, in the pool
+    std::shared_ptr<BufferPool> m_pool;
+    std::atomic<qint64> m_lastReceived;      // steady clock, milliseconds
     std::mutex m_writeLock;
     mutable std::mutex m_dataLock;
     std::shared_ptr<ConnectionData> m_data;

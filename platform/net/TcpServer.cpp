@@ -4,6 +4,8 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -85,23 +87,45 @@ void TcpServer::Stop()
 
 void TcpServer::AcceptLoop()
 {
+    m_pool->max = MaxBufferedBytes;
+    // Idle peers are looked for a few times within their time, and the sockets of finished
+    // connections closed at least every second: a peer still sending to one that was only shut
+    // down would wait for ever.
+    const int sweep = IdleTimeout > 0 ? std::max(10, std::min(1000, IdleTimeout / 4)) : 1000;
     for (;;) {
         pollfd p[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFds[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0 && errno != EINTR)
+        if (::poll(p, 2, sweep) < 0 && errno != EINTR)
             return;
         if (p[1].revents)
             return;
+        DropIdle();
+        JoinFinished();
         if (!(p[0].revents & POLLIN))
             continue;
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        JoinFinished();
         std::lock_guard<std::recursive_mutex> hold(m_listLock);
+        if (qsizetype(m_workers.size()) >= MaxConnections) {
+            ::close(fd);   // served peers are all there is room for
+            continue;
+        }
         Worker &w = m_workers.emplace_back();
         w.connection = std::make_shared<SocketConnection>(fd);
+        w.connection->LineTimeout = LineTimeout;
+        w.connection->SetBufferPool(m_pool);
         w.thread = std::thread([this, worker = &w] { Serve(worker); });
     }
+}
+
+void TcpServer::DropIdle()
+{
+    if (IdleTimeout <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> hold(m_listLock);
+    for (Worker &w : m_workers)
+        if (!w.finished && w.connection->IdleMilliseconds() > IdleTimeout)
+            w.connection->Close();
 }
 
 void TcpServer::Serve(Worker *worker)

@@ -2,7 +2,10 @@
 // A TCP server with one thread per connection. The application gives the handler that serves a
 // connection: it is called again and again on the connection's thread while the connection
 // lasts. The list of connections is shared with other threads under its lock (a broadcast
-// walks it). The server listens on the address it is given only.
+// walks it). The server listens on the address it is given only. It serves at most
+// MaxConnections peers at once (one more is closed as it comes), drops a peer that sends nothing
+// for IdleTimeout, and its connections' partial lines share one bounded buffer (see
+// SocketConnection::BufferPool), so that slow or silent peers cannot hold it or its memory.
 #include "platform/net/SocketConnection.h"
 
 #include <QString>
@@ -30,6 +33,11 @@ public:
     int DefaultPort = 0;   // 0: a free port, which Start writes back here
     Handler OnConnect;     // once per connection before the first OnExecute; may be empty
     Handler OnExecute;     // serves the connection; an error it raises ends the connection
+    int MaxConnections = 64;
+    int IdleTimeout = 15 * 60 * 1000;   // milliseconds; 0: never
+    int LineTimeout = 60000;            // milliseconds, each connection's (SocketConnection)
+    // All connections' partial lines together: room for two of the longest a line may be.
+    qint64 MaxBufferedBytes = 32 * 1024 * 1024;
 
     // Raises qor::Error when the address cannot be listened on.
     void Start();
@@ -60,12 +68,15 @@ private:
     void AcceptLoop();
     void Serve(Worker *worker);
     void JoinFinished();
+    // Closes the connections whose peers have been silent past IdleTimeout.
+    void DropIdle();
 
     int m_listenFd = -1;
     int m_wakeFds[2] = {-1, -1};
     std::thread m_acceptThread;
     std::recursive_mutex m_listLock;
     std::list<Worker> m_workers;
+    std::shared_ptr<SocketConnection::BufferPool> m_pool = std::make_shared<SocketConnection::BufferPool>();
 };
 
 } // namespace net
