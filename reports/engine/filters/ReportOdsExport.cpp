@@ -64,7 +64,8 @@ private:
     QString m_xml;
 };
 
-// The page style a spreadsheet prints with: the report's paper and orientation.
+// The page style a spreadsheet prints with: the report's paper and orientation, the columns
+// fitted to the width of one page as the report fits them.
 QByteArray PageStyles(const QSizeF &paperMm)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -73,7 +74,8 @@ QByteArray PageStyles(const QSizeF &paperMm)
                           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">\n"
                           "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
                           "fo:page-width=\"%1mm\" fo:page-height=\"%2mm\" style:print-orientation=\"%3\" "
-                          "fo:margin-top=\"10mm\" fo:margin-bottom=\"10mm\" fo:margin-left=\"10mm\" fo:margin-right=\"10mm\"/>"
+                          "fo:margin-top=\"10mm\" fo:margin-bottom=\"10mm\" fo:margin-left=\"10mm\" fo:margin-right=\"10mm\" "
+                          "style:scale-to-X=\"1\"/>"
                           "</style:page-layout></office:automatic-styles>\n"
                           "<office:master-styles><style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>"
                           "</office:master-styles>\n</office:document-styles>\n")
