@@ -39,9 +39,12 @@ TableCell CellOf(const PreparedItem &item)
 {
     TableCell cell;
     cell.text = item.text;
+    cell.width = item.rect.width();
     const QVariant &v = item.value;
     const int type = v.typeId();
-    if (v.isValid() && !v.isNull() && type != QMetaType::QString && type != QMetaType::Bool
+    if (item.text.trimmed().isEmpty()) {
+        // What the paper shows: nothing.
+    } else if (v.isValid() && !v.isNull() && type != QMetaType::QString && type != QMetaType::Bool
         && type != QMetaType::QByteArray && type != QMetaType::QDate && type != QMetaType::QDateTime
         && IsNumeric(v)) {
         cell.kind = TableCell::Kind::Number;
@@ -168,6 +171,16 @@ QString SheetNumberFormat(int decimals)
     if (decimals < 0)
         return {};
     return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
+}
+
+QList<double> SheetColumnWidths(const CellTable &table)
+{
+    QList<double> widths = table.widths;
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            if (cell.kind != TableCell::Kind::Text)
+                widths[cell.column] = qMax(widths[cell.column], cell.width);
+    return widths;
 }
 
 QString SheetFormat(const TableCell &cell)

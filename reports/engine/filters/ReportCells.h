@@ -3,7 +3,7 @@
 // row for every line of a printed band (its memos that start at the same height), one column for
 // every left edge at which memos start. A cell spans the columns its memo covers, up to the next
 // cell of its row. A memo that shows a single number or date keeps it as a value, with the
-// decimals it was printed with.
+// decimals it was printed with; one that printed nothing (a zero its format hides) is empty.
 #include "reports/engine/core/PreparedReport.h"
 
 #include <QDateTime>
@@ -26,6 +26,7 @@ struct TableCell
     double fontSize = 9;   // points
     Align align = Align::Left;
     FrameLines frame;      // documents draw them as the cell's borders
+    double width = 0;      // the memo's own width, report units
 };
 
 struct TableRow
@@ -52,6 +53,11 @@ CellTable PageTable(const PreparedPage &page);
 
 // "#,##0" or "#,##0.00" for a number printed with these decimals; empty (General) for -1.
 QString SheetNumberFormat(int decimals);
+
+// The widths a spreadsheet gives the columns: as on paper, widened where a number or date that
+// starts in a column is wider than the column (a memo reaching over the left edge of another
+// would show "###").
+QList<double> SheetColumnWidths(const CellTable &table);
 
 // The spreadsheet format of a cell: SheetNumberFormat for numbers, "dd/mm/yyyy" for dates,
 // "dd/mm/yyyy hh:mm:ss" for moments, empty for texts.

@@ -1,6 +1,7 @@
-// Comma-separated values: one line for every row of the table, the texts as printed, quoted
-// where a comma, quote or line break would split them; UTF-8 with a byte-order mark so that a
-// spreadsheet reads the Vietnamese letters right.
+// Comma-separated values: one line for every row of the table, quoted where a comma, quote or
+// line break would split a field; UTF-8 with a byte-order mark so that a spreadsheet reads the
+// Vietnamese letters right. Numbers are written plain ("6105", "1.5"): printed with the
+// program's grouping, "6.105" would be read back as six and a bit.
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportCells.h"
 #include "reports/engine/filters/ReportFilters.h"
@@ -27,7 +28,7 @@ void ExportCsv(const PreparedReport &report, const QString &path)
     for (const TableRow &row : table.rows) {
         QStringList fields(table.ColumnCount());
         for (const TableCell &cell : row.cells)
-            fields[cell.column] = CsvField(cell.text);
+            fields[cell.column] = cell.kind == TableCell::Kind::Number ? PlainNumber(cell.number) : CsvField(cell.text);
         out += fields.join(u',') + QStringLiteral("\r\n");
     }
     WriteExportFile(path, out.toUtf8());

@@ -1,7 +1,8 @@
 // A dBASE III table: one record for every row of the report's table, one field for every column.
 // A column whose cells are all numbers is a numeric field with the most decimals printed in it;
-// any other a character field as wide as its longest text (254 bytes at most). Texts are UTF-8:
-// the format's code pages have no place for every Vietnamese letter.
+// any other a character field as wide as its longest text (254 bytes at most), where numbers are
+// written plain ("5640", "1.5"): printed with the program's grouping, "5.640" is read back as five
+// and a bit. Texts are UTF-8: the format's code pages have no place for every Vietnamese letter.
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportCells.h"
 #include "reports/engine/filters/ReportFilters.h"
@@ -49,6 +50,11 @@ QByteArray Utf8Within(const QString &text, int bytes)
     return out;
 }
 
+QString FieldText(const TableCell &cell)
+{
+    return cell.kind == TableCell::Kind::Number ? PlainNumber(cell.number) : cell.text;
+}
+
 void DbfPut16(QByteArray &out, int at, int value)
 {
     out[at] = char(value & 0xFF);
@@ -75,7 +81,7 @@ void ExportDbf(const PreparedReport &report, const QString &path)
                 f.decimals = qMax(f.decimals, qMin(15, cell.decimals >= 0 ? cell.decimals : NeededDecimals(cell.number)));
             else if (!cell.text.isEmpty())
                 f.numeric = false;
-            f.width = qMin(MaxText, qMax(f.width, int(cell.text.toUtf8().size())));
+            f.width = qMin(MaxText, qMax(f.width, int(FieldText(cell).toUtf8().size())));
         }
     }
     for (Field &f : fields) {
@@ -124,7 +130,7 @@ void ExportDbf(const PreparedReport &report, const QString &path)
                 else
                     value = QByteArray(f.width, ' ');
             } else {
-                value = Utf8Within(cell ? cell->text : QString(), f.width);
+                value = Utf8Within(cell ? FieldText(*cell) : QString(), f.width);
                 value += QByteArray(f.width - value.size(), ' ');
             }
             record += value;

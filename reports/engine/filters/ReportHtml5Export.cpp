@@ -1,5 +1,6 @@
 // A web page of positioned blocks: every text and picture of a page where the page puts it, with
-// its font, alignment, fill and frame lines; pictures are carried in the page as PNG data.
+// its font, alignment, fill and frame lines; pictures are carried in the page as PNG data. The
+// markup is also well-formed XML, so that XML tools read it too.
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportFilters.h"
 
@@ -64,7 +65,7 @@ QString PngData(const QImage &image)
 
 void ExportHtml5Div(const PreparedReport &report, const QString &path, const QString &title)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n"
                                  "<style>\n.page{position:relative;background:#fff;margin:0 auto 16px;"
                                  "box-shadow:0 0 4px #888;overflow:hidden}\n"
                                  ".page div{position:absolute;box-sizing:border-box;display:flex;padding:0 2px;"
@@ -79,12 +80,12 @@ void ExportHtml5Div(const PreparedReport &report, const QString &path, const QSt
         for (const PreparedItem &item : page.items) {
             if (item.kind == PreparedItem::Kind::Picture) {
                 if (!item.image.isNull())
-                    out += QStringLiteral("<img style=\"%1\" src=\"data:image/png;base64,%2\" alt=\"\">\n")
+                    out += QStringLiteral("<img style=\"%1\" src=\"data:image/png;base64,%2\" alt=\"\"/>\n")
                                .arg(Box(item.rect), PngData(item.image));
             } else if (item.style) {
                 out += QStringLiteral("<div style=\"%1%2\">%3</div>\n")
                            .arg(Box(item.rect), TextStyle(*item.style),
-                                XmlText(item.text).replace(u'\n', QStringLiteral("<br>")));
+                                XmlText(item.text).replace(u'\n', QStringLiteral("<br/>")));
             }
         }
         out += QStringLiteral("</section>\n");

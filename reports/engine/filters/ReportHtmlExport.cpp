@@ -23,9 +23,13 @@ QString CellStyle(const TableCell &cell)
 
 QString PageTableHtml(const CellTable &table)
 {
-    QString out = QStringLiteral("<table class=\"page\">\n<colgroup>");
+    // Widths go as attributes too: some readers take no style sheet.
+    double total = 0;
     for (double width : table.widths)
-        out += QStringLiteral("<col style=\"width:%1px\">").arg(qRound(width));
+        total += width;
+    QString out = QStringLiteral("<table class=\"page\" width=\"%1\" cellspacing=\"0\" cellpadding=\"1\">\n<colgroup>").arg(qRound(total));
+    for (double width : table.widths)
+        out += QStringLiteral("<col width=\"%1\" style=\"width:%1px\">").arg(qRound(width));
     out += QStringLiteral("</colgroup>\n");
     for (const TableRow &row : table.rows) {
         out += QStringLiteral("<tr style=\"height:%1px\">").arg(qRound(row.height));

@@ -44,6 +44,8 @@ QByteArray Encode(const QImage &image, const QByteArray &format, const QString &
     QImageWriter writer(&buffer, format);
     if (format == "jpeg" || format == "jpg")
         writer.setQuality(90);
+    if (format == "tiff")
+        writer.setCompression(1);   // LZW: a page is a few hundred kilobytes instead of six megabytes
     if (!writer.write(image))
         throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
     return bytes;

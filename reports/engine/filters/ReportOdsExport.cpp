@@ -1,5 +1,6 @@
 // An OpenDocument spreadsheet: the report's table as one sheet, numbers and dates as values with
-// the decimals they were printed with, bold and italic kept, columns as wide as on paper.
+// the decimals they were printed with, bold and italic kept, columns as wide as on paper, printed
+// on the report's paper.
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportCells.h"
 #include "reports/engine/filters/ReportFilters.h"
@@ -63,6 +64,27 @@ private:
     QString m_xml;
 };
 
+// The page style a spreadsheet prints with: the report's paper and orientation, the columns
+// fitted to the width of one page as the report fits them.
+QByteArray PageStyles(const QSizeF &paperMm)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">\n"
+                          "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                          "fo:page-width=\"%1mm\" fo:page-height=\"%2mm\" style:print-orientation=\"%3\" "
+                          "fo:margin-top=\"10mm\" fo:margin-bottom=\"10mm\" fo:margin-left=\"10mm\" fo:margin-right=\"10mm\" "
+                          "style:scale-to-X=\"1\"/>"
+                          "</style:page-layout></office:automatic-styles>\n"
+                          "<office:master-styles><style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\"/>"
+                          "</office:master-styles>\n</office:document-styles>\n")
+        .arg(paperMm.width(), 0, 'f', 1)
+        .arg(paperMm.height(), 0, 'f', 1)
+        .arg(paperMm.width() > paperMm.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"))
+        .toUtf8();
+}
+
 QString CellXml(const TableCell &cell, CellStyles &styles)
 {
     QString value;
@@ -95,11 +117,12 @@ void ExportOds(const PreparedReport &report, const QString &path)
     const CellTable table = ReportTable(report);
     CellStyles styles;
     QString columns, columnStyles;
+    const QList<double> widths = SheetColumnWidths(table);
     for (int c = 0; c < table.ColumnCount(); ++c) {
         columnStyles += QStringLiteral("<style:style style:name=\"co%1\" style:family=\"table-column\">"
                                        "<style:table-column-properties style:column-width=\"%2mm\"/></style:style>\n")
                             .arg(c)
-                            .arg(table.widths[c] / UnitsPerMm, 0, 'f', 2);
+                            .arg(widths[c] / UnitsPerMm, 0, 'f', 2);
         columns += QStringLiteral("<table:table-column table:style-name=\"co%1\"/>\n").arg(c);
     }
     QString rows;
@@ -125,12 +148,14 @@ void ExportOds(const PreparedReport &report, const QString &path)
     ZipPackage zip;
     zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
     zip.Add(QStringLiteral("content.xml"), content.toUtf8());
+    zip.Add(QStringLiteral("styles.xml"), PageStyles(report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().paperMm));
     zip.Add(QStringLiteral("META-INF/manifest.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
             " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
             "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
             " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+            " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
             "</manifest:manifest>\n");
     zip.Save(path, true);
 }

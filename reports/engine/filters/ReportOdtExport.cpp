@@ -19,18 +19,33 @@ namespace {
 
 void AddPageTable(QTextCursor &cursor, const CellTable &table, bool newPage)
 {
+    if (newPage) {
+        // Qt's writer keeps a paragraph's page break but not a table's: the paragraph between two
+        // pages' tables ends the page.
+        QTextBlockFormat pageEnd;
+        pageEnd.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        cursor.setBlockFormat(pageEnd);
+        cursor.insertBlock(QTextBlockFormat());
+    }
     QTextTableFormat format;
     format.setBorder(0);
     format.setCellSpacing(0);
-    format.setCellPadding(1);
+    format.setCellPadding(0);
     format.setBorderCollapse(true);
-    if (newPage)
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     QList<QTextLength> widths;
     for (double width : table.widths)
         widths.append(QTextLength(QTextLength::FixedLength, width * PointsPerUnit));
     format.setColumnWidthConstraints(widths);
     QTextTable *t = cursor.insertTable(int(table.rows.size()), table.ColumnCount(), format);
+    // Room beside the texts as on paper, none above and below, so that the page's rows still fit.
+    QTextTableCellFormat padded;
+    padded.setLeftPadding(2);
+    padded.setRightPadding(2);
+    padded.setTopPadding(0);
+    padded.setBottomPadding(0);
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c)
+            t->cellAt(r, c).setFormat(padded);
     for (int r = 0; r < table.rows.size(); ++r) {
         for (const TableCell &cell : table.rows[r].cells) {
             if (cell.span > 1)

@@ -157,11 +157,12 @@ void ExportXls(const PreparedReport &report, const QString &path)
     Records::U16(dims, quint16(table.ColumnCount()));
     Records::U16(dims, 0);
     sheet.Add(0x0200, dims);
+    const QList<double> widths = SheetColumnWidths(table);
     for (int c = 0; c < table.ColumnCount(); ++c) {
         QByteArray info;
         Records::U16(info, quint16(c));
         Records::U16(info, quint16(c));
-        Records::U16(info, quint16(qBound(4.0, table.widths[c] / 7.0, 255.0) * 256));
+        Records::U16(info, quint16(qBound(4.0, widths[c] / 7.0, 255.0) * 256));
         Records::U16(info, 15);
         Records::U16(info, 0);
         Records::U16(info, 0);

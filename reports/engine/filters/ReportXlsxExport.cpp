@@ -10,8 +10,9 @@ void ExportXlsx(const PreparedReport &report, const QString &path)
     const CellTable table = ReportTable(report);
     xlsx::XlsxWriter writer(path);
     writer.AddSheet(QStringLiteral("Báo cáo"));
+    const QList<double> widths = SheetColumnWidths(table);
     for (int c = 0; c < table.ColumnCount(); ++c)
-        writer.SetColumnWidth(c, qMax(4.0, table.widths[c] / 7.0));
+        writer.SetColumnWidth(c, qMax(4.0, widths[c] / 7.0));
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const int row = int(r);
         for (const TableCell &cell : table.rows[r].cells) {

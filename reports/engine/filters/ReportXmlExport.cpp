@@ -47,7 +47,7 @@ void ExportXmlSpreadsheet(const PreparedReport &report, const QString &path)
         return id;
     };
     QString body;
-    for (double width : table.widths)
+    for (double width : SheetColumnWidths(table))
         body += QStringLiteral("<Column ss:Width=\"%1\"/>\n").arg(width * PointsPerUnit, 0, 'f', 1);
     for (const TableRow &row : table.rows) {
         body += QStringLiteral("<Row>");

@@ -156,7 +156,8 @@ TEST_F(SaleReportsTest, TotalsToASpreadsheet)
         rows << cells.join(u'|');
     }
     const QString all = rows.join(u'\n');
-    for (const char *row : {"1|S1|Hàng bán|Cái|1|1000000|500000|300000|200000", "2|S2|Hàng bán|Cái|1|150000|0|100000|50000",
+    // S2 has no returns: the paper hides that zero, and the sheet leaves its cell empty as well.
+    for (const char *row : {"1|S1|Hàng bán|Cái|1|1000000|500000|300000|200000", "2|S2|Hàng bán|Cái|1|150000|100000|50000",
                             "Tổng cộng|2|1150000|500000|400000|250000"})
         EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << "\n" << all.toStdString();
 }

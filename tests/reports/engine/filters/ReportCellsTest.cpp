@@ -1,0 +1,53 @@
+// The table of cells that the table and document exports share, over a page made by hand.
+#include "reports/engine/filters/ReportCells.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+rpt::PreparedItem Memo(double x, double y, double w, const QString &text, const QVariant &value = {}, int bandRow = 0)
+{
+    rpt::PreparedItem item;
+    item.rect = QRectF(x, y, w, 20);
+    item.text = text;
+    item.value = value;
+    item.style = std::make_shared<rpt::MemoStyle>();
+    item.bandRow = bandRow;
+    return item;
+}
+
+TEST(ReportCells, ColumnsSpansHiddenZerosAndSheetWidths)
+{
+    rpt::PreparedPage page;
+    page.paperMm = QSizeF(210, 297);
+    page.items = {
+        Memo(0, 0, 400, QStringLiteral("BÁO CÁO")),                                   // the title over every column
+        Memo(0, 20, 100, QStringLiteral("Hàng"), {}, 1),
+        Memo(100, 20, 120, QStringLiteral("1.234,50"), 1234.5, 1),                    // a number reaching over x = 150
+        Memo(300, 20, 100, QString(), 0, 1),                                          // a zero the format hid
+        Memo(150, 40, 250, QStringLiteral("Ngày 15 tháng 12"), {}, 2),
+    };
+    page.items[2].formatString = QStringLiteral("%2.2n");
+    const rpt::CellTable table = rpt::PageTable(page);
+
+    ASSERT_EQ(table.lefts, (QList<double>{0, 100, 150, 300}));
+    // The last column reaches the widest memo's right edge: 400 - 300.
+    EXPECT_EQ(table.widths, (QList<double>{100, 50, 150, 100}));
+    ASSERT_EQ(table.rows.size(), 3);
+    EXPECT_EQ(table.rows[0].cells[0].span, 4);
+
+    const auto &cells = table.rows[1].cells;
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[1].column, 1);
+    EXPECT_EQ(cells[1].span, 2);   // 100 to 220 covers the columns at 100 and 150
+    EXPECT_EQ(cells[1].kind, rpt::TableCell::Kind::Number);
+    EXPECT_EQ(cells[1].number, 1234.5);
+    EXPECT_EQ(rpt::SheetFormat(cells[1]), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(cells[2].kind, rpt::TableCell::Kind::Text);   // nothing printed, nothing in the cell
+    EXPECT_TRUE(cells[2].text.isEmpty());
+
+    // A spreadsheet widens the column at 100 to the number's 120, where paper gives it 50.
+    EXPECT_EQ(rpt::SheetColumnWidths(table), (QList<double>{100, 120, 150, 100}));
+}
+
+} // namespace
