@@ -199,23 +199,22 @@ Floor floorOnce()
         line.IsReceipt = row[5] && row[5][0] == '1';
         line.IsIssue = row[6] && row[6][0] == '1';
         const TAverageResult res = AdvanceAverage(state, line);
+        // An issue's cost and amounts, or NULL for a receipt, which keeps its own.
+        const auto costOrNull = [&](TQorDecimal value) {
+            text += '\t';
+            if (res.HasCost)
+                appendDecimal(text, value);
+            else
+                text += "\\N";
+        };
         text.append(row[0], qsizetype(length[0]));
-        text += '\t';
-        if (res.HasCost)
-            appendDecimal(text, res.UnitCost);
-        else
-            text += "\\N";
+        costOrNull(res.UnitCost);
         text += '\t';
         appendDecimal(text, res.CostBalance);
         text += '\t';
         appendDecimal(text, res.QtyBalance);
-        for (int twice = 0; twice < 2; ++twice) {
-            text += '\t';
-            if (res.HasCost)
-                appendDecimal(text, res.Amount);
-            else
-                text += "\\N";
-        }
+        costOrNull(res.Amount);
+        costOrNull(res.Amount);
         text += '\n';
     }
     if (mysql_errno(m) != 0)
