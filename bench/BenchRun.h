@@ -13,7 +13,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -96,6 +100,78 @@ inline void PrintTime(QTextStream &AOut, const QString &ACaption, double AMs)
 }
 
 constexpr double kNotRun = 1e18;
+
+// Processor time in milliseconds (user and system): of this process, or of its children waited
+// for.
+inline double ProcessorMs(int AWho = RUSAGE_SELF)
+{
+    rusage u{};
+    getrusage(AWho, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The processor time the private server has used so far, in milliseconds (from its process's
+// counters; 0 when they cannot be read).
+inline double ServerProcessorMs(TQorConnection &ACnn)
+{
+    static qint64 pid = -1;
+    if (pid < 0) {
+        QFile file(GetSqlValue(ACnn, QStringLiteral("SELECT @@pid_file")).toString());
+        pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) * 1e3 / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+// The best wall time and the best processor time of runs of some work: of this process, and of
+// the server while it ran (the command-line client counts as a child process).
+struct Usage
+{
+    double Wall = kNotRun;
+    double Processor = kNotRun;
+    double Server = kNotRun;
+};
+
+// Runs AWork once, keeping its best times in AUsage; AWho is whose processor time counts beside
+// the server's: this process (RUSAGE_SELF) or its children (RUSAGE_CHILDREN).
+template <typename Work>
+void KeepBestUsage(TQorConnection &ACnn, Usage &AUsage, int AWho, Work AWork)
+{
+    const double cpu = ProcessorMs(AWho), server = ServerProcessorMs(ACnn);
+    QElapsedTimer t;
+    t.start();
+    AWork();
+    AUsage.Wall = std::min(AUsage.Wall, MsSince(t));
+    AUsage.Processor = std::min(AUsage.Processor, ProcessorMs(AWho) - cpu);
+    AUsage.Server = std::min(AUsage.Server, ServerProcessorMs(ACnn) - server);
+}
+
+// One line of a usage: wall time, and processor time of the process and of the server.
+inline void PrintUsage(QTextStream &AOut, const QString &ACaption, const Usage &AUsage)
+{
+    AOut << ACaption.leftJustified(42) << QString::number(AUsage.Wall, 'f', 1) << " ms wall, processor "
+         << QString::number(AUsage.Processor, 'f', 1) << " ms + server " << QString::number(AUsage.Server, 'f', 1)
+         << " ms\n";
+}
+
+// A report's usage drawn by one thread and by the machine's count beside its statements'
+// replay, with the ratios the report is held to: processor time (the program's against the
+// client's and the server's of the replay) and wall time at one thread.
+inline void PrintReportBesideReplay(QTextStream &AOut, const Usage &AReplay, const Usage &AOne, const Usage &AMany)
+{
+    PrintUsage(AOut, QStringLiteral("  whole report, one drawing thread:"), AOne);
+    PrintUsage(AOut, QStringLiteral("  whole report, the machine's threads:"), AMany);
+    const double floor = AReplay.Processor + AReplay.Server;
+    AOut << "  processor time beside the replay's: " << QString::number(AOne.Processor / floor, 'f', 2)
+         << " (one thread), " << QString::number(AMany.Processor / floor, 'f', 2)
+         << " (the machine's threads); wall time at one thread: " << QString::number(AOne.Wall / AReplay.Wall, 'f', 2)
+         << ", at the machine's: " << QString::number(AMany.Wall / AReplay.Wall, 'f', 2) << " (goals <= 2.00)\n";
+}
 
 // Runs AFill, the benchmark's data put in, and opens a fresh connection after it; answers the
 // fill's milliseconds.

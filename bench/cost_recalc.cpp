@@ -1,8 +1,7 @@
 // Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
 // spread over three years, posted in an order unlike their IDs, in a company database as the
 // template makes it. Prints the time of the recalculation, committed, beside the floor for this
-// work built with the command-line client and one pass over the lines (see floorOnce), committed
-// too; and beside them the whole run of the recalculation card over the same stock (the repair,
+// work written on the client library in one process (see floorOnce), committed too; and beside them the whole run of the recalculation card over the same stock (the repair,
 // both passes of the engine and the vouchers' totals), so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
 // sizes), and "keep" to leave the data for a look.
@@ -13,7 +12,6 @@
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorRecalcCostRun.h"
-#include "support/BatchClient.h"
 #include "support/TestServer.h"
 #include "support/TemplateDatabase.h"
 
@@ -26,6 +24,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <mysql.h>
 #include <sys/resource.h>
 
 namespace {
@@ -93,81 +92,154 @@ void resetCosts(TQorConnection &cnn)
                                      "AMOUNT, 0), AMOUNT2 = IF(DEBITACCOUNT_ID = 6, AMOUNT2, 0)"));
 }
 
-// The work of the recalculation done with tools outside the program, timed in its three parts.
+// The work of the recalculation done without the program, timed in its parts.
 struct Floor
 {
-    double read = 0, compute = 0, write = 0;
-    double total() const { return read + compute + write; }
+    double read = 0, write = 0;   // the read carries the moving average as the rows arrive
+    double total() const { return read + write; }
 };
 
-// The floor: the client reads the lines of the items in posting order into a file (mariadb
-// --batch); one pass over the file carries each item's moving average from an empty stock and
-// writes every line's new values into a tab-separated file; the client loads that into a
-// temporary table (LOAD DATA LOCAL) and writes it to the lines with one UPDATE ... JOIN, and
-// commits.
+// A decimal text as the server writes it ("-12.5", "30.000000000", "1") in units of 10^-9.
+TQorDecimal decimalOf(const char *text, unsigned long length)
+{
+    const char *p = text, *end = text + length;
+    const bool negative = p < end && *p == '-';
+    if (negative || (p < end && *p == '+'))
+        ++p;
+    TQorDecimal::Raw units = 0;
+    for (; p < end && *p != '.'; ++p)
+        units = units * 10 + (*p - '0');
+    int places = 0;
+    if (p < end)
+        for (++p; p < end && places < TQorDecimal::Places; ++p, ++places)
+            units = units * 10 + (*p - '0');
+    for (; places < TQorDecimal::Places; ++places)
+        units *= 10;
+    return TQorDecimal::FromRaw(negative ? -units : units);
+}
+
+// The text of a decimal with its nine places, appended to the buffer.
+void appendDecimal(QByteArray &out, TQorDecimal value)
+{
+    TQorDecimal::Raw units = value.RawValue();
+    char digits[64];
+    int n = 0;
+    const bool negative = units < 0;
+    if (negative)
+        units = -units;
+    for (int place = 0; place < TQorDecimal::Places || units > 0 || place == TQorDecimal::Places; ++place) {
+        if (place == TQorDecimal::Places)
+            digits[n++] = '.';
+        digits[n++] = char('0' + int(units % 10));
+        units /= 10;
+        if (place >= TQorDecimal::Places && units == 0)
+            break;
+    }
+    if (negative)
+        digits[n++] = '-';
+    while (n > 0)
+        out += digits[--n];
+}
+
+[[noreturn]] void floorFailed(MYSQL *m)
+{
+    qFatal("the floor's statement failed: %s", mysql_error(m));
+}
+
+void floorRun(MYSQL *m, const QByteArray &sql)
+{
+    if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
+        floorFailed(m);
+}
+
+// The floor, in one process on the client library: the lines of the items come in posting order,
+// row by row as the server sends them, and each item's moving average is carried over them from
+// an empty stock as they arrive; every line's new values go into a temporary table by LOAD DATA
+// LOCAL and onto the lines with one UPDATE ... JOIN, committed.
 Floor floorOnce()
 {
     QTemporaryDir dir;
-    const QString lines = dir.filePath(QStringLiteral("lines.tsv"));
     const QString costs = dir.filePath(QStringLiteral("costs.tsv"));
+    MYSQL *m = mysql_init(nullptr);
+    const unsigned int tcp = MYSQL_PROTOCOL_TCP;
+    const my_bool local = 1;
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8");
+    mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &tcp);
+    mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &local);
+    if (!mysql_real_connect(m, qgetenv("QOR_DB_HOST").constData(), qgetenv("QOR_APP_USER").constData(),
+                            qgetenv("QOR_APP_PASSWORD").constData(), kDatabase.toUtf8().constData(),
+                            qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
+        floorFailed(m);
     Floor f;
-    f.read = qortest::TimeBatchClient(
-        kDatabase,
-        QStringLiteral("SELECT i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), i.DEBITACCOUNT_ID = 6, "
-                       "i.CREDITACCOUNT_ID = 6 FROM tblstockreceive i INNER JOIN tblinvoiceheader ih ON "
-                       "i.INVOICEHEADER_ID = ih.ID LEFT JOIN tblunitcalc uc ON i.ITEM_ID = uc.ITEM_ID AND "
-                       "i.UNIT_ID = uc.UNIT2_ID WHERE i.ITEM_ID BETWEEN 1 AND %1 ORDER BY i.ITEM_ID, ih.POSTEDDATE, "
-                       "ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID")
-            .arg(kItems),
-        "QOR_APP", {QStringLiteral("--skip-column-names")}, lines);
     QElapsedTimer t;
     t.start();
-    {
-        QFile in(lines);
-        QFile out(costs);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            qFatal("the floor's files cannot be opened");
-        const QByteArray all = in.readAll();
-        QByteArray text;
-        text.reserve(all.size() * 2);
-        TAverageState state;
-        QByteArray item;
-        const auto decimal = [](const QByteArray &cell) { return TQorDecimal::Parse(QString::fromLatin1(cell)); };
-        for (const QByteArray &row : all.split('\n')) {
-            if (row.isEmpty())
-                continue;
-            const QList<QByteArray> cells = row.split('\t');
-            if (cells[1] != item) {
-                item = cells[1];
-                state = TAverageState();
-            }
-            TAverageLine line;
-            line.Qty = decimal(cells[2]);
-            line.UnitCost = decimal(cells[3]);
-            line.Rate = decimal(cells[4]);
-            line.IsReceipt = cells[5] == "1";
-            line.IsIssue = cells[6] == "1";
-            const TAverageResult res = AdvanceAverage(state, line);
-            const QByteArray cost = res.HasCost ? res.UnitCost.ToString().toLatin1() : QByteArray("\\N");
-            const QByteArray amount = res.HasCost ? res.Amount.ToString().toLatin1() : QByteArray("\\N");
-            text += cells[0] + '\t' + cost + '\t' + res.CostBalance.ToString().toLatin1() + '\t'
-                + res.QtyBalance.ToString().toLatin1() + '\t' + amount + '\t' + amount + '\n';
+    floorRun(m, QStringLiteral("SELECT i.ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), i.DEBITACCOUNT_ID = 6, "
+                               "i.CREDITACCOUNT_ID = 6 FROM tblstockreceive i INNER JOIN tblinvoiceheader ih ON "
+                               "i.INVOICEHEADER_ID = ih.ID LEFT JOIN tblunitcalc uc ON i.ITEM_ID = uc.ITEM_ID AND "
+                               "i.UNIT_ID = uc.UNIT2_ID WHERE i.ITEM_ID BETWEEN 1 AND %1 ORDER BY i.ITEM_ID, "
+                               "ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID")
+                    .arg(kItems)
+                    .toUtf8());
+    MYSQL_RES *rows = mysql_use_result(m);
+    if (!rows)
+        floorFailed(m);
+    QByteArray text;
+    TAverageState state;
+    QByteArray item;
+    while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+        const unsigned long *length = mysql_fetch_lengths(rows);
+        if (item != QByteArrayView(row[1], qsizetype(length[1]))) {
+            item = QByteArray(row[1], qsizetype(length[1]));
+            state = TAverageState();
         }
-        out.write(text);
+        TAverageLine line;
+        line.Qty = decimalOf(row[2], length[2]);
+        line.UnitCost = decimalOf(row[3], length[3]);
+        line.Rate = decimalOf(row[4], length[4]);
+        line.IsReceipt = row[5] && row[5][0] == '1';
+        line.IsIssue = row[6] && row[6][0] == '1';
+        const TAverageResult res = AdvanceAverage(state, line);
+        // An issue's cost and amounts, or NULL for a receipt, which keeps its own.
+        const auto costOrNull = [&](TQorDecimal value) {
+            text += '\t';
+            if (res.HasCost)
+                appendDecimal(text, value);
+            else
+                text += "\\N";
+        };
+        text.append(row[0], qsizetype(length[0]));
+        costOrNull(res.UnitCost);
+        text += '\t';
+        appendDecimal(text, res.CostBalance);
+        text += '\t';
+        appendDecimal(text, res.QtyBalance);
+        costOrNull(res.Amount);
+        costOrNull(res.Amount);
+        text += '\n';
     }
-    f.compute = ms(t);
-    f.write = qortest::TimeBatchClient(
-        kDatabase,
-        QStringLiteral("START TRANSACTION; CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, "
-                       "UNITCOST DECIMAL(30,9), COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), "
-                       "AMOUNT DECIMAL(30,9), AMOUNT2 DECIMAL(30,9)); "
-                       "LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs; "
-                       "UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
-                       "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
-                       "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
-                       "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2); COMMIT")
-            .arg(costs),
-        "QOR_APP", {QStringLiteral("--local-infile=1")}, QString());
+    if (mysql_errno(m) != 0)
+        floorFailed(m);
+    mysql_free_result(rows);
+    f.read = ms(t);
+    t.restart();
+    QFile out(costs);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        qFatal("the floor's file cannot be written");
+    out.close();
+    for (const QString &sql :
+         {QStringLiteral("START TRANSACTION"),
+          QStringLiteral("CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, UNITCOST DECIMAL(30,9), "
+                         "COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), AMOUNT DECIMAL(30,9), "
+                         "AMOUNT2 DECIMAL(30,9))"),
+          QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs").arg(costs),
+          QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
+                         "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
+                         "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
+                         "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2)"),
+          QStringLiteral("COMMIT")})
+        floorRun(m, sql.toUtf8());
+    f.write = ms(t);
+    mysql_close(m);
     return f;
 }
 
@@ -219,10 +291,14 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     double recalc[2], card[2];
     Floor floors[2];
     int changed[2];
+    int floorDiffers = 0;
     for (int round = 0; round < 2; ++round) {
         resetCosts(cnn);
         settle(lines);
         floors[round] = floorOnce();
+        // The floor did the program's work: recalculated after it, no line changes.
+        if (round == 0)
+            recalcOnce(cnn, floorDiffers);
         resetCosts(cnn);
         settle(lines);
         card[round] = cardRunOnce(cnn);
@@ -236,12 +312,13 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     f.card = std::min(card[0], card[1]);
     int unchanged = 0;
     f.unchanged = recalcOnce(cnn, unchanged);
-    out << "  floor (mariadb --batch read in posting order, one pass, LOAD DATA LOCAL + one UPDATE ... JOIN, "
-           "committed): "
-        << msText(f.floor.total()) << " ms (read " << msText(f.floor.read) << ", moving average "
-        << msText(f.floor.compute) << ", write " << msText(f.floor.write) << ")\n";
+    out << "  floor (client library in one process: read row by row in posting order with the moving average, "
+           "LOAD DATA LOCAL + one UPDATE ... JOIN, committed): "
+        << msText(f.floor.total()) << " ms (read and moving average " << msText(f.floor.read) << ", write "
+        << msText(f.floor.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
     out << "  moving-average recalculation, committed:       " << msText(f.recalc) << " ms ("
-        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor), " << f.changed << " lines changed\n";
+        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor, goal <= 1.20), " << f.changed
+        << " lines changed\n";
     out << "  the recalculation card's whole run (rolled back): " << msText(f.card) << " ms\n";
     out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
         << " lines changed\n";

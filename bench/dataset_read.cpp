@@ -1,6 +1,7 @@
-// Reads 100,000 and 1,000,000 rows of 10 mixed columns through the data set and prints the time
-// beside the time the command-line client (mariadb --batch) takes for the same query, and the
-// memory a row takes while the set is open.
+// Reads 100,000 and 1,000,000 rows of 10 mixed columns through the data set, every column of
+// every row as a list's grid takes its cells' values, and prints the time beside the times the
+// command-line client takes for the same query, buffering the rows (mariadb --batch) and row by
+// row (--batch --quick), and the memory a row takes while the set is open.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "platform/dac/Connection.h"
 #include "platform/core/ProcessSetup.h"
@@ -41,12 +42,12 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
     QElapsedTimer t;
     t.start();
     auto ds = cnn.Query(QString::fromLatin1(kQuery));
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        checksum += ds->Fields(0).AsLargeInt();
-        checksum += ds->Fields(1).AsString().size();
-        checksum += qint64(ds->Fields(3).AsFloat());
-        checksum += ds->Fields(5).AsDateTime().date().day();
-    }
+    const int rows = ds->RecordCount(), columns = ds->FieldCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = ds->Cell(r, c);
+            checksum += value.isNull() ? 1 : value.typeId();
+        }
     return {double(t.nsecsElapsed()) / 1e6, residentBytes() - before};
 }
 
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
         fill(cnn, rows);
         readThroughDataSet(cnn, checksum); // warm the server's cache
         Reading ours{1e18, 0};
-        double client = 1e18;
+        double client = 1e18, quick = 1e18;
         for (int i = 0; i < 3; ++i) {
             const Reading r = readThroughDataSet(cnn, checksum);
             ours.ms = std::min(ours.ms, r.ms);
@@ -90,11 +91,15 @@ int main(int argc, char **argv)
             // The tables are the administrator's: the program's account may not read them.
             client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN", {},
                                                                QString()));
+            quick = std::min(quick, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN",
+                                                             {QStringLiteral("--quick")}, QString()));
         }
         out << "rows: " << rows << "\n";
         out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms\n";
         out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
-        out << "  ratio:               " << QString::number(ours.ms / client, 'f', 2) << "\n";
+        out << "  mariadb --quick:     " << QString::number(quick, 'f', 1) << " ms\n";
+        out << "  ratio:               " << QString::number(ours.ms / client, 'f', 2) << " beside --batch (goal <= 1.00), "
+            << QString::number(ours.ms / quick, 'f', 2) << " beside --quick\n";
         out << "  memory per row:      " << ours.heldBytes / rows << " bytes (resident growth while the set is open)\n";
         out.flush();
     }

@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -25,6 +27,22 @@ void ConfigurePdfWriter(QPdfWriter &writer, const PdfSettings &settings)
     writer.setResolution(settings.resolution);
     writer.setCreator(settings.creator);
     writer.setTitle(settings.title);
+}
+
+// Qt's PDF writer compresses every page through two buffers of 16 MiB, taken and let go again
+// for the page. Above the allocator's mapping threshold each is mapped and unmapped for the
+// page, and every unmapping (as every heap trimmed in its wake) stops all the process's
+// threads to flush their address translations: with seven threads drawing, more processor
+// time went there than into the drawing. Served from the heap up to the largest size the
+// allocator allows, and the heap not given back below 128 MiB, the next page takes the same
+// memory; only the pages a buffer touches are ever resident.
+void KeepPageBuffersInTheHeap()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    });
 }
 
 } // namespace
@@ -153,6 +171,7 @@ ParallelPdf::ParallelPdf(PdfSettings settings, QString failed) : d(std::make_uni
 {
     d->settings = std::move(settings);
     d->failed = std::move(failed);
+    KeepPageBuffersInTheHeap();
     const int threads = DrawingThreads();
     d->capacity = size_t(2 * threads);
     d->parts.resize(size_t(threads));
@@ -169,6 +188,8 @@ int ParallelPdf::DrawingThreads()
 {
     // One processor stays with the thread that lays the pages out, which now keeps ahead of the
     // drawing; each thread more is one part more to merge at the end, so at most seven.
+    if (DrawingThreadsLimit > 0)
+        return DrawingThreadsLimit;
     return std::clamp(QThread::idealThreadCount() - 1, 1, 7);
 }
 

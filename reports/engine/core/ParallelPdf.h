@@ -41,8 +41,10 @@ public:
     // Stops the drawing threads and lets what they drew go.
     void Abort() noexcept;
 
-    // How many threads draw at once on this machine.
+    // How many threads draw at once on this machine: DrawingThreadsLimit when above 0 (a
+    // benchmark compares one thread with the machine's count).
     static int DrawingThreads();
+    static inline int DrawingThreadsLimit = 0;
 
 private:
     struct Shared;
