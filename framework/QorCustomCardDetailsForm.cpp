@@ -5,6 +5,7 @@
 #include "framework/QorCardListHost.h"
 #include "framework/QorForm.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 TQorCustomCardDetailsForm::TQorCustomCardDetailsForm(QWidget *AParentForm, QObject *AOwner, TQorConnection *AConnection,
@@ -76,6 +77,9 @@ TfrmQorForm *TQorCustomCardDetailsForm::CreateCard(TQorFormClass AClass, QWidget
         return nullptr;
     FForm = form;
     form->construct(FParentForm, Connection, SQL, CardDetails, IsEdit, CardID);
+    if (!IsEdit && !NewCardName.isEmpty())
+        if (auto *name = form->findChild<QLineEdit *>(QStringLiteral("edtNAME")))
+            name->setText(NewCardName);
     DoAfterFormCreated(form);
     return form;
 }

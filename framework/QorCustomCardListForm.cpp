@@ -205,5 +205,7 @@ bool InstallDefaultCardListLauncher()
         return false;
     static TQorCustomCardListForm launcher;
     SetDefaultCardListLauncher(&launcher);
+    static TQorCustomCardDetailsForm cards;
+    SetDefaultCardDetailsLauncher(&cards);
     return true;
 }
