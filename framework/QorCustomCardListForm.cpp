@@ -205,7 +205,5 @@ bool InstallDefaultCardListLauncher()
         return false;
     static TQorCustomCardListForm launcher;
     SetDefaultCardListLauncher(&launcher);
-    static TQorCustomCardDetailsForm cards;
-    SetDefaultCardDetailsLauncher(&cards);
     return true;
 }
