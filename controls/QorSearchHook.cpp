@@ -249,6 +249,7 @@ bool TQorSearchHook::DoShowList()
     if (list.Model()->rowCount() == 0)
         list.SetMustReload(true);
     if (!list.isVisible()) {
+        DoSetListBounds();
         list.show();
         if (QApplication::activeWindow() == &list && FEdit) {
             FEdit->window()->activateWindow();

@@ -199,6 +199,34 @@ TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
     EXPECT_EQ(cards.names, QStringList{QStringLiteral("Gạo nếp")});
 }
 
+// The list is where it belongs, under the edit, from the moment it first shows: a window manager
+// keeps a window where it was mapped, and a list placed only after it showed stayed at the
+// screen's top-left corner.
+TEST_F(EditBtnTest, TheListIsUnderTheEditWhenItFirstShows)
+{
+    struct ShownAt : QObject
+    {
+        QPoint at{-1, -1};
+        bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+        {
+            if (AEvent->type() == QEvent::Show && at == QPoint(-1, -1))
+                at = static_cast<QWidget *>(AWatched)->pos();
+            return false;
+        }
+    } shown;
+    edit->SearchWindow()->CreateListBox();
+    ASSERT_NE(list(), nullptr);
+    list()->installEventFilter(&shown);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    Advance(100);
+    ASSERT_TRUE(Showing());
+    const QPoint under = edit->mapToGlobal(QPoint(0, edit->height()));
+    // Under the edit; moved left as far as the screen's right edge asks.
+    EXPECT_GE(shown.at.y(), under.y()) << shown.at.x() << "," << shown.at.y();
+    EXPECT_GT(shown.at.x(), 0) << shown.at.x() << "," << shown.at.y();
+    EXPECT_LE(shown.at.x(), under.x()) << shown.at.x() << "," << shown.at.y();
+}
+
 TEST_F(EditBtnTest, ThreeQuickKeysOpenTheListOnceAndSearchOnce)
 {
     TypeCounting(QStringLiteral("QV1"));
