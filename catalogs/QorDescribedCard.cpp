@@ -5,6 +5,7 @@
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMemo.h"
 #include "controls/QorSpinEdit.h"
@@ -109,7 +110,9 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
     case TQorFieldKind::Edit:
     case TQorFieldKind::Lookup:
     case TQorFieldKind::Number: {
-        auto *edit = new TQorEdit(page);
+        // A lookup has its button and its keys (F4, Ctrl+J, Ctrl+F3, a double-click), which open
+        // its lists and a new card even while its catalog is empty.
+        auto *edit = AField.Kind == TQorFieldKind::Lookup ? new TQorEditBtn(page) : new TQorEdit(page);
         edit->SetLabelCaption(AField.Label);
         edit->SetAllowEmpty(!AField.Required);
         edit->setPlaceholderText(AField.Placeholder);

@@ -145,6 +145,10 @@ void TQorEditBtn::KeyEnter(QObject *)
 
 void TQorEditBtn::keyPressEvent(QKeyEvent *AEvent)
 {
+    if (!FAllowMultiSelect && SingleChoiceKey(AEvent)) {
+        AEvent->accept();
+        return;
+    }
     if (FAllowMultiSelect) {
         // Typing never edits a list of chosen names: any key but the moving ones opens the list.
         switch (AEvent->key()) {
@@ -170,11 +174,40 @@ void TQorEditBtn::inputMethodEvent(QInputMethodEvent *AEvent)
         TQorEdit::inputMethodEvent(AEvent);
 }
 
+// The keys that open a list or a card from the edit, whatever its catalog holds (an empty
+// catalog too, where typing finds nothing to open the list with): F4 the catalog list, Ctrl+F3 a
+// new card named as typed, and Enter in a required edit still empty its search list rather than
+// the form's default button.
+bool TQorEditBtn::SingleChoiceKey(QKeyEvent *AEvent)
+{
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (isReadOnly() || !isEnabled())
+        return false;
+    if (AEvent->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) {
+        Guarded([this] { ChooseFromListForm(); });
+        return true;
+    }
+    if (AEvent->key() == Qt::Key_F3 && modifiers == Qt::ControlModifier) {
+        Guarded([this] { FSearchWindow->NewCard(); });
+        return true;
+    }
+    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    if (enter && modifiers == Qt::NoModifier && !AllowEmpty() && text().trimmed().isEmpty()
+        && !FSearchWindow->Showing()) {
+        Guarded([this] { FSearchWindow->ShowOnEnter(); });
+        return true;
+    }
+    return false;
+}
+
 void TQorEditBtn::mouseDoubleClickEvent(QMouseEvent *AEvent)
 {
     TQorEdit::mouseDoubleClickEvent(AEvent);
+    // One card: the search list drops down, as Ctrl+J drops it.
     if (FAllowMultiSelect)
         Guarded([this] { ChooseFromListForm(); });
+    else if (!isReadOnly() && isEnabled() && !FSearchWindow->Showing())
+        Guarded([this] { FSearchWindow->Show(); });
 }
 
 void TQorEditBtn::AfterKeyUp(int AKey, Qt::KeyboardModifiers AShift)

@@ -34,8 +34,8 @@ public:
 
     // Empties the text and, with the lookup open, the card.
     void Clear();
-    // The button's work: the catalog list for choosing (also double-click and Alt+Down in
-    // multi-select mode).
+    // The button's work: the catalog list for choosing (also F4, and double-click and Alt+Down in
+    // multi-select mode; a double-click on a one-card edit drops its search list down).
     void ChooseFromListForm();
     void UpdateMultiSelectText();
 
@@ -57,6 +57,7 @@ protected:
 
 private:
     void PlaceButton();
+    bool SingleChoiceKey(QKeyEvent *AEvent);
     void ResolveMultiSelectOnExit();
     void ResolveSingleOnExit();
 

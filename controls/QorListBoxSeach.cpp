@@ -431,8 +431,8 @@ void TfrmQorListBoxSeach::SetText(const QString &AText)
 void TfrmQorListBoxSeach::SetBound(const QRect &AEditRect)
 {
     FEditRect = AEditRect;
-    if (!isVisible())
-        return;
+    // Placed before it shows too: a window manager keeps a window where it was first mapped (the
+    // screen's top-left corner, for a list placed only once it showed) and may ignore the move.
     QScreen *screen = QGuiApplication::screenAt(AEditRect.center());
     const QRect workArea = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
     move(PlaceListWindow(AEditRect, size(), workArea, [this](int n) { return s(n); }));

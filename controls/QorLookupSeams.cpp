@@ -24,3 +24,17 @@ void SetDefaultCardListLauncher(TQorCardListLauncher *ALauncher)
 {
     gDefaultList = ALauncher;
 }
+
+namespace {
+TQorCardDetailsLauncher *gDefaultCards = nullptr;
+}
+
+TQorCardDetailsLauncher *DefaultCardDetailsLauncher()
+{
+    return gDefaultCards;
+}
+
+void SetDefaultCardDetailsLauncher(TQorCardDetailsLauncher *ALauncher)
+{
+    gDefaultCards = ALauncher;
+}

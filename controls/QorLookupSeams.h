@@ -73,8 +73,14 @@ public:
     virtual bool OpenCard(TQorSQLLookup *ALookup, TQorConnection *AConnection, dac::DataSet *ARow,
                           const TQorCardDetails &ACardDetails, bool AIsEdit, QWidget *AParent) = 0;
     virtual const TQorCardDetails &SavedCardDetails() const = 0;
+    // The name a new card opens with: the text typed in the lookup that named no card.
+    QString NewCardName;
 };
 
 // The list a lookup uses when none was given to it: none until the list forms register theirs.
 TQorCardListLauncher *DefaultCardListLauncher();
 void SetDefaultCardListLauncher(TQorCardListLauncher *ALauncher);
+// The card form a lookup opens when none was given to it (a new card from Ctrl+F3 or from its
+// search list): none until the card forms register theirs.
+TQorCardDetailsLauncher *DefaultCardDetailsLauncher();
+void SetDefaultCardDetailsLauncher(TQorCardDetailsLauncher *ALauncher);

@@ -218,7 +218,7 @@ void TQorSearchHook::CreateListBox()
         list.EditViewItem()->setVisible(MenuViewItem);
         list.AddNewItem()->setVisible(MenuCreateItem);
         list.OnViewItem = [this](int) { DoEditCard(true, nullptr); };
-        list.OnNewItem = [this](int) { DoEditCard(false, nullptr); };
+        list.OnNewItem = [this](int) { NewCard(); };
         if (!lookup->CardDetails.LINK_FIELD_ID.isEmpty())
             FFieldIDName = lookup->CardDetails.LINK_FIELD_ID;
         FColHiddens = lookup->CardDetails.ListHiddenColIndexes;
@@ -249,6 +249,7 @@ bool TQorSearchHook::DoShowList()
     if (list.Model()->rowCount() == 0)
         list.SetMustReload(true);
     if (!list.isVisible()) {
+        DoSetListBounds();
         list.show();
         if (QApplication::activeWindow() == &list && FEdit) {
             FEdit->window()->activateWindow();
@@ -263,6 +264,12 @@ bool TQorSearchHook::Show()
 {
     CreateListBox();
     return DoShowList();
+}
+
+bool TQorSearchHook::ShowOnEnter()
+{
+    FOpenedByEnter = Show();
+    return FOpenedByEnter;
 }
 
 void TQorSearchHook::Close()
@@ -535,6 +542,8 @@ bool TQorSearchHook::EditKeyUp(QKeyEvent *AEvent)
     const int key = VirtualKeyOf(AEvent);
     const bool ctrl = AEvent->modifiers() & Qt::ControlModifier;
     FLastCharCode = key;
+    if (key == VK_RETURN && std::exchange(FOpenedByEnter, false))
+        return true;
     if (FListBoxSeach)
         SetSearchStop(false);
     const bool showing = Showing();
@@ -760,6 +769,19 @@ void TQorSearchHook::ListSetText(const QVariant &AValueFirst, QString &AListValu
         lookup->SetID(id);
 }
 
+void TQorSearchHook::NewCard()
+{
+    TQorSQLLookup *lookup = GetSQLLookup();
+    if (!lookup || !FEdit)
+        return;
+    TQorCardDetails card = lookup->CardDetails;
+    card.ID = 0;
+    card.UserDetails = UserDetails;
+    const QString typed = FEdit->text().trimmed();
+    card.NAME = lookup->CardDetails.Found && typed == lookup->CardDetails.TextDisplay ? QString() : typed;
+    DoEditCard(false, &card);
+}
+
 void TQorSearchHook::DoEditCard(bool AIsEdit, const TQorCardDetails *ACardDetails)
 {
     TQorSQLLookup *lookup = GetSQLLookup();
@@ -811,8 +833,12 @@ void TQorSearchHook::DoEditCard(bool AIsEdit, const TQorCardDetails *ACardDetail
         }
         if (form)
             form->SetPreventEsc(true);
-        if (TQorCardDetailsLauncher *launcher = lookup->CardDetailsForm) {
-            if (launcher->OpenCard(lookup, cnn, row.get(), card, AIsEdit, FEdit->window()) && self) {
+        TQorCardDetailsLauncher *launcher = lookup->CardDetailsForm ? lookup->CardDetailsForm : DefaultCardDetailsLauncher();
+        if (launcher) {
+            launcher->NewCardName = AIsEdit ? QString() : card.NAME;
+            const bool saved = launcher->OpenCard(lookup, cnn, row.get(), card, AIsEdit, FEdit->window());
+            launcher->NewCardName.clear();
+            if (saved && self) {
                 const qint64 saved = launcher->SavedCardDetails().ID;
                 lookup->MustUpdate = true;
                 if (FListBoxSeach)

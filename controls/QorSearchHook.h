@@ -52,7 +52,13 @@ public:
     // Opens the list under the edit; answers whether it shows.
     bool DoShowList();
     bool Show();
+    // Opens the list from the Enter key's press: its release, which would confirm the list's
+    // first row at once, is used up.
+    bool ShowOnEnter();
     void Close();
+    // A new card of the lookup's catalog, its name the text typed when that names no card yet;
+    // the card saved becomes the lookup's choice.
+    void NewCard();
     // While the list shows, Up, Down, PageUp and PageDown (without Ctrl or Alt) move its
     // highlight and are used up; answers whether the key was taken.
     bool TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers);
@@ -110,6 +116,7 @@ private:
     void FreeList();
     void StopActionTimer();
 
+    bool FOpenedByEnter = false;
     QPointer<QObject> FOwner;
     dac::DataSet *FDataSet = nullptr;
     QPointer<QLineEdit> FEdit;

@@ -5,6 +5,8 @@
 #include "framework/QorCardListHost.h"
 #include "framework/QorForm.h"
 
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 TQorCustomCardDetailsForm::TQorCustomCardDetailsForm(QWidget *AParentForm, QObject *AOwner, TQorConnection *AConnection,
@@ -126,6 +128,13 @@ bool TQorCustomCardDetailsForm::Execute(QWidget *AParent, bool AIsEasyNew, bool 
         DoAfterFormCreated(form);
     }
 
+    // A new card asked for from a lookup is named as typed there, once it has shown and emptied
+    // itself.
+    if (!IsEdit && !NewCardName.isEmpty())
+        QTimer::singleShot(0, form, [form, name = NewCardName] {
+            if (auto *edit = form->findChild<QLineEdit *>(QStringLiteral("edtNAME")); edit && edit->text().isEmpty())
+                edit->setText(name);
+        });
     if (ANotShowModal || form->NotShowModal) {
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();

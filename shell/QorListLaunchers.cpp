@@ -77,4 +77,7 @@ void InstallLookupListLauncher()
 {
     if (auto *launcher = dynamic_cast<TQorCustomCardListForm *>(DefaultCardListLauncher()))
         SetupListLauncher(*launcher, true);
+    // The card a lookup adds (Ctrl+F3, its search list's new item) when its form gave it none.
+    static const std::unique_ptr<TQorCustomCardDetailsForm> cards(NewCardLauncher());
+    SetDefaultCardDetailsLauncher(cards.get());
 }

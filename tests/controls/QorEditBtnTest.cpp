@@ -132,6 +132,101 @@ protected:
     int searches = 0;
 };
 
+// A catalog with no card yet, in a required edit: typing finds nothing to drop the list down
+// with, yet Enter, a double-click and Ctrl+J drop the search list down (Enter never reaches the
+// form's default button), F4 opens the catalog list and Ctrl+F3 a new card named as typed.
+TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
+{
+    UserScope::Administrator();
+    struct Cards : TQorCardDetailsLauncher
+    {
+        QStringList names;
+        TQorCardDetails saved;
+        void SetOwningLookup(TQorSQLLookup *) override {}
+        bool OpenCard(TQorSQLLookup *, TQorConnection *, dac::DataSet *, const TQorCardDetails &, bool AIsEdit,
+                      QWidget *) override
+        {
+            names.append(AIsEdit ? QStringLiteral("(edit)") : NewCardName);
+            return false;
+        }
+        const TQorCardDetails &SavedCardDetails() const override { return saved; }
+    } cards;
+    struct List : TQorCardListLauncher
+    {
+        int runs = 0;
+        TQorCardDetails chosen;
+        void GetParams(TQorSQLLookup *, const TQorCardDetails &, TQorConnection *) override {}
+        bool Execute(QWidget *, const QString &, const TProvideListData &, bool) override
+        {
+            ++runs;
+            return false;
+        }
+        const TQorCardDetails &CardDetails() const override { return chosen; }
+        int CountSaved() const override { return 0; }
+    } catalog;
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    lookup.SetSQL(QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from tblinventory where ID < 0"));
+    lookup.SetEnableSQLLookup(true);
+    lookup.CardDetailsForm = &cards;
+    lookup.CardListForm = &catalog;
+    edit->SetAllowEmpty(false);
+    bool defaultButton = false;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&] { defaultButton = true; });
+    auto closeList = [&] {
+        QTest::keyClick(edit, Qt::Key_Escape);
+        Advance(100);
+        ASSERT_FALSE(Showing());
+    };
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    Advance(100);
+    EXPECT_TRUE(Showing());
+    EXPECT_FALSE(defaultButton);
+    closeList();
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    Advance(100);
+    EXPECT_TRUE(Showing());
+    closeList();
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    Advance(100);
+    EXPECT_TRUE(Showing());
+    closeList();
+
+    QTest::keyClick(edit, Qt::Key_F4);
+    EXPECT_EQ(catalog.runs, 1);
+    edit->setText(QStringLiteral("Gạo nếp"));
+    QTest::keyClick(edit, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(cards.names, QStringList{QStringLiteral("Gạo nếp")});
+}
+
+// The list is where it belongs, under the edit, from the moment it first shows: a window manager
+// keeps a window where it was mapped, and a list placed only after it showed stayed at the
+// screen's top-left corner.
+TEST_F(EditBtnTest, TheListIsUnderTheEditWhenItFirstShows)
+{
+    struct ShownAt : QObject
+    {
+        QPoint at{-1, -1};
+        bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+        {
+            if (AEvent->type() == QEvent::Show && at == QPoint(-1, -1))
+                at = static_cast<QWidget *>(AWatched)->pos();
+            return false;
+        }
+    } shown;
+    edit->SearchWindow()->CreateListBox();
+    ASSERT_NE(list(), nullptr);
+    list()->installEventFilter(&shown);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    Advance(100);
+    ASSERT_TRUE(Showing());
+    const QPoint under = edit->mapToGlobal(QPoint(0, edit->height()));
+    // Under the edit; moved left as far as the screen's right edge asks.
+    EXPECT_GE(shown.at.y(), under.y()) << shown.at.x() << "," << shown.at.y();
+    EXPECT_GT(shown.at.x(), 0) << shown.at.x() << "," << shown.at.y();
+    EXPECT_LE(shown.at.x(), under.x()) << shown.at.x() << "," << shown.at.y();
+}
+
 TEST_F(EditBtnTest, ThreeQuickKeysOpenTheListOnceAndSearchOnce)
 {
     TypeCounting(QStringLiteral("QV1"));

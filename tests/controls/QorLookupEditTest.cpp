@@ -9,10 +9,13 @@
 #include "platform/ui/MessageSink.h"
 #include "util/QorFormat.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -337,6 +340,36 @@ TEST(LookupEditAutoComplete, NothingIsMadeUntilItIsSwitchedOnThenItCompletesFrom
     EXPECT_EQ(edit.completer()->currentCompletion(), QStringLiteral("Hải Phòng"));
     edit.AutoComplete()->SetEnabled(false);
     EXPECT_EQ(edit.completer(), nullptr);
+}
+
+// The list of completions open under the edit: a click on a button beside it closes the list and
+// presses the button, as the user meant.
+TEST(LookupEditAutoComplete, AClickBesideTheOpenListStillReachesItsButton)
+{
+    QWidget form;
+    form.resize(400, 300);
+    auto *edit = new TQorEdit(&form);
+    edit->setGeometry(10, 10, 200, 24);
+    auto *button = new QPushButton(QStringLiteral("Sao lưu"), &form);
+    button->setGeometry(250, 250, 120, 30);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    edit->AutoComplete()->SetItems({QStringLiteral("/srv/backup/a.qrd"), QStringLiteral("/srv/backup/b.qrd")});
+    edit->AutoComplete()->SetEnabled(true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("/srv"));
+    ASSERT_TRUE(edit->completer()->popup()->isVisible());
+    // While the list is open the window system hands it every click, this one outside it; the
+    // release that follows goes to the form.
+    QWidget *popup = edit->completer()->popup();
+    const QPoint onButton = button->mapToGlobal(button->rect().center());
+    QTest::mousePress(popup->window()->windowHandle(), Qt::LeftButton, {}, popup->window()->mapFromGlobal(onButton));
+    EXPECT_FALSE(popup->isVisible());
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, form.mapFromGlobal(onButton));
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
