@@ -629,6 +629,7 @@ void TfrmTransList::TransCardEdit(bool &ADefault)
     if (!launcher)
         return;
     TQorCardDetails details = CardDetails();
+    SetVoucherRowCommand(*row, details);
     launcher->GetParams(this, this, Connection(), row.get(), details, true, id, false);
     if (NotShowModal)
         row.release();

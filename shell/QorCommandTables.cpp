@@ -271,6 +271,8 @@ QString TransFormClassName(int ATransTypeID)
                                                           {10, 10, "TfrmStockReceive"},
                                                           {15, 15, "TfrmStockReceive"},
                                                           {27, 27, "TfrmStockReceive"},
+                                                          {28, 33, "TfrmOpeningObjects"},
+                                                          {34, 34, "TfrmOpeningAccounts"},
                                                           {7, 8, "TfrmReceiveDetails"},
                                                           {23, 24, "TfrmReceiveDetails"},
                                                           {9, 9, "TfrmOpenInventory"},
@@ -286,6 +288,14 @@ QString TransFormClassName(int ATransTypeID)
                                                           {40, 40, "TfrmPurchaseInvoice2"}},
                                                          ATransTypeID);
     return name ? QString::fromLatin1(*name) : QString();
+}
+
+int OpeningCommandOfTransType(int ATransTypeID)
+{
+    return findInRanges<int>({{28, 28, 70}, {29, 29, 71}, {30, 30, 69}, {31, 31, 172}, {32, 32, 173}, {33, 33, 72},
+                              {34, 34, 73}},
+                             ATransTypeID)
+        .value_or(0);
 }
 
 TQorFormClass GetTransFormClass(int ATransTypeID)

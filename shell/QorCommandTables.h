@@ -35,5 +35,8 @@ bool GetTransTypeOfCommand(int ACommandID, int &ATransTypeID, QString &ACaption)
 // The voucher form of a voucher kind: its name (empty for none), and the registered class.
 QString TransFormClassName(int ATransTypeID);
 TQorFormClass GetTransFormClass(int ATransTypeID);
+// The command the opening balances of a kind (28 to 34) are entered under: their forms serve
+// several kinds and read theirs from the command. 0 for any other kind.
+int OpeningCommandOfTransType(int ATransTypeID);
 
 // GetCardTypeCommandID, the command guarding each catalog, is the rights' own (db/QorRights.h).

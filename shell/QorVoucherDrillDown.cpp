@@ -50,10 +50,27 @@ std::unique_ptr<TQorQuery> ReadVoucherRowToOpen(TfrmQorForm &AForm, TQorConnecti
     }
 }
 
-TQorFormClass VoucherRowFormClass(const TQorQuery &ARow, const TQorCardDetails &ACardDetails)
+namespace {
+
+int rowTransType(const TQorQuery &ARow)
 {
     const int typeField = ARow.FindFieldIndex(QStringLiteral("TRANSTYPE_ID"));
-    const int type = typeField >= 0 && ARow.RecordCount() > 0 ? ARow.Cell(0, typeField).toInt() : 0;
+    return typeField >= 0 && ARow.RecordCount() > 0 ? ARow.Cell(0, typeField).toInt() : 0;
+}
+
+} // namespace
+
+void SetVoucherRowCommand(const TQorQuery &ARow, TQorCardDetails &ACardDetails)
+{
+    if (const int command = OpeningCommandOfTransType(rowTransType(ARow))) {
+        ACardDetails.CommandInfo.COMMAND_ID = command;
+        ACardDetails.CommandInfo.ID = command;
+    }
+}
+
+TQorFormClass VoucherRowFormClass(const TQorQuery &ARow, const TQorCardDetails &ACardDetails)
+{
+    const int type = rowTransType(ARow);
     if (TQorFormClass cls = GetTransFormClass(type))
         return cls;
     TQorFormClass cls = GetFormCardClass(ACardDetails);

@@ -22,3 +22,8 @@ std::unique_ptr<TQorQuery> ReadVoucherRowToOpen(TfrmQorForm &AForm, TQorConnecti
 // The form that opens the row: the voucher form of its TRANSTYPE_ID, else the card form of the
 // card details; the generic catalog cards open no voucher. Null when there is none.
 TQorFormClass VoucherRowFormClass(const TQorQuery &ARow, const TQorCardDetails &ACardDetails);
+
+// The card details the form opens the row with: an opening balance, whose form reads its kind
+// from the command, opens under the command of its kind, whatever list or report it was
+// chosen in.
+void SetVoucherRowCommand(const TQorQuery &ARow, TQorCardDetails &ACardDetails);

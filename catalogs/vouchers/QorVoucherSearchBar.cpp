@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 TVoucherSearchBar::TVoucherSearchBar(TQorStringGrid *AGrid, QWidget *AParent)
     : QWidget(AParent), FGrid(AGrid)
 {
@@ -59,27 +61,57 @@ void TVoucherSearchBar::Place()
 
 int TVoucherSearchBar::FindLine(const QString &AText) const
 {
+    return FindLine(AText, FGrid->FixedRows() - 1, true);
+}
+
+int TVoucherSearchBar::FindLine(const QString &AText, int AFrom, bool AForward) const
+{
     const QString text = AText.trimmed();
-    if (text.isEmpty())
+    const int first = FGrid->FixedRows();
+    const int lines = FGrid->LastDataRow() - first + 1;
+    if (text.isEmpty() || lines <= 0)
         return -1;
     const int col = std::max(FGrid->Col(), 0);
-    for (int row = FGrid->FixedRows(); row <= FGrid->LastDataRow(); ++row)
-        if (FGrid->Cells(col, row).contains(text, Qt::CaseInsensitive))
-            return row;
+    const int step = AForward ? 1 : -1;
+    // From the line after (or before) AFrom, every line once, going round the ends; from outside
+    // the lines the search starts at the first (or the last) line.
+    int offset = AFrom - first;
+    if (offset < 0 || offset >= lines)
+        offset = AForward ? -1 : lines;
+    for (int i = 0; i < lines; ++i) {
+        offset = ((offset + step) % lines + lines) % lines;
+        if (FGrid->Cells(col, first + offset).contains(text, Qt::CaseInsensitive))
+            return first + offset;
+    }
     return -1;
+}
+
+void TVoucherSearchBar::FindNext(bool AForward)
+{
+    const int row = FindLine(FEdit->text(), FGrid->Row(), AForward);
+    if (row >= 0)
+        FGrid->GotoCell(FGrid->Col(), row);
 }
 
 bool TVoucherSearchBar::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    // Esc in the bar closes the bar, not the voucher (the form's Esc shortcut would run first).
-    if (AWatched == FEdit && AEvent->type() == QEvent::ShortcutOverride
-        && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Escape) {
+    const auto *key = AEvent->type() == QEvent::ShortcutOverride || AEvent->type() == QEvent::KeyPress
+                          ? static_cast<QKeyEvent *>(AEvent)
+                          : nullptr;
+    // Esc, Enter and F3 in the bar are the bar's, not the voucher's shortcuts (which would run
+    // first): Esc closes the bar, not the voucher.
+    const bool barKey = key && (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F3
+                                || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                                    && !(key->modifiers() & Qt::ControlModifier)));
+    if (AWatched == FEdit && barKey && AEvent->type() == QEvent::ShortcutOverride) {
         AEvent->accept();
         return true;
     }
-    if (AWatched == FEdit && AEvent->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Escape) {
-        CloseBar();
+    if (AWatched == FEdit && barKey && AEvent->type() == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_Escape)
+            CloseBar();
+        else
+            FindNext(!(key->key() == Qt::Key_F3 && (key->modifiers() & Qt::ShiftModifier)));
         return true;
     }
     if (AWatched == FGrid && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Move) && isVisible())

@@ -19,6 +19,8 @@ void Worksheet::setValue(int row, int column, const QVariant &value)
         m_cells.remove({row, column});
     else
         m_cells[{row, column}].value = value;
+    if (m_book)
+        m_book->cellChanged(*this, row, column);
 }
 
 QString Worksheet::numberFormat(int row, int column) const
@@ -107,8 +109,62 @@ Worksheet *Workbook::sheet(const QString &name) const
 
 Worksheet *Workbook::addSheet(const QString &name)
 {
-    m_sheets.push_back(std::make_unique<Worksheet>(name));
+    m_sheets.push_back(std::make_unique<Worksheet>(name, this));
     return m_sheets.back().get();
+}
+
+QueryTable &Workbook::addQueryTable(QueryTable table)
+{
+    m_queryTables.push_back(std::make_unique<QueryTable>(std::move(table)));
+    return *m_queryTables.back();
+}
+
+void Workbook::removeQueryTable(const QueryTable *table)
+{
+    std::erase_if(m_queryTables, [table](const std::unique_ptr<QueryTable> &t) { return t.get() == table; });
+}
+
+QueryTable *Workbook::queryTableAt(const QString &sheet, int row, int column) const
+{
+    for (const auto &t : m_queryTables) {
+        if (t->result.sheet.compare(sheet, Qt::CaseInsensitive) == 0 && t->result.row == row && t->result.column == column)
+            return t.get();
+    }
+    return nullptr;
+}
+
+void Workbook::cellChanged(const Worksheet &sheet, int row, int column)
+{
+    if (m_refreshing)
+        return;
+    for (size_t i = 0; i < m_queryTables.size(); ++i) {
+        if (m_queryTables[i]->readsCell(sheet.name(), row, column))
+            runQuery(*m_queryTables[i]);
+    }
+}
+
+void Workbook::runQuery(QueryTable &table)
+{
+    if (!table.refresh || m_refreshing)
+        return;
+    m_refreshing = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_refreshing};
+    table.refresh(*this, table);
+}
+
+bool QueryTable::readsCell(const QString &sheet, int row, int column) const
+{
+    for (const QueryParameter &p : parameters) {
+        const CellArea &c = p.cell;
+        if (p.refreshOnChange && c.sheet.compare(sheet, Qt::CaseInsensitive) == 0 && row >= c.row && row < c.row + c.rows
+            && column >= c.column && column < c.column + c.columns)
+            return true;
+    }
+    return false;
 }
 
 int Workbook::indexOf(const Worksheet *sheet) const

@@ -6,6 +6,7 @@
 //
 // A cell holds a QVariant: empty, QString, double, bool, QDate, QDateTime or a CellError.
 #include "platform/office/CellRef.h"
+#include "platform/office/QueryTable.h"
 
 #include <QList>
 #include <QMap>
@@ -42,7 +43,7 @@ struct ReadLimits
 class Worksheet
 {
 public:
-    explicit Worksheet(const QString &name) : m_name(name) {}
+    explicit Worksheet(const QString &name, Workbook *book = nullptr) : m_name(name), m_book(book) {}
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -72,6 +73,7 @@ private:
     };
     using Key = std::pair<int, int>;   // row, column
     QString m_name;
+    Workbook *m_book;   // told of every value set, for the queries that read the cell
     QMap<Key, Cell> m_cells;
 };
 
@@ -116,10 +118,24 @@ public:
     // Writes the workbook as .xlsx (the only form written); qor::Error when that fails.
     void Save(const QString &path) const;
 
+    // The queries kept with their results (they are not written to files).
+    const std::vector<std::unique_ptr<QueryTable>> &queryTables() const { return m_queryTables; }
+    QueryTable &addQueryTable(QueryTable table);
+    void removeQueryTable(const QueryTable *table);
+    // The query whose result starts at the cell; nullptr when none does.
+    QueryTable *queryTableAt(const QString &sheet, int row, int column) const;
+    // A value was set: every query a parameter of which reads the cell runs again (a query's
+    // own writes start no run).
+    void cellChanged(const Worksheet &sheet, int row, int column);
+    // Runs the query; what it writes starts no other query.
+    void runQuery(QueryTable &table);
+
 private:
     QString m_fullName;
     std::vector<std::unique_ptr<Worksheet>> m_sheets;
     QList<DefinedName> m_names;
+    std::vector<std::unique_ptr<QueryTable>> m_queryTables;
+    bool m_refreshing = false;
 };
 
 } // namespace office

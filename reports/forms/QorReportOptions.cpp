@@ -162,6 +162,11 @@ bool TfrmReportOptions::DoCheckEmpty()
     return (FFilterForm && FFilterForm->DoCheckEmpty()) || TfrmQorForm::DoCheckEmpty();
 }
 
+bool TfrmReportOptions::ReportBuilt() const
+{
+    return reportBuilt(CardDetails().CommandInfo.COMMAND_ID);
+}
+
 void TfrmReportOptions::DoPrint(TQorActionPrint AActionPrint)
 {
     if (DoCheckEmpty())

@@ -19,6 +19,8 @@ class TfrmFilterBuilder;
 class TfrmReportOptions : public TfrmQorForm
 {
     Q_OBJECT
+    // Whether the report the dialog runs is in this version (printing one that is not says so).
+    Q_PROPERTY(bool reportBuilt READ ReportBuilt)
 public:
     Q_INVOKABLE explicit TfrmReportOptions(QWidget *AParent = nullptr);
     ~TfrmReportOptions() override;
@@ -31,6 +33,7 @@ public:
     virtual void DoLoadInfo() {}
     // Runs the report with the action; a report whose runner is not built says so.
     virtual void DoPrint(TQorActionPrint AActionPrint);
+    bool ReportBuilt() const;
     // Hooks of descendants: null selects the filter page and the options page of this dialog.
     virtual TQorFormClass GetClassFilterForm() { return nullptr; }
     virtual TQorFormClass GetClassCustomOptionForm() { return nullptr; }

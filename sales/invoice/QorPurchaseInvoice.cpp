@@ -16,6 +16,7 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorTextLimit.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherFocus.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorTransaction.h"
@@ -445,6 +446,7 @@ void TfrmPurchaseInvoice::SetupLookups()
 
     ebtInvoiceType->OnFound = [this](QObject *, bool AFound) { ebtInvoiceTypeFound(AFound); };
     ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
+    FocusPastPartner(ebtOBJECT_ID, nullptr, grdTK);
     ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) { ebtCURRENCY_IDFound(AFound); };
     ebtPAYMENTKIND_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND_IDFound(AFound); };
     ebtPAYMENTKIND2_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND2_IDFound(AFound); };

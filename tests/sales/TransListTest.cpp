@@ -13,6 +13,7 @@
 #include "sales/QorSalesLists.h"
 #include "sales/QorTransList.h"
 #include "shell/QorCommandDispatch.h"
+#include "stock/QorSalePayment.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -31,6 +32,7 @@ public:
         StockFixture::SetUpTestSuite();
         RegisterSalesLists();
         RegisterStockForms();
+        RegisterPaymentForms();
         // Three clerks: 801 and 802 share group 91, 802 is also in 92, 803 is in no group; a second
         // store.
         Exec(QStringLiteral(
@@ -332,6 +334,47 @@ TEST_F(TransListTest, AGeneratedVoucherAsksAboutTheVoucherItCameFrom)
     sink.clear();
     form->TransCardEdit(def);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Chương trình không tìm được đối tượng.")});
+}
+
+// An opening balance in the posted vouchers' list opens on its own form, under the command it is
+// entered under, which tells the form its kind: customers (28) under 70, accounts (34) under 73.
+TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
+{
+    voucher(1, 28, 2);
+    voucher(2, 34, 2);
+    auto form = list(154);
+    TQorCustomCardDetailsForm launcher;
+    form->CardDetailsForm = &launcher;
+    const struct
+    {
+        int id;
+        const char *form;
+        int command;
+    } cases[] = {{1, "TfrmOpeningObjects", 70}, {2, "TfrmOpeningAccounts", 73}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(form->FindRecord(c.id)) << c.id;
+        QString opened;
+        qint64 openedID = 0;
+        int command = 0;
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &ADialog) {
+            opened = QString::fromLatin1(ADialog.metaObject()->className());
+            if (auto *f = qobject_cast<TfrmQorForm *>(&ADialog)) {
+                openedID = f->CardDetails().ID;
+                command = f->CardDetails().CommandInfo.COMMAND_ID;
+            }
+            ADialog.reject();
+        });
+        bool def = true;
+        form->TransCardEdit(def);
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(opened, QString::fromLatin1(c.form));
+        EXPECT_EQ(openedID, c.id);
+        EXPECT_EQ(command, c.command);
+        // The list itself stays the posted vouchers' list.
+        EXPECT_EQ(form->CardDetails().CommandInfo.COMMAND_ID, 154);
+    }
 }
 
 } // namespace

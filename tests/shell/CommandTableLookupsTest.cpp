@@ -81,10 +81,21 @@ TEST(CommandTablesTest, VoucherFormsOfKinds)
         {7, "TfrmReceiveDetails"}, {24, "TfrmReceiveDetails"}, {9, "TfrmOpenInventory"}, {12, "TfrmPurchaseInvoice"},
         {39, "TfrmPurchaseInvoice"}, {16, "TfrmPeriodicCount"}, {17, "TfrmGeneralJournal"}, {26, "TfrmStockOrder"},
         {35, "TfrmSalePayment"},   {37, "TfrmPurchaseInvoice2"}, {40, "TfrmPurchaseInvoice2"}, {20, ""},
-        {28, ""},                  {0, ""},
+        {28, "TfrmOpeningObjects"}, {33, "TfrmOpeningObjects"}, {34, "TfrmOpeningAccounts"}, {0, ""},
     };
     for (const auto &[kind, name] : cases)
         EXPECT_EQ(TransFormClassName(kind), QString::fromLatin1(name)) << kind;
+    // The opening balances open under the command they are entered under: the inverse of the
+    // commands' kinds (69 employees 30, 70 customers 28, 71 suppliers 29, 72 other objects 33,
+    // 73 accounts 34, 172 jobs 31, 173 expense objects 32).
+    for (int command : {69, 70, 71, 72, 73, 172, 173}) {
+        int kind = 0;
+        QString caption;
+        ASSERT_TRUE(GetTransTypeOfCommand(command, kind, caption));
+        EXPECT_EQ(OpeningCommandOfTransType(kind), command) << kind;
+    }
+    EXPECT_EQ(OpeningCommandOfTransType(1), 0);
+    EXPECT_EQ(OpeningCommandOfTransType(9), 0);
 }
 
 } // namespace

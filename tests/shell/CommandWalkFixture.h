@@ -116,9 +116,9 @@ protected:
 
     // What the command opened: "list" (a catalog or voucher list of the command's kind whose
     // card is not named), "list and card" (and a new card of the list's kind opened from it),
-    // "list, card not built", "form" (the command's own form), "panel" (the list of its panel
-    // rows), "no rights" (one message), "not built" (one message), or a description of anything
-    // else.
+    // "list, card not built", "form" (the command's own form; "form, not in this version" for a
+    // report dialog whose report this version does not run), "panel" (the list of its panel rows),
+    // "no rights" (one message), "not built" (one message), or a description of anything else.
     QString openCommand(const TQorCommandInfo &AInfo)
     {
         sink.clear();
@@ -136,6 +136,10 @@ protected:
             outcome = kindOf(AInfo.COMMAND_ID, form);
             if (outcome == QStringLiteral("list"))
                 outcome = withCard(*qobject_cast<TfrmCoreCardList *>(form));
+            // A report dialog whose report this version does not run says so when printing.
+            const QVariant built = form->property("reportBuilt");
+            if (built.isValid() && !built.toBool())
+                outcome += QStringLiteral(", not in this version");
         } else {
             outcome = QStringLiteral("form %1, %2 messages%3")
                           .arg(form ? QString::fromLatin1(form->metaObject()->className()) : QStringLiteral("none"))

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ public:
         m_timer.start();
     }
     QString title;
+    QStringList texts;   // of its labels
     QStringList buttons;
     bool answered = false;
 
@@ -48,6 +50,8 @@ private:
         if (!box || answered)
             return;
         title = box->windowTitle();
+        for (QLabel *l : box->findChildren<QLabel *>())
+            texts.append(l->text());
         QPushButton *chosen = nullptr;
         for (QPushButton *b : box->findChildren<QPushButton *>()) {
             if (!b->isVisible())
@@ -610,5 +614,32 @@ TEST_F(UtilExportsCalls, ServerSettingsConnectionsAndQueries)
     auto reread = office::Workbook::Open(QString::fromUtf8(saved));
     EXPECT_EQ(reread->sheet(QStringLiteral("Báo cáo"))->value(5, 2), QVariant(QStringLiteral("Vở")));
     fn<void(QOROBJECT *)>("QorObjectRelease")(target);
+
+    // A kept query: bound to A1 of the report sheet and run again when the cell changes.
+    QOROBJECT *limit = nullptr;
+    ASSERT_EQ(fn<QORHRESULT(QOROBJECT *, const char *, QOROBJECT **)>("QorWorkbookRange")(book, "'Báo cáo'!A1", &limit), 0);
+    ASSERT_EQ(fn<QORHRESULT(QOROBJECT *, int32_t, int32_t, QORVARIANT)>("QorRangeSetValue")(limit, 1, 1, number(5)), 0);
+    QOROBJECT *kept = nullptr;
+    ASSERT_EQ(fn<QORHRESULT(QOROBJECT *, const char *, QOROBJECT **)>("QorWorkbookRange")(book, "'Báo cáo'!E2", &kept), 0);
+    const QString sql = QStringLiteral("SELECT Tên FROM [Hàng$] WHERE [Số lượng] > RANGE(Báo cáo!A1) ORDER BY Tên");
+    // Above 5: Vở (10) alone, under its header. (No box may come up: a box answered here fails.)
+    BoxAnswer noBox;
+    EXPECT_EQ((fn<int32_t(QOROBJECT **, QORVARIANT, QORVARIANT, QORVARIANT, int16_t, uint8_t)>("RunSqlW")(
+                  &kept, textOf(sql), QORVARIANT{}, QORVARIANT{}, -1, 1)),
+              2);
+    const auto keptCell = [&](int row) {
+        QORVARIANT v{};
+        fn<QORHRESULT(QOROBJECT *, int32_t, int32_t, QORVARIANT *)>("QorRangeValue")(kept, row, 1, &v);
+        return v.vt == QOR_VT_BSTR ? take(v) : QString();
+    };
+    EXPECT_EQ(keptCell(2), QStringLiteral("Vở"));
+    EXPECT_EQ(keptCell(3), QString());
+    // Above 3: Thước (4) and Vở (10).
+    ASSERT_EQ(fn<QORHRESULT(QOROBJECT *, int32_t, int32_t, QORVARIANT)>("QorRangeSetValue")(limit, 1, 1, number(3)), 0);
+    EXPECT_EQ(keptCell(2), QStringLiteral("Thước"));
+    EXPECT_EQ(keptCell(3), QStringLiteral("Vở"));
+    EXPECT_FALSE(noBox.answered) << noBox.texts.join(u'|').toStdString();
+    fn<void(QOROBJECT *)>("QorObjectRelease")(kept);
+    fn<void(QOROBJECT *)>("QorObjectRelease")(limit);
     clear(&owner);
 }

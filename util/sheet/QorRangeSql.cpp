@@ -24,16 +24,7 @@ bool isDateValue(const QVariant &v) { return v.typeId() == QMetaType::QDate || v
 
 std::optional<ResolvedRange> resolveRangeArg(const office::Range &host, const FuncParams &p)
 {
-    const QString reference = p.Params.value(0);
-    if (!host.book)
-        return std::nullopt;
-    std::optional<office::CellArea> area;
-    if (!reference.contains(u' '))
-        area = host.book->resolve(reference, host.area.sheet);
-    if (!area && reference.contains(u'!') && !reference.contains(u'\'')) {
-        const qsizetype bang = reference.indexOf(u'!');
-        area = host.book->resolve(u'\'' + reference.left(bang) + QStringLiteral("'!") + reference.mid(bang + 1), host.area.sheet);
-    }
+    const std::optional<office::CellArea> area = RangeArgArea(host, p.Params.value(0));
     if (!area)
         return std::nullopt;
     ResolvedRange r;
@@ -182,6 +173,23 @@ QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool A
         replaceFirst(result, p.FullName, piece, from, from);
     }
     return result;
+}
+
+std::optional<office::CellArea> RangeArgArea(const office::Range &AHost, const QString &AReference)
+{
+    if (!AHost.book)
+        return std::nullopt;
+    std::optional<office::CellArea> area;
+    if (!AReference.contains(u' '))
+        area = AHost.book->resolve(AReference, AHost.area.sheet);
+    if (!area && AReference.contains(u'!') && !AReference.contains(u'\'')) {
+        const qsizetype bang = AReference.indexOf(u'!');
+        area = AHost.book->resolve(u'\'' + AReference.left(bang) + QStringLiteral("'!") + AReference.mid(bang + 1),
+                                   AHost.area.sheet);
+    }
+    if (area && area->sheet.isEmpty())
+        area->sheet = AHost.area.sheet;
+    return area;
 }
 
 int GetRangeFromSql(const office::Range &AHost, TDataSourceKind AKind, QString &ASQL, QStringList &AReferences,

@@ -25,6 +25,10 @@ QString RangeFormulaText(const QString &AReference, const QString &ATypeLetter, 
 // gets its default value written into it).
 QString ConvertRangeFunc(const office::Range &AHost, const QString &ASQL, bool AEvaluate, TDataSourceKind AKind);
 
+// The cells a RANGE call's reference names, on the host's sheet when it names none; a sheet
+// name with blanks may stand without quotes.
+std::optional<office::CellArea> RangeArgArea(const office::Range &AHost, const QString &AReference);
+
 // Every RANGE call replaced by "?" (or with AAsFormula its formula piece); the references as
 // written and their parameter types (9 date, 2 number, -8 text). The number of calls.
 int GetRangeFromSql(const office::Range &AHost, TDataSourceKind AKind, QString &ASQL, QStringList &AReferences,

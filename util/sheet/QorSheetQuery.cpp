@@ -123,6 +123,89 @@ int RunSqlA(office::Range &ATarget, const QString &ASQL, const QString &AConnect
     }
 }
 
+namespace {
+
+void showQueryError(const qor::Error &e)
+{
+    const long code = dynamic_cast<const ado::Error *>(&e) ? static_cast<const ado::Error &>(e).hresult() : ado::kEFail;
+    ui::MessageBoxW(0, QStringLiteral("Error %1: %2").arg(code).arg(MaskConnString(e.text())), QStringLiteral("RunSqlW"), 0);
+}
+
+// A kept query's run: the SQL with each RANGE call read from its cell now, run on a connection
+// of its own; the rows replace the last run's, cells being inserted below when there are more of
+// them so that nothing under the result is overwritten. The result's names follow it.
+struct KeptQueryRun
+{
+    QString sql;   // RECNO() applied, RANGE calls kept
+    QString odbcText;
+    TDataSourceKind kind;
+    bool header;
+    QList<int> recNo;
+    QString name;  // the caller's name for the result; empty when none
+
+    void operator()(office::Workbook &book, office::QueryTable &table) const
+    {
+        office::Range host{&book, table.result};
+        if (!host.isValid())
+            return;
+        try {
+            auto connection = std::make_shared<ado::Connection>();
+            connection->Open(odbcText);
+            AdoRecordset rs = GetRS(ConvertRangeFunc(host, sql, true, kind), connection);
+            const int rows = (header ? 1 : 0) + rs->RecordCount();
+            office::Worksheet *sheet = host.sheet();
+            sheet->clear(table.result);
+            if (rows > table.result.rows)
+                sheet->insertShiftDown({table.result.sheet, table.result.row + table.result.rows, table.result.column,
+                                        rows - table.result.rows, std::max(rs->fieldCount(), table.result.columns)});
+            const office::Range output = outputOf(host, rows, rs->fieldCount());
+            writeRows(output, *rs, header);
+            numberRecords(output, rs->RecordCount(), header, recNo);
+            table.result = output.area;
+            const QString address = RangeAddress(output, true);
+            CreateName(book, table.result.sheet, table.name, address);
+            if (!name.isEmpty())
+                CreateName(book, QString(), name, address);
+        } catch (const qor::Error &e) {
+            showQueryError(e);
+        }
+    }
+};
+
+// The query kept at the target, bound to the cells its RANGE calls name, and run.
+int keepQuery(office::Range &target, const QString &sql, const QString &odbcText, TDataSourceKind kind, const QString &name,
+              bool header, const QList<int> &recNo)
+{
+    office::Workbook &book = *target.book;
+    QString paramSql = sql;
+    QStringList references;
+    QList<int> types;
+    GetRangeFromSql(target, kind, paramSql, references, types, false);
+    office::QueryTable *table = book.queryTableAt(target.area.sheet, target.area.row, target.area.column);
+    if (!table) {
+        office::QueryTable made;
+        made.name = QStringLiteral("ZentabQueryTable_ExternalData_%1").arg(book.queryTables().size() + 1);
+        made.result = target.area;
+        made.result.rows = made.result.columns = 1;
+        table = &book.addQueryTable(std::move(made));
+    }
+    table->connection = odbcText;
+    table->commandText = paramSql;
+    table->parameters.clear();
+    for (qsizetype i = 0; i < references.size(); ++i) {
+        if (!StrIsExcelName(references[i]))
+            continue;
+        if (const std::optional<office::CellArea> cell = RangeArgArea(target, references[i]))
+            table->parameters.append({QStringLiteral("ZentabParam_Range%1").arg(i + 1), *cell, types.value(i), true});
+    }
+    table->refresh = KeptQueryRun{sql, odbcText, kind, header, recNo, name};
+    book.runQuery(*table);
+    target.area = table->result;
+    return target.area.rows;
+}
+
+} // namespace
+
 int RunSqlW(office::Range &ATarget, const QString &ASQL, const QString &AConnection, const QString &AName, bool AHeader,
             bool AUseParameters)
 {
@@ -138,11 +221,8 @@ int RunSqlW(office::Range &ATarget, const QString &ASQL, const QString &AConnect
     QString sql = ASQL;
     QList<int> recNo;
     ApplyRecNo(sql, recNo);
-    if (AUseParameters) {
-        // A query bound to cells and refreshed when they change needs the spreadsheet program.
-        ui::MessageBoxW(0, QStringLiteral("Zentab can not create query table."), QStringLiteral("Error"), kErrorIcon);
-        return 0;
-    }
+    if (AUseParameters)
+        return keepQuery(ATarget, sql, odbcText, kind, AName, AHeader, recNo);
     sql = ConvertRangeFunc(ATarget, sql, true, kind);
     try {
         auto connection = std::make_shared<ado::Connection>();
@@ -150,10 +230,8 @@ int RunSqlW(office::Range &ATarget, const QString &ASQL, const QString &AConnect
         AdoRecordset rs = GetRS(sql, connection);
         placeResult(ATarget, *rs, AName, AHeader, recNo);
         return ATarget.area.rows;
-    } catch (const ado::Error &e) {
-        ui::MessageBoxW(0, QStringLiteral("Error %1: %2").arg(e.hresult()).arg(MaskConnString(e.text())), QStringLiteral("RunSqlW"), 0);
     } catch (const qor::Error &e) {
-        ui::MessageBoxW(0, QStringLiteral("Error %1: %2").arg(ado::kEFail).arg(MaskConnString(e.text())), QStringLiteral("RunSqlW"), 0);
+        showQueryError(e);
     }
     return 0;
 }

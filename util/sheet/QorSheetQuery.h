@@ -1,8 +1,9 @@
 #pragma once
 // Query results written into a sheet of a workbook held in memory, and the workbook's defined
 // names. RunSqlA runs the query through the shared connection and writes the rows at the
-// target, inserting cells below it; RunSqlW runs it once through the ODBC form of the source
-// (a query kept in the sheet and refreshed by the spreadsheet program cannot exist here).
+// target, inserting cells below it; RunSqlW runs it through the ODBC form of the source, once,
+// or (AUseParameters) kept with its result in the workbook and run again whenever a cell that
+// one of its RANGE calls names changes.
 // Both can name the result, fill RECNO() columns with running numbers and answer a row count.
 #include "platform/office/Range.h"
 #include "util/sheet/QorSheetConnections.h"

@@ -21,10 +21,12 @@
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
+#include <QAbstractAxis>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -130,6 +132,7 @@ TfrmCustomReportChart::TfrmCustomReportChart(QWidget *AParent) : TfrmQorForm(APa
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setRenderHint(QPainter::Antialiasing);
     Chart1->setCursor(Qt::PointingHandCursor);
+    Chart1->viewport()->installEventFilter(this);
     box->addWidget(Chart1, 1);
 
     pnBott = new QWidget(this);
@@ -187,6 +190,40 @@ TfrmCustomReportChart::~TfrmCustomReportChart() = default;
 QChart *TfrmCustomReportChart::Chart() const
 {
     return Chart1->chart();
+}
+
+QAbstractAxis *TfrmCustomReportChart::AxisAt(const QPoint &AViewportPos) const
+{
+    QChart *chart = Chart();
+    const QPointF at = chart->mapFromScene(Chart1->mapToScene(AViewportPos));
+    const QRectF plot = chart->plotArea();
+    if (!chart->rect().contains(at) || plot.contains(at))
+        return nullptr;
+    const bool across = at.x() >= plot.left() && at.x() <= plot.right();
+    const bool along = at.y() >= plot.top() && at.y() <= plot.bottom();
+    const auto first = [chart](Qt::Alignment AEdge) -> QAbstractAxis * {
+        for (QAbstractAxis *axis : chart->axes())
+            if (axis->isVisible() && axis->alignment() == AEdge)
+                return axis;
+        return nullptr;
+    };
+    if (across && at.y() > plot.bottom())
+        return first(Qt::AlignBottom);
+    if (along && at.x() < plot.left())
+        return first(Qt::AlignLeft);
+    if (along && at.x() > plot.right())
+        return first(Qt::AlignRight);
+    return nullptr;
+}
+
+bool TfrmCustomReportChart::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (Chart1 && AWatched == Chart1->viewport() && AEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        if (QAbstractAxis *axis = AxisAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint()))
+            MsgBox(axis->titleText(), 64);
+    }
+    return TfrmQorForm::eventFilter(AWatched, AEvent);
 }
 
 void TfrmCustomReportChart::DoCreate(QObject *AOwner, const TQorCardDetails &ACardDetails, TQorConnection *AConnection)

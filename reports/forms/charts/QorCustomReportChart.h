@@ -31,6 +31,7 @@ class DataSet;
 }
 QT_BEGIN_NAMESPACE
 class QChart;
+class QAbstractAxis;
 class QChartView;
 QT_END_NAMESPACE
 
@@ -90,6 +91,9 @@ public:
     // The text the hint shows over a point of a series (for the bars, the sum of the point's
     // bars first).
     QString HintText(int ASeriesTag, const QString &ALabel, const QString &ASeriesTitle, double AValue, int AIndex) const;
+    // The axis drawn at a point of the chart view's viewport: the bottom one under the plot
+    // area, the left one left of it, the right one (when shown) right of it; null elsewhere.
+    QAbstractAxis *AxisAt(const QPoint &AViewportPos) const;
 
     QWidget *Panel1 = nullptr;
     TQorEditBtn *ebtObject1 = nullptr;
@@ -106,6 +110,8 @@ public:
     QAction *mnEditChart = nullptr;
 
 protected:
+    // A click on an axis tells its title.
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // Loading on while the form sets itself up: no control change refreshes the chart.
     void SetLoading(bool AValue) { FLoading = AValue; }
     void SetCaption(const QString &ACaption);

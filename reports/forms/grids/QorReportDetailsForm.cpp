@@ -343,6 +343,7 @@ void TfrmQorReportDetailsCustomForm::TransCardEdit(bool &ADefault)
         return;
     }
     TQorCustomCardDetailsForm *launcher = DetailsLauncher();
+    SetVoucherRowCommand(*row, cd);
     launcher->GetParams(this, this, Connection(), row.get(), cd, true, id, false);
     if (NotShowModal)
         row.release();

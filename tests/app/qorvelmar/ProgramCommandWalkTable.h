@@ -8,7 +8,9 @@ namespace {
 // view only the customers, the stock receipts and one report (not in the menus): "list" (its
 // list, whose card is not named), "list and card" (its list, and a new card from it), "list, card
 // not built", "form" (its own form), "panel" (its panel rows), "no rights" or "not built" (one
-// message each). A command says "not built" only while the issue named beside it is open.
+// message each). A command says "not built" only while the issue named beside it is open. The nine
+// totals and details reports of materials, tools, goods, products and jobs have no runner: their
+// dialog opens, and printing says the report is not in this version ("form, not in this version").
 struct WalkRow
 {
     int command;
@@ -121,20 +123,20 @@ const WalkRow kWalk[] = {
     {174, "Báo cáo tổng hợp phải thu", "list and card", "no rights"},
     {175, "Báo cáo tổng hợp phải trả", "list and card", "no rights"},
     {176, "Báo cáo tổng hợp tạm ứng", "list and card", "no rights"},
-    {177, "Báo cáo tổng hợp NVL", "form", "no rights"},
-    {178, "Báo cáo tổng hợp CCDC", "form", "no rights"},
-    {179, "Báo cáo tổng hợp hàng hóa", "form", "no rights"},
-    {180, "Báo cáo tổng hợp sản phẩm", "form", "no rights"},
+    {177, "Báo cáo tổng hợp NVL", "form, not in this version", "no rights"},
+    {178, "Báo cáo tổng hợp CCDC", "form, not in this version", "no rights"},
+    {179, "Báo cáo tổng hợp hàng hóa", "form, not in this version", "no rights"},
+    {180, "Báo cáo tổng hợp sản phẩm", "form, not in this version", "no rights"},
     {181, "Báo cáo tổng hợp vụ việc, công trình", "form", "no rights"},
     {182, "Báo cáo tổng hợp tài khoản", "form", "no rights"},
     {183, "Báo cáo chi tiết phải thu", "list and card", "no rights"},
     {184, "Báo cáo chi tiết phải trả", "list and card", "no rights"},
     {185, "Báo cáo chi tiết tạm ứng", "list and card", "no rights"},
-    {186, "Báo cáo chi tiết NVL", "form", "no rights"},
-    {187, "Báo cáo chi tiết CCDC", "form", "no rights"},
-    {188, "Báo cáo chi tiết hàng hóa", "form", "no rights"},
-    {189, "Báo cáo chi tiết sản phẩm", "form", "no rights"},
-    {190, "Báo cáo chi tiết vụ việc, công trình", "form", "no rights"},
+    {186, "Báo cáo chi tiết NVL", "form, not in this version", "no rights"},
+    {187, "Báo cáo chi tiết CCDC", "form, not in this version", "no rights"},
+    {188, "Báo cáo chi tiết hàng hóa", "form, not in this version", "no rights"},
+    {189, "Báo cáo chi tiết sản phẩm", "form, not in this version", "no rights"},
+    {190, "Báo cáo chi tiết vụ việc, công trình", "form, not in this version", "no rights"},
     {191, "Báo cáo chi tiết tài khoản", "list and card", "no rights"},
     {195, "Báo cáo THNXT có lô", "form", "no rights"},
     {196, "Báo cáo tổng hợp bán hàng theo lô", "form", "no rights"},

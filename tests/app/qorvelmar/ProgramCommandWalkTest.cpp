@@ -307,13 +307,16 @@ TEST_F(ProgramCommandWalkTest, ReportCommandsOpenTheReportDialog)
         if (CommandFormClassName(info.COMMAND_ID) != QStringLiteral("TfrmReportOptions"))
             continue;
         ++dialogs;
-        EXPECT_EQ(openCommand(info), QStringLiteral("form")) << info.COMMAND_ID;
+        const bool runner = !(info.COMMAND_ID >= 177 && info.COMMAND_ID <= 180) && !(info.COMMAND_ID >= 186 && info.COMMAND_ID <= 190);
+        EXPECT_EQ(openCommand(info), runner ? QStringLiteral("form") : QStringLiteral("form, not in this version"))
+            << info.COMMAND_ID;
     }
     EXPECT_GE(dialogs, 20) << "the template's menus hold the report commands";
+    // The clerk's one report, outside the menus, has no runner either.
     signInClerk();
     TQorCommandInfo report;
     report.ID = report.COMMAND_ID = 141;
-    EXPECT_EQ(openCommand(report), QStringLiteral("form"));
+    EXPECT_EQ(openCommand(report), QStringLiteral("form, not in this version"));
 }
 
 // Pictures of a report dialog on both pages, opened as the menu opens it, for a

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -414,6 +415,49 @@ TEST_F(ChartReports, EveryMemberOpensWithItsCaptionAndIsPictured)
         picture(*form, QStringLiteral("chart-%1.png").arg(c.command));
     }
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+}
+
+// A click on an axis tells the axis's title; a click in the plot area or outside the axes does
+// not.
+TEST_F(ChartReports, AClickOnAnAxisShowsItsTitle)
+{
+    auto form = open(112);
+    ASSERT_TRUE(form);
+    form->resize(1000, 640);
+    form->show();
+    QCoreApplication::processEvents();
+    QChart *chart = form->Chart();
+    const QRectF plot = chart->plotArea();
+    ASSERT_TRUE(plot.isValid());
+    QWidget *viewport = form->Chart1->viewport();
+    const auto at = [&](QPointF AChartPoint) { return form->Chart1->mapFromScene(chart->mapToScene(AChartPoint)); };
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scope(sink);
+    const struct
+    {
+        QPointF point;
+        const char *title;
+    } cases[] = {
+        {{plot.center().x(), plot.bottom() + 12}, "Năm 2025"},   // under the plot: the months
+        {{plot.left() - 12, plot.center().y()}, "triệu đồng"},   // left of it: the amounts
+        {plot.center(), nullptr},                                // inside: a bar or nothing, no axis
+        {{plot.left() - 12, plot.bottom() + 12}, nullptr},        // the corner belongs to no axis
+    };
+    for (const auto &c : cases) {
+        sink.clear();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at(c.point));
+        const QStringList axisTexts = [&] {
+            QStringList t;
+            for (const auto &m : sink.shown())
+                if (!m.text.startsWith(QStringLiteral("Tháng:")))
+                    t << m.text;
+            return t;
+        }();
+        if (c.title)
+            EXPECT_EQ(axisTexts, QStringList{QString::fromUtf8(c.title)});
+        else
+            EXPECT_TRUE(axisTexts.isEmpty()) << axisTexts.join(u'|').toStdString();
+    }
 }
 
 } // namespace

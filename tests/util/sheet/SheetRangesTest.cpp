@@ -253,10 +253,56 @@ TEST_F(SheetQuery, RunOnceThroughTheOdbcForm)
     EXPECT_EQ(book.sheet(0)->value(6, 2), QVariant(QStringLiteral("dưới")));
     EXPECT_TRUE(book.findName(QStringLiteral("Gia")));
     EXPECT_TRUE(sink.shown().isEmpty());
-    EXPECT_EQ(RunSqlW(target, QStringLiteral("SELECT Mã FROM [Hàng$] WHERE Mã = RANGE(B2)"), source, QString(), true, true), 0);
-    EXPECT_EQ(sink.last().text, QStringLiteral("Zentab can not create query table."));
     EXPECT_EQ(RunSqlW(target, QStringLiteral("SELECT nope FROM [Hàng$]"), source, QString(), true, false), 0);
     EXPECT_EQ(sink.last().title, QStringLiteral("RunSqlW"));
+}
+
+TEST_F(SheetQuery, KeptQueryRunsAgainWhenItsCellChanges)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scope(sink);
+    Range target{&book, {QStringLiteral("Kết quả"), 2, 2, 1, 1}};
+    const QString sql = QStringLiteral("SELECT RECNO() AS STT, Tên FROM [Hàng$] WHERE Giá < RANGE(I1) ORDER BY Giá");
+    // I1 holds 20000: Bánh 8000 and Trà 15000, under a header row.
+    ASSERT_EQ(RunSqlW(target, sql, source, QStringLiteral("BangGia"), true, true), 3);
+    EXPECT_TRUE(sink.shown().isEmpty());
+    const office::Worksheet *s = book.sheet(0);
+    EXPECT_EQ(s->value(3, 3), QVariant(QStringLiteral("Bánh")));
+    EXPECT_EQ(s->value(4, 3), QVariant(QStringLiteral("Trà")));
+    EXPECT_EQ(s->value(5, 2), QVariant(QStringLiteral("dưới")));
+    ASSERT_EQ(book.queryTables().size(), 1u);
+    const office::QueryTable &kept = *book.queryTables().front();
+    EXPECT_TRUE(kept.name.startsWith(QStringLiteral("ZentabQueryTable_")));
+    EXPECT_TRUE(kept.commandText.endsWith(QStringLiteral("FROM [Hàng$] WHERE Giá < ? ORDER BY Giá"))) << qPrintable(kept.commandText);
+    ASSERT_EQ(kept.parameters.size(), 1);
+    EXPECT_EQ(kept.parameters[0].name, QStringLiteral("ZentabParam_Range1"));
+    EXPECT_EQ((std::array{kept.parameters[0].cell.row, kept.parameters[0].cell.column}), (std::array{1, 9}));
+    EXPECT_EQ(kept.parameters[0].type, 2);
+
+    // The cell changes: 30000 lets all three through, numbered 1 to 3; the row below moves down
+    // once more and the name follows the result.
+    book.sheet(0)->setValue(1, 9, 30000.0);
+    EXPECT_TRUE(sink.shown().isEmpty());
+    const QVariant rows[][2] = {{QStringLiteral("STT"), QStringLiteral("Tên")}, {1.0, QStringLiteral("Bánh")},
+                                {2.0, QStringLiteral("Trà")}, {3.0, QStringLiteral("Cà phê")}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(s->value(2 + r, 2 + c), rows[r][c]) << r << "," << c;
+    EXPECT_EQ(s->value(6, 2), QVariant(QStringLiteral("dưới")));
+    const auto named = book.resolve(QStringLiteral("BangGia"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ((std::array{named->row, named->column, named->rows, named->columns}), (std::array{2, 2, 4, 2}));
+
+    // 10000 leaves Bánh alone: the rows it no longer has are emptied, nothing moves up.
+    book.sheet(0)->setValue(1, 9, 10000.0);
+    EXPECT_EQ(s->value(3, 3), QVariant(QStringLiteral("Bánh")));
+    EXPECT_FALSE(s->value(4, 3).isValid());
+    EXPECT_FALSE(s->value(5, 3).isValid());
+    EXPECT_EQ(s->value(6, 2), QVariant(QStringLiteral("dưới")));
+    // Another cell changes nothing; run again at the same target, the query is the same one.
+    book.sheet(0)->setValue(1, 8, 1.0);
+    EXPECT_EQ(RunSqlW(target, sql, source, QString(), true, true), 2);
+    EXPECT_EQ(book.queryTables().size(), 1u);
 }
 
 TEST_F(SheetQuery, Names)
