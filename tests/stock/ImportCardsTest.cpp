@@ -414,6 +414,10 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     // The issue comes from an old-format workbook, by a clerk who may not approve.
     UserDetails.IsAdmin = false;
     SessionInfo[lrApproveTrans] = 1;
+    // The clerk's groups reach the store the goods leave: a clerk picks only his own stores.
+    const QString clerkStores = UserStockIDList;
+    UserStockIDList = QString::number(kStore);
+    const auto restoreStores = qScopeGuard([&] { UserStockIDList = clerkStores; });
     auto issue = form(workbook(QStringLiteral("PHIEUXUAT"),
                                {voucherHeads("DONGIABAN"),
                                 voucherRow("PX10", periodStart.addDays(5), "", QStringLiteral("Quán Sáng Sớm"), "",
