@@ -202,7 +202,7 @@ QByteArray TfrmQorShowPicture::Fetch(const QString &AAddress, QString &AError)
 
 QString TfrmQorShowPicture::TooLargeText(const QString &AName)
 {
-    return QStringLiteral("Ảnh \"%1\" lớn hơn %2 MB; không mở.").arg(AName).arg(kMaxPictureBytes / (1024 * 1024));
+    return QStringLiteral("Ảnh \"%1\" lớn hơn %2 MB; không mở.").arg(AName, QString::number(kMaxPictureBytes / (1024 * 1024)));
 }
 
 void TfrmQorShowPicture::ShowPictureName()

@@ -154,9 +154,7 @@ RunResult run(const QStringList &arguments, const QString &workingFolder, const 
                                QStringLiteral("Mật khẩu của tệp sao lưu \"%1\" không đúng.").arg(archive));
     throw TQorArchiveError(TQorArchiveFailure::Damaged,
                            QStringLiteral("Tệp sao lưu \"%1\" bị hỏng hoặc không đầy đủ (7-Zip báo lỗi %2).\n%3")
-                               .arg(archive)
-                               .arg(r.exitCode)
-                               .arg(errorLines(r.output)));
+                               .arg(archive, QString::number(r.exitCode), errorLines(r.output)));
 }
 
 // The archive and the new one 7-Zip writes beside it while it adds to an archive.
@@ -170,9 +168,8 @@ void removeArchive(const QString &archive)
 {
     removeArchive(archive);
     throw TQorArchiveError(TQorArchiveFailure::Failed, QStringLiteral("Không tạo được tệp nén \"%1\" (7-Zip báo lỗi %2).\n%3")
-                                                           .arg(archive)
-                                                           .arg(r.exitCode)
-                                                           .arg(errorLines(r.output)));
+                                                           .arg(archive, QString::number(r.exitCode),
+                                                                errorLines(r.output)));
 }
 
 // The read end of the pipe 7-Zip writes an entry into; it knows whether it saw the end, that is
@@ -355,10 +352,9 @@ void CheckRoomToExpand(const QString &AArchive, qint64 AExpanded, qint64 AAvaila
         throw TQorArchiveError(TQorArchiveFailure::Failed,
                                QStringLiteral("Tệp sao lưu \"%1\" khi giải nén cần %2 MB, nhưng ổ đĩa của thư mục tạm chỉ "
                                               "còn trống %3 MB (phải để lại %4 MB).")
-                                   .arg(AArchive)
-                                   .arg(AExpanded / kMiB + (AExpanded % kMiB != 0 ? 1 : 0))
-                                   .arg(std::max<qint64>(0, AAvailable) / kMiB)
-                                   .arg(kReserve / kMiB));
+                                   .arg(AArchive, QString::number(AExpanded / kMiB + (AExpanded % kMiB != 0 ? 1 : 0)),
+                                        QString::number(std::max<qint64>(0, AAvailable) / kMiB),
+                                        QString::number(kReserve / kMiB)));
 }
 
 void TQorSevenZip::Extract(const QString &archive, const QString &folder, const QString &password,

@@ -99,7 +99,7 @@ bool TQorDBManager::RunBackup(const TQorDBManagerInput &AInput)
                         progress.ProcessEvents();
                     });
                 if (dumped < kSmallestDump)
-                    fail(QStringLiteral("Tệp dữ liệu sao lưu \"%1\" nhỏ hơn %2 byte.").arg(file).arg(kSmallestDump));
+                    fail(QStringLiteral("Tệp dữ liệu sao lưu \"%1\" nhỏ hơn %2 byte.").arg(file, QString::number(kSmallestDump)));
             },
             [&progress] { progress.ProcessEvents(); });
         progress.SetPosition(0);

@@ -32,7 +32,7 @@ TQorDatabaseLock::TQorDatabaseLock(dac::Connection &AConnection, const QString &
     : FConnection(AConnection), FName(LockName(ADatabase))
 {
     auto ds = FConnection.Query(
-        QStringLiteral("SELECT GET_LOCK('%1', %2)").arg(SqlEscape(FName)).arg(std::max(0, AWaitSeconds)));
+        QStringLiteral("SELECT GET_LOCK('%1', %2)").arg(SqlEscape(FName), QString::number(std::max(0, AWaitSeconds))));
     if (ds->Fields(0).IsNull() || ds->Fields(0).AsInteger() != 1)
         throw TQorDatabaseBusy(BusyText(ADatabase));
 }

@@ -72,29 +72,42 @@ struct TQorScriptStatement
     bool last = false;            // the script ended
 };
 
-// The statements read ahead, a few at a time: the reader waits while the queue is full, so a
-// script of any size takes little memory.
+// The statements read ahead, a few at a time and a few megabytes at most: the reader reads the
+// next statement only while the queue has room and the statements read but not yet run (the one
+// running among them) hold less than kAheadBytes, so a script of any size, or of statements as
+// long as the server takes, holds little more than the statement being run.
 class TQorScriptStatementQueue
 {
 public:
+    // Waits until the next statement may be read; false once the runner stopped listening.
+    bool WaitForRoom()
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_stopped || (m_items.size() < kAhead && m_held < kAheadBytes); });
+        return !m_stopped;
+    }
     // False once the runner stopped listening.
     bool Push(TQorScriptStatement &&statement)
     {
         std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_stopped || m_items.size() < kAhead; });
         if (m_stopped)
             return false;
+        m_held += bytesOf(statement);
         m_items.push_back(std::move(statement));
         m_ready.notify_one();
         return true;
     }
+    // The next statement; the one before it has run.
     TQorScriptStatement Pop()
     {
         std::unique_lock lock(m_mutex);
+        m_held -= m_running;
+        m_running = 0;
+        m_room.notify_one();
         m_ready.wait(lock, [this] { return !m_items.empty(); });
         TQorScriptStatement statement = std::move(m_items.front());
         m_items.pop_front();
-        m_room.notify_one();
+        m_running = bytesOf(statement);
         return statement;
     }
     void Stop()
@@ -105,11 +118,16 @@ public:
     }
 
 private:
+    static qint64 bytesOf(const TQorScriptStatement &statement) { return statement.text.size() * qint64(sizeof(QChar)); }
+
     static constexpr size_t kAhead = 3;
+    static constexpr qint64 kAheadBytes = 16 * 1024 * 1024;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::condition_variable m_room;
     std::deque<TQorScriptStatement> m_items;
+    qint64 m_held = 0;      // of the queued statements and the one running
+    qint64 m_running = 0;
     bool m_stopped = false;
 };
 
@@ -155,6 +173,7 @@ void TQorScriptRunner::Run(QIODevice &script, qint64 size, const QString &name)
 
 void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QString &name)
 {
+    constexpr qsizetype kKeptReadBuffer = 1024 * 1024;
     const unsigned long serverVersion = FConnection.ServerVersionNumber();
     const bool mariaDB = FConnection.IsMariaDB();
     // A statement the server would refuse for its length is refused before it is read whole.
@@ -168,11 +187,16 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
         int line = 0;
         int number = 0;
         try {
-            while (reader.Next(bytes, line)) {
+            while (queue.WaitForRoom() && reader.Next(bytes, line)) {
                 ++number;
                 // What the server would run of the statement is what is checked and what is sent.
                 TQorScriptStatement next;
-                next.text = WithoutDefiner(ExpandVersionComments(QString::fromUtf8(bytes), serverVersion, mariaDB)).trimmed();
+                QString text = QString::fromUtf8(bytes);
+                if (bytes.capacity() > kKeptReadBuffer)
+                    bytes = QByteArray(); // a long statement's bytes go once it is text
+                text = ExpandVersionComments(text, serverVersion, mariaDB);
+                next.text = WithoutDefiner(text).trimmed();
+                text = QString();
                 if (next.text.isEmpty())
                     continue;
                 next.number = number;
@@ -204,7 +228,12 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
 
     int lastPercent = -1;
     TextReading reading = TextReading::AsTheReader;
-    for (TQorScriptStatement item = queue.Pop(); !item.last; item = queue.Pop()) {
+    // Each statement goes before the next is asked for: the reader reads on only once the one run
+    // is no longer held.
+    for (;;) {
+        const TQorScriptStatement item = queue.Pop();
+        if (item.last)
+            break;
         if (item.error)
             std::rethrow_exception(item.error);
         const QString &statement = item.text;
@@ -213,17 +242,13 @@ void TQorScriptRunner::RunStatements(QIODevice &script, qint64 size, const QStri
         if (reading == TextReading::Unsafe || (reading == TextReading::NoBackslashes && statement.contains(u'\\')))
             throw qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không đọc được an toàn trong chế độ làm việc mà tệp "
                                             "đã đặt (câu lệnh thứ %2, dòng %3): %4")
-                                 .arg(name)
-                                 .arg(item.number)
-                                 .arg(item.line)
-                                 .arg(shortened(statement)));
+                                 .arg(name, QString::number(item.number), QString::number(item.line),
+                                      shortened(statement)));
         const auto refuse = [&](const QString &why) {
             return qor::Error(QStringLiteral("Tệp \"%1\" có câu lệnh không được phép chạy khi khôi phục (câu lệnh thứ %2, "
                                              "dòng %3; %4): %5")
-                                  .arg(name)
-                                  .arg(item.number)
-                                  .arg(item.line)
-                                  .arg(why, shortened(statement)));
+                                  .arg(name, QString::number(item.number), QString::number(item.line), why,
+                                       shortened(statement)));
         };
         if (!item.refusal.isEmpty())
             throw refuse(item.refusal);

@@ -170,8 +170,7 @@ bool GiveCompanyPeriodHolding(TQorConnection &AConnection, int ACompanyID, const
         const QString code = year ? QString::number(start.year()) : start.toString(QStringLiteral("yyyyMM"));
         AConnection.ExecuteDirect(QStringLiteral("INSERT INTO tblperiod (NAME, CODE, `DATE`, MONTHS, INACTIVE) VALUES "
                                                    "('%1', '%2', '%3', %4, 0)")
-                                        .arg(name, code, day)
-                                        .arg(months));
+                                        .arg(name, code, day, QString::number(months)));
         period = ExecuteOrRaise(AConnection, QStringLiteral("SELECT LAST_INSERT_ID()"))->Fields(0).AsLargeInt();
     }
     AConnection.ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = %1 WHERE ID = %2").arg(period).arg(ACompanyID));

@@ -66,7 +66,7 @@ QString RenumberTakenVoucherCode(TQorConnection &AConnection, int APeriodID, con
             if (next.compare(code, Qt::CaseInsensitive) == 0)
                 return false;
             AConnection.ExecuteDirect(
-                QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next)).arg(AID));
+                QStringLiteral("UPDATE %1 SET CODE='%2' WHERE ID=%3;").arg(SqlIdent(ATable), SqlEscape(next), QString::number(AID)));
             return true;
         });
         if (!moved)

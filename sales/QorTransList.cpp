@@ -300,8 +300,7 @@ QString TfrmTransList::GetSQL()
         const QString totals =
             QStringLiteral("LEFT JOIN (SELECT sr.INVOICEHEADER_ID, SUM(ROUND(%3,%4)) AS TOTAL FROM %2 sr INNER JOIN %1 HD "
                            "ON HD.ID = sr.INVOICEHEADER_ID WHERE ")
-                .arg(header, lines, amount)
-                .arg(FormatSettings().CurrencyDecimals);
+                .arg(header, lines, amount, QString::number(FormatSettings().CurrencyDecimals));
         sql = head + QStringLiteral(", tblstock.CODE AS KHO, HD.REF_BILL_TEXT, IFNULL(TT.TOTAL,ITEMSAMOUNT + ORTHEREXPENSES) AS "
                                     "TOTAL, ST.NAME AS STNAME, STATUS_ID , U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` FROM ")
             + header + QStringLiteral(" HD\r\n") + GetJOIN() + kCrLf + totals + where

@@ -11,7 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -98,12 +103,39 @@ void CheckPrivateFolder(const TDovraneSettings &settings, const TDovraneSettings
     }
 }
 
-// Run as root, the program does what the file says: the file must be root's alone.
-void CheckSettingsFile(const QString &file, uint owner)
+} // namespace
+
+// Run as root, the program does what the file says, and writes to it: the file must be root's
+// alone, in a folder nobody else may change. It is looked at through a handle opened without
+// following a link, so the file checked is the file there; the folder, root's and closed to
+// others, keeps it so until it is read and written back.
+void CheckDovraneSettingsFile(const QString &file, uint owner)
 {
-    struct stat st{};
-    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (file.isEmpty())
         return; // no file: the defaults
+    const QFileInfo info(file);
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return; // no folder, so no file: the defaults
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    struct stat st{};
+    if (::fstat(folder, &st) != 0 || (st.st_uid != owner && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        Refuse(QStringLiteral("Thư mục \"%1\" của tệp thiết lập không thuộc tài khoản quản trị (root) hoặc cho người dùng "
+                              "khác ghi vào: Dovrane chạy với quyền root không dùng tệp thiết lập ở đó.")
+                   .arg(info.absolutePath()));
+    const int handle = ::openat(folder, QFile::encodeName(info.fileName()).constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0 && errno == ENOENT)
+        return;
+    if (handle < 0 && errno == ELOOP)
+        Refuse(QStringLiteral("Tệp thiết lập \"%1\" là một liên kết tượng trưng (symlink): Dovrane chạy với quyền root không "
+                              "dùng tệp theo liên kết.")
+                   .arg(file));
+    if (handle < 0)
+        Refuse(QStringLiteral("Không mở được tệp thiết lập \"%1\".").arg(file));
+    const auto closeFile = qScopeGuard([handle] { ::close(handle); });
+    if (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))
+        Refuse(QStringLiteral("Tệp thiết lập \"%1\" không phải là một tệp thường.").arg(file));
     if (st.st_uid != owner)
         Refuse(QStringLiteral("Tệp thiết lập \"%1\" không thuộc tài khoản quản trị (root) của máy: Dovrane chạy với quyền "
                               "root không dùng tệp của người dùng khác.")
@@ -113,8 +145,6 @@ void CheckSettingsFile(const QString &file, uint owner)
                               "dùng tệp này (hãy bỏ quyền ghi của họ, ví dụ chmod go-w).")
                    .arg(file));
 }
-
-} // namespace
 
 QString TDovraneSettings::ServerSocket() const
 {
@@ -174,7 +204,7 @@ TDovraneSettingsRules TDovraneSettingsRules::System()
 void CheckDovraneSettings(const TDovraneSettings &settings, const TDovraneSettingsRules &rules)
 {
     if (rules.SettingsOwner)
-        CheckSettingsFile(settings.SettingsFile, *rules.SettingsOwner);
+        CheckDovraneSettingsFile(settings.SettingsFile, *rules.SettingsOwner);
     CheckDropInPath(settings.DropInFile, rules.ConfigFolders);
     if (settings.UsesPrivateServer()) {
         CheckServerUser(settings.ServerUser, svc::RunningAsRoot() && !rules.ServerUid);

@@ -54,10 +54,16 @@ struct TDovraneSettingsRules
     static TDovraneSettingsRules System();
 };
 
+// The settings file a run as root may read and write back: the file itself (never a link), a
+// plain file of AOwner that no group or other user may write, in a folder of AOwner or root
+// that no group or other user may write; looked at through handles opened on the folder and
+// without following a link. Raises qor::Error naming the file or folder; a missing file is
+// none (the defaults). Called before the file is read.
+void CheckDovraneSettingsFile(const QString &file, uint owner);
+
 // The program runs as root and does what its settings say; a value that would reach beyond the
 // database server is refused, with a qor::Error that names the key, the value and why: a
-// settings file that another user owns or that a group or other users may write (its values
-// would be theirs), naming the file; DROPINFILE
+// settings file refused by CheckDovraneSettingsFile (its values would be another user's); DROPINFILE
 // outside the server's configuration folders or through a link; with the private server, a
 // SERVERUSER of root or no valid name, a PRIVATEFOLDER that is a system or home folder, goes
 // through a link, or exists and is not the server user's; with systemd, a SERVICE that is no

@@ -20,7 +20,7 @@ bool WriteCardRow(TQorConnection &AConnection, const QString &ATable, bool AEdit
     }
     const QString set = ASet + GetAuditSetClause(AEditing, true, userMissing, rowCompany, rowPeriod);
     const QString table = SqlIdent(ATable);
-    const int changed = AConnection.ExecuteDirect(AEditing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(AID)
+    const int changed = AConnection.ExecuteDirect(AEditing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set, QString::number(AID))
                                                            : QStringLiteral("INSERT INTO `%1`%2").arg(table, set));
     return AEditing ? AConnection.RowsMatched() > 0 : changed > 0;
 }

@@ -161,7 +161,7 @@ bool TfrmPeriodDetails::DoRecordData()
                  QString::number(edtMonths->text().trimmed().toInt()), SqlEscape(memNOTE->toPlainText()), checkedFlag(chkLocked),
                  checkedFlag(chbINACTIVE))
         + GetAuditSetClause(editing, false, userMissing, -1, -1);
-    const QString sql = editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set).arg(id)
+    const QString sql = editing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set, QString::number(id))
                                 : QStringLiteral("INSERT INTO `%1`%2").arg(table, set);
     const int changed = Connection()->ExecuteDirect(sql);
     if (changed > 0 && editing && id == CurrentPeriodID) {

@@ -91,12 +91,8 @@ void TfrmImport::WriteUnitConversions(const QVariantList &ARow, qint64 AItem, qi
         const QString name = QString::number(ARate.ToDouble(), 'f', 2) + u'\t' + AUnit + QStringLiteral(" = 1 ") + AUnit2;
         cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblunitcalc` SET NAME = %1,UNIT_ID = %2,RATE = %3,UNIT2_ID = %4,"
                                          "ITEM_ID = %5,`INDEX` = %6")
-                              .arg(goodsQuoted(name))
-                              .arg(AUnitID)
-                              .arg(ARate.ToString())
-                              .arg(AUnit2ID)
-                              .arg(AItem)
-                              .arg(AIndex));
+                              .arg(goodsQuoted(name), QString::number(AUnitID), ARate.ToString(), QString::number(AUnit2ID),
+                                   QString::number(AItem), QString::number(AIndex)));
     };
     const QString tablet = QStringLiteral("viên");
     const qint64 base = FPackUnits ? FTabletUnit : APurchaseUnit;

@@ -124,10 +124,8 @@ int TfrmImport::DoImportVouchers()
                                        "DEBITACCOUNT_ID = NULL,CREDITACCOUNT_ID = NULL,OBJECTNAME = %5,OBJECTTYPE_ID = %6,"
                                        "OBJECT_ID = %7,S_P_PERSON_ID = NULL,STOCK_ID = %8,TRANSTYPE_ID = %9,")
                             .arg(voucherRowQuoted(text("MAUSO")), voucherRowQuoted(text("KYHIEU")), voucherRowQuoted(number),
-                                 DateToSqlStr(date, true), voucherRowQuoted(objectName))
-                            .arg(side.objectType)
-                            .arg(voucherRowId(object), stock)
-                            .arg(transType) +
+                                 DateToSqlStr(date, true), voucherRowQuoted(objectName), QString::number(side.objectType),
+                                 voucherRowId(object), stock, QString::number(transType)) +
                         QStringLiteral("SCREENTYPE_ID = %1,CURRENCY_ID = %2,PAYMENTKIND_ID = 1,INVOICETYPE_ID = 1,INVOICELINK_ID = NULL")
                             .arg(side.screenType)
                             .arg(currency);
@@ -154,9 +152,8 @@ int TfrmImport::DoImportVouchers()
                 const QString amount = SheetNumber(row, QStringLiteral("THANHTIEN"), QStringLiteral("0"));
                 QString line = QStringLiteral("INVOICEHEADER_ID = %1,ITEM_ID=%2,NAME= %3,UNIT_ID=%4,QTY=%5,ITEMSAMOUNT=%6,"
                                               "UNITCOST=%6,AMOUNT=%7,AMOUNT2=%7,")
-                                   .arg(header)
-                                   .arg(item)
-                                   .arg(voucherRowQuoted(row.value(FTable->fieldIndex(QStringLiteral("TENHANGHOA"))).toString()),
+                                   .arg(QString::number(header), QString::number(item),
+                                        voucherRowQuoted(row.value(FTable->fieldIndex(QStringLiteral("TENHANGHOA"))).toString()),
                                         voucherRowId(unit), qty, unitPrice, amount) +
                                QStringLiteral("DEBITACCOUNT_ID=%1,CREDITACCOUNT_ID=%2,STOCK_ID=%3,OBJECTTYPE_ID=%4,OBJECT_ID=%5,"
                                               "LINE=%6,CURRENCY_ID=%7")

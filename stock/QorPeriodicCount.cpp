@@ -364,9 +364,8 @@ void TfrmPeriodicCount::LoadCountBatchInfo(int ARow, TQorItemInfo *AInfo)
     const QString sql = QStringLiteral("SELECT IB.PACKAGE, IB.EXPIREDDATE, IB.LOCATION_ID, IB.SALEPRICE, IB.UNITCOST FROM "
                                        "tblinventory RIGHT JOIN (%1) AS IB ON tblinventory.ID = IB.ITEM_ID WHERE IB.ITEM_ID = "
                                        "%2%3 ORDER BY tblinventory.NAME,IB.EXPIREDDATE,IB.PACKAGE")
-                            .arg(balances)
-                            .arg(AInfo->ItemID)
-                            .arg(batch.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(batch)));
+                            .arg(balances, QString::number(AInfo->ItemID),
+                                 batch.isEmpty() ? QString() : QStringLiteral(" AND IB.PACKAGE='%1'").arg(SqlEscape(batch)));
     const auto rows = ExecuteOrRaise(cnn, sql);
     if (rows->Eof())
         return;

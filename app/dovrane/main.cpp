@@ -37,11 +37,16 @@ int main(int argc, char *argv[])
     const QString file = parser.isSet(settingsFile)
                              ? parser.value(settingsFile)
                              : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("sysinfo.ini"));
-    const TDovraneSettings settings = TDovraneSettings::Read(file);
-    // The program acts as root on these values: one that reaches beyond the database server
-    // stops it before anything is done.
+    // The program acts as root on these values: a file another user could have written, or one
+    // that reaches beyond the database server, stops it before anything is done; the file is
+    // looked at before it is read.
+    const TDovraneSettingsRules rules = TDovraneSettingsRules::System();
+    TDovraneSettings settings;
     try {
-        CheckDovraneSettings(settings);
+        if (rules.SettingsOwner)
+            CheckDovraneSettingsFile(file, *rules.SettingsOwner);
+        settings = TDovraneSettings::Read(file);
+        CheckDovraneSettings(settings, rules);
     } catch (const std::exception &e) {
         MsgBox(QString::fromUtf8(e.what()), win::MB_ICONERROR);
         return 1;

@@ -139,9 +139,8 @@ TDeviceFile ReadDeviceFile(const QString &AFileName)
         throw qor::Error(QStringLiteral("Không tìm thấy tập tin \"%1\".").arg(AFileName));
     if (info.size() > kDeviceFileMaxBytes)
         throw qor::Error(QStringLiteral("Tập tin \"%1\" quá lớn (%2 MB). Tập tin từ thiết bị chỉ được phép tối đa %3 MB.")
-                             .arg(info.fileName())
-                             .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
-                             .arg(kDeviceFileMaxBytes / (1024 * 1024)));
+                             .arg(info.fileName(), QString::number(double(info.size()) / (1024 * 1024), 'f', 1),
+                                  QString::number(kDeviceFileMaxBytes / (1024 * 1024))));
     if (info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
         return readWorkbook(AFileName);
     QFile file(AFileName);

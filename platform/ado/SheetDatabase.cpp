@@ -265,7 +265,7 @@ void SheetDatabase::loadArea(const QString &table, const office::CellArea &area)
         if (name.isEmpty())
             name = QStringLiteral("F%1").arg(c + 1);
         for (int n = 1; taken.contains(name.toLower()); ++n)
-            name = QStringLiteral("%1%2").arg(name).arg(n);
+            name = name + QString::number(n);
         taken.insert(name.toLower());
         columns.append(quotedName(name));
         std::array<int, 4> counts{};

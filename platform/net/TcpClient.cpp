@@ -33,9 +33,7 @@ void TcpClient::Connect()
         const QString reason = m_socket->errorString();
         m_socket->abort();
         throw qor::Error(QStringLiteral("Không kết nối được tới máy chủ ứng dụng %1:%2 (%3).")
-                             .arg(Host)
-                             .arg(Port)
-                             .arg(reason));
+                             .arg(Host, QString::number(Port), reason));
     }
 }
 

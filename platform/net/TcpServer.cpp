@@ -51,7 +51,7 @@ void TcpServer::Start()
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         if (fd >= 0)
             ::close(fd);
-        throw qor::Error(QStringLiteral("Không lắng nghe được trên %1:%2 (%3).").arg(BindAddress).arg(DefaultPort).arg(reason));
+        throw qor::Error(QStringLiteral("Không lắng nghe được trên %1:%2 (%3).").arg(BindAddress, QString::number(DefaultPort), reason));
     }
     socklen_t length = sizeof a;
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &length);

@@ -20,7 +20,7 @@ void CheckFileSize(const QString &nativePath, const ReadLimits &limits)
     const qint64 size = QFileInfo(nativePath).size();
     if (size > limits.maxFileBytes)
         throw qor::Error(QStringLiteral("Tệp \"%1\" quá lớn (%2 byte, giới hạn %3 byte).")
-                             .arg(nativePath).arg(size).arg(limits.maxFileBytes));
+                             .arg(nativePath, QString::number(size), QString::number(limits.maxFileBytes)));
 }
 
 void CellBudget::Take()

@@ -33,7 +33,7 @@ public:
             throw qor::Error(QStringLiteral("Không tìm thấy tệp bảng tính \"%1\".").arg(path));
         if (info.size() > limits.MaxFileBytes)
             throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\" quá lớn (%2 byte; tối đa %3 byte).")
-                                 .arg(path).arg(info.size()).arg(limits.MaxFileBytes));
+                                 .arg(path, QString::number(info.size()), QString::number(limits.MaxFileBytes)));
         m_zip = unzOpen64(QFile::encodeName(path).constData());
         if (!m_zip)
             throw Damaged(path, QStringLiteral("không mở được gói nén"));
@@ -94,7 +94,7 @@ private:
     [[noreturn]] void TooLarge() const
     {
         throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\" giải nén vượt quá %2 byte; không đọc.")
-                             .arg(m_path).arg(m_limits.MaxExpandedBytes));
+                             .arg(m_path, QString::number(m_limits.MaxExpandedBytes)));
     }
 
     QString m_path;
@@ -213,12 +213,8 @@ void CheckExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QS
         return;
     throw qor::Error(QStringLiteral("Trang \"%1\" của tệp bảng tính \"%2\" quá lớn (%3 dòng × %4 cột); chỉ đọc "
                                     "trang có tối đa %5 dòng, %6 cột và %7 ô.")
-                         .arg(sheet, path)
-                         .arg(rows)
-                         .arg(columns)
-                         .arg(limits.MaxRows)
-                         .arg(limits.MaxColumns)
-                         .arg(limits.MaxCells));
+                         .arg(sheet, path, QString::number(rows), QString::number(columns), QString::number(limits.MaxRows),
+                              QString::number(limits.MaxColumns), QString::number(limits.MaxCells)));
 }
 
 QVariant CellValue(const QString &type, const QString &raw, const QString &inlineText,
@@ -477,7 +473,7 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
 
 QString TooManyCellsText(const QString &path, qint64 maxCells)
 {
-    return QStringLiteral("Tệp bảng tính \"%1\" có hơn %2 ô; chỉ đọc bảng tính có tối đa %2 ô.").arg(path).arg(maxCells);
+    return QStringLiteral("Tệp bảng tính \"%1\" có hơn %2 ô; chỉ đọc bảng tính có tối đa %2 ô.").arg(path, QString::number(maxCells));
 }
 
 QDate DateFromSerial(double serial)

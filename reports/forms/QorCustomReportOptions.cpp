@@ -248,8 +248,7 @@ void TfrmCustomReportOptions::DoSaveStockReportInfo()
             + QString::number(ReportID()),
         options,
         QStringLiteral("UPDATE tblreportinfo SET RIGHT1='%1',RIGHT2='%2',RIGHT3='%3',RIGHT4='%4'  WHERE ID =%5")
-            .arg(text(edtRIGHT[0]), text(edtRIGHT[1]), text(edtRIGHT[2]), text(edtRIGHT[3]))
-            .arg(infoID),
+            .arg(text(edtRIGHT[0]), text(edtRIGHT[1]), text(edtRIGHT[2]), text(edtRIGHT[3]), QString::number(infoID)),
     };
     // The page is written whole or not at all.
     TQorConnection &cnn = *Connection();
@@ -340,7 +339,7 @@ void TfrmCustomReportOptions::cmdEditClick()
     if (name.isEmpty())
         return;
     const int variant = ReportID();
-    RunSQL(QStringLiteral("UPDATE tblreport SET `NAME`='%1' WHERE ID = %2").arg(SqlEscape(name)).arg(variant));
+    RunSQL(QStringLiteral("UPDATE tblreport SET `NAME`='%1' WHERE ID = %2").arg(SqlEscape(name), QString::number(variant)));
     cmdSaveClick();
     ReloadReportTypes();
     FLoading = true;

@@ -131,4 +131,36 @@ TEST_F(QorScriptRunnerAhead, AStatementLongerThanTheServerTakesIsRefusedAtOnce)
     std::printf("[ memory   ] a 300 MB statement: peak %.1f MB above the start\n", double(outcome.PeakGrowthBytes) / (1 << 20));
 }
 
+// Six statements of 60 MB each, within what the server takes: the runner reads the next one only
+// once the statements read ahead hold little, so the run holds about one statement at a time
+// (reading three ahead took 676 MB). The run is in a child whose peak is printed and bounded.
+TEST_F(QorScriptRunnerAhead, LongStatementsAreReadAheadOneAtATime)
+{
+    constexpr qint64 kText = 60ll * 1000 * 1000;
+    EndlessStatement::Pieces pieces{{"CREATE TABLE ahead (ID INT PRIMARY KEY, NAME LONGTEXT);\n", 0}};
+    for (int i = 1; i <= 6; ++i) {
+        pieces.append({(i > 1 ? QByteArray("');\n") : QByteArray()) + "INSERT INTO ahead VALUES (" + QByteArray::number(i) + ", '",
+                       kText});
+    }
+    pieces.append({"');\n", 0});
+    const qortest::ChildOutcome outcome = qortest::RunUnderMemoryLimit(1500ll * 1024 * 1024, [&] {
+        EndlessStatement script(pieces);
+        dac::Connection connection;
+        connection.Open(Params());
+        TQorScriptRunner runner(connection);
+        try {
+            runner.Run(script, script.size(), QStringLiteral("dài.sql"));
+        } catch (const qor::Error &e) {
+            return e.text();
+        }
+        return QStringLiteral("%1 statements").arg(runner.StatementsRun());
+    });
+    std::printf("[ memory   ] six 60 MB statements: peak %.1f MB above the start\n",
+                double(outcome.PeakGrowthBytes) / (1 << 20));
+    EXPECT_TRUE(outcome.Finished) << outcome.Text.toStdString();
+    EXPECT_EQ(outcome.Text, QStringLiteral("7 statements"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(LENGTH(NAME)) FROM ahead")).toLongLong(), 6 * kText);
+    EXPECT_LT(outcome.PeakGrowthBytes, 300ll * 1024 * 1024);
+}
+
 } // namespace

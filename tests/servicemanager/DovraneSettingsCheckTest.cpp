@@ -231,6 +231,31 @@ TEST_F(DovraneSettingsCheck, EveryValueThatReachesBeyondTheServerIsRefusedWithIt
              r.SettingsOwner = ::geteuid();
          },
          writable(root + QStringLiteral("/sysinfo.ini"))},
+        // A link to a file of the owner, and a file in a folder others may write: each could be
+        // changed under the run by another user.
+        {"a settings file that is a link",
+         [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             const QString target = settingsFile(0600);
+             QFile::remove(root + QStringLiteral("/mine/sysinfo.ini"));
+             QFile::link(target, root + QStringLiteral("/mine/sysinfo.ini"));
+             s.SettingsFile = root + QStringLiteral("/mine/sysinfo.ini");
+             r.SettingsOwner = ::geteuid();
+         },
+         QStringLiteral("Tệp thiết lập \"%1\" là một liên kết tượng trưng (symlink): Dovrane chạy với quyền root không dùng "
+                        "tệp theo liên kết.")
+             .arg(root + QStringLiteral("/mine/sysinfo.ini"))},
+        {"a settings file in a folder others may write",
+         [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
+             QDir(root).mkpath(QStringLiteral("shared"));
+             ::chmod(QFile::encodeName(root + QStringLiteral("/shared")).constData(), 0777);
+             WriteAll(root + QStringLiteral("/shared/sysinfo.ini"), "[SECURITY]\n");
+             ::chmod(QFile::encodeName(root + QStringLiteral("/shared/sysinfo.ini")).constData(), 0600);
+             s.SettingsFile = root + QStringLiteral("/shared/sysinfo.ini");
+             r.SettingsOwner = ::geteuid();
+         },
+         QStringLiteral("Thư mục \"%1\" của tệp thiết lập không thuộc tài khoản quản trị (root) hoặc cho người dùng khác ghi "
+                        "vào: Dovrane chạy với quyền root không dùng tệp thiết lập ở đó.")
+             .arg(root + QStringLiteral("/shared"))},
         {"a settings file of the owner alone", [&](TDovraneSettings &s, TDovraneSettingsRules &r) {
              s.SettingsFile = settingsFile(0644);
              r.SettingsOwner = ::geteuid();

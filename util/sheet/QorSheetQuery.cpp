@@ -284,9 +284,9 @@ void CreateAutoNames(const office::Range &ARange, const QStringList &ANames, con
             if (c <= ANames.size())
                 name = columnPrefix + ANames[c - 1];
             else
-                name = columnPrefix.size() < 4 ? QStringLiteral("%1_%2").arg(columnPrefix).arg(c) : columnPrefix + QString::number(c);
+                name = columnPrefix.size() < 4 ? QStringLiteral("%1_%2").arg(columnPrefix, QString::number(c)) : columnPrefix + QString::number(c);
         } else {
-            name = columnPrefix.size() < 4 ? QStringLiteral("%1_%2").arg(columnPrefix).arg(c) : columnPrefix + QString::number(c);
+            name = columnPrefix.size() < 4 ? QStringLiteral("%1_%2").arg(columnPrefix, QString::number(c)) : columnPrefix + QString::number(c);
         }
         name.replace(u' ', u'_');
         AddName(*ARange.book, name, RangeAddress(column, true));

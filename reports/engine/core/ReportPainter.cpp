@@ -83,7 +83,8 @@ public:
             return;
         // The printer makes the file itself, so that it gets the permissions any new file gets.
         const QFileInfo target(m_target);
-        m_part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName()).arg(QCoreApplication::applicationPid());
+        m_part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
+                                                                  QString::number(QCoreApplication::applicationPid()));
         QFile::remove(m_part);
         m_printer.setOutputFileName(m_part);
     }

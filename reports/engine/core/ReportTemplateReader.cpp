@@ -167,9 +167,7 @@ public:
         }
         if (xml.hasError())
             throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" bị lỗi ở dòng %2: %3.")
-                                 .arg(m_source)
-                                 .arg(xml.lineNumber())
-                                 .arg(xml.errorString()));
+                                 .arg(m_source, QString::number(xml.lineNumber()), xml.errorString()));
     }
 
 private:

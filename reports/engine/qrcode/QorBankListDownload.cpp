@@ -25,8 +25,7 @@ QString networkFailure(const TQorHttpAnswer &answer, const QString &host, int ti
     case QNetworkReply::TimeoutError:
         return QStringLiteral("Dịch vụ danh sách ngân hàng (%1) không trả lời sau %2 giây; danh sách ngân hàng đang có "
                               "được giữ nguyên.")
-            .arg(host)
-            .arg(qMax(1, timeoutMs / 1000));
+            .arg(host, QString::number(qMax(1, timeoutMs / 1000)));
     case QNetworkReply::ContentNotFoundError:
     case QNetworkReply::ProtocolInvalidOperationError:
     case QNetworkReply::InternalServerError:
@@ -34,8 +33,7 @@ QString networkFailure(const TQorHttpAnswer &answer, const QString &host, int ti
     case QNetworkReply::UnknownServerError:
     case QNetworkReply::UnknownContentError:
         return QStringLiteral("Dịch vụ danh sách ngân hàng (%1) báo lỗi %2; danh sách ngân hàng đang có được giữ nguyên.")
-            .arg(host)
-            .arg(answer.HttpStatus);
+            .arg(host, QString::number(answer.HttpStatus));
     default:
         if (!IsInternetConnected())
             return QStringLiteral("Máy tính không có kết nối Internet nên không tải được danh sách ngân hàng.");

@@ -344,7 +344,7 @@ protected:
     }
     void TearDown() override
     {
-        Exec(QStringLiteral("DELETE FROM tblreport WHERE COMMAND_ID = 151"));
+        Exec(QStringLiteral("DELETE FROM tblreport WHERE COMMAND_ID = 151; DELETE FROM tblreportinfo WHERE ID = 9301"));
         ReportDialog::TearDown();
     }
     static QString active()
@@ -434,6 +434,31 @@ TEST_F(ReportVariants, TitlesAndTemplatePathsAreStoredAsTyped)
     o.PickReportFile = [](QWidget *) { return SessionInfo[ProgramFolder].toString() + QStringLiteral("reports/Thẻ kho.fr3"); };
     o.ebtReportFileClickBtn();
     EXPECT_EQ(o.ebtReportFile->text(), QStringLiteral("reports\\\\Thẻ kho.fr3"));
+}
+
+// Texts typed with percent signs, which a chain of argument fills would read as places to fill:
+// the signatures and a variant's name are stored as typed, and the statement reaches its row.
+TEST_F(ReportVariants, TextsWithPercentSignsAreStoredAsTyped)
+{
+    Exec(QStringLiteral("INSERT INTO tblreportinfo (ID, NAME) VALUES (9301, 'Ký');"
+                        "UPDATE tblreport SET REPORTINFO_ID = 9301 WHERE ID = 9201"));
+    auto dialog = open(151);
+    dialog->show();
+    TfrmCustomReportOptions &o = *dialog->OptionForm();
+    ASSERT_EQ(o.ReportID(), 9201);
+    const QString typed[] = {QStringLiteral("Giám đốc 100%1"), QStringLiteral("%2 %5"), QStringLiteral("Kế toán %"),
+                             QStringLiteral("%9%99")};
+    for (int i = 0; i < 4; ++i)
+        o.edtRIGHT[size_t(i)]->setText(typed[i]);
+    o.cmdSaveClick();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(text(QStringLiteral("SELECT RIGHT%1 FROM tblreportinfo WHERE ID = 9301").arg(i + 1)), typed[i]) << i;
+    runner.then([](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("Bản 100%1"));
+        d.accept();
+    });
+    o.cmdEditClick();
+    EXPECT_EQ(text(QStringLiteral("SELECT NAME FROM tblreport WHERE ID = 9201")), QStringLiteral("Bản 100%1"));
 }
 
 // --- the pickers offer only the working company's ----------------------------------------------
