@@ -1,7 +1,8 @@
 // Every export filter's file read back by a reader made for its format, its texts and figures
 // compared with those of the same report's PDF: LibreOffice for the office formats (one run per
 // kind of conversion, all files at once), Qt's image readers for the pictures, the program's CSV
-// reader, Qt's HTML reader for the web page of tables and an XML reader for the positioned one.
+// and .xls readers, Qt's HTML reader for the web page of tables and an XML reader for the
+// positioned one.
 #include "../core/ReportTestSupport.h"
 #include "tests/support/QtPrinting.h"
 
@@ -284,10 +285,12 @@ TEST_F(ReportExportsTest, OfficeFilesOpenedInLibreOfficeHoldThePdfsRowsAndTotals
     }
 }
 
-TEST_F(ReportExportsTest, WebPagesCsvAndDotMatrixTextHoldThePdfsRowsAndTotals)
+TEST_F(ReportExportsTest, WebPagesCsvXlsAndDotMatrixTextHoldThePdfsRowsAndTotals)
 {
     QTemporaryDir dir;
     const Figures pdf = PdfFigures(dir.path());
+    // The program's own .xls reader (FreeXL) as a second reader of the Excel 97-2003 workbook.
+    ExpectSameFigures(QStringLiteral("xls"), FiguresOf(WorkbookRows(Export(QStringLiteral("xls"), dir.path())), Numbers::Plain), pdf);
     ExpectSameFigures(QStringLiteral("html"), FiguresOf(HtmlTableRows(Export(QStringLiteral("html"), dir.path())), Numbers::Printed), pdf);
     int pages = 0;
     ExpectSameFigures(QStringLiteral("html5"), FiguresOf(PositionedRows(Export(QStringLiteral("html5"), dir.path()), &pages), Numbers::Printed), pdf);
