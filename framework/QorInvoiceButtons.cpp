@@ -46,6 +46,12 @@ void TQorInvoiceButtons::SetButtonMenu(TQorInvoiceButtonType AButton, QMenu *AMe
         return;
     FButtons.at(AButton)->setMenu(AMenu);
     FPopupMenus.at(AButton) = AMenu;
+    // The options menu (column options, the line grid's search bar) is reached only through its
+    // button: a form that gives the bar one shows the button.
+    if (AButton == ibtOptions && AMenu) {
+        TQorInvoiceButtonSet visible = FVisible;
+        SetVisibleButtons(visible.insert(ibtOptions));
+    }
 }
 
 QMenu *TQorInvoiceButtons::ButtonMenu(TQorInvoiceButtonType AButton) const

@@ -34,7 +34,8 @@ public:
     void SetTransaction(TQorTransaction *AValue) { FTransaction = AValue; }
 
     // The menu of a split button (ibtPrint, ibtSendTo, ibtOptions, ibtCommands): its drop-down
-    // menu, and the menu a right click on the button pops up.
+    // menu, and the menu a right click on the button pops up. The options button given a menu is
+    // shown.
     void SetButtonMenu(TQorInvoiceButtonType AButton, QMenu *AMenu);
     QMenu *ButtonMenu(TQorInvoiceButtonType AButton) const;
 

@@ -65,6 +65,7 @@ void SetVoucherRowCommand(const TQorQuery &ARow, TQorCardDetails &ACardDetails)
     if (const int command = OpeningCommandOfTransType(rowTransType(ARow))) {
         ACardDetails.CommandInfo.COMMAND_ID = command;
         ACardDetails.CommandInfo.ID = command;
+        ACardDetails.Tag = command;
     }
 }
 

@@ -350,12 +350,15 @@ TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
         int id;
         const char *form;
         int command;
-    } cases[] = {{1, "TfrmOpeningObjects", 70}, {2, "TfrmOpeningAccounts", 73}};
+        const char *caption;
+    } cases[] = {{1, "TfrmOpeningObjects", 70, "TỒN ĐẦU KHÁC HÀNG"},
+                 {2, "TfrmOpeningAccounts", 73, "TỒN ĐẦU TÀI KHOẢN - CÂN ĐỐI ĐẦU KỲ"}};
     for (const auto &c : cases) {
         ASSERT_TRUE(form->FindRecord(c.id)) << c.id;
         QString opened;
         qint64 openedID = 0;
         int command = 0;
+        QString caption;
         ui::ScriptedModalRunner runner;
         ui::ScopedModalRunner inUse(runner);
         runner.then([&](QDialog &ADialog) {
@@ -363,6 +366,7 @@ TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
             if (auto *f = qobject_cast<TfrmQorForm *>(&ADialog)) {
                 openedID = f->CardDetails().ID;
                 command = f->CardDetails().CommandInfo.COMMAND_ID;
+                caption = f->windowTitle();
             }
             ADialog.reject();
         });
@@ -372,6 +376,7 @@ TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
         EXPECT_EQ(opened, QString::fromLatin1(c.form));
         EXPECT_EQ(openedID, c.id);
         EXPECT_EQ(command, c.command);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         // The list itself stays the posted vouchers' list.
         EXPECT_EQ(form->CardDetails().CommandInfo.COMMAND_ID, 154);
     }

@@ -57,6 +57,9 @@ TEST_F(StockVoucherMenusTest, TheSearchBarFindsALineAndComesBackAfterItsCloseBut
     EXPECT_EQ(search->text(), QStringLiteral("Thanh tìm kiếm"));
     auto *bar = receipt->findChild<TVoucherSearchBar *>();
     ASSERT_NE(bar, nullptr);
+    // The item hangs on the options button, which the bar shows.
+    EXPECT_TRUE(receipt->InvoiceButtons()->Button(ibtOptions)->isVisible());
+    EXPECT_TRUE(receipt->InvoiceButtons()->ButtonMenu(ibtOptions)->actions().contains(search));
     search->trigger();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(search->isChecked());
