@@ -313,6 +313,8 @@ private:
     // The unit costs the save and the recalculation stored for the voucher's lines, shown on them.
     void TakeStoredCosts(qint64 AID);
     bool ObjectRequiredMissing() const;
+    // Shows why and answers true when a transfer names the same store in both boxes.
+    bool TransfersIntoItsOwnStore();
 
     bool FStockRecevie = true;
     bool FIsInternal = false;

@@ -437,10 +437,33 @@ bool TfrmStockReceive::ObjectRequiredMissing() const
     return !memOBJECTNAME->isHidden() && !memOBJECTNAME->AllowEmpty();
 }
 
+// A transfer moves goods from one store to another: one whose two stores are the same store
+// would only write a voucher that moves nothing, so it is refused, naming both boxes.
+bool TfrmStockReceive::TransfersIntoItsOwnStore()
+{
+    const qint64 store = ebtStock->SQLLookup()->ID();
+    if (!MovesBetweenStores() || store <= 0 || ebtStockIssue->SQLLookup()->ID() != store)
+        return false;
+    const auto caption = [](const TQorEditBtn *ABox) {
+        QString text = ABox->LabelCaption().trimmed();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        return text;
+    };
+    MsgBox(QStringLiteral("\"%1\" và \"%2\" không được là cùng một kho. Bạn hãy chọn kho khác.")
+               .arg(caption(ebtStock), caption(ebtStockIssue)),
+           kError);
+    if (ebtStockIssue->isEnabled() && ebtStockIssue->isVisible())
+        ebtStockIssue->setFocus();
+    return true;
+}
+
 bool TfrmStockReceive::DoCheckData()
 {
     if (!TfrmCustomInvoice::DoCheckData() ||
         !CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE))
+        return false;
+    if (TransfersIntoItsOwnStore())
         return false;
     // The over-issue question is asked before the save's transaction opens: the user's answer
     // never keeps rows locked.

@@ -273,6 +273,46 @@ TEST_F(StockTransferTest, ATransferNeedsItsOtherStoreAndTheGoodsInTheStoreTheyLe
     EXPECT_EQ(savedRows(), before) << "3 out of a store of 1";
 }
 
+// Store 1 holds 10 pieces; a transfer of 4 from store 1 to store 1, typed on either side, is
+// refused at the save with both boxes named, and no row is written: the receipt's 1 header and 1
+// line stay the only ones, and no cost or journal row is added.
+TEST_F(StockTransferTest, ATransferFromAStoreToItselfIsRefusedBeforeAnythingIsWritten)
+{
+    voucher(48, 0, 0, kStore, 0, kMoving, "10", "100000");
+    const auto rows = [] {
+        return Scalar(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM tblinvoiceheader), '/', (SELECT COUNT(*) FROM "
+                                     "tblstockreceive), '/', (SELECT COUNT(*) FROM tblcositems), '/', (SELECT COUNT(*) "
+                                     "FROM tbljournaldetails))"))
+            .toString();
+    };
+    const QString before = savedRows();
+    const QString counted = rows();
+    EXPECT_TRUE(counted.startsWith(QStringLiteral("1/1/"))) << counted.toStdString();
+    const struct
+    {
+        int Command, Type;
+        const char *Message;
+    } cases[] = {
+        {100, 10, "\"Kho xuất\" và \"Kho nhập\" không được là cùng một kho. Bạn hãy chọn kho khác."},
+        {98, 15, "\"Kho nhập\" và \"Kho xuất\" không được là cùng một kho. Bạn hãy chọn kho khác."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto form = open(c.Command);
+        form->cbbInvoiceType->SQLLookup()->SetID(c.Type);
+        header(*form, 2, 0);
+        form->ebtStock->SQLLookup()->SetID(kStore);
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        item(*form, 1, kMoving);
+        type(*form, scQty, 1, QStringLiteral("4"));
+        sink.clear();
+        save(*form);
+        EXPECT_EQ(texts(), QStringList{QString::fromUtf8(c.Message)});
+        EXPECT_EQ(rows(), counted) << "no row written";
+        EXPECT_EQ(savedRows(), before);
+    }
+}
+
 // Moving average, all on day 0: 10 bought at 150,000, 4 sold, 4 received at 165,000 on a stock
 // receipt, 2 issued. Receipts come before the day's issues, so the issue takes (10 x 150,000 + 4 x
 // 165,000) / 14 = 154,285.714285… each: 2 x = 308,571.43, as the recalculation gives; the sale

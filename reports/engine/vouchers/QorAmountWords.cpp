@@ -57,8 +57,7 @@ QString vnGroup(const TQorReading &r, const QString &digits)
     case 3:
         return vnDigit(r, a) + VietnameseWords(r.Selector).Hundred + (b == 0 && c == 0 ? QString() : vnTens(r, b, c));
     case 2:
-        // A leading zero only comes with sub-units written as two digits: 05 reads "không năm".
-        return b == 0 ? vnDigit(r, 0) + vnDigit(r, c) : vnTens(r, b, c);
+        return vnTens(r, b, c);
     default:
         return vnDigit(r, c);
     }
@@ -149,7 +148,8 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
     q = std::llabs(q);
 
     QString words;
-    QString subUnits = QStringLiteral("00");
+    // The sub-units are a count of the minor unit: 8.08 has 8 cents, read "tám", never "không tám".
+    qint64 subUnits = 0;
     qint64 integerPart = q / 10000;
     if (q != 0) {
         const int decimals = qMax(2, int(QString::number(mUnit2).size()) - 1);
@@ -163,16 +163,15 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
                 ++integerPart;
             }
             if (mUnit2 == 1)
-                subUnits = QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+                subUnits = fraction;
         }
         if (mUnit2 != 1) {
             const qint64 count = (q - integerPart * 10000) * mUnit2;
-            const qint64 rounded = count >= 5000 ? roundTenThousandths(count) : 0;
-            subUnits = rounded > 0 ? QString::number(rounded) : QStringLiteral("00");
+            subUnits = count >= 5000 ? roundTenThousandths(count) : 0;
         }
     }
     // An amount that rounds to nothing reads as zero, without sign or "only" word.
-    if (integerPart == 0 && subUnits == QLatin1String("00")) {
+    if (integerPart == 0 && subUnits == 0) {
         q = 0;
         negative = false;
         words = r.Vietnamese ? VietnameseWords(r.Selector).Zero + r.Unit1 : EnglishWords().None;
@@ -195,14 +194,14 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
         }
 
         const int decTrans = r.Vietnamese ? s.DecTransV : s.DecTransE;
-        if (decTrans != 1 && subUnits.toLongLong() != 0) {
-            words += QLatin1Char(' ') + subUnits + r.Unit2;
-        } else if (subUnits != QLatin1String("00")) {
+        if (decTrans != 1 && subUnits != 0) {
+            words += QLatin1Char(' ') + QString::number(subUnits) + r.Unit2;
+        } else if (subUnits != 0) {
             if (r.Vietnamese)
                 words += ToSelectorForm(s.DecPointV, r.Selector);
             else if (integerPart != 0)
                 words += s.DecPointE;
-            words += readGroup(r, subUnits) + r.Unit2;
+            words += readNumber(r, QString::number(subUnits), false) + r.Unit2;
         }
         words = words.trimmed();
     }
@@ -219,7 +218,7 @@ QString amountWords(const TQorReading &r, double amount, int mUnit2, bool sep)
         if (s.FirstCharIsUpper == 1)
             words = upperFirst(words, false);
     }
-    if (q != 0 && mUnit2 == 1 && subUnits == QLatin1String("00"))
+    if (q != 0 && mUnit2 == 1 && subUnits == 0)
         words += r.Vietnamese ? ToSelectorForm(s.OnlyV, r.Selector) : s.OnlyE;
     return words + s.EndPoint;
 }

@@ -58,7 +58,11 @@ TEST_F(AmountWordsTest, VietnameseReadsTheGroupRules)
         {1200000, true, "Một triệu, hai trăm ngàn đồng chẵn."},
         {1200000, false, "Một triệu hai trăm ngàn đồng chẵn."},
         {5.5, true, "Năm đồng và năm mươi xu."},
-        {5.05, true, "Năm đồng và không năm xu."},
+        // The cents are a number of cents: 0.05 is 5 cents, read "năm", not "không năm".
+        {5.05, true, "Năm đồng và năm xu."},
+        {0.08, true, "Không đồng và tám xu."},
+        {3.10, true, "Ba đồng và mười xu."},
+        {3.15, true, "Ba đồng và mười lăm xu."},
         {0.5, true, "Không đồng và năm mươi xu."},
         {5.999, true, "Sáu đồng chẵn."},
         {-5, true, "Âm năm đồng chẵn."},
@@ -86,6 +90,8 @@ TEST_F(AmountWordsTest, EnglishReadsHundredsWithAnd)
         {0.004, true, "None."},
         {123.45, true, "One hundred and twenty three dollars and forty five cents."},
         {0.5, true, "Fifty cents."},
+        {8.08, true, "Eight dollars and eight cents."},
+        {0.05, true, "Five cents."},
         {1000, true, "One thousand dollars only."},
         {115, true, "One hundred and fifteen dollars only."},
         {40, true, "Forty dollars only."},
@@ -97,6 +103,17 @@ TEST_F(AmountWordsTest, EnglishReadsHundredsWithAnd)
     };
     for (const VndCase &c : cases)
         EXPECT_EQ(USD(c.amount, QString(), QString(), 1, c.sep), QString::fromUtf8(c.words)) << c.amount;
+}
+
+TEST_F(AmountWordsTest, DollarPaymentReadsItsCentsAsANumber)
+{
+    // 8.08 = 8 dollars and 8 cents; 46.54 = 46 dollars and 54 cents.
+    const QString dollars = QStringLiteral("đô la");
+    const QString cents = QStringLiteral("xu");
+    EXPECT_EQ(VND(8.08, 3, dollars, cents, 1, true), QStringLiteral("Tám đô la và tám xu."));
+    EXPECT_EQ(VND(46.54, 3, dollars, cents, 1, true), QStringLiteral("Bốn mươi sáu đô la và năm mươi bốn xu."));
+    useSettings("[num2string]\nBon=tư\n");
+    EXPECT_EQ(VND(46.54, 3, dollars, cents, 1, true), QStringLiteral("Bốn mươi sáu đô la và năm mươi tư xu."));
 }
 
 TEST_F(AmountWordsTest, SubUnitsCountedPerUnit)
@@ -137,6 +154,7 @@ TEST_F(AmountWordsTest, SettingsFileChangesTheWording)
     EXPECT_EQ(VND(1074, 3, QString(), QString(), 1, false), QStringLiteral("Một nghìn không trăm bẩy mươi tư!"));
     EXPECT_EQ(VND(1004, 3, QString(), QString(), 1, false), QStringLiteral("Một nghìn không trăm linh tư!"));
     EXPECT_EQ(VND(5.5, 3, QString(), QStringLiteral("hào"), 1, false), QStringLiteral("Năm 50 hào!"));
+    EXPECT_EQ(VND(5.05, 3, QString(), QStringLiteral("hào"), 1, false), QStringLiteral("Năm 5 hào!"));
 
     useSettings("[num2string]\nFirstCharIsUpper=0\nDecTransV=0\nUnit2V=xu\n");
     EXPECT_EQ(VND(5.5, 3), QStringLiteral("năm đồng 50 xu."));
