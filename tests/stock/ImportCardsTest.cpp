@@ -411,8 +411,14 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     run(*receipt);
     receipt.reset();
 
-    // The issue comes from an old-format workbook, by a clerk who may not approve.
+    // The issue comes from an old-format workbook, by a clerk of the store who may not approve.
     UserDetails.IsAdmin = false;
+    struct StoresKept
+    {
+        const QString stores = UserStockIDList;
+        ~StoresKept() { UserStockIDList = stores; }
+    } storesKept;
+    UserStockIDList = QString::number(kStore);
     SessionInfo[lrApproveTrans] = 1;
     auto issue = form(workbook(QStringLiteral("PHIEUXUAT"),
                                {voucherHeads("DONGIABAN"),
