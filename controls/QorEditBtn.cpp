@@ -145,7 +145,7 @@ void TQorEditBtn::KeyEnter(QObject *)
 
 void TQorEditBtn::keyPressEvent(QKeyEvent *AEvent)
 {
-    if (!FAllowMultiSelect && SingleChoiceKey(AEvent)) {
+    if (SingleChoiceKey(AEvent)) {
         AEvent->accept();
         return;
     }
@@ -177,27 +177,48 @@ void TQorEditBtn::inputMethodEvent(QInputMethodEvent *AEvent)
 // The keys that open a list or a card from the edit, whatever its catalog holds (an empty
 // catalog too, where typing finds nothing to open the list with): F4 the catalog list, Ctrl+F3 a
 // new card named as typed, and Enter in a required edit still empty its search list rather than
-// the form's default button.
+// the form's default button. While the edit has the focus they are its own, not the form's
+// shortcuts (a voucher's Ctrl+F3, a card's Enter).
+TQorEditBtn::TChoiceKey TQorEditBtn::ChoiceKeyOf(const QKeyEvent *AEvent) const
+{
+    if (FAllowMultiSelect || isReadOnly() || !isEnabled())
+        return TChoiceKey::None;
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (AEvent->key() == Qt::Key_F4 && modifiers == Qt::NoModifier)
+        return TChoiceKey::CatalogList;
+    if (AEvent->key() == Qt::Key_F3 && modifiers == Qt::ControlModifier)
+        return TChoiceKey::NewCard;
+    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    if (enter && modifiers == Qt::NoModifier && !AllowEmpty() && text().trimmed().isEmpty() && !FSearchWindow->Showing())
+        return TChoiceKey::SearchList;
+    return TChoiceKey::None;
+}
+
 bool TQorEditBtn::SingleChoiceKey(QKeyEvent *AEvent)
 {
-    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (isReadOnly() || !isEnabled())
-        return false;
-    if (AEvent->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) {
+    switch (ChoiceKeyOf(AEvent)) {
+    case TChoiceKey::CatalogList:
         Guarded([this] { ChooseFromListForm(); });
         return true;
-    }
-    if (AEvent->key() == Qt::Key_F3 && modifiers == Qt::ControlModifier) {
+    case TChoiceKey::NewCard:
         Guarded([this] { FSearchWindow->NewCard(); });
         return true;
-    }
-    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
-    if (enter && modifiers == Qt::NoModifier && !AllowEmpty() && text().trimmed().isEmpty()
-        && !FSearchWindow->Showing()) {
+    case TChoiceKey::SearchList:
         Guarded([this] { FSearchWindow->ShowOnEnter(); });
         return true;
+    case TChoiceKey::None:
+        break;
     }
     return false;
+}
+
+bool TQorEditBtn::event(QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::ShortcutOverride && ChoiceKeyOf(static_cast<QKeyEvent *>(AEvent)) != TChoiceKey::None) {
+        AEvent->accept();
+        return true;
+    }
+    return TQorEdit::event(AEvent);
 }
 
 void TQorEditBtn::mouseDoubleClickEvent(QMouseEvent *AEvent)
@@ -207,7 +228,7 @@ void TQorEditBtn::mouseDoubleClickEvent(QMouseEvent *AEvent)
     if (FAllowMultiSelect)
         Guarded([this] { ChooseFromListForm(); });
     else if (!isReadOnly() && isEnabled() && !FSearchWindow->Showing())
-        Guarded([this] { FSearchWindow->Show(); });
+        Guarded([this] { FSearchWindow->ShowSearching(); });
 }
 
 void TQorEditBtn::AfterKeyUp(int AKey, Qt::KeyboardModifiers AShift)

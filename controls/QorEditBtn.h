@@ -45,6 +45,7 @@ public:
     std::function<void(QObject *ASender)> OnClickBtn;
 
 protected:
+    bool event(QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void inputMethodEvent(QInputMethodEvent *AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
@@ -57,6 +58,8 @@ protected:
 
 private:
     void PlaceButton();
+    enum class TChoiceKey { None, CatalogList, NewCard, SearchList };
+    TChoiceKey ChoiceKeyOf(const QKeyEvent *AEvent) const;
     bool SingleChoiceKey(QKeyEvent *AEvent);
     void ResolveMultiSelectOnExit();
     void ResolveSingleOnExit();

@@ -266,9 +266,17 @@ bool TQorSearchHook::Show()
     return DoShowList();
 }
 
+bool TQorSearchHook::ShowSearching()
+{
+    if (!Show())
+        return false;
+    FListBoxSeach->BeginTimer(-1);
+    return true;
+}
+
 bool TQorSearchHook::ShowOnEnter()
 {
-    FOpenedByEnter = Show();
+    FOpenedByEnter = ShowSearching();
     return FOpenedByEnter;
 }
 
@@ -589,8 +597,8 @@ bool TQorSearchHook::EditKeyUp(QKeyEvent *AEvent)
             return false;
         }
     }
-    if (ctrl && key == VK_J && DoShowList())
-        FListBoxSeach->BeginTimer(-1);
+    if (ctrl && key == VK_J)
+        ShowSearching();
 
     TQorSQLLookup *lookup = GetSQLLookup();
     if (DisplayForSearch && !Showing())

@@ -52,6 +52,8 @@ public:
     // Opens the list under the edit; answers whether it shows.
     bool DoShowList();
     bool Show();
+    // Opens the list and lists what the edit's text finds at once, as Ctrl+J does.
+    bool ShowSearching();
     // Opens the list from the Enter key's press: its release, which would confirm the list's
     // first row at once, is used up.
     bool ShowOnEnter();

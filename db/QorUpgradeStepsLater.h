@@ -1,5 +1,5 @@
 #pragma once
-// The structure upgrade steps from version 1.1.3.7 to 1.1.5.1: order and stock reports, card-link
+// The structure upgrade steps from version 1.1.3.7 to 1.1.5.3: order and stock reports, card-link
 // keys, approval of vouchers, audit columns of the catalogs, payment details of banks and
 // currencies, the account journal's report and menu rows, the account detail book's template, the
 // account of VAT on imports.

@@ -134,7 +134,7 @@ protected:
 
 // A catalog with no card yet, in a required edit: typing finds nothing to drop the list down
 // with, yet Enter, a double-click and Ctrl+J drop the search list down (Enter never reaches the
-// form's default button), F4 opens the catalog list and Ctrl+F3 a new card named as typed.
+// form's own Enter), F4 opens the catalog list and Ctrl+F3 a new card named as typed.
 TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
 {
     UserScope::Administrator();
@@ -170,8 +170,15 @@ TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
     lookup.CardDetailsForm = &cards;
     lookup.CardListForm = &catalog;
     edit->SetAllowEmpty(false);
-    bool defaultButton = false;
-    QObject::connect(edit, &QLineEdit::returnPressed, [&] { defaultButton = true; });
+    // The form's own keys (a card saves on Enter, a voucher goes to its lines on Ctrl+F3) wait
+    // while the edit takes them.
+    int formKeys = 0;
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_F3)}) {
+        auto *action = new QAction(&form);
+        action->setShortcut(key);
+        form.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&] { ++formKeys; });
+    }
     auto closeList = [&] {
         QTest::keyClick(edit, Qt::Key_Escape);
         Advance(100);
@@ -181,7 +188,6 @@ TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
     QTest::keyClick(edit, Qt::Key_Return);
     Advance(100);
     EXPECT_TRUE(Showing());
-    EXPECT_FALSE(defaultButton);
     closeList();
     QTest::mouseDClick(edit, Qt::LeftButton);
     Advance(100);
@@ -197,6 +203,7 @@ TEST_F(EditBtnTest, AnEmptyCatalogStillOpensItsListsAndANewCardNamedAsTyped)
     edit->setText(QStringLiteral("Gạo nếp"));
     QTest::keyClick(edit, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(cards.names, QStringList{QStringLiteral("Gạo nếp")});
+    EXPECT_EQ(formKeys, 0);
 }
 
 // The list is where it belongs, under the edit, from the moment it first shows: a window manager

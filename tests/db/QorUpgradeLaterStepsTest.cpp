@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.1: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.3: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.1");
+const QString kLastVersion = QStringLiteral("1.1.5.3");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -366,6 +366,22 @@ TEST_F(UpgradeLaterSteps, VatOnImportsGetsItsAccountOnceAndACompanysOwnStays)
     EXPECT_EQ(column(row), added);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '33312'")).toInt(), 56)
         << "the number after the highest, as in the template";
+}
+
+// The ledger and trial balance rows of the accounting panel get their commands (81, 82) once; a
+// row its user linked to another command keeps it.
+TEST_F(UpgradeLaterSteps, TheLedgerPanelRowsGetTheirCommands)
+{
+    const QString rows = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, ' ', COMMAND_ID) ORDER BY ID) FROM tblpanel "
+                                        "WHERE PANELCAT_ID = 9");
+    const QStringList linked{QStringLiteral("66 81,72 82")};
+    EXPECT_EQ(column(rows), linked);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.3"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), linked);
+    Exec(QStringLiteral("UPDATE tblpanel SET COMMAND_ID = NULL WHERE ID = 66; UPDATE tblpanel SET COMMAND_ID = 90 WHERE ID = 72"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.3"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), QStringList{QStringLiteral("66 81,72 90")});
+    Exec(QStringLiteral("UPDATE tblpanel SET COMMAND_ID = 82 WHERE ID = 72"));
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)

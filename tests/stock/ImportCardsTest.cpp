@@ -411,13 +411,15 @@ TEST_F(ImportCardsTest, AnImportedIssueCostsWhatItsStockCost)
     run(*receipt);
     receipt.reset();
 
-    // The issue comes from an old-format workbook, by a clerk who may not approve.
+    // The issue comes from an old-format workbook, by a clerk of the store who may not approve.
     UserDetails.IsAdmin = false;
-    SessionInfo[lrApproveTrans] = 1;
-    // The clerk's groups reach the store the goods leave: a clerk picks only his own stores.
-    const QString clerkStores = UserStockIDList;
+    struct StoresKept
+    {
+        const QString stores = UserStockIDList;
+        ~StoresKept() { UserStockIDList = stores; }
+    } storesKept;
     UserStockIDList = QString::number(kStore);
-    const auto restoreStores = qScopeGuard([&] { UserStockIDList = clerkStores; });
+    SessionInfo[lrApproveTrans] = 1;
     auto issue = form(workbook(QStringLiteral("PHIEUXUAT"),
                                {voucherHeads("DONGIABAN"),
                                 voucherRow("PX10", periodStart.addDays(5), "", QStringLiteral("Quán Sáng Sớm"), "",
