@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.1: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.2: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.1");
+const QString kLastVersion = QStringLiteral("1.1.5.2");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
