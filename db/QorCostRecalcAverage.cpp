@@ -62,6 +62,26 @@ QString openingFromWhere(const TRecalcScope &scope)
 // vouchers back from the date on their date key; more items are read in one pass over their lines.
 constexpr int kItemsOneByOne = 8;
 
+// The item's last line before the date: the last voucher holding one of its counted lines, found
+// walking the vouchers back from the date along their date key (which orders them by date, screen
+// type and number as the walk does), then its last line of the item there.
+QString lastLineBefore(const TRecalcScope &scope, int item)
+{
+    const auto ofItem = [item](const char *line) {
+        return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
+    };
+    const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
+                                    .arg(CurrentCompanyID)
+        + InPeriod(QStringLiteral("ih"), scope.PeriodID) + ApprovedOnly(QStringLiteral("ih"))
+        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM tblstockreceive l WHERE l.INVOICEHEADER_ID = ih.ID AND ") + ofItem("l")
+        + QStringLiteral(") ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
+    return QStringLiteral("SELECT ") + kOpeningColumns + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + ofItem("i") + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
+        + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
+}
+
 // The running values each item's range starts from: those left by its last line before the
 // date, in all the company's stores. From an empty stock, only the average is kept (for issues
 // before any receipt).
@@ -72,10 +92,7 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
         const std::unique_ptr<dac::DataSet> ids =
             cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk));
         for (int r = 0; r < ids->RecordCount(); ++r)
-            found.push_back(cnn.Native().Query(QStringLiteral("SELECT ") + kOpeningColumns + kCrLf
-                                               + openingFromWhere(scope)
-                                               + QStringLiteral(" AND i.ITEM_ID = %1").arg(IntAt(*ids, r, 0)) + kCrLf
-                                               + QStringLiteral("ORDER BY ") + kLastFirst + QStringLiteral(" LIMIT 1")));
+            found.push_back(cnn.Native().Query(lastLineBefore(scope, IntAt(*ids, r, 0))));
     } else {
         found.push_back(cnn.Native().Query(
             QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
