@@ -64,19 +64,22 @@ constexpr int kItemsOneByOne = 8;
 
 // The item's last line before the date: the last voucher holding one of its counted lines, found
 // walking the vouchers back from the date along their date key (which orders them by date, screen
-// type and number as the walk does), then its last line of the item there.
+// type and number as the walk does) and looking at each one's lines, then its last line of the item
+// there. The server would otherwise first gather every line of the item to filter the voucher's
+// lines by (a row filter), which is the whole history this reading avoids.
 QString lastLineBefore(const TRecalcScope &scope, int item)
 {
     const auto ofItem = [item](const char *line) {
         return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
     };
-    const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
-                                    .arg(CurrentCompanyID)
-        + InPeriod(QStringLiteral("ih"), scope.PeriodID) + ApprovedOnly(QStringLiteral("ih"))
-        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
-        + QStringLiteral(" AND EXISTS (SELECT 1 FROM tblstockreceive l WHERE l.INVOICEHEADER_ID = ih.ID AND ") + ofItem("l")
-        + QStringLiteral(") ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
-    return QStringLiteral("SELECT ") + kOpeningColumns + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
+    const QString lastVoucher =
+        QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih INNER JOIN tblstockreceive l ON l.INVOICEHEADER_ID = ih.ID "
+                       "WHERE ")
+        + scope.CountedLines(QStringLiteral("l")) + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
+        + QStringLiteral(" AND ") + ofItem("l")
+        + QStringLiteral(" ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
+    return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
+        + QStringLiteral("FROM tblstockreceive i") + kCrLf
         + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
         + QStringLiteral("WHERE ") + ofItem("i") + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
         + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
