@@ -46,6 +46,28 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
     return counts->Fields(1).AsLargeInt() * 3 >= counts->Fields(0).AsLargeInt() && counts->Fields(1).AsLargeInt() > 0;
 }
 
+// Whether one item's lines are no more than the vouchers posted from the date, so that its lines
+// should drive. Both are counted on their keys only as far as the smaller of them reaches: a
+// save's recalculation, whose range is the last few vouchers, never reads the item's history.
+bool itemLinesFewer(TQorConnection &cnn, const TRecalcScope &scope)
+{
+    constexpr int kEnough = 5000;
+    const auto counted = [&](const QString &rows, int limit) {
+        return cnn.Native()
+            .Query(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) c").arg(rows).arg(limit))
+            ->Fields(0)
+            .AsInteger();
+    };
+    const int vouchers = counted(QStringLiteral("SELECT 1 FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
+                                         .arg(CurrentCompanyID)
+                                     + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID)
+                                     + QStringLiteral(" AND ih.POSTEDDATE >= ") + qorcost::DateLiteral(scope.FromDate),
+                                 kEnough);
+    return vouchers >= kEnough
+        || counted(QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID), vouchers + 1)
+        <= vouchers;
+}
+
 // Whether the stocks hold every stock that lines name. Answered from the stock columns' indexes
 // alone, where finding the items of some stocks reads every line.
 bool everyStockInUse(TQorConnection &cnn, const QString &stocks)
@@ -135,9 +157,7 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         return false;
     }
     ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
-    // One item's lines are always fewer than the vouchers of the range: they drive, and the
-    // count of the company's vouchers that chooses for more items is not needed.
-    scope.WideRange = scope.ItemID > 0 || wideRange(cnn, scope);
+    scope.WideRange = scope.ItemID > 0 ? itemLinesFewer(cnn, scope) : wideRange(cnn, scope);
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 using namespace qorcost;
 
 namespace {
@@ -40,29 +42,76 @@ QString linesColumns()
         + QStringLiteral(" AS ISRETURN, i.QTY_BALANCE, i.COST_BALANCE, i.AMOUNT, i.AMOUNT2");
 }
 
+// The columns of a line's running values and the joins they need, and the order of posting
+// backwards: the first row of an item is its last line.
+const QString kOpeningColumns = QStringLiteral(
+    "i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1) AS RATE, i.QTY_BALANCE, i.COST_BALANCE");
+const QString kLastFirst =
+    QStringLiteral("ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, i.INVOICEHEADER_ID DESC, i.ID DESC");
+
+QString openingFromWhere(const TRecalcScope &scope)
+{
+    return QStringLiteral("FROM tblinvoiceheader ih") + kCrLf
+        + QStringLiteral("INNER JOIN tblstockreceive i ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + scope.CountedLines(QStringLiteral("i")) + QStringLiteral(" AND ih.POSTEDDATE < ")
+        + DateLiteral(scope.FromDate);
+}
+
+// Up to this many items, each item's opening is its last line before the date, found walking the
+// vouchers back from the date on their date key; more items are read in one pass over their lines.
+constexpr int kItemsOneByOne = 8;
+
+// The item's last line before the date: the last voucher holding one of its counted lines, found
+// walking the vouchers back from the date along their date key (which orders them by date, screen
+// type and number as the walk does) and looking at each one's lines, then its last line of the item
+// there. The server would otherwise first gather every line of the item to filter the voucher's
+// lines by (a row filter), which is the whole history this reading avoids.
+QString lastLineBefore(const TRecalcScope &scope, int item)
+{
+    const auto ofItem = [item](const char *line) {
+        return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
+    };
+    const QString lastVoucher =
+        QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih INNER JOIN tblstockreceive l ON l.INVOICEHEADER_ID = ih.ID "
+                       "WHERE ")
+        + scope.CountedLines(QStringLiteral("l")) + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
+        + QStringLiteral(" AND ") + ofItem("l")
+        + QStringLiteral(" ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
+    return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
+        + QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + ofItem("i") + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
+        + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
+}
+
 // The running values each item's range starts from: those left by its last line before the
 // date, in all the company's stores. From an empty stock, only the average is kept (for issues
 // before any receipt).
-QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const QString &walk)
+QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const QString &walk, int items)
 {
-    const std::unique_ptr<dac::DataSet> rows = cnn.Native().Query(
-        QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
-        + QStringLiteral("SELECT i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1) AS RATE, i.QTY_BALANCE, "
-                         "i.COST_BALANCE, ROW_NUMBER() OVER (PARTITION BY i.ITEM_ID ORDER BY ih.POSTEDDATE DESC, "
-                         "ih.SCREENTYPE_ID DESC, i.INVOICEHEADER_ID DESC, i.ID DESC) AS RN")
-        + kCrLf + QStringLiteral("FROM tblstockreceive i") + kCrLf
-        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
-        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
-        + QStringLiteral("WHERE ") + scope.CountedLines(QStringLiteral("i")) + QStringLiteral(" AND ih.POSTEDDATE < ")
-        + DateLiteral(scope.FromDate) + QStringLiteral(" AND i.ITEM_ID IN (SELECT ITEM_ID FROM %1)").arg(walk)
-        + QStringLiteral(") o WHERE o.RN = 1"));
+    std::vector<std::unique_ptr<dac::DataSet>> found;
+    if (items <= kItemsOneByOne) {
+        const std::unique_ptr<dac::DataSet> ids =
+            cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk));
+        for (int r = 0; r < ids->RecordCount(); ++r)
+            found.push_back(cnn.Native().Query(lastLineBefore(scope, IntAt(*ids, r, 0))));
+    } else {
+        found.push_back(cnn.Native().Query(
+            QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
+            + QStringLiteral("SELECT ") + kOpeningColumns + QStringLiteral(", ROW_NUMBER() OVER (PARTITION BY i.ITEM_ID ORDER BY ")
+            + kLastFirst + QStringLiteral(") AS RN") + kCrLf + openingFromWhere(scope)
+            + QStringLiteral(" AND i.ITEM_ID IN (SELECT ITEM_ID FROM %1)").arg(walk) + QStringLiteral(") o WHERE o.RN = 1")));
+    }
     QHash<int, TAverageState> result;
-    const int cItem = Column(*rows, "ITEM_ID");
-    for (int r = 0; r < rows->RecordCount(); ++r) {
-        TAverageState s = RunningBalanceAt(*rows, r);
-        if (scope.Mode == rcmFromEmpty)
-            s.Qty = TQorDecimal();
-        result.insert(IntAt(*rows, r, cItem), s);
+    for (const auto &rows : found) {
+        const int cItem = Column(*rows, "ITEM_ID");
+        for (int r = 0; r < rows->RecordCount(); ++r) {
+            TAverageState s = RunningBalanceAt(*rows, r);
+            if (scope.Mode == rcmFromEmpty)
+                s.Qty = TQorDecimal();
+            result.insert(IntAt(*rows, r, cItem), s);
+        }
     }
     return result;
 }
@@ -119,7 +168,7 @@ int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
     AScope.Start(items);
     if (items == 0)
         return 0;
-    const QHash<int, TAverageState> opening = openings(AConnection, AScope, walk.Table());
+    const QHash<int, TAverageState> opening = openings(AConnection, AScope, walk.Table(), items);
     TCostLineWriter writer(AConnection);
     int item = 0, done = 0;
     TAverageState state;

@@ -139,6 +139,26 @@ TEST_F(QorCostRecalcTest, MovingAverageFromADateStartsFromTheLinesBeforeIt)
     EXPECT_EQ(cost(3), QStringLiteral("150/900/900"));
 }
 
+// The range opens with the balance stored on the last line before it in posting order: on the
+// last day, the later screen type, then the higher voucher, then the higher line.
+TEST_F(QorCostRecalcTest, MovingAverageOpensFromTheLastLineBeforeTheDateInPostingOrder)
+{
+    AddItem(1, 1);
+    AddVoucher(4, QStringLiteral("2024-02-29"), 1);
+    AddLine({.ID = 4, .Voucher = 4, .Item = 1, .Qty = "1", .UnitCost = "100", .QtyBalance = "10", .CostBalance = "100"});
+    AddVoucher(2, QStringLiteral("2024-02-29"), 6);
+    AddLine({.ID = 5, .Voucher = 2, .Item = 1, .Qty = "1", .UnitCost = "500", .QtyBalance = "6", .CostBalance = "500"});
+    AddVoucher(3, QStringLiteral("2024-02-29"), 6);
+    AddLine({.ID = 2, .Voucher = 3, .Item = 1, .Qty = "1", .UnitCost = "300", .QtyBalance = "8", .CostBalance = "300"});
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Qty = "1", .UnitCost = "400", .QtyBalance = "7", .CostBalance = "400"});
+    AddVoucher(5, QStringLiteral("2024-03-01"), 6);
+    AddLine({.ID = 6, .Voucher = 5, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+
+    recalc(QStringLiteral("2024-03-01"), 1, rcmFromBalance, 1);
+    EXPECT_EQ(balance(6), QStringLiteral("6@400")); // 7 - 1 at line 3's 400
+    EXPECT_EQ(cost(6), QStringLiteral("400/400/400"));
+}
+
 TEST_F(QorCostRecalcTest, MovingAverageOrderOnOneDateIsByScreenTypeThenVoucher)
 {
     AddItem(1, 1);
