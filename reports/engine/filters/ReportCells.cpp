@@ -159,6 +159,18 @@ CellTable ReportTable(const PreparedReport &report)
     return BuildTable(items);
 }
 
+DocumentPaper FirstPagePaper(const PreparedPage &page, const CellTable &table)
+{
+    DocumentPaper out;
+    out.paper = page.paperMm;
+    if (!table.rows.isEmpty()) {
+        out.left = table.lefts.first();
+        out.top = table.rows.first().top;
+        out.right = qMax(0.0, out.paper.width() * UnitsPerMm - table.lefts.last() - table.widths.last());
+    }
+    return out;
+}
+
 CellTable PageTable(const PreparedPage &page)
 {
     QList<Placed> items;

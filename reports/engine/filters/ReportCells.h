@@ -51,6 +51,16 @@ CellTable ReportTable(const PreparedReport &report);
 // One page as it is on paper, headers and footers included, for a document page.
 CellTable PageTable(const PreparedPage &page);
 
+// The paper of a document export and its margins, taken from the report's first page: the left
+// and top edges of its table and the room right of it, in report units.
+struct DocumentPaper
+{
+    QSizeF paper{210, 297};  // millimetres
+    double left = 0, top = 0, right = 0;
+    bool Landscape() const { return paper.width() > paper.height(); }
+};
+DocumentPaper FirstPagePaper(const PreparedPage &page, const CellTable &table);
+
 // "#,##0" or "#,##0.00" for a number printed with these decimals; empty (General) for -1.
 QString SheetNumberFormat(int decimals);
 

@@ -81,17 +81,11 @@ QString PageTableXml(const CellTable &table)
 void ExportDocx(const PreparedReport &report, const QString &path)
 {
     QString body;
-    QSizeF paper(210, 297);
-    double left = 0, top = 0, right = 0;
+    DocumentPaper paper;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         const CellTable table = PageTable(report.pages[p]);
         if (p == 0) {
-            paper = report.pages[p].paperMm;
-            if (!table.rows.isEmpty()) {
-                left = table.lefts.first();
-                top = table.rows.first().top;
-                right = paper.width() * UnitsPerMm - table.lefts.last() - table.widths.last();
-            }
+            paper = FirstPagePaper(report.pages[p], table);
         } else {
             body += QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
         }
@@ -106,12 +100,12 @@ void ExportDocx(const PreparedReport &report, const QString &path)
     const QString section = QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
                                            "<w:pgMar w:top=\"%4\" w:right=\"%5\" w:bottom=\"0\" w:left=\"%6\" "
                                            "w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>")
-                                .arg(Twips(paper.width() * UnitsPerMm))
-                                .arg(Twips(paper.height() * UnitsPerMm))
-                                .arg(paper.width() > paper.height() ? QStringLiteral(" w:orient=\"landscape\"") : QString())
-                                .arg(Twips(top))
-                                .arg(Twips(qMax(0.0, right)))
-                                .arg(Twips(left));
+                                .arg(Twips(paper.paper.width() * UnitsPerMm))
+                                .arg(Twips(paper.paper.height() * UnitsPerMm))
+                                .arg(paper.Landscape() ? QStringLiteral(" w:orient=\"landscape\"") : QString())
+                                .arg(Twips(paper.top))
+                                .arg(Twips(paper.right))
+                                .arg(Twips(paper.left));
     const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                                             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                                             "<w:body>")

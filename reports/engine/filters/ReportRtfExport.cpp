@@ -86,16 +86,11 @@ QString PageTableRtf(const CellTable &table)
 void ExportRtf(const PreparedReport &report, const QString &path)
 {
     QString body;
-    QSizeF paper(210, 297);
-    double left = 0, top = 0;
+    DocumentPaper paper;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         const CellTable table = PageTable(report.pages[p]);
         if (p == 0) {
-            paper = report.pages[p].paperMm;
-            if (!table.rows.isEmpty()) {
-                left = table.lefts.first();
-                top = table.rows.first().top;
-            }
+            paper = FirstPagePaper(report.pages[p], table);
         } else {
             body += QStringLiteral("\\pard\\page\n");
         }
@@ -103,11 +98,11 @@ void ExportRtf(const PreparedReport &report, const QString &path)
     }
     const QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
                                        "\\paperw%1\\paperh%2%3\\margl%4\\margr0\\margt%5\\margb0\n")
-                            .arg(Twips(paper.width() * UnitsPerMm))
-                            .arg(Twips(paper.height() * UnitsPerMm))
-                            .arg(paper.width() > paper.height() ? QStringLiteral("\\landscape") : QString())
-                            .arg(Twips(left))
-                            .arg(Twips(top))
+                            .arg(Twips(paper.paper.width() * UnitsPerMm))
+                            .arg(Twips(paper.paper.height() * UnitsPerMm))
+                            .arg(paper.Landscape() ? QStringLiteral("\\landscape") : QString())
+                            .arg(Twips(paper.left))
+                            .arg(Twips(paper.top))
                         + body + QStringLiteral("\\pard\\fs2\\par\n}\n");
     WriteExportFile(path, rtf.toLatin1());
 }
