@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.3: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.4: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.3");
+const QString kLastVersion = QStringLiteral("1.1.5.4");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -147,8 +147,8 @@ TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcommands")), QStringList{"214"}) << "206, 222 and 223 to 229";
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"241"})
         << "231, 285 to 291, two vehicle panels and the account journal's";
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"179"})
-        << "167, 218 to 224, four stock cards and the account journal";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"181"})
+        << "167, 218 to 224, four stock cards, the account journal and two voucher templates";
     EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(FORMTYPE_ID, 'none'), COUNT(*) FROM tblinvoicecolumns GROUP BY FORMTYPE_ID ORDER BY FORMTYPE_ID")),
               (QStringList{"none|1", "1|40", "2|34", "3|14", "4|13", "5|24", "6|16", "10|13"}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*), SUM(GROUP_ID = 12 AND READONLY = 0) FROM tbltranstypecolumns")), QStringList{"237|237"});
@@ -382,6 +382,25 @@ TEST_F(UpgradeLaterSteps, TheLedgerPanelRowsGetTheirCommands)
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.3"))) << lastMessage(rec);
     EXPECT_EQ(column(rows), QStringList{QStringLiteral("66 81,72 90")});
     Exec(QStringLiteral("UPDATE tblpanel SET COMMAND_ID = 82 WHERE ID = 72"));
+}
+
+// The supplier payment (type 36) and the opening stock (9) get a print template once; a type whose user chose a template keeps it, and nothing is added beside it.
+TEST_F(UpgradeLaterSteps, VoucherTypesWithoutATemplateGetOne)
+{
+    const QString rows = QStringLiteral("SELECT CONCAT(TRANSTYPE_ID, ' ', FILE) FROM tblreport "
+                                        "WHERE TRANSTYPE_ID IN (9, 36) ORDER BY TRANSTYPE_ID, ID");
+    const QStringList added{QStringLiteral("9 reports\\QorPHIEUNK.fr3"), QStringLiteral("36 reports\\QorPHIEUCHI.fr3")};
+    EXPECT_EQ(column(rows), added);
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.4"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), added);
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID IN (9, 36); "
+                        "INSERT INTO tblreport (ACTIVE, NAME, TITLE, FILE, TRANSTYPE_ID) "
+                        "VALUES (1, 'Mẫu riêng', 'PHIẾU CHI', 'reports\\\\QorPHIEUTHU.fr3', 36)"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.4"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), (QStringList{added[0], QStringLiteral("36 reports\\QorPHIEUTHU.fr3")}))
+        << "the opening stock's row comes back, the user's own stays alone";
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID = 36"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.4"))) << lastMessage(rec);
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)

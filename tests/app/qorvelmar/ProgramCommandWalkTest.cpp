@@ -1222,23 +1222,23 @@ const VoucherMenuRow kVoucherMenus[] = {
     {167, "print", u"In/Print", "printed"},
     {167, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/BCTH-DUTRUNHAPHANG.fr3\" không có đối tượng QR code nào để sửa."},
     {167, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 41: the payment to a supplier; its voucher type has no print template in the template company, so printing names none
+    // 41: the payment to a supplier
     {41, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {41, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {41, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {41, "options", u"Thanh tìm kiếm", "search bar"},
-    {41, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {41, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {41, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {41, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {41, "print", u"In/Print", "printed"},
+    {41, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUCHI.fr3\" không có đối tượng QR code nào để sửa."},
     {41, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 68: the opening stock; its voucher type has no print template in the template company, so printing names none
+    // 68: the opening stock
     {68, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {68, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {68, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {68, "options", u"Thanh tìm kiếm", "search bar"},
-    {68, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {68, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {68, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {68, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {68, "print", u"In/Print", "printed"},
+    {68, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK.fr3\" không có đối tượng QR code nào để sửa."},
     {68, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 70: the opening customer balances; its voucher type has no print template in the template company, so printing names none
     {70, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
