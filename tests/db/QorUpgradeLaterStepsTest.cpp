@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.4: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.5: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.4");
+const QString kLastVersion = QStringLiteral("1.1.5.5");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -147,8 +147,9 @@ TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcommands")), QStringList{"214"}) << "206, 222 and 223 to 229";
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"241"})
         << "231, 285 to 291, two vehicle panels and the account journal's";
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"181"})
-        << "167, 218 to 224, four stock cards, the account journal and two voucher templates";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"190"})
+        << "167, 218 to 224, four stock cards, the account journal, two voucher templates, then eight accounting "
+           "vouchers and the stock count";
     EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(FORMTYPE_ID, 'none'), COUNT(*) FROM tblinvoicecolumns GROUP BY FORMTYPE_ID ORDER BY FORMTYPE_ID")),
               (QStringList{"none|1", "1|40", "2|34", "3|14", "4|13", "5|24", "6|16", "10|13"}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*), SUM(GROUP_ID = 12 AND READONLY = 0) FROM tbltranstypecolumns")), QStringList{"237|237"});
@@ -401,6 +402,41 @@ TEST_F(UpgradeLaterSteps, VoucherTypesWithoutATemplateGetOne)
         << "the opening stock's row comes back, the user's own stays alone";
     Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID = 36"));
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.4"))) << lastMessage(rec);
+}
+
+// The general journal (type 17), the opening balances of accounts (34) and of each kind of object
+// (28 to 33) get the accounting voucher and the stock count (16) its count record, once; a type
+// whose user chose a template keeps it. The receipt order's shipped title becomes its own, and a
+// title its user typed stays.
+TEST_F(UpgradeLaterSteps, JournalTypesAndTheStockCountGetATemplateAndTheReceiptOrderItsTitle)
+{
+    const QString rows = QStringLiteral("SELECT CONCAT_WS(' ', TRANSTYPE_ID, IFNULL(COMMAND_ID, '-'), TITLE, FILE) FROM tblreport "
+                                        "WHERE TRANSTYPE_ID IN (16, 17, 28, 29, 30, 31, 32, 33, 34) ORDER BY TRANSTYPE_ID, ID");
+    const QString title = QStringLiteral("SELECT TITLE FROM tblreport WHERE TRANSTYPE_ID = 25");
+    const QString journal = QStringLiteral(" PHIẾU KẾ TOÁN reports\\QorPHIEUKT.fr3");
+    QStringList added{QStringLiteral("16 74 BIÊN BẢN KIỂM KÊ KHO reports\\QorPHIEUKK.fr3")};
+    for (const char *typeAndCommand : {"17 97", "28 70", "29 71", "30 69", "31 172", "32 173", "33 72", "34 73"})
+        added << QLatin1String(typeAndCommand) + journal;
+    EXPECT_EQ(column(rows), added);
+    EXPECT_EQ(column(title), QStringList{QStringLiteral("LỆNH NHẬP HÀNG")}) << "not the purchase order's \"ĐƠN MUA HÀNG\"";
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.5"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), added);
+
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID IN (16, 17); "
+                        "INSERT INTO tblreport (ACTIVE, NAME, TITLE, FILE, TRANSTYPE_ID) "
+                        "VALUES (1, 'Mẫu riêng', 'CHỨNG TỪ GHI SỔ', 'reports\\\\QorPHIEUCHI.fr3', 17); "
+                        "UPDATE tblreport SET TITLE = 'PHIẾU NHẬP THEO LỆNH' WHERE TRANSTYPE_ID = 25"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.5"))) << lastMessage(rec);
+    QStringList kept = added;
+    kept[1] = QStringLiteral("17 - CHỨNG TỪ GHI SỔ reports\\QorPHIEUCHI.fr3");
+    EXPECT_EQ(column(rows), kept) << "the stock count's row comes back, the user's own stays alone";
+    EXPECT_EQ(column(title), QStringList{QStringLiteral("PHIẾU NHẬP THEO LỆNH")});
+
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID = 17; "
+                        "UPDATE tblreport SET TITLE = 'ĐƠN MUA HÀNG' WHERE TRANSTYPE_ID = 25"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.5"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), added);
+    EXPECT_EQ(column(title), QStringList{QStringLiteral("LỆNH NHẬP HÀNG")});
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)
