@@ -112,8 +112,11 @@ void TfrmStockOrder::DoClear()
 
 void TfrmStockOrder::DoLoadLastDate()
 {
-    if (InfoFile)
-        dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0)));
+    // A new order starts on the remembered day, else today, as the other vouchers do: an empty
+    // date only stops the save.
+    dedBILLDATE->SetValue(InfoFile ? SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0),
+                                                  QDate::currentDate())
+                                   : QDate::currentDate());
     DoGetWidthColumns(grdTK, 5);
 }
 

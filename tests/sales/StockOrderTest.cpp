@@ -13,6 +13,7 @@
 #include "sales/QorStockOrder.h"
 #include "util/SqlGuards.h"
 #include "catalogs/vouchers/QorImportForm.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "platform/office/Workbook.h"
 #include "support/TemplateWorkbook.h"
 #include "support/TickedListRows.h"
@@ -195,6 +196,21 @@ TEST_F(StockOrderTest, ANewReceiptOrderTakesTheNextNumberAndItsDescription)
     EXPECT_EQ(row->Fields(8).AsInteger(), kStore);
     EXPECT_EQ(value(QStringLiteral("SELECT AMOUNT FROM tblorderdetails WHERE INVOICEHEADER_ID = %1").arg(id)), 60000.0);
     EXPECT_EQ(value(QStringLiteral("SELECT STATUS_ID FROM tblinvoicestatus WHERE ORDERHEADER_ID = %1").arg(id)), 1.0);
+}
+
+// A new order starts on the day its kind remembers from the last one saved, and on today's date
+// when it remembers none, as the other vouchers do: never on an empty date.
+TEST_F(StockOrderTest, ANewOrderStartsOnTheRememberedDayOrElseToday)
+{
+    const std::pair<int, const char *> kinds[] = {{167, "STOCKORDERRECEIVE"}, {168, "STOCKRECEIVE"}};
+    for (const auto &[command, section] : kinds) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(order(command)->dedBILLDATE->Value(), QDate::currentDate());
+        const QDate remembered = periodStart.addDays(3);
+        TIniFile(SessionInfo[SettingsFilePath].toString())
+            .WriteFloat(QLatin1String(section), QStringLiteral("BILLDATE"), SettingsDayNumber(remembered));
+        EXPECT_EQ(order(command)->dedBILLDATE->Value(), remembered);
+    }
 }
 
 // Saving a stored order writes its lines as a difference: a replaced item deletes the old row and
