@@ -1,15 +1,21 @@
 // Voucher printing over vouchers saved through the stock and cash voucher forms, printed to PDF
 // through the report engine's print target with the shipped templates: the copies as separate
 // jobs, the amounts and captions of a goods note, the daily bill counter, the refusals that print
-// nothing, the account codes of a voucher note and of a cash note, and the print menu.
+// nothing, the account codes of a voucher note and of a cash note, the print menu, and the
+// accounting voucher and the stock count record a new company prints those vouchers on, and the
+// receipt order's title.
 #include "StockFixture.h"
 
 #include "controls/QorEditBtnEditLink.h"
+#include "framework/QorInvoiceButtons.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "sales/QorStockOrder.h"
 #include "stock/QorCashVoucher.h"
+#include "stock/QorGeneralJournal.h"
+#include "stock/QorStockTake.h"
 #include "util/SqlGuards.h"
 
 #include <QAction>
@@ -28,7 +34,8 @@ using namespace stocktest;
 
 namespace {
 
-enum : int { kCash = 1, kReceivable = 3, kOther = 5138, kCs = 520, kCsExtra = 521 };
+enum : int { kCash = 1, kReceivable = 3, kAdminCost = 8, kVatIn = 16, kShortage = 13, kSurplus = 14, kOther = 5138, kCs = 520,
+             kCsExtra = 521 };
 
 const QString kTemplates = QStringLiteral(QOR_REPORT_TEMPLATES);
 
@@ -153,6 +160,42 @@ protected:
                  .arg(AType)
                  .arg(QString(AFile).replace(u'\\', QStringLiteral("\\\\"))));
         return Scalar(QStringLiteral("SELECT MAX(ID) FROM tblreport")).toInt();
+    }
+
+    // A text typed into a line cell, and a card chosen in a lookup cell, as the cell editor leaves them.
+    static void typeInto(TQorItemsGrid &AGrid, int ACol, int ARow, const QString &AText)
+    {
+        AGrid.HideInplaceEdit();
+        AGrid.SetCells(ACol, ARow, AText);
+        AGrid.EditCellDone(ACol, ARow);
+    }
+    static void pickInto(TQorItemsGrid &AGrid, int ACol, int ARow, TQorEditBtnEditLink *ALink, qint64 AID)
+    {
+        AGrid.HideInplaceEdit();
+        AGrid.SetCellCardDetailsID(ACol, ARow, ALink, AID);
+        AGrid.EditCellDone(ACol, ARow);
+    }
+
+    // The voucher saved, opened again from its stored row and printed with its print menu's
+    // "In/Print": the text of its one page.
+    template <class T>
+    QString savedAndPrinted(T &AForm, int ACommand)
+    {
+        AForm.InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        auto stored = open<T>(ACommand, lastVoucher());
+        stored->InvoiceButtons()->ButtonMenu(ibtPrint)->actions().at(1)->trigger();
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const QStringList printed = jobTexts();
+        EXPECT_EQ(printed.size(), 1);
+        return printed.value(0);
+    }
+
+    // The figure that follows the caption on the page (the page itself when there is none).
+    static QString figureAfter(const QString &APage, const QString &ACaption)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(ACaption + QStringLiteral("\\s+(\\S+)")).match(APage);
+        return m.hasMatch() ? m.captured(1) : APage;
     }
 
     QTemporaryDir program;
@@ -503,6 +546,102 @@ TEST_F(VoucherPrintTest, TheStockAndCashVoucherFormsPrintThroughTheirMenus)
                           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
                            jobsFolder.filePath(QStringLiteral("job-%1.pdf").arg(i + 1)),
                            QStringLiteral("/tmp/shots-print/") + QLatin1String(names[i])});
+}
+
+// A general journal typed as a user types it, Dr 642 1,000,000 and Dr 1331 250,000 against Cr 111
+// 1,250,000, prints from its own menu on the accounting voucher: each line with its account on its
+// side, the voucher's total 1,000,000 + 250,000 = 1,250,000 and that total in words.
+TEST_F(VoucherPrintTest, TheGeneralJournalPrintsItsLinesTotalAndWords)
+{
+    auto journal = open<TfrmGeneralJournal>(97);
+    journal->dedBILLDATE->SetValue(periodStart.addDays(4));
+    journal->dedPOSTEDDATE->SetValue(periodStart.addDays(4));
+    const struct
+    {
+        int account;
+        int side;
+        const char *amount;
+        const char *name;
+    } lines[] = {{kAdminCost, gjDebit, "1000000", "Văn phòng phẩm"},
+                 {kVatIn, gjDebit, "250000", "Thuế GTGT văn phòng phẩm"},
+                 {kCash, gjCredit, "1250000", "Trả tiền mặt"}};
+    int row = 1;
+    for (const auto &line : lines) {
+        pickInto(*journal->grdTK, gjAccount, row, journal->edlDEBIT, line.account);
+        typeInto(*journal->grdTK, line.side, row, QLatin1String(line.amount));
+        typeInto(*journal->grdTK, gjName, row, QString::fromUtf8(line.name));
+        ++row;
+    }
+    const QString page = savedAndPrinted(*journal, 97);
+    EXPECT_TRUE(page.contains(QStringLiteral("PHIẾU KẾ TOÁN"))) << page.toStdString();
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Văn phòng phẩm\\s+642")), QStringLiteral("1,000,000"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Thuế GTGT văn phòng phẩm\\s+1331")), QStringLiteral("250,000"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Trả tiền mặt\\s+111")), QStringLiteral("1,250,000"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Tổng cộng")), QStringLiteral("1,250,000"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Số tiền viết bằng chữ: Một triệu, hai trăm năm mươi ngàn đồng chẵn.")))
+        << page.toStdString();
+}
+
+// A stock count prints from its own menu on the count record, bound to the voucher's data sets:
+// 5 pieces of tea in the books, 3 counted, 2 short at 20,000 (-40,000); 5 of coffee, 6 counted, 1
+// over at 20,000 (+20,000); the differences come to -20,000. Quantities show two decimals, and
+// money below zero in brackets, as the program's formats write them.
+TEST_F(VoucherPrintTest, TheStockCountPrintsTheBooksTheCountAndTheDifferences)
+{
+    // The books hold these two receipts alone.
+    Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tblstockreceive; DELETE FROM tbljournaldetails;"
+                        " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+    saveReceipt(kFifo2);
+    saveReceipt(kFifo3);
+    auto count = open<TfrmPeriodicCount>(74);
+    count->dedBILLDATE->SetValue(periodStart.addDays(5));
+    count->ebtSTOCK_ID->SQLLookup()->SetID(kStore);
+    count->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kShortage);
+    count->ebtCREDITACCOUNT_ID->SQLLookup()->SetID(kSurplus);
+    int row = 1;
+    for (const auto &[goods, counted] : {std::pair{kFifo2, "3"}, std::pair{kFifo3, "6"}}) {
+        pickInto(*count->grdTK, kcItem, row, count->edlInventory, goods);
+        EXPECT_EQ(count->Number(kcBookQty, row), 5);
+        typeInto(*count->grdTK, kcCountQty, row, QLatin1String(counted));
+        typeInto(*count->grdTK, kcPrice, row, QStringLiteral("20000"));
+        ++row;
+    }
+    const QString page = savedAndPrinted(*count, 74);
+    EXPECT_TRUE(page.contains(QStringLiteral("BIÊN BẢN KIỂM KÊ KHO"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Kho kiểm kê: Kho Tân Bình"))) << page.toStdString();
+    const auto figures = [&page](const QString &ACode) {
+        const QRegularExpressionMatch m = QRegularExpression(ACode + QStringLiteral("\\D+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"))
+                                              .match(page);
+        return m.hasMatch() ? m.capturedTexts().mid(1).join(u' ') : page;
+    };
+    EXPECT_EQ(figures(QStringLiteral("TR01")), QStringLiteral("5.00 3.00 -2.00 20,000 (40,000)"));
+    EXPECT_EQ(figures(QStringLiteral("CF01")), QStringLiteral("5.00 6.00 1.00 20,000 20,000"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Cộng giá trị chênh lệch")), QStringLiteral("(20,000)"));
+}
+
+// A receipt order prints headed as what it is, not as a purchase order.
+TEST_F(VoucherPrintTest, AReceiptOrderPrintsUnderItsOwnTitle)
+{
+    Exec(QStringLiteral("INSERT INTO tblorderheader (ID, CODE, NAME, BILLDATE, POSTEDDATE, TRANSTYPE_ID, SCREENTYPE_ID, COMPANY_ID,"
+                        " PERIOD_ID, STOCK_ID, STATUS_ID) VALUES (9701, 'LN009701', 'Lệnh nhập thử', '%1', '%1', 25, 17, 1, %2, %3, 1);"
+                        "INSERT INTO tblorderdetails (INVOICEHEADER_ID, LINE, ITEM_ID, UNIT_ID, QTY, ITEMSAMOUNT, AMOUNT, STOCK_ID)"
+                        " VALUES (9701, 1, %4, %5, 4, 20000, 80000, %3)")
+             .arg(periodStart.addDays(2).toString(Qt::ISODate))
+             .arg(CurrentPeriodID)
+             .arg(kStore)
+             .arg(kFifo2)
+             .arg(kPiece));
+    TQorCardDetails d = details(167);
+    d.TABLENAME = QStringLiteral("tblorderheader");
+    auto order = std::make_unique<TfrmStockOrder>();
+    order->construct(nullptr, &cnn(), nullptr, d, true, 9701);
+    order->InvoiceButtons()->ButtonMenu(ibtPrint)->actions().at(1)->trigger();
+    Exec(QStringLiteral("DELETE FROM tblorderdetails WHERE INVOICEHEADER_ID = 9701; DELETE FROM tblorderheader WHERE ID = 9701"));
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const QStringList printed = jobTexts();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].contains(QStringLiteral("LỆNH NHẬP HÀNG"))) << printed[0].toStdString();
+    EXPECT_FALSE(printed[0].contains(QStringLiteral("ĐƠN MUA HÀNG")));
 }
 
 } // namespace

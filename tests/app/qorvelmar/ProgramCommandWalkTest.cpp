@@ -1240,41 +1240,41 @@ const VoucherMenuRow kVoucherMenus[] = {
     {68, "print", u"In/Print", "printed"},
     {68, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK.fr3\" không có đối tượng QR code nào để sửa."},
     {68, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 70: the opening customer balances; its voucher type has no print template in the template company, so printing names none
+    // 70: the opening customer balances
     {70, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {70, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {70, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {70, "options", u"Thanh tìm kiếm", "search bar"},
-    {70, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {70, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {70, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {70, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {70, "print", u"In/Print", "printed"},
+    {70, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
     {70, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 73: the opening account balances; its voucher type has no print template in the template company, so printing names none
+    // 73: the opening account balances
     {73, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {73, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {73, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {73, "options", u"Thanh tìm kiếm", "search bar"},
-    {73, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {73, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {73, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {73, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {73, "print", u"In/Print", "printed"},
+    {73, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
     {73, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 74: the stock count; its voucher type has no print template in the template company, so printing names none
+    // 74: the stock count
     {74, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {74, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {74, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {74, "options", u"Thanh tìm kiếm", "search bar"},
-    {74, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {74, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {74, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {74, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {74, "print", u"In/Print", "printed"},
+    {74, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKK.fr3\" không có đối tượng QR code nào để sửa."},
     {74, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
-    // 97: the general journal; its voucher type has no print template in the template company, so printing names none
+    // 97: the general journal
     {97, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {97, "list filter", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
     {97, "options", u"Ẩn/ Hiện các cột", "dialog TfrmInvoiceColumnOption"},
     {97, "options", u"Thanh tìm kiếm", "search bar"},
-    {97, "print", u"Xem in/Print Preview", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {97, "print", u"In/Print", "message: Chương trình không tìm được tệp mẫu in \"\"."},
-    {97, "print", u"Sửa mẫu in", "message: Chương trình không tìm được tệp mẫu in \"\"."},
+    {97, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
+    {97, "print", u"In/Print", "printed"},
+    {97, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
     {97, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
 };
 

@@ -45,9 +45,11 @@ const QList<DataSetShape> &Shapes()
         {"frxInvMonth", {QStringLiteral("DAY"), QStringLiteral("TOTAL")}},
         {"frxJobMonth", {QStringLiteral("DAY")}},
         // The voucher notes' header and lines.
-        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT").split(u' ')},
+        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT STOCK").split(u' ')},
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
-                                         "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE")
+                                         "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE "
+                                         // journal lines, stock count lines
+                                         "ITEM_DESCRIPTION DEBITACCOUNT CREDITACCOUNT OBJECTNAME AMOUNT QTY_COUNT ABS ITEMSAMOUNT")
                               .split(u' ')},
         // The goods labels, the stock, transport and fuel lists, vouchers and goods by counterpart,
         // goods of the orders, the lines of the cash book, the ledger and the liabilities, balances
