@@ -10,6 +10,9 @@
 -- The cash receipt (voucher type 7) and the cash payment (type 8) print through report rows of
 -- their types; the upgrades leave both without one, so a new company gets them here, over the
 -- shipped cash note templates.
+-- The sale (voucher type 14) prints on the ordinary goods issue note: the upgrades leave the
+-- petrol station's note with VAT as the type's chosen template. A company made before keeps
+-- what it has, as nothing there tells the shipped choice from a user's own.
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
@@ -57,5 +60,7 @@ INSERT INTO tblpanel (`ID`, `PARENT_ID`, `NAME`, `DESCRIPTION`, `PANELCAT_ID`, `
 INSERT INTO tblreport (`ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTINFO_ID`, `OPTION_ID`, `TITLE`, `FILE`, `TRANSTYPE_ID`, `ISSYS`, `INACTIVE`) VALUES
   (1, 'Phiếu thu tiền mặt', 58, NULL, 1, 1, 'PHIẾU THU', 'Reports\\QorPHIEUTHU.fr3', 7, 1, 0),
   (1, 'Phiếu chi tiền mặt', 59, NULL, 1, 1, 'PHIẾU CHI', 'Reports\\QorPHIEUCHI.fr3', 8, 1, 0);
+
+UPDATE tblreport SET `ACTIVE` = (`FILE` = 'reports\\QorPHIEUXK.fr3') WHERE `TRANSTYPE_ID` = 14;
 
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;
