@@ -583,9 +583,10 @@ TEST_F(VoucherPrintTest, TheGeneralJournalPrintsItsLinesTotalAndWords)
 }
 
 // A stock count prints from its own menu on the count record, bound to the voucher's data sets:
-// 5 pieces of tea in the books, 3 counted, 2 short at 20,000 (-40,000); 5 of coffee, 6 counted, 1
-// over at 20,000 (+20,000); the differences come to -20,000. Quantities show two decimals, and
-// money below zero in brackets, as the program's formats write them.
+// 5 pieces of tea in the books, 3 counted, 2 short at the 25,000 typed (-50,000, as the form shows
+// it, whatever cost the books take them out at); 5 of coffee, 6 counted, 1 over at 20,000
+// (+20,000); the differences come to -30,000. Quantities show two decimals, and money below zero
+// in brackets, as the program's formats write them.
 TEST_F(VoucherPrintTest, TheStockCountPrintsTheBooksTheCountAndTheDifferences)
 {
     // The books hold these two receipts alone.
@@ -599,11 +600,17 @@ TEST_F(VoucherPrintTest, TheStockCountPrintsTheBooksTheCountAndTheDifferences)
     count->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kShortage);
     count->ebtCREDITACCOUNT_ID->SQLLookup()->SetID(kSurplus);
     int row = 1;
-    for (const auto &[goods, counted] : {std::pair{kFifo2, "3"}, std::pair{kFifo3, "6"}}) {
-        pickInto(*count->grdTK, kcItem, row, count->edlInventory, goods);
+    const struct
+    {
+        int goods;
+        const char *counted;
+        const char *price;
+    } lines[] = {{kFifo2, "3", "25000"}, {kFifo3, "6", "20000"}};
+    for (const auto &line : lines) {
+        pickInto(*count->grdTK, kcItem, row, count->edlInventory, line.goods);
         EXPECT_EQ(count->Number(kcBookQty, row), 5);
-        typeInto(*count->grdTK, kcCountQty, row, QLatin1String(counted));
-        typeInto(*count->grdTK, kcPrice, row, QStringLiteral("20000"));
+        typeInto(*count->grdTK, kcCountQty, row, QLatin1String(line.counted));
+        typeInto(*count->grdTK, kcPrice, row, QLatin1String(line.price));
         ++row;
     }
     const QString page = savedAndPrinted(*count, 74);
@@ -614,9 +621,9 @@ TEST_F(VoucherPrintTest, TheStockCountPrintsTheBooksTheCountAndTheDifferences)
                                               .match(page);
         return m.hasMatch() ? m.capturedTexts().mid(1).join(u' ') : page;
     };
-    EXPECT_EQ(figures(QStringLiteral("TR01")), QStringLiteral("5.00 3.00 -2.00 20,000 (40,000)"));
+    EXPECT_EQ(figures(QStringLiteral("TR01")), QStringLiteral("5.00 3.00 -2.00 25,000 (50,000)"));
     EXPECT_EQ(figures(QStringLiteral("CF01")), QStringLiteral("5.00 6.00 1.00 20,000 20,000"));
-    EXPECT_EQ(figureAfter(page, QStringLiteral("Cộng giá trị chênh lệch")), QStringLiteral("(20,000)"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Cộng giá trị chênh lệch")), QStringLiteral("(30,000)"));
 }
 
 // A receipt order prints headed as what it is, not as a purchase order.

@@ -49,7 +49,7 @@ const QList<DataSetShape> &Shapes()
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE "
                                          // journal lines, stock count lines
-                                         "ITEM_DESCRIPTION DEBITACCOUNT CREDITACCOUNT OBJECTNAME AMOUNT QTY_COUNT ABS ITEMSAMOUNT")
+                                         "ITEM_DESCRIPTION DEBITACCOUNT CREDITACCOUNT OBJECTNAME AMOUNT QTY_COUNT ABS ITEMSAMOUNT TOTALAMOUNT")
                               .split(u' ')},
         // The goods labels, the stock, transport and fuel lists, vouchers and goods by counterpart,
         // goods of the orders, the lines of the cash book, the ledger and the liabilities, balances
