@@ -3,11 +3,9 @@
 // purchase's goods lines show the goods, as they always have.
 #include "sales/invoice/InvoiceSaveFixture.h"
 
-#include "controls/QorFilterBar.h"
 #include "controls/QorMemo.h"
-#include "controls/QorSmallChoiceDate.h"
-#include "framework/QorTransCard.h"
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
+#include "support/AccountReportForm.h"
 
 namespace invsave {
 
@@ -17,23 +15,7 @@ protected:
     // The ledger grid of one account over the working period, its rows read.
     std::unique_ptr<TQorLedgerReportForm> ledger(qint64 AAccount)
     {
-        auto form = std::make_unique<TQorLedgerReportForm>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = 81;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        form->construct(nullptr, d, &cnn());
-        TQorCardDetails account = form->ebtAccount->CardDetails();
-        account.CardType = ctAccount;
-        account.ID = AAccount;
-        account.ListIDs = QString::number(AAccount);
-        form->ebtAccount->SetCardDetails(account);
-        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
-        chooser->SetChoiceDateType(cdtDate);
-        chooser->SetBeginDate(periodStart);
-        chooser->SetEndDate(periodStart.addDays(27));
-        form->TransCard->DoRefresh();
-        return form;
+        return qortest::OpenAccountReport<TQorLedgerReportForm>(cnn(), 81, AAccount, periodStart, periodStart.addDays(27));
     }
     // The descriptions (column "NỘI DUNG") of the rows of voucher ACode.
     static QStringList descriptions(TQorLedgerReportForm &AForm, const QString &ACode)

@@ -3,6 +3,8 @@
 // transfer between two cash accounts, and the closing edit, as a person works them out.
 #include "reports/engine/ReportDatabase.h"
 
+#include "support/AccountReportForm.h"
+
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
@@ -111,27 +113,10 @@ protected:
     template <class F = TQorCashBookDetalsReportForm>
     std::unique_ptr<F> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm>               ? 81
-                                   : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
-                                                                                         : 84;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        form->construct(nullptr, d, &Cnn());
-        if (AAccount) {
-            TQorCardDetails account = form->ebtAccount->CardDetails();
-            account.CardType = ctAccount;
-            account.ID = AAccount;
-            account.ListIDs = QString::number(AAccount);
-            form->ebtAccount->SetCardDetails(account);
-        }
-        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
-        chooser->SetChoiceDateType(cdtDate);
-        chooser->SetBeginDate(AFrom);
-        chooser->SetEndDate(ATo);
-        form->TransCard->DoRefresh();
-        return form;
+        const int command = std::is_same_v<F, TQorLedgerReportForm>               ? 81
+                            : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
+                                                                                  : 84;
+        return OpenAccountReport<F>(Cnn(), command, AAccount, AFrom, ATo);
     }
 
     static QStringList rows(TfrmQorReportCustomForm &AForm)
