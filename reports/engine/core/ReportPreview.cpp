@@ -96,10 +96,8 @@ void ReportPreview::BuildUi()
         if (OnPrint)
             OnPrint();
     })->setObjectName(QStringLiteral("actPrint"));
-    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] {
-        AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
-                     OnExportPdf);
-    })->setObjectName(QStringLiteral("actExportPdf"));
+    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] { AskExportPdf(); })
+        ->setObjectName(QStringLiteral("actExportPdf"));
     addAction(QStringLiteral("Xuất Excel"), QKeySequence(), [this] {
         AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
                      QStringLiteral("xlsx"), OnExportXlsx);
@@ -226,6 +224,11 @@ void ReportPreview::Mail(const ExportFormat &format)
     } catch (const std::exception &e) {
         ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
     }
+}
+
+void ReportPreview::AskExportPdf()
+{
+    AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), OnExportPdf);
 }
 
 void ReportPreview::AskAndExport(const QString &caption, const QString &filter, const QString &suffix,

@@ -34,6 +34,8 @@ public:
     std::function<void()> OnPrint;
     std::function<void(const QString &path)> OnExportPdf;
     std::function<void(const QString &path)> OnExportXlsx;
+    // The PDF button's work: asks where to save, then OnExportPdf.
+    void AskExportPdf();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
