@@ -10,10 +10,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -72,7 +74,9 @@ ReportPreview::ReportPreview(Report &report, const QString &title, QWidget *pare
     setWindowTitle(title.isEmpty() ? QStringLiteral("Xem trước bản in")
                                    : QStringLiteral("Xem trước bản in - %1").arg(title));
     BuildUi();
-    resize(900, 700);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1000, 780);
+    resize(room.width() * 9 / 10, room.height() * 9 / 10);
     Refresh();
 }
 
@@ -180,7 +184,11 @@ void ReportPreview::Refresh()
     const auto &pages = m_report.Prepared().pages;
     const PreparedPage *page = pages.isEmpty() ? nullptr : &pages[m_page];
     if (m_fitWidth && page) {
-        const double available = m_scroll->viewport()->width() - 2 * PageGap;
+        // Room for a vertical scroll bar that a tall page brings: it would push the page's right
+        // edge out of sight.
+        const QScrollBar *vertical = m_scroll->verticalScrollBar();
+        const double available = m_scroll->viewport()->width() - (vertical->isVisible() ? 0 : vertical->sizeHint().width())
+            - 2 * PageGap - 1;
         m_zoom = qMax(0.1, available / (page->paperMm.width() * UnitsPerMm));
     }
     m_view->Show(page, m_zoom);
