@@ -135,6 +135,7 @@ void ReportPreview::BuildUi()
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 }
 
@@ -172,11 +173,11 @@ void ReportPreview::ZoomChosen(int index)
         SetZoom(z);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_fitWidth)
+    if (m_fitWidth && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         Refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::Refresh()

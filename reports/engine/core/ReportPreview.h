@@ -39,7 +39,9 @@ public:
     void AskExportPdf();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // A page fitted to the width follows the page area's width as the window is laid out and
+    // resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildUi();

@@ -694,8 +694,10 @@ TEST_F(MonthTest, AYearIsTwelveMonthRowsAndThePreviewShowsTheirValues)
             if (auto *preview = qobject_cast<rpt::ReportPreview *>(w)) {
                 QApplication::processEvents();
                 auto *area = preview->findChild<QScrollArea *>();
+                // The page's whole width in sight, and fitted to it rather than shrunk to a stamp.
                 fits = area && area->horizontalScrollBar()->maximum() == 0
-                       && area->widget()->width() <= area->viewport()->width();
+                       && area->widget()->width() <= area->viewport()->width()
+                       && area->widget()->width() >= area->viewport()->width() * 9 / 10;
             }
     };
     const struct
@@ -722,7 +724,7 @@ TEST_F(MonthTest, AYearIsTwelveMonthRowsAndThePreviewShowsTheirValues)
         EXPECT_EQ(months, c.months);
         EXPECT_EQ(totals, c.totals);
         EXPECT_EQ(shown.vars.value(QStringLiteral("PERIODUNIT")).toString(), "Tháng");
-        EXPECT_TRUE(fits) << "the page is wider than the preview";
+        EXPECT_TRUE(fits) << "the page is not fitted to the preview's width";
     }
     whilePreviewed = nullptr;
 
