@@ -1014,8 +1014,23 @@ void DataGrid::FitToWidth()
         m_fitWidth = m_view->columnWidth(last) + m_fitExtra;
         m_fitCol = last;
         m_view->setColumnWidth(last, m_fitWidth);
+    } else if (total > room && m_yieldCol >= 0 && m_yieldCol < ColCount() && !m_view->isColumnHidden(m_yieldCol)) {
+        const int own = m_view->columnWidth(m_yieldCol);
+        const int cut = qMin(total - room, own - m_yieldLeast);
+        if (cut > 0) {
+            m_fitExtra = -cut;
+            m_fitWidth = own - cut;
+            m_fitCol = m_yieldCol;
+            m_view->setColumnWidth(m_yieldCol, m_fitWidth);
+        }
     }
     m_header->PlaceEdits();
+}
+
+void DataGrid::SetYieldingColumn(int col, int leastWidth)
+{
+    m_yieldCol = col;
+    m_yieldLeast = qMax(1, leastWidth);
 }
 
 void DataGrid::PlaceStrips()

@@ -247,8 +247,13 @@ public:
     Qt::Alignment ColumnAlignment(int col) const { return m_alignments.value(col, Qt::AlignLeft); }
     void SetColumnAlignment(int col, Qt::Alignment a) { m_alignments.insert(col, a); }
     // Fits the visible columns to the view's width: the last visible column is stretched to fill
-    // the view, and narrowed again when the view shrinks (never below its own width).
+    // the view, and narrowed again when the view shrinks (never below its own width). Columns
+    // wider than the view narrow the yielding column, when one is set, down to its least width,
+    // so that the columns right of it stay in sight.
     void FitToWidth();
+    // The column that gives up width when the columns do not fit the view (-1: none); its own
+    // width (DesignColWidth) stays the one it was given.
+    void SetYieldingColumn(int col, int leastWidth);
 
     // --- formatting -----------------------------------------------------------------------------------
     QString FloatFormat = QStringLiteral("%2.2n");
@@ -339,11 +344,14 @@ private:
     DataGridStrip *m_footerStrip = nullptr;
     DataGridSearchFooter *m_searchFooter = nullptr;
     int m_fixedCols = 0;
-    // The column FitToWidth stretched, the width it left and what it added; the stretch is taken
-    // back only while the column still has that width (nobody has set it since).
+    // The column FitToWidth stretched (or narrowed), the width it left and what it added (less
+    // than 0 for a narrowing); the change is taken back only while the column still has that
+    // width (nobody has set it since).
     int m_fitCol = -1;
     int m_fitWidth = 0;
     int m_fitExtra = 0;
+    int m_yieldCol = -1;
+    int m_yieldLeast = 0;
     bool m_filterEditRow = false;
     int m_spinColumn = -1;
     int m_spinMinimum = 0;

@@ -1,11 +1,13 @@
 #include "reports/engine/QorReportMod.h"
 
+#include "controls/QorMsgBox.h"
 #include "controls/QorStripDiacritics.h"
 #include "db/QorCostItems.h"
 #include "db/QorDatabase.h"
 #include "platform/core/QorError.h"
 #include "platform/core/Secrets.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
@@ -266,7 +268,15 @@ void TRptMod::ShowPreview(const QString &title)
 {
     rpt.PrepareReport();
     rpt::ReportPreview preview(rpt, title);
-    preview.OnPrint = [this] {
+    preview.OnPrint = [this, &preview] {
+        // Without the printer the pages can still go into a PDF file, if the user wants one.
+        const QString missing = rpt::MissingPrinterText(rpt.PrintSettings().PrinterName);
+        if (!missing.isEmpty()) {
+            if (MsgBox(missing + QStringLiteral("\r\nBạn có muốn xuất báo cáo ra tệp PDF không?"),
+                       win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES)
+                preview.AskExportPdf();
+            return;
+        }
         try {
             QPrinter printer;
             PrintOn(printer, true, true);
@@ -306,6 +316,11 @@ void TRptMod::PrintReport(int copies, bool showDialog, QPrinter *target)
 void TRptMod::PrintOn(QPrinter &printer, bool showDialog, bool prepared)
 {
     rpt::PrintOptions &options = rpt.PrintSettings();
+    // A printer that writes no file is a real one (Qt falls back to a PDF printer without a file
+    // when the machine has none): it has to be there.
+    if (printer.outputFileName().isEmpty())
+        if (const QString missing = rpt::MissingPrinterText(options.PrinterName); !missing.isEmpty())
+            throw qor::Error(missing);
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         if (!options.PrinterName.isEmpty())
             printer.setPrinterName(options.PrinterName);

@@ -113,4 +113,25 @@ TEST_F(DataGridFitTest, AFooterTotalWiderThanItsColumnWidensItToBeReadWhole)
     EXPECT_EQ(grid.ColWidth(4), 0);
 }
 
+// Columns wider than the view narrow the yielding column, down to its least width, so that the
+// columns right of it stay in sight; the column keeps its own width to be read back, and gets
+// it again when the view widens.
+TEST_F(DataGridFitTest, TheYieldingColumnNarrowsSoTheLastColumnStaysInSight)
+{
+    grid.SetYieldingColumn(2, 40);
+    fitAt(280);
+    EXPECT_LE(columnsWidth(), viewWidth()) << "the three columns of 300 fit a view of about 265";
+    EXPECT_LT(grid.ColWidth(2), 100);
+    EXPECT_EQ(grid.ColWidth(1), 100);
+    EXPECT_EQ(grid.ColWidth(3), 100);
+    EXPECT_EQ(grid.DesignColWidth(2), 100);
+
+    fitAt(200);
+    EXPECT_EQ(grid.ColWidth(2), 40) << "never below its least width";
+
+    fitAt(900);
+    EXPECT_EQ(grid.ColWidth(2), 100) << "the narrowing is given back";
+    EXPECT_GT(grid.ColWidth(3), 100);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -25,6 +26,8 @@ QString PdfFailed(const QString &path)
 
 QString PrinterFailed(const QPrinter &printer)
 {
+    if (printer.printerName().isEmpty())
+        return QStringLiteral("Không in được báo cáo: chưa có máy in nào được chọn.");
     return QStringLiteral("Không in được báo cáo ra máy in \"%1\".").arg(printer.printerName());
 }
 
@@ -175,6 +178,20 @@ void SendPages(const PreparedReport &report, PagedOutput &output)
 }
 
 } // namespace
+
+QString MissingPrinterText(const QString &printerName)
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const QString name = printerName.isEmpty() ? QPrinterInfo::defaultPrinterName() : printerName;
+    if (installed.isEmpty() && name.isEmpty())
+        return QStringLiteral("Không in được báo cáo: máy này chưa cài đặt máy in nào.");
+    if (installed.isEmpty())
+        return QStringLiteral("Không in được báo cáo: không tìm thấy máy in \"%1\", máy này chưa cài đặt máy in nào.")
+            .arg(name);
+    if (!name.isEmpty() && !installed.contains(name))
+        return QStringLiteral("Không in được báo cáo: không tìm thấy máy in \"%1\" trên máy này.").arg(name);
+    return QString();
+}
 
 void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
 {

@@ -22,6 +22,10 @@ void ExportPdf(const PreparedReport &report, const QString &path, const QString 
 // time; a report that fails half way leaves no file.
 void ExportPdf(Report &report, const QString &path, const QString &title = QString());
 
+// Why a report cannot go to the printer of that name (the default one when empty): no printer
+// installed on this machine, or none of that name; empty when it is there.
+QString MissingPrinterText(const QString &printerName);
+
 // Prints the pages copies times (at least once) on the printer; the pages take the printer's
 // paper and each page's own size and orientation. Throws qor::Error when printing fails.
 void PrintPages(const PreparedReport &report, QPrinter &printer, int copies);

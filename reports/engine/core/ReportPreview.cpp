@@ -10,10 +10,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
@@ -72,7 +74,9 @@ ReportPreview::ReportPreview(Report &report, const QString &title, QWidget *pare
     setWindowTitle(title.isEmpty() ? QStringLiteral("Xem trước bản in")
                                    : QStringLiteral("Xem trước bản in - %1").arg(title));
     BuildUi();
-    resize(900, 700);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1000, 780);
+    resize(room.width() * 9 / 10, room.height() * 9 / 10);
     Refresh();
 }
 
@@ -96,10 +100,8 @@ void ReportPreview::BuildUi()
         if (OnPrint)
             OnPrint();
     })->setObjectName(QStringLiteral("actPrint"));
-    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] {
-        AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
-                     OnExportPdf);
-    })->setObjectName(QStringLiteral("actExportPdf"));
+    addAction(QStringLiteral("Xuất PDF"), QKeySequence(), [this] { AskExportPdf(); })
+        ->setObjectName(QStringLiteral("actExportPdf"));
     addAction(QStringLiteral("Xuất Excel"), QKeySequence(), [this] {
         AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
                      QStringLiteral("xlsx"), OnExportXlsx);
@@ -133,6 +135,7 @@ void ReportPreview::BuildUi()
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 }
 
@@ -170,11 +173,11 @@ void ReportPreview::ZoomChosen(int index)
         SetZoom(z);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_fitWidth)
+    if (m_fitWidth && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         Refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::Refresh()
@@ -182,7 +185,11 @@ void ReportPreview::Refresh()
     const auto &pages = m_report.Prepared().pages;
     const PreparedPage *page = pages.isEmpty() ? nullptr : &pages[m_page];
     if (m_fitWidth && page) {
-        const double available = m_scroll->viewport()->width() - 2 * PageGap;
+        // Room for a vertical scroll bar that a tall page brings: it would push the page's right
+        // edge out of sight.
+        const QScrollBar *vertical = m_scroll->verticalScrollBar();
+        const double available = m_scroll->viewport()->width() - (vertical->isVisible() ? 0 : vertical->sizeHint().width())
+            - 2 * PageGap - 1;
         m_zoom = qMax(0.1, available / (page->paperMm.width() * UnitsPerMm));
     }
     m_view->Show(page, m_zoom);
@@ -226,6 +233,11 @@ void ReportPreview::Mail(const ExportFormat &format)
     } catch (const std::exception &e) {
         ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
     }
+}
+
+void ReportPreview::AskExportPdf()
+{
+    AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), OnExportPdf);
 }
 
 void ReportPreview::AskAndExport(const QString &caption, const QString &filter, const QString &suffix,

@@ -1,7 +1,8 @@
 #pragma once
 // The preview window of a prepared report: one page at a time, page navigation, zoom, printing
 // export to PDF and spreadsheet files, and the export menu of every export filter and the mail
-// export.
+// export. It opens over most of the screen with the page fitted to its width, so that a landscape
+// page's right-hand columns are in sight without scrolling.
 #include <QDialog>
 
 #include <functional>
@@ -34,9 +35,13 @@ public:
     std::function<void()> OnPrint;
     std::function<void(const QString &path)> OnExportPdf;
     std::function<void(const QString &path)> OnExportXlsx;
+    // The PDF button's work: asks where to save, then OnExportPdf.
+    void AskExportPdf();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    // A page fitted to the width follows the page area's width as the window is laid out and
+    // resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildUi();
@@ -52,7 +57,7 @@ private:
     QString m_title;
     int m_page = 0;
     double m_zoom = 1.0;
-    bool m_fitWidth = false;
+    bool m_fitWidth = true;
     PageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageLabel = nullptr;

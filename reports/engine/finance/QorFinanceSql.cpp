@@ -35,7 +35,7 @@ QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead,
         parts << rptsql::Lines({
             QStringLiteral("SELECT DT.INVOICEHEADER_ID, DT.DEBITACCOUNT_ID, DT.CREDITACCOUNT_ID, DT.AMOUNT, HD.POSTEDDATE,"
                            " HD.BILLDATE, ")
-                + (ALedger ? QStringLiteral("DT.NAME") : QStringLiteral("HD.NAME"))
+                + (ALedger ? QStringLiteral("COALESCE(NULLIF(DT.NAME, ''), HD.NAME) AS NAME") : QStringLiteral("HD.NAME"))
                 + QStringLiteral(", HD.SCREENTYPE_ID, HD.TRANSTYPE_ID, HD.ID, HD.CODE"),
             QStringLiteral("FROM ") + GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), table, QStringLiteral("HD"),
                                                        QStringLiteral("DT"), false, !ALedger,

@@ -13,8 +13,9 @@ QString FinanceObjectCondition(const TQorReportVars &AVars);
 
 // The two line subqueries joined by UNION ALL. AWhereHead comes before the shared conditions
 // (ending in " AND " when not empty), AWhereTail after them; AWithDates keeps the period only.
-// ALedger selects the line's own description and the voucher type, and the stock lines as
-// stored; else the header's description and the base-unit stock lines.
+// ALedger selects the line's own description (the voucher's for a line without one: a sale's
+// revenue and tax lines carry none) and the voucher type, and the stock lines as stored; else the
+// header's description and the base-unit stock lines.
 QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead, const QString &AWhereTail,
                          bool AWithDates, bool ALedger);
 

@@ -32,6 +32,35 @@ const QString kDaysOfMonth = QStringLiteral(
     "                        FROM\r\n                          tblmonth\r\n                        WHERE\r\n"
     "                          MONTH = month(@DATE1))\r\nORDER BY tbldayofmonth.DAY");
 
+// The rows of a report: the days of the month of @DATE1, or the months of a range that runs over
+// more than one month (a year chosen gives its twelve months; the range's months when it lies in
+// one year, all twelve otherwise). The row's number is the column DAY either way, as the
+// templates read it; the bucket is the subquery's function of the posted date.
+struct TPeriodRows
+{
+    QString Select, Key, Table, Bucket, Where;
+};
+
+bool RunsOverMonths(const TQorReportVars &v)
+{
+    const QDate first = v.Date1.date(), last = v.Date2.date();
+    return first.isValid() && last.isValid() && (first.year() != last.year() || first.month() != last.month());
+}
+
+TPeriodRows PeriodRows(const TQorReportVars &v)
+{
+    if (!RunsOverMonths(v))
+        return {QStringLiteral("tbldayofmonth.DAY"), QStringLiteral("tbldayofmonth.DAY"), QStringLiteral("tbldayofmonth"),
+                QStringLiteral("day"), kDaysOfMonth};
+    const QDate first = v.Date1.date(), last = v.Date2.date();
+    const bool oneYear = first.year() == last.year();
+    return {QStringLiteral("tblmonth.MONTH AS DAY"), QStringLiteral("tblmonth.MONTH"), QStringLiteral("tblmonth"),
+            QStringLiteral("month"),
+            QStringLiteral("WHERE\r\n  tblmonth.MONTH BETWEEN %1 AND %2\r\nORDER BY tblmonth.MONTH")
+                .arg(oneYear ? first.month() : 1)
+                .arg(oneYear ? last.month() : 12)};
+}
+
 // The vouchers of the range and of the screen types of the side, of the working company and
 // period; for a user limited to some stocks, only their lines.
 QString Conditions(bool receipts)
@@ -81,9 +110,12 @@ void LayoutJobColumns(rpt::Report &r, const dac::DataSet &rows)
     }
 }
 
-void SetCurrency(rpt::Report &r, const QString &prefix)
+// The currency line, and the heading of the rows' column: days or months.
+void SetCurrency(rpt::Report &r, const QString &prefix, const TQorReportVars &AVars)
 {
     r.SetVariable(QStringLiteral("CURRENCY"), rpt::TextLiteral(prefix + SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("PERIODUNIT"),
+                  rpt::TextLiteral(RunsOverMonths(AVars) ? QStringLiteral("Tháng") : QStringLiteral("Ngày")));
 }
 
 } // namespace
@@ -107,12 +139,14 @@ QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
                                                                 : QString();
     if (!stocks.isEmpty())
         stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
-    return Head(AVars)
-        + QStringLiteral("SELECT tbldayofmonth.DAY\r\n     , IV.TOTAL\r\nFROM\r\n  tbldayofmonth\r\n"
-                         "LEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
-                         "                      , day(tblinvoiceheader.POSTEDDATE) AS DAY\r\n")
-        + kLines + Conditions(AReceipts) + QStringLiteral("\r\n") + item + stock
-        + QStringLiteral(" GROUP BY DAY) IV\r\nON tbldayofmonth.DAY = IV.DAY\r\n") + kDaysOfMonth;
+    const TPeriodRows rows = PeriodRows(AVars);
+    return Head(AVars) + QStringLiteral("SELECT ") + rows.Select + QStringLiteral("\r\n     , IV.TOTAL\r\nFROM\r\n  ")
+        + rows.Table
+        + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
+                         "                      , ")
+        + rows.Bucket + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
+        + QStringLiteral("\r\n") + item + stock + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key
+        + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
 
 QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QStringList &AJobIDs)
@@ -124,17 +158,18 @@ QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QSt
         sums += QStringLiteral("sum(CASE WHEN tblstockreceive.JOB_ID = ") + QString::number(AJobIDs[k].toLongLong())
             + QStringLiteral(" THEN tblstockreceive.QTY * tblstockreceive.UNITCOST ELSE 0 END) AS ") + alias + u',';
     }
-    return Head(AVars) + QStringLiteral("SELECT tbldayofmonth.DAY") + select
-        + QStringLiteral("\r\nFROM\r\n  tbldayofmonth\r\nLEFT OUTER JOIN (SELECT ") + sums
-        + QStringLiteral(" day(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
-        + QStringLiteral(" GROUP BY DAY) IV\r\nON tbldayofmonth.DAY = IV.DAY\r\n") + kDaysOfMonth;
+    const TPeriodRows rows = PeriodRows(AVars);
+    return Head(AVars) + QStringLiteral("SELECT ") + rows.Select + select + QStringLiteral("\r\nFROM\r\n  ") + rows.Table
+        + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT ") + sums + u' ' + rows.Bucket
+        + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
+        + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
 
 void RunItemsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
 {
     RunOneDataSetReport(AVars, GetItemsByMonthSQL(AVars, AReceipts), QStringLiteral("frxInvMonth"),
-                        [](rpt::Report &r, const dac::DataSet &rows) {
-                            SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: "));
+                        [AVars](rpt::Report &r, const dac::DataSet &rows) {
+                            SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: "), AVars);
                             // The chart the commands are named after, for a template that shows it.
                             QList<double> days;
                             const int total = rows.FindFieldIndex(QStringLiteral("TOTAL"));
@@ -163,6 +198,6 @@ void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
     bound.First();
     run.LoadTemplate(AVars);
     LayoutJobColumns(module.rpt, bound);
-    SetCurrency(module.rpt, QString());
+    SetCurrency(module.rpt, QString(), AVars);
     run.Action(AVars);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The value of the stock receipts or issues of the working company and period
 // spread over the days of the month of the report's start: one total per day, for one item and
-// the stocks checked when chosen, or one column per job. A day without vouchers has an empty value; a
-// range longer than a month adds the days of its months together. A user limited to some stocks
-// sees only their lines.
+// the stocks checked when chosen, or one column per job. A range that runs over more than one
+// month (a quarter, a year) is spread over its months instead, the rows' heading (variable
+// PERIODUNIT) reading "Tháng" rather than "Ngày". A day or month without vouchers has an empty
+// value. A user limited to some stocks sees only their lines.
 #include "reports/engine/QorTypesApp.h"
 
 #include <QString>

@@ -19,6 +19,12 @@ int FinanceMoneyDecimals()
     return qMax(2, FormatSettings().CurrencyDecimals);
 }
 
+// The description column of the account reports, and the least width it narrows to so that the
+// amounts and the balance right of it stay in sight in a window of 1366 pixels beside the
+// navigation pane.
+constexpr int kDescriptionCol = 6;
+constexpr int kLeastDescriptionWidth = 120;
+
 } // namespace
 
 TfrmQorFinancialReportDetailCustomForm::TfrmQorFinancialReportDetailCustomForm(QWidget *AParent)
@@ -61,6 +67,12 @@ void TfrmQorFinancialReportDetailCustomForm::SetupAccountLedger()
     FAmountColumns = {8, 9, 10};
     FTotalCaptionCol = 6;
     grd->SetFloatingFooterVisible(true);
+    LetDescriptionYield();
+}
+
+void TfrmQorFinancialReportDetailCustomForm::LetDescriptionYield()
+{
+    grd->SetYieldingColumn(kDescriptionCol, kLeastDescriptionWidth);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -227,6 +239,7 @@ bool TQorDetailsLiabilitiesReportForm::DoSetConnectionToCtrls()
     FAmountColumns = {10, 11};
     FTotalCaptionCol = 6;
     grd->SetFloatingFooterVisible(true);
+    LetDescriptionYield();
     edtTDCO->hide();
     edtTCCO->hide();
     return TfrmQorFinancialReportDetailCustomForm::DoSetConnectionToCtrls();

@@ -20,6 +20,9 @@ protected:
     // The set-up of the reports over an account's vouchers (ledger and cash book): accounts and
     // customers chosen, debit and credit totalled, balance edits over them and the balance.
     void SetupAccountLedger();
+    // The description column narrows when the columns are wider than the grid, so that the
+    // amounts and the balance stay in sight.
+    void LetDescriptionYield();
     // The binding of a report whose object kind is fixed: this form's, after which a chosen
     // account no longer retypes the object lookup.
     bool BindControlsOfFixedKind();

@@ -103,8 +103,12 @@ TfrmQorReportDetailsCustomForm::TfrmQorReportDetailsCustomForm(QWidget *AParent)
     edtTDCO = BalanceEdit(pnFilter);
     edtTCNO = BalanceEdit(pnStatus);
     edtTCCO = BalanceEdit(pnStatus);
+    // The status strip is as high as the closing balance edits it carries.
+    pnStatus->setMinimumHeight(kEditHeight + 2);
     ebtAccount->SQLLookup()->OnFound = [this](QObject *, bool AFound) { ebtAccountFound(AFound); };
     ebtObject->SQLLookup()->OnFound = [this](QObject *, bool AFound) { ebtObjectFound(AFound); };
+    // The balance edits stand over their columns wherever the grid is scrolled to.
+    connect(grd->View()->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { DoAlignAmountEdits(0); });
     LayoutFilterStrip();
 }
 

@@ -364,7 +364,7 @@ TEST_F(InvoicePrintTest, WithoutAPrinterThePrintSaysSoAndTheInvoiceStays)
     auto form = stored();
     form->mnPrints->actions().at(1)->trigger();
     ASSERT_EQ(texts().size(), 1);
-    EXPECT_TRUE(texts().first().startsWith(QStringLiteral("Không in được báo cáo ra máy in"))) << texts().first().toStdString();
+    EXPECT_EQ(texts().first(), QStringLiteral("Không in được báo cáo: máy này chưa cài đặt máy in nào."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = %1").arg(storedID)).toInt(), 1);
 }
 

@@ -4,16 +4,21 @@
 
 #include "../qrcode/ScreenshotFolder.h"
 #include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -65,6 +70,66 @@ TEST_F(EveryBandTest, PdfKeepsVietnameseTextAndThePages)
                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                      QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, png});
     EXPECT_TRUE(QFile::exists(png + QStringLiteral(".png")));
+}
+
+// The preview's Print on a machine without a printer (the offscreen platform has none): the box
+// says so and offers a PDF file instead; Yes asks where to save it and writes the report there, No
+// leaves it at that. A print without the preview, on the printer the settings name, names it.
+TEST_F(EveryBandTest, WithoutAPrinterThePreviewOffersAPdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("thay-may-in.pdf"));
+    const QString question = QStringLiteral("Không in được báo cáo: máy này chưa cài đặt máy in nào.\r\n"
+                                            "Bạn có muốn xuất báo cáo ra tệp PDF không?");
+    for (const int answer : {int(win::IDYES), int(win::IDNO)}) {
+        ui::RecordingMessageSink sink;
+        ui::ScopedMessageSink sinkInUse(sink);
+        sink.answer(answer);
+        ui::ScriptedModalRunner runner;
+        runner.then([](QDialog &dialog) {
+            dialog.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+            dialog.reject();
+        });
+        runner.then([&pdf](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (!files) {
+                ADD_FAILURE() << "a " << dialog.metaObject()->className() << " instead of the PDF export's save dialog";
+                dialog.reject();
+                return;
+            }
+            EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+            files->selectFile(pdf);
+            dialog.accept();
+        });
+        ui::ScopedModalRunner scope(runner);
+        mod->ShowPreview(QStringLiteral("Báo cáo mẫu"));
+        ASSERT_EQ(sink.shown().size(), 1) << answer;
+        EXPECT_EQ(sink.last().text, question);
+        EXPECT_EQ(sink.last().flags & 0xF, win::MB_YESNO);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        if (answer == win::IDYES) {
+            EXPECT_EQ(runner.opened(), 2) << "the preview, then the PDF export's save dialog";
+            EXPECT_EQ(PdfPages(pdf), 3);
+            const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            EXPECT_TRUE(text.contains(QStringLiteral("Công ty TNHH Quốc Việt"))) << text.toStdString();
+            QFile::remove(pdf);
+        } else {
+            EXPECT_EQ(runner.opened(), 1) << "no save dialog";
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+
+    // Printed without the preview, on the printer the settings name.
+    mod->rpt.PrintSettings().PrinterName = QStringLiteral("Máy in phòng kế toán");
+    try {
+        mod->PrintReport(1, false);
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const qor::Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Không in được báo cáo: không tìm thấy máy in \"Máy in phòng kế toán\", máy "
+                                           "này chưa cài đặt máy in nào."));
+    }
 }
 
 TEST_F(EveryBandTest, PrintingMakesTheCopiesAskedAndKeepsTheReportsOwnCount)

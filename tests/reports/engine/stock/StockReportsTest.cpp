@@ -6,6 +6,7 @@
 #include "../qrcode/ScreenshotFolder.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/core/PreparedReport.h"
+#include "reports/engine/core/ReportPreview.h"
 #include "reports/engine/core/ReportModel.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorMonthChart.h"
@@ -14,6 +15,9 @@
 #include "util/QorDecimal.h"
 #include "util/SqlGuards.h"
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <QPrinter>
@@ -660,6 +664,90 @@ TEST_F(MonthTest, TheGoodsMonthReportDrawsItsChart)
     EXPECT_TRUE(barAt(3));
     EXPECT_FALSE(barAt(4));
     EXPECT_FALSE(barAt(5));
+}
+
+// A year chosen spreads the values over its twelve months, a quarter over its three, each month's
+// value the sum of its receipts: January 700; March 250 + 50 = 300; December 1,000; a sale of
+// March is the other side's. The preview shows the page's whole width, the values' column with it.
+TEST_F(MonthTest, AYearIsTwelveMonthRowsAndThePreviewShowsTheirValues)
+{
+    const struct
+    {
+        int id, screen;
+        const char *day, *amount;
+    } vouchers[] = {{91, 2, "2022-01-15", "700"}, {92, 2, "2022-03-01", "250"}, {93, 1, "2022-03-31", "50"},
+                    {94, 2, "2022-12-31", "1000"}, {95, 5, "2022-03-10", "99"}};
+    for (const auto &v : vouchers) {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID, CODE, NAME) VALUES (%1, 1, 1, '%2', '%2', 3, %3, 'Y%1', 'Năm')")
+                 .arg(v.id)
+                 .arg(QString::fromLatin1(v.day))
+                 .arg(v.screen));
+        AddStockLine({v.id * 10, v.id, 11, v.screen <= 2, v.amount, "1", 6, nullptr, nullptr, "0", "0", Job1});
+    }
+    SessionInfo[lrPeriodStart] = QDate(2022, 1, 1);
+    SessionInfo[lrPeriodEnd] = QDate(2022, 12, 31);
+    UserDetails.IsAdmin = true;
+    bool fits = false;
+    whilePreviewed = [&fits] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<rpt::ReportPreview *>(w)) {
+                QApplication::processEvents();
+                auto *area = preview->findChild<QScrollArea *>();
+                // The page's whole width in sight, and fitted to it rather than shrunk to a stamp.
+                fits = area && area->horizontalScrollBar()->maximum() == 0
+                       && area->widget()->width() <= area->viewport()->width()
+                       && area->widget()->width() >= area->viewport()->width() * 9 / 10;
+            }
+    };
+    const struct
+    {
+        const char *from, *to;
+        QStringList months, totals;
+    } cases[] = {
+        {"2022-01-01", "2022-12-31", QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12").split(u' '),
+         QStringLiteral("700 NULL 300 NULL NULL NULL NULL NULL NULL NULL NULL 1000").split(u' ')},
+        {"2022-01-01", "2022-03-31", {"1", "2", "3"}, {"700", "NULL", "300"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        TQorReportVars v = February(107, 2022);
+        v.Date1 = Day(QString::fromLatin1(c.from));
+        v.Date2 = Day(QString::fromLatin1(c.to));
+        fits = false;
+        Shown shown = Preview(v);
+        QStringList months, totals;
+        for (int r = 0; r < shown.rows.RecordCount(); ++r) {
+            months << Cell(shown.rows, r, "DAY");
+            totals << Cell(shown.rows, r, "TOTAL");
+        }
+        EXPECT_EQ(months, c.months);
+        EXPECT_EQ(totals, c.totals);
+        EXPECT_EQ(shown.vars.value(QStringLiteral("PERIODUNIT")).toString(), "Tháng");
+        EXPECT_TRUE(fits) << "the page is not fitted to the preview's width";
+    }
+    whilePreviewed = nullptr;
+
+    // The jobs' report counts by month alike; the printed year reads "Tháng" over its rows.
+    TQorReportVars year = February(111, 2022);
+    year.Date1 = Day(QStringLiteral("2022-01-01"));
+    year.Date2 = Day(QStringLiteral("2022-12-31"));
+    Shown jobs = Preview(year);
+    ASSERT_EQ(jobs.rows.RecordCount(), 12);
+    EXPECT_EQ(Cell(jobs.rows, 2, "Vụ việc 1"), "300");
+    EXPECT_EQ(Cell(jobs.rows, 11, "Vụ việc 1"), "1000");
+    TQorReportVars goods = February(107, 2022);
+    goods.Date1 = year.Date1;
+    goods.Date2 = year.Date2;
+    const QString printed = PrintToPdf(goods, QStringLiteral("goods-by-month-of-a-year"));
+    for (const char *expected : {"Tháng", "700,00", "300,00", "1.000,00"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Ngày"))) << printed.toStdString();
+
+    // A month keeps its days.
+    EXPECT_EQ(Month(107, 2024).vars.value(QStringLiteral("PERIODUNIT")).toString(), "Ngày");
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID BETWEEN 91 AND 95;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 91 AND 95"));
 }
 
 TEST_F(MonthTest, EachJobIsAColumnNamedAfterIt)

@@ -3,6 +3,9 @@
 // transfer between two cash accounts, and the closing edit, as a person works them out.
 #include "reports/engine/ReportDatabase.h"
 
+#include "support/AccountReportForm.h"
+
+#include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorSmallChoiceDate.h"
@@ -22,8 +25,12 @@
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
@@ -106,27 +113,10 @@ protected:
     template <class F = TQorCashBookDetalsReportForm>
     std::unique_ptr<F> open(const QDate &AFrom, const QDate &ATo, int AAccount = 0)
     {
-        auto form = std::make_unique<F>();
-        TQorCardDetails d;
-        d.CommandInfo.COMMAND_ID = std::is_same_v<F, TQorLedgerReportForm>               ? 81
-                                   : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
-                                                                                         : 84;
-        d.UserDetails = UserDetails;
-        d.RightDetails.VIEW = d.RightDetails.EDIT = d.RightDetails.PRINT = true;
-        form->construct(nullptr, d, &Cnn());
-        if (AAccount) {
-            TQorCardDetails account = form->ebtAccount->CardDetails();
-            account.CardType = ctAccount;
-            account.ID = AAccount;
-            account.ListIDs = QString::number(AAccount);
-            form->ebtAccount->SetCardDetails(account);
-        }
-        TQorSmallChoiceDate *chooser = form->FilterBar->ChoiceDate();
-        chooser->SetChoiceDateType(cdtDate);
-        chooser->SetBeginDate(AFrom);
-        chooser->SetEndDate(ATo);
-        form->TransCard->DoRefresh();
-        return form;
+        const int command = std::is_same_v<F, TQorLedgerReportForm>               ? 81
+                            : std::is_same_v<F, TQorDetailsLiabilitiesReportForm> ? 184
+                                                                                  : 84;
+        return OpenAccountReport<F>(Cnn(), command, AAccount, AFrom, ATo);
     }
 
     static QStringList rows(TfrmQorReportCustomForm &AForm)
@@ -459,6 +449,61 @@ TEST_F(FinancialGridReports, CashBookExportsNumbersToAWorkbook)
 
 // The opening balance reaches the SQL as an exact decimal with '.', whatever the number format
 // shows; a text that is no number never reaches it.
+// The account reports in a maximized window of 1366 x 768 beside the main window's navigation
+// pane (a quarter of the window): the balance column ends inside the grid's view, and every
+// balance edit lies inside the window and over the column it totals.
+TEST_F(FinancialGridReports, TheBalanceColumnAndEditsStayInSightAt1366)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::unique_ptr<TfrmQorReportDetailsCustomForm>()> open;
+        int balanceCol, editCol;
+    } cases[] = {
+        {"cash book: the balance edits over the balance",
+         [this] { return std::unique_ptr<TfrmQorReportDetailsCustomForm>(open(QDate(2025, 3, 1), QDate(2025, 3, 31), kCash)); },
+         10, 10},
+        {"ledger: the balance edits over debit and credit",
+         [this] {
+             return std::unique_ptr<TfrmQorReportDetailsCustomForm>(
+                 open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31), kCash));
+         },
+         10, 8},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        window.resize(1366, 768);
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *navigation = new QWidget(&window);
+        navigation->setFixedWidth(1366 / 4);
+        row->addWidget(navigation);
+        std::unique_ptr<TfrmQorReportDetailsCustomForm> form = c.open();
+        form->setParent(&window, Qt::Widget);
+        row->addWidget(form.get(), 1);
+        window.show();
+        QApplication::processEvents();
+        form->TransCard->DoRefresh();
+        QApplication::processEvents();
+
+        QTableView *view = form->grd->View();
+        ASSERT_GT(form->grd->DataRowCount(), 0) << c.what;
+        const int right = view->columnViewportPosition(c.balanceCol) + view->columnWidth(c.balanceCol);
+        EXPECT_GE(view->columnViewportPosition(c.balanceCol), 0) << c.what;
+        EXPECT_LE(right, view->viewport()->width()) << c.what << ": the balance column ends at " << right;
+        const QRect inWindow(form->mapTo(&window, QPoint(0, 0)), form->size());
+        const int columnX = view->viewport()->mapTo(&window, QPoint(view->columnViewportPosition(c.editCol), 0)).x();
+        for (TQorEdit *edit : {form->edtTDNO, form->edtTCNO}) {
+            ASSERT_TRUE(edit->isVisible()) << c.what;
+            const QRect box(edit->mapTo(&window, QPoint(0, 0)), edit->size());
+            EXPECT_TRUE(inWindow.contains(box)) << c.what << ": a balance edit at " << box.x() << ".." << box.right();
+            EXPECT_TRUE(edit->parentWidget()->rect().contains(edit->geometry())) << c.what << ": cut by its strip, " << edit->geometry().y() << "+" << edit->height() << " high in "
+            << edit->parentWidget()->height();
+            EXPECT_NEAR(box.x(), columnX, 2) << c.what << ": over its column";
+        }
+    }
+}
+
 TEST_F(FinancialGridReports, OpeningBalanceReachesTheSqlExactly)
 {
     TQorReportVars v;
