@@ -55,7 +55,7 @@ void TfrmReceiveDetails::DoClear()
         edtCODE->clear();
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
-        memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+        memNAME->setPlainText(PresetReason());
         ebtOBJECT_ID->SQLLookup()->SetID(0);
         ebtOBJECT_ID->setToolTip(QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm."));
         memOBJECTNAME->clear();
@@ -183,6 +183,9 @@ bool TfrmReceiveDetails::DoRecordData()
         const TCashTotals totals = CalcTotals();
         const TQorDecimal rate = FCurrInfo.RATE;
         QString name = memNAME->toPlainText();
+        // The reason left as it was preset names the number drawn now.
+        if (IsAutoCode(edtCODE->text()) && name == PresetReason())
+            name = VoucherDescription(FsName, QString(), InvoiceCODE, true, QStringLiteral(" Số : ["));
         name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
         const QDate date = dedBILLDATE->Value();
         const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
