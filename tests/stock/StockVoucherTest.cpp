@@ -423,6 +423,44 @@ TEST_F(StockVoucherTest, TheVoucherTypeDecidesWhichHeaderBoxesAreAskedFor)
     }
 }
 
+// Goods received from inside the firm are credited to the account the user names: the line
+// proposes the goods' stock account to debit and nothing to credit, and a save without it names
+// the goods and writes nothing. A purchase receipt of the same goods still proposes both.
+TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
+{
+    constexpr int kInternalPayable = 14; // 3368
+    {
+        auto purchase = open(48);
+        header(*purchase, 1, kSupplier);
+        item(*purchase, 1, kFifo);
+        EXPECT_EQ(purchase->grdTK->Cells(scDebit, 1), QStringLiteral("1561"));
+        EXPECT_EQ(purchase->grdTK->Cells(scCredit, 1), QStringLiteral("632"));
+    }
+    auto receipt = open(98);
+    receipt->show();
+    EXPECT_EQ(receipt->TransTypeID, 2);
+    header(*receipt, 1, 0);
+    item(*receipt, 1, kFifo);
+    type(*receipt, scQty, 1, QStringLiteral("3"));
+    type(*receipt, scPrice, 1, QStringLiteral("90000"));
+    EXPECT_EQ(receipt->grdTK->Cells(scDebit, 1), QStringLiteral("1561"));
+    EXPECT_EQ(receipt->grdTK->Cells(scCredit, 1), QString());
+    const qint64 before = lastVoucher();
+    save(*receipt);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"SM01\".")});
+    EXPECT_EQ(lastVoucher(), before);
+    sink.clear();
+    receipt->grdTK->SetCellCardDetailsID(scCredit, 1, receipt->edlCreat, kInternalPayable);
+    receipt->grdTK->EditCellDone(scCredit, 1);
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY, AMOUNT) FROM tblstockreceive "
+                                    "WHERE INVOICEHEADER_ID=%1")
+                         .arg(lastVoucher()))
+                  .toString(),
+              QStringLiteral("6/14/3.000000000/270000.0000")); // 3 x 90,000
+}
+
 // Text typed into the voucher stops at the width of the column it is saved to: the header's
 // document code at 25 characters, a line's description at 255; the voucher then saves whole.
 TEST_F(StockVoucherTest, TypedTextStopsAtTheWidthOfItsColumn)
