@@ -196,17 +196,31 @@ TEST_F(QorFilterBarTest, SearchModeMovesToTheMatchesAndBackToTheTopWithoutOne)
     EXPECT_EQ(searches, 2);
 }
 
+// A second bar over the grid that searches 300 ms after the last key, on a clock moved by hand.
+struct TypingBar
+{
+    explicit TypingBar(TQorDBGrid2 &AGrid)
+        : scope(clock)
+    {
+        TimeDelayForKey = 300;
+        bar.SetGrid(&AGrid);
+        bar.DoLoadSearchFields();
+        bar.SetSearchText(QString());
+        bar.SearchEdit()->SetKeyUpDelay(300);
+        QApplication::processEvents();
+    }
+    ~TypingBar() { TimeDelayForKey = 800; }
+
+    ui::ManualClock clock;
+    ui::ScopedClock scope;
+    TQorFilterBar bar;
+};
+
 TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
 {
-    ui::ManualClock clock;
-    ui::ScopedClock scope(clock);
-    TimeDelayForKey = 300;
-    TQorFilterBar b;
-    b.SetGrid(&grid);
-    b.DoLoadSearchFields();
-    b.SetSearchText(QString());
-    b.SearchEdit()->SetKeyUpDelay(300);
-    QApplication::processEvents();
+    TypingBar typing(grid);
+    TQorFilterBar &b = typing.bar;
+    ui::ManualClock &clock = typing.clock;
 
     QTest::keyClicks(b.SearchEdit(), QStringLiteral("khu"));
     EXPECT_EQ(grid.Row(), Row(1));
@@ -225,7 +239,6 @@ TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
     EXPECT_EQ(grid.Row(), Row(1));
     QTest::keyClick(b.SearchEdit(), Qt::Key_Return);
     EXPECT_EQ(grid.Row(), Row(5));
-    TimeDelayForKey = 800;
 }
 
 // Users type without the marks of the letters, as in the lookups: "hang" filters the goods whose
@@ -233,13 +246,9 @@ TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
 // grid's own filter row and its search compare the same way.
 TEST_F(QorFilterBarTest, TextsTypedWithoutMarksFindTheMarkedNames)
 {
-    ui::ManualClock clock;
-    ui::ScopedClock scope(clock);
-    TimeDelayForKey = 300;
-    TQorFilterBar b;
-    b.SetGrid(&grid);
-    b.DoLoadSearchFields();
-    b.SearchEdit()->SetKeyUpDelay(300);
+    TypingBar typing(grid);
+    TQorFilterBar &b = typing.bar;
+    ui::ManualClock &clock = typing.clock;
     b.SearchField()->setCurrentIndex(1);
     emit b.SearchField()->activated(1);
     QTest::mouseClick(b.Filter(), Qt::LeftButton);
@@ -264,7 +273,6 @@ TEST_F(QorFilterBarTest, TextsTypedWithoutMarksFindTheMarkedNames)
     grid.SetRow(Row(1));
     typed(QStringLiteral("giay"));
     EXPECT_EQ(grid.Row(), Row(5));
-    TimeDelayForKey = 800;
 }
 
 TEST_F(QorFilterBarTest, SettingsGoToTheBarsSection)
