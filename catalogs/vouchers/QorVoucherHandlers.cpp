@@ -276,6 +276,8 @@ TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherC
         button->setObjectName(QString::fromLatin1(AName));
         button->setToolTip(AHint);
         button->setFixedSize(22, 22);
+        // Enter in a box of the voucher moves on; it never adds or removes a line.
+        button->setAutoDefault(false);
         return button;
     };
     auto *addRow = smallButton("+", "AddRow", QStringLiteral("Thêm dòng cuối"));
