@@ -182,11 +182,8 @@ bool TfrmReceiveDetails::DoRecordData()
         const THeaderObject header = ResolveHeaderObject();
         const TCashTotals totals = CalcTotals();
         const TQorDecimal rate = FCurrInfo.RATE;
-        QString name = memNAME->toPlainText();
-        // The reason left as it was preset names the number drawn now.
-        if (IsAutoCode(edtCODE->text()) && name == PresetReason())
-            name = VoucherDescription(FsName, QString(), InvoiceCODE, true, QStringLiteral(" Số : ["));
-        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString name = SavedVoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), InvoiceCODE,
+                                                     QStringLiteral(" Số : ["));
         const QDate date = dedBILLDATE->Value();
         const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
         const qint64 store = ebtStockIssue->SQLLookup()->ID();

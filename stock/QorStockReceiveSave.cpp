@@ -92,7 +92,7 @@ void TfrmStockReceive::DoClear()
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
         ebtOrderID->SQLLookup()->SetID(0);
-        memNAME->setPlainText(FsName + QStringLiteral(" Số: [") + edtCODE->text() + u']');
+        memNAME->setPlainText(VoucherDescription(FsName, QString(), edtCODE->text(), true));
         edtS_P_PERSON->clear();
         ebtOBJECT_ID->SQLLookup()->SetID(0);
         ebtOBJECT_ID->setToolTip(QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm."));
@@ -500,8 +500,7 @@ bool TfrmStockReceive::DoRecordData()
                                   ? ebtStockIssue->SQLLookup()->ID()
                                   : store;
         const double total = edtTotal->FloatValue();
-        QString name = memNAME->toPlainText();
-        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString name = SavedVoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), InvoiceCODE);
         const QString objectName = chbSearchInCard->isChecked() ? ebtOBJECT_ID->text() : memOBJECTNAME->toPlainText();
         const QStringList set{
             QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),

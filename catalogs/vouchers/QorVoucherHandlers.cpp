@@ -99,6 +99,16 @@ bool IsAutoCode(const QString &ANumber)
     return ANumber.trimmed().compare(QStringLiteral("#AutoCode"), Qt::CaseInsensitive) == 0;
 }
 
+QString SavedVoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ATyped,
+                                const QString &ADrawn, const QString &APrefix)
+{
+    if (IsAutoCode(ATyped) && ACurrent == VoucherDescription(AKindText, QString(), ATyped, true, APrefix))
+        return VoucherDescription(AKindText, QString(), ADrawn, true, APrefix);
+    QString text = ACurrent;
+    text.replace(QStringLiteral("#AutoCode"), ADrawn, Qt::CaseInsensitive);
+    return text;
+}
+
 QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
                            const QString &APrefix)
 {

@@ -324,7 +324,7 @@ TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsT
         header(*receipt, 1, 0);
         receipt->chbSearchInCard->setChecked(false);
         receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
-        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
+        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập")) << "no number to show yet";
         item(*receipt, 1, kFifo3);
         // Not yet saved: nothing is printed, and the clerk is told why.
         receipt->PrintFromMenu(apPrint);
@@ -371,6 +371,24 @@ TEST(StockVoucherDescription, FollowsTheNumberWithoutGrowing)
         EXPECT_EQ(VoucherDescription(QStringLiteral("Phiếu nhập"), QString::fromUtf8(c.current), QString::fromUtf8(c.number), c.isNew),
                   QString::fromUtf8(c.expected))
             << c.current << " / " << c.number;
+
+    // Saved with the number drawn (PN000014): the preset names it, a text of the user's stays his.
+    const struct
+    {
+        const char *current;
+        const char *typed;
+        const char *expected;
+    } saved[] = {
+        {"Phiếu nhập", "#AutoCode", "Phiếu nhập Số: [PN000014]"},
+        {"Nhập hàng tháng 3", "#AutoCode", "Nhập hàng tháng 3"},
+        {"Nhập theo phiếu #autocode", "#AutoCode", "Nhập theo phiếu PN000014"},
+        {"Phiếu nhập", "PN000014", "Phiếu nhập"},
+    };
+    for (const auto &c : saved)
+        EXPECT_EQ(SavedVoucherDescription(QStringLiteral("Phiếu nhập"), QString::fromUtf8(c.current), QString::fromUtf8(c.typed),
+                                          QStringLiteral("PN000014")),
+                  QString::fromUtf8(c.expected))
+            << c.current << " / " << c.typed;
 }
 
 TEST_F(StockVoucherTest, AnOverIssuedLineIsAskedAgainOnSavingAndNothingIsWritten)
@@ -439,6 +457,9 @@ TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
     auto receipt = open(98);
     receipt->show();
     EXPECT_EQ(receipt->TransTypeID, 2);
+    EXPECT_GT(receipt->grdTK->columnWidth(scCredit), 0) << "the column to name it in is shown";
+    // The description never shows the number still to be drawn; the save writes the drawn one.
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập"));
     header(*receipt, 1, 0);
     item(*receipt, 1, kFifo);
     type(*receipt, scQty, 1, QStringLiteral("3"));
@@ -459,6 +480,7 @@ TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
                          .arg(lastVoucher()))
                   .toString(),
               QStringLiteral("6/14/3.000000000/270000.0000")); // 3 x 90,000
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập")) << "the next voucher starts clean";
 }
 
 // Text typed into the voucher stops at the width of the column it is saved to: the header's
