@@ -1,5 +1,7 @@
 #include "controls/QorDBGrid2.h"
 
+#include "controls/QorSearchFold.h"
+
 #include "platform/dac/DataSet.h"
 #include "util/QorFormat.h"
 #include "util/QorMoneyFormat.h"
@@ -36,6 +38,12 @@ double ReadGridNumber(const QString &AText, bool *AOk)
     if (AOk)
         *AOk = ok;
     return ok ? v : 0.0;
+}
+
+TQorDBGrid::TQorDBGrid(QWidget *AParent)
+    : grid::DataGrid(AParent)
+{
+    SetTextFold(FoldSearchText);
 }
 
 TQorDBGrid2::TQorDBGrid2(QWidget *AParent)

@@ -9,12 +9,13 @@
 #include <array>
 #include <functional>
 
-// The grid the lists are built on; the program's name for the platform's data grid.
+// The grid the lists are built on: the platform's data grid, whose filters and search compare
+// texts as the lookups do (without letter case or the marks of the letters: "gao" finds "Gạo").
 class TQorDBGrid : public grid::DataGrid
 {
     Q_OBJECT
 public:
-    using grid::DataGrid::DataGrid;
+    explicit TQorDBGrid(QWidget *AParent = nullptr);
 };
 
 class TQorDBGrid2;

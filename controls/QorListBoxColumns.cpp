@@ -111,7 +111,7 @@ void TfrmQorListBoxSeach::BuildColumns()
             FMainColumn = n;
             mainChosen = true;
         }
-        cbbCols->addItem(caption);
+        cbbCols->addItem(ColumnHeaderText(caption));
         FColumnInfos.append(info);
     }
     const QList<int> hiddenNumbers = ColumnNumbers(filter.ColInvisibles);

@@ -2,6 +2,7 @@
 
 #include "controls/QorCellError.h"
 #include "controls/QorCellValues.h"
+#include "db/QorTypes.h"
 #include "util/QorMoneyFormat.h"
 
 #include <QHash>
@@ -190,17 +191,12 @@ QVariant TQorSearchResultModel::data(const QModelIndex &AIndex, int ARole) const
 
 QString ColumnHeaderText(const QString &ASetupCaption)
 {
-    static const QHash<QString, QString> captions{
-        {QStringLiteral("NAME"), QStringLiteral("Tên")},         {QStringLiteral("CODE"), QStringLiteral("Mã")},
-        {QStringLiteral("BALANCE"), QStringLiteral("Số dư")},    {QStringLiteral("CAT"), QStringLiteral("Nhóm")},
-        {QStringLiteral("USER_NAME"), QStringLiteral("Người tạo")}, {QStringLiteral("NOTE"), QStringLiteral("Ghi chú")},
-        {QStringLiteral("ADDRESS"), QStringLiteral("Địa chỉ")},  {QStringLiteral("UNIT"), QStringLiteral("ĐVT")},
-        // The invoices a payment settles.
-        {QStringLiteral("BILLDATE"), QStringLiteral("Ngày CT")},  {QStringLiteral("AMOUNT"), QStringLiteral("Số tiền")},
-        {QStringLiteral("PAID"), QStringLiteral("Đã thanh toán")}, {QStringLiteral("BALANCEDUEDATE"), QStringLiteral("Còn nợ")},
-    };
     const QString name = ASetupCaption.mid(ASetupCaption.indexOf(u'=') + 1);
-    return captions.value(name.toUpper(), name);
+    // Of the lookups, the currencies' selects a rate: an exchange rate.
+    if (name.compare(u"RATE", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Tỷ giá");
+    const QString caption = FieldCaption(name);
+    return caption.isEmpty() ? name : caption;
 }
 
 QVariant TQorSearchResultModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const

@@ -33,9 +33,10 @@ void resetProgress(TQorProgress &progress)
     progress.SetPrefix(QString());
 }
 
-QString restoreQuestion(bool hasInfo, const TQorDBInfo &info)
+// Only a restore over the open database replaces anything; one into a new database names it.
+QString restoreQuestion(bool hasInfo, const TQorDBInfo &info, bool intoNew, const QString &target)
 {
-    const QString lines = QString::fromUtf8(RestoreQuestion);
+    const QString lines = intoNew ? Quoted(RestoreNewPrefix, target, RestoreNewSuffix) : QString::fromUtf8(RestoreQuestion);
     if (!hasInfo)
         return lines;
     return Quoted(RestoreCompanyPrefix, info.COMMAPNY, RestoreCompanySuffix) + QStringLiteral("\r\n") + lines;
@@ -99,7 +100,10 @@ bool TQorDBManager::RunRestore(const TQorDBManagerInput &AInput)
     if ((hasInfo && dbInfo.APPCODE != QorAppCode()) || (!hasInfo && usesArchive))
         return refuseRun(NotOfThisProgramText(QString::fromUtf8(BackupNotOursPrefix)));
 
-    if (!create && DbMsgBox(restoreQuestion(hasInfo, dbInfo), YesNoWarning) != AnswerYes) {
+    if (!create
+        && DbMsgBox(restoreQuestion(hasInfo, dbInfo, !intoOpenDatabase, target),
+                    intoOpenDatabase ? YesNoWarning : YesNoQuestion)
+               != AnswerYes) {
         resetProgress(progress);
         return false;
     }

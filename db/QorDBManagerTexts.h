@@ -49,6 +49,8 @@ inline const char *const RestoreQuestion =
     "Việc khôi phục sẽ thay thế toàn bộ dữ liệu của CSDL đang mở.\r\n"
     "(*) Để an toàn bạn NÊN SAO LƯU CSDL ĐANG MỞ TRƯỚC KHI khôi phục dữ liệu.\r\n"
     "Bạn có chắc chắn muốn tiếp tục khôi phục (không sao lưu) không?";
+inline const char *const RestoreNewPrefix = "Dữ liệu sẽ được khôi phục vào CSDL mới ";
+inline const char *const RestoreNewSuffix = ".\r\nBạn có muốn tiếp tục khôi phục không?";
 inline const char *const CloseFormsFirst =
     "Bạn hãy đóng các cửa sổ đang mở của CSDL rồi thực hiện lại lệnh khôi phục.";
 inline const char *const ServerConnectFailed = "Lỗi kết nối máy chủ.";
@@ -67,8 +69,9 @@ inline const char *const DeletedSuffix = " đã bị xóa khỏi hệ thống.";
 inline const char *const DeleteFailedPrefix = "Lỗi xóa CSDL ";
 inline const char *const DeleteFailedSuffix = ".";
 
-// Message-box type flags of the questions: Yes and No with the warning icon; the answers.
+// Message-box type flags of the questions: Yes and No with the warning or the question icon; the answers.
 inline constexpr int YesNoWarning = 4 + 48;
+inline constexpr int YesNoQuestion = 4 + 32;
 inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 

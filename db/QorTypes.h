@@ -584,7 +584,12 @@ extern QString SysInfoFileName;
 // Empty for a value outside the enumeration.
 QString GetCardTypeName(TQorCardType ACardType);
 
-// Default caption of a list column by its field name (compared in capitals).
+// The caption of a field that lists and lookups show, as a lookup's header writes it ("Mã vạch
+// NSX" for CODEMAKER); empty for a field without one. Field names are compared in capitals.
+QString FieldCaption(const QString &AFieldName);
+
+// Default caption of a list column by its field name (compared in capitals): its caption in
+// capitals, else the name.
 QString GetDefaultColumnCaption(const TQorCardDetails &ACardDetails, const QString &AFieldName);
 
 // Default width in pixels of a list column by its field name; ADefault for other names.

@@ -51,6 +51,9 @@ const QString kNoStockMsg = QStringLiteral(
     "Nhóm của tài khoản (user) đăng nhập chưa được chỉ định sử kho nào nên các chức năng sẽ bị lỗi.\r\nBạn cần đăng nhập "
     "nhóm có quyền cao hơn, vào danh mục kho, mở màn hình chi tiết mã kho, chỉ định nhóm của user này cho kho đó.");
 const QString kNoCompanyMsg = QStringLiteral("Hệ thống yêu cầu phải chọn một công ty/đơn vị để làm việc.");
+const QString kGroupWithoutCompanyMsg = QStringLiteral(
+    "Nhóm của tài khoản (user) đăng nhập chưa được gán cho công ty/đơn vị nào nên không thể làm việc.\r\nBạn hãy liên hệ "
+    "người quản trị hệ thống để được gán nhóm cho công ty/đơn vị.");
 const QString kNotAvailableMsg = QStringLiteral("Chức năng này chưa có trong phiên bản này.");
 
 // What each entry of the database list makes of the dialog: caption and title, connect button.
@@ -547,12 +550,18 @@ TDatabaseManagerOpener SetDatabaseManagerOpener(TDatabaseManagerOpener AOpener)
 namespace {
 
 // What the login loop does with a sign-in: the company checked or chosen, applied and loaded.
-enum class TSessionStart { Started, NoCompany, Failed };
+enum class TSessionStart { Started, NoCompany, GroupWithoutCompany, Failed };
 
 TSessionStart startSession(TfrmMain &AMainWindow, const QString &ADatabase, const QString &ARemembered)
 {
     TQorConnection &cnn = *DataMod->cnn;
     if (!CheckCompany(cnn) || ADatabase.compare(ARemembered, Qt::CaseInsensitive) != 0) {
+        // A user who is not an administrator works only in his groups' companies: with none, the
+        // chooser would offer nothing, and only the administrator can mend that.
+        if (!UserDetails.IsAdmin && UserDetails.CompanyIDs.empty()) {
+            MsgBox(kGroupWithoutCompanyMsg, win::MB_ICONERROR);
+            return TSessionStart::GroupWithoutCompany;
+        }
         QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &AMainWindow;
         if (!ChooseCompany(cnn, parent)) {
             MsgBox(kNoCompanyMsg, win::MB_ICONERROR);
@@ -589,6 +598,9 @@ bool RunLoginLoop(TfrmMain &AMainWindow)
         // dialog comes back: the user may try again or give up.
         TSessionStart started = TSessionStart::Failed;
         if (!Guarded([&] { started = startSession(AMainWindow, database, remembered); }))
+            continue;
+        // Another user may sign in instead of the one whose groups have no company.
+        if (started == TSessionStart::GroupWithoutCompany)
             continue;
         return started == TSessionStart::Started;
     }

@@ -337,8 +337,12 @@ void TfrmReceiveDetails::DoSetupScreenByTransTypeID()
         cbInvoiceStatus->SQLLookup()->SetID(tsApproved);
     SetObjectKind(receive ? ctCustomer : ctSupplier);
     ebtOBJECT_ID->SQLLookup()->SearchType = stContains;
-    memNAME->setPlainText(IsAutoCode(edtCODE->text()) ? FsName
-                                                      : FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+    memNAME->setPlainText(PresetReason());
+}
+
+QString TfrmReceiveDetails::PresetReason() const
+{
+    return VoucherDescription(FsName, QString(), edtCODE->text(), true, QStringLiteral(" Số : ["));
 }
 
 // The header object's kind; the lines' object column lists the same kind.
@@ -410,7 +414,7 @@ void TfrmReceiveDetails::edtCODEExit()
 {
     if (IsLoading)
         return;
-    memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+    memNAME->setPlainText(PresetReason());
 }
 
 void TfrmReceiveDetails::edtRATEExit()

@@ -72,6 +72,9 @@ public:
     virtual bool GetIsReceive() const;
     bool IsReceive() const { return GetIsReceive(); }
     QString DefaultName() const { return FsName; }
+    // The reason a new voucher starts with: the kind, and the number once there is one (a number
+    // still to be drawn is never shown).
+    QString PresetReason() const;
     // The header column of the cash account and the line column of a line's account.
     QString AccountHeaderField() const { return FsAccountHeader; }
     QString KeyField() const { return FKeyFieldID; }

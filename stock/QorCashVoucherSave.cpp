@@ -55,7 +55,7 @@ void TfrmReceiveDetails::DoClear()
         edtCODE->clear();
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
-        memNAME->setPlainText(FsName + QStringLiteral(" Số : [") + edtCODE->text() + u']');
+        memNAME->setPlainText(PresetReason());
         ebtOBJECT_ID->SQLLookup()->SetID(0);
         ebtOBJECT_ID->setToolTip(QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm."));
         memOBJECTNAME->clear();
@@ -182,8 +182,8 @@ bool TfrmReceiveDetails::DoRecordData()
         const THeaderObject header = ResolveHeaderObject();
         const TCashTotals totals = CalcTotals();
         const TQorDecimal rate = FCurrInfo.RATE;
-        QString name = memNAME->toPlainText();
-        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString name = SavedVoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), InvoiceCODE,
+                                                     QStringLiteral(" Số : ["));
         const QDate date = dedBILLDATE->Value();
         const QString when = DateToSqlStr(QDateTime(date, QTime(0, 0)), true);
         const qint64 store = ebtStockIssue->SQLLookup()->ID();

@@ -585,8 +585,10 @@ void TfrmStockReceive::LayoutPanels(bool AObjectShown)
 void TfrmStockReceive::ApplyOptionColumns()
 {
     const auto show = [this](int ACol, int AWidth) {
-        if (grdTK->columnWidth(ACol) == 0)
+        if (grdTK->isColumnHidden(ACol) || grdTK->columnWidth(ACol) == 0) {
+            grdTK->setColumnHidden(ACol, false);
             grdTK->SetColWidths(ACol, AWidth);
+        }
         grdTK->FDisableCols.reset(std::size_t(ACol));
         DisableColumns[std::size_t(ACol)] = false;
     };
@@ -598,6 +600,9 @@ void TfrmStockReceive::ApplyOptionColumns()
     }
     if (SessionFlag(lrAllowLocation))
         show(scLocation, 70);
+    // The account an internal receipt credits is asked for on each line: its column is shown.
+    if (ReceivesInternally())
+        show(scCredit, 70);
     if (grdTK->columnWidth(scExpiredDate) > 0)
         grdTK->SetColWidths(scExpiredDate, 90);
 }

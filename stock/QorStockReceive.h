@@ -126,6 +126,10 @@ public:
     int ScreenType() const { return FStockRecevie ? 2 : 6; }
     // A receipt of goods issued earlier and brought back ("Nhập - Hàng xuất bị trả lại").
     bool ReturnsIssuedGoods() const { return FStockRecevie && TransTypeID == 6; }
+    // Goods received from inside the firm (made, found in a count, brought from a job) come from
+    // an account that only the user knows: the goods' cost account is no answer, so the line
+    // proposes no credit account and the save asks for one.
+    bool ReceivesInternally() const { return FStockRecevie && TransTypeID == 2; }
     // A store transfer, on either of its sides: goods moved from one store to another.
     bool MovesBetweenStores() const { return IsStoreTransferType(TransTypeID); }
     // Lines valued at what an issue of their goods costs, not at a price typed: issues, goods

@@ -241,7 +241,7 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
         UpdateGridUnitRate(cnn, grdTK, AInfo, scUnit, scUnit2, scQty, scRateQty, scActQty, ARow, true);
     if (!HasCard(scDebit, ARow))
         PutCard(scDebit, ARow, edlDebit, query.FieldByName(QStringLiteral("IDEBIT")).AsInteger());
-    if (!HasCard(scCredit, ARow))
+    if (!HasCard(scCredit, ARow) && !ReceivesInternally())
         PutCard(scCredit, ARow, edlCreat, query.FieldByName(QStringLiteral("ICREDIT")).AsInteger());
     if (MovesBetweenStores() && !sameItem)
         PutTransferAccounts(ARow);

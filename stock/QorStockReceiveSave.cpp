@@ -92,7 +92,7 @@ void TfrmStockReceive::DoClear()
         if (!IsEdit())
             edtCODE->setText(QStringLiteral("#AutoCode"));
         ebtOrderID->SQLLookup()->SetID(0);
-        memNAME->setPlainText(FsName + QStringLiteral(" Số: [") + edtCODE->text() + u']');
+        memNAME->setPlainText(VoucherDescription(FsName, QString(), edtCODE->text(), true));
         edtS_P_PERSON->clear();
         ebtOBJECT_ID->SQLLookup()->SetID(0);
         ebtOBJECT_ID->setToolTip(QStringLiteral("Nhập tên đối tượng. Nhấn phím TAB/F4 để tìm."));
@@ -308,7 +308,8 @@ void TfrmStockReceive::PutLineCards(dac::DataSet &ARow, int row, const TQorItemI
     };
     if (AFromOrder) {
         PutCard(scDebit, row, edlDebit, FStockRecevie ? AInfo.PurchaseAccountID : AInfo.CostAccountID);
-        PutCard(scCredit, row, edlCreat, FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID);
+        if (!ReceivesInternally())
+            PutCard(scCredit, row, edlCreat, FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID);
     } else {
         PutCard(scDebit, row, cardOf(ctAccount, "DEBITACCOUNT_ID", "CDEBITACCOUNT", "NDEBITACCOUNT"),
                 stockLineField(ARow, "CDEBITACCOUNT").AsString());
@@ -499,8 +500,7 @@ bool TfrmStockReceive::DoRecordData()
                                   ? ebtStockIssue->SQLLookup()->ID()
                                   : store;
         const double total = edtTotal->FloatValue();
-        QString name = memNAME->toPlainText();
-        name.replace(QStringLiteral("#AutoCode"), InvoiceCODE, Qt::CaseInsensitive);
+        const QString name = SavedVoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), InvoiceCODE);
         const QString objectName = chbSearchInCard->isChecked() ? ebtOBJECT_ID->text() : memOBJECTNAME->toPlainText();
         const QStringList set{
             QStringLiteral("CODEDOC = ") + quoted(edtCODEDOC->text()),

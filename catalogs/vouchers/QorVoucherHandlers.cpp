@@ -99,6 +99,16 @@ bool IsAutoCode(const QString &ANumber)
     return ANumber.trimmed().compare(QStringLiteral("#AutoCode"), Qt::CaseInsensitive) == 0;
 }
 
+QString SavedVoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ATyped,
+                                const QString &ADrawn, const QString &APrefix)
+{
+    if (IsAutoCode(ATyped) && ACurrent == VoucherDescription(AKindText, QString(), ATyped, true, APrefix))
+        return VoucherDescription(AKindText, QString(), ADrawn, true, APrefix);
+    QString text = ACurrent;
+    text.replace(QStringLiteral("#AutoCode"), ADrawn, Qt::CaseInsensitive);
+    return text;
+}
+
 QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
                            const QString &APrefix)
 {
@@ -276,6 +286,8 @@ TVoucherLineGrid CreateVoucherLineGrid(TfrmCustomInvoice *AForm, const TVoucherC
         button->setObjectName(QString::fromLatin1(AName));
         button->setToolTip(AHint);
         button->setFixedSize(22, 22);
+        // Enter in a box of the voucher moves on; it never adds or removes a line.
+        button->setAutoDefault(false);
         return button;
     };
     auto *addRow = smallButton("+", "AddRow", QStringLiteral("Thêm dòng cuối"));

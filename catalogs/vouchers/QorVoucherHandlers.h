@@ -72,6 +72,11 @@ QString VoucherDescription(const QString &AKindText, const QString &ACurrent, co
                            const QString &APrefix = QStringLiteral(" Số: ["));
 // Whether the form's number box still asks for a number to be drawn.
 bool IsAutoCode(const QString &ANumber);
+// The description a new voucher is saved with, once its number ADrawn is known: a description
+// left as it was preset for a number still to be drawn (ATyped "#AutoCode") names ADrawn, as it
+// would have with a number typed; any "#AutoCode" written into it becomes ADrawn.
+QString SavedVoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ATyped,
+                                const QString &ADrawn, const QString &APrefix = QStringLiteral(" Số: ["));
 
 // An approver may save a stored voucher without the right to change it while the status box is
 // shown and enabled: only the status is then written.

@@ -631,7 +631,7 @@ void DataGrid::RebuildFilter()
 
 void DataGrid::AddFilterCondition(int col, const QString &condition, bool caseSensitive)
 {
-    const DataGridCondition c(condition, caseSensitive);
+    const DataGridCondition c(condition, caseSensitive, m_textFold);
     if (FieldOfDisplayCol(col))
         m_rows.SetCondition(RealColIndex(col) - 1, c);
     else
@@ -912,8 +912,12 @@ QPoint DataGrid::Find(const QString &text, const FindParams &params)
 }
 
 namespace {
-bool cellMatches(const QString &cell, const QString &text, const FindParams &p)
+bool cellMatches(const QString &cell, const QString &text, const FindParams &p, DataGridCondition::TextFold fold)
 {
+    if (!p.matchCase && fold) {
+        const QString folded = fold(cell), sought = fold(text);
+        return p.wholeCell ? folded == sought : folded.contains(sought);
+    }
     const Qt::CaseSensitivity cs = p.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     return p.wholeCell ? cell.compare(text, cs) == 0 : cell.contains(text, cs);
 }
@@ -945,7 +949,7 @@ QPoint DataGrid::FindStep(bool forward)
         const int row = first + int(pos / cols), col = int(pos % cols);
         if (col < 1 || (m_findParams.column > 0 && col != m_findParams.column) || m_view->isColumnHidden(col))
             continue;
-        if (cellMatches(Cells(col, row), m_findText, m_findParams)) {
+        if (cellMatches(Cells(col, row), m_findText, m_findParams, m_textFold)) {
             m_findPoint = QPoint(col, row);
             SetRow(row);
             return m_findPoint;

@@ -181,6 +181,10 @@ public:
     void SetFilterActive(bool on);
     // Conditions per grid column; a column of -1 (or one past the fields) filters the whole row.
     void AddFilterCondition(int col, const QString &condition, bool caseSensitive = false);
+    // How the filters and the search compare texts that are not compared case by case (none: as
+    // they are, case aside).
+    void SetTextFold(DataGridCondition::TextFold fold) { m_textFold = fold; }
+    DataGridCondition::TextFold TextFold() const { return m_textFold; }
     void RemoveFilterCondition(int col);
     void ClearFilterConditions();
     bool HasFilterConditions() const { return m_rows.HasConditions(); }
@@ -334,6 +338,7 @@ private:
     DataGridModel *m_model = nullptr;
     dac::DataSet *m_dataSet = nullptr;
     DataGridRows m_rows;
+    DataGridCondition::TextFold m_textFold = nullptr;
     std::vector<char> m_checks;   // per record: 0 no box, 1 unchecked, 2 checked
     std::function<bool(int)> m_recordFilter;
     QHash<int, QPair<QString, QString>> m_checkBoxColumns;

@@ -23,11 +23,13 @@ bool hasWildcards(QStringView text)
 
 } // namespace
 
-DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive)
+DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive, TextFold fold)
     : m_text(text)
     , m_caseSensitive(caseSensitive)
+    , m_fold(caseSensitive ? nullptr : fold)
 {
-    for (const QString &alternative : text.split(u'|')) {
+    const QString compared = m_fold ? m_fold(text) : text;
+    for (const QString &alternative : compared.split(u'|')) {
         std::vector<Term> all;
         for (const QString &part : alternative.split(u'&')) {
             const QString trimmed = part.trimmed();
@@ -88,6 +90,15 @@ bool DataGridCondition::Matches(const QString &cellText) const
 {
     if (m_alternatives.empty())
         return true;
+    if (m_fold) {
+        const QString folded = m_fold(cellText);
+        return MatchesCompared(folded);
+    }
+    return MatchesCompared(cellText);
+}
+
+bool DataGridCondition::MatchesCompared(const QString &cellText) const
+{
     for (const auto &all : m_alternatives) {
         bool ok = true;
         for (const Term &term : all) {

@@ -8,6 +8,9 @@
 //   & joins terms that must all hold, | terms of which one must hold ("& binds before |"):
 //      ">20 & <50", "<10 | >50".
 // Letter case counts only when asked for. A condition is compiled once and tested on many cells.
+// Given a text fold (lower case without the marks of the letters, say), the condition and every
+// cell are compared as folded, so that "gao" matches "Gạo"; a case-sensitive condition is never
+// folded.
 #include <QString>
 
 #include <vector>
@@ -17,8 +20,11 @@ namespace grid {
 class DataGridCondition
 {
 public:
+    // How texts are made comparable before a condition compares them.
+    using TextFold = QString (*)(const QString &);
+
     DataGridCondition() = default;
-    explicit DataGridCondition(const QString &text, bool caseSensitive = false);
+    explicit DataGridCondition(const QString &text, bool caseSensitive = false, TextFold fold = nullptr);
 
     bool IsEmpty() const { return m_alternatives.empty(); }
     const QString &Text() const { return m_text; }
@@ -42,12 +48,14 @@ private:
     };
 
     static Term Compile(QString text);
+    bool MatchesCompared(const QString &cellText) const;
     bool TermMatches(const Term &term, const QString &cell) const;
     bool Compare(const Term &term, const QString &cell) const;
     bool Glob(QStringView pattern, QStringView text) const;
 
     QString m_text;
     bool m_caseSensitive = false;
+    TextFold m_fold = nullptr;
     std::vector<std::vector<Term>> m_alternatives;   // any of: all of
 };
 

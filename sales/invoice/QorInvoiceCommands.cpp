@@ -235,16 +235,30 @@ void TfrmPurchaseInvoice::cmdTransferDiscountClick()
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         if (LineFilled(row))
             rows << row;
-    if (rows.isEmpty())
+    // The button spreads the discount typed in the box beside it: with nothing to spread, or
+    // nowhere to spread it, it says so rather than doing nothing (or wiping the lines' own
+    // discounts with a share of 0).
+    if (rows.isEmpty()) {
+        MsgBox(QStringLiteral("Chứng từ chưa có dòng hàng hóa nào để phân bổ chiết khấu."), MsgType::kInformation);
         return;
-    // Each line takes an equal share rounded to the currency; the last line takes what the
-    // rounding left over, so that the lines add up to the discount exactly.
+    }
     const TQorDecimal discount = Amount(edtDISCOUNTING);
+    if (discount.IsZero()) {
+        MsgBox(QStringLiteral("Bạn hãy nhập số tiền chiết khấu chung vào ô \"Chiết khấu:\" rồi bấm \"Chiết khấu...\" để "
+                              "phân bổ đều cho các dòng hàng hóa."),
+               MsgType::kInformation);
+        edtDISCOUNTING->setFocus();
+        edtDISCOUNTING->selectAll();
+        return;
+    }
+    // Each line takes an equal share rounded to the currency; the last line takes what the
+    // rounding left over, so that the lines add up to the discount exactly. A share adds to the
+    // discount a line already had: the voucher's discount stays what it was.
     const TQorDecimal share = Decimals().Round(icDiscount, TQorDecimal::Div(discount, TQorDecimal(int(rows.size()))));
     TQorDecimal given;
     for (int i = 0; i < rows.size(); ++i) {
         const TQorDecimal part = i + 1 < rows.size() ? share : discount - given;
-        SetCell(icDiscount, rows[i], part);
+        SetCell(icDiscount, rows[i], Cell(icDiscount, rows[i]) + part);
         given += part;
         DoUpdateGrid(icDiscount, rows[i], false);
     }

@@ -238,6 +238,8 @@ void TfrmPurchaseInvoice::BuildAmounts()
     edtDISCOUNTING = money(pnAmounts, "edtDISCOUNTING", QStringLiteral("Chiết khấu:"), {420, 0, 150, 24}, false);
     cmdTransferDiscount = new QPushButton(QStringLiteral("Chiết khấu..."), pnAmounts);
     cmdTransferDiscount->setObjectName(QStringLiteral("cmdTransferDiscount"));
+    // Only a click spreads the discount: Enter in a box of the voucher is no press of this button.
+    cmdTransferDiscount->setAutoDefault(false);
     cmdTransferDiscount->setToolTip(QStringLiteral("Bấm vào đây để phân bổ"));
     cmdTransferDiscount->setGeometry(574, 0, 90, 24);
     edtPaymented = money(pnAmounts, "edtPaymented", QStringLiteral("Thanh toán:"), {420, 28, 150, 24}, false);

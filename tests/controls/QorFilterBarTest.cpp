@@ -7,6 +7,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Clock.h"
+#include "shell/KeyTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,17 +196,31 @@ TEST_F(QorFilterBarTest, SearchModeMovesToTheMatchesAndBackToTheTopWithoutOne)
     EXPECT_EQ(searches, 2);
 }
 
+// A second bar over the grid that searches 300 ms after the last key, on a clock moved by hand.
+struct TypingBar
+{
+    explicit TypingBar(TQorDBGrid2 &AGrid)
+        : scope(clock)
+    {
+        TimeDelayForKey = 300;
+        bar.SetGrid(&AGrid);
+        bar.DoLoadSearchFields();
+        bar.SetSearchText(QString());
+        bar.SearchEdit()->SetKeyUpDelay(300);
+        QApplication::processEvents();
+    }
+    ~TypingBar() { TimeDelayForKey = 800; }
+
+    ui::ManualClock clock;
+    ui::ScopedClock scope;
+    TQorFilterBar bar;
+};
+
 TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
 {
-    ui::ManualClock clock;
-    ui::ScopedClock scope(clock);
-    TimeDelayForKey = 300;
-    TQorFilterBar b;
-    b.SetGrid(&grid);
-    b.DoLoadSearchFields();
-    b.SetSearchText(QString());
-    b.SearchEdit()->SetKeyUpDelay(300);
-    QApplication::processEvents();
+    TypingBar typing(grid);
+    TQorFilterBar &b = typing.bar;
+    ui::ManualClock &clock = typing.clock;
 
     QTest::keyClicks(b.SearchEdit(), QStringLiteral("khu"));
     EXPECT_EQ(grid.Row(), Row(1));
@@ -224,7 +239,40 @@ TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
     EXPECT_EQ(grid.Row(), Row(1));
     QTest::keyClick(b.SearchEdit(), Qt::Key_Return);
     EXPECT_EQ(grid.Row(), Row(5));
-    TimeDelayForKey = 800;
+}
+
+// Users type without the marks of the letters, as in the lookups: "hang" filters the goods whose
+// name holds "hàng", "den" finds "Đèn bàn", a text typed with other marks finds the same rows; the
+// grid's own filter row and its search compare the same way.
+TEST_F(QorFilterBarTest, TextsTypedWithoutMarksFindTheMarkedNames)
+{
+    TypingBar typing(grid);
+    TQorFilterBar &b = typing.bar;
+    ui::ManualClock &clock = typing.clock;
+    b.SearchField()->setCurrentIndex(1);
+    emit b.SearchField()->activated(1);
+    QTest::mouseClick(b.Filter(), Qt::LeftButton);
+    ASSERT_TRUE(b.ActiveFilter());
+    const auto typed = [&](const QString &AText) {
+        b.SearchEdit()->clear();
+        shelltest::typeText(b.SearchEdit(), AText);
+        clock.advance(300);
+        QApplication::processEvents();
+        return VisibleNames();
+    };
+    EXPECT_EQ(typed(QStringLiteral("hang")),
+              (QStringList{QStringLiteral("Mặt hàng A"), QStringLiteral("Hàng khuyến mãi"), QStringLiteral("Hàng mẫu")}));
+    EXPECT_EQ(typed(QStringLiteral("den")), QStringList{QStringLiteral("Đèn bàn")});
+    EXPECT_EQ(typed(QStringLiteral("đ")), QStringList{QStringLiteral("Đèn bàn")});
+    EXPECT_EQ(typed(QStringLiteral("khuyen mai")), QStringList{QStringLiteral("Hàng khuyến mãi")});
+    EXPECT_EQ(typed(QStringLiteral("mẩu")), QStringList{QStringLiteral("Hàng mẫu")});
+
+    // Search mode moves to the first such row.
+    QTest::mouseClick(b.Filter(), Qt::LeftButton);
+    ASSERT_FALSE(b.ActiveFilter());
+    grid.SetRow(Row(1));
+    typed(QStringLiteral("giay"));
+    EXPECT_EQ(grid.Row(), Row(5));
 }
 
 TEST_F(QorFilterBarTest, SettingsGoToTheBarsSection)

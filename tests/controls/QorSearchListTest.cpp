@@ -132,7 +132,7 @@ TEST(SearchList, ColumnsOfACatalog)
     QStringList box;
     for (int i = 0; i < list.ColumnBox()->count(); ++i)
         box.append(list.ColumnBox()->itemText(i));
-    EXPECT_EQ(box, QStringList({"Các cột", "ID", "CODE", "NAME"}));
+    EXPECT_EQ(box, QStringList({"Các cột", "ID", "Mã", "Tên"}));
     // The name column takes the spare width.
     EXPECT_GT(list.Tree()->columnWidth(2), list.Tree()->columnWidth(1));
 }
@@ -146,6 +146,44 @@ TEST(SearchList, TheInvoiceListsColumnsHaveCaptions)
         const char16_t *heading;
     } cases[] = {{"2=CODE", u"Mã"},           {"3=BILLDATE", u"Ngày CT"},     {"4=AMOUNT", u"Số tiền"},
                  {"5=PAID", u"Đã thanh toán"}, {"6=BALANCEDUEDATE", u"Còn nợ"}, {"7=OTHER", u"OTHER"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ColumnHeaderText(QString::fromLatin1(c.setup)), QString::fromUtf16(c.heading)) << c.setup;
+}
+
+// The goods lookup selects the maker's barcode beside the code and the name: typed into, its list
+// heads every column, and names every column in its column box, by a caption the user reads.
+TEST(SearchList, TheGoodsLookupsColumnsAreHeadedByCaptions)
+{
+    dac::DataSet goods;
+    for (const char *field : {"ID", "CODE", "NAME", "BALANCE", "CODEMAKER"})
+        goods.AddField(QString::fromLatin1(field), QStringLiteral("ID") == QLatin1String(field) ? dac::FieldType::Integer
+                                                                                                : dac::FieldType::String);
+    goods.AppendRow({1, QStringLiteral("GAO01"), QStringLiteral("Gạo tám thơm"), QStringLiteral("0"),
+                     QStringLiteral("8935001234567")});
+    goods.SetActive(true);
+    ListOnForm on(std::move(goods));
+    QTest::keyClicks(on.edit, QStringLiteral("g"));
+    on.Type(on.edit->text());
+    on.Settle();
+    QStringList headings, box;
+    for (int c = 1; c < on.list.Model()->columnCount(); ++c)
+        headings << on.list.Model()->headerData(c, Qt::Horizontal).toString();
+    for (int i = 0; i < on.list.ColumnBox()->count(); ++i)
+        box << on.list.ColumnBox()->itemText(i);
+    EXPECT_EQ(headings, QStringList({"Mã", "Tên", "Số dư", "Mã vạch NSX"}));
+    EXPECT_EQ(box, QStringList({"Các cột", "ID", "Mã", "Tên", "Số dư", "Mã vạch NSX"}));
+
+    // The other fields the catalogs' lookups select.
+    const struct
+    {
+        const char *setup;
+        const char16_t *heading;
+    } cases[] = {{"3=PURCHASEACCOUNT_ID", u"TK mua hàng"}, {"4=COSACCOUNNT_ID", u"TK giá vốn"},
+                 {"5=INCOMEACCOUNT_ID", u"TK doanh thu"},  {"6=SALERETURNACCOUNT_ID", u"TK hàng bán bị TL"},
+                 {"7=SALEACCOUNT_ID", u"TK bán hàng"},     {"4=RATE", u"Tỷ giá"},
+                 {"3=DATE", u"Ngày"},                      {"3=INDEX", u"Thứ tự"},
+                 {"4=MODEL", u"Mẫu mã"},                   {"5=CUSTOMERNAME", u"Khách hàng"},
+                 {"6=TIMEPRODUCTION", u"T. gian sản xuất"}, {"5=INACTIVE", u"K. hoạt động"}};
     for (const auto &c : cases)
         EXPECT_EQ(ColumnHeaderText(QString::fromLatin1(c.setup)), QString::fromUtf16(c.heading)) << c.setup;
 }

@@ -157,7 +157,10 @@ TEST(QorTypes, DefaultColumnCaptions)
         {ctCurrency, u"rate", u"TỶ GIÁ"},
         {ctUnitCalc, u"rate", u"TỶ LỆ"},
         {ctUnknown, u"RATE", u"TỶ LỆ"},
-        {ctCurrency, u"Price", u"PRICE"},
+        {ctCurrency, u"Price", u"ĐƠN GIÁ"},
+        {ctInventory, u"CodeMaker", u"MÃ VẠCH NSX"},
+        {ctService, u"PURCHASEACCOUNT_ID", u"TK MUA HÀNG"},
+        {ctPaymentKind, u"SALEACCOUNT_ID", u"TK BÁN HÀNG"},
         {ctCustomer, u"customer_code", u"CUSTOMER_CODE"},
         {ctCustomer, u"", u""},
     };

@@ -301,6 +301,15 @@ TEST_F(DBManagerFormTest, BackUpCreateRestoreAndDelete)
         form.edtFileRestore->setText(plain);
         form.edtDB2->setText(restored);
     }, QStringLiteral("dbmanager-restore.png"))) << texts().join(u'\n').toStdString();
+    // A new database replaces nothing: the question names it and warns of no loss.
+    ASSERT_EQ(sink.shown().size(), 2) << texts().join(u'\n').toStdString();
+    EXPECT_TRUE(sink.shown()[0].text.endsWith(
+        QStringLiteral("\r\nDữ liệu sẽ được khôi phục vào CSDL mới \"%1\".\r\nBạn có muốn tiếp tục khôi phục không?")
+            .arg(restored)))
+        << sink.shown()[0].text.toStdString();
+    EXPECT_FALSE(sink.shown()[0].text.contains(QStringLiteral("thay thế")));
+    EXPECT_FALSE(sink.shown()[0].text.contains(QStringLiteral("SAO LƯU")));
+    EXPECT_EQ(sink.shown()[1].text, QStringLiteral("Khôi phục dữ liệu thành công."));
     EXPECT_EQ(tables(restored), tablesBefore);
     EXPECT_EQ(SessionInfo[lrDatabase].toString(), restored);
 

@@ -56,7 +56,13 @@ public:
             "INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', 60, 95);"
             "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (95, 121, 1, 1), (95, 93, 1, 1);"
             "INSERT INTO tblperiod (ID, NAME, CODE, `DATE`, MONTHS, ISLOCKED) VALUES"
-            " (2, 'Năm 2026', '2026', '2026-01-01', 12, 1)"));
+            " (2, 'Năm 2026', '2026', '2026-01-01', 12, 1);"
+            // Group 96 was saved without a company; its user is the storekeeper.
+            "INSERT INTO tblgroup (ID, NAME, INACTIVE) VALUES (96, 'Nhóm thủ kho', 0);"
+            "INSERT INTO tbluser (ID, NAME, PASSWORD, INACTIVE) VALUES (51, 'thu-kho', 'mk-kho-456', 0);"
+            "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (51, 96);"
+            "INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', 60, 96);"
+            "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, `VIEW`, `MENU`) VALUES (96, 121, 1, 1)"));
     }
 
 protected:
@@ -171,6 +177,39 @@ TEST_F(LoginRoadTest, ASignInToAnotherDatabaseThanTheLastAsksForTheCompany)
     EXPECT_EQ(chooserTitle, QStringLiteral("CHỌN CHI NHÁNH/CÔNG TY ĐỂ LÀM VIỆC"));
     ASSERT_FALSE(sink.shown().isEmpty());
     EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống yêu cầu phải chọn một công ty/đơn vị để làm việc."));
+}
+
+TEST_F(LoginRoadTest, AUserWhoseGroupHasNoCompanyIsToldSoAndTheDialogComesBack)
+{
+    workInCompanyOne();
+    startDataMod();
+    QStringList opened;
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([&opened](QDialog &dialog) {
+            opened << dialog.windowTitle();
+            auto &form = static_cast<TfrmConnectToServer &>(dialog);
+            form.edtUser->setText(QStringLiteral("thu-kho"));
+            form.edtPass->setText(QStringLiteral("mk-kho-456"));
+            QTest::mouseClick(form.cmdConnect, Qt::LeftButton);
+        })
+        .then([&opened](QDialog &dialog) {
+            opened << dialog.windowTitle();
+            EXPECT_TRUE(dynamic_cast<TfrmConnectToServer *>(&dialog));
+            dialog.reject();
+        });
+    ui::ScopedModalRunner inUse(runner);
+    TfrmMain main;
+    EXPECT_FALSE(main.DoLogin());
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+    // No empty company chooser between the two dialogs.
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], opened[0]);
+    ASSERT_EQ(sink.shown().size(), 1) << sink.last().text.toStdString();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Nhóm của tài khoản (user) đăng nhập chưa được gán cho công ty/đơn vị nào nên "
+                                               "không thể làm việc.\r\nBạn hãy liên hệ người quản trị hệ thống để được gán "
+                                               "nhóm cho công ty/đơn vị."));
+    EXPECT_EQ(sink.last().flags & 0xF0, unsigned(win::MB_ICONERROR));
 }
 
 TEST_F(LoginRoadTest, AfterAFailedUpgradeYesContinuesAndNoKeepsTheDialog)

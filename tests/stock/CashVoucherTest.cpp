@@ -16,6 +16,7 @@
 #include "stock/QorCashVoucher.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <functional>
 
@@ -304,6 +305,43 @@ TEST_F(CashVoucherTest, ReceiptAndPaymentKeepTheirSignsTaxRowsAndRate)
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
     EXPECT_TRUE(rows(p).isEmpty());
+}
+
+// The number still to be drawn is never shown in the reason: the reason a new receipt is given
+// (at the start, on leaving the number box, after a save) is the kind alone, and the save writes
+// the number it draws into it; a typed number shows at once.
+TEST_F(CashVoucherTest, ANewReceiptsReasonNamesItsNumberAndNeverThePlaceholder)
+{
+    auto receipt = openCash(50);
+    receipt->resize(1100, 640);
+    receipt->show();
+    header(*receipt, kCustomer);
+    line(*receipt, 1, kReceivable, QStringLiteral("500"));
+    QTest::keyClick(receipt->edtCODE, Qt::Key_Return);
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu thu"));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 r = lastVoucher();
+    const QString code = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString();
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(r)).toString(),
+              QStringLiteral("Phiếu thu Số : [%1]").arg(code));
+    // The next receipt starts clean; a number typed by hand is named as soon as the box is left.
+    EXPECT_EQ(receipt->edtCODE->text(), QStringLiteral("#AutoCode"));
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu thu"));
+    receipt->edtCODE->selectAll();
+    QTest::keyClicks(receipt->edtCODE, QStringLiteral("PT-77"));
+    QTest::keyClick(receipt->edtCODE, Qt::Key_Return);
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu thu Số : [PT-77]"));
+    // A reason the user wrote is his, even with a number still to be drawn.
+    receipt->edtCODE->setText(QStringLiteral("#AutoCode"));
+    header(*receipt, 0);
+    line(*receipt, 1, kOtherIncome, QStringLiteral("70"));
+    receipt->memNAME->setPlainText(QStringLiteral("Thu tiền thanh lý"));
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM tblinvoiceheader WHERE ID=%1").arg(lastVoucher())).toString(),
+              QStringLiteral("Thu tiền thanh lý"));
 }
 
 TEST_F(CashVoucherTest, TheTaxIncludedSwitchMovesTheTaxOutOfTheAmountAndBack)

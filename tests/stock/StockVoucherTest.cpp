@@ -324,7 +324,7 @@ TEST_F(StockVoucherTest, RecordAndPrintPrintsAfterTheCommitAndAFailedPrintKeepsT
         header(*receipt, 1, 0);
         receipt->chbSearchInCard->setChecked(false);
         receipt->memOBJECTNAME->setPlainText(QStringLiteral("Khách lẻ"));
-        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập Số: [#AutoCode]"));
+        EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập")) << "no number to show yet";
         item(*receipt, 1, kFifo3);
         // Not yet saved: nothing is printed, and the clerk is told why.
         receipt->PrintFromMenu(apPrint);
@@ -371,6 +371,24 @@ TEST(StockVoucherDescription, FollowsTheNumberWithoutGrowing)
         EXPECT_EQ(VoucherDescription(QStringLiteral("Phiếu nhập"), QString::fromUtf8(c.current), QString::fromUtf8(c.number), c.isNew),
                   QString::fromUtf8(c.expected))
             << c.current << " / " << c.number;
+
+    // Saved with the number drawn (PN000014): the preset names it, a text of the user's stays his.
+    const struct
+    {
+        const char *current;
+        const char *typed;
+        const char *expected;
+    } saved[] = {
+        {"Phiếu nhập", "#AutoCode", "Phiếu nhập Số: [PN000014]"},
+        {"Nhập hàng tháng 3", "#AutoCode", "Nhập hàng tháng 3"},
+        {"Nhập theo phiếu #autocode", "#AutoCode", "Nhập theo phiếu PN000014"},
+        {"Phiếu nhập", "PN000014", "Phiếu nhập"},
+    };
+    for (const auto &c : saved)
+        EXPECT_EQ(SavedVoucherDescription(QStringLiteral("Phiếu nhập"), QString::fromUtf8(c.current), QString::fromUtf8(c.typed),
+                                          QStringLiteral("PN000014")),
+                  QString::fromUtf8(c.expected))
+            << c.current << " / " << c.typed;
 }
 
 TEST_F(StockVoucherTest, AnOverIssuedLineIsAskedAgainOnSavingAndNothingIsWritten)
@@ -421,6 +439,48 @@ TEST_F(StockVoucherTest, TheVoucherTypeDecidesWhichHeaderBoxesAreAskedFor)
         // Purchases and their returns name a supplier; every other voucher a customer.
         EXPECT_EQ(form->ebtOBJECT_ID->SQLLookup()->CardType(), c.type == 1 || c.type == 3 ? ctSupplier : ctCustomer);
     }
+}
+
+// Goods received from inside the firm are credited to the account the user names: the line
+// proposes the goods' stock account to debit and nothing to credit, and a save without it names
+// the goods and writes nothing. A purchase receipt of the same goods still proposes both.
+TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
+{
+    constexpr int kInternalPayable = 14; // 3368
+    {
+        auto purchase = open(48);
+        header(*purchase, 1, kSupplier);
+        item(*purchase, 1, kFifo);
+        EXPECT_EQ(purchase->grdTK->Cells(scDebit, 1), QStringLiteral("1561"));
+        EXPECT_EQ(purchase->grdTK->Cells(scCredit, 1), QStringLiteral("632"));
+    }
+    auto receipt = open(98);
+    receipt->show();
+    EXPECT_EQ(receipt->TransTypeID, 2);
+    EXPECT_GT(receipt->grdTK->columnWidth(scCredit), 0) << "the column to name it in is shown";
+    // The description never shows the number still to be drawn; the save writes the drawn one.
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập"));
+    header(*receipt, 1, 0);
+    item(*receipt, 1, kFifo);
+    type(*receipt, scQty, 1, QStringLiteral("3"));
+    type(*receipt, scPrice, 1, QStringLiteral("90000"));
+    EXPECT_EQ(receipt->grdTK->Cells(scDebit, 1), QStringLiteral("1561"));
+    EXPECT_EQ(receipt->grdTK->Cells(scCredit, 1), QString());
+    const qint64 before = lastVoucher();
+    save(*receipt);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Thiếu thông tin tài khoản tại mã hàng \"SM01\".")});
+    EXPECT_EQ(lastVoucher(), before);
+    sink.clear();
+    receipt->grdTK->SetCellCardDetailsID(scCredit, 1, receipt->edlCreat, kInternalPayable);
+    receipt->grdTK->EditCellDone(scCredit, 1);
+    save(*receipt);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY, AMOUNT) FROM tblstockreceive "
+                                    "WHERE INVOICEHEADER_ID=%1")
+                         .arg(lastVoucher()))
+                  .toString(),
+              QStringLiteral("6/14/3.000000000/270000.0000")); // 3 x 90,000
+    EXPECT_EQ(receipt->memNAME->toPlainText(), QStringLiteral("Phiếu nhập")) << "the next voucher starts clean";
 }
 
 // Text typed into the voucher stops at the width of the column it is saved to: the header's

@@ -110,31 +110,47 @@ protected:
 // ------------------------------------------------------------------------------------------------
 // Lines
 
-// 100 000 over three lines is 33 333.33 each: the last line takes the đồng the rounding left.
+// 100 000 over three lines is 33 333.33 each: the last line takes the đồng the rounding left,
+// and a line's own discount (10 000 on line 2) keeps its place beside its share.
 TEST_F(InvoiceCommandsTest, TheHeaderDiscountIsSpreadOverTheCodedLinesToTheLastDong)
 {
     auto form = sale();
+    form->resize(1100, 700);
+    form->show();
     line(*form, 1, kFifo, "1", "200000");
     line(*form, 2, kFifo2, "1", "200000");
+    typeIn(*form, icDiscount, 2, "10000");
     line(*form, 4, kFifo3, "1", "200000");
-    form->edtDISCOUNTING->setText(QStringLiteral("100000"));
-    emit form->edtDISCOUNTING->editingFinished();
-    form->cmdTransferDiscount->click();
+    form->edtDISCOUNTING->setFocus();
+    form->edtDISCOUNTING->selectAll();
+    QTest::keyClicks(form->edtDISCOUNTING, QStringLiteral("100000"));
+    QTest::mouseClick(form->cmdTransferDiscount, Qt::LeftButton);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(form->grdTK->Cells(icDiscount, 1), QStringLiteral("33333"));
-    EXPECT_EQ(form->grdTK->Cells(icDiscount, 2), QStringLiteral("33333"));
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 2), QStringLiteral("43333")); // 10,000 + 33,333
     EXPECT_EQ(form->grdTK->Cells(icDiscount, 3), QString()) << "a line without an item takes nothing";
     EXPECT_EQ(form->grdTK->Cells(icDiscount, 4), QStringLiteral("33334"));
     EXPECT_EQ(form->grdTK->Cells(icAmount, 4), QStringLiteral("166666"));
     EXPECT_EQ(money(form->edtDISCOUNTING), QStringLiteral("0"));
-    // 600 000 - 100 000 in the lines; VAT 10 % on each line's amount: 16 666.7, 16 666.7 and
+    // 600 000 - 110 000 in the lines; VAT 10 % on each line's amount: 16 666.7, 15 666.7 and
     // 16 666.6, each rounded up.
-    EXPECT_EQ(money(form->edtItemsAmount), QStringLiteral("500000"));
-    EXPECT_EQ(money(form->edtPayment), QStringLiteral("550001"));
+    EXPECT_EQ(money(form->edtItemsAmount), QStringLiteral("490000"));
+    EXPECT_EQ(money(form->edtPayment), QStringLiteral("539001"));
+
+    // Nothing left to spread: the button says how it is used, and the lines keep their discounts.
+    QTest::mouseClick(form->cmdTransferDiscount, Qt::LeftButton);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bạn hãy nhập số tiền chiết khấu chung vào ô \"Chiết khấu:\" rồi bấm "
+                                                  "\"Chiết khấu...\" để phân bổ đều cho các dòng hàng hóa.")});
+    EXPECT_EQ(form->grdTK->Cells(icDiscount, 2), QStringLiteral("43333"));
+    EXPECT_EQ(money(form->edtPayment), QStringLiteral("539001"));
+    EXPECT_EQ(form->focusWidget(), form->edtDISCOUNTING);
+    sink.clear();
 
     auto empty = sale();
     empty->edtDISCOUNTING->setText(QStringLiteral("100000"));
     emit empty->edtDISCOUNTING->editingFinished();
     empty->cmdTransferDiscount->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Chứng từ chưa có dòng hàng hóa nào để phân bổ chiết khấu.")});
     EXPECT_EQ(money(empty->edtDISCOUNTING), QStringLiteral("100000")) << "no coded line: nothing changes";
 }
 
