@@ -521,8 +521,15 @@ bool StringGrid::FocusCell(int ACol, int ARow)
 {
     if (!ValidCell(ACol, ARow) || IsFixedCell(ACol, ARow) || !SelectCell(ACol, ARow))
         return false;
-    if (EditMode())
-        HideInplaceEdit();
+    // Moving now would close the editor whose value is being taken (taking it a second time) or
+    // hand the focus back to it while it is being left, which resolves its text again.
+    if (FDelegate->Committing()) {
+        FDelegate->NoteMoveTo(ACol, ARow);
+        return true;
+    }
+    // The rules that ran while the edit was taken may have chosen the cell themselves.
+    if (EditMode() && !FDelegate->CommitAndClose())
+        return Col() == ACol && Row() == ARow;
     setCurrentIndex(IndexOf(ACol, ARow));
     if (Navigation.AlwaysEdit && CanEditCell(ARow, ACol))
         edit(currentIndex());

@@ -62,7 +62,17 @@ public:
     QWidget *OpenEditor() const { return FOpenEditor; }
     // Takes the editor's value into the cell and closes it. A link's control first loses the
     // focus, so that it finishes what was typed (a lookup resolves its text) before it is read.
-    void CommitAndClose();
+    // Answers false when the rules that ran meanwhile chose the cell to go to (the grid has gone
+    // there), so the key that ended the edit moves no further.
+    bool CommitAndClose();
+    // While an edit is being taken, the editor is still open and a modal list of a lookup may be
+    // showing: a cell the rules move to is only noted, and gone to once the editor is closed.
+    bool Committing() const { return FCommitting; }
+    void NoteMoveTo(int ACol, int ARow)
+    {
+        FMoveCol = ACol;
+        FMoveRow = ARow;
+    }
 
 protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override;
@@ -74,6 +84,8 @@ private:
     mutable bool FLoaded = false;
     mutable EditorType FOpenType = EditorType::Normal;
     bool FCommitting = false;
+    int FMoveCol = -1;
+    int FMoveRow = -1;
 };
 
 } // namespace grid
