@@ -527,9 +527,9 @@ bool StringGrid::FocusCell(int ACol, int ARow)
         FDelegate->NoteMoveTo(ACol, ARow);
         return true;
     }
-    // The rules that ran while the edit was taken may have chosen the cell themselves.
-    if (EditMode() && !FDelegate->CommitAndClose())
-        return Col() == ACol && Row() == ARow;
+    // The cell asked for wins over one that the rules of the edit being taken chose.
+    if (EditMode())
+        FDelegate->CommitAndClose(false);
     setCurrentIndex(IndexOf(ACol, ARow));
     if (Navigation.AlwaysEdit && CanEditCell(ARow, ACol))
         edit(currentIndex());

@@ -256,7 +256,7 @@ void StringGridDelegate::updateEditorGeometry(QWidget *AEditor, const QStyleOpti
         AEditor->setGeometry(AOption.rect);
 }
 
-bool StringGridDelegate::CommitAndClose()
+bool StringGridDelegate::CommitAndClose(bool AFollowRules)
 {
     QWidget *editor = FOpenEditor;
     if (!editor || FCommitting)
@@ -279,7 +279,8 @@ bool StringGridDelegate::CommitAndClose()
     FMoveCol = FMoveRow = -1;
     if (col < 0)
         return true;
-    FGrid->Guard([&] { FGrid->FocusCell(col, row); });
+    if (AFollowRules)
+        FGrid->Guard([&] { FGrid->FocusCell(col, row); });
     return false;
 }
 

@@ -63,8 +63,9 @@ public:
     // Takes the editor's value into the cell and closes it. A link's control first loses the
     // focus, so that it finishes what was typed (a lookup resolves its text) before it is read.
     // Answers false when the rules that ran meanwhile chose the cell to go to (the grid has gone
-    // there), so the key that ended the edit moves no further.
-    bool CommitAndClose();
+    // there, unless AFollowRules is false because the caller moves on itself), so the key that
+    // ended the edit moves no further.
+    bool CommitAndClose(bool AFollowRules = true);
     // While an edit is being taken, the editor is still open and a modal list of a lookup may be
     // showing: a cell the rules move to is only noted, and gone to once the editor is closed.
     bool Committing() const { return FCommitting; }
