@@ -529,7 +529,7 @@ bool StringGrid::FocusCell(int ACol, int ARow)
     }
     // The cell asked for wins over one that the rules of the edit being taken chose.
     if (EditMode())
-        FDelegate->CommitAndClose(false);
+        FDelegate->CommitAndClose(StringGridDelegate::RulesMove::Ignore);
     setCurrentIndex(IndexOf(ACol, ARow));
     if (Navigation.AlwaysEdit && CanEditCell(ARow, ACol))
         edit(currentIndex());

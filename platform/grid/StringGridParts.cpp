@@ -256,7 +256,7 @@ void StringGridDelegate::updateEditorGeometry(QWidget *AEditor, const QStyleOpti
         AEditor->setGeometry(AOption.rect);
 }
 
-bool StringGridDelegate::CommitAndClose(bool AFollowRules)
+bool StringGridDelegate::CommitAndClose(RulesMove AMove)
 {
     QWidget *editor = FOpenEditor;
     if (!editor || FCommitting)
@@ -279,8 +279,10 @@ bool StringGridDelegate::CommitAndClose(bool AFollowRules)
     FMoveCol = FMoveRow = -1;
     if (col < 0)
         return true;
-    if (AFollowRules)
+    if (AMove == RulesMove::Edit)
         FGrid->Guard([&] { FGrid->FocusCell(col, row); });
+    else if (AMove == RulesMove::Select)
+        FGrid->setCurrentIndex(FGrid->IndexOf(col, row));
     return false;
 }
 
@@ -306,7 +308,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
             return !FOpenLink;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (CommitAndClose() && FGrid->Navigation.AdvanceOnEnter)
+            if (CommitAndClose(RulesMove::Edit) && FGrid->Navigation.AdvanceOnEnter)
                 FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         case Qt::Key_Tab:
@@ -315,7 +317,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            if (CommitAndClose())
+            if (CommitAndClose(RulesMove::Edit))
                 FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         default:
