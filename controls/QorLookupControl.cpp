@@ -79,7 +79,13 @@ void TQorLookupControl::ChooseFromList(const QString &ATyped, const std::functio
     if (listShown && FSelf->isEnabled() && FSelf->isVisible()) {
         QPointer<QWidget> self(FSelf);
         QMetaObject::invokeMethod(
-            FSelf, [self] { if (self) self->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+            FSelf,
+            [self] {
+                // A grid cell's control may have been closed meanwhile: a hidden control takes no focus.
+                if (self && self->isVisible() && self->isEnabled())
+                    self->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
     }
     if (chosen)
         Found(lookup.CardDetails.Found);

@@ -121,7 +121,7 @@ bool TfrmPeriodicCount::DoSetConnectionToCtrls()
             if (!grdTK->IsDataRow(ARow) || ACol < kcBookQty || ACol > kcAmount)
                 return;
             AIsFloat = true;
-            AFormat = ACol <= kcDifference ? FloatFormatStr(QuantityDecimals, false) : QStringLiteral("%2.4m");
+            AFormat = ACol <= kcDifference ? FloatFormatStr(QuantityDecimals, false) : CurrencyFormatStr(true);
         };
 
         dedBILLDATE->SetValue(QDate::currentDate());

@@ -521,8 +521,15 @@ bool StringGrid::FocusCell(int ACol, int ARow)
 {
     if (!ValidCell(ACol, ARow) || IsFixedCell(ACol, ARow) || !SelectCell(ACol, ARow))
         return false;
+    // Moving now would close the editor whose value is being taken (taking it a second time) or
+    // hand the focus back to it while it is being left, which resolves its text again.
+    if (FDelegate->Committing()) {
+        FDelegate->NoteMoveTo(ACol, ARow);
+        return true;
+    }
+    // The cell asked for wins over one that the rules of the edit being taken chose.
     if (EditMode())
-        HideInplaceEdit();
+        FDelegate->CommitAndClose(StringGridDelegate::RulesMove::Ignore);
     setCurrentIndex(IndexOf(ACol, ARow));
     if (Navigation.AlwaysEdit && CanEditCell(ARow, ACol))
         edit(currentIndex());

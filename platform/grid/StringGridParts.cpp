@@ -256,21 +256,34 @@ void StringGridDelegate::updateEditorGeometry(QWidget *AEditor, const QStyleOpti
         AEditor->setGeometry(AOption.rect);
 }
 
-void StringGridDelegate::CommitAndClose()
+bool StringGridDelegate::CommitAndClose(RulesMove AMove)
 {
     QWidget *editor = FOpenEditor;
     if (!editor || FCommitting)
-        return;
+        return true;
     FCommitting = true;
+    FMoveCol = FMoveRow = -1;
     if (FOpenLink && editor->isAncestorOf(QApplication::focusWidget()))
         FGrid->setFocus(Qt::OtherFocusReason);
     else if (FOpenLink && QApplication::focusWidget() == editor)
         FGrid->setFocus(Qt::OtherFocusReason);
     if (editor == FOpenEditor) {
         emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // The view has already closed an editor that its own rules replaced.
+        if (editor == FOpenEditor)
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     FCommitting = false;
+    const int col = FMoveCol;
+    const int row = FMoveRow;
+    FMoveCol = FMoveRow = -1;
+    if (col < 0)
+        return true;
+    if (AMove == RulesMove::Edit)
+        FGrid->Guard([&] { FGrid->FocusCell(col, row); });
+    else if (AMove == RulesMove::Select)
+        FGrid->setCurrentIndex(FGrid->IndexOf(col, row));
+    return false;
 }
 
 bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
@@ -295,8 +308,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
             return !FOpenLink;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            CommitAndClose();
-            if (FGrid->Navigation.AdvanceOnEnter)
+            if (CommitAndClose(RulesMove::Edit) && FGrid->Navigation.AdvanceOnEnter)
                 FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         case Qt::Key_Tab:
@@ -305,8 +317,8 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            CommitAndClose();
-            FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
+            if (CommitAndClose(RulesMove::Edit))
+                FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
         default:
             return false;

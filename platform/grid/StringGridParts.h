@@ -62,7 +62,20 @@ public:
     QWidget *OpenEditor() const { return FOpenEditor; }
     // Takes the editor's value into the cell and closes it. A link's control first loses the
     // focus, so that it finishes what was typed (a lookup resolves its text) before it is read.
-    void CommitAndClose();
+    // The rules that run meanwhile may choose the cell to go to: a key that ended the edit goes
+    // there and edits it, an edit ended otherwise only makes it the current cell, and a caller
+    // that moves on itself ignores it. Answers false when the rules chose a cell, so that the key
+    // moves no further.
+    enum class RulesMove { Edit, Select, Ignore };
+    bool CommitAndClose(RulesMove AMove = RulesMove::Select);
+    // While an edit is being taken, the editor is still open and a modal list of a lookup may be
+    // showing: a cell the rules move to is only noted, and gone to once the editor is closed.
+    bool Committing() const { return FCommitting; }
+    void NoteMoveTo(int ACol, int ARow)
+    {
+        FMoveCol = ACol;
+        FMoveRow = ARow;
+    }
 
 protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override;
@@ -74,6 +87,8 @@ private:
     mutable bool FLoaded = false;
     mutable EditorType FOpenType = EditorType::Normal;
     bool FCommitting = false;
+    int FMoveCol = -1;
+    int FMoveRow = -1;
 };
 
 } // namespace grid

@@ -8,7 +8,9 @@
 #include "shell/QorItemInfo.h"
 #include "stock/QorGeneralJournal.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 using namespace stocktest;
 
@@ -120,6 +122,52 @@ TEST_F(GeneralJournalTest, ANewLineProposesTheBalancingAmount)
     save(*unbalanced);
     EXPECT_TRUE(texts().isEmpty()) << "an unbalanced voucher saves";
     EXPECT_EQ(rows(lastVoucher()).size(), 1);
+}
+
+// Typed as the user types: an account code and Enter lands on the amount of the account's side
+// (642 a debit, 711 a credit), the amount and Enter goes on; the balancing second line, which
+// already holds its amount, goes on to its tax.
+TEST_F(GeneralJournalTest, EnterAfterTheAccountLandsOnTheAmountOfItsSide)
+{
+    const struct
+    {
+        const char *code;
+        int caret;
+    } cases[] = {{"642", gjDebit}, {"711", gjCredit}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto form = openJournal();
+        form->resize(1100, 640);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        TQorItemsGrid *grid = form->grdTK;
+        QApplication::processEvents();
+        const auto editCell = [&](int ARow) {
+            grid->EditCell(gjAccount, ARow);
+            QApplication::processEvents();
+        };
+        const auto typeAndEnter = [&](const QString &AText) {
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor));
+            QTest::keyClicks(editor, AText);
+            // The account's search list shows its match after the typing pause; Enter takes it.
+            QTest::qWait(400);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        editCell(1);
+        typeAndEnter(QString::fromLatin1(c.code));
+        EXPECT_EQ(grid->Cells(gjAccount, 1), QString::fromLatin1(c.code));
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), c.caret) << "the amount of the account's side";
+        typeAndEnter(QStringLiteral("1000"));
+        EXPECT_EQ(form->Amount(c.caret, 1), TQorDecimal(1000));
+        editCell(2);
+        typeAndEnter(QStringLiteral("111"));
+        EXPECT_EQ(grid->Col(), gjTax) << "the balancing line holds its amount already";
+        EXPECT_EQ(form->Amount(c.caret == gjDebit ? gjCredit : gjDebit, 2), TQorDecimal(1000));
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
 }
 
 // At 23 000 a dollar the lines are stored in book currency while the header keeps the debit total

@@ -8,7 +8,9 @@
 #include "framework/QorCoreCardList.h"
 #include "platform/ui/ModalRunner.h"
 #include "catalogs/vouchers/QorListInventory.h"
+#include "db/QorCostItems.h"
 #include "stock/QorStockTake.h"
+#include "util/QorFormat.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -214,6 +216,25 @@ TEST_F(StockTakeTest, CountWritesSurplusAndShortageLinesAndRecostsLaterIssues)
     type(*form, kcPrice, 2, QStringLiteral("11000"));
     EXPECT_EQ(form->Number(kcAmount, 2), 22000);
     EXPECT_EQ(form->edtTotal->FloatValue(), 2000);
+    {
+        // Prices and amounts read in the book's money format (đồng without decimals), the
+        // quantities in the quantity format: beer 2 short × 10,000 = (20,000).
+        const TQorFormatSettings saved = FormatSettings();
+        const int savedQuantity = QuantityDecimals;
+        FormatSettings().CurrencyString.clear();
+        FormatSettings().CurrencyDecimals = 0;
+        QuantityDecimals = 2;
+        const auto shown = [&](int ARow) {
+            QStringList cells;
+            for (int col : {kcBookQty, kcCountQty, kcDifference, kcPrice, kcAmount})
+                cells << form->grdTK->DisplayText(col, ARow);
+            return cells.join(u' ');
+        };
+        EXPECT_EQ(shown(1), QStringLiteral("192.00 190.00 -2.00 10,000 (20,000)"));
+        EXPECT_EQ(shown(2), QStringLiteral("30.00 32.00 2.00 11,000 22,000"));
+        FormatSettings() = saved;
+        QuantityDecimals = savedQuantity;
+    }
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 count = lastVoucher();

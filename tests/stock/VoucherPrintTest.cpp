@@ -582,6 +582,37 @@ TEST_F(VoucherPrintTest, TheGeneralJournalPrintsItsLinesTotalAndWords)
         << page.toStdString();
 }
 
+// The same in dollars at 25,000: Dr 642 100.50 and Cr 111 100.50, stored as 100.50 × 25,000 =
+// 2,512,500 đồng on each line while the header keeps 100.50. The accounting voucher prints its lines
+// and its total in the dollars they were typed in, with the dollar's two decimals, and the words
+// name the dollar: a hundred dollars and fifty cents, not a hundred đồng.
+TEST_F(VoucherPrintTest, AJournalInDollarsPrintsItsTotalInWordsOfTheDollar)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, NAME, NAME2, CODE, RATE, `DEC`) VALUES (503, 'đô la', 'xu', 'USD', 25000, 2)"));
+    auto journal = open<TfrmGeneralJournal>(97);
+    journal->dedBILLDATE->SetValue(periodStart.addDays(4));
+    journal->dedPOSTEDDATE->SetValue(periodStart.addDays(4));
+    journal->ebtCURRENCY_ID->SQLLookup()->SetID(503);
+    ASSERT_EQ(journal->CurrInfo().RATE, TQorDecimal(25000));
+    pickInto(*journal->grdTK, gjAccount, 1, journal->edlDEBIT, kAdminCost);
+    typeInto(*journal->grdTK, gjDebit, 1, QStringLiteral("100.50"));
+    typeInto(*journal->grdTK, gjName, 1, QStringLiteral("Văn phòng phẩm"));
+    pickInto(*journal->grdTK, gjAccount, 2, journal->edlDEBIT, kCash);
+    typeInto(*journal->grdTK, gjName, 2, QStringLiteral("Trả tiền mặt"));
+    const QString page = savedAndPrinted(*journal, 97);
+    const qint64 stored = lastVoucher();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', ROUND(ITEMSAMOUNT, 2), (SELECT GROUP_CONCAT(ROUND(AMOUNT)) FROM tbljournaldetails "
+                                    "WHERE INVOICEHEADER_ID = %1)) FROM tblinvoiceheader WHERE ID = %1")
+                         .arg(stored))
+                  .toString(),
+              QStringLiteral("100.50/2512500,2512500"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Văn phòng phẩm\\s+642")), QStringLiteral("100.50"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Trả tiền mặt\\s+111")), QStringLiteral("100.50"));
+    EXPECT_EQ(figureAfter(page, QStringLiteral("Tổng cộng")), QStringLiteral("100.50"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Số tiền viết bằng chữ: Một trăm đô la và năm mươi xu."))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("đồng"))) << page.toStdString();
+}
+
 // A stock count prints from its own menu on the count record, bound to the voucher's data sets:
 // 5 pieces of tea in the books, 3 counted, 2 short at the 25,000 typed (-50,000, as the form shows
 // it, whatever cost the books take them out at); 5 of coffee, 6 counted, 1 over at 20,000

@@ -10,9 +10,10 @@
 -- The cash receipt (voucher type 7) and the cash payment (type 8) print through report rows of
 -- their types; the upgrades leave both without one, so a new company gets them here, over the
 -- shipped cash note templates.
--- The sale (voucher type 14) prints on the ordinary goods issue note: the upgrades leave the
--- petrol station's note with VAT as the type's chosen template. A company made before keeps
--- what it has, as nothing there tells the shipped choice from a user's own.
+-- The sale (voucher type 14) prints on the ordinary goods issue note and the purchase (type 11) on
+-- the ordinary goods receipt note: the upgrades leave the petrol station's notes as the types'
+-- chosen templates. A company made before keeps what it has, as nothing there tells the shipped
+-- choice from a user's own.
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
@@ -62,5 +63,6 @@ INSERT INTO tblreport (`ACTIVE`, `NAME`, `COMMAND_ID`, `REPORTCAT_ID`, `REPORTIN
   (1, 'Phiếu chi tiền mặt', 59, NULL, 1, 1, 'PHIẾU CHI', 'Reports\\QorPHIEUCHI.fr3', 8, 1, 0);
 
 UPDATE tblreport SET `ACTIVE` = (`FILE` = 'reports\\QorPHIEUXK.fr3') WHERE `TRANSTYPE_ID` = 14;
+UPDATE tblreport SET `ACTIVE` = (`FILE` = 'reports\\QorPHIEUNK.fr3') WHERE `TRANSTYPE_ID` = 11;
 
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;

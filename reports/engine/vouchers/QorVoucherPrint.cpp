@@ -604,6 +604,12 @@ bool VoucherNote(TQorReportVars v)
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENTED");
     const TNoteCurrency currency = HeaderCurrency(cnn, header);
+    // The cash vouchers store their total in the book currency; the general journal (its screen,
+    // 7) keeps its own in the voucher's currency, which its lines print in too. Its note then reads
+    // as a goods note in that money does: its decimals, and words that name it.
+    const bool journalTotal =
+        Amount(header, "PAYMENTED").IsZero() && header.FieldByName(QStringLiteral("SCREENTYPE_ID")).AsInteger() == 7;
+    const TNoteCurrency totalCurrency = journalTotal ? currency : BookNoteCurrency();
     run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, NoteLines(v, false, MoneyDecimals(currency.Decimals))),
              QStringLiteral("frxDBNXDetail"))
         .First();
@@ -624,14 +630,14 @@ bool VoucherNote(TQorReportVars v)
     SetReportVariables(module, v);
     // The common variables put a period in TITLE2: the note keeps its voucher's day.
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    // The header's stored amount is in the book currency, and the cash notes print it: the money
+    // A cash voucher's stored amount is in the book currency, and its note prints it: the money
     // format and its words stay the book's. The total the form hands over is the voucher's, as
     // typed, and its words name the voucher's currency.
-    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, BookNoteCurrency()));
-    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(SessionInfo[lrCurrencyName].toString()));
+    r.SetVariable(QStringLiteral("SCURRENCY2"), AmountInWords(amount, totalCurrency));
+    r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(totalCurrency.Name));
     r.SetVariable(QStringLiteral("SCURRENCY"), AmountInWords(v.Total, currency));
     r.SetVariable(QStringLiteral("TITLE3"), QuotedValue(QStringLiteral("Số: %1").arg(v.CardDetails.CODE)));
-    r.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptFormatMoneyBeforePrint(o); });
+    FormatMoneyIn(module, totalCurrency);
     return RunCopies(run, v, true);
 }
 

@@ -1176,7 +1176,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {40, "options", u"Nhập từ tập tin khác", "nothing"},
     {40, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {40, "print", u"In/Print", "printed"},
-    {40, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK2.fr3\" không có đối tượng QR code nào để sửa."},
+    {40, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK.fr3\" không có đối tượng QR code nào để sửa."},
     {40, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     {40, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
     // 205: the retail sale

@@ -2,7 +2,8 @@
 // voucher type) is found from its stored path, loads, and lays out over its printer's own
 // statements run for no voucher: empty data sets with the columns the printer gives them. The
 // vouchers of journal lines print through the voucher note, the other types through the goods
-// note; a new company has a template for each, and its sales print on the ordinary goods note.
+// note; a new company has a template for each, and its purchases and sales print on the ordinary
+// goods notes.
 #include "../ReportDatabase.h"
 
 #include "db/QorDBUtils.h"
@@ -63,8 +64,8 @@ TEST_F(VoucherTemplatesTest, EveryVoucherReportsTemplateRunsOnEmptyData)
     EXPECT_EQ(files[7], QStringLiteral("QorPHIEUTHU.fr3"));
     EXPECT_EQ(files[8], QStringLiteral("QorPHIEUCHI.fr3"));
     // The template each type prints on when its user has chosen none.
-    const std::pair<int, const char *> chosen[] = {{14, "QorPHIEUXK.fr3"}, {16, "QorPHIEUKK.fr3"}, {17, "QorPHIEUKT.fr3"},
-                                                   {28, "QorPHIEUKT.fr3"}, {34, "QorPHIEUKT.fr3"}};
+    const std::pair<int, const char *> chosen[] = {{11, "QorPHIEUNK.fr3"}, {14, "QorPHIEUXK.fr3"}, {16, "QorPHIEUKK.fr3"},
+                                                   {17, "QorPHIEUKT.fr3"}, {28, "QorPHIEUKT.fr3"}, {34, "QorPHIEUKT.fr3"}};
     for (const auto &[type, file] : chosen) {
         TQorReportVars v;
         ASSERT_TRUE(LoadVoucherReport(Cnn(), v, type));
