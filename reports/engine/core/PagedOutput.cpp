@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "reports/engine/core/CellText.h"
+#include "reports/engine/core/PdfCompression.h"
 #include "reports/engine/core/ReportPainter.h"
 
 #include <QFile>
@@ -247,6 +248,8 @@ PagedOutput::~PagedOutput() = default;
 
 void PagedOutput::Add(const PreparedPage &page)
 {
+    // A new page has the writer deflate the one before it.
+    const FastPdfCompression fast;
     m_device.setPageLayout(LayoutOf(page));
     if (!m_painter.isActive() && OnFirstPaper)
         OnFirstPaper();
@@ -262,6 +265,7 @@ void PagedOutput::Finish()
     if (m_finished)
         return;
     m_finished = true;
+    const FastPdfCompression fast;   // the last page and the fonts
     if (!m_painter.isActive())
         Begin();
     if (!m_painter.end())
