@@ -52,7 +52,7 @@ struct CellText::Laid
     std::optional<QTextLayout> layout;
     std::vector<double> lineLeft;   // each line's left edge
     QRectF bounds;                  // the text's whole block, to clip it when it overflows
-    bool byDrawText = false;        // a right-to-left text, left to drawText
+    bool byDrawText = false;        // a right-to-left text or one with length variants, left to drawText
     // The glyphs of every line placed from the cell's top left corner; empty when a glyph run
     // draws a line (over, under or through it) that joining runs would stretch.
     QList<QGlyphRun> runs;
@@ -98,8 +98,7 @@ void CellText::UseFont(int fontId, const QFont &deviceFont)
 
 void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
-    if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft
-        || text.contains(QChar(0x9c))) {
+    if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft) {
         Flush(painter);
         painter.drawText(rect, flags, text);
         return;
@@ -185,8 +184,10 @@ std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
 {
     const Font &font = m_fonts[size_t(key.fontId)];
     auto laid = std::make_unique<Laid>(AsLaidOut(key.text), font.font);
-    // Lines of a right-to-left text are placed by their own rules: drawText draws them.
-    if ((key.flags & AutoDirection) && key.text.isRightToLeft()) {
+    // Lines of a right-to-left text are placed by their own rules, and drawText picks the first
+    // of a text's length variants (split by U+009C) that fits: drawText draws them. Found once
+    // for each text kept rather than at every cell.
+    if (((key.flags & AutoDirection) && key.text.isRightToLeft()) || key.text.contains(QChar(0x9c))) {
         laid->byDrawText = true;
         return laid;
     }
