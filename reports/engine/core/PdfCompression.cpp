@@ -8,6 +8,8 @@ namespace {
 
 thread_local int fastCompressionDepth = 0;
 
+constexpr int FastLevel = 2;
+
 } // namespace
 
 FastPdfCompression::FastPdfCompression()
@@ -30,11 +32,11 @@ bool FastPdfCompression::Active()
 // The writer starts each stream with zlib's deflateInit, which zlib's header makes a call of
 // deflateInit_. Defined in the program, this one is found before zlib's own by every library
 // that calls it; it does what zlib's does (deflateInit2_ with zlib's defaults for the window,
-// memory and strategy), at the fastest level while a FastPdfCompression lives on the thread. Should
+// memory and strategy), at the fast level while a FastPdfCompression lives on the thread. Should
 // a Qt carry a zlib of its own, its writer keeps its level and nothing else changes.
 extern "C" int deflateInit_(z_streamp strm, int level, const char *version, int stream_size)
 {
     constexpr int DefaultMemLevel = 8;
-    return deflateInit2_(strm, rpt::FastPdfCompression::Active() ? Z_BEST_SPEED : level, Z_DEFLATED, MAX_WBITS,
+    return deflateInit2_(strm, rpt::FastPdfCompression::Active() ? rpt::FastLevel : level, Z_DEFLATED, MAX_WBITS,
                          DefaultMemLevel, Z_DEFAULT_STRATEGY, version, stream_size);
 }
