@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct PdfToolRun
@@ -75,6 +77,26 @@ std::vector<rpt::PdfPart> ThreeParts()
                      QStringLiteral("Sổ chi tiết vật tư")),
             PartWith({{1, QPageSize::A4, P::Portrait}, {5, QPageSize::A4, P::Landscape}}, QStringLiteral("phần hai")),
             PartWith({{2, QPageSize::A5, P::Landscape}}, QStringLiteral("phần ba"))};
+}
+
+// A report of count pages of one line each, textOf(page) on page 1 up; every landscapeEvery-th
+// page is landscape, the others portrait A4.
+rpt::PreparedReport OneLinePages(int count, const std::function<QString(int)> &textOf, int landscapeEvery = 0)
+{
+    auto style = std::make_shared<rpt::MemoStyle>();
+    style->fontSize = 12;
+    rpt::PreparedReport report;
+    for (int page = 1; page <= count; ++page) {
+        rpt::PreparedPage p;
+        p.paperMm = landscapeEvery > 0 && page % landscapeEvery == 0 ? QSizeF(297, 210) : QSizeF(210, 297);
+        rpt::PreparedItem item;
+        item.rect = QRectF(50, 50, 500, 40);
+        item.text = textOf(page);
+        item.style = style;
+        p.items.append(item);
+        report.pages.append(p);
+    }
+    return report;
 }
 
 // The text of each page of a PDF file, in order.
@@ -177,19 +199,8 @@ TEST(PdfParts, PartsNotAsTheWriterMakesThemAreRefused)
 TEST(ParallelPdf, PagesComeOutInTheOrderHandedOver)
 {
     constexpr int count = 150;
-    auto style = std::make_shared<rpt::MemoStyle>();
-    style->fontSize = 12;
-    rpt::PreparedReport report;
-    for (int page = 1; page <= count; ++page) {
-        rpt::PreparedPage p;
-        p.paperMm = page % 7 == 0 ? QSizeF(297, 210) : QSizeF(210, 297);
-        rpt::PreparedItem item;
-        item.rect = QRectF(50, 50, 500, 40);
-        item.text = QStringLiteral("Trang %1 của %2").arg(page).arg(count);
-        item.style = style;
-        p.items.append(item);
-        report.pages.append(p);
-    }
+    const rpt::PreparedReport report =
+        OneLinePages(count, [](int page) { return QStringLiteral("Trang %1 của %2").arg(page).arg(count); }, 7);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dài.pdf"));
     rpt::ExportPdf(report, path, QStringLiteral("Báo cáo dài"));
@@ -224,19 +235,7 @@ QList<uchar> DeflateLevelBytes(const QByteArray &pdf)
 // writer drawn on outside a report keeps zlib's default level.
 TEST(ParallelPdf, PagesAreDeflatedFastAndOtherStreamsAtTheLevelAskedFor)
 {
-    auto style = std::make_shared<rpt::MemoStyle>();
-    style->fontSize = 12;
-    rpt::PreparedReport report;
-    for (int page = 1; page <= 3; ++page) {
-        rpt::PreparedPage p;
-        p.paperMm = QSizeF(210, 297);
-        rpt::PreparedItem item;
-        item.rect = QRectF(50, 50, 500, 40);
-        item.text = QStringLiteral("Phiếu xuất kho số %1").arg(page);
-        item.style = style;
-        p.items.append(item);
-        report.pages.append(p);
-    }
+    const rpt::PreparedReport report = OneLinePages(3, [](int page) { return QStringLiteral("Phiếu xuất kho số %1").arg(page); });
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nhanh.pdf"));
     rpt::ExportPdf(report, path, QStringLiteral("Báo cáo"));
