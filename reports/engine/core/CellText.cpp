@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace rpt {
 
@@ -18,6 +19,8 @@ constexpr int HorizontalFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCente
 constexpr int VerticalFlags = Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter;
 // Kept with the flags: the painter takes each text's direction from the text itself.
 constexpr int AutoDirection = 1 << 30;
+// Kept with the flags: drawn on a PDF writer, where the glyphs are drawn as runs even when clipped.
+constexpr int OnPdf = 1 << 29;
 // A line without word wrap is never broken: it is laid out on a line wider than any page.
 constexpr double UnbrokenWidth = 0x01000000;
 // Layouts kept a thread: the ones in use stay, a text printed once (a running number) goes
@@ -43,15 +46,18 @@ QString AsLaidOut(const QString &text)
 // A text laid out in a cell of one size, placed from the cell's top left corner.
 struct CellText::Laid
 {
-    QTextLayout layout;
+    // Let go once the glyphs are taken from it on a PDF writer: most texts of a long report are
+    // printed once (a running number, a balance), and the layout's shaping data is most of what
+    // a kept text holds.
+    std::optional<QTextLayout> layout;
     std::vector<double> lineLeft;   // each line's left edge
     QRectF bounds;                  // the text's whole block, to clip it when it overflows
-    bool byDrawText = false;        // a right-to-left text, left to drawText
+    bool byDrawText = false;        // a right-to-left text or one with length variants, left to drawText
     // The glyphs of every line placed from the cell's top left corner; empty when a glyph run
     // draws a line (over, under or through it) that joining runs would stretch.
     QList<QGlyphRun> runs;
 
-    Laid(const QString &text, const QFont &font) : layout(text, font) {}
+    Laid(const QString &text, const QFont &font) : layout(std::in_place, text, font) {}
 };
 
 struct CellText::Batch
@@ -92,16 +98,19 @@ void CellText::UseFont(int fontId, const QFont &deviceFont)
 
 void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QString &text)
 {
-    if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft
-        || text.contains(QChar(0x9c))) {
+    if (m_fontId < 0 || !Handles(flags) || painter.layoutDirection() == Qt::RightToLeft) {
         Flush(painter);
         painter.drawText(rect, flags, text);
         return;
     }
     if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
         return;
-    Key key{m_fontId, flags | (painter.layoutDirection() == Qt::LayoutDirectionAuto ? AutoDirection : 0), rect.width(),
-            rect.height(), text};
+    // Only a PDF writer gains from runs: a raster engine draws a glyph at the same cost either
+    // way, and places glyphs of a run given whole a fraction of a pixel apart from those of a line.
+    const bool onPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    Key key{m_fontId,
+            flags | (painter.layoutDirection() == Qt::LayoutDirectionAuto ? AutoDirection : 0) | (onPdf ? OnPdf : 0),
+            rect.width(), rect.height(), text};
     std::shared_ptr<const Laid> laid = m_recent.value(key);
     if (!laid) {
         laid = m_older.value(key);
@@ -118,10 +127,7 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
     }
     const QPointF at = rect.topLeft();
     const bool clip = !rect.contains(laid->bounds.translated(at));
-    // Only a PDF writer gains: a raster engine draws a glyph at the same cost either way, and
-    // places glyphs of a run given whole a fraction of a pixel apart from those of a line.
-    const bool batch = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    if (batch && !clip && !laid->runs.isEmpty()) {
+    if (onPdf && !clip && !laid->runs.isEmpty()) {
         Keep(laid->runs, at, painter.pen().color());
         return;
     }
@@ -130,8 +136,13 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    for (int i = 0; i < laid->layout.lineCount(); ++i)
-        laid->layout.lineAt(i).draw(&painter, QPointF(at.x() + laid->lineLeft[size_t(i)], at.y() + laid->bounds.y()));
+    if (laid->layout) {
+        for (int i = 0; i < laid->layout->lineCount(); ++i)
+            laid->layout->lineAt(i).draw(&painter, QPointF(at.x() + laid->lineLeft[size_t(i)], at.y() + laid->bounds.y()));
+    } else {
+        for (const QGlyphRun &run : laid->runs)
+            painter.drawGlyphRun(at, run);
+    }
     if (clip)
         painter.restore();
 }
@@ -173,8 +184,10 @@ std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
 {
     const Font &font = m_fonts[size_t(key.fontId)];
     auto laid = std::make_unique<Laid>(AsLaidOut(key.text), font.font);
-    // Lines of a right-to-left text are placed by their own rules: drawText draws them.
-    if ((key.flags & AutoDirection) && key.text.isRightToLeft()) {
+    // Lines of a right-to-left text are placed by their own rules, and drawText picks the first
+    // of a text's length variants (split by U+009C) that fits: drawText draws them. Found once
+    // for each text kept rather than at every cell.
+    if (((key.flags & AutoDirection) && key.text.isRightToLeft()) || key.text.contains(QChar(0x9c))) {
         laid->byDrawText = true;
         return laid;
     }
@@ -183,7 +196,7 @@ std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
     option.setWrapMode(QTextOption::WordWrap);
     if (!(key.flags & Qt::TextWordWrap))
         option.setFlags(QTextOption::IncludeTrailingSpaces);
-    QTextLayout &layout = laid->layout;
+    QTextLayout &layout = *laid->layout;
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
 
@@ -231,6 +244,8 @@ std::unique_ptr<CellText::Laid> CellText::LayOut(const Key &key) const
             laid->runs.append(run);
         }
     }
+    if (key.flags & OnPdf)
+        laid->layout.reset();
     return laid;
 }
 

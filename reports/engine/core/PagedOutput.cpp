@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "reports/engine/core/CellText.h"
+#include "reports/engine/core/PdfCompression.h"
 #include "reports/engine/core/ReportPainter.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -54,8 +56,13 @@ public:
     {
         if (m_segments.empty())
             return;
-        std::vector<Run> runs;
-        runs.reserve(m_segments.size());
+        // The page's pens in the order they are drawn: thinner first, solid before dotted.
+        m_pens.clear();
+        for (const FrameSegment &s : m_segments)
+            if (std::find(m_pens.begin(), m_pens.end(), Pen{s.width, s.dotted}) == m_pens.end())
+                m_pens.push_back({s.width, s.dotted});
+        std::sort(m_pens.begin(), m_pens.end());
+        m_runs.clear();
         for (const FrameSegment &s : m_segments) {
             const bool across = std::abs(s.a.y() - s.b.y()) < FrameJoin;
             const double at = across ? s.a.y() : s.a.x();
@@ -63,46 +70,55 @@ public:
             double to = across ? s.b.x() : s.b.y();
             if (to < from)
                 std::swap(from, to);
-            runs.push_back({s.width, s.dotted, across, std::llround(at / FrameJoin), at, from, to});
+            const auto pen = std::uint64_t(std::find(m_pens.begin(), m_pens.end(), Pen{s.width, s.dotted}) - m_pens.begin());
+            const long long step = std::clamp(std::llround(at / FrameJoin), -PositionBias, PositionBias - 1);
+            m_runs.push_back({(pen << 41) | (std::uint64_t(across) << 40) | std::uint64_t(step + PositionBias), at, from, to});
         }
-        std::sort(runs.begin(), runs.end(), [](const Run &x, const Run &y) {
-            return std::tie(x.width, x.dotted, x.across, x.key, x.from) < std::tie(y.width, y.dotted, y.across, y.key, y.from);
-        });
-        std::vector<QLineF> lines;
-        for (size_t i = 0; i < runs.size();) {
-            const Run &first = runs[i];
-            lines.clear();
-            for (; i < runs.size() && runs[i].width == first.width && runs[i].dotted == first.dotted; ++i) {
-                Run joined = runs[i];
-                while (!joined.dotted && i + 1 < runs.size() && runs[i + 1].SameLineAs(joined)
-                       && runs[i + 1].from <= joined.to + FrameJoin)
-                    joined.to = std::max(joined.to, runs[++i].to);
-                lines.push_back(joined.across ? QLineF(joined.from, joined.at, joined.to, joined.at)
-                                              : QLineF(joined.at, joined.from, joined.at, joined.to));
+        // One key in place of the pen, direction and position to compare: a page has thousands.
+        std::sort(m_runs.begin(), m_runs.end(),
+                  [](const Run &x, const Run &y) { return x.line < y.line || (x.line == y.line && x.from < y.from); });
+        for (size_t i = 0; i < m_runs.size();) {
+            const Pen &pen = m_pens[m_runs[i].line >> 41];
+            m_lines.clear();
+            for (; i < m_runs.size() && &m_pens[m_runs[i].line >> 41] == &pen; ++i) {
+                Run joined = m_runs[i];
+                while (!pen.dotted && i + 1 < m_runs.size() && m_runs[i + 1].line == joined.line
+                       && m_runs[i + 1].from <= joined.to + FrameJoin)
+                    joined.to = std::max(joined.to, m_runs[++i].to);
+                const bool across = joined.line & (std::uint64_t(1) << 40);
+                m_lines.push_back(across ? QLineF(joined.from, joined.at, joined.to, joined.at)
+                                         : QLineF(joined.at, joined.from, joined.at, joined.to));
             }
-            QPen pen(Qt::black, first.width);
-            pen.setStyle(first.dotted ? Qt::DotLine : Qt::SolidLine);
-            pen.setCapStyle(Qt::SquareCap);
-            painter.setPen(pen);
-            painter.drawLines(lines.data(), int(lines.size()));
+            QPen stroke(Qt::black, pen.width);
+            stroke.setStyle(pen.dotted ? Qt::DotLine : Qt::SolidLine);
+            stroke.setCapStyle(Qt::SquareCap);
+            painter.setPen(stroke);
+            painter.drawLines(m_lines.data(), int(m_lines.size()));
         }
         m_segments.clear();
     }
 
 private:
-    struct Run
+    struct Pen
     {
         double width;
         bool dotted;
-        bool across;       // horizontal
-        long long key;     // the line's position in steps of FrameJoin
+        bool operator==(const Pen &o) const { return width == o.width && dotted == o.dotted; }
+        bool operator<(const Pen &o) const { return std::tie(width, dotted) < std::tie(o.width, o.dotted); }
+    };
+    // A line's position in steps of FrameJoin, shifted to be positive.
+    static constexpr long long PositionBias = 1LL << 39;
+    struct Run
+    {
+        // The pen's place in m_pens, whether the line runs across (bit 40) and its position:
+        // pieces of one line share it, and sorting by it sorts by pen first.
+        std::uint64_t line;
         double at;
         double from, to;
-        bool SameLineAs(const Run &o) const
-        {
-            return width == o.width && dotted == o.dotted && across == o.across && key == o.key;
-        }
     };
+    std::vector<Pen> m_pens;
+    std::vector<Run> m_runs;
+    std::vector<QLineF> m_lines;
     std::vector<FrameSegment> m_segments;
 };
 
@@ -247,6 +263,8 @@ PagedOutput::~PagedOutput() = default;
 
 void PagedOutput::Add(const PreparedPage &page)
 {
+    // A new page has the writer deflate the one before it.
+    const FastPdfCompression fast;
     m_device.setPageLayout(LayoutOf(page));
     if (!m_painter.isActive() && OnFirstPaper)
         OnFirstPaper();
@@ -262,6 +280,7 @@ void PagedOutput::Finish()
     if (m_finished)
         return;
     m_finished = true;
+    const FastPdfCompression fast;   // the last page and the fonts
     if (!m_painter.isActive())
         Begin();
     if (!m_painter.end())

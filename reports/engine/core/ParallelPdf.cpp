@@ -73,9 +73,21 @@ struct ParallelPdf::Shared
     std::exception_ptr error;    // the first page that failed
     int handedOver = 0;
 
-    std::vector<PdfPart> parts;  // one a thread, written by that thread only until it is joined
+    std::vector<PdfPart> parts;  // one a thread at most, written by that thread only until it is joined
     std::vector<std::thread> threads;
+    // The pages the thread started last has taken: its first pages load the fonts and lay out
+    // the texts every page repeats, and are no measure of how fast it draws.
+    int takenByNewest = 0;
+    static constexpr int WarmPages = 8;
     bool ended = false;
+
+    // A drawing thread more, while the machine has one to give. Called with the mutex held.
+    void StartThread()
+    {
+        PdfPart &part = parts[threads.size()];
+        threads.emplace_back([this, &part] { Draw(part); });
+        takenByNewest = 0;
+    }
 
     void Push(PageJob &&job)
     {
@@ -86,6 +98,12 @@ struct ParallelPdf::Shared
             std::rethrow_exception(error);
         job.index = handedOver++;
         queue.push_back(std::move(job));
+        // The threads drawing fall behind the layout (more than two pages wait for each): one
+        // more joins them. Where the layout is the slower, the pages go to as few threads as keep
+        // up with it: each thread more loads the fonts again and writes a part more to merge, and
+        // the threads that share a core each draw slower.
+        if (queue.size() > 2 * threads.size() && takenByNewest >= WarmPages && threads.size() < parts.size())
+            StartThread();
         done.swap(drawn);
         changed.notify_all();
         lock.unlock();
@@ -97,12 +115,14 @@ struct ParallelPdf::Shared
         drawn.push_back(std::move(job));
     }
 
-    std::optional<PageJob> Take()
+    std::optional<PageJob> Take(const PdfPart &part)
     {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return !queue.empty() || closed || stopped || error; });
         if (stopped || error || queue.empty())
             return std::nullopt;
+        if (&part == &parts[threads.size() - 1])
+            ++takenByNewest;
         PageJob job = std::move(queue.front());
         queue.pop_front();
         changed.notify_all();
@@ -132,7 +152,7 @@ struct ParallelPdf::Shared
         std::optional<QPdfWriter> writer;
         std::optional<PagedOutput> output;
         try {
-            while (std::optional<PageJob> job = Take()) {
+            while (std::optional<PageJob> job = Take(part)) {
                 if (!writer) {
                     writer.emplace(&buffer);
                     ConfigurePdfWriter(*writer, settings);
@@ -175,8 +195,8 @@ ParallelPdf::ParallelPdf(PdfSettings settings, QString failed) : d(std::make_uni
     const int threads = DrawingThreads();
     d->capacity = size_t(2 * threads);
     d->parts.resize(size_t(threads));
-    for (PdfPart &part : d->parts)
-        d->threads.emplace_back([this, &part] { d->Draw(part); });
+    std::lock_guard lock(d->mutex);
+    d->StartThread();
 }
 
 ParallelPdf::~ParallelPdf()

@@ -1,7 +1,8 @@
 #pragma once
 // A PDF file drawn by several threads at once: the pages are handed over as they are laid out,
 // each drawing thread writes the pages it takes into a PDF of its own in memory, and at the end
-// the parts become one file with the pages in the order they were handed over.
+// the parts become one file with the pages in the order they were handed over. One thread draws
+// at first; another joins whenever the pages wait for them, up to the machine's count.
 #include "reports/engine/core/PreparedReport.h"
 
 #include <QPageLayout>
@@ -41,7 +42,7 @@ public:
     // Stops the drawing threads and lets what they drew go.
     void Abort() noexcept;
 
-    // How many threads draw at once on this machine: DrawingThreadsLimit when above 0 (a
+    // How many threads may draw at once on this machine: DrawingThreadsLimit when above 0 (a
     // benchmark compares one thread with the machine's count).
     static int DrawingThreads();
     static inline int DrawingThreadsLimit = 0;

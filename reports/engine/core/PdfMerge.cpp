@@ -29,7 +29,7 @@ bool IsDelimiter(char c)
     return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
 }
 
-struct Token
+struct PdfToken
 {
     enum Kind { Integer, Word, Name, Text, Open, Close } kind;
     size_t begin, end;
@@ -43,7 +43,7 @@ class Lexer
 public:
     Lexer(std::string_view text, size_t from) : m_s(text), m_pos(from) {}
 
-    std::optional<Token> Next()
+    std::optional<PdfToken> Next()
     {
         SkipSpace();
         if (m_pos >= m_s.size())
@@ -51,21 +51,21 @@ public:
         const size_t begin = m_pos;
         const char c = m_s[m_pos];
         if (c == '(')
-            return Token{Token::Text, begin, SkipString()};
+            return PdfToken{PdfToken::Text, begin, SkipString()};
         if (c == '<' || c == '>') {
             if (m_pos + 1 < m_s.size() && m_s[m_pos + 1] == c) {
                 m_pos += 2;
-                return Token{c == '<' ? Token::Open : Token::Close, begin, m_pos};
+                return PdfToken{c == '<' ? PdfToken::Open : PdfToken::Close, begin, m_pos};
             }
             const size_t close = m_s.find('>', m_pos);
             if (c == '>' || close == std::string_view::npos)
                 Malformed();
             m_pos = close + 1;
-            return Token{Token::Text, begin, m_pos};
+            return PdfToken{PdfToken::Text, begin, m_pos};
         }
         if (c == '[' || c == '{' || c == ']' || c == '}') {
             ++m_pos;
-            return Token{c == '[' || c == '{' ? Token::Open : Token::Close, begin, m_pos};
+            return PdfToken{c == '[' || c == '{' ? PdfToken::Open : PdfToken::Close, begin, m_pos};
         }
         if (c == ')')
             Malformed();
@@ -73,26 +73,26 @@ public:
         while (m_pos < m_s.size() && !IsWhite(m_s[m_pos]) && !IsDelimiter(m_s[m_pos]))
             ++m_pos;
         if (c == '/')
-            return Token{Token::Name, begin, m_pos};
+            return PdfToken{PdfToken::Name, begin, m_pos};
         const bool digits = std::all_of(m_s.begin() + begin, m_s.begin() + m_pos, [](char d) { return d >= '0' && d <= '9'; });
-        return Token{digits ? Token::Integer : Token::Word, begin, m_pos};
+        return PdfToken{digits ? PdfToken::Integer : PdfToken::Word, begin, m_pos};
     }
 
-    std::string_view TextOf(const Token &t) const { return m_s.substr(t.begin, t.end - t.begin); }
+    std::string_view TextOf(const PdfToken &t) const { return m_s.substr(t.begin, t.end - t.begin); }
 
-    long long NumberOf(const Token &t) const
+    long long NumberOf(const PdfToken &t) const
     {
         long long value = 0;
         const std::string_view text = TextOf(t);
-        if (t.kind != Token::Integer || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        if (t.kind != PdfToken::Integer || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
             Malformed();
         return value;
     }
 
     // The next token, which must be there.
-    Token Expect()
+    PdfToken Expect()
     {
-        const std::optional<Token> t = Next();
+        const std::optional<PdfToken> t = Next();
         if (!t)
             Malformed();
         return *t;
@@ -102,8 +102,8 @@ public:
 
     void ExpectWord(std::string_view word)
     {
-        const Token t = Expect();
-        if (t.kind != Token::Word || TextOf(t) != word)
+        const PdfToken t = Expect();
+        if (t.kind != PdfToken::Word || TextOf(t) != word)
             Malformed();
     }
 
@@ -154,10 +154,10 @@ private:
 std::optional<Lexer> AfterKey(std::string_view text, std::string_view key)
 {
     Lexer lexer(text, 0);
-    while (const std::optional<Token> t = lexer.Next()) {
-        if (t->kind == Token::Word && (lexer.TextOf(*t) == "stream" || lexer.TextOf(*t) == "endobj"))
+    while (const std::optional<PdfToken> t = lexer.Next()) {
+        if (t->kind == PdfToken::Word && (lexer.TextOf(*t) == "stream" || lexer.TextOf(*t) == "endobj"))
             break;
-        if (t->kind == Token::Name && lexer.TextOf(*t) == key)
+        if (t->kind == PdfToken::Name && lexer.TextOf(*t) == key)
             return lexer;
     }
     return std::nullopt;
@@ -199,14 +199,14 @@ struct ParsedPart
         Lexer table(bytes, xref);
         table.ExpectWord("xref");
         for (;;) {
-            const Token t = table.Expect();
-            if (t.kind == Token::Word && table.TextOf(t) == "trailer")
+            const PdfToken t = table.Expect();
+            if (t.kind == PdfToken::Word && table.TextOf(t) == "trailer")
                 break;
             const long long first = table.NumberOf(t), count = table.ExpectNumber();
             for (long long i = 0; i < count; ++i) {
                 const long long offset = table.ExpectNumber();
                 table.ExpectNumber();
-                const Token kind = table.Expect();
+                const PdfToken kind = table.Expect();
                 if (table.TextOf(kind) == "n") {
                     if (offset <= 0 || size_t(offset) >= xref)
                         Malformed();
@@ -234,11 +234,11 @@ struct ParsedPart
 
         pageTree = ReferenceAt(Text(root), "/Pages");
         std::optional<Lexer> list = AfterKey(Text(pageTree), "/Kids");
-        if (!list || list->Expect().kind != Token::Open)
+        if (!list || list->Expect().kind != PdfToken::Open)
             Malformed();
         for (;;) {
-            const Token t = list->Expect();
-            if (t.kind == Token::Close)
+            const PdfToken t = list->Expect();
+            if (t.kind == PdfToken::Close)
                 break;
             kids.push_back(int(list->NumberOf(t)));
             list->ExpectNumber();
@@ -264,18 +264,18 @@ QByteArray Renumbered(std::string_view object, int newNumber, const std::functio
     Lexer lexer(object, 0);
     lexer.ExpectNumber();
     lexer.ExpectNumber();
-    const Token obj = lexer.Expect();
-    if (obj.kind != Token::Word || lexer.TextOf(obj) != "obj")
+    const PdfToken obj = lexer.Expect();
+    if (obj.kind != PdfToken::Word || lexer.TextOf(obj) != "obj")
         Malformed();
     QByteArray out = QByteArray::number(newNumber) + " 0 obj";
     size_t copied = obj.end;
-    std::optional<Token> before, last;
-    while (const std::optional<Token> t = lexer.Next()) {
+    std::optional<PdfToken> before, last;
+    while (const std::optional<PdfToken> t = lexer.Next()) {
         const std::string_view text = lexer.TextOf(*t);
-        if (t->kind == Token::Word && (text == "stream" || text == "endobj"))
+        if (t->kind == PdfToken::Word && (text == "stream" || text == "endobj"))
             break;
-        if (t->kind == Token::Word && text == "R" && before && last && before->kind == Token::Integer
-            && last->kind == Token::Integer) {
+        if (t->kind == PdfToken::Word && text == "R" && before && last && before->kind == PdfToken::Integer
+            && last->kind == PdfToken::Integer) {
             out.append(object.data() + copied, qsizetype(before->begin - copied));
             out.append(QByteArray::number(renumber(int(lexer.NumberOf(*before)))));
             copied = before->end;

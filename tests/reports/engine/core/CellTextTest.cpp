@@ -61,6 +61,8 @@ const std::vector<TextCase> &Cases()
         {"spaces at the break, right", {60, 40}, Qt::AlignRight | Qt::AlignTop | Wrap, QStringLiteral("Số lượng     tồn kho")},
         {"a word longer than the line", {50, 40}, Qt::AlignLeft | Qt::AlignTop | Wrap, QStringLiteral("ABCDEFGHIJKLMNOP")},
         {"right to left", {120, 20}, Qt::AlignRight | Qt::AlignTop, QStringLiteral("שלום 12,50 ")},
+        // drawText shows the first variant that fits: the short one here.
+        {"length variants", {50, 20}, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Số lượng tồn cuối kỳ\x9cSL tồn")},
         {"justified, left to drawText", {120, 40}, Qt::AlignJustify | Wrap, QStringLiteral("Hàng hóa Đặc biệt số 15")},
     };
     return cases;

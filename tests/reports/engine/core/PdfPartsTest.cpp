@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct PdfToolRun
@@ -75,6 +77,26 @@ std::vector<rpt::PdfPart> ThreeParts()
                      QStringLiteral("Sổ chi tiết vật tư")),
             PartWith({{1, QPageSize::A4, P::Portrait}, {5, QPageSize::A4, P::Landscape}}, QStringLiteral("phần hai")),
             PartWith({{2, QPageSize::A5, P::Landscape}}, QStringLiteral("phần ba"))};
+}
+
+// A report of count pages of one line each, textOf(page) on page 1 up; every landscapeEvery-th
+// page is landscape, the others portrait A4.
+rpt::PreparedReport OneLinePages(int count, const std::function<QString(int)> &textOf, int landscapeEvery = 0)
+{
+    auto style = std::make_shared<rpt::MemoStyle>();
+    style->fontSize = 12;
+    rpt::PreparedReport report;
+    for (int page = 1; page <= count; ++page) {
+        rpt::PreparedPage p;
+        p.paperMm = landscapeEvery > 0 && page % landscapeEvery == 0 ? QSizeF(297, 210) : QSizeF(210, 297);
+        rpt::PreparedItem item;
+        item.rect = QRectF(50, 50, 500, 40);
+        item.text = textOf(page);
+        item.style = style;
+        p.items.append(item);
+        report.pages.append(p);
+    }
+    return report;
 }
 
 // The text of each page of a PDF file, in order.
@@ -177,19 +199,8 @@ TEST(PdfParts, PartsNotAsTheWriterMakesThemAreRefused)
 TEST(ParallelPdf, PagesComeOutInTheOrderHandedOver)
 {
     constexpr int count = 150;
-    auto style = std::make_shared<rpt::MemoStyle>();
-    style->fontSize = 12;
-    rpt::PreparedReport report;
-    for (int page = 1; page <= count; ++page) {
-        rpt::PreparedPage p;
-        p.paperMm = page % 7 == 0 ? QSizeF(297, 210) : QSizeF(210, 297);
-        rpt::PreparedItem item;
-        item.rect = QRectF(50, 50, 500, 40);
-        item.text = QStringLiteral("Trang %1 của %2").arg(page).arg(count);
-        item.style = style;
-        p.items.append(item);
-        report.pages.append(p);
-    }
+    const rpt::PreparedReport report =
+        OneLinePages(count, [](int page) { return QStringLiteral("Trang %1 của %2").arg(page).arg(count); }, 7);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dài.pdf"));
     rpt::ExportPdf(report, path, QStringLiteral("Báo cáo dài"));
@@ -203,4 +214,50 @@ TEST(ParallelPdf, PagesComeOutInTheOrderHandedOver)
     EXPECT_TRUE(info.err.isEmpty()) << info.err.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Page    7 size:  842 x 595 pts"))) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Page    8 size:  595 x 842 pts"))) << info.out.toStdString();
+}
+
+namespace {
+
+// The second byte of each deflated stream's zlib header in a PDF: its level's class (0x5E for
+// levels 2 to 5, 0x9C for zlib's default of 6).
+QList<uchar> DeflateLevelBytes(const QByteArray &pdf)
+{
+    QList<uchar> levels;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 7))
+        if (pdf.size() > at + 8 && uchar(pdf[at + 7]) == 0x78)
+            levels << uchar(pdf[at + 8]);
+    return levels;
+}
+
+} // namespace
+
+// A report's PDF has its pages deflated at the fast level, whose pages still read back; a PDF
+// writer drawn on outside a report keeps zlib's default level.
+TEST(ParallelPdf, PagesAreDeflatedFastAndOtherStreamsAtTheLevelAskedFor)
+{
+    const rpt::PreparedReport report = OneLinePages(3, [](int page) { return QStringLiteral("Phiếu xuất kho số %1").arg(page); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nhanh.pdf"));
+    rpt::ExportPdf(report, path, QStringLiteral("Báo cáo"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<uchar> reportLevels = DeflateLevelBytes(file.readAll());
+    ASSERT_GE(reportLevels.size(), 3) << "a stream for each page";
+    for (uchar level : reportLevels)
+        EXPECT_EQ(level, 0x5E);
+    const QStringList texts = PageTexts(path);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[2].trimmed(), QStringLiteral("Phiếu xuất kho số 3"));
+
+    QByteArray plain;
+    QBuffer buffer(&plain);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("Phiếu xuất kho"));
+    painter.end();
+    const QList<uchar> plainLevels = DeflateLevelBytes(plain);
+    ASSERT_FALSE(plainLevels.isEmpty());
+    for (uchar level : plainLevels)
+        EXPECT_EQ(level, 0x9C);
 }
