@@ -9,6 +9,7 @@
 #include "db/QorCostAverage.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalc.h"
+#include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorRecalcCostRun.h"
@@ -25,6 +26,9 @@
 #include <QThread>
 
 #include <mysql.h>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -155,7 +159,7 @@ void floorRun(MYSQL *m, const QByteArray &sql)
 // The floor, in one process on the client library: the lines of the items come in posting order,
 // row by row as the server sends them, and each item's moving average is carried over them from
 // an empty stock as they arrive; every line's new values go into a temporary table by LOAD DATA
-// LOCAL and onto the lines with one UPDATE ... JOIN, committed.
+// LOCAL and onto the lines with UPDATE ... JOIN, one per range of as many line IDs as the program writes in one (CostLinesPerUpdate), committed.
 Floor floorOnce()
 {
     QTemporaryDir dir;
@@ -184,6 +188,7 @@ Floor floorOnce()
     if (!rows)
         floorFailed(m);
     QByteArray text;
+    std::vector<int> ids;
     TAverageState state;
     QByteArray item;
     while (MYSQL_ROW row = mysql_fetch_row(rows)) {
@@ -207,6 +212,7 @@ Floor floorOnce()
             else
                 text += "\\N";
         };
+        ids.push_back(std::atoi(row[0]));
         text.append(row[0], qsizetype(length[0]));
         costOrNull(res.UnitCost);
         text += '\t';
@@ -226,18 +232,25 @@ Floor floorOnce()
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
         qFatal("the floor's file cannot be written");
     out.close();
-    for (const QString &sql :
-         {QStringLiteral("START TRANSACTION"),
-          QStringLiteral("CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, UNITCOST DECIMAL(30,9), "
-                         "COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), AMOUNT DECIMAL(30,9), "
-                         "AMOUNT2 DECIMAL(30,9))"),
-          QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs").arg(costs),
-          QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
-                         "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
-                         "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
-                         "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2)"),
-          QStringLiteral("COMMIT")})
-        floorRun(m, sql.toUtf8());
+    for (const char *sql :
+         {"START TRANSACTION", "CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, UNITCOST DECIMAL(30,9), "
+                               "COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), AMOUNT DECIMAL(30,9), "
+                               "AMOUNT2 DECIMAL(30,9))"})
+        floorRun(m, sql);
+    floorRun(m, QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs").arg(costs).toUtf8());
+    // One UPDATE per range of as many IDs as the program writes in one, short enough for the
+    // server to gather its changes in memory.
+    const size_t perUpdate = size_t(CostLinesPerUpdate);
+    std::sort(ids.begin(), ids.end());
+    for (size_t from = 0; from < ids.size(); from += perUpdate)
+        floorRun(m, QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
+                                   "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
+                                   "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
+                                   "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2) WHERE t.ID BETWEEN %1 AND %2")
+                        .arg(ids[from])
+                        .arg(ids[std::min(from + perUpdate, ids.size()) - 1])
+                        .toUtf8());
+    floorRun(m, "COMMIT");
     f.write = ms(t);
     mysql_close(m);
     return f;
@@ -313,7 +326,7 @@ Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
     int unchanged = 0;
     f.unchanged = recalcOnce(cnn, unchanged);
     out << "  floor (client library in one process: read row by row in posting order with the moving average, "
-           "LOAD DATA LOCAL + one UPDATE ... JOIN, committed): "
+           "LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate << " lines, committed): "
         << msText(f.floor.total()) << " ms (read and moving average " << msText(f.floor.read) << ", write "
         << msText(f.floor.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
     out << "  moving-average recalculation, committed:       " << msText(f.recalc) << " ms ("

@@ -140,12 +140,12 @@ void packageBatches(TQorConnection &cnn, int periodID, const QDateTime &date, in
         TCostLayer l;
         l.InvoiceID = IntAt(*rows, r, cInvoice);
         l.ItemID = IntAt(*rows, r, cItem);
-        l.Qty = l.Balance = DecimalAt(*rows, r, cBalance);
+        l.Qty = l.Balance = DecimalCell(*rows, r, cBalance);
         // The whole lot as one line: its amount over its base quantity is the weighted cost,
         // and a part of it is valued with a single rounding.
-        l.UnitCost = DecimalAt(*rows, r, cAmount);
-        l.Rate = DecimalAt(*rows, r, cLotQty);
-        l.SalePrice = DecimalAt(*rows, r, cSale);
+        l.UnitCost = DecimalCell(*rows, r, cAmount);
+        l.Rate = DecimalCell(*rows, r, cLotQty);
+        l.SalePrice = DecimalCell(*rows, r, cSale);
         l.Package = rows->Cell(r, cPackage).toString();
         l.ExpireDate = DateTimeAt(*rows, r, cExpire);
         l.LocationID = IntAt(*rows, r, cLocation);

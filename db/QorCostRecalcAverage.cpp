@@ -132,21 +132,21 @@ struct Columns
 void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &state, TCostLineWriter &writer)
 {
     TAverageLine line;
-    line.Qty = DecimalAt(rows, r, c.Qty);
-    line.UnitCost = DecimalAt(rows, r, c.Cost);
-    line.Rate = DecimalAt(rows, r, c.Rate);
+    line.Qty = DecimalCell(rows, r, c.Qty);
+    line.UnitCost = DecimalCell(rows, r, c.Cost);
+    line.Rate = DecimalCell(rows, r, c.Rate);
     line.IsReceipt = IntAt(rows, r, c.Receipt) != 0;
     line.IsIssue = IntAt(rows, r, c.Issue) != 0;
     line.IsReturn = IntAt(rows, r, c.Return) != 0;
     const TAverageResult res = AdvanceAverage(state, line);
-    bool changed = StoredDiffers(rows.Cell(r, c.QtyBalance), res.QtyBalance)
-        || StoredDiffers(rows.Cell(r, c.CostBalance), res.CostBalance);
+    bool changed = StoredDiffers(rows, r, c.QtyBalance, res.QtyBalance)
+        || StoredDiffers(rows, r, c.CostBalance, res.CostBalance);
     TCostLineWriter::TValues values;
     values.QtyBalance = res.QtyBalance;
     values.CostBalance = res.CostBalance;
     if (res.HasCost) {
-        changed = changed || line.UnitCost != res.UnitCost || StoredDiffers(rows.Cell(r, c.Amount), res.Amount)
-            || StoredDiffers(rows.Cell(r, c.Amount2), res.Amount);
+        changed = changed || line.UnitCost != res.UnitCost || StoredDiffers(rows, r, c.Amount, res.Amount)
+            || StoredDiffers(rows, r, c.Amount2, res.Amount);
         values.UnitCost = res.UnitCost;
         values.Amount = values.Amount2 = res.Amount;
     }

@@ -262,8 +262,8 @@ public:
             const int id = IntAt(page, r, c.ID);
             // A row of another line, or one naming another item or voucher than its line, goes.
             if (at == key && IntAt(page, r, c.Item) == key.Item && IntAt(page, r, c.Invoice) == key.Invoice)
-                stored.emplace_back(id, TakenItem{IntAt(page, r, c.From), DecimalAt(page, r, c.Qty),
-                                                  DecimalAt(page, r, c.Cost)});
+                stored.emplace_back(id, TakenItem{IntAt(page, r, c.From), DecimalCell(page, r, c.Qty),
+                                                  DecimalCell(page, r, c.Cost)});
             else
                 Delete(id);
             m_walk.Advance();
@@ -333,8 +333,8 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
 {
     const int lineID = IntAt(rows, r, c.ID), invoiceID = IntAt(rows, r, c.Invoice), itemID = IntAt(rows, r, c.Item);
     const bool transfer = IntAt(rows, r, c.Transfer) != 0;
-    const TQorDecimal qty = DecimalAt(rows, r, c.Qty);
-    const TQorDecimal rawRate = DecimalAt(rows, r, c.Rate);
+    const TQorDecimal qty = DecimalCell(rows, r, c.Qty);
+    const TQorDecimal rawRate = DecimalCell(rows, r, c.Rate);
     const TQorDecimal rate = rawRate.IsZero() ? TQorDecimal(1) : rawRate;
     TCostCover cover(TQorDecimal::Mul(qty, rate));
     const bool returned = !transfer && IntAt(rows, r, c.Return) != 0;
@@ -357,8 +357,8 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
         amount = StoredAmount(TQorDecimal::Mul(cost, cover.Needed()));
     }
     items.Line(LineKey{itemID, DateTimeAt(rows, r, c.Date), invoiceID, lineID}, taken);
-    if (!returned && (DecimalAt(rows, r, c.Cost) != unitCost || StoredDiffers(rows.Cell(r, c.Amount), amount)
-        || StoredDiffers(rows.Cell(r, c.Amount2), amount))) {
+    if (!returned && (DecimalCell(rows, r, c.Cost) != unitCost || StoredDiffers(rows, r, c.Amount, amount)
+        || StoredDiffers(rows, r, c.Amount2, amount))) {
         TCostLineWriter::TValues values;
         values.UnitCost = unitCost;
         values.Amount = values.Amount2 = amount;

@@ -47,11 +47,6 @@ QString ReturnedToSupplier(const QString &AHeader, const QString &ALine)
     return QStringLiteral("(%1.SCREENTYPE_ID = 1 AND ifnull(%2.`ABS`, 1) < 0)").arg(AHeader, ALine);
 }
 
-TQorDecimal DecimalAt(const dac::DataSet &ARows, int ARow, int ACol)
-{
-    return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));
-}
-
 int IntAt(const dac::DataSet &ARows, int ARow, int ACol)
 {
     const QVariant &v = ARows.Cell(ARow, ACol);
@@ -145,14 +140,14 @@ TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &
     l.ItemID = IntAt(ARows, ARow, FItem);
     l.StockID = IntAt(ARows, ARow, FStock);
     l.PostedDate = DateTimeAt(ARows, ARow, FDate);
-    l.Qty = DecimalAt(ARows, ARow, FQty);
-    l.UnitCost = DecimalAt(ARows, ARow, FCost);
+    l.Qty = DecimalCell(ARows, ARow, FQty);
+    l.UnitCost = DecimalCell(ARows, ARow, FCost);
     l.Package = ARows.Cell(ARow, FPackage).toString();
     l.ExpireDate = DateTimeAt(ARows, ARow, FExpire);
     l.LocationID = IntAt(ARows, ARow, FLocation);
-    l.SalePrice = DecimalAt(ARows, ARow, FSale);
-    l.Rate = DecimalAt(ARows, ARow, FRate);
-    ATaken = DecimalAt(ARows, ARow, FTaken);
+    l.SalePrice = DecimalCell(ARows, ARow, FSale);
+    l.Rate = DecimalCell(ARows, ARow, FRate);
+    ATaken = DecimalCell(ARows, ARow, FTaken);
     return l;
 }
 
@@ -189,15 +184,15 @@ std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuer
 
 TAverageState RunningBalanceAt(const dac::DataSet &ARows, int ARow)
 {
-    const TQorDecimal rate = DecimalAt(ARows, ARow, Column(ARows, "RATE"));
+    const TQorDecimal rate = DecimalCell(ARows, ARow, Column(ARows, "RATE"));
     const TQorDecimal r = rate.IsZero() ? TQorDecimal(1) : rate;
     const int cQtyBalance = Column(ARows, "QTY_BALANCE"), cCostBalance = Column(ARows, "COST_BALANCE");
     const TQorDecimal qty = ARows.Cell(ARow, cQtyBalance).isNull()
-        ? TQorDecimal::Mul(DecimalAt(ARows, ARow, Column(ARows, "QTY")), r)
-        : DecimalAt(ARows, ARow, cQtyBalance);
+        ? TQorDecimal::Mul(DecimalCell(ARows, ARow, Column(ARows, "QTY")), r)
+        : DecimalCell(ARows, ARow, cQtyBalance);
     const TQorDecimal cost = ARows.Cell(ARow, cCostBalance).isNull()
-        ? TQorDecimal::Div(DecimalAt(ARows, ARow, Column(ARows, "UNITCOST")), r)
-        : DecimalAt(ARows, ARow, cCostBalance);
+        ? TQorDecimal::Div(DecimalCell(ARows, ARow, Column(ARows, "UNITCOST")), r)
+        : DecimalCell(ARows, ARow, cCostBalance);
     return TAverageState{qty, cost};
 }
 

@@ -3,6 +3,7 @@
 // recalculation). Not for other callers.
 #include "db/QorCostAverage.h"
 #include "db/QorCostLayers.h"
+#include "util/QorDecimalData.h"
 
 #include <vector>
 
@@ -25,8 +26,7 @@ QString IdEquals(const QString &AColumn, int AID);
 // its own cost, the value its units came in at, not at what an issue of the day would cost.
 QString ReturnedToSupplier(const QString &AHeader, const QString &ALine);
 
-// Cells of a result, by row and column index.
-TQorDecimal DecimalAt(const dac::DataSet &ARows, int ARow, int ACol);
+// Cells of a result, by row and column index (decimals: DecimalCell).
 int IntAt(const dac::DataSet &ARows, int ARow, int ACol);
 QDateTime DateTimeAt(const dac::DataSet &ARows, int ARow, int ACol);
 int Column(const dac::DataSet &ARows, const char *AName);

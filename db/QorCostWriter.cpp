@@ -4,8 +4,15 @@
 #include "db/QorCostSql.h"
 #include "platform/dac/LocalRows.h"
 
+#include <algorithm>
+
 
 bool CostLinesAsLocalRows = true;
+// The server first gathers what a joined UPDATE will write in a table of its own, which it keeps
+// in memory up to its tmp_table_size (16 MiB unless set) and otherwise writes to disk: a million
+// lines in one UPDATE took 2.6 times as long as in ten. At about 100 bytes a line, this many stay
+// in memory.
+int CostLinesPerUpdate = 100000;
 
 namespace {
 
@@ -20,7 +27,7 @@ void appendValue(QByteArray &row, const std::optional<TQorDecimal> &v)
 {
     row += '\t';
     if (v)
-        row += v->ToString().toLatin1();
+        AppendDecimalText(row, *v);
     else
         row += "\\N";
 }
@@ -66,6 +73,7 @@ TCostLineWriter::~TCostLineWriter()
 
 void TCostLineWriter::Add(int ALineID, const TValues &AValues)
 {
+    FIDs.push_back(ALineID);
     FRows += QByteArray::number(ALineID);
     appendValue(FRows, AValues.UnitCost);
     appendValue(FRows, AValues.CostBalance);
@@ -125,15 +133,24 @@ int TCostLineWriter::Flush()
     SendRows();
     if (FPending == 0)
         return FChanged;
-    // One UPDATE for everything: it walks the lines in ID order and touches each page of the
-    // table once, where several smaller ones would each touch the pages again.
-    FChanged += FConnection.ExecuteDirect(
-        QStringLiteral("UPDATE tblstockreceive i INNER JOIN %1 t ON i.ID = t.ID SET "
-                       "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), "
-                       "i.COST_BALANCE = ifnull(t.COST_BALANCE, i.COST_BALANCE), "
-                       "i.QTY_BALANCE = ifnull(t.QTY_BALANCE, i.QTY_BALANCE), "
-                       "i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2)")
-            .arg(FTable));
+    // The lines go in ranges of their IDs, each UPDATE walking its own part of the table in ID
+    // order and touching each page once.
+    std::sort(FIDs.begin(), FIDs.end());
+    const qsizetype perUpdate = std::max(1, CostLinesPerUpdate);
+    for (qsizetype from = 0; from < qsizetype(FIDs.size()); from += perUpdate) {
+        const qsizetype last = std::min(from + perUpdate, qsizetype(FIDs.size())) - 1;
+        FChanged += FConnection.ExecuteDirect(
+            QStringLiteral("UPDATE tblstockreceive i INNER JOIN %1 t ON i.ID = t.ID SET "
+                           "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), "
+                           "i.COST_BALANCE = ifnull(t.COST_BALANCE, i.COST_BALANCE), "
+                           "i.QTY_BALANCE = ifnull(t.QTY_BALANCE, i.QTY_BALANCE), "
+                           "i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2) "
+                           "WHERE t.ID BETWEEN %2 AND %3")
+                .arg(FTable)
+                .arg(FIDs[size_t(from)])
+                .arg(FIDs[size_t(last)]));
+    }
+    FIDs.clear();
     FPending = 0;
     FCarried = true; // emptied before more rows go in
     return FChanged;

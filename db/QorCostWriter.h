@@ -1,26 +1,32 @@
 #pragma once
 // Writes recalculated costs back to the stock lines in bulk: the new values go into a
 // temporary table of the session as they come, loaded as rows from memory (LOAD DATA LOCAL, the
-// server's fastest way in; many-row INSERTs where the server does not take local rows), and one
-// joined UPDATE carries them all over at the end. A temporary table neither commits nor ends the
-// caller's transaction, and the UPDATE counts only the lines whose values really change.
+// server's fastest way in; many-row INSERTs where the server does not take local rows), and
+// joined UPDATEs, each over a range of the lines' IDs, carry them over at the end. A temporary
+// table neither commits nor ends the caller's transaction, and the UPDATEs count only the lines
+// whose values really change.
 #include "db/QorDatabase.h"
 #include "util/QorDecimal.h"
+#include "util/QorDecimalData.h"
 
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 // Whether a line's stored value (NULL counts as different) must be written again as AValue.
-inline bool StoredDiffers(const QVariant &AStored, const TQorDecimal &AValue)
+inline bool StoredDiffers(const dac::DataSet &ARows, int ARow, int ACol, const TQorDecimal &AValue)
 {
-    return AStored.isNull() || TQorDecimal::FromVariant(AStored) != AValue;
+    const std::optional<TQorDecimal> stored = StoredDecimal(ARows, ARow, ACol);
+    return !stored || *stored != AValue;
 }
 
 // Whether the writer first offers its rows as local rows (tests turn it off to write as for a
 // server that takes none).
 extern bool CostLinesAsLocalRows;
+// Lines written back by one UPDATE (tests lower it to see the lines cross UPDATEs).
+extern int CostLinesPerUpdate;
 
 class TCostLineWriter
 {
@@ -47,6 +53,7 @@ private:
     TQorConnection &FConnection;
     QString FTable;
     QByteArray FRows; // tab-separated lines, as LOAD DATA reads them
+    std::vector<int> FIDs; // the lines added since the last Flush
     qint64 FRowCount = 0;
     bool FLocalRowsRefused = false; // the server takes no local rows: INSERTs instead
     qint64 FPending = 0;

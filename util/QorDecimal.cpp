@@ -1,4 +1,5 @@
 #include "util/QorDecimal.h"
+#include "util/QorDecimalData.h"
 
 #include "platform/core/QorError.h"
 
@@ -225,16 +226,18 @@ TQorDecimal TQorDecimal::FromVariant(const QVariant &value)
     return s.trimmed().isEmpty() ? TQorDecimal() : Parse(s);
 }
 
-QString TQorDecimal::ToString() const
+namespace {
+
+// Writes the text of a decimal of units of 10^-9 at the end of the buffer; answers where it starts.
+int formatDecimal(TQorDecimal::Raw raw, char (&buf)[64])
 {
-    const bool negative = m_raw < 0;
-    const unsigned __int128 m = negative ? (unsigned __int128)(-(m_raw + 1)) + 1 : (unsigned __int128)m_raw;
-    unsigned __int128 whole = m / Unit;
-    quint64 fraction = quint64(m % Unit);
-    char buf[64];
+    const bool negative = raw < 0;
+    const unsigned __int128 m = negative ? (unsigned __int128)(-(raw + 1)) + 1 : (unsigned __int128)raw;
+    unsigned __int128 whole = m / TQorDecimal::Unit;
+    quint64 fraction = quint64(m % TQorDecimal::Unit);
     int pos = sizeof buf;
     if (fraction != 0) {
-        int places = Places;
+        int places = TQorDecimal::Places;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --places;
@@ -256,7 +259,23 @@ QString TQorDecimal::ToString() const
     } while (whole != 0);
     if (negative)
         buf[--pos] = '-';
+    return pos;
+}
+
+} // namespace
+
+QString TQorDecimal::ToString() const
+{
+    char buf[64];
+    const int pos = formatDecimal(m_raw, buf);
     return QString::fromLatin1(buf + pos, int(sizeof buf) - pos);
+}
+
+void AppendDecimalText(QByteArray &AOut, TQorDecimal AValue)
+{
+    char buf[64];
+    const int pos = formatDecimal(AValue.RawValue(), buf);
+    AOut.append(buf + pos, qsizetype(sizeof buf) - pos);
 }
 
 double TQorDecimal::ToDouble() const

@@ -3,6 +3,7 @@
 #include "CostSeed.h"
 
 #include "db/QorCostRows.h"
+#include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
 #include "util/QorDecimal.h"
 #include "util/SqlGuards.h"
@@ -41,13 +42,16 @@ void CostFixture::SetUp()
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();
-    // Pages of two rows: every recalculation reads across pages.
+    // Pages of two rows: every recalculation reads across pages, and writes its lines back in
+    // UPDATEs of two.
     CostRowsPageSize = 2;
+    CostLinesPerUpdate = 2;
 }
 
 void CostFixture::TearDown()
 {
     CostRowsPageSize = 50000;
+    CostLinesPerUpdate = 100000;
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();

@@ -77,7 +77,7 @@ QString RangeAddress(const office::Range &ARange, bool AR1C1)
     return u'\'' + (book.isEmpty() ? QString() : u'[' + book + u']') + sheet + QStringLiteral("'!") + local;
 }
 
-QString CellErrorText(const QVariant &AValue)
+QString SheetErrorText(const QVariant &AValue)
 {
     if (!AValue.canConvert<office::CellError>() || AValue.typeId() != qMetaTypeId<office::CellError>())
         return QStringLiteral("#Error");
@@ -94,4 +94,4 @@ QString CellErrorText(const QVariant &AValue)
     }
 }
 
-QString CellErrorText(const office::Range &ARange) { return CellErrorText(ARange.value()); }
+QString SheetErrorText(const office::Range &ARange) { return SheetErrorText(ARange.value()); }

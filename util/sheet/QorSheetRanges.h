@@ -21,5 +21,5 @@ QString RangeAddress(const office::Range &ARange, bool AR1C1);
 
 // The display text of a cell's error ("#DIV/0!" ...), "#Error" for any other value. A range
 // is read at its first cell.
-QString CellErrorText(const QVariant &AValue);
-QString CellErrorText(const office::Range &ARange);
+QString SheetErrorText(const QVariant &AValue);
+QString SheetErrorText(const office::Range &ARange);

@@ -152,20 +152,3 @@ std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QS
     return out;
 }
 
-TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol)
-{
-    __int128 units = 0;
-    int scale = 0;
-    if (ARows.DecimalUnitsAt(ARow, ACol, units, scale) && scale <= TQorDecimal::Places) {
-        for (; scale < TQorDecimal::Places; ++scale)
-            units *= 10;
-        return TQorDecimal::FromRaw(units);
-    }
-    return TQorDecimal::FromVariant(ARows.Cell(ARow, ACol));
-}
-
-void SetDecimalCell(dac::DataSet &ARows, int ARow, int ACol, TQorDecimal AValue)
-{
-    if (!ARows.SetDecimalUnits(ARow, ACol, AValue.RawValue(), TQorDecimal::Places))
-        ARows.SetCell(ARow, ACol, AValue.ToString());
-}

@@ -5,6 +5,7 @@
 // rounding of exact totals.
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
+#include "util/QorDecimalData.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,9 +73,3 @@ bool AskSortQuestion(const QString &AText, const QString &AYes, const QString &A
 // that come from catalog texts are given this way, after the query, so that the texts never
 // reach the SQL.
 std::unique_ptr<dac::DataSet> WithFieldNames(const dac::DataSet &ARows, const QStringList &ANames);
-
-// The exact value of a cell; null or empty is 0.
-TQorDecimal DecimalCell(const dac::DataSet &ARows, int ARow, int ACol);
-// Writes the exact value into a cell: a column of decimals whose places hold it stays one;
-// elsewhere the cell takes the value's text.
-void SetDecimalCell(dac::DataSet &ARows, int ARow, int ACol, TQorDecimal AValue);

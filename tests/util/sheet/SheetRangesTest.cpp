@@ -78,11 +78,11 @@ TEST(SheetRanges, CellErrorTexts)
                                                   {-2146826265, "#REF!"},  {-2146826259, "#NAME?"},  {-2146826252, "#NUM!"},
                                                   {-2146826246, "#N/A"},   {-2146826243, "#SPILL"},  {-1, "#Error"}};
     for (const auto &[code, text] : cases)
-        EXPECT_EQ(CellErrorText(QVariant::fromValue(office::CellError{code})), QString::fromLatin1(text)) << code;
-    EXPECT_EQ(CellErrorText(QVariant(3.0)), QStringLiteral("#Error"));
+        EXPECT_EQ(SheetErrorText(QVariant::fromValue(office::CellError{code})), QString::fromLatin1(text)) << code;
+    EXPECT_EQ(SheetErrorText(QVariant(3.0)), QStringLiteral("#Error"));
     Book b;
     b.book.sheet(0)->setValue(9, 9, QVariant::fromValue(office::CellError{-2146826281}));
-    EXPECT_EQ(CellErrorText(Range{&b.book, {QStringLiteral("Lọc"), 9, 9, 1, 1}}), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(SheetErrorText(Range{&b.book, {QStringLiteral("Lọc"), 9, 9, 1, 1}}), QStringLiteral("#DIV/0!"));
 }
 
 TEST(RangeSql, CellsBecomeLiteralsOrFormulaPieces)
