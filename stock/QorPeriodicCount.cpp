@@ -27,6 +27,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "shell/QorUnitRateGrid.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
@@ -89,6 +90,8 @@ bool TfrmPeriodicCount::DoSetConnectionToCtrls()
         ConnectStockTake(16);
         const QString accounts = QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE");
         SetupHeaderLookups(ctAccount, accounts);
+        // The amounts total reads as the lines' amounts do, in the book's money format.
+        SetMoneyTotalsPrecision({edtTotal});
         TQorSQLLookup &credit = *ebtCREDITACCOUNT_ID->SQLLookup();
         credit.SetConnection(Connection());
         credit.SetCardType(ctAccount);

@@ -10,6 +10,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <memory>
+
 namespace grid {
 
 // --- model ---------------------------------------------------------------------------------------
@@ -286,6 +288,29 @@ bool StringGridDelegate::CommitAndClose(RulesMove AMove)
     return false;
 }
 
+void StringGridDelegate::TakeIfLeft(const QPointer<QWidget> &AEditor)
+{
+    if (!AEditor || AEditor != FOpenEditor || FCommitting)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == AEditor || AEditor->isAncestorOf(focus)))
+        return;
+    // Another window has the focus, such as the list that the control's button or F4 opened: the
+    // edit goes on, so that the card chosen there reaches the cell. It is taken only if the focus
+    // comes back to the grid's window elsewhere than the control.
+    if (focus && focus->window() != FGrid->window()) {
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(qApp, &QApplication::focusChanged, this, [this, AEditor, waiting](QWidget *, QWidget *ANow) {
+            if (!ANow || ANow->window() != FGrid->window())
+                return;
+            disconnect(*waiting);
+            TakeIfLeft(AEditor);
+        });
+        return;
+    }
+    CommitAndClose();
+}
+
 bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
 {
     auto *editor = qobject_cast<QWidget *>(AObject);
@@ -330,14 +355,7 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         // The link's control finishes its own leaving first (it may open a list); the cell is
         // taken once the focus has really gone elsewhere.
         QPointer<QWidget> guard(editor);
-        QTimer::singleShot(0, this, [this, guard] {
-            if (!guard || guard != FOpenEditor)
-                return;
-            QWidget *focus = QApplication::focusWidget();
-            if (focus && (focus == guard || guard->isAncestorOf(focus)))
-                return;
-            CommitAndClose();
-        });
+        QTimer::singleShot(0, this, [this, guard] { TakeIfLeft(guard); });
         return false;
     }
     if (AEvent->type() == QEvent::FocusOut)

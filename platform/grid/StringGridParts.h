@@ -81,6 +81,9 @@ protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
+    // A link's control has lost the focus: its value is taken unless the focus is back in it.
+    void TakeIfLeft(const QPointer<QWidget> &AEditor);
+
     StringGrid *FGrid;
     mutable QPointer<QWidget> FOpenEditor;
     mutable EditLink *FOpenLink = nullptr;

@@ -232,6 +232,9 @@ TEST_F(StockTakeTest, CountWritesSurplusAndShortageLinesAndRecostsLaterIssues)
         };
         EXPECT_EQ(shown(1), QStringLiteral("192.00 190.00 -2.00 10,000 (20,000)"));
         EXPECT_EQ(shown(2), QStringLiteral("30.00 32.00 2.00 11,000 22,000"));
+        // The total box as the amounts: (20,000) + 22,000 = 2,000, no decimals.
+        form->UpdateTotals();
+        EXPECT_EQ(form->edtTotal->text(), QStringLiteral("2,000"));
         FormatSettings() = saved;
         QuantityDecimals = savedQuantity;
     }
