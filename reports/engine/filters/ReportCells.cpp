@@ -171,6 +171,21 @@ DocumentPaper FirstPagePaper(const PreparedPage &page, const CellTable &table)
     return out;
 }
 
+DocumentBody DocumentPages(const PreparedReport &report, const QString &pageBreak,
+                           const std::function<QString(const CellTable &)> &writeTable)
+{
+    DocumentBody out;
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        const CellTable table = PageTable(report.pages[p]);
+        if (p == 0)
+            out.paper = FirstPagePaper(report.pages[p], table);
+        else
+            out.body += pageBreak;
+        out.body += writeTable(table);
+    }
+    return out;
+}
+
 CellTable PageTable(const PreparedPage &page)
 {
     QList<Placed> items;

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace rpt {
 
 struct TableCell
@@ -60,6 +62,16 @@ struct DocumentPaper
     bool Landscape() const { return paper.width() > paper.height(); }
 };
 DocumentPaper FirstPagePaper(const PreparedPage &page, const CellTable &table);
+
+// A document's pages in its own markup: each page's table written by writeTable, the pages
+// parted by pageBreak, and the paper and margins of the first page.
+struct DocumentBody
+{
+    QString body;
+    DocumentPaper paper;
+};
+DocumentBody DocumentPages(const PreparedReport &report, const QString &pageBreak,
+                           const std::function<QString(const CellTable &)> &writeTable);
 
 // "#,##0" or "#,##0.00" for a number printed with these decimals; empty (General) for -1.
 QString SheetNumberFormat(int decimals);

@@ -80,20 +80,12 @@ QString PageTableXml(const CellTable &table)
 
 void ExportDocx(const PreparedReport &report, const QString &path)
 {
-    QString body;
-    DocumentPaper paper;
-    for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        const CellTable table = PageTable(report.pages[p]);
-        if (p == 0) {
-            paper = FirstPagePaper(report.pages[p], table);
-        } else {
-            body += QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
-        }
-        if (table.rows.isEmpty())
-            body += QStringLiteral("<w:p/>");
-        else
-            body += PageTableXml(table);
-    }
+    const DocumentBody pages =
+        DocumentPages(report, QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"), [](const CellTable &table) {
+            return table.rows.isEmpty() ? QStringLiteral("<w:p/>") : PageTableXml(table);
+        });
+    QString body = pages.body;
+    const DocumentPaper &paper = pages.paper;
     // A paragraph after the last table, as every document ends with one; it must not spill onto a
     // new page, so it is as small as it can be.
     body += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr></w:p>");

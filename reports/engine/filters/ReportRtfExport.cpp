@@ -85,17 +85,9 @@ QString PageTableRtf(const CellTable &table)
 
 void ExportRtf(const PreparedReport &report, const QString &path)
 {
-    QString body;
-    DocumentPaper paper;
-    for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        const CellTable table = PageTable(report.pages[p]);
-        if (p == 0) {
-            paper = FirstPagePaper(report.pages[p], table);
-        } else {
-            body += QStringLiteral("\\pard\\page\n");
-        }
-        body += PageTableRtf(table);
-    }
+    const DocumentBody pages = DocumentPages(report, QStringLiteral("\\pard\\page\n"), PageTableRtf);
+    const QString &body = pages.body;
+    const DocumentPaper &paper = pages.paper;
     const QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
                                        "\\paperw%1\\paperh%2%3\\margl%4\\margr0\\margt%5\\margb0\n")
                             .arg(Twips(paper.paper.width() * UnitsPerMm))
