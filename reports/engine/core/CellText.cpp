@@ -111,15 +111,7 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
     Key key{m_fontId,
             flags | (painter.layoutDirection() == Qt::LayoutDirectionAuto ? AutoDirection : 0) | (onPdf ? OnPdf : 0),
             rect.width(), rect.height(), text};
-    std::shared_ptr<const Laid> laid = m_recent.value(key);
-    if (!laid) {
-        laid = m_older.value(key);
-        if (!laid)
-            laid = LayOut(key);
-        if (m_recent.size() >= KeptLayouts)
-            m_older = std::exchange(m_recent, {});
-        m_recent.insert(key, laid);
-    }
+    const std::shared_ptr<const Laid> laid = Find(key);
     if (laid->byDrawText) {
         Flush(painter);
         painter.drawText(rect, flags, text);
@@ -145,6 +137,34 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
     }
     if (clip)
         painter.restore();
+}
+
+std::shared_ptr<const CellText::Laid> CellText::Find(const Key &key)
+{
+    std::shared_ptr<const Laid> laid = m_recent.value(key);
+    if (!laid) {
+        laid = m_older.value(key);
+        if (!laid)
+            laid = LayOut(key);
+        if (m_recent.size() >= KeptLayouts)
+            m_older = std::exchange(m_recent, {});
+        m_recent.insert(key, laid);
+    }
+    return laid;
+}
+
+const QList<QGlyphRun> *CellText::Glyphs(const QRectF &rect, int flags, const QString &text, Qt::LayoutDirection direction,
+                                         bool &clip)
+{
+    if (m_fontId < 0 || !Handles(flags) || direction == Qt::RightToLeft)
+        return nullptr;
+    const Key key{m_fontId, flags | (direction == Qt::LayoutDirectionAuto ? AutoDirection : 0) | OnPdf, rect.width(),
+                  rect.height(), text};
+    m_placed = Find(key);
+    if (m_placed->byDrawText || (m_placed->runs.isEmpty() && m_placed->layout && m_placed->layout->lineCount() > 0))
+        return nullptr;
+    clip = !rect.contains(m_placed->bounds.translated(rect.topLeft()));
+    return &m_placed->runs;
 }
 
 void CellText::Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color)

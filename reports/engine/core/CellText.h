@@ -50,6 +50,14 @@ public:
     // Call it before drawing anything that must cover them, and at the end of a page.
     void Flush(QPainter &painter);
 
+    // The glyphs a PDF writer of our own draws for text in rect, laid out as Draw lays it out on
+    // Qt's PDF writer: each line's runs placed from the cell's top left corner, and whether they
+    // overflow the cell (they are then clipped to it). Null when only drawText can draw the text
+    // (right to left, length variants, flags it does not handle). The runs stay valid until the
+    // next call.
+    const QList<QGlyphRun> *Glyphs(const QRectF &rect, int flags, const QString &text, Qt::LayoutDirection direction,
+                                   bool &clip);
+
 private:
     struct Key
     {
@@ -72,6 +80,9 @@ private:
     };
 
     std::unique_ptr<Laid> LayOut(const Key &key) const;
+    // The layout of key, from the ones kept or made and kept.
+    std::shared_ptr<const Laid> Find(const Key &key);
+    std::shared_ptr<const Laid> m_placed;   // the layout Glyphs answered last
 
     // Joins the glyphs of a text placed at `at` to the ones kept of their font and colour.
     void Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color);

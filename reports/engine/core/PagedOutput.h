@@ -13,6 +13,7 @@ class QPagedPaintDevice;
 namespace rpt {
 
 class PageDrawer;
+class PainterCanvas;
 
 // Pages sent one by one to a PDF writer or a printer; the device starts on the first page's
 // paper, and each page after it takes its own. An output given up half way leaves no file: the
@@ -45,6 +46,7 @@ private:
     QString m_pageRefused;
     QString m_partialFile;
     QPainter m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
     std::unique_ptr<PageDrawer> m_drawer;
     bool m_finished = false;
 };

@@ -1,6 +1,7 @@
 #include "reports/engine/core/ParallelPdf.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/core/OwnPdf.h"
 #include "reports/engine/core/PagedOutput.h"
 #include "reports/engine/core/PdfMerge.h"
 
@@ -73,7 +74,9 @@ struct ParallelPdf::Shared
     std::exception_ptr error;    // the first page that failed
     int handedOver = 0;
 
-    std::vector<PdfPart> parts;  // one a thread at most, written by that thread only until it is joined
+    // Two a thread, written by that thread only until it is joined: the pages our writer drew,
+    // and the ones it left to Qt's writer.
+    std::vector<PdfPart> parts;
     std::vector<std::thread> threads;
     // The pages the thread started last has taken: its first pages load the fonts and lay out
     // the texts every page repeats, and are no measure of how fast it draws.
@@ -84,8 +87,8 @@ struct ParallelPdf::Shared
     // A drawing thread more, while the machine has one to give. Called with the mutex held.
     void StartThread()
     {
-        PdfPart &part = parts[threads.size()];
-        threads.emplace_back([this, &part] { Draw(part); });
+        const size_t thread = threads.size();
+        threads.emplace_back([this, thread] { Draw(thread); });
         takenByNewest = 0;
     }
 
@@ -102,7 +105,7 @@ struct ParallelPdf::Shared
         // more joins them. Where the layout is the slower, the pages go to as few threads as keep
         // up with it: each thread more loads the fonts again and writes a part more to merge, and
         // the threads that share a core each draw slower.
-        if (queue.size() > 2 * threads.size() && takenByNewest >= WarmPages && threads.size() < parts.size())
+        if (queue.size() > 2 * threads.size() && takenByNewest >= WarmPages && 2 * threads.size() < parts.size())
             StartThread();
         done.swap(drawn);
         changed.notify_all();
@@ -115,13 +118,13 @@ struct ParallelPdf::Shared
         drawn.push_back(std::move(job));
     }
 
-    std::optional<PageJob> Take(const PdfPart &part)
+    std::optional<PageJob> Take(size_t thread)
     {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return !queue.empty() || closed || stopped || error; });
         if (stopped || error || queue.empty())
             return std::nullopt;
-        if (&part == &parts[threads.size() - 1])
+        if (thread + 1 == threads.size())
             ++takenByNewest;
         PageJob job = std::move(queue.front());
         queue.pop_front();
@@ -144,31 +147,43 @@ struct ParallelPdf::Shared
     }
 
     // One drawing thread: the pages it takes go into a PDF of its own, made when it gets its
-    // first page.
-    void Draw(PdfPart &part)
+    // first page; a page our writer refuses goes into one of Qt's writer, made when one comes.
+    void Draw(size_t thread)
     {
-        QBuffer buffer(&part.bytes);
+        PdfPart &own = parts[2 * thread], &byQt = parts[2 * thread + 1];
+        QBuffer buffer(&byQt.bytes);
         buffer.open(QIODevice::WriteOnly);
-        std::optional<QPdfWriter> writer;
-        std::optional<PagedOutput> output;
+        std::optional<OwnPdf> writer;
+        std::optional<QPdfWriter> qtWriter;
+        std::optional<PagedOutput> qtOutput;
         try {
-            while (std::optional<PageJob> job = Take(part)) {
-                if (!writer) {
-                    writer.emplace(&buffer);
-                    ConfigurePdfWriter(*writer, settings);
-                    output.emplace(*writer, failed, failed, QString());
+            while (std::optional<PageJob> job = Take(thread)) {
+                if (!writer)
+                    writer.emplace(settings.title, settings.creator, settings.resolution);
+                if (writer->Add(job->Page())) {
+                    own.pages.push_back(job->index);
+                } else {
+                    if (!qtWriter) {
+                        qtWriter.emplace(&buffer);
+                        ConfigurePdfWriter(*qtWriter, settings);
+                        qtOutput.emplace(*qtWriter, failed, failed, QString());
+                    }
+                    qtOutput->Add(job->Page());
+                    byQt.pages.push_back(job->index);
                 }
-                output->Add(job->Page());
-                part.pages.push_back(job->index);
                 GiveBack(std::move(*job));
             }
-            if (output && !GivenUp())
-                output->Finish();
+            if (!GivenUp()) {
+                if (writer && !own.pages.empty())
+                    own.bytes = writer->Finish();
+                if (qtOutput)
+                    qtOutput->Finish();
+            }
         } catch (...) {
             Fail(std::current_exception());
         }
-        if (output)
-            output->Abort();
+        if (qtOutput)
+            qtOutput->Abort();
     }
 
     void End(bool giveUp)
@@ -194,7 +209,7 @@ ParallelPdf::ParallelPdf(PdfSettings settings, QString failed) : d(std::make_uni
     KeepPageBuffersInTheHeap();
     const int threads = DrawingThreads();
     d->capacity = size_t(2 * threads);
-    d->parts.resize(size_t(threads));
+    d->parts.resize(2 * size_t(threads));
     std::lock_guard lock(d->mutex);
     d->StartThread();
 }
