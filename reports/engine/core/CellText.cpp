@@ -56,6 +56,8 @@ struct CellText::Laid
     // The glyphs of every line placed from the cell's top left corner; empty when a glyph run
     // draws a line (over, under or through it) that joining runs would stretch.
     QList<QGlyphRun> runs;
+    // What a PDF writer of our own made of the glyphs (CellText::Glyphs).
+    mutable std::shared_ptr<void> kept;
 
     Laid(const QString &text, const QFont &font) : layout(std::in_place, text, font) {}
 };
@@ -111,7 +113,7 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
     Key key{m_fontId,
             flags | (painter.layoutDirection() == Qt::LayoutDirectionAuto ? AutoDirection : 0) | (onPdf ? OnPdf : 0),
             rect.width(), rect.height(), text};
-    const std::shared_ptr<const Laid> laid = Find(key);
+    const Laid *laid = &Find(key);
     if (laid->byDrawText) {
         Flush(painter);
         painter.drawText(rect, flags, text);
@@ -139,32 +141,29 @@ void CellText::Draw(QPainter &painter, const QRectF &rect, int flags, const QStr
         painter.restore();
 }
 
-std::shared_ptr<const CellText::Laid> CellText::Find(const Key &key)
+const CellText::Laid &CellText::Find(const Key &key)
 {
-    std::shared_ptr<const Laid> laid = m_recent.value(key);
-    if (!laid) {
-        laid = m_older.value(key);
-        if (!laid)
-            laid = LayOut(key);
-        if (m_recent.size() >= KeptLayouts)
-            m_older = std::exchange(m_recent, {});
-        m_recent.insert(key, laid);
-    }
-    return laid;
+    if (const auto recent = m_recent.constFind(key); recent != m_recent.cend())
+        return **recent;
+    std::shared_ptr<Laid> laid = m_older.take(key);
+    if (!laid)
+        laid = LayOut(key);
+    if (m_recent.size() >= KeptLayouts)
+        m_older = std::exchange(m_recent, {});
+    return **m_recent.insert(key, std::move(laid));
 }
 
-const QList<QGlyphRun> *CellText::Glyphs(const QRectF &rect, int flags, const QString &text, Qt::LayoutDirection direction,
-                                         bool &clip)
+std::optional<CellText::Placed> CellText::Glyphs(const QRectF &rect, int flags, const QString &text,
+                                                 Qt::LayoutDirection direction)
 {
     if (m_fontId < 0 || !Handles(flags) || direction == Qt::RightToLeft)
-        return nullptr;
+        return std::nullopt;
     const Key key{m_fontId, flags | (direction == Qt::LayoutDirectionAuto ? AutoDirection : 0) | OnPdf, rect.width(),
                   rect.height(), text};
-    m_placed = Find(key);
-    if (m_placed->byDrawText || (m_placed->runs.isEmpty() && m_placed->layout && m_placed->layout->lineCount() > 0))
-        return nullptr;
-    clip = !rect.contains(m_placed->bounds.translated(rect.topLeft()));
-    return &m_placed->runs;
+    const Laid &laid = Find(key);
+    if (laid.byDrawText || (laid.runs.isEmpty() && laid.layout && laid.layout->lineCount() > 0))
+        return std::nullopt;
+    return Placed{laid.runs, !rect.contains(laid.bounds.translated(rect.topLeft())), laid.kept};
 }
 
 void CellText::Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGlyphRun;
@@ -51,12 +52,18 @@ public:
     void Flush(QPainter &painter);
 
     // The glyphs a PDF writer of our own draws for text in rect, laid out as Draw lays it out on
-    // Qt's PDF writer: each line's runs placed from the cell's top left corner, and whether they
-    // overflow the cell (they are then clipped to it). Null when only drawText can draw the text
-    // (right to left, length variants, flags it does not handle). The runs stay valid until the
-    // next call.
-    const QList<QGlyphRun> *Glyphs(const QRectF &rect, int flags, const QString &text, Qt::LayoutDirection direction,
-                                   bool &clip);
+    // Qt's PDF writer: each line's runs placed from the cell's top left corner, whether they
+    // overflow the cell (they are then clipped to it), and a place for what the writer makes of
+    // them, kept with the layout for the next cell that shows the same text. None when only
+    // drawText can draw the text (right to left, length variants, flags it does not handle). Valid
+    // until the next call.
+    struct Placed
+    {
+        const QList<QGlyphRun> &runs;
+        bool clip;
+        std::shared_ptr<void> &kept;
+    };
+    std::optional<Placed> Glyphs(const QRectF &rect, int flags, const QString &text, Qt::LayoutDirection direction);
 
 private:
     struct Key
@@ -80,9 +87,8 @@ private:
     };
 
     std::unique_ptr<Laid> LayOut(const Key &key) const;
-    // The layout of key, from the ones kept or made and kept.
-    std::shared_ptr<const Laid> Find(const Key &key);
-    std::shared_ptr<const Laid> m_placed;   // the layout Glyphs answered last
+    // The layout of key, from the ones kept or made and kept; valid until the next call.
+    const Laid &Find(const Key &key);
 
     // Joins the glyphs of a text placed at `at` to the ones kept of their font and colour.
     void Keep(const QList<QGlyphRun> &runs, QPointF at, const QColor &color);
@@ -95,7 +101,7 @@ private:
     int m_fontId = -1;
     // Two turns of layouts: a layout used again moves to the recent ones; when they are full the
     // older ones, not used since, go.
-    QHash<Key, std::shared_ptr<const Laid>> m_recent, m_older;
+    QHash<Key, std::shared_ptr<Laid>> m_recent, m_older;
 };
 
 } // namespace rpt

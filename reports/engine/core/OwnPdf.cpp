@@ -1,6 +1,7 @@
 #include "reports/engine/core/OwnPdf.h"
 
 #include "reports/engine/core/CellText.h"
+#include "reports/engine/core/NumberLine.h"
 #include "reports/engine/core/PageCanvas.h"
 #include "reports/engine/core/PageDrawer.h"
 #include "reports/engine/core/PdfWriter.h"
@@ -10,71 +11,20 @@
 #include <QGuiApplication>
 #include <QPdfWriter>
 
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace rpt {
 
 namespace {
 
+// A glyph this close to where its advance brings it stays there: 1/4800 inch.
+constexpr double Near = 0.02;
+
 // Thrown while a page is drawn when our writer cannot draw it as Qt's would.
 struct PageRefused
 {
 };
-
-// Numbers in the page's stream: hundredths of a report unit (1/9600 inch) are finer than any
-// device shows.
-long long Hundredths(double v)
-{
-    return (long long)(v * 100 + (v < 0 ? -0.5 : 0.5));
-}
-
-void AppendHundredths(std::string &out, long long n)
-{
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n / 100).ptr;
-    out.append(digits, end);
-    const int hundredths = int(n % 100);
-    if (hundredths) {
-        out += '.';
-        out += char('0' + hundredths / 10);
-        if (hundredths % 10)
-            out += char('0' + hundredths % 10);
-    }
-}
-
-void AppendNumber(std::string &out, double v)
-{
-    AppendHundredths(out, Hundredths(v));
-}
-
-void AppendNumbers(std::string &out, std::initializer_list<double> values)
-{
-    for (const double v : values) {
-        AppendNumber(out, v);
-        out += ' ';
-    }
-}
-
-void AppendGlyph(std::string &out, quint32 glyph)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    const char code[4] = {Hex[(glyph >> 12) & 15], Hex[(glyph >> 8) & 15], Hex[(glyph >> 4) & 15], Hex[glyph & 15]};
-    out.append(code, 4);
-}
-
-// The colour as a PDF colour; a colour seen through has no place in the stream.
-void AppendColor(std::string &out, const QColor &color, const char *op)
-{
-    if (color.alpha() != 255)
-        throw PageRefused();
-    AppendNumbers(out, {color.redF(), color.greenF(), color.blueF()});
-    out += op;
-}
 
 } // namespace
 
@@ -89,39 +39,104 @@ public:
     {
         m_state = State();
         m_inText = false;
-        m_direction = QGuiApplication::layoutDirection();
-        m_writer.Content() += "2 J 0 G\n";   // frames: square caps, black
+        // A painter takes each text's direction from the text itself.
+        m_direction = Qt::LayoutDirectionAuto;
+        m_writer.Content() << "2 J 0 G\n";   // frames: square caps, black
     }
 
     void EndPage() override { EndText(); }
 
     int LogicalDpiY() const override { return m_fontDevice.logicalDpiY(); }
 
-    void UseFont(int fontId, const QFont &font) override { m_cells.UseFont(fontId, QFont(font, &m_fontDevice)); }
+    void UseFont(int fontId, const QFont &font) override
+    {
+        // The font made for the device once for each id: the page's styles take turns row by row.
+        if (fontId >= int(m_deviceFonts.size()))
+            m_deviceFonts.resize(size_t(fontId) + 1);
+        DeviceFont &made = m_deviceFonts[size_t(fontId)];
+        if (!made.font)
+            made.font.emplace(font, &m_fontDevice);
+        m_cells.UseFont(fontId, *made.font);
+        m_font = &made;
+    }
 
     void SetTextColor(const QColor &color) override { m_textColor = color; }
 
     void DrawText(const QRectF &rect, int flags, const QString &text) override
     {
-        bool clip = false;
-        const QList<QGlyphRun> *runs = m_cells.Glyphs(rect, flags, text, m_direction, clip);
-        if (!runs)
-            throw PageRefused();
-        if (runs->isEmpty())
-            return;
-        std::string &out = m_writer.Content();
-        const State outside = m_state;
-        if (clip) {
-            EndText();
-            out += "q ";
-            AppendNumbers(out, {rect.x(), rect.y(), rect.width(), rect.height()});
-            out += "re W n\n";
+        if (m_font && m_direction != Qt::RightToLeft && CellText::Handles(flags)) {
+            if (!m_font->numbers)
+                m_font->numbers = std::make_unique<NumberLine>(*m_font->font);
+            if (m_font->numbers->LayOut(rect, flags, text)) {
+                DrawNumbers(*m_font->numbers, rect);
+                return;
+            }
         }
-        for (const QGlyphRun &run : *runs)
-            DrawRun(run, rect.topLeft());
-        if (clip) {
+        const std::optional<CellText::Placed> placed = m_cells.Glyphs(rect, flags, text, m_direction);
+        if (!placed)
+            throw PageRefused();
+        if (placed->runs.isEmpty())
+            return;
+        if (!placed->kept)
+            placed->kept = Encode(placed->runs);
+        const auto &pieces = *static_cast<const std::vector<EncodedRun> *>(placed->kept.get());
+        PdfContent &out = m_writer.Content();
+        const State outside = m_state;
+        if (placed->clip) {
             EndText();
-            out += "Q\n";
+            out << "q ";
+            out.Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re W n\n";
+        }
+        const long long cellX = PdfContent::Hundredths(rect.x()), cellY = PdfContent::Hundredths(rect.y());
+        for (const EncodedRun &piece : pieces)
+            DrawRun(piece, cellX, cellY);
+        if (placed->clip) {
+            EndText();
+            out << "Q\n";
+            m_state = outside;
+        }
+    }
+
+    // A line of a number: its glyphs written at once, with nothing kept.
+    void DrawNumbers(const NumberLine &line, const QRectF &rect)
+    {
+        if (!(line.Font() == m_numbersRaw)) {
+            m_numbersFont = m_writer.Font(line.Font());
+            m_numbersRaw = line.Font();
+        }
+        if (!m_numbersFont.font)
+            throw PageRefused();
+        PdfContent &out = m_writer.Content();
+        const State outside = m_state;
+        if (line.Clip()) {
+            EndText();
+            out << "q ";
+            out.Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re W n\n";
+        }
+        const double size = line.Font().pixelSize();
+        StartRun(m_numbersFont, size, PdfContent::Hundredths(rect.x() + line.X().front()),
+                 PdfContent::Hundredths(rect.y() + line.Baseline()));
+        PdfFont &font = *m_numbersFont.font;
+        double x = rect.x() + line.X().front();
+        out << "[<";
+        for (size_t i = 0; i < line.Glyphs().size(); ++i) {
+            const double gx = rect.x() + line.X()[i];
+            if (std::abs(gx - x) > Near) {
+                out << '>';
+                out.Number((x - gx) * 1000 / size) << '<';
+                x = gx;
+            }
+            const quint32 glyph = line.Glyphs()[i];
+            if (glyph >= font.GlyphCount())
+                throw PageRefused();
+            out.Glyph(glyph);
+            font.Use(glyph);
+            x += font.Advance(glyph) * size / 1000;
+        }
+        out << ">]TJ\n";
+        if (line.Clip()) {
+            EndText();
+            out << "Q\n";
             m_state = outside;
         }
     }
@@ -131,40 +146,34 @@ public:
     void FillRect(const QRectF &rect, const QColor &color) override
     {
         EndText();
-        std::string &out = m_writer.Content();
         FillColor(color);
-        AppendNumbers(out, {rect.x(), rect.y(), rect.width(), rect.height()});
-        out += "re f\n";
+        m_writer.Content().Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re f\n";
     }
 
     void StrokeLines(const std::vector<QLineF> &lines, double width, bool dotted) override
     {
         EndText();
-        std::string &out = m_writer.Content();
+        PdfContent &out = m_writer.Content();
         if (width != m_state.lineWidth) {
-            AppendNumber(out, width);
-            out += " w\n";
+            out.Number(width) << " w\n";
             m_state.lineWidth = width;
         }
-        if (dotted != m_state.dotted) {
+        // Dots as long as the pen is wide, two widths apart, as Qt's dotted pen.
+        const double dots = dotted ? (width > 0 ? width : 1) : 0;
+        if (dots != m_state.dots) {
             if (dotted) {
-                // Dots as long as the pen is wide, two widths apart, as Qt's dotted pen.
-                const double w = width > 0 ? width : 1;
-                out += '[';
-                AppendNumbers(out, {w, 2 * w});
-                out += "] 0 d\n";
+                out << '[';
+                out.Numbers({dots, 2 * dots}) << "] 0 d\n";
             } else {
-                out += "[] 0 d\n";
+                out << "[] 0 d\n";
             }
-            m_state.dotted = dotted;
+            m_state.dots = dots;
         }
         for (const QLineF &l : lines) {
-            AppendNumbers(out, {l.x1(), l.y1()});
-            out += "m ";
-            AppendNumbers(out, {l.x2(), l.y2()});
-            out += "l\n";
+            out.Numbers({l.x1(), l.y1()}) << "m ";
+            out.Numbers({l.x2(), l.y2()}) << "l\n";
         }
-        out += "S\n";
+        out << "S\n";
     }
 
     void DrawImage(const QRectF &target, const QImage &image) override
@@ -172,133 +181,165 @@ public:
         if (image.isNull() || target.isEmpty())
             return;
         EndText();
-        std::string &out = m_writer.Content();
         const QByteArray name = m_writer.Image(image);
         // The picture's unit square, turned upright in the page's downward space.
-        out += "q ";
-        AppendNumbers(out, {target.width(), 0, 0, -target.height(), target.x(), target.y() + target.height()});
-        out += "cm /";
-        out.append(name.constData(), size_t(name.size()));
-        out += " Do Q\n";
+        PdfContent &out = m_writer.Content();
+        out << "q ";
+        out.Numbers({target.width(), 0, 0, -target.height(), target.x(), target.y() + target.height()}) << "cm /";
+        out << std::string_view(name.constData(), size_t(name.size())) << " Do Q\n";
     }
 
 private:
-    // What the stream's graphics state holds; NaN or invalid when not known.
+    // What the stream's graphics state holds; invalid or negative when not known.
     struct State
     {
         QColor fill;
         QByteArray font;
         double fontSize = -1;
         double lineWidth = 1;   // the state's own starting width
-        bool dotted = false;
+        double dots = 0;        // the length of the dashes' dots; 0 for a solid pen
     };
 
+    // The colour as a PDF colour; a colour seen through has no place in the stream.
     void FillColor(const QColor &color)
     {
         if (color == m_state.fill)
             return;
-        AppendColor(m_writer.Content(), color, "rg\n");
+        if (color.alpha() != 255)
+            throw PageRefused();
+        m_writer.Content().Numbers({color.redF(), color.greenF(), color.blueF()}) << "rg\n";
         m_state.fill = color;
     }
 
     void EndText()
     {
         if (m_inText)
-            m_writer.Content() += "ET\n";
+            m_writer.Content() << "ET\n";
         m_inText = false;
     }
 
-    // The run's glyphs, each where the layout put it: a glyph follows the one before it by its
-    // advance in the file's widths, and is moved by the difference when the layout put it
-    // elsewhere.
-    void DrawRun(const QGlyphRun &run, QPointF at)
+    // A run's glyphs as the stream writes them, kept with the text's layout: a text shown again
+    // costs a copy of its bytes.
+    struct EncodedRun
     {
-        const QRawFont raw = run.rawFont();
-        if (!m_lastRaw.isValid() || !(raw == m_lastRaw)) {
-            if (!PdfFont::Embeddable(raw))
+        PdfWriter::FontUse font;
+        double size;
+        long long x, y;         // the first glyph, in hundredths of a unit from the cell's corner
+        long long endX, endY;   // where the run's last line starts, from its first glyph
+        std::string body;       // the glyphs from the first one on: "[<...>]TJ" and the lines after it
+    };
+
+    // Each glyph where the layout put it: a glyph follows the one before it by its advance in
+    // the file's widths, and is moved by the difference when the layout put it elsewhere.
+    std::shared_ptr<void> Encode(const QList<QGlyphRun> &runs)
+    {
+        auto encoded = std::make_shared<std::vector<EncodedRun>>();
+        for (const QGlyphRun &run : runs) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const qsizetype n = std::min(glyphs.size(), positions.size());
+            if (n == 0)
+                continue;
+            const QRawFont raw = run.rawFont();
+            const PdfWriter::FontUse font = m_writer.Font(raw);
+            if (!font.font)
                 throw PageRefused();
-            m_lastFont = m_writer.Font(raw);
-            m_lastRaw = raw;
+            const double size = raw.pixelSize();
+            const long long firstX = PdfContent::Hundredths(positions[0].x()),
+                            firstY = PdfContent::Hundredths(positions[0].y());
+            long long lineX = firstX, lineY = firstY;
+            double x = double(firstX) / 100, y = positions[0].y();
+            m_scratch.Clear();
+            m_scratch << "[<";
+            for (qsizetype i = 0; i < n; ++i) {
+                const double gx = positions[i].x(), gy = positions[i].y();
+                if (std::abs(gy - y) > Near) {
+                    const long long hx = PdfContent::Hundredths(gx), hy = PdfContent::Hundredths(gy);
+                    m_scratch << ">]TJ\n";
+                    m_scratch.HundredthsNumber(hx - lineX) << ' ';
+                    m_scratch.HundredthsNumber(lineY - hy) << " Td[<";
+                    lineX = hx;
+                    lineY = hy;
+                    x = double(hx) / 100;
+                    y = gy;
+                } else if (std::abs(gx - x) > Near) {
+                    m_scratch << '>';
+                    m_scratch.Number((x - gx) * 1000 / size) << '<';
+                    x = gx;
+                }
+                const quint32 glyph = glyphs[i];
+                if (glyph >= font.font->GlyphCount())
+                    throw PageRefused();
+                m_scratch.Glyph(glyph);
+                font.font->Use(glyph);
+                x += font.font->Advance(glyph) * size / 1000;
+            }
+            m_scratch << ">]TJ\n";
+            encoded->push_back({font, size, firstX, firstY, lineX - firstX, lineY - firstY, std::string(m_scratch.View())});
         }
-        PdfFont &font = *m_lastFont.font;
-        const double size = raw.pixelSize();
-        std::string &out = m_writer.Content();
+        return encoded;
+    }
+
+    // Text in the font and size, its first line starting at x, y (hundredths of a unit): the
+    // operators that set the text's state where it changes, and the line's start.
+    void StartRun(const PdfWriter::FontUse &font, double size, long long x, long long y)
+    {
+        PdfContent &out = m_writer.Content();
         if (!m_inText) {
-            out += "BT\n";
+            out << "BT\n";
             m_inText = true;
             m_lineStarted = false;
         }
         FillColor(m_textColor);
-        if (m_state.font != m_lastFont.name || m_state.fontSize != size) {
-            out += '/';
-            out.append(m_lastFont.name.constData(), size_t(m_lastFont.name.size()));
-            out += ' ';
-            AppendNumber(out, size);
-            out += " Tf\n";
-            m_state.font = m_lastFont.name;
+        if (m_state.font != font.name || m_state.fontSize != size) {
+            out << '/' << std::string_view(font.name.constData(), size_t(font.name.size())) << ' ';
+            out.Number(size) << " Tf\n";
+            m_state.font = font.name;
             m_state.fontSize = size;
         }
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const qsizetype n = std::min(glyphs.size(), positions.size());
-        // A glyph this close to where its advance brings it stays there: 1/4800 inch.
-        constexpr double Near = 0.02;
-        bool open = false;
-        double x = 0, y = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const double gx = at.x() + positions[i].x(), gy = at.y() + positions[i].y();
-            if (!open || std::abs(gy - y) > Near) {
-                if (open)
-                    out += ">]TJ\n";
-                // A line starts from where the one before it started (the text space runs up),
-                // counted in the hundredths written, so that no rounding adds up.
-                const long long hx = Hundredths(gx), hy = Hundredths(gy);
-                if (m_lineStarted) {
-                    AppendHundredths(out, hx - m_lineX);
-                    out += ' ';
-                    AppendHundredths(out, m_lineY - hy);
-                    out += " Td[<";
-                } else {
-                    out += "1 0 0 -1 ";
-                    AppendHundredths(out, hx);
-                    out += ' ';
-                    AppendHundredths(out, hy);
-                    out += " Tm[<";
-                    m_lineStarted = true;
-                }
-                m_lineX = hx;
-                m_lineY = hy;
-                open = true;
-                x = double(hx) / 100;
-                y = gy;
-            } else if (std::abs(gx - x) > Near) {
-                out += '>';
-                AppendNumber(out, (x - gx) * 1000 / size);
-                out += '<';
-                x = gx;
-            }
-            const quint32 glyph = glyphs[i];
-            if (glyph >= font.GlyphCount())
-                throw PageRefused();
-            AppendGlyph(out, glyph);
-            font.Use(glyph);
-            x += font.Advance(glyph) * size / 1000;
+        // A line starts from where the one before it started (the text space runs up), counted
+        // in the hundredths written, so that no rounding adds up.
+        if (m_lineStarted) {
+            out.HundredthsNumber(x - m_lineX) << ' ';
+            out.HundredthsNumber(m_lineY - y) << " Td";
+        } else {
+            out << "1 0 0 -1 ";
+            out.HundredthsNumber(x) << ' ';
+            out.HundredthsNumber(y) << " Tm";
+            m_lineStarted = true;
         }
-        if (open)
-            out += ">]TJ\n";
+        m_lineX = x;
+        m_lineY = y;
+    }
+
+    void DrawRun(const EncodedRun &run, long long cellX, long long cellY)
+    {
+        StartRun(run.font, run.size, cellX + run.x, cellY + run.y);
+        m_writer.Content() << run.body;
+        m_lineX += run.endX;
+        m_lineY += run.endY;
     }
 
     PdfWriter &m_writer;
     QPaintDevice &m_fontDevice;
     CellText m_cells;
+    // The fonts made for the device once for each id, and their number lines once one is shown.
+    struct DeviceFont
+    {
+        std::optional<QFont> font;
+        std::unique_ptr<NumberLine> numbers;
+    };
+    std::vector<DeviceFont> m_deviceFonts;   // by font id
+    DeviceFont *m_font = nullptr;            // the one in use
     State m_state;
     bool m_inText = false;
-    bool m_lineStarted = false;   // a line started in this text object, at m_lineX, m_lineY
+    bool m_lineStarted = false;           // a line started in this text object, at m_lineX, m_lineY
     long long m_lineX = 0, m_lineY = 0;   // hundredths of a report unit
     QColor m_textColor = Qt::black;
-    Qt::LayoutDirection m_direction = Qt::LeftToRight;
-    QRawFont m_lastRaw;
-    PdfWriter::FontUse m_lastFont{QByteArray(), nullptr};
+    Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
+    PdfContent m_scratch;   // a run's bytes while they are encoded
+    QRawFont m_numbersRaw;  // the font of the number lines last written, and its use in the file
+    PdfWriter::FontUse m_numbersFont{QByteArray(), nullptr};
 };
 
 struct OwnPdf::Parts

@@ -57,7 +57,6 @@ PdfWriter::PdfWriter(const QString &title, const QString &creator)
     m_info = NewObject();
     m_pageTree = NewObject();
     m_resources = NewObject();
-    m_content.reserve(256 * 1024);
 }
 
 PdfWriter::~PdfWriter()
@@ -116,25 +115,26 @@ void PdfWriter::BeginPage(QSizeF paperMm)
     m_paperPoints = QPageSize(landscape ? paperMm.transposed() : paperMm, QPageSize::Millimeter).sizePoints();
     if (landscape)
         m_paperPoints.transpose();
-    m_content.clear();
+    m_content.Clear();
     // Report units are three quarters of a point, and run down from the paper's top.
-    m_content += "0.75 0 0 -0.75 0 " + std::to_string(m_paperPoints.height()) + " cm\n";
+    m_content << "0.75 0 0 -0.75 0 ";
+    m_content.HundredthsNumber(100LL * m_paperPoints.height()) << " cm\n";
 }
 
 void PdfWriter::DropPage()
 {
-    m_content.clear();
+    m_content.Clear();
 }
 
 void PdfWriter::EndPage()
 {
     const int contents = NewObject(), page = NewObject();
-    WriteStream(contents, "<<", m_content);
+    WriteStream(contents, "<<", m_content.View());
     WriteObject(page, "<< /Type /Page /Parent " + Ref(m_pageTree) + " /MediaBox [0 0 "
                           + QByteArray::number(m_paperPoints.width()) + ' ' + QByteArray::number(m_paperPoints.height())
                           + "] /Resources " + Ref(m_resources) + " /Contents " + Ref(contents) + " >>");
     m_pages.push_back(page);
-    m_content.clear();
+    m_content.Clear();
 }
 
 PdfWriter::FontUse PdfWriter::Font(const QRawFont &font)
@@ -144,11 +144,15 @@ PdfWriter::FontUse PdfWriter::Font(const QRawFont &font)
             return {k.name, k.font.get()};
     // Another size of a font kept is the same font in the file.
     for (const KeptFont &k : m_fonts)
-        if (k.raw.familyName() == font.familyName() && k.raw.styleName() == font.styleName()
+        if (k.font && k.raw.familyName() == font.familyName() && k.raw.styleName() == font.styleName()
             && k.raw.weight() == font.weight() && k.raw.style() == font.style()) {
             m_fonts.push_back({font, k.object, k.name, k.font});
             return {k.name, k.font.get()};
         }
+    if (!PdfFont::Embeddable(font)) {
+        m_fonts.push_back({font, 0, QByteArray(), nullptr});
+        return {QByteArray(), nullptr};
+    }
     const int object = NewObject();
     m_fonts.push_back({font, object, "F" + QByteArray::number(++m_fontNames), std::make_shared<PdfFont>(font)});
     return {m_fonts.back().name, m_fonts.back().font.get()};
@@ -191,7 +195,7 @@ QByteArray PdfWriter::Finish()
     QByteArray fonts, images;
     std::vector<int> written;
     for (const KeptFont &k : m_fonts) {
-        if (std::find(written.begin(), written.end(), k.object) != written.end())
+        if (!k.font || std::find(written.begin(), written.end(), k.object) != written.end())
             continue;
         written.push_back(k.object);
         fonts += '/' + k.name + ' ' + Ref(k.object) + ' ';

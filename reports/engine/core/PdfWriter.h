@@ -4,6 +4,7 @@
 // spent most of a page's drawing on its own bookkeeping for each glyph. It holds pages, the
 // TrueType fonts they use (embedded with the glyphs used only) and pictures; the file has the form
 // MergePdfParts reads.
+#include "reports/engine/core/PdfContent.h"
 #include "reports/engine/core/PdfFont.h"
 
 #include <QByteArray>
@@ -33,14 +34,14 @@ public:
     // A page of that paper starts; its content is written into Content() in the page's own
     // space: report units (1/96 inch) from the paper's top left corner, y downwards.
     void BeginPage(QSizeF paperMm);
-    std::string &Content() { return m_content; }
+    PdfContent &Content() { return m_content; }
     // The page is added to the file; or it is dropped, as if never begun.
     void EndPage();
     void DropPage();
     int PageCount() const { return int(m_pages.size()); }
 
     // The name a page's content uses for the font or the picture (F1, Im1...), each added to the
-    // file once. font must be PdfFont::Embeddable.
+    // file once. A font that is not PdfFont::Embeddable gives no font.
     struct FontUse
     {
         QByteArray name;
@@ -63,7 +64,7 @@ private:
     int m_pageTree, m_resources, m_catalog, m_info;
     QString m_title, m_creator;
 
-    std::string m_content;
+    PdfContent m_content;
     QSize m_paperPoints;
     std::unique_ptr<z_stream_s> m_zlib;
     std::vector<int> m_pages;
