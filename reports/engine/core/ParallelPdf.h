@@ -1,7 +1,8 @@
 #pragma once
 // A PDF file drawn by several threads at once: the pages are handed over as they are laid out,
-// each drawing thread writes the pages it takes into a PDF of its own in memory, and at the end
-// the parts become one file with the pages in the order they were handed over. One thread draws
+// each drawing thread writes the pages it takes into a PDF of its own in memory (our writer's, and
+// Qt's for the pages ours refuses), and at the end the parts become one file with the pages in
+// the order they were handed over. One thread draws
 // at first; another joins whenever the pages wait for them, up to the machine's count.
 #include "reports/engine/core/PreparedReport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// One PDF file made of several that Qt's PDF writer wrote side by side, each holding some of the
-// pages: their objects are renumbered into one file and one page tree lists every page in the
+// One PDF file made of several written side by side (by our writer or Qt's), each holding some of
+// the pages: their objects are renumbered into one file and one page tree lists every page in the
 // report's order.
 #include <QByteArray>
 
@@ -12,7 +12,7 @@ namespace rpt {
 
 struct PdfPart
 {
-    QByteArray bytes;          // a whole PDF file as Qt's writer made it
+    QByteArray bytes;          // a whole PDF file as our writer or Qt's made it
     std::vector<int> pages;    // where each of its pages, in its own order, stands in the whole
 };
 
