@@ -1,5 +1,6 @@
 #include "reports/engine/core/PdfFont.h"
 
+#include <QFont>
 #include <QtEndian>
 
 #include <algorithm>
@@ -117,9 +118,21 @@ QByteArray Number(double v)
 
 bool PdfFont::Embeddable(const QRawFont &font)
 {
-    return font.isValid() && font.fontTable("head").size() >= 54 && !font.fontTable("glyf").isEmpty()
-           && !font.fontTable("loca").isEmpty() && font.fontTable("maxp").size() >= 6
-           && font.fontTable("hhea").size() >= 36 && !font.fontTable("hmtx").isEmpty();
+    const QByteArray head = font.fontTable("head");
+    if (!font.isValid() || head.size() < 54 || font.fontTable("glyf").isEmpty() || font.fontTable("loca").isEmpty()
+        || font.fontTable("maxp").size() < 6 || font.fontTable("hhea").size() < 36 || font.fontTable("hmtx").isEmpty())
+        return false;
+    // A bold or italic the family has no face for is drawn by slanting or thickening the regular
+    // face's outlines: embedded as it is, the face would print upright and thin.
+    const QByteArray os2 = font.fontTable("OS/2"), post = font.fontTable("post");
+    const quint32 macStyle = U16(head, 44), selection = U16(os2, 62);
+    const bool faceBold = (macStyle & 1) || U16(os2, 4) >= 600;
+    const bool faceItalic = (macStyle & 2) || (selection & 0x201) || U32(post, 4) != 0;
+    if (font.weight() >= QFont::DemiBold && !faceBold)
+        return false;
+    if (font.style() != QFont::StyleNormal && !faceItalic)
+        return false;
+    return true;
 }
 
 PdfFont::PdfFont(const QRawFont &font) : m_font(font)

@@ -250,6 +250,8 @@ TEST(OwnPdf, RefusesWhatOnlyQtsWriterDrawsTheSameAndWritesNothingOfIt)
         {"right to left", {{40, 40, 200, 20}, QStringLiteral("שלום 12,50")}},
         {"length variants", {{40, 40, 50, 20}, QStringLiteral("Số lượng tồn cuối kỳ\x9cSL tồn")}},
         {"a font without TrueType outlines", {{40, 40, 200, 20}, QStringLiteral("Nimbus"), Qt::AlignLeft, Qt::AlignTop, false, false, false, 9, {}, {}, {}, QStringLiteral("Nimbus Sans")}},
+        // The family has no italic face: Qt slants the upright one.
+        {"an italic drawn from an upright face", {{40, 40, 200, 20}, QStringLiteral("Nghiêng"), Qt::AlignLeft, Qt::AlignTop, false, false, true, 9, {}, {}, {}, QStringLiteral("DejaVu Math TeX Gyre")}},
         {"a fill seen through", {{40, 40, 200, 20}, QStringLiteral("Mờ"), Qt::AlignLeft, Qt::AlignTop, false, false, false, 9, {}, QColor(255, 0, 0, 128)}},
     };
     for (const Refused &r : refused) {
