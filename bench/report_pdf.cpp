@@ -11,7 +11,23 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+
+namespace {
+
+// The processor time of the calling thread: the layout runs on the main thread alone, and its
+// wall time on a shared machine says more of the other programs than of it.
+double ThreadProcessorMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3)
+           + (double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -34,8 +50,10 @@ int main(int argc, char **argv)
     total.start();
     QElapsedTimer step;
     step.start();
+    const double processorBefore = ThreadProcessorMs();
     mod.rpt.PrepareReport();
     const double prepareMs = double(step.nsecsElapsed()) / 1e6;
+    const double prepareProcessorMs = ThreadProcessorMs() - processorBefore;
     step.restart();
     rpt::ExportPdf(mod.rpt.Prepared(), pdf);
     const double pdfMs = double(step.nsecsElapsed()) / 1e6;
@@ -43,7 +61,8 @@ int main(int argc, char **argv)
     const int pages = int(mod.rpt.Prepared().pages.size());
     std::printf("report to PDF: %d lines, %d pages, %.1f MB\n", lines, pages,
                 double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
-    std::printf("  layout (two passes, for the page total): %8.1f ms\n", prepareMs);
+    std::printf("  layout (two passes, for the page total): %8.1f ms, processor %.1f ms\n", prepareMs,
+                prepareProcessorMs);
     std::printf("  drawing into PDF:                        %8.1f ms\n", pdfMs);
     std::printf("  total:                                   %8.1f ms  = %.1f pages/s, %.0f lines/s\n", totalMs,
                 pages / (totalMs / 1000.0), lines / (totalMs / 1000.0));
