@@ -27,7 +27,9 @@ void ReportPreparer::Place(const Band &band)
             hook(*object);
         if (!object->visible)
             continue;
-        PreparedItem item;
+        // The item is made in its place on the page: a long report makes hundreds of thousands,
+        // and each made aside and moved in cost as much again.
+        PreparedItem &item = m_current.items.emplaceBack();
         item.rect = object->bounds.translated(origin);
         item.bandRow = m_bandRow;
         item.bandKind = band.kind;
@@ -39,8 +41,6 @@ void ReportPreparer::Place(const Band &band)
             item.kind = PreparedItem::Kind::Picture;
             item.image = PictureOf(static_cast<const PictureView &>(*object));
             item.keepAspectRatio = static_cast<const PictureView &>(*object).keepAspectRatio;
-            if (item.image.isNull())
-                continue;
             break;
         case ReportObject::Kind::QRCode: {
             auto &qr = static_cast<QRCodeView &>(*object);
@@ -55,12 +55,11 @@ void ReportPreparer::Place(const Band &band)
             } else {
                 PlaceQRCode(qr, item);
             }
-            if (item.image.isNull())
-                continue;
             break;
         }
         }
-        m_current.items.append(std::move(item));
+        if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
+            m_current.items.removeLast();
     }
     m_y += band.height;
 }
@@ -89,13 +88,30 @@ void ReportPreparer::PlaceQRCode(QRCodeView &qr, PreparedItem &item)
     item.rect.setSize(QSizeF(side, side));
 }
 
+namespace {
+
+// A memo's style for the items it prints, its reference count kept off the cache lines of the
+// fields: every item made takes a reference and every item let go drops one, while the drawing
+// threads read the fields; sharing a line, each count would pull it away from the core drawing.
+std::shared_ptr<const MemoStyle> SharedStyle(const MemoView &memo)
+{
+    struct alignas(64) Apart
+    {
+        MemoStyle style;
+    };
+    auto apart = std::make_shared<Apart>(Apart{MemoStyle::Of(memo)});
+    return std::shared_ptr<const MemoStyle>(apart, &apart->style);
+}
+
+} // namespace
+
 void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
 {
     MemoCache &cache = CacheOf(memo);
     if (!cache.format.Matches(memo))
         cache.format = MemoValueFormat(memo);
     if (!cache.style || !cache.style->LooksLike(memo))
-        cache.style = std::make_shared<const MemoStyle>(MemoStyle::Of(memo));
+        cache.style = SharedStyle(memo);
     const std::vector<TextPart> &parts = cache.parts;
     QString text;
     QVariant single;
