@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <bit>
+
 namespace rpt {
 
 void ReportPreparer::Place(const Band &band)
@@ -22,7 +24,9 @@ void ReportPreparer::Place(const Band &band)
         return;
     }
     const QPointF origin(Units(m_page->marginLeft), m_y);
-    for (const auto &object : band.objects) {
+    std::vector<MemoCache> &caches = CachesOf(band);
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const auto &object = band.objects[i];
         if (const auto &hook = m_report.GetBeforePrint())
             hook(*object);
         if (!object->visible)
@@ -35,7 +39,7 @@ void ReportPreparer::Place(const Band &band)
         item.bandKind = band.kind;
         switch (object->kind()) {
         case ReportObject::Kind::Memo:
-            FillMemo(static_cast<const MemoView &>(*object), item);
+            FillMemo(static_cast<const MemoView &>(*object), caches[i], item);
             break;
         case ReportObject::Kind::Picture:
             item.kind = PreparedItem::Kind::Picture;
@@ -103,25 +107,52 @@ std::shared_ptr<const MemoStyle> SharedStyle(const MemoView &memo)
     return std::shared_ptr<const MemoStyle>(apart, &apart->style);
 }
 
+// Whether a value shows as the text shown for the other: the same number or date, bit for bit
+// (minus nought and nought may show apart). Other values are shown afresh: a text shows itself
+// and costs no more to show again than to compare.
+bool SameShownValue(const QVariant &shown, const QVariant &value)
+{
+    const int type = value.typeId();
+    if (shown.typeId() != type)
+        return false;
+    switch (type) {
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(*static_cast<const double *>(shown.constData()))
+               == std::bit_cast<quint64>(*static_cast<const double *>(value.constData()));
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(shown.constData()) == *static_cast<const qlonglong *>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(shown.constData()) == *static_cast<const int *>(value.constData());
+    case QMetaType::QDate:
+        return *static_cast<const QDate *>(shown.constData()) == *static_cast<const QDate *>(value.constData());
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
+void ReportPreparer::FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item)
 {
-    MemoCache &cache = CacheOf(memo);
-    if (!cache.format.Matches(memo))
-        cache.format = MemoValueFormat(memo);
+    Refresh(cache, memo);
     if (!cache.style || !cache.style->LooksLike(memo))
         cache.style = SharedStyle(memo);
     const std::vector<TextPart> &parts = cache.parts;
     QString text;
     QVariant single;
-    for (const TextPart &part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TextPart &part = parts[i];
         if (!part.expression) {
             text += part.literal;
             continue;
         }
         QVariant v = Evaluate(*part.expression, *this);
-        text += cache.format.Text(v);
+        MemoCache::Shown &shown = cache.shown[i];
+        if (!SameShownValue(shown.value, v)) {
+            shown.text = cache.format.Text(v);
+            shown.value = v;
+        }
+        text += shown.text;
         if (parts.size() == 1)
             single = v.isNull() ? QVariant(QString()) : std::move(v);
     }

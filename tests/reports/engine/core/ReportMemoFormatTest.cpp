@@ -172,3 +172,42 @@ TEST_F(StoreLinesTest, AMemoChangedBeforeEachLinePrintsAsChanged)
     EXPECT_EQ(AmountsBold(0), (std::vector<bool>{false, true, false, true, false}));
     EXPECT_EQ(AmountsBold(1), (std::vector<bool>{true, false}));
 }
+
+// The same quantity and amount on every line, the handler changing how they show from one line
+// to the next: a text made for a value on one line is not shown on the next when the memo's
+// pattern or its hiding of zeros has changed in between.
+TEST_F(StoreLinesTest, ARepeatedValueShowsInThePatternOfItsLine)
+{
+    auto same = std::make_unique<dac::DataSet>();
+    same->AddField(QStringLiteral("GRP"), dac::FieldType::String);
+    same->AddField(QStringLiteral("DAY"), dac::FieldType::Date);
+    same->AddField(QStringLiteral("QTY"), dac::FieldType::Decimal);
+    same->AddField(QStringLiteral("AMOUNT"), dac::FieldType::Decimal);
+    for (int i = 0; i < 4; ++i)
+        same->AppendRow({QStringLiteral("Kho A"), QDate(2026, 1, 5), QStringLiteral("2.250"), QStringLiteral("0.00")});
+    same->SetActive(true);
+    mod->frxDBDataset.DataSet = same.get();
+    mod->rpt.SetBeforePrint([this, &same](rpt::ReportObject &o) {
+        mod->rptFormatMoneyBeforePrint(o);
+        if (o.kind() != rpt::ReportObject::Kind::Memo || o.band->kind != BandKind::MasterData)
+            return;
+        auto &memo = static_cast<rpt::MemoView &>(o);
+        const int line = same->RecNo();
+        if (memo.name == QLatin1String("mQty") && line % 2 == 0)
+            memo.formatString = QStringLiteral("%2.1n");
+        if (memo.name == QLatin1String("mAmount"))
+            memo.hideZeros = line == 3;
+        if (memo.name == QLatin1String("mDay") && line == 4)
+            memo.formatString = QStringLiteral("dd.MM.yy");
+    });
+    mod->rpt.PrepareReport();
+    ASSERT_EQ(mod->rpt.Prepared().pages.size(), 1);
+
+    // 2.25 with three places is 2,250 and with one 2,3 (half away from zero); the zero amount
+    // is empty on line 3 alone.
+    EXPECT_EQ(Texts(0, BandKind::MasterData),
+              (QStringList{"1", "05/01/2026", "2,250", "0",  //
+                           "2", "05/01/2026", "2,3", "0",    //
+                           "3", "05/01/2026", "2,250", "",   //
+                           "4", "05.01.26", "2,3", "0"}));
+}
