@@ -42,14 +42,21 @@ const QString StoreLinesTemplate = QStringLiteral(R"(<?xml version="1.0" encodin
 </QorReport>
 )");
 
-// QTY and AMOUNT are DECIMAL columns as the server sends them (3 and 2 places).
-std::unique_ptr<dac::DataSet> StoreLines()
+// The columns of the lines: QTY and AMOUNT are DECIMAL columns as the server sends them (3 and
+// 2 places).
+std::unique_ptr<dac::DataSet> StoreLineColumns()
 {
     auto ds = std::make_unique<dac::DataSet>();
     ds->AddField(QStringLiteral("GRP"), dac::FieldType::String);
     ds->AddField(QStringLiteral("DAY"), dac::FieldType::Date);
     ds->AddField(QStringLiteral("QTY"), dac::FieldType::Decimal);
     ds->AddField(QStringLiteral("AMOUNT"), dac::FieldType::Decimal);
+    return ds;
+}
+
+std::unique_ptr<dac::DataSet> StoreLines()
+{
+    auto ds = StoreLineColumns();
     const struct
     {
         const char *store;
@@ -178,11 +185,7 @@ TEST_F(StoreLinesTest, AMemoChangedBeforeEachLinePrintsAsChanged)
 // pattern or its hiding of zeros has changed in between.
 TEST_F(StoreLinesTest, ARepeatedValueShowsInThePatternOfItsLine)
 {
-    auto same = std::make_unique<dac::DataSet>();
-    same->AddField(QStringLiteral("GRP"), dac::FieldType::String);
-    same->AddField(QStringLiteral("DAY"), dac::FieldType::Date);
-    same->AddField(QStringLiteral("QTY"), dac::FieldType::Decimal);
-    same->AddField(QStringLiteral("AMOUNT"), dac::FieldType::Decimal);
+    auto same = StoreLineColumns();
     for (int i = 0; i < 4; ++i)
         same->AppendRow({QStringLiteral("Kho A"), QDate(2026, 1, 5), QStringLiteral("2.250"), QStringLiteral("0.00")});
     same->SetActive(true);
