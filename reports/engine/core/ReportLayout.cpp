@@ -30,7 +30,7 @@ namespace {
 template <class A, class B>
 bool SameLook(const A &a, const B &b)
 {
-    return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic
+    return SameText(a.fontFamily, b.fontFamily) && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic
            && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wordWrap == b.wordWrap
            && a.frame.left == b.frame.left && a.frame.top == b.frame.top && a.frame.right == b.frame.right
            && a.frame.bottom == b.frame.bottom && a.frame.width == b.frame.width && a.frame.dotted == b.frame.dotted

@@ -125,6 +125,16 @@ bool SameShownValue(const QVariant &shown, const QVariant &value)
         return *static_cast<const int *>(shown.constData()) == *static_cast<const int *>(value.constData());
     case QMetaType::QDate:
         return *static_cast<const QDate *>(shown.constData()) == *static_cast<const QDate *>(value.constData());
+    case QMetaType::QDateTime: {
+        // The same moment shows the same only where it is told in the same time.
+        const auto &a = *static_cast<const QDateTime *>(shown.constData());
+        const auto &b = *static_cast<const QDateTime *>(value.constData());
+        const Qt::TimeSpec spec = a.timeSpec();
+        if (spec != b.timeSpec() || spec == Qt::TimeZone
+            || (spec == Qt::OffsetFromUTC && a.offsetFromUtc() != b.offsetFromUtc()))
+            return false;
+        return a == b;
+    }
     default:
         return false;
     }

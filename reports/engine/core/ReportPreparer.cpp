@@ -51,7 +51,7 @@ ReportPreparer::NameKind ReportPreparer::KindOf(const QString &name)
         m_namesForVariables = m_report.VariableCount();
     }
     auto it = m_names.find(name.constData());
-    if (it != m_names.end() && it->name == name)
+    if (it != m_names.end() && SameText(it->name, name))
         return it->kind;
     const auto is = [&name](const char *own) { return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; };
     NameKind kind = NameKind::Unknown;
@@ -82,7 +82,7 @@ QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
 {
     const std::pair<const QChar *, const QChar *> key(dataSet.constData(), field.constData());
     auto it = m_fields.find(key);
-    if (it == m_fields.end() || it->dataSet != dataSet || it->field != field) {
+    if (it == m_fields.end() || !SameText(it->dataSet, dataSet) || !SameText(it->field, field)) {
         const ReportDataSet *slot = m_report.FindDataSet(dataSet);
         const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
         const int index = ds && ds->FieldCount() > 0 ? ds->FindFieldIndex(field) : -1;
@@ -178,7 +178,7 @@ std::vector<ReportPreparer::MemoCache> &ReportPreparer::CachesOf(const Band &ban
 
 ReportPreparer::MemoCache &ReportPreparer::Refresh(MemoCache &cache, const MemoView &memo)
 {
-    if (cache.parts.empty() || cache.text != memo.text) {
+    if (cache.parts.empty() || !SameText(cache.text, memo.text)) {
         cache.parts = SplitMemoText(memo.text);
         cache.text = memo.text;
         cache.shown.assign(cache.parts.size(), {});
