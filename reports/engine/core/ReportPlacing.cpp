@@ -107,9 +107,24 @@ std::shared_ptr<const MemoStyle> SharedStyle(const MemoView &memo)
     return std::shared_ptr<const MemoStyle>(apart, &apart->style);
 }
 
+// Numbers and dates keep the text they were shown with for the lines after. Other values are
+// shown afresh: a text shows itself and costs no more to show again than to compare.
+bool IsKeptShown(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether a value shows as the text shown for the other: the same number or date, bit for bit
-// (minus nought and nought may show apart). Other values are shown afresh: a text shows itself
-// and costs no more to show again than to compare.
+// (minus nought and nought may show apart).
 bool SameShownValue(const QVariant &shown, const QVariant &value)
 {
     const int type = value.typeId();
@@ -157,12 +172,16 @@ void ReportPreparer::FillMemo(const MemoView &memo, MemoCache &cache, PreparedIt
             continue;
         }
         QVariant v = Evaluate(*part.expression, *this);
-        MemoCache::Shown &shown = cache.shown[i];
-        if (!SameShownValue(shown.value, v)) {
-            shown.text = cache.format.Text(v);
-            shown.value = v;
+        if (IsKeptShown(v)) {
+            MemoCache::Shown &shown = cache.shown[i];
+            if (!SameShownValue(shown.value, v)) {
+                shown.text = cache.format.Text(v);
+                shown.value = v;
+            }
+            text += shown.text;
+        } else {
+            text += cache.format.Text(v);
         }
-        text += shown.text;
         if (parts.size() == 1)
             single = v.isNull() ? QVariant(QString()) : std::move(v);
     }
