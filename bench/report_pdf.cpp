@@ -1,6 +1,6 @@
 // Lays out a report of 10,000 lines (the every-band template of the tests: groups, sums, page
 // sums, page numbers out of the total) and writes it to PDF; prints the times, the pages and the
-// pages per second.
+// pages per second, and the layout's processor time with the pages kept and with each let go.
 #include "platform/core/ProcessSetup.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/core/ReportPainter.h"
@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,5 +67,16 @@ int main(int argc, char **argv)
     std::printf("  drawing into PDF:                        %8.1f ms\n", pdfMs);
     std::printf("  total:                                   %8.1f ms  = %.1f pages/s, %.0f lines/s\n", totalMs,
                 pages / (totalMs / 1000.0), lines / (totalMs / 1000.0));
+
+    // The layout as printing runs it: each page handed on and let go once drawn, its memory
+    // serving the pages after. The layout above keeps every page, and where the machine gives a
+    // program fresh memory slowly it measures that as much as the layout.
+    double streamedMs = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const double before = ThreadProcessorMs();
+        mod.rpt.PreparePages([](rpt::PreparedPage &&) {});
+        streamedMs = std::min(streamedMs, ThreadProcessorMs() - before);
+    }
+    std::printf("  layout, each page let go once made:      processor %.1f ms (best of 3)\n", streamedMs);
     return 0;
 }
