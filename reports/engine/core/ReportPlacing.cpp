@@ -179,6 +179,8 @@ void ReportPreparer::FillMemo(const MemoView &memo, MemoCache &cache, PreparedIt
                 shown.value = v;
             }
             text += shown.text;
+        } else if (v.typeId() == QMetaType::QString) {
+            text += *static_cast<const QString *>(v.constData());   // a text shows as itself
         } else {
             text += cache.format.Text(v);
         }

@@ -228,16 +228,20 @@ void ReportPreparer::Accumulate(const Band &data)
 {
     if (!m_sink)
         return;
-    auto it = m_aggOfBand.constFind(&data);
-    if (it == m_aggOfBand.constEnd())
-        it = m_aggOfBand.insert(&data, m_aggByData.value(Key(data.name)));
-    for (const ExprNode *node : *it) {
-        Accumulator &a = m_acc[node];
+    auto it = m_aggOfBand.find(&data);
+    if (it == m_aggOfBand.end()) {
+        std::vector<BandSum> sums;
+        for (const ExprNode *node : m_aggByData.value(Key(data.name)))
+            sums.push_back(BandSum{node, &m_acc[node],
+                                   !node->args.empty() && !(node->args.size() == 1 && node->name == QLatin1String("COUNT"))});
+        it = m_aggOfBand.emplace(&data, std::move(sums)).first;
+    }
+    for (const BandSum &sum : it->second) {
+        Accumulator &a = *sum.acc;
         ++a.count;
-        const bool hasValue = !node->args.empty() && !(node->args.size() == 1 && node->name == QLatin1String("COUNT"));
-        if (!hasValue)
+        if (!sum.hasValue)
             continue;
-        const double v = ToNumber(Evaluate(*node->args.front(), *this));
+        const double v = ToNumber(Evaluate(*sum.node->args.front(), *this));
         a.sum += v;
         a.min = std::min(a.min, v);
         a.max = std::max(a.max, v);

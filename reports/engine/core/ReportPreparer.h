@@ -157,10 +157,17 @@ private:
     std::unordered_map<const Band *, std::vector<MemoCache>> m_memos;
     QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
     QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;
-    QHash<const ExprNode *, Accumulator> m_acc;
+    std::unordered_map<const ExprNode *, Accumulator> m_acc;   // kept in place: m_aggOfBand points in
     QHash<QString, QList<const ExprNode *>> m_aggByData;
     QHash<const Band *, QList<const ExprNode *>> m_aggByOwner;
-    QHash<const Band *, QList<const ExprNode *>> m_aggOfBand;   // m_aggByData by the band itself
+    // m_aggByData by the band itself, each sum with its accumulator and whether it sums a value.
+    struct BandSum
+    {
+        const ExprNode *node;
+        Accumulator *acc;
+        bool hasValue;
+    };
+    std::unordered_map<const Band *, std::vector<BandSum>> m_aggOfBand;
     QHash<QString, QImage> m_images;
 };
 
