@@ -214,3 +214,24 @@ TEST_F(StoreLinesTest, ARepeatedValueShowsInThePatternOfItsLine)
                            "3", "05/01/2026", "2,250", "",   //
                            "4", "05.01.26", "2,3", "0"}));
 }
+
+// A variable comes before the report's own value of the same name, also when a handler sets it
+// while the report is laid out: the line numbers print until it comes, its value after.
+TEST_F(StoreLinesTest, AVariableSetWhileLayingOutShowsFromItsLineOn)
+{
+    mod->rpt.SetBeforePrint([this](rpt::ReportObject &o) {
+        mod->rptFormatMoneyBeforePrint(o);
+        if (o.kind() == rpt::ReportObject::Kind::Memo && o.name == QLatin1String("mLine") && lines->RecNo() == 3)
+            mod->rpt.SetVariableValue(QStringLiteral("LINE"), QStringLiteral("x"));
+    });
+    mod->rpt.PrepareReport();
+    ASSERT_EQ(mod->rpt.Prepared().pages.size(), 2);
+
+    QStringList numbers;
+    for (int page = 0; page < 2; ++page) {
+        const QStringList texts = Texts(page, BandKind::MasterData);
+        for (qsizetype i = 0; i < texts.size(); i += 4)   // four memos a line, the number first
+            numbers << texts[i];
+    }
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "x", "x", "x", "x", "x"}));
+}
