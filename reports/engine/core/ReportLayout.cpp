@@ -189,8 +189,15 @@ std::vector<std::shared_ptr<const ExprNode>> ReportPreparer::GroupConditions(con
 void ReportPreparer::GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions, QStringList &values)
 {
     values.clear();
-    for (const auto &c : conditions)
-        values << (c ? ValueToText(Evaluate(*c, *this)) : QString());
+    for (const auto &c : conditions) {
+        if (!c) {
+            values << QString();
+            continue;
+        }
+        QVariant v = Evaluate(*c, *this);
+        // A text is its own text: taken out of the value rather than copied.
+        values << (v.typeId() == QMetaType::QString ? std::move(*static_cast<QString *>(v.data())) : ValueToText(v));
+    }
 }
 
 // The outermost group that row r + 1 of ds leaves (the number of groups when it stays in all),
