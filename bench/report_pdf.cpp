@@ -1,6 +1,6 @@
 // Lays out a report of 10,000 lines (the every-band template of the tests: groups, sums, page
 // sums, page numbers out of the total) and writes it to PDF; prints the times, the pages and the
-// pages per second.
+// pages per second, and the layout's processor time with the pages kept and with each let go.
 #include "platform/core/ProcessSetup.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/core/ReportPainter.h"
@@ -11,7 +11,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The processor time of the calling thread: the layout runs on the main thread alone, and its
+// wall time on a shared machine says more of the other programs than of it.
+double ThreadProcessorMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3)
+           + (double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -34,8 +51,10 @@ int main(int argc, char **argv)
     total.start();
     QElapsedTimer step;
     step.start();
+    const double processorBefore = ThreadProcessorMs();
     mod.rpt.PrepareReport();
     const double prepareMs = double(step.nsecsElapsed()) / 1e6;
+    const double prepareProcessorMs = ThreadProcessorMs() - processorBefore;
     step.restart();
     rpt::ExportPdf(mod.rpt.Prepared(), pdf);
     const double pdfMs = double(step.nsecsElapsed()) / 1e6;
@@ -43,9 +62,21 @@ int main(int argc, char **argv)
     const int pages = int(mod.rpt.Prepared().pages.size());
     std::printf("report to PDF: %d lines, %d pages, %.1f MB\n", lines, pages,
                 double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
-    std::printf("  layout (two passes, for the page total): %8.1f ms\n", prepareMs);
+    std::printf("  layout (two passes, for the page total): %8.1f ms, processor %.1f ms\n", prepareMs,
+                prepareProcessorMs);
     std::printf("  drawing into PDF:                        %8.1f ms\n", pdfMs);
     std::printf("  total:                                   %8.1f ms  = %.1f pages/s, %.0f lines/s\n", totalMs,
                 pages / (totalMs / 1000.0), lines / (totalMs / 1000.0));
+
+    // The layout as printing runs it: each page handed on and let go once drawn, its memory
+    // serving the pages after. The layout above keeps every page, and where the machine gives a
+    // program fresh memory slowly it measures that as much as the layout.
+    double streamedMs = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const double before = ThreadProcessorMs();
+        mod.rpt.PreparePages([](rpt::PreparedPage &&) {});
+        streamedMs = std::min(streamedMs, ThreadProcessorMs() - before);
+    }
+    std::printf("  layout, each page let go once made:      processor %.1f ms (best of 3)\n", streamedMs);
     return 0;
 }

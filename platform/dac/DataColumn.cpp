@@ -547,7 +547,7 @@ bool DataColumn::DecimalAsDouble(qsizetype row, double &out) const
     const __int128 units = d->m_decimals[size_t(row)];
     if (units <= kExactUnits && units >= -kExactUnits && d->m_scale >= 0
         && d->m_scale < int(std::size(kPowersOfTen))) {
-        out = double(units) / kPowersOfTen[d->m_scale];
+        out = double(qint64(units)) / kPowersOfTen[d->m_scale];   // a 64-bit conversion is one instruction
         return true;
     }
     char text[kDecimalTextSize];

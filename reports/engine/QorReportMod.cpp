@@ -9,6 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/WinMessages.h"
 #include "reports/engine/core/ReportExpression.h"
+#include "reports/engine/core/ReportFunctions.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPreview.h"
 #include "reports/engine/filters/ReportXlsxExport.h"
@@ -193,7 +194,8 @@ void TRptMod::rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDec
     if (format.Text.isNull() || format.Decimals != decimals)
         format = {decimals, FloatFormatStr(decimals, memo.tag == 1)};
     memo.formatKind = rpt::MemoView::FormatKind::Numeric;
-    memo.formatString = format.Text;
+    if (!rpt::SameText(memo.formatString, format.Text))   // set again, the same text is taken and let go
+        memo.formatString = format.Text;
 }
 
 QVariant TRptMod::rptUserFunction(const QString &MethodName, const QVariantList &Params, bool &handled)

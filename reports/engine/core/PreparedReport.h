@@ -29,10 +29,14 @@ struct MemoStyle
     bool LooksLike(const MemoView &memo) const;
 };
 
+// The members are in the order that leaves no gaps: a long report holds hundreds of thousands.
 struct PreparedItem
 {
     enum class Kind { Text, Picture };
     Kind kind = Kind::Text;
+    int bandRow = 0;                 // which printed band the item came from, counted over the report
+    BandKind bandKind = BandKind::MasterData;
+    bool keepAspectRatio = true;     // picture items
     QRectF rect;
     QString text;
     // The value when the memo shows a single expression (an export writes numbers as numbers);
@@ -41,9 +45,6 @@ struct PreparedItem
     std::shared_ptr<const MemoStyle> style;  // text items
     QString formatString;            // the memo's numeric format when it was printed
     QImage image;                    // picture items
-    bool keepAspectRatio = true;
-    int bandRow = 0;                 // which printed band the item came from, counted over the report
-    BandKind bandKind = BandKind::MasterData;
 };
 
 struct PreparedPage

@@ -72,6 +72,9 @@ public:
     // The variable's value: its expression evaluated, or the value stored.
     QVariant VariableValue(const QString &name);
     QStringList VariableNames() const;
+    // How many variables there are: while a report is laid out variables only come (a template
+    // load alone takes them away), so an unchanged count means the same names.
+    qsizetype VariableCount() const { return m_variables.size() + m_globals.size(); }
 
     // Data sets bound by user name (without regard to case). The slots stay their owner's.
     void AddDataSet(ReportDataSet *slot);

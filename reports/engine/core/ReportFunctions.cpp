@@ -207,7 +207,7 @@ MemoValueFormat::MemoValueFormat(const MemoView &memo)
 
 bool MemoValueFormat::Matches(const MemoView &memo) const
 {
-    return m_kind == memo.formatKind && m_hideZeros == memo.hideZeros && m_pattern == memo.formatString;
+    return m_kind == memo.formatKind && m_hideZeros == memo.hideZeros && SameText(m_pattern, memo.formatString);
 }
 
 QString MemoValueFormat::Text(const QVariant &value) const

@@ -16,6 +16,13 @@ bool IsAggregateFunction(const QString &upperName);
 // LENGTH, ROUND, ABS: answers false for another name. Wrong arguments throw qor::Error.
 bool CallBuiltIn(const QString &upperName, const QVariantList &args, QVariant &result);
 
+// Whether two texts are equal, told without reading them when one is a copy of the other: a
+// memo's text, pattern or font against what was read of it on the line before.
+inline bool SameText(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 // A value as a memo shows it without a display format: numbers in the general form with the
 // program's decimal separator, dates in its short date format, a date and time with the time.
 QString ValueToText(const QVariant &value);

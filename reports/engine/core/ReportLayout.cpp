@@ -30,7 +30,7 @@ namespace {
 template <class A, class B>
 bool SameLook(const A &a, const B &b)
 {
-    return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic
+    return SameText(a.fontFamily, b.fontFamily) && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic
            && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wordWrap == b.wordWrap
            && a.frame.left == b.frame.left && a.frame.top == b.frame.top && a.frame.right == b.frame.right
            && a.frame.bottom == b.frame.bottom && a.frame.width == b.frame.width && a.frame.dotted == b.frame.dotted
@@ -137,7 +137,9 @@ void ReportPreparer::RunSection(const Section &s)
 
     const int rows = ds->RecordCount();
     ds->SetRecNo(1);
-    QStringList current = GroupValues(conditions);
+    // The group values of this row and of the next, the lists kept from row to row.
+    QStringList current, next;
+    GroupValues(conditions, current);
     int startLevel = 0;
     for (int r = 0; r < rows; ++r) {
         ds->SetRecNo(r + 1);
@@ -151,12 +153,15 @@ void ReportPreparer::RunSection(const Section &s)
         ++m_lineAll;
         PrintBand(*s.data);
         Accumulate(*s.data);
-        QStringList next;
-        const int level = r + 1 < rows && n > 0 ? ClosingLevel(*ds, r, conditions, current, next) : 0;
+        const bool hasNext = r + 1 < rows && n > 0;
+        const int level = hasNext ? ClosingLevel(*ds, r, conditions, current, next) : 0;
         for (int i = n - 1; i >= level; --i)
             if (footerOf[size_t(i)])
                 PrintBand(*footerOf[size_t(i)]);
-        current = next;
+        if (hasNext)
+            current.swap(next);
+        else
+            current.clear();
         startLevel = level;
     }
     // The data set stays on its last row: bands after it (a summary) show its closing values.
@@ -181,12 +186,18 @@ std::vector<std::shared_ptr<const ExprNode>> ReportPreparer::GroupConditions(con
     return conditions;
 }
 
-QStringList ReportPreparer::GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions)
+void ReportPreparer::GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions, QStringList &values)
 {
-    QStringList values;
-    for (const auto &c : conditions)
-        values << (c ? ValueToText(Evaluate(*c, *this)) : QString());
-    return values;
+    values.clear();
+    for (const auto &c : conditions) {
+        if (!c) {
+            values << QString();
+            continue;
+        }
+        QVariant v = Evaluate(*c, *this);
+        // A text is its own text: taken out of the value rather than copied.
+        values << (v.typeId() == QMetaType::QString ? std::move(*static_cast<QString *>(v.data())) : ValueToText(v));
+    }
 }
 
 // The outermost group that row r + 1 of ds leaves (the number of groups when it stays in all),
@@ -196,7 +207,7 @@ int ReportPreparer::ClosingLevel(dac::DataSet &ds, int r, const std::vector<std:
 {
     const int n = int(conditions.size());
     ds.SetRecNo(r + 2);
-    next = GroupValues(conditions);
+    GroupValues(conditions, next);
     ds.SetRecNo(r + 1);
     for (int i = 0; i < n; ++i)
         if (next[i] != current[i])

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <bit>
+
 namespace rpt {
 
 void ReportPreparer::Place(const Band &band)
@@ -22,25 +24,27 @@ void ReportPreparer::Place(const Band &band)
         return;
     }
     const QPointF origin(Units(m_page->marginLeft), m_y);
-    for (const auto &object : band.objects) {
+    std::vector<MemoCache> &caches = CachesOf(band);
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const auto &object = band.objects[i];
         if (const auto &hook = m_report.GetBeforePrint())
             hook(*object);
         if (!object->visible)
             continue;
-        PreparedItem item;
+        // The item is made in its place on the page: a long report makes hundreds of thousands,
+        // and each made aside and moved in cost as much again.
+        PreparedItem &item = m_current.items.emplaceBack();
         item.rect = object->bounds.translated(origin);
         item.bandRow = m_bandRow;
         item.bandKind = band.kind;
         switch (object->kind()) {
         case ReportObject::Kind::Memo:
-            FillMemo(static_cast<const MemoView &>(*object), item);
+            FillMemo(static_cast<const MemoView &>(*object), caches[i], item);
             break;
         case ReportObject::Kind::Picture:
             item.kind = PreparedItem::Kind::Picture;
             item.image = PictureOf(static_cast<const PictureView &>(*object));
             item.keepAspectRatio = static_cast<const PictureView &>(*object).keepAspectRatio;
-            if (item.image.isNull())
-                continue;
             break;
         case ReportObject::Kind::QRCode: {
             auto &qr = static_cast<QRCodeView &>(*object);
@@ -55,12 +59,11 @@ void ReportPreparer::Place(const Band &band)
             } else {
                 PlaceQRCode(qr, item);
             }
-            if (item.image.isNull())
-                continue;
             break;
         }
         }
-        m_current.items.append(std::move(item));
+        if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
+            m_current.items.removeLast();
     }
     m_y += band.height;
 }
@@ -89,23 +92,98 @@ void ReportPreparer::PlaceQRCode(QRCodeView &qr, PreparedItem &item)
     item.rect.setSize(QSizeF(side, side));
 }
 
-void ReportPreparer::FillMemo(const MemoView &memo, PreparedItem &item)
+namespace {
+
+// A memo's style for the items it prints, its reference count kept off the cache lines of the
+// fields: every item made takes a reference and every item let go drops one, while the drawing
+// threads read the fields; sharing a line, each count would pull it away from the core drawing.
+std::shared_ptr<const MemoStyle> SharedStyle(const MemoView &memo)
 {
-    MemoCache &cache = CacheOf(memo);
-    if (!cache.format.Matches(memo))
-        cache.format = MemoValueFormat(memo);
+    struct alignas(64) Apart
+    {
+        MemoStyle style;
+    };
+    auto apart = std::make_shared<Apart>(Apart{MemoStyle::Of(memo)});
+    return std::shared_ptr<const MemoStyle>(apart, &apart->style);
+}
+
+// Numbers and dates keep the text they were shown with for the lines after. Other values are
+// shown afresh: a text shows itself and costs no more to show again than to compare.
+bool IsKeptShown(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a value shows as the text shown for the other: the same number or date, bit for bit
+// (minus nought and nought may show apart).
+bool SameShownValue(const QVariant &shown, const QVariant &value)
+{
+    const int type = value.typeId();
+    if (shown.typeId() != type)
+        return false;
+    switch (type) {
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(*static_cast<const double *>(shown.constData()))
+               == std::bit_cast<quint64>(*static_cast<const double *>(value.constData()));
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(shown.constData()) == *static_cast<const qlonglong *>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(shown.constData()) == *static_cast<const int *>(value.constData());
+    case QMetaType::QDate:
+        return *static_cast<const QDate *>(shown.constData()) == *static_cast<const QDate *>(value.constData());
+    case QMetaType::QDateTime: {
+        // The same moment shows the same only where it is told in the same time.
+        const auto &a = *static_cast<const QDateTime *>(shown.constData());
+        const auto &b = *static_cast<const QDateTime *>(value.constData());
+        const Qt::TimeSpec spec = a.timeSpec();
+        if (spec != b.timeSpec() || spec == Qt::TimeZone
+            || (spec == Qt::OffsetFromUTC && a.offsetFromUtc() != b.offsetFromUtc()))
+            return false;
+        return a == b;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ReportPreparer::FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item)
+{
+    Refresh(cache, memo);
     if (!cache.style || !cache.style->LooksLike(memo))
-        cache.style = std::make_shared<const MemoStyle>(MemoStyle::Of(memo));
+        cache.style = SharedStyle(memo);
     const std::vector<TextPart> &parts = cache.parts;
     QString text;
     QVariant single;
-    for (const TextPart &part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TextPart &part = parts[i];
         if (!part.expression) {
             text += part.literal;
             continue;
         }
         QVariant v = Evaluate(*part.expression, *this);
-        text += cache.format.Text(v);
+        if (IsKeptShown(v)) {
+            MemoCache::Shown &shown = cache.shown[i];
+            if (!SameShownValue(shown.value, v)) {
+                shown.text = cache.format.Text(v);
+                shown.value = v;
+            }
+            text += shown.text;
+        } else if (v.typeId() == QMetaType::QString) {
+            text += *static_cast<const QString *>(v.constData());   // a text shows as itself
+        } else {
+            text += cache.format.Text(v);
+        }
         if (parts.size() == 1)
             single = v.isNull() ? QVariant(QString()) : std::move(v);
     }

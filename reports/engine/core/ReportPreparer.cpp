@@ -14,7 +14,8 @@ QString ReportPreparer::Key(const QString &name)
 QVariant ReportPreparer::Name(const QString &name, bool &found)
 {
     found = true;
-    if (m_report.HasVariable(name)) {
+    switch (KindOf(name)) {
+    case NameKind::Variable: {
         if (++m_depth > 32) {
             m_depth = 0;
             throw qor::Error(QStringLiteral("Biến \"%1\" của mẫu in tự tham chiếu đến chính nó.").arg(name));
@@ -23,21 +24,55 @@ QVariant ReportPreparer::Name(const QString &name, bool &found)
         --m_depth;
         return v;
     }
-    const auto is = [&name](const char *own) { return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; };
-    if (is("LINE"))
+    case NameKind::Line:
         return m_line;
-    if (is("LINE#"))
+    case NameKind::LineAll:
         return m_lineAll;
-    if (is("PAGE") || is("PAGE#"))
+    case NameKind::Page:
         return m_pageNo;
-    if (is("TOTALPAGES"))
+    case NameKind::TotalPages:
         return m_totalPages;
-    if (is("DATE"))
+    case NameKind::Date:
         return QDate::currentDate();
-    if (is("TIME"))
+    case NameKind::Time:
         return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    case NameKind::Unknown:
+        break;
+    }
     found = false;
     return {};
+}
+
+// A variable comes before the report's own values of the same name.
+ReportPreparer::NameKind ReportPreparer::KindOf(const QString &name)
+{
+    if (m_report.VariableCount() != m_namesForVariables) {
+        m_names.clear();
+        m_namesForVariables = m_report.VariableCount();
+    }
+    auto it = m_names.find(name.constData());
+    if (it != m_names.end() && SameText(it->name, name))
+        return it->kind;
+    const auto is = [&name](const char *own) { return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; };
+    NameKind kind = NameKind::Unknown;
+    if (m_report.HasVariable(name))
+        kind = NameKind::Variable;
+    else if (is("LINE"))
+        kind = NameKind::Line;
+    else if (is("LINE#"))
+        kind = NameKind::LineAll;
+    else if (is("PAGE") || is("PAGE#"))
+        kind = NameKind::Page;
+    else if (is("TOTALPAGES"))
+        kind = NameKind::TotalPages;
+    else if (is("DATE"))
+        kind = NameKind::Date;
+    else if (is("TIME"))
+        kind = NameKind::Time;
+    if (m_names.size() >= 4096)   // strings made afresh on each call: never found again
+        m_names.clear();
+    m_names.insert(name.constData(), KnownName{name, kind});
+    return kind;
 }
 
 // Expressions name a field by the same two strings on every line: the data set and the
@@ -47,7 +82,7 @@ QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
 {
     const std::pair<const QChar *, const QChar *> key(dataSet.constData(), field.constData());
     auto it = m_fields.find(key);
-    if (it == m_fields.end() || it->dataSet != dataSet || it->field != field) {
+    if (it == m_fields.end() || !SameText(it->dataSet, dataSet) || !SameText(it->field, field)) {
         const ReportDataSet *slot = m_report.FindDataSet(dataSet);
         const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
         const int index = ds && ds->FieldCount() > 0 ? ds->FindFieldIndex(field) : -1;
@@ -55,14 +90,26 @@ QVariant ReportPreparer::Field(const QString &dataSet, const QString &field)
             return ReportFieldValue(m_report, dataSet, field);   // null, or the error naming it
         if (m_fields.size() >= 4096)   // strings made afresh on each call: never found again
             m_fields.clear();
-        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index, {}, {}});
+        it = m_fields.insert(key, FoundField{dataSet, field, slot, ds, index, {}, {}, {}, {}});
     }
-    if (it->slot->DataSet != it->ds || it->index >= it->ds->FieldCount())
+    const dac::DataSet &ds = *it->ds;
+    if (it->slot->DataSet != &ds || it->index >= ds.FieldCount())
         return ReportFieldValue(m_report, dataSet, field);
+    if (ds.IsEmpty())
+        return ReportCellValue(ds, it->index);
+    const int row = ds.CurrentRow();
     QUtf8StringView utf8;
-    if (!it->ds->IsEmpty() && it->ds->Utf8At(it->ds->CurrentRow(), it->index, utf8))
+    if (ds.Utf8At(row, it->index, utf8))
         return TextCell(*it, utf8);
-    return ReportCellValue(*it->ds, it->index);
+    if (ds.FieldDefs()[size_t(it->index)].type == dac::FieldType::Decimal) {
+        double number = 0;
+        if (ds.DecimalAsDouble(row, it->index, number))
+            return number;
+        const QVariant cell = ds.Cell(row, it->index);
+        if (cell.typeId() == QMetaType::QString)
+            return DecimalTextCell(*it, cell);
+    }
+    return ReportCellValue(ds, it->index);
 }
 
 QVariant ReportPreparer::TextCell(FoundField &found, QUtf8StringView utf8)
@@ -73,6 +120,18 @@ QVariant ReportPreparer::TextCell(FoundField &found, QUtf8StringView utf8)
     std::copy(utf8.data(), utf8.data() + utf8.size(), found.lastUtf8.data());
     found.lastText = QString::fromUtf8(utf8.data(), utf8.size());   // as the column makes it
     return found.lastText;
+}
+
+// A decimal cell held as text reads as ReportCellValue reads it, the text read once while it
+// repeats (a set that a program filled itself, a quantity of 1 down the report).
+QVariant ReportPreparer::DecimalTextCell(FoundField &found, const QVariant &cell)
+{
+    const QString &text = *static_cast<const QString *>(cell.constData());
+    if (!found.lastDecimal.isValid() || found.lastDecimalText != text) {
+        found.lastDecimal = ToNumber(cell);
+        found.lastDecimalText = text;
+    }
+    return found.lastDecimal;
 }
 
 QVariant ReportPreparer::Function(const QString &upperName, const QVariantList &args, bool &handled)
@@ -109,19 +168,26 @@ QVariant ReportPreparer::VariableValue(const QString &name)
     return EvaluateVariableText(expression, *this);
 }
 
-ReportPreparer::MemoCache &ReportPreparer::CacheOf(const MemoView &memo)
+std::vector<ReportPreparer::MemoCache> &ReportPreparer::CachesOf(const Band &band)
 {
-    MemoCache &cache = m_memos[&memo];
-    if (cache.parts.empty() || cache.text != memo.text) {
-        cache.parts = SplitMemoText(memo.text);
-        cache.text = memo.text;
-    }
-    return cache;
+    std::vector<MemoCache> &caches = m_memos[&band];
+    if (caches.size() != band.objects.size())
+        caches.resize(band.objects.size());
+    return caches;
 }
 
-const std::vector<TextPart> &ReportPreparer::PartsOf(const MemoView &memo)
+ReportPreparer::MemoCache &ReportPreparer::Refresh(MemoCache &cache, const MemoView &memo)
 {
-    return CacheOf(memo).parts;
+    if (cache.parts.empty() || !SameText(cache.text, memo.text)) {
+        cache.parts = SplitMemoText(memo.text);
+        cache.text = memo.text;
+        cache.shown.assign(cache.parts.size(), {});
+    }
+    if (!cache.format.Matches(memo)) {
+        cache.format = MemoValueFormat(memo);
+        cache.shown.assign(cache.parts.size(), {});
+    }
+    return cache;
 }
 
 std::shared_ptr<const ExprNode> ReportPreparer::NodeOf(const QString &expression)
@@ -135,10 +201,12 @@ std::shared_ptr<const ExprNode> ReportPreparer::NodeOf(const QString &expression
 // The data band a sum reads (its last argument naming a band), and what it sums.
 void ReportPreparer::RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand)
 {
-    for (const auto &object : owner.objects) {
-        if (object->kind() != ReportObject::Kind::Memo)
+    std::vector<MemoCache> &caches = CachesOf(owner);
+    for (size_t i = 0; i < owner.objects.size(); ++i) {
+        const ReportObject &object = *owner.objects[i];
+        if (object.kind() != ReportObject::Kind::Memo)
             continue;
-        for (const TextPart &part : PartsOf(static_cast<const MemoView &>(*object))) {
+        for (const TextPart &part : Refresh(caches[i], static_cast<const MemoView &>(object)).parts) {
             if (!part.expression)
                 continue;
             ForEachAggregate(*part.expression, [&](const ExprNode &node) {
@@ -160,16 +228,20 @@ void ReportPreparer::Accumulate(const Band &data)
 {
     if (!m_sink)
         return;
-    auto it = m_aggOfBand.constFind(&data);
-    if (it == m_aggOfBand.constEnd())
-        it = m_aggOfBand.insert(&data, m_aggByData.value(Key(data.name)));
-    for (const ExprNode *node : *it) {
-        Accumulator &a = m_acc[node];
+    auto it = m_aggOfBand.find(&data);
+    if (it == m_aggOfBand.end()) {
+        std::vector<BandSum> sums;
+        for (const ExprNode *node : m_aggByData.value(Key(data.name)))
+            sums.push_back(BandSum{node, &m_acc[node],
+                                   !node->args.empty() && !(node->args.size() == 1 && node->name == QLatin1String("COUNT"))});
+        it = m_aggOfBand.emplace(&data, std::move(sums)).first;
+    }
+    for (const BandSum &sum : it->second) {
+        Accumulator &a = *sum.acc;
         ++a.count;
-        const bool hasValue = !node->args.empty() && !(node->args.size() == 1 && node->name == QLatin1String("COUNT"));
-        if (!hasValue)
+        if (!sum.hasValue)
             continue;
-        const double v = ToNumber(Evaluate(*node->args.front(), *this));
+        const double v = ToNumber(Evaluate(*sum.node->args.front(), *this));
         a.sum += v;
         a.min = std::min(a.min, v);
         a.max = std::max(a.max, v);

@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,6 @@ private:
 
     // Expressions, variables and sums (ReportPreparer.cpp).
     QVariant VariableValue(const QString &name);
-    const std::vector<TextPart> &PartsOf(const MemoView &memo);
     std::shared_ptr<const ExprNode> NodeOf(const QString &expression);
     void RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand);
     void Accumulate(const Band &data);
@@ -73,7 +73,7 @@ private:
     void RunSection(const Section &s);
     static std::vector<const Band *> GroupFooters(const Section &s);
     std::vector<std::shared_ptr<const ExprNode>> GroupConditions(const Section &s);
-    QStringList GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions);
+    void GroupValues(const std::vector<std::shared_ptr<const ExprNode>> &conditions, QStringList &values);
     int ClosingLevel(dac::DataSet &ds, int r, const std::vector<std::shared_ptr<const ExprNode>> &conditions,
                      const QStringList &current, QStringList &next);
     double Units(double mm) const { return mm * UnitsPerMm; }
@@ -84,7 +84,8 @@ private:
     // What a band's objects print, placed on the page (ReportPlacing.cpp).
     void Place(const Band &band);
     void PlaceQRCode(QRCodeView &qr, PreparedItem &item);
-    void FillMemo(const MemoView &memo, PreparedItem &item);
+    struct MemoCache;
+    void FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item);
     QImage PictureOf(const PictureView &picture);
     QImage ImageFile(const QString &file);
 
@@ -115,26 +116,58 @@ private:
         // unit down a sorted report) is decoded once and its value shared.
         QByteArray lastUtf8;
         QVariant lastText;
+        // The same for a DECIMAL column held as texts: the last text and the number it reads as.
+        QString lastDecimalText;
+        QVariant lastDecimal;
     };
     QVariant TextCell(FoundField &found, QUtf8StringView utf8);
+    QVariant DecimalTextCell(FoundField &found, const QVariant &cell);
     QHash<std::pair<const QChar *, const QChar *>, FoundField> m_fields;
+    // What a name of an expression stands for, told once for the same string of the template
+    // (a line number on every line) and again when a variable comes.
+    enum class NameKind { Variable, Line, LineAll, Page, TotalPages, Date, Time, Unknown };
+    struct KnownName
+    {
+        QString name;   // kept, as the fields' strings are
+        NameKind kind;
+    };
+    NameKind KindOf(const QString &name);
+    QHash<const QChar *, KnownName> m_names;
+    qsizetype m_namesForVariables = -1;
     // What a memo prints with, read once and read again only when the memo changes (a
     // before-print handler may set its text, format or look for each record).
     struct MemoCache
     {
         QString text;   // the text the parts were split from
         std::vector<TextPart> parts;
+        // What each expression part showed last: values repeat from row to row (a date, a
+        // price, a quantity) and the text of one is made once while it repeats.
+        struct Shown
+        {
+            QVariant value;
+            QString text;
+        };
+        std::vector<Shown> shown;   // one for each part
         MemoValueFormat format;
         std::shared_ptr<const MemoStyle> style;
     };
-    MemoCache &CacheOf(const MemoView &memo);
-    QHash<const MemoView *, MemoCache> m_memos;
+    // The caches of a band's objects, in their order: found once for the band, not for each memo.
+    std::vector<MemoCache> &CachesOf(const Band &band);
+    MemoCache &Refresh(MemoCache &cache, const MemoView &memo);
+    std::unordered_map<const Band *, std::vector<MemoCache>> m_memos;
     QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
     QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;
-    QHash<const ExprNode *, Accumulator> m_acc;
+    std::unordered_map<const ExprNode *, Accumulator> m_acc;   // kept in place: m_aggOfBand points in
     QHash<QString, QList<const ExprNode *>> m_aggByData;
     QHash<const Band *, QList<const ExprNode *>> m_aggByOwner;
-    QHash<const Band *, QList<const ExprNode *>> m_aggOfBand;   // m_aggByData by the band itself
+    // m_aggByData by the band itself, each sum with its accumulator and whether it sums a value.
+    struct BandSum
+    {
+        const ExprNode *node;
+        Accumulator *acc;
+        bool hasValue;
+    };
+    std::unordered_map<const Band *, std::vector<BandSum>> m_aggOfBand;
     QHash<QString, QImage> m_images;
 };
 

@@ -42,14 +42,21 @@ const QString StoreLinesTemplate = QStringLiteral(R"(<?xml version="1.0" encodin
 </QorReport>
 )");
 
-// QTY and AMOUNT are DECIMAL columns as the server sends them (3 and 2 places).
-std::unique_ptr<dac::DataSet> StoreLines()
+// The columns of the lines: QTY and AMOUNT are DECIMAL columns as the server sends them (3 and
+// 2 places).
+std::unique_ptr<dac::DataSet> StoreLineColumns()
 {
     auto ds = std::make_unique<dac::DataSet>();
     ds->AddField(QStringLiteral("GRP"), dac::FieldType::String);
     ds->AddField(QStringLiteral("DAY"), dac::FieldType::Date);
     ds->AddField(QStringLiteral("QTY"), dac::FieldType::Decimal);
     ds->AddField(QStringLiteral("AMOUNT"), dac::FieldType::Decimal);
+    return ds;
+}
+
+std::unique_ptr<dac::DataSet> StoreLines()
+{
+    auto ds = StoreLineColumns();
     const struct
     {
         const char *store;
@@ -171,4 +178,60 @@ TEST_F(StoreLinesTest, AMemoChangedBeforeEachLinePrintsAsChanged)
                            "4", "31/12/2026", "1.234,567", "12345678,9"}));
     EXPECT_EQ(AmountsBold(0), (std::vector<bool>{false, true, false, true, false}));
     EXPECT_EQ(AmountsBold(1), (std::vector<bool>{true, false}));
+}
+
+// The same quantity and amount on every line, the handler changing how they show from one line
+// to the next: a text made for a value on one line is not shown on the next when the memo's
+// pattern or its hiding of zeros has changed in between.
+TEST_F(StoreLinesTest, ARepeatedValueShowsInThePatternOfItsLine)
+{
+    auto same = StoreLineColumns();
+    for (int i = 0; i < 4; ++i)
+        same->AppendRow({QStringLiteral("Kho A"), QDate(2026, 1, 5), QStringLiteral("2.250"), QStringLiteral("0.00")});
+    same->SetActive(true);
+    mod->frxDBDataset.DataSet = same.get();
+    mod->rpt.SetBeforePrint([this, &same](rpt::ReportObject &o) {
+        mod->rptFormatMoneyBeforePrint(o);
+        if (o.kind() != rpt::ReportObject::Kind::Memo || o.band->kind != BandKind::MasterData)
+            return;
+        auto &memo = static_cast<rpt::MemoView &>(o);
+        const int line = same->RecNo();
+        if (memo.name == QLatin1String("mQty") && line % 2 == 0)
+            memo.formatString = QStringLiteral("%2.1n");
+        if (memo.name == QLatin1String("mAmount"))
+            memo.hideZeros = line == 3;
+        if (memo.name == QLatin1String("mDay") && line == 4)
+            memo.formatString = QStringLiteral("dd.MM.yy");
+    });
+    mod->rpt.PrepareReport();
+    ASSERT_EQ(mod->rpt.Prepared().pages.size(), 1);
+
+    // 2.25 with three places is 2,250 and with one 2,3 (half away from zero); the zero amount
+    // is empty on line 3 alone.
+    EXPECT_EQ(Texts(0, BandKind::MasterData),
+              (QStringList{"1", "05/01/2026", "2,250", "0",  //
+                           "2", "05/01/2026", "2,3", "0",    //
+                           "3", "05/01/2026", "2,250", "",   //
+                           "4", "05.01.26", "2,3", "0"}));
+}
+
+// A variable comes before the report's own value of the same name, also when a handler sets it
+// while the report is laid out: the line numbers print until it comes, its value after.
+TEST_F(StoreLinesTest, AVariableSetWhileLayingOutShowsFromItsLineOn)
+{
+    mod->rpt.SetBeforePrint([this](rpt::ReportObject &o) {
+        mod->rptFormatMoneyBeforePrint(o);
+        if (o.kind() == rpt::ReportObject::Kind::Memo && o.name == QLatin1String("mLine") && lines->RecNo() == 3)
+            mod->rpt.SetVariableValue(QStringLiteral("LINE"), QStringLiteral("x"));
+    });
+    mod->rpt.PrepareReport();
+    ASSERT_EQ(mod->rpt.Prepared().pages.size(), 2);
+
+    QStringList numbers;
+    for (int page = 0; page < 2; ++page) {
+        const QStringList texts = Texts(page, BandKind::MasterData);
+        for (qsizetype i = 0; i < texts.size(); i += 4)   // four memos a line, the number first
+            numbers << texts[i];
+    }
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "x", "x", "x", "x", "x"}));
 }
