@@ -80,21 +80,11 @@ public:
         if (!placed->kept)
             placed->kept = Encode(placed->runs);
         const auto &pieces = *static_cast<const std::vector<EncodedRun> *>(placed->kept.get());
-        PdfContent &out = m_writer.Content();
-        const State outside = m_state;
-        if (placed->clip) {
-            EndText();
-            out << "q ";
-            out.Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re W n\n";
-        }
-        const long long cellX = PdfContent::Hundredths(rect.x()), cellY = PdfContent::Hundredths(rect.y());
-        for (const EncodedRun &piece : pieces)
-            DrawRun(piece, cellX, cellY);
-        if (placed->clip) {
-            EndText();
-            out << "Q\n";
-            m_state = outside;
-        }
+        Clipped(placed->clip, rect, [&] {
+            const long long cellX = PdfContent::Hundredths(rect.x()), cellY = PdfContent::Hundredths(rect.y());
+            for (const EncodedRun &piece : pieces)
+                DrawRun(piece, cellX, cellY);
+        });
     }
 
     // A line of a number: its glyphs written at once, with nothing kept.
@@ -106,39 +96,55 @@ public:
         }
         if (!m_numbersFont.font)
             throw PageRefused();
+        Clipped(line.Clip(), rect, [&] {
+            const double size = line.Font().pixelSize();
+            StartRun(m_numbersFont, size, PdfContent::Hundredths(rect.x() + line.X().front()),
+                     PdfContent::Hundredths(rect.y() + line.Baseline()));
+            WriteLine(m_writer.Content(), *m_numbersFont.font, size, line.Glyphs().data(), line.X().data(),
+                      qsizetype(line.Glyphs().size()), line.X().front());
+        });
+    }
+
+    // What draw writes, clipped to rect when clip; the graphics state the clip's q saved comes
+    // back with its Q.
+    template <typename Draw>
+    void Clipped(bool clip, const QRectF &rect, Draw draw)
+    {
+        if (!clip) {
+            draw();
+            return;
+        }
+        EndText();
         PdfContent &out = m_writer.Content();
         const State outside = m_state;
-        if (line.Clip()) {
-            EndText();
-            out << "q ";
-            out.Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re W n\n";
-        }
-        const double size = line.Font().pixelSize();
-        StartRun(m_numbersFont, size, PdfContent::Hundredths(rect.x() + line.X().front()),
-                 PdfContent::Hundredths(rect.y() + line.Baseline()));
-        PdfFont &font = *m_numbersFont.font;
-        double x = rect.x() + line.X().front();
+        out << "q ";
+        out.Numbers({rect.x(), rect.y(), rect.width(), rect.height()}) << "re W n\n";
+        draw();
+        EndText();
+        out << "Q\n";
+        m_state = outside;
+    }
+
+    // Glyphs on one baseline, the first at x: "[<...>]TJ". A glyph follows the one before it by
+    // its advance in the file's widths, and is moved by the difference when the layout put it
+    // elsewhere.
+    static void WriteLine(PdfContent &out, PdfFont &font, double size, const quint32 *glyphs, const double *xs, qsizetype n,
+                          double x)
+    {
         out << "[<";
-        for (size_t i = 0; i < line.Glyphs().size(); ++i) {
-            const double gx = rect.x() + line.X()[i];
-            if (std::abs(gx - x) > Near) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (std::abs(xs[i] - x) > Near) {
                 out << '>';
-                out.Number((x - gx) * 1000 / size) << '<';
-                x = gx;
+                out.Number((x - xs[i]) * 1000 / size) << '<';
+                x = xs[i];
             }
-            const quint32 glyph = line.Glyphs()[i];
-            if (glyph >= font.GlyphCount())
+            if (glyphs[i] >= font.GlyphCount())
                 throw PageRefused();
-            out.Glyph(glyph);
-            font.Use(glyph);
-            x += font.Advance(glyph) * size / 1000;
+            out.Glyph(glyphs[i]);
+            font.Use(glyphs[i]);
+            x += font.Advance(glyphs[i]) * size / 1000;
         }
         out << ">]TJ\n";
-        if (line.Clip()) {
-            EndText();
-            out << "Q\n";
-            m_state = outside;
-        }
     }
 
     void FlushText() override {}
@@ -229,8 +235,7 @@ private:
         std::string body;       // the glyphs from the first one on: "[<...>]TJ" and the lines after it
     };
 
-    // Each glyph where the layout put it: a glyph follows the one before it by its advance in
-    // the file's widths, and is moved by the difference when the layout put it elsewhere.
+    // The runs' glyphs, line by line where the layout put them.
     std::shared_ptr<void> Encode(const QList<QGlyphRun> &runs)
     {
         auto encoded = std::make_shared<std::vector<EncodedRun>>();
@@ -245,36 +250,31 @@ private:
             if (!font.font)
                 throw PageRefused();
             const double size = raw.pixelSize();
+            m_xs.resize(size_t(n));
+            for (qsizetype i = 0; i < n; ++i)
+                m_xs[size_t(i)] = positions[i].x();
             const long long firstX = PdfContent::Hundredths(positions[0].x()),
                             firstY = PdfContent::Hundredths(positions[0].y());
             long long lineX = firstX, lineY = firstY;
-            double x = double(firstX) / 100, y = positions[0].y();
             m_scratch.Clear();
-            m_scratch << "[<";
-            for (qsizetype i = 0; i < n; ++i) {
-                const double gx = positions[i].x(), gy = positions[i].y();
-                if (std::abs(gy - y) > Near) {
-                    const long long hx = PdfContent::Hundredths(gx), hy = PdfContent::Hundredths(gy);
-                    m_scratch << ">]TJ\n";
+            for (qsizetype from = 0; from < n;) {
+                // A line's glyphs share its baseline; the next line starts from where this one
+                // started (the text space runs up), counted in the hundredths written.
+                qsizetype to = from + 1;
+                while (to < n && std::abs(positions[to].y() - positions[from].y()) <= Near)
+                    ++to;
+                if (from > 0) {
+                    const long long hx = PdfContent::Hundredths(positions[from].x()),
+                                    hy = PdfContent::Hundredths(positions[from].y());
                     m_scratch.HundredthsNumber(hx - lineX) << ' ';
-                    m_scratch.HundredthsNumber(lineY - hy) << " Td[<";
+                    m_scratch.HundredthsNumber(lineY - hy) << " Td";
                     lineX = hx;
                     lineY = hy;
-                    x = double(hx) / 100;
-                    y = gy;
-                } else if (std::abs(gx - x) > Near) {
-                    m_scratch << '>';
-                    m_scratch.Number((x - gx) * 1000 / size) << '<';
-                    x = gx;
                 }
-                const quint32 glyph = glyphs[i];
-                if (glyph >= font.font->GlyphCount())
-                    throw PageRefused();
-                m_scratch.Glyph(glyph);
-                font.font->Use(glyph);
-                x += font.font->Advance(glyph) * size / 1000;
+                WriteLine(m_scratch, *font.font, size, glyphs.constData() + from, m_xs.data() + from, to - from,
+                          double(lineX) / 100);
+                from = to;
             }
-            m_scratch << ">]TJ\n";
             encoded->push_back({font, size, firstX, firstY, lineX - firstX, lineY - firstY, std::string(m_scratch.View())});
         }
         return encoded;
@@ -337,7 +337,8 @@ private:
     long long m_lineX = 0, m_lineY = 0;   // hundredths of a report unit
     QColor m_textColor = Qt::black;
     Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
-    PdfContent m_scratch;   // a run's bytes while they are encoded
+    PdfContent m_scratch;       // a run's bytes while they are encoded
+    std::vector<double> m_xs;   // and its glyphs' places across
     QRawFont m_numbersRaw;  // the font of the number lines last written, and its use in the file
     PdfWriter::FontUse m_numbersFont{QByteArray(), nullptr};
 };
