@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QPdfWriter>
 
 #include <cmath>
@@ -292,8 +291,10 @@ private:
         }
         FillColor(m_textColor);
         if (m_state.font != font.name || m_state.fontSize != size) {
+            // The size whole: glyphs follow one another by their widths scaled by it.
+            const QByteArray exact = QByteArray::number(size, 'g', 12);
             out << '/' << std::string_view(font.name.constData(), size_t(font.name.size())) << ' ';
-            out.Number(size) << " Tf\n";
+            out << std::string_view(exact.constData(), size_t(exact.size())) << " Tf\n";
             m_state.font = font.name;
             m_state.fontSize = size;
         }
