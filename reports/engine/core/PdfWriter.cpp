@@ -6,7 +6,6 @@
 
 #include <zlib.h>
 
-#include <string>
 
 #include <algorithm>
 

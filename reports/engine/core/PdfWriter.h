@@ -15,7 +15,6 @@
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
