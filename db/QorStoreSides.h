@@ -17,3 +17,10 @@ inline bool IsStoreTransferType(int ATransType)
 QString ReceivingStoreSql(const QString &ALine, const QString &AHeader);
 // The store the goods of line ALine (of voucher header AHeader) leave.
 QString IssuingStoreSql(const QString &ALine, const QString &AHeader);
+
+// Reads every line twice, once per side, so that a transfer counts in both its stores: joined to
+// the lines, it gives the column ASides.SIDE, 1 on the receipt side and 2 on the issue side.
+QString StoreSidesJoinSql(const QString &ASides);
+// The store of the side ASides.SIDE of line ALine: the receiving store on side 1, the issuing one
+// on side 2.
+QString SideStoreSql(const QString &ASides, const QString &ALine, const QString &AHeader);

@@ -4,6 +4,7 @@
 #include "db/QorCodes.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "platform/core/QorError.h"
 #include "shell/QorLoginLookups.h"
 #include "shell/QorSessionInfo.h"
@@ -36,7 +37,7 @@ QString lineSource(const QDateTime &ANewStart)
         return QStringLiteral("SELECT * FROM tblstockreceive");
     return QStringLiteral("SELECT A.ID, A.ITEM_ID, IFNULL(UC.UNIT_ID, A.UNIT_ID) AS UNIT_ID\r\n"
                           "     , A.QTY * IFNULL(UC.RATE,1) AS QTY, A.UNITCOST / IFNULL(UC.RATE,1) AS UNITCOST\r\n"
-                          "     , A.JOB_ID, A.STOCK_ID, A.PACKAGE, A.EXPIREDDATE, A.LOCATION_ID, A.OBJECTTYPE_ID\r\n"
+                          "     , A.JOB_ID, A.STOCK_ID, A.STOCKISSUE_ID, A.PACKAGE, A.EXPIREDDATE, A.LOCATION_ID, A.OBJECTTYPE_ID\r\n"
                           "     , A.OBJECT_ID, A.DEBITACCOUNT_ID, A.CREDITACCOUNT_ID, A.INVOICEHEADER_ID, A.FLAT\r\n"
                           "FROM\r\n  tblstockreceive A\r\n"
                           "INNER JOIN tblinvoiceheader HD\r\nON HD.ID = A.INVOICEHEADER_ID\r\n"
@@ -125,15 +126,18 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
     const bool lots = SessionInfo[lrPackageMethod].toBool();
     const bool locations = SessionInfo[lrAllowLocation].toBool();
     const int decimals = currencyDecimals();
-    const QString receipt = GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID"));
-    const QString issue = GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID"));
+    // Each line is read on its receipt side and on its issue side, each in its own store: a
+    // transfer's goods leave one store and open in the other.
+    const QString receipt = GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID")) + QStringLiteral(" AND sd.SIDE = 1");
+    const QString issue = GetInventoryAccountCatSQL(QStringLiteral("cr.ACCOUNTCAT_ID")) + QStringLiteral(" AND sd.SIDE = 2");
+    const QString store = SideStoreSql(QStringLiteral("sd"), QStringLiteral("PD"), QStringLiteral("HD"));
     const QString before = QStringLiteral("< ") + DateToSqlStr(AOldStart, true);
     const QString from = QStringLiteral(">= ") + DateToSqlStr(AOldStart, true);
 
     QStringList sql;
     sql << QStringLiteral("SELECT d.*\r\n     ,d.QTY_TD + d.QTY_N - d.QTY_X AS QTY\r\n     ,d.M_TD + d.M_N - d.M_X AS M\r\n"
                           "FROM\r\n  (SELECT IV.ID, IV.CODE\r\n        , IV.NAME\r\n        , UN.ID AS UNIT\r\n"
-                          "        , PD.UNITCOST\r\n        , PD.STOCK_ID AS STOCK");
+                          "        , PD.UNITCOST\r\n        , ") + store + QStringLiteral(" AS STOCK");
     if (byObject)
         sql << QStringLiteral("  ,PD.OBJECTTYPE_ID,PD.OBJECT_ID");
     if (byJob)
@@ -154,7 +158,7 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
         << QStringLiteral("        , ") + valueSum(from, issue, decimals) + QStringLiteral(" AS M_X");
     sql << QStringLiteral("   FROM") << QStringLiteral("(SELECT ITEM_ID") << QStringLiteral("     , UNIT_ID")
         << QStringLiteral("     , QTY") << QStringLiteral("     , UNITCOST") << QStringLiteral("     , JOB_ID")
-        << QStringLiteral("     , STOCK_ID");
+        << QStringLiteral("     , STOCK_ID, STOCKISSUE_ID");
     if (lots)
         sql << QStringLiteral("     , PACKAGE, EXPIREDDATE");
     if (locations)
@@ -168,7 +172,8 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
                              QStringLiteral("catcr"))
         << QStringLiteral("   LEFT JOIN tblunit UN") << QStringLiteral("   ON PD.UNIT_ID = UN.ID")
         << QStringLiteral("   INNER JOIN tblinvoiceheader HD") << QStringLiteral("   ON PD.INVOICEHEADER_ID = HD.ID")
-        << QStringLiteral("   INNER JOIN tblinventory IV") << QStringLiteral("   ON PD.ITEM_ID = IV.ID");
+        << QStringLiteral("   INNER JOIN tblinventory IV") << QStringLiteral("   ON PD.ITEM_ID = IV.ID")
+        << QStringLiteral("   ") + StoreSidesJoinSql(QStringLiteral("sd"));
     if (byObject)
         for (const char *table : {"tblcustomer", "tblemployee", "tblsupplier"})
             sql << QStringLiteral("   LEFT OUTER JOIN %1 \r\n   ON PD.OBJECT_ID = %1.ID ").arg(QLatin1String(table));
@@ -181,7 +186,7 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
         sql << QStringLiteral("  PD.OBJECTTYPE_ID, PD.OBJECT_ID,");
     if (byJob)
         sql << QStringLiteral("  PD.JOB_ID,");
-    sql << QStringLiteral("    PD.STOCK_ID") << QStringLiteral("    ,IV.ID");
+    sql << QStringLiteral("    ") + store << QStringLiteral("    ,IV.ID");
     if (lots)
         sql << QStringLiteral("    ,PD.PACKAGE, PD.EXPIREDDATE");
     if (locations)

@@ -72,8 +72,7 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
     // on its receipt side and on its issue side, each in its own store.
     const QString received = ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"));
     const QString issued = IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih"));
-    const QString sideStore =
-        QStringLiteral("(CASE WHEN sd.SIDE = 1 THEN ") + received + QStringLiteral(" ELSE ") + issued + QStringLiteral(" END)");
+    const QString sideStore = SideStoreSql(QStringLiteral("sd"), QStringLiteral("sr"), QStringLiteral("ih"));
     const bool sides = !stocks.isEmpty() && !AByStock;
     const QString stockWhere = stocks.isEmpty() ? QString()
         : AByStock ? QStringLiteral(" AND %1 in (%2) ").arg(sideStore, stocks) + kCrLf
@@ -100,7 +99,7 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
         + kCrLf + (AByStock ? QStringLiteral(",st.CODE AS STOCK_ID, st.CODE AS STOCK_CODE ") : QStringLiteral(" "))
         + QStringLiteral("FROM\r\n  tblstockreceive sr\r\n  INNER JOIN tblinvoiceheader ih\r\n    ON sr.INVOICEHEADER_ID = "
                          "ih.ID\r\n")
-        + (AByStock ? QStringLiteral("CROSS JOIN (SELECT 1 AS SIDE UNION ALL SELECT 2 AS SIDE) sd\r\n") : QString())
+        + (AByStock ? StoreSidesJoinSql(QStringLiteral("sd")) + kCrLf : QString())
         + GetAccountJoinSql(QStringLiteral("sr.DEBITACCOUNT_ID"), QStringLiteral("LEFT"), QStringLiteral("dr"),
                             QStringLiteral("catdr"))
         + kCrLf

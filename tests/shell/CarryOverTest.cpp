@@ -238,6 +238,40 @@ TEST_F(CarryOverTest, SplitsByJobAndByObject)
                     .endsWith(QStringLiteral("] Nhà cung cấp O'Hara")));
 }
 
+TEST_F(CarryOverTest, ATransferOpensInTheStoreTheGoodsWentTo)
+{
+    // 10 @ 100,000 into store 71, 4 moved to store 72, 1 issued there. Store 71 opens 10 - 4 = 6
+    // worth 6 x 100,000 = 600,000; store 72 4 - 1 = 3 worth 3 x 100,000 = 300,000. Both sides of
+    // a transfer are entered the same way: the issue side (10) names the store the goods leave,
+    // the receipt side (15) the one they come into.
+    const struct
+    {
+        int transType;
+        int ownStore, otherStore;
+    } sides[] = {{10, 71, 72}, {15, 72, 71}};
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.transType);
+        Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID IN (1, 31) AND STOCK_ID IN (71, 72);"
+                            "UPDATE tblcompany SET PERIOD_ID = 1"));
+        CurrentPeriodID = 1;
+        voucher(1, 71, "2025-02-01");
+        line(1, 701, true, "10", "100000");
+        voucher(3, 72, "2025-04-01");
+        line(3, 701, false, "1", "100000");
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, COMPANY_ID, PERIOD_ID, STOCK_ID, TRANSTYPE_ID, POSTEDDATE,"
+                            " BILLDATE, STATUS_ID) VALUES (2, 'CO-T', 1, 1, %1, %2, '2025-03-01', '2025-03-01', 3);"
+                            "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, STOCK_ID,"
+                            " STOCKISSUE_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) VALUES (2, 701, 1, 4, 100000, %1, %3, 6, 6)")
+                 .arg(side.ownStore)
+                 .arg(side.transType)
+                 .arg(side.otherStore));
+        ASSERT_TRUE(CarryOverToNewPeriod(*cnn, 31, 0, kOldStart, kNewStart, nullptr));
+        EXPECT_EQ(openingVouchers(), (QStringList{QStringLiteral("71|-|-|3|600000"), QStringLiteral("72|-|-|3|300000")}));
+        EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 701 6@100000=600000 - 1"),
+                                               QStringLiteral("72:1 701 3@100000=300000 - 1")}));
+    }
+}
+
 TEST_F(CarryOverTest, NothingToCarryAnswersFalseAndChangesNothing)
 {
     Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = 1 AND STOCK_ID IN (71, 72)"));
