@@ -25,6 +25,8 @@ public:
                             "(403, 'C3', 'Cửa hàng Ba', NULL, 0, 501)"));
         Exec(QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME) VALUES (107, 'K7', 'Kho 7')"));
         Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (411, 'S1', 'Nhà cung cấp Một')"));
+        Exec(QStringLiteral("INSERT IGNORE INTO tblaccount (ID, NAME, CODE, ACCOUNTCAT_ID, ISHEADER, NOTE, INACTIVE) VALUES "
+                            "(48, 'Tài sản thừa chờ giải quyết', '3381', 9, 0, '', 0)"));
         Exec(QStringLiteral("INSERT INTO tbljob (ID, CODE, NAME) VALUES (601, 'VV1', 'Công trình'), (602, 'VV2', 'Công trình')"));
         const struct
         {
@@ -47,6 +49,8 @@ public:
             // S1: 300 owed from January, 100 paid in February.
             {88, "2025-01-20", 6, 4, "300", S1, 2, 0, 0},
             {89, "2025-02-10", 4, 1, "100", S1, 2, 0, 0},
+            // A count's surplus of 150 on 3381, in the suppliers' account category but no partner's.
+            {93, "2025-02-14", 6, 48, "150", 0, 0, 0, 0},
             // Two jobs of one name: revenue 500 and 70 in cash, a cost of 30 to J1 on the expense
             // account.
             {90, "2025-02-11", 1, 9, "500", 0, 0, kJobA, 0},
@@ -111,7 +115,8 @@ TEST_F(ObjectBalanceReportsTest, CustomersSplitIntoDebitAndCreditSides)
 }
 
 // A supplier's debt is a credit: split it stays on the credit side; unsigned (the grid's form)
-// it shows positive, with the credit movements first.
+// it shows positive, with the credit movements first. The suppliers are the partners only: the
+// surplus on 3381 is no nameless supplier, and S1's 300 - 100 = 200 is what 331 holds.
 TEST_F(ObjectBalanceReportsTest, SuppliersOweOnTheCreditSide)
 {
     Shown shown = Preview(Balances(175, ctSupplier));
