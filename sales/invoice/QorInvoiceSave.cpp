@@ -708,20 +708,30 @@ QStringList TfrmPurchaseInvoice::LineAmountAssignments(const TLineWrite &AWrite,
 void TfrmPurchaseInvoice::FillEmptyCatalogPrices(int AItem, int row)
 {
     TQorConnection &cnn = *Connection();
-    const auto fill = [&](const char *AField, int ACol) {
+    // The line's price is per the line's unit; the card keeps its price per the unit the card buys
+    // or sells in, which the next line proposes from: a price per pack is brought to that unit
+    // through the base unit.
+    const QString lineUnitRate = QStringLiteral("IFNULL((SELECT uc.RATE FROM tblunitcalc uc WHERE uc.ITEM_ID = %1 AND "
+                                                "uc.UNIT2_ID = %2 AND uc.RATE <> 0 LIMIT 1), 1)")
+                                     .arg(AItem)
+                                     .arg(CardID(icUnit, row));
+    const auto fill = [&](const char *AField, const char *AUnitField, int ACol) {
         if (!Cell(ACol, row).IsZero())
-            cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = %2 WHERE ID = %3 AND %1 = 0")
-                                  .arg(QString::fromLatin1(AField), invSaveNum(InBook(Cell(ACol, row))))
+            cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET %1 = ROUND(%2 * IFNULL((SELECT uc.RATE FROM tblunitcalc uc "
+                                             "WHERE uc.ITEM_ID = tblinventory.ID AND uc.UNIT2_ID = tblinventory.%3 AND "
+                                             "uc.RATE <> 0 LIMIT 1), 1) / %4, 4) WHERE ID = %5 AND %1 = 0")
+                                  .arg(QString::fromLatin1(AField), invSaveNum(InBook(Cell(ACol, row))),
+                                       QString::fromLatin1(AUnitField), lineUnitRate)
                                   .arg(AItem));
     };
     if (FKind.IsPurchase) {
-        fill("PURCHASEPRICE", icPrice);
-        fill("SALEPRICE", icSalePrice);
-        fill("RETAILPRICE", icSalePrice);
+        fill("PURCHASEPRICE", "PURCHASEUNIT_ID", icPrice);
+        fill("SALEPRICE", "SALEUNIT_ID", icSalePrice);
+        fill("RETAILPRICE", "SALEUNIT_ID", icSalePrice);
     } else if (CardDetails().CommandInfo.COMMAND_ID == 45) {
-        fill("SALEPRICE", icPrice);
+        fill("SALEPRICE", "SALEUNIT_ID", icPrice);
     } else if (CardDetails().CommandInfo.COMMAND_ID == 205) {
-        fill("RETAILPRICE", icPrice);
+        fill("RETAILPRICE", "SALEUNIT_ID", icPrice);
     }
 }
 

@@ -270,8 +270,10 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
             + QStringLiteral("     , OE.NAME AS EXPENSEOBJECTNAME") + CrLf + QStringLiteral("     , OE.CODE AS EXPENSEOBJECTCODE")
             + CrLf;
     }
+    // A line counted in a pack unit prints that unit beside its quantity and price (2 bags, not
+    // 2 kilograms); the card's unit stands in only for a line that names none.
     QStringList items{QStringLiteral("     , CUS.NAME AS CUSNAME"), QStringLiteral("     , PD.ITEM_ID"),
-                      QStringLiteral("     , UN.NAME AS UNIT"),     QStringLiteral("     , VAT.CODE AS VAT"),
+                      QStringLiteral("     , IFNULL(UNBASE.NAME, UN.NAME) AS UNIT"), QStringLiteral("     , VAT.CODE AS VAT"),
                       QStringLiteral("     , VAT.NAME AS TAXNAME"), QStringLiteral("     , VAT.CODE AS TAXCODE"),
                       QStringLiteral("     , VAT.RATE AS TAXRATE"), QStringLiteral("     , ITAX.NAME AS IMPTAXNAME"),
                       QStringLiteral("     , ITAX.CODE AS IMPTAXCODE"), QStringLiteral("     , ITAX.RATE AS IMPTAXRATE"),

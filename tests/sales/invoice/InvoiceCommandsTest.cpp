@@ -91,14 +91,20 @@ protected:
     }
     static QString money(const TQorEdit *AEdit) { return TQorDecimal::FromDouble(AEdit->FloatValue()).ToString(); }
 
-    // A sale of two bags of rice at 100,000 with VAT 10 %, saved through the form: its ID.
-    qint64 storeInvoice()
+    // A new sale to the customer from the store, dated the period's fourth day.
+    std::unique_ptr<TfrmPurchaseInvoice> datedSale() const
     {
         auto made = sale();
         made->dedBILLDATE->SetValue(periodStart.addDays(3));
         made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
         made->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
         made->ebtStockIssue->SQLLookup()->SetID(kStore);
+        return made;
+    }
+    // A sale of two bags of rice at 100,000 with VAT 10 %, saved through the form: its ID.
+    qint64 storeInvoice()
+    {
+        auto made = datedSale();
         line(*made, 1, kSavedGoods, "2", "100000");
         made->InvoiceRecord()->RecordButton()->click();
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
@@ -273,6 +279,36 @@ TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
                                                        QStringLiteral("-singlefile"), jobs.filePath(QStringLiteral("job.pdf")),
                                                        QDir(folder).filePath(QStringLiteral("invoice-print"))});
     }
+}
+
+// Rice kept in kilograms, sold by the bag of 25 kg: 2 bags at 440,000 a bag. The storekeeper hands
+// out 2 bags: the slip's line reads the bag, 2.00 and 440,000 a bag (the line's 880,000 over its 2
+// bags), never 2 kilograms.
+TEST_F(InvoicePrintTest, TheSlipOfASaleInBagsPrintsTheBag)
+{
+    Exec(QStringLiteral("INSERT INTO tblunit (ID, NAME) VALUES (97311, 'Kg'), (97312, 'Bao');"
+                        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, UNIT2_ID, PURCHASEUNIT_ID, SALEUNIT_ID,"
+                        " TAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+                        " (97311, 'gao', 'Gạo tám thơm', 1, 2, 97311, 97312, 97311, 97311, 5, 6, 10, 17);"
+                        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97311, 97311, 97312, 25, 1),"
+                        " (97311, 97311, 97311, 1, 2)"));
+    auto made = datedSale();
+    line(*made, 1, 97311, "2", "440000");
+    made->grdTK->SetCellCardDetailsID(icUnit, 1, made->edlUnit, 97312);
+    made->EditCellDone(made->grdTK, icUnit, 1, true);
+    typeIn(*made, icPrice, 1, "440000");
+    made->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+
+    auto form = sale(made->GetCardID());
+    sink.clear();
+    form->mnPrints->actions().at(1)->trigger();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const QString text = printedText();
+    static const QRegularExpression row(QStringLiteral("gao\\s+Gạo tám thơm\\s+(\\S+)\\s+2\\.00\\s.*440,000\\s+880,000"));
+    const QRegularExpressionMatch m = row.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1), QStringLiteral("Bao"));
 }
 
 // The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
