@@ -271,6 +271,10 @@ void TfrmInventDetails::DoClear()
         vleOnhands->setRowCount(0);
         SetRefreshVisible(false);
     }
+    // The conversions belong to one item: a new item is given its own (the save adds its base
+    // unit's), never those of the item entered before it.
+    if (FItemUnitCalc)
+        FItemUnitCalc->Forget();
 }
 
 bool TfrmInventDetails::DoLoadData()

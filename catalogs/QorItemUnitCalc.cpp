@@ -106,6 +106,14 @@ void TfrmCustomItemUnitCalc::ClearRows()
     grdGroups->ClearRect(0, 1, colUnit2, 1);
 }
 
+void TfrmCustomItemUnitCalc::Forget()
+{
+    ClearRows();
+    SetCardID(0);
+    SetIsEdit(false);
+    UpdateButtons();
+}
+
 bool TfrmCustomItemUnitCalc::DoLoadData()
 {
     // The rows of another item go first: the grid shows one item's conversions.

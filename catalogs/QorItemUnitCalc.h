@@ -39,6 +39,9 @@ public:
     void RemoveSelected();
     // The rows that hold a description.
     int ConversionCount() const;
+    // Forgets the item shown: no rows, no item. The next new item starts with no conversion of
+    // the previous one, and a stored item shown next is loaded afresh.
+    void Forget();
 
 private:
     void ClearRows();

@@ -274,6 +274,31 @@ TEST_F(GoodsCardTest, AMissingConversionRefusesTheSaveOnItsPageWithNothingWritte
     EXPECT_NE(edit(*card, "edtCODE")->text(), stored(QStringLiteral("tblinventory"), QStringLiteral("CODE"), id));
 }
 
+// Rice counted by the "Cái" with 25 to the "Hộp", saved; the next new item on the same card is
+// counted by the "Bộ" alone and is stored with its own base conversion only, and its grid shows
+// nothing of the rice.
+TEST_F(GoodsCardTest, TheNextNewItemDoesNotTakeTheConversionsOfTheOneBefore)
+{
+    auto card = newItem(QStringLiteral("Gạo tám thơm"));
+    addConversion(*card, 2, "25");
+    choose(*card, "ebtUnit2_ID", 2);
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const qint64 rice = Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE NAME = 'Gạo tám thơm'")).toLongLong();
+    EXPECT_EQ(conversions(rice).size(), 2);
+
+    EXPECT_EQ(card->ItemUnitCalc(true)->ConversionCount(), 0);
+    edit(*card, "edtNAME")->setText(QStringLiteral("Bút bi"));
+    for (const char *unit : {"ebtUnit_ID", "ebtUnit2_ID"})
+        choose(*card, unit, 3);
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const qint64 pen = Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE NAME = 'Bút bi'")).toLongLong();
+    ASSERT_GT(pen, rice);
+    EXPECT_EQ(conversions(pen), QStringList{QStringLiteral("1.00\tBộ = 1 Bộ|1.0000|3|3|1")});
+    EXPECT_EQ(conversions(rice).size(), 2);
+}
+
 TEST_F(GoodsCardTest, ACopyTakesTheConversionsAndPlansOfTheItemCopied)
 {
     const qint64 item = insert(QStringLiteral("INSERT INTO tblinventory SET CODE='CP1', NAME='Trà xanh', INVENTORYCAT_ID=1, "
