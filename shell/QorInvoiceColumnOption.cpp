@@ -4,6 +4,7 @@
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
+#include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
@@ -82,7 +83,7 @@ void TfrmInvoiceColumnOption::DoUpdateData(qint64 ACardID, bool AIsEdit)
     CardButtons()->SetVisibleButtons(visible);
 }
 
-void TfrmInvoiceColumnOption::SetupGridColumns()
+void TfrmInvoiceColumnOption::SetupGridColumns(const QSet<int> &AShownColumns)
 {
     QTableWidget *g = QorStringGrid1;
     for (int c : {colNode, colGroup, colColumnID})
@@ -120,6 +121,12 @@ void TfrmInvoiceColumnOption::SetupGridColumns()
                 g->setItem(r, c, item);
             }
         }
+        bool anyShown = false;
+        for (int r = 0; r < g->rowCount() && !anyShown; ++r)
+            anyShown = g->item(r, colView)->checkState() == Qt::Checked;
+        for (int r = 0; r < g->rowCount() && !anyShown; ++r)
+            if (AShownColumns.contains(g->item(r, colColumnID)->text().toInt()))
+                g->item(r, colView)->setCheckState(Qt::Checked);
     });
     FFilling = false;
 }
@@ -195,7 +202,11 @@ void ShowInvoiceColumnOptions(TfrmCustomInvoice &AVoucher, TQorStringGrid *AGrid
         TfrmInvoiceColumnOption card;
         card.construct(nullptr, AVoucher.Connection(), nullptr, details, AVoucher.IsEdit(), AVoucher.TransTypeID);
         card.SetFormTypeID(AFormType);
-        card.SetupGridColumns();
+        QSet<int> shown;
+        for (int c = 0; AGrid && c < AGrid->ColCount(); ++c)
+            if (!AGrid->isColumnHidden(c) && AGrid->columnWidth(c) > 0)
+                shown.insert(c);
+        card.SetupGridColumns(shown);
         card.ShowModal();
     }
     AVoucher.DoGetWidthColumns(AGrid, AFormType);

@@ -5,6 +5,8 @@
 // from its column menu (ShowInvoiceColumnOptions) and lays its grid out again afterwards.
 #include "framework/QorCustomCardForm.h"
 
+#include <QSet>
+
 class QTableWidget;
 class TQorCheckListEdit;
 class TQorStringGrid;
@@ -21,8 +23,11 @@ public:
 
     int FormTypeID() const { return FFormTypeID; }
     void SetFormTypeID(int AValue) { FFormTypeID = AValue; }
-    // Lists the columns of the layout with the settings of the user's own group.
-    void SetupGridColumns();
+    // Lists the columns of the layout with the settings of the user's own group. A group that
+    // keeps no shown column for the type sees its voucher's default layout: the columns
+    // AShownColumns (those the voucher shows now) start ticked, so that ticking one more and
+    // saving hides none of them.
+    void SetupGridColumns(const QSet<int> &AShownColumns = {});
 
     void DoDirty(QObject *ASender, bool AIsDirty) override;
     bool DoLoadData() override { return true; }

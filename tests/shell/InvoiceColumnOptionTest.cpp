@@ -14,6 +14,7 @@
 #include "shell/QorInvoiceColumnOption.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <QTableWidget>
 
@@ -36,10 +37,15 @@ public:
         grid->SetFixedRows(1);
         grid->SetFixedCols(1);
     }
-    void DoGetFormInfo() override { FormTypeID = kLayout; }
+    void DoGetFormInfo() override
+    {
+        FormTypeID = kLayout;
+        DefaultColumnIDs = defaults;
+    }
     bool DoLoadData() override { return false; }
     bool DoRecordData() override { return false; }
     TQorStringGrid *grid = nullptr;
+    QString defaults;   // the columns shown while no group keeps a setting
 };
 
 class InvoiceColumnOptionTest : public ShellCardFixture
@@ -200,6 +206,48 @@ TEST_F(InvoiceColumnOptionTest, TheVoucherMenuOpensTheSettingsOnlyWithTheirRight
     EXPECT_EQ(settings(first), QStringLiteral("1:10,2:10,3:10"));
     // Laid out again with the new setting: column 3 is shown now.
     EXPECT_EQ(voucher.grid->columnWidth(3), 80);
+}
+
+// A group that keeps no setting for the type: the voucher shows its default columns 1 and 2, and
+// the card opens with those two ticked; ticking 3 and 5 with the space bar and saving shows all
+// four, the two defaults kept.
+TEST_F(InvoiceColumnOptionTest, AGroupWithoutSettingsStartsFromTheColumnsTheVoucherShows)
+{
+    Exec(QStringLiteral("DELETE FROM tbltranstypecolumns WHERE TRANSTYPE_ID = %1").arg(kTransType));
+    UserDetails.GroupIDs = {first};
+    LayoutVoucher voucher;
+    voucher.defaults = QStringLiteral("1,2");
+    openVoucher(voucher);
+    // The voucher's own layout hides the columns its defaults leave out.
+    for (int col : {3, 4, 5, 6, 7})
+        voucher.grid->SetColWidths(col, 0);
+    ASSERT_EQ(voucher.grid->columnWidth(1), 100);
+
+    ui::ScriptedModalRunner runner;
+    QStringList ticked;
+    runner.then([&](QDialog &ADialog) {
+        auto &card = dynamic_cast<TfrmInvoiceColumnOption &>(ADialog);
+        QTableWidget *g = card.QorStringGrid1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, TfrmInvoiceColumnOption::colView)->checkState() == Qt::Checked)
+                ticked << g->item(r, TfrmInvoiceColumnOption::colColumnID)->text();
+        for (int r : {2, 3}) {   // Số lượng (3) and Đơn giá (5)
+            g->setCurrentCell(r, TfrmInvoiceColumnOption::colView);
+            QTest::keyClick(g, Qt::Key_Space);
+        }
+        card.CardRecord()->RecordButton()->click();
+        card.close();
+    });
+    {
+        ui::ScopedModalRunner inUse(runner);
+        ShowInvoiceColumnOptions(voucher, voucher.grid, kLayout);
+    }
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    EXPECT_EQ(settings(first), QStringLiteral("1:10,2:10,3:10,5:10"));
+    const QList<QPair<int, int>> widths{{1, 100}, {2, 200}, {3, 80}, {5, 110}};
+    for (const auto &[col, width] : widths)
+        EXPECT_EQ(voucher.grid->columnWidth(col), width) << col;
 }
 
 } // namespace
