@@ -25,6 +25,7 @@
 #include "shell/QorSysInfo.h"
 #include "shell/QorSysSettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,6 +56,8 @@ const QString kGroupWithoutCompanyMsg = QStringLiteral(
     "Nhóm của tài khoản (user) đăng nhập chưa được gán cho công ty/đơn vị nào nên không thể làm việc.\r\nBạn hãy liên hệ "
     "người quản trị hệ thống để được gán nhóm cho công ty/đơn vị.");
 const QString kNotAvailableMsg = QStringLiteral("Chức năng này chưa có trong phiên bản này.");
+const QString kEmptyAdminPasswordMsg = QStringLiteral(
+    "Tài khoản quản trị \"%1\" chưa có mật khẩu nên ai cũng đăng nhập được.\r\nBạn có muốn đặt mật khẩu ngay bây giờ không?");
 
 // What each entry of the database list makes of the dialog: caption and title, connect button.
 struct TDatabaseEntryLook
@@ -577,6 +580,19 @@ TSessionStart startSession(TfrmMain &AMainWindow, const QString &ADatabase, cons
     return TSessionStart::Started;
 }
 
+// An administrator who signed in with an empty password (a new company's own "admin") is asked
+// to set one at once, through the window's own password command.
+void askForAdminPassword(TfrmMain &AMainWindow)
+{
+    if (!UserDetails.IsAdmin || !SessionInfo[lrPassword].toString().isEmpty())
+        return;
+    if (MsgBox(kEmptyAdminPasswordMsg.arg(UserDetails.UserName), win::MB_YESNO | win::MB_ICONQUESTION | win::MB_DEFBUTTON2)
+        != win::IDYES)
+        return;
+    if (auto *change = AMainWindow.findChild<QAction *>(QStringLiteral("mnChangePassword")))
+        change->trigger();
+}
+
 } // namespace
 
 bool RunLoginLoop(TfrmMain &AMainWindow)
@@ -602,6 +618,8 @@ bool RunLoginLoop(TfrmMain &AMainWindow)
         // Another user may sign in instead of the one whose groups have no company.
         if (started == TSessionStart::GroupWithoutCompany)
             continue;
+        if (started == TSessionStart::Started)
+            askForAdminPassword(AMainWindow);
         return started == TSessionStart::Started;
     }
     return false;

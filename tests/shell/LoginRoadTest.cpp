@@ -8,6 +8,9 @@
 #include "db/QorCostItems.h"
 #include "db/QorDBInfo.h"
 #include "db/QorDBUtils.h"
+#include "db/QorPasswords.h"
+#include "framework/QorCardRecord.h"
+#include "util/QorMessageTypes.h"
 #include "db/QorTypes.h"
 #include "framework/QorForm.h"
 #include "platform/core/Secrets.h"
@@ -157,6 +160,58 @@ TEST_F(LoginRoadTest, AClerkStartsInTheOnlyCompanyOfHisGroupWithHisEmployee)
     // His group has a stock: no warning; the password that signed in is kept out of messages.
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
     EXPECT_EQ(qor::Secrets::mask(QStringLiteral("mật khẩu mk-dung-123")), QStringLiteral("mật khẩu ***"));
+}
+
+// The template's administrator signs in without a password: he is asked to set one. Yes opens
+// the password card, where the password typed is stored (as its hash); No, also what Enter
+// answers, goes on with the password still empty.
+TEST_F(LoginRoadTest, AnAdministratorWithoutAPasswordIsAskedToSetOne)
+{
+    const QString asked = QStringLiteral("Tài khoản quản trị \"admin\" chưa có mật khẩu nên ai cũng đăng nhập được.\r\nBạn có "
+                                         "muốn đặt mật khẩu ngay bây giờ không?");
+    for (const int answer : {MsgType::kYes, MsgType::kNo}) {
+        Exec(QStringLiteral("UPDATE tbluser SET PASSWORD = '' WHERE NAME = 'admin'"));
+        workInCompanyOne();
+        startDataMod();
+        sink.clear();
+        sink.answer(answer);
+        QString card;
+        ui::ScriptedModalRunner runner;
+        runner.then([](QDialog &dialog) {
+            auto &login = static_cast<TfrmConnectToServer &>(dialog);
+            login.edtUser->setText(QStringLiteral("admin"));
+            login.edtPass->clear();
+            QTest::mouseClick(login.cmdConnect, Qt::LeftButton);
+        });
+        if (answer == MsgType::kYes)
+            runner.then([&card](QDialog &dialog) {
+                card = dialog.metaObject()->className();
+                auto *fresh = dialog.findChild<TQorEdit *>(QStringLiteral("edtNewPass"));
+                auto *again = dialog.findChild<TQorEdit *>(QStringLiteral("edtReenterNewPass"));
+                ASSERT_TRUE(fresh && again);
+                typeText(fresh, QStringLiteral("Quản-trị 1"));
+                typeText(again, QStringLiteral("Quản-trị 1"));
+                auto *bar = dialog.findChild<TQorCardRecord *>();
+                ASSERT_TRUE(bar);
+                QTest::mouseClick(bar->RecordButton(), Qt::LeftButton);
+                dialog.close();
+            });
+        ui::ScopedModalRunner inUse(runner);
+        EXPECT_EQ(RunQorvelmar(startOptions([](TfrmMain &) {})), 0);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(sink.shown().isEmpty());
+        EXPECT_EQ(sink.shown().first().text, asked);
+        EXPECT_EQ(sink.shown().first().flags & 0x100u, 0x100u) << "No is the default button";
+        const QString stored = Scalar(QStringLiteral("SELECT PASSWORD FROM tbluser WHERE NAME = 'admin'")).toString();
+        if (answer == MsgType::kYes) {
+            EXPECT_EQ(card, QStringLiteral("TfrmChangePass"));
+            EXPECT_TRUE(VerifyPassword(QStringLiteral("Quản-trị 1"), stored)) << stored.toStdString();
+        } else {
+            EXPECT_EQ(runner.opened(), 1);
+            EXPECT_TRUE(VerifyPassword(QString(), stored)) << "still empty";
+        }
+    }
+    Exec(QStringLiteral("UPDATE tbluser SET PASSWORD = '' WHERE NAME = 'admin'"));
 }
 
 TEST_F(LoginRoadTest, ASignInToAnotherDatabaseThanTheLastAsksForTheCompany)
