@@ -42,6 +42,7 @@ TfrmPeriodDetails::TfrmPeriodDetails(QWidget *AParent)
     : TfrmCustomCard(AParent)
 {
     setObjectName(QStringLiteral("frmPeriodDetails"));
+    setWindowTitle(QStringLiteral("THÔNG TIN KỲ LÀM VIỆC"));
     resize(560, 330);
     pclPeriod = AddCardTabs(ClientArea(), "pclPeriod");
 

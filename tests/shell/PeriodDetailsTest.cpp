@@ -47,6 +47,7 @@ protected:
 TEST_F(PeriodDetailsTest, ANewPeriodIsStoredAsTypedAndTheMonthsMustBeANumber)
 {
     TfrmPeriodDetails &card = open();
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("THÔNG TIN KỲ LÀM VIỆC"));
     EXPECT_EQ(card.edtMonths->text(), QStringLiteral("12"));
     EXPECT_TRUE(card.AdvGroupBox1->isHidden());
     EXPECT_TRUE(card.grChangePeriod->isHidden());
