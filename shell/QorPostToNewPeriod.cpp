@@ -21,6 +21,7 @@
 #include "util/QorUtilsDates.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -59,7 +60,7 @@ TfrmPostToNewPeriod::TfrmPostToNewPeriod(QWidget *AParent)
     setObjectName(QStringLiteral("frmPostToNewPeriod"));
     SetRunCaption(QStringLiteral("&Chuyển kỳ"));
     setWindowTitle(QStringLiteral("CHUYỀN KỲ MỚI"));
-    resize(560, 430);
+    resize(560, 500);
     QTabWidget *tabs = AddCardTabs(ClientArea(), "pclPost");
     QWidget *general = AddTabPage(tabs, "tabGeneral", QStringLiteral("THÔNG TIN CHUNG"));
 
@@ -87,6 +88,15 @@ TfrmPostToNewPeriod::TfrmPostToNewPeriod(QWidget *AParent)
     // These two only show how the company keeps its stock.
     chkLocation->setEnabled(false);
     chkPackage->setEnabled(false);
+    lblStockOnly = PlaceControl(
+        new QLabel(QStringLiteral("Chuyển kỳ chỉ chuyển tồn kho (vật liệu, sản phẩm, hàng hóa) sang kỳ mới. Số dư các tài "
+                                  "khoản và công nợ khách hàng, nhà cung cấp, nhân viên không được chuyển: hãy nhập chúng ở "
+                                  "kỳ mới bằng các chứng từ tồn đầu (Tồn đầu tài khoản - cân đối đầu kỳ, Tồn đầu khách hàng, "
+                                  "Tồn đầu nhà cung cấp, Tồn đầu nhân viên)."),
+                   general),
+        "lblStockOnly", 10, 270, 510, 90);
+    lblStockOnly->setWordWrap(true);
+    lblStockOnly->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ebtNewPeriod_ID->OnFound = [this](QObject *, bool AFound) { ebtNewPeriod_IDFound(AFound); };
 }

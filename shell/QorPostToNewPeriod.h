@@ -5,6 +5,7 @@
 #include "shell/QorRunCard.h"
 
 class QGroupBox;
+class QLabel;
 class TQorCheckBox;
 class TQorDateEdit;
 class TQorEditBtn;
@@ -28,6 +29,8 @@ public:
     TQorEditBtn *ebtPeriod_ID = nullptr;
     TQorEditBtn *ebtNewPeriod_ID = nullptr;
     QGroupBox *grStock = nullptr;
+    // What the carry-over leaves to the user: the balances of accounts and partners.
+    QLabel *lblStockOnly = nullptr;
     TQorCheckBox *chkOpen = nullptr;
     TQorCheckBox *chkSplitByObject = nullptr;
     TQorCheckBox *chkSplitByJob = nullptr;
