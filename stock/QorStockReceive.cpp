@@ -393,7 +393,7 @@ void TfrmStockReceive::SetupLookups()
         store->SQLLookup()->CardDetails.UserDetails = CardDetails().UserDetails;
 
     ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
-    FocusPastPartner(ebtOBJECT_ID, ebtStock, grdTK);
+    FocusPastStockHeader(ebtOBJECT_ID, ebtStock, grdTK);
     ebtStock->OnFound = [this](QObject *, bool AFound) { ebtStockFound(AFound); };
     ebtStockIssue->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound); };
     ebtDepartment->OnFound = [this](QObject *, bool AFound) { ebtDepartmentFound(AFound); };
