@@ -130,6 +130,8 @@ public:
     // an account that only the user knows: the goods' cost account is no answer, so the line
     // proposes no credit account and the save asks for one.
     bool ReceivesInternally() const { return FStockRecevie && TransTypeID == 2; }
+    // Goods bought ("Nhập kho - Mua"): their receipt is owed to the supplier.
+    bool ReceivesPurchase() const { return FStockRecevie && TransTypeID == 1; }
     // A store transfer, on either of its sides: goods moved from one store to another.
     bool MovesBetweenStores() const { return IsStoreTransferType(TransTypeID); }
     // Lines valued at what an issue of their goods costs, not at a price typed: issues, goods
@@ -210,6 +212,9 @@ public:
     void SetLineStocksOf(int ARow);
     // A transfer's line debits and credits its goods' own stock account: the goods stay stock.
     void PutTransferAccounts(int ARow);
+    // The credit account a line proposes: the supplier's payable account for goods bought, else
+    // AGoodsDefault (the goods' own proposal).
+    int ReceiptCreditAccount(int AGoodsDefault);
 
     // --- printing ----------------------------------------------------------------------------------
     void DoPrintInvoiceCustom(bool AWithDialog, TQorActionPrints AAction);

@@ -12,6 +12,7 @@
 #include "controls/QorMsgBox.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorDBUtils.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
@@ -242,7 +243,7 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
     if (!HasCard(scDebit, ARow))
         PutCard(scDebit, ARow, edlDebit, query.FieldByName(QStringLiteral("IDEBIT")).AsInteger());
     if (!HasCard(scCredit, ARow) && !ReceivesInternally())
-        PutCard(scCredit, ARow, edlCreat, query.FieldByName(QStringLiteral("ICREDIT")).AsInteger());
+        PutCard(scCredit, ARow, edlCreat, ReceiptCreditAccount(query.FieldByName(QStringLiteral("ICREDIT")).AsInteger()));
     if (MovesBetweenStores() && !sameItem)
         PutTransferAccounts(ARow);
     if (!HasCard(scLocation, ARow) && query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
@@ -299,6 +300,17 @@ void TfrmStockReceive::SetLineStocksOf(int ARow)
     const qint64 second = ebtStockIssue->isHidden() ? store : ebtStockIssue->SQLLookup()->ID();
     PutCard(scStock, ARow, edlStock, FStockRecevie ? store : second);
     PutCard(scStockIssue, ARow, edlStock, FStockRecevie ? second : store);
+}
+
+int TfrmStockReceive::ReceiptCreditAccount(int AGoodsDefault)
+{
+    // The goods' cost account (632) is what a receipt of goods brought back credits; goods bought
+    // are owed to the supplier, on 331.
+    if (!ReceivesPurchase())
+        return AGoodsDefault;
+    const std::unique_ptr<TQorQuery> payable =
+        ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '331'"));
+    return payable->IsEmpty() ? AGoodsDefault : payable->FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
 void TfrmStockReceive::PutTransferAccounts(int ARow)

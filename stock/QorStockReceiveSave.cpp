@@ -309,7 +309,7 @@ void TfrmStockReceive::PutLineCards(dac::DataSet &ARow, int row, const TQorItemI
     if (AFromOrder) {
         PutCard(scDebit, row, edlDebit, FStockRecevie ? AInfo.PurchaseAccountID : AInfo.CostAccountID);
         if (!ReceivesInternally())
-            PutCard(scCredit, row, edlCreat, FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID);
+            PutCard(scCredit, row, edlCreat, ReceiptCreditAccount(FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID));
     } else {
         PutCard(scDebit, row, cardOf(ctAccount, "DEBITACCOUNT_ID", "CDEBITACCOUNT", "NDEBITACCOUNT"),
                 stockLineField(ARow, "CDEBITACCOUNT").AsString());

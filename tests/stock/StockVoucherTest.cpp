@@ -144,7 +144,7 @@ TEST_F(StockVoucherTest, ReceiptsThenAnIssueThenAStoredReceiptEdited)
                                     "AMOUNT) FROM tblstockreceive WHERE INVOICEHEADER_ID=%1 AND ITEM_ID=501")
                          .arg(r1))
                   .toString(),
-              QStringLiteral("502/6/10/501/4800.000000000/9600.0000"));
+              QStringLiteral("502/6/4/501/4800.000000000/9600.0000")); // Dr 1561 (6) / Cr 331 (4): owed to the supplier
 
     // Second receipt: 10 boxes at 5 000 on top of 24 pieces at 400; 6 pieces at 120 000; 5 of a
     // third item.
@@ -443,7 +443,8 @@ TEST_F(StockVoucherTest, TheVoucherTypeDecidesWhichHeaderBoxesAreAskedFor)
 
 // Goods received from inside the firm are credited to the account the user names: the line
 // proposes the goods' stock account to debit and nothing to credit, and a save without it names
-// the goods and writes nothing. A purchase receipt of the same goods still proposes both.
+// the goods and writes nothing. A purchase receipt of the same goods still proposes both: the
+// debt to the supplier (331), never the cost of sales; goods brought back credit 632 as before.
 TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
 {
     constexpr int kInternalPayable = 14; // 3368
@@ -452,7 +453,12 @@ TEST_F(StockVoucherTest, AnInternalReceiptAsksForTheAccountItCredits)
         header(*purchase, 1, kSupplier);
         item(*purchase, 1, kFifo);
         EXPECT_EQ(purchase->grdTK->Cells(scDebit, 1), QStringLiteral("1561"));
-        EXPECT_EQ(purchase->grdTK->Cells(scCredit, 1), QStringLiteral("632"));
+        EXPECT_EQ(purchase->grdTK->Cells(scCredit, 1), QStringLiteral("331"));
+        auto broughtBack = open(101);
+        header(*broughtBack, 1, 0);
+        item(*broughtBack, 1, kFifo);
+        EXPECT_EQ(broughtBack->TransTypeID, 6);
+        EXPECT_EQ(broughtBack->grdTK->Cells(scCredit, 1), QStringLiteral("632"));
     }
     auto receipt = open(98);
     receipt->show();
