@@ -27,6 +27,10 @@ void AddPageTable(QTextCursor &cursor, const CellTable &table, bool newPage)
         cursor.setBlockFormat(pageEnd);
         cursor.insertBlock(QTextBlockFormat());
     }
+    // A page without text (blank, or pictures only) has no cells: its page is the paragraph
+    // alone, as Qt makes no table of no rows.
+    if (table.rows.isEmpty() || table.ColumnCount() == 0)
+        return;
     QTextTableFormat format;
     format.setBorder(0);
     format.setCellSpacing(0);

@@ -1,0 +1,150 @@
+// The exports against what a report or a folder can bring: pages without text, texts a
+// spreadsheet would run, planted programs and links, files that already exist.
+#include "HandReport.h"
+
+#include "platform/core/QorError.h"
+#include "reports/engine/filters/ReportExports.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(180000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString &pdf)
+{
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(RunTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+QStringList Write(const rpt::PreparedReport &report, const QString &id, const QString &folder)
+{
+    const rpt::ExportFormat *format = rpt::FindExportFormat(id);
+    const QString path = QDir(folder).filePath(QStringLiteral("bao-cao-%1.%2").arg(id, format->suffix));
+    return format->write(report, path, QStringLiteral("Báo cáo"));
+}
+
+// A blank page, a page of a logo only, then a page of text: every format writes it, and the
+// documents keep three pages, the text on the third.
+TEST(ExportEdgeCases, PagesWithoutTextExportAsEmptyPagesInEveryFormat)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page(), hand::Page({hand::Picture(40, 40)}), hand::Page({hand::Text(40, 40, QStringLiteral("Trang ba"))})};
+    QTemporaryDir dir;
+    for (const rpt::ExportFormat &format : rpt::ExportFormats()) {
+        SCOPED_TRACE(format.id.toStdString());
+        QStringList files;
+        EXPECT_NO_THROW(files = Write(report, format.id, dir.path()));
+        const bool pictures = QStringList{"bmp", "jpeg", "tiff", "gif"}.contains(format.id);
+        EXPECT_EQ(files.size(), pictures ? 3 : 1);
+        for (const QString &file : files)
+            EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+    }
+    EXPECT_EQ(PdfPages(dir.filePath(QStringLiteral("bao-cao-pdf.pdf"))), 3);
+    QFile text(dir.filePath(QStringLiteral("bao-cao-txt.prn")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll().count('\f'), 2);   // three pages
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is missing: scripts/setup installs it";
+    const QStringList documents{QStringLiteral("odt"), QStringLiteral("docx"), QStringLiteral("rtf"), QStringLiteral("pptx")};
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("lo")).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                          QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.filePath(QStringLiteral("pdf"))};
+    for (const QString &id : documents)
+        arguments << dir.filePath(QStringLiteral("bao-cao-%1.%2").arg(id, rpt::FindExportFormat(id)->suffix));
+    RunTool(soffice, arguments);
+    for (const QString &id : documents) {
+        SCOPED_TRACE(id.toStdString());
+        const QString pdf = dir.filePath(QStringLiteral("pdf/bao-cao-%1.pdf").arg(id));
+        EXPECT_EQ(PdfPages(pdf), 3);
+        EXPECT_TRUE(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"), pdf, QStringLiteral("-")})
+                        .contains(QStringLiteral("Trang ba")));
+    }
+}
+
+// A script that records its arguments in `record` and reports success.
+void WriteScript(const QString &path, const QString &record)
+{
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+bool AppearsWithin(const QString &path, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QThread::msleep(20);
+    return QFile::exists(path);
+}
+
+// Sets PATH and the current folder for the life of the object.
+class Surroundings
+{
+public:
+    Surroundings(const QString &path, const QString &currentFolder) : m_path(qgetenv("PATH")), m_folder(QDir::currentPath())
+    {
+        qputenv("PATH", path.toLocal8Bit());
+        QDir::setCurrent(currentFolder);
+    }
+    ~Surroundings()
+    {
+        qputenv("PATH", m_path);
+        QDir::setCurrent(m_folder);
+    }
+
+private:
+    QByteArray m_path;
+    QString m_folder;
+};
+
+// An xdg-email planted in the current folder (where an archive was unpacked, or a folder dialog
+// left it) is never run, whether PATH names the current folder (".", an empty entry) or not:
+// the mail program comes from an absolute folder of PATH, or there is none.
+TEST(ExportEdgeCases, AMailProgramPlantedInTheCurrentFolderIsNeverRun)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Thư"))})};
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("share"));
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    const QString planted = dir.filePath(QStringLiteral("planted-ran"));
+    const QString real = dir.filePath(QStringLiteral("real-ran"));
+    WriteScript(dir.filePath(QStringLiteral("share/xdg-email")), planted);
+    WriteScript(dir.filePath(QStringLiteral("bin/xdg-email")), real);
+    const rpt::ExportFormat &csv = *rpt::FindExportFormat(QStringLiteral("csv"));
+
+    {
+        Surroundings around(QStringLiteral(":.:") + dir.filePath(QStringLiteral("bin")), dir.filePath(QStringLiteral("share")));
+        rpt::MailReport(report, csv, QStringLiteral("Thư"));
+    }
+    EXPECT_TRUE(AppearsWithin(real, 20000));
+    for (const QString &path : {QStringLiteral(".:"), QStringLiteral("share"), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        Surroundings around(path, dir.filePath(QStringLiteral("share")));
+        EXPECT_THROW(rpt::MailReport(report, csv, QStringLiteral("Thư")), qor::Error);
+    }
+    // Long enough for a started script to have written its record.
+    EXPECT_FALSE(AppearsWithin(planted, 1000));
+}
+
+} // namespace
