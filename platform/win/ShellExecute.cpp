@@ -3,6 +3,7 @@
 #include "platform/win/NativePath.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,6 +33,17 @@ bool isAddress(const QString &file)
     return true;
 }
 
+// The program of that name in the absolute folders of PATH; empty when none. A relative or empty
+// entry of PATH would stand for the current folder and is passed over.
+QString programOnSearchPath(const QString &name)
+{
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders.append(folder);
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
+}
+
 int openWithDesktop(const QUrl &url)
 {
     return QDesktopServices::openUrl(url) ? SE_OK : SE_ERR_NOASSOC;
@@ -50,12 +62,18 @@ int ShellExecute(QWidget *, const QString &operation, const QString &file,
         return openWithDesktop(QUrl(file));
 
     QString path = NativePath(file);
-    QFileInfo info(path);
-    if (!info.exists() && !path.contains(u'/')) {
-        path = QStandardPaths::findExecutable(path);
-        info = QFileInfo(path);
+    if (!path.contains(u'/')) {
+        // A bare name is a program of the search path. A program of the same name in the current
+        // folder (an unpacked archive, a stick, a share) is never started: only a document there,
+        // which the desktop opens, is taken from it.
+        const QString program = programOnSearchPath(path);
+        if (!program.isEmpty())
+            path = program;
+        else if (QFileInfo(path).isExecutable() && !QFileInfo(path).isDir())
+            return SE_ERR_FNF;
     }
-    if (path.isEmpty() || !info.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return SE_ERR_FNF;
     if (info.isDir() || !info.isExecutable())
         return openWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()));
