@@ -5,6 +5,7 @@
 #include "controls/QorSearchHook.h"
 #include "controls/QorVirtualKeys.h"
 
+#include <QAbstractItemView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -161,7 +162,17 @@ void TQorEditBtn::keyPressEvent(QKeyEvent *AEvent)
             return;
         }
     }
+    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    const bool choseFromList = enter && FSearchWindow && FSearchWindow->TakeEnterChoice();
     TQorEdit::keyPressEvent(AEvent);
+    // The Enter that chose a card from the search list is the edit's alone: passed on to a card,
+    // it would also press the card's default button and save and close it. An editor in a grid
+    // passes it on, for the grid to move on with it.
+    bool inGrid = false;
+    for (QWidget *w = parentWidget(); w && !inGrid; w = w->parentWidget())
+        inGrid = qobject_cast<QAbstractItemView *>(w) != nullptr;
+    if (choseFromList && !inGrid)
+        AEvent->accept();
 }
 
 void TQorEditBtn::inputMethodEvent(QInputMethodEvent *AEvent)

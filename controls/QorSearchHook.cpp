@@ -501,6 +501,7 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
         SetSearchStop(true);
         list.cmdOkClick();
         // Nothing chosen: the key stops here; a choice lets the edit see it.
+        FEnterChose = key == VK_RETURN && FListBoxSeach && FListBoxSeach->Found();
         return FListBoxSeach && !FListBoxSeach->Found();
     default:
         return false;

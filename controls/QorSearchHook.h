@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -57,6 +58,8 @@ public:
     // Opens the list from the Enter key's press: its release, which would confirm the list's
     // first row at once, is used up.
     bool ShowOnEnter();
+    // Whether the Enter key now being pressed chose a row of the list; asking clears it.
+    bool TakeEnterChoice() { return std::exchange(FEnterChose, false); }
     void Close();
     // A new card of the lookup's catalog, its name the text typed when that names no card yet;
     // the card saved becomes the lookup's choice.
@@ -119,6 +122,7 @@ private:
     void StopActionTimer();
 
     bool FOpenedByEnter = false;
+    bool FEnterChose = false;
     QPointer<QObject> FOwner;
     dac::DataSet *FDataSet = nullptr;
     QPointer<QLineEdit> FEdit;

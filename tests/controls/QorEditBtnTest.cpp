@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -356,6 +358,39 @@ TEST_F(EditBtnTest, EnterReachesTheEditOnlyWithAMatch)
     EXPECT_EQ(card.CODE, QStringLiteral("HQV201"));
     EXPECT_EQ(edit->text(), card.TextDisplay);
     EXPECT_FALSE(edit->text().isEmpty());
+}
+
+// In a card, the Enter that chooses from the list chooses only: the card's default button (its
+// save, which also closes it) is pressed by the next Enter, not by that one.
+TEST_F(EditBtnTest, TheEnterThatChoosesFromTheListDoesNotPressTheCardsDefaultButton)
+{
+    QDialog card;
+    card.resize(460, 110);
+    edit->setParent(&card);
+    edit->setGeometry(100, 20, 300, 24);
+    auto *save = new QPushButton(QStringLiteral("Lưu"), &card);
+    save->setGeometry(100, 60, 80, 24);
+    save->setDefault(true);
+    int saves = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    QApplication::setActiveWindow(&card);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(edit, QStringLiteral("QV2"));
+    Settle();
+    ASSERT_TRUE(Showing());
+    QTest::keyClick(edit, Qt::Key_Return);
+    Advance(100);
+    EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, IdOf(QStringLiteral("HQV201")));
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(card.isVisible());
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    edit->setParent(&form);
 }
 
 TEST_F(EditBtnTest, ArrowKeysMoveInTheListWhileTheCaretStaysInTheEdit)
