@@ -1,6 +1,7 @@
 #include "platform/office/Workbook.h"
 
 #include "platform/core/QorError.h"
+#include "platform/office/KeptPackage.h"
 #include "platform/office/WorkbookFiles.h"
 
 namespace office {
@@ -225,6 +226,12 @@ std::optional<CellArea> Workbook::resolve(const QString &reference, const QStrin
     return area;
 }
 
-void Workbook::Save(const QString &path) const { WriteWorkbookFile(*this, path); }
+void Workbook::Save(const QString &path)
+{
+    if (m_origin)
+        m_origin = SaveKeepingPackage(*this, *m_origin, path);
+    else
+        WriteWorkbookFile(*this, path);
+}
 
 } // namespace office

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,11 +39,23 @@ struct ReadLimits
     // What the cells may take once copied out of the workbook, as the tables queries run over
     // and as a query's rows: a text many cells share is counted once per cell.
     qint64 maxTableBytes = 64LL * 1024 * 1024;
+    // Told of each sheet read from a package (done of total); answering false stops the read.
+    std::function<bool(qint64 done, qint64 total)> progress;
 };
+
+struct PackageOrigin;
 
 class Worksheet
 {
 public:
+    struct Cell
+    {
+        QVariant value;
+        QString numberFormat;
+        bool operator==(const Cell &other) const = default;
+    };
+    using Key = std::pair<int, int>;   // row, column
+
     explicit Worksheet(const QString &name, Workbook *book = nullptr) : m_name(name), m_book(book) {}
 
     const QString &name() const { return m_name; }
@@ -65,13 +78,10 @@ public:
     // Empties the cells of the area.
     void clear(const CellArea &area);
 
+    // The cells that hold a value or a number format, by (row, column).
+    const QMap<Key, Cell> &cells() const { return m_cells; }
+
 private:
-    struct Cell
-    {
-        QVariant value;
-        QString numberFormat;
-    };
-    using Key = std::pair<int, int>;   // row, column
     QString m_name;
     Workbook *m_book;   // told of every value set, for the queries that read the cell
     QMap<Key, Cell> m_cells;
@@ -115,8 +125,14 @@ public:
     // defaultSheet. None when it names nothing in this workbook.
     std::optional<CellArea> resolve(const QString &reference, const QString &defaultSheet = QString()) const;
 
-    // Writes the workbook as .xlsx (the only form written); qor::Error when that fails.
-    void Save(const QString &path) const;
+    // Writes the workbook as .xlsx (the only form written); qor::Error when that fails. A
+    // workbook read from a package is written into that package: only the cells, sheets and
+    // names that changed are written, every other part stays as it was, byte for byte; what
+    // cannot be kept so is refused, naming the part, and nothing is written.
+    void Save(const QString &path);
+
+    // The package the workbook was read from; none for a new one, or one read from another form.
+    void setOrigin(std::shared_ptr<PackageOrigin> origin) { m_origin = std::move(origin); }
 
     // The queries kept with their results (they are not written to files).
     const std::vector<std::unique_ptr<QueryTable>> &queryTables() const { return m_queryTables; }
@@ -136,6 +152,7 @@ private:
     QList<DefinedName> m_names;
     std::vector<std::unique_ptr<QueryTable>> m_queryTables;
     bool m_refreshing = false;
+    std::shared_ptr<PackageOrigin> m_origin;
 };
 
 } // namespace office

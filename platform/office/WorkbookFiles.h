@@ -9,6 +9,9 @@ namespace office {
 void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &book);
 void WriteWorkbookFile(const Workbook &book, const QString &path);
 
+// A defined name's formula as a file stores it (the A1 form).
+QString StoredNameFormula(const Workbook &book, const DefinedName &name);
+
 // Shared by the readers: the messages of a refused file.
 QString MissingFileText(const QString &path);
 QString DamagedFileText(const QString &path);

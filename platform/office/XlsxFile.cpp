@@ -1,4 +1,5 @@
 #include "platform/core/QorError.h"
+#include "platform/office/KeptPackage.h"
 #include "platform/office/WorkbookFiles.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -25,14 +26,13 @@ QVariant xlsxCellValue(const QVariant &value, const QString &format)
     return QDateTime(date, QTime(0, 0).addMSecs(int(std::llround(fraction * 86400000.0))));
 }
 
-// Names are written in the A1 form the file stores.
-QString a1Formula(const Workbook &book, const DefinedName &name)
+} // namespace
+
+QString StoredNameFormula(const Workbook &book, const DefinedName &name)
 {
     const auto area = book.resolve(name.refersTo.startsWith(u'=') ? name.refersTo.mid(1) : name.refersTo, name.sheet);
     return area ? u'=' + FormatCellRef(*area, false, true) : name.refersTo;
 }
-
-} // namespace
 
 void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook &book)
 {
@@ -40,7 +40,9 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     fileLimits.MaxFileBytes = limits.maxFileBytes;
     fileLimits.MaxExpandedBytes = limits.maxExpandedBytes;
     fileLimits.MaxCells = limits.maxCells;
-    const xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, fileLimits);
+    fileLimits.KeepParts = true;
+    fileLimits.Progress = limits.progress;
+    xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(nativePath, fileLimits);
     for (const xlsx::XlsxSheet &s : file.Sheets()) {
         Worksheet *sheet = book.addSheet(s.Name);
         for (const auto &[at, cell] : s.Cells) {
@@ -55,6 +57,10 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     for (const xlsx::XlsxWorkbook::LocalName &local : file.LocalNames())
         if (local.SheetIndex >= 0 && local.SheetIndex < int(file.Sheets().size()))
             book.setName({local.Name, u'=' + local.Text, file.Sheets()[size_t(local.SheetIndex)].Name});
+    QStringList parts;
+    for (const xlsx::XlsxSheet &s : file.Sheets())
+        parts << s.Part;
+    book.setOrigin(OriginOf(book, file.TakeParts(), parts));
 }
 
 void WriteWorkbookFile(const Workbook &book, const QString &path)
@@ -91,7 +97,7 @@ void WriteWorkbookFile(const Workbook &book, const QString &path)
         }
     }
     for (const DefinedName &name : book.names())
-        writer.DefineName(name.sheet.isEmpty() ? name.name : name.sheet + u'!' + name.name, a1Formula(book, name));
+        writer.DefineName(name.sheet.isEmpty() ? name.name : name.sheet + u'!' + name.name, StoredNameFormula(book, name));
     writer.Close();
 }
 

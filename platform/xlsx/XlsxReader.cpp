@@ -22,7 +22,8 @@ qor::Error Damaged(const QString &path, const QString &why)
 }
 
 // Reads the package's parts on demand and counts every byte it expands, so that a package whose
-// headers understate its sizes is still stopped at the limit.
+// headers understate its sizes is still stopped at the limit. The central directory is walked
+// once: each part is then reached through its own position, whatever the number of parts.
 class Package
 {
 public:
@@ -41,11 +42,17 @@ public:
         for (int rc = unzGoToFirstFile(m_zip); rc == UNZ_OK; rc = unzGoToNextFile(m_zip)) {
             unz_file_info64 entry{};
             char name[1024];
-            if (unzGetCurrentFileInfo64(m_zip, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            Entry part;
+            if (unzGetCurrentFileInfo64(m_zip, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+                || unzGetFilePos64(m_zip, &part.Position) != UNZ_OK)
                 throw Damaged(path, QStringLiteral("mục lục gói nén sai"));
             declared += qint64(entry.uncompressed_size);
-            const QString stored = QString::fromUtf8(name);
-            m_names.insert(stored.toLower(), stored);
+            part.Name = QString::fromUtf8(name);
+            part.Size = qint64(entry.uncompressed_size);
+            if (part.Name.endsWith(u'/'))
+                continue;   // a folder entry holds nothing
+            m_index.insert(part.Name.toLower(), m_entries.size());
+            m_entries.push_back(std::move(part));
         }
         if (declared > limits.MaxExpandedBytes)
             TooLarge();
@@ -54,27 +61,68 @@ public:
     Package(const Package &) = delete;
     Package &operator=(const Package &) = delete;
 
-    bool Has(const QString &name) const { return m_names.contains(name.toLower()); }
+    bool Has(const QString &name) const { return m_index.contains(name.toLower()); }
 
-    QByteArray Read(const QString &name)
+    // The part's bytes, expanded once: a part asked for again is not expanded again.
+    const QByteArray &Read(const QString &name)
     {
-        const auto found = m_names.constFind(name.toLower());
-        if (found == m_names.constEnd())
+        const auto found = m_index.constFind(name.toLower());
+        if (found == m_index.constEnd())
             throw Damaged(m_path, QStringLiteral("thiếu phần \"%1\"").arg(name));
-        if (unzLocateFile(m_zip, found->toUtf8().constData(), 1) != UNZ_OK
-            || unzOpenCurrentFile(m_zip) != UNZ_OK)
-            throw Damaged(m_path, QStringLiteral("không đọc được phần \"%1\"").arg(name));
+        Entry &part = m_entries[*found];
+        if (!part.Loaded) {
+            part.Bytes = Expand(part);
+            part.Loaded = true;
+        }
+        return part.Bytes;
+    }
+
+    // Every part in the package's order, each expanded.
+    std::vector<XlsxPart> TakeParts()
+    {
+        std::vector<XlsxPart> parts;
+        parts.reserve(m_entries.size());
+        for (Entry &e : m_entries) {
+            Read(e.Name);
+            parts.push_back({e.Name, std::move(e.Bytes)});
+            e.Loaded = false;
+        }
+        return parts;
+    }
+
+    // Lets go of a part's bytes that nobody keeps.
+    void Forget(const QString &name)
+    {
+        const auto found = m_index.constFind(name.toLower());
+        if (found != m_index.constEnd() && !m_limits.KeepParts) {
+            m_entries[*found].Bytes = QByteArray();
+            m_entries[*found].Loaded = false;
+        }
+    }
+
+private:
+    struct Entry
+    {
+        QString Name;
+        qint64 Size = 0;
+        unz64_file_pos Position{};
+        QByteArray Bytes;
+        bool Loaded = false;
+    };
+
+    QByteArray Expand(const Entry &part)
+    {
+        if (unzGoToFilePos64(m_zip, &part.Position) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
+            throw Damaged(m_path, QStringLiteral("không đọc được phần \"%1\"").arg(part.Name));
         QByteArray bytes;
         // Room for what the package declares, within the limit: no doubling on the way.
-        unz_file_info64 entry{};
-        if (unzGetCurrentFileInfo64(m_zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
-            bytes.reserve(qsizetype(std::min<qint64>(qint64(entry.uncompressed_size), m_limits.MaxExpandedBytes - m_expanded)));
+        bytes.reserve(qsizetype(std::clamp<qint64>(part.Size, 0, m_limits.MaxExpandedBytes - m_expanded)));
         char buffer[65536];
         for (;;) {
             const int n = unzReadCurrentFile(m_zip, buffer, sizeof buffer);
             if (n < 0) {
                 unzCloseCurrentFile(m_zip);
-                throw Damaged(m_path, QStringLiteral("không giải nén được phần \"%1\"").arg(name));
+                throw Damaged(m_path, QStringLiteral("không giải nén được phần \"%1\"").arg(part.Name));
             }
             if (n == 0)
                 break;
@@ -86,11 +134,10 @@ public:
             bytes.append(buffer, n);
         }
         if (unzCloseCurrentFile(m_zip) != UNZ_OK)
-            throw Damaged(m_path, QStringLiteral("phần \"%1\" sai mã kiểm tra").arg(name));
+            throw Damaged(m_path, QStringLiteral("phần \"%1\" sai mã kiểm tra").arg(part.Name));
         return bytes;
     }
 
-private:
     [[noreturn]] void TooLarge() const
     {
         throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\" giải nén vượt quá %2 byte; không đọc.")
@@ -100,7 +147,8 @@ private:
     QString m_path;
     XlsxLimits m_limits;
     unzFile m_zip = nullptr;
-    QHash<QString, QString> m_names;   // lower-cased -> stored name
+    std::vector<Entry> m_entries;             // in the package's order
+    QHash<QString, size_t> m_index;           // lower-cased name -> entry
     qint64 m_expanded = 0;
 };
 
@@ -110,6 +158,22 @@ void CheckXml(const QXmlStreamReader &xml, const QString &path, const QString &p
         throw Damaged(path, QStringLiteral("phần \"%1\": %2").arg(part, xml.errorString()));
 }
 
+// A workbook's XML nests a few levels deep; a part nested deeper than this is refused as it is
+// read, before the reader's stack of open elements grows with it.
+constexpr int kMaxXmlDepth = 256;
+
+// Reads the next token and keeps the depth of open elements; raises past the limit.
+void Step(QXmlStreamReader &xml, int &depth, const QString &path, const QString &part)
+{
+    xml.readNext();
+    if (xml.isStartElement()) {
+        if (++depth > kMaxXmlDepth)
+            throw Damaged(path, QStringLiteral("phần \"%1\" lồng nhau quá %2 cấp").arg(part).arg(kMaxXmlDepth));
+    } else if (xml.isEndElement()) {
+        --depth;
+    }
+}
+
 // The text of a <si> or <is> element: plain <t>, or the <t> of every rich-text run; phonetic
 // runs (<rPh>) are not part of the value.
 // The most characters a cell holds in the format; a longer text is no cell's.
@@ -117,14 +181,15 @@ constexpr qsizetype kMaxCellText = 32767;
 
 // The text of a string item (<si> or <is>) without its phonetic runs. A text beyond what a cell
 // holds is refused as it is read, before a copy of it is made.
-QString ReadStringItem(QXmlStreamReader &xml, const QString &path)
+QString ReadStringItem(QXmlStreamReader &xml, int &depth, const QString &path, const QString &partName)
 {
     QString text;
     const QString end = xml.name().toString();
+    const int level = depth;
     int phonetic = 0;
     bool inText = false;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, partName);
         if (xml.isStartElement()) {
             if (xml.name() == u"rPh")
                 ++phonetic;
@@ -139,7 +204,7 @@ QString ReadStringItem(QXmlStreamReader &xml, const QString &path)
                 --phonetic;
             else if (xml.name() == u"t")
                 inText = false;
-            else if (xml.name() == end)
+            else if (xml.name() == end && depth < level)
                 break;
         }
     }
@@ -167,15 +232,17 @@ struct PartXml
 
 QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, const XlsxLimits &limits)
 {
+    const QString partName = QStringLiteral("sharedStrings");
     QStringList strings;
     PartXml part(bytes);
     QXmlStreamReader &xml = part.xml;
+    int depth = 0;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, partName);
         if (xml.isStartElement() && xml.name() == u"si") {
             if (strings.size() >= limits.MaxCells)
                 TooManyCells(path, limits);
-            strings << ReadStringItem(xml, path);
+            strings << ReadStringItem(xml, depth, path, partName);
         }
     }
     CheckXml(xml, path, QStringLiteral("sharedStrings"));
@@ -242,9 +309,7 @@ QVariant CellValue(const QString &type, const QString &raw, const QString &inlin
     return number;
 }
 
-// The number format of each cell style, by the style's index: custom formats from numFmts,
-// the built-in ones by their fixed numbers.
-QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
+const QHash<int, QString> &BuiltInFormats()
 {
     static const QHash<int, QString> builtIn = {
         {1, QStringLiteral("0")},          {2, QStringLiteral("0.00")},      {3, QStringLiteral("#,##0")},
@@ -255,12 +320,20 @@ QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
         {45, QStringLiteral("mm:ss")},     {46, QStringLiteral("[h]:mm:ss")}, {47, QStringLiteral("mmss.0")},
         {49, QStringLiteral("@")},
     };
+    return builtIn;
+}
+
+// The number format of each cell style, by the style's index: custom formats from numFmts,
+// the built-in ones by their fixed numbers.
+QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
+{
     QHash<int, QString> custom;
     QStringList formats;
     bool inCellXfs = false;
     QXmlStreamReader xml(bytes);
+    int depth = 0;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, QStringLiteral("styles"));
         if (xml.isStartElement() && xml.name() == u"numFmt") {
             custom.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
                           xml.attributes().value(QLatin1String("formatCode")).toString());
@@ -270,7 +343,7 @@ QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
             inCellXfs = false;
         } else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf") {
             const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-            formats.append(custom.contains(id) ? custom.value(id) : builtIn.value(id));
+            formats.append(custom.contains(id) ? custom.value(id) : BuiltInNumberFormat(id));
         }
     }
     CheckXml(xml, path, QStringLiteral("styles"));
@@ -286,8 +359,9 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
     qint64 nextRow = 0;
     qint64 nextCol = 0;
     qint64 currentRow = -1;
+    int depth = 0;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, sheet.Name);
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"dimension") {
@@ -315,14 +389,17 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             const QString format = cellFormats.value(attrs.value(QLatin1String("s")).toInt());
             QString raw;
             QString inlineText;
+            const int level = depth;
             while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"v")
+                Step(xml, depth, path, sheet.Name);
+                if (xml.isStartElement() && xml.name() == u"v") {
                     raw = xml.readElementText();
-                else if (xml.isStartElement() && xml.name() == u"is")
-                    inlineText = ReadStringItem(xml, path);
-                else if (xml.isEndElement() && xml.name() == u"c")
+                    --depth;   // the reader stands on its end
+                } else if (xml.isStartElement() && xml.name() == u"is") {
+                    inlineText = ReadStringItem(xml, depth, path, sheet.Name);
+                } else if (xml.isEndElement() && xml.name() == u"c" && depth < level) {
                     break;
+                }
             }
             const QVariant value = CellValue(type, raw, inlineText, shared, path);
             if (!value.isValid())
@@ -341,8 +418,9 @@ QHash<QString, QString> ReadRelationships(const QByteArray &bytes, const QString
 {
     QHash<QString, QString> targets;
     QXmlStreamReader xml(bytes);
+    int depth = 0;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, QStringLiteral("workbook.xml.rels"));
         if (xml.isStartElement() && xml.name() == u"Relationship") {
             QString target = xml.attributes().value(QLatin1String("Target")).toString();
             target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
@@ -415,6 +493,7 @@ const XlsxSheet &XlsxWorkbook::Sheet(const QString &name) const
 XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
 {
     Package package(path, limits);
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
     const QHash<QString, QString> targets =
         ReadRelationships(package.Read(QStringLiteral("xl/_rels/workbook.xml.rels")), path);
     const QStringList cellFormats = package.Has(QStringLiteral("xl/styles.xml"))
@@ -428,9 +507,10 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
     struct Entry { QString Name, Target; };
     std::vector<Entry> entries;
     QHash<QString, QString> localNames;
-    QXmlStreamReader xml(package.Read(QStringLiteral("xl/workbook.xml")));
+    QXmlStreamReader xml(package.Read(workbookPart));
+    int depth = 0;
     while (!xml.atEnd()) {
-        xml.readNext();
+        Step(xml, depth, path, QStringLiteral("workbook"));
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"sheet") {
@@ -449,6 +529,7 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
             const bool local = xml.attributes().hasAttribute(QLatin1String("localSheetId"));
             const int sheetIndex = xml.attributes().value(QLatin1String("localSheetId")).toInt();
             const QString text = xml.readElementText();
+            --depth;   // the reader stands on its end
             (local ? localNames : book.m_names).insert(name, text);
             if (local)
                 book.m_localNames.push_back({name, sheetIndex, text});
@@ -461,14 +542,38 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
             book.m_names.insert(it.key(), it.value());
 
     qint64 filled = 0;
+    qint64 done = 0;
     for (const Entry &e : entries) {
         XlsxSheet sheet;
         sheet.Name = e.Name;
-        if (package.Has(e.Target))   // chart sheets and the like have no cells to read
+        sheet.Part = e.Target;
+        if (package.Has(e.Target)) {   // chart sheets and the like have no cells to read
             ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, filled, sheet);
+            package.Forget(e.Target);
+        }
         book.m_sheets.push_back(std::move(sheet));
+        if (limits.Progress && !limits.Progress(++done, qint64(entries.size())))
+            throw qor::Error(CancelledReadText(path));
     }
+    if (limits.KeepParts)
+        book.m_parts = package.TakeParts();
     return book;
+}
+
+QString CancelledReadText(const QString &path)
+{
+    return QStringLiteral("Đã dừng đọc tệp bảng tính \"%1\" theo yêu cầu.").arg(path);
+}
+
+QString BuiltInNumberFormat(int id) { return BuiltInFormats().value(id); }
+
+int BuiltInNumberFormatId(const QString &format)
+{
+    const QHash<int, QString> &formats = BuiltInFormats();
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        if (it.value() == format)
+            return it.key();
+    return -1;
 }
 
 QString TooManyCellsText(const QString &path, qint64 maxCells)

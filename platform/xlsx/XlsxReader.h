@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -33,6 +34,18 @@ struct XlsxLimits
     qint64 MaxRows = 1048576;
     qint64 MaxColumns = 16384;
     qint64 MaxCells = 1'000'000;
+    // Every part of the package is kept as read (Parts()), so that a save can write back what
+    // it did not change byte for byte.
+    bool KeepParts = false;
+    // Told of each sheet read (done of total); answering false stops the read with an error.
+    std::function<bool(qint64 done, qint64 total)> Progress;
+};
+
+// A part of the package: its name ("xl/worksheets/sheet1.xml") and its bytes, expanded.
+struct XlsxPart
+{
+    QString Name;
+    QByteArray Bytes;
 };
 
 struct XlsxSheet
@@ -44,6 +57,8 @@ struct XlsxSheet
         QString Format;
     };
     QString Name;
+    // The part that holds the sheet's cells ("xl/worksheets/sheet1.xml").
+    QString Part;
     // The filled cells by (row, column) from 0; empty cells are absent.
     std::map<std::pair<int, int>, Entry> Cells;
     QVariant Cell(int row, int col) const;      // QVariant() when empty
@@ -80,12 +95,24 @@ public:
         QString Text;
     };
     const std::vector<LocalName> &LocalNames() const { return m_localNames; }
+    // The package's parts in its order, when the read was asked to keep them.
+    const std::vector<XlsxPart> &Parts() const { return m_parts; }
+    std::vector<XlsxPart> TakeParts() { return std::move(m_parts); }
 
 private:
     std::vector<XlsxSheet> m_sheets;
     QHash<QString, QString> m_names;
     std::vector<LocalName> m_localNames;
+    std::vector<XlsxPart> m_parts;
 };
+
+// The message of a read stopped by the user.
+QString CancelledReadText(const QString &path);
+
+// The number format of a built-in format number ("#,##0" for 3); empty for an unknown number.
+QString BuiltInNumberFormat(int id);
+// The built-in number a format has; -1 when it has none.
+int BuiltInNumberFormatId(const QString &format);
 
 // Whether a number format shows a date or a time (its day, month, year, hour or second codes
 // outside quoted text and brackets).

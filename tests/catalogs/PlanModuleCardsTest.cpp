@@ -10,6 +10,7 @@
 #include "platform/office/Workbook.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorSpreadsheetApp.h"
+#include "support/MacroWorkbook.h"
 #include "util/SqlGuards.h"
 
 #include <QDate>
@@ -223,6 +224,37 @@ TEST_F(PlanModuleCardsTest, AddingCopiesTheTemplateSheetThenWritesTheRowAndRemov
     screenshot(*again, QStringLiteral("plan-product-departments.png"));
     again->Pages()->setCurrentIndex(0);
     screenshot(*again, QStringLiteral("plan-product.png"));
+}
+
+TEST_F(PlanModuleCardsTest, AddingADepartmentKeepsEveryPartOfTheUsersMacroWorkbook)
+{
+    const QString templ = path(QStringLiteral("Mau.xlsx"));
+    const QString user = qortest::WriteMacroWorkbook(path(QStringLiteral("ke-hoach.xlsm")));
+    makeTemplate(templ);
+    const QMap<QString, QByteArray> before = qortest::PackageParts(user);
+    const qint64 id = productRow(workbookRows(templ, user), QStringLiteral("SP-05"));
+    const qint64 cutting = department(QStringLiteral("Tổ cắt"));
+    auto card = product(id);
+    chooseDepartment(*card, cutting, QStringLiteral("Tổ cắt"), QStringLiteral("STEP1"));
+    card->cmdAdd->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(id), QStringList{QStringLiteral("%1|1|Cắt vải").arg(cutting)});
+
+    // The formula in its bold red font, the name, the macro project and the macro-enabled type
+    // stay as they were; the sheet list, relationships and content types only gain the new sheet.
+    const QMap<QString, QByteArray> after = qortest::PackageParts(user);
+    const QStringList listing = {QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"),
+                                 QStringLiteral("[Content_Types].xml")};
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (listing.contains(it.key()))
+            EXPECT_NE(qortest::InsertedRun(*it, after.value(it.key())), QByteArray("<changed>")) << it.key().toStdString();
+        else
+            EXPECT_EQ(after.value(it.key()), *it) << it.key().toStdString();
+    }
+    EXPECT_TRUE(after.value(QStringLiteral("[Content_Types].xml")).contains("sheet.macroEnabled.main+xml"));
+    auto reread = office::Workbook::Open(user);
+    EXPECT_EQ(sheetsOf(user), (QStringList{QStringLiteral("Kế hoạch"), QStringLiteral("Cắt vải")}));
+    EXPECT_DOUBLE_EQ(reread->sheet(QStringLiteral("Cắt vải"))->value(3, 2).toDouble(), 125.5);
 }
 
 TEST_F(PlanModuleCardsTest, AMissingTemplateIsNamedAndNothingIsWritten)
