@@ -474,6 +474,15 @@ bool TfrmGroup::DoCheckData()
                kError);
         return false;
     }
+    // Only an administrators' group reaches every company; any other group's users sign in to
+    // the companies it is given, so a group with none would lock them out.
+    if (!chkIsAdmin->isChecked() && FComapnyRights && FComapnyRights->ListedIDs().isEmpty()) {
+        pclGroup->setCurrentWidget(TabCompanies);
+        MsgBox(QStringLiteral("Nhóm chưa được gán cho công ty nào nên người dùng của nhóm sẽ không đăng nhập được. Hãy thêm "
+                              "công ty ở trang \"GÁN CHO CÔNG TY\" rồi lưu lại."),
+               kError);
+        return false;
+    }
     if (UserDetails.IsAdmin) {
         bool isNumber = false;
         edtMinutes->text().trimmed().toInt(&isNumber);

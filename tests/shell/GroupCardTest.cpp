@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -47,11 +48,21 @@ protected:
         ASSERT_EQ(commands.size(), 3);
     }
 
-    TfrmGroup &openGroup(qint64 AID = 0)
+    TfrmGroup &openGroup(qint64 AID = 0, bool AGiveCompany = true)
     {
         TfrmGroup &g = open<TfrmGroup>(kGroupCommand, QStringLiteral("tblgroup"), AID > 0, AID);
         g.chlStock->SQLLookup()->SetListIDs(QString::number(kStock));
+        // A group is given the company it works in; the refusal without one is tested alone.
+        if (AGiveCompany && g.FComapnyRights->ListedIDs().isEmpty())
+            g.FComapnyRights->AddCard(1, QStringLiteral("Công ty 1"));
         return g;
+    }
+    static QString companiesOf(qint64 AGroup)
+    {
+        return Scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(COMPANY_ID ORDER BY COMPANY_ID), '') FROM tblcardcard WHERE "
+                                     "TABLENAME = 'tblgroup' AND CARD_ID = %1")
+                          .arg(AGroup))
+            .toString();
     }
     static qint64 newGroup(const QString &AName, int AIsAdmin = 0)
     {
@@ -169,6 +180,36 @@ TEST_F(GroupCardTest, AGroupWithoutRightsIsNotSavedAndItsRowIsRolledBack)
                          .arg(id))
                   .toString(),
               QStringLiteral("04/-1/11"));
+}
+
+// A clerks' group given no company would lock its users out at sign-in: its save is refused on the
+// company page and writes nothing, and goes through once a company is listed. An administrators'
+// group reaches every company and needs none.
+TEST_F(GroupCardTest, AGroupWithoutACompanyIsRefusedUnlessItIsAnAdministratorsGroup)
+{
+    TfrmGroup &card = openGroup(0, false);
+    ASSERT_TRUE(card.FComapnyRights->ListedIDs().isEmpty());
+    card.edtNAME->setText(QStringLiteral("Thu ngân"));
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Nhóm chưa được gán cho công ty nào nên người dùng của nhóm sẽ không đăng nhập "
+                                               "được. Hãy thêm công ty ở trang \"GÁN CHO CÔNG TY\" rồi lưu lại."));
+    EXPECT_EQ(card.pclGroup->currentWidget(), card.TabCompanies);
+    EXPECT_EQ(groupID(QStringLiteral("Thu ngân")), 0);
+
+    sink.clear();
+    ASSERT_TRUE(card.FComapnyRights->AddCard(1, QStringLiteral("Công ty 1")));
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    const qint64 id = groupID(QStringLiteral("Thu ngân"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(companiesOf(id), QStringLiteral("1"));
+
+    TfrmGroup &admins = openGroup(0, false);
+    admins.edtNAME->setText(QStringLiteral("Quản trị chi nhánh"));
+    admins.chkIsAdmin->setChecked(true);
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    EXPECT_GT(groupID(QStringLiteral("Quản trị chi nhánh")), 0);
 }
 
 TEST_F(GroupCardTest, AnEditorWhoIsNoAdministratorCannotHandOutARightOrOptionHeLacks)

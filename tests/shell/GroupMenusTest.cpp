@@ -8,6 +8,7 @@
 #include "db/QorDBUtils.h"
 #include "framework/QorCardRecord.h"
 #include "shell/QorCommandTreeView.h"
+#include "shell/QorCustomCardDetailsRights.h"
 #include "shell/QorGroupDetails.h"
 
 #include <QPushButton>
@@ -66,6 +67,7 @@ TEST_F(GroupMenusTest, TheMenusOfAGroupsUsersAreTheCommandsItHoldsTheMenuRightFo
     card.construct(nullptr, cnn.get(), nullptr, details, false, 0);
     card.edtNAME->setText(QStringLiteral("Nhóm thực đơn"));
     card.chlStock->SQLLookup()->SetListIDs(QStringLiteral("6"));
+    card.FComapnyRights->AddCard(1, QStringLiteral("Công ty 1")); // its users work in company 1
     QTreeWidget *grid = card.QorStringGrid1;
     // The "CHỌN" header switches every right of every command; the group starts with none.
     card.ClickHeader(TfrmGroup::colCheckAll);
