@@ -33,12 +33,14 @@ void movingAverageBatch(TQorConnection &cnn, int periodID, int invoiceID, const 
     items.push_back(std::move(batch));
 }
 
-// Methods 2 and 3: the item's receipts in all the company's stores, taken by the chain's rule.
+// Methods 2 and 3: the item's layers in the issuing store (in all the company's stores when none
+// is given), taken by the chain's rule.
 void receiptBatches(TQorConnection &cnn, int periodID, const QDateTime &date, bool newestFirst, int itemID,
-                    TCostCover &cover)
+                    int stockID, TCostCover &cover)
 {
     TLayerQuery q;
     q.PeriodID = periodID;
+    q.StockID = stockID;
     q.ItemCondition = IdEquals(QStringLiteral("tblstockreceive.ITEM_ID"), itemID);
     TCostChain chain(ReadLayers(cnn, q, newestFirst), newestFirst);
     chain.Take(cover, date);
@@ -169,7 +171,7 @@ void GetCostItems(TQorConnection &AConnection, int APeriodID, int AInvoiceID, co
         if (ACostMethod == 4)
             packageBatches(AConnection, APeriodID, APostedDate, AItemID, AStockID, ALocationID, APackage, cover);
         else
-            receiptBatches(AConnection, APeriodID, APostedDate, ACostMethod == 3, AItemID, cover);
+            receiptBatches(AConnection, APeriodID, APostedDate, ACostMethod == 3, AItemID, AStockID, cover);
         ATotal = cover.Total();
         AItems = std::move(cover.Batches());
     }

@@ -15,18 +15,20 @@
 // (categories 23 to 26). Lines whose FLAT is set never count; only the working company's
 // vouchers count, and only approved ones (STATUS_ID 3) while UseTransApproval is on.
 //
-// The costs of an item run over all the stores of the company: a save and a later
-// recalculation, whoever asks, see the same stock. The batches are taken by these rules:
-// - methods 2 and 3 take the receipts posted on or before the issue in the method's order and
-//   fill what is still short from the receipts posted after it, in date order (db/QorCostLayers.h);
+// A save and a later recalculation, whoever asks, see the same stock. The batches are taken by
+// these rules:
+// - methods 2 and 3 take the layers of the store the issue takes its goods from: its receipts
+//   and what transfers brought there, at the cost it left the other store with (a transfer's
+//   cost items, one layer each); those posted on or before the issue in the method's order, what
+//   is still short from those posted after it, in date order (db/QorCostLayers.h);
 // - what earlier issues took is recorded per receipt voucher; it is laid on the voucher's lines
 //   in the order the method takes them, so a voucher with several lines of the item is not
 //   counted as taken once per line;
 // - only batches with quantity left count, never more than is left of them (stock may go
 //   negative; the part of an issue that no batch covers has no cost);
 // - a transfer between stores (a line whose debit and credit accounts are both inventory
-//   accounts) is no batch, and what it took counts for nothing: it moves goods inside the
-//   company's stock;
+//   accounts) takes its batches from the store the goods leave, and they become layers of the
+//   store they go to;
 // - under method 4 a receipt without package is the batch of the issues without package; a lot
 //   received on several lines has their weighted cost; lots without expiry go last.
 // Money and quantities are exact decimals (util/QorDecimal.h): a batch's amount is its quantity
@@ -65,9 +67,9 @@ using TCostItemInfoArray = std::vector<TCostItemInfo>;
 
 // Finds the batches that cover AQty base units of the item issued on APostedDate. APeriodID > 0
 // limits to that period; AInvoiceID (> 0) is the issuing voucher, whose own and later-entered
-// lines method 1 leaves out; AStockID and ALocationID (0 = any) and APackage ('' = any; a LIKE
-// pattern) narrow the lots of method 4 only: the other methods cost over all the company's
-// stores whatever stock is given. Out: ATotal the cost of what the batches cover, ACount the number
+// lines method 1 leaves out; AStockID (0 = any) is the store the goods leave, whose layers methods
+// 2 and 3 take and whose lots method 4 takes; ALocationID (0 = any) and APackage ('' = any; a
+// LIKE pattern) narrow the lots of method 4; method 1 costs over all the company's stores. Out: ATotal the cost of what the batches cover, ACount the number
 // of batches, AItems the batches. A quantity of 0 (or less) hands back the first batch with QTY 0
 // and ATotal its cost per base unit. Method 1 hands back at most one batch: the running balance
 // (QTY, COST), and ATotal = QTY × COST when QTY > 0, else COST. Server errors raise.

@@ -1,5 +1,8 @@
 #include "db/QorCostLayers.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 TQorDecimal effectiveRate(const TCostLayer &layer) { return layer.Rate.IsZero() ? TQorDecimal(1) : layer.Rate; }
@@ -65,15 +68,33 @@ void TCostChain::TakeFromVoucher(TCostCover &ACover, int AInvoiceID, const QDate
         Take(ACover, AIssueDate);
 }
 
-void TCostChain::Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume)
+void TCostChain::Add(TCostLayer ALayer)
 {
-    std::vector<std::pair<size_t, TQorDecimal>> held; // what the layers held, to give back
+    const auto before = [](const TCostLayer &a, const TCostLayer &b) {
+        return std::tie(a.PostedDate, a.InvoiceID, a.LineID) < std::tie(b.PostedDate, b.InvoiceID, b.LineID);
+    };
+    // After the layers of the same place: the parts of one transfer line keep their order.
+    const size_t p = size_t(std::upper_bound(FLayers.begin(), FLayers.end(), ALayer, before) - FLayers.begin());
+    FLayers.insert(FLayers.begin() + std::ptrdiff_t(p), std::move(ALayer));
+    for (size_t &k : FStack)
+        if (k >= p)
+            ++k;
+    if (p < FReached) {
+        // Among the layers last in first out has reached: on the stack in its place.
+        ++FReached;
+        FStack.insert(std::lower_bound(FStack.begin(), FStack.end(), p), p);
+        if (FFront >= p)
+            ++FFront;
+    } else {
+        FFront = std::min(FFront, p);
+    }
+}
+
+void TCostChain::Take(TCostCover &ACover, const QDateTime &AIssueDate)
+{
     auto takeFrom = [&](size_t k) {
-        if (ACover.Done() || !HasGoods(k))
-            return;
-        if (!AConsume)
-            held.emplace_back(k, FLayers[k].Balance);
-        ACover.Take(FLayers[k]);
+        if (!ACover.Done() && HasGoods(k))
+            ACover.Take(FLayers[k]);
     };
     const size_t n = FLayers.size();
     if (FNewestFirst) {
@@ -99,11 +120,6 @@ void TCostChain::Take(TCostCover &ACover, const QDateTime &AIssueDate, bool ACon
             takeFrom(begin);
         }
     }
-    if (AConsume) {
-        while (!FStack.empty() && !HasGoods(FStack.back()))
-            FStack.pop_back();
-    } else {
-        for (const auto &[k, balance] : held)
-            FLayers[k].Balance = balance;
-    }
+    while (!FStack.empty() && !HasGoods(FStack.back()))
+        FStack.pop_back();
 }

@@ -62,8 +62,9 @@ private:
 // A layer's cost per base unit (the rate taken as 1 when it is 0).
 TQorDecimal LayerBaseCost(const TCostLayer &ALayer);
 
-// The receipts of one item in all the company's stores, in posting order (date, voucher, line),
-// their balances set, and the order in which issues take them:
+// The receipts of one item in one store (or, for a chain asked for any store, in all of them), in
+// posting order (date, voucher, line), their balances set, and the order in which issues take
+// them:
 // - first in first out: the oldest receipt with goods left first;
 // - last in first out: the newest receipt posted on or before the issue first;
 // - what is still short is taken from the receipts posted after the issue, in date order.
@@ -77,9 +78,12 @@ public:
     TCostChain(std::vector<TCostLayer> ALayers, bool ANewestFirst);
 
     // Takes for an issue posted on AIssueDate until the cover is done or no layer has goods
-    // left. With AConsume false the layers keep what they hold: a transfer between stores is
-    // valued at what it moves and takes nothing out of the company's stock.
-    void Take(TCostCover &ACover, const QDateTime &AIssueDate, bool AConsume = true);
+    // left.
+    void Take(TCostCover &ACover, const QDateTime &AIssueDate);
+    // Goods that arrive by a transfer from another store: a layer in its place in posting order,
+    // posted no later than the issues taken so far (a transfer is walked in its place among
+    // them). Issues take it as any receipt of its date.
+    void Add(TCostLayer ALayer);
     // Goods sent back to their supplier: taken first from the layers of the receipt voucher
     // AInvoiceID they came in with (in the method's order within it), what is still short then
     // as any issue of AIssueDate takes it.

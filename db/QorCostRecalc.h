@@ -1,9 +1,10 @@
 #pragma once
 // Recalculation of issue costs from a date on, when a voucher is saved, changed or deleted, or
 // when the user asks for it. Every later issue may take its cost from what came before, so
-// everything of the chosen items posted on or after the date is computed again. An item's costs
-// run over all the stores of the company, whoever recalculates: a list of stocks only chooses
-// the items (those with lines in the stocks), and a recalculation run twice changes nothing.
+// everything of the chosen items posted on or after the date is computed again. An item is
+// recalculated in all the stores of the company, whoever recalculates: a list of stocks only
+// chooses the items (those with lines in the stocks), and a recalculation run twice changes
+// nothing.
 // - Items costed by moving average (COS_ID 1): the running quantity and average cost stored on
 //   every stock line (QTY_BALANCE, COST_BALANCE) and the cost of every issue and transfer
 //   (UNITCOST, AMOUNT, AMOUNT2), by the recurrence of db/QorCostAverage.h over the lines in
@@ -11,9 +12,12 @@
 //   before the date.
 // - Items costed first in first out or last in first out (COS_ID 2, 3): the cost items of the
 //   lines of the range are removed, all at once, then each issue line in posting order (date,
-//   voucher, line) takes its batches again by the rule of db/QorCostLayers.h, the receipts'
-//   balances kept in memory, and gets the cost of what they cover; a transfer gets the cost of
-//   what it moves and takes nothing. The range starts earlier when an issue before the date took
+//   voucher, line) takes its batches again from the layers of the store it takes its goods from,
+//   by the rule of db/QorCostLayers.h, the layers' balances kept in memory, and gets the cost of
+//   what they cover; a transfer gets the cost of what it moves, which becomes layers of the store
+//   it moves the goods to. Goods sent back to their supplier keep their own value; what their
+//   units cost beyond it goes to the cost of goods sold (db/QorCostReturnJournal.h). The range
+//   starts earlier when an issue before the date took
 //   goods from a receipt posted on or after it, or is not wholly covered (a receipt of the range
 //   may now cover it): a recalculation from a date gives what one from the start gives. Items
 //   costed by package (COS_ID 4) are left as saved.

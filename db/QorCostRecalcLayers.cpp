@@ -1,8 +1,9 @@
 // The pass of the cost recalculation for items costed first in first out or last in first out.
-// The receipts are read as if no issue line of the range had taken anything, so that no issue
+// The layers are read as if no issue line of the range had taken anything, so that no issue
 // sees what a later one took; then every issue line of the range, in posting order, takes its
-// batches again from the receipts of its item in all the company's stores (by the rule of
-// db/QorCostLayers.h), the receipts' balances kept in memory. The cost items a line already has
+// batches again from the layers of its item in the store it takes its goods from (by the rule
+// of db/QorCostLayers.h), the layers' balances kept in memory. A transfer takes from the store
+// it moves the goods out of, and what it took becomes layers of the store it moves them to. The cost items a line already has
 // are set against the new ones: those that stay the same keep their rows (and IDs), the others
 // are deleted and the new ones inserted in bulk, as the changed costs are written.
 #include "db/QorCostAmount.h"
@@ -10,14 +11,17 @@
 #include "db/QorCostItems.h"
 #include "db/QorCostLayers.h"
 #include "db/QorCostRecalcScope.h"
+#include "db/QorCostReturnJournal.h"
 #include "db/QorCostRows.h"
 #include "db/QorCostSql.h"
 #include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -38,7 +42,9 @@ QString issueColumns()
     return QStringLiteral("sr.ID, sr.INVOICEHEADER_ID, sr.ITEM_ID, ifnull(uc.RATE, 1) AS RATE, sr.QTY, "
                           "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, sr.ORDERHEADER_ID, ")
         + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AS ISTRANSFER, ")
-        + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ISRETURN");
+        + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ISRETURN, ")
+        + IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih")) + QStringLiteral(" AS ISSUESTORE, ")
+        + ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih")) + QStringLiteral(" AS RECEIVESTORE");
 }
 
 QString issueFromWhere(const TRecalcScope &scope)
@@ -80,12 +86,10 @@ QDateTime rangeStart(TQorConnection &cnn, const TRecalcScope &scope)
                  + QStringLiteral("INNER JOIN tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID") + kCrLf
                  + QStringLiteral("INNER JOIN tblinventory i ON i.ID = sr.ITEM_ID") + kCrLf
                  + QStringLiteral("INNER JOIN tblaccount icr ON icr.ID = sr.CREDITACCOUNT_ID") + kCrLf
-                 + QStringLiteral("LEFT JOIN tblaccount idr ON idr.ID = sr.DEBITACCOUNT_ID") + kCrLf
                  + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON sr.ITEM_ID = uc.ITEM_ID AND sr.UNIT_ID = uc.UNIT2_ID")
                  + kCrLf + QStringLiteral("WHERE ") + scope.CountedLines(QStringLiteral("sr")) + before
                  + scope.ItemFilter(QStringLiteral("sr")) + QStringLiteral(" AND i.COS_ID IN (2,3) AND ")
-                 + GetInventoryAccountCatFilter(QStringLiteral("icr.ACCOUNTCAT_ID")) + QStringLiteral(" AND NOT ")
-                 + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AND sr.QTY > 0")
+                 + GetInventoryAccountCatFilter(QStringLiteral("icr.ACCOUNTCAT_ID")) + QStringLiteral(" AND sr.QTY > 0")
                  + QStringLiteral(" AND sr.QTY * ifnull(uc.RATE, 1) > ifnull((SELECT SUM(ci.QTY) FROM tblcositems ci "
                                   "WHERE ci.STOCKRECEIVE_ID = sr.ID), 0)"));
     QDateTime start = scope.FromDate;
@@ -155,8 +159,8 @@ class LayerCursor
 public:
     explicit LayerCursor(TCostRows &rows) : m_walk(rows) {}
 
-    // The item's layers, their balances set; the items before it are passed over.
-    TCostChain Collect(int item, bool newestFirst)
+    // The item's layers by store, their balances set; the items before it are passed over.
+    std::map<int, TCostChain> Collect(int item, bool newestFirst)
     {
         std::vector<TCostLayer> layers;
         std::vector<TQorDecimal> taken;
@@ -172,7 +176,13 @@ public:
             m_walk.Advance();
         }
         LayTakenByVoucher(layers, taken, newestFirst);
-        return TCostChain(std::move(layers), newestFirst);
+        std::map<int, std::vector<TCostLayer>> byStore;
+        for (TCostLayer &layer : layers)
+            byStore[layer.StockID].push_back(std::move(layer));
+        std::map<int, TCostChain> chains;
+        for (auto &[store, storeLayers] : byStore)
+            chains.try_emplace(store, std::move(storeLayers), newestFirst);
+        return chains;
     }
 
 private:
@@ -193,10 +203,31 @@ struct IssueColumns
           Rate(Column(rows, "RATE")), Qty(Column(rows, "QTY")), Cost(Column(rows, "UNITCOST")),
           Amount(Column(rows, "AMOUNT")), Amount2(Column(rows, "AMOUNT2")), Cos(Column(rows, "COS_ID")),
           Date(Column(rows, "POSTEDDATE")), Transfer(Column(rows, "ISTRANSFER")), Source(Column(rows, "ORDERHEADER_ID")),
-          Return(Column(rows, "ISRETURN"))
+          Return(Column(rows, "ISRETURN")), IssueStore(Column(rows, "ISSUESTORE")),
+          ReceiveStore(Column(rows, "RECEIVESTORE"))
     {
     }
-    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer, Source, Return;
+    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer, Source, Return, IssueStore,
+        ReceiveStore;
+};
+
+// The chains of one item, one per store, all by the item's method.
+class StoreChains
+{
+public:
+    StoreChains() = default;
+    StoreChains(std::map<int, TCostChain> chains, bool newestFirst)
+        : m_chains(std::move(chains)), m_newestFirst(newestFirst)
+    {
+    }
+    TCostChain &Of(int store)
+    {
+        return m_chains.try_emplace(store, std::vector<TCostLayer>{}, m_newestFirst).first->second;
+    }
+
+private:
+    std::map<int, TCostChain> m_chains;
+    bool m_newestFirst = false;
 };
 
 // A cost item of an issue line: what it took from which receipt voucher, at what cost.
@@ -325,29 +356,49 @@ private:
     QStringList m_deleted;
 };
 
-// Costs one issue line from its item's chain: its cost items and, when it changes, its cost. A
-// transfer is valued at what it moves and takes nothing. Goods sent back to their supplier take
+// Costs one issue line from the chain of its item in the store it takes from: its cost items
+// and, when it changes, its cost. A transfer is valued at what it moves, and what it took arrives
+// in the other store as layers at the cost it left with. Goods sent back to their supplier take
 // the units of the purchase they came with and keep their own cost, the value they came in at.
-void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChain &chain, CostItemSync &items,
-               TCostLineWriter &writer)
+void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, StoreChains &chains, CostItemSync &items,
+               TCostLineWriter &writer, TReturnCostJournal &returns)
 {
     const int lineID = IntAt(rows, r, c.ID), invoiceID = IntAt(rows, r, c.Invoice), itemID = IntAt(rows, r, c.Item);
     const bool transfer = IntAt(rows, r, c.Transfer) != 0;
+    const QDateTime date = DateTimeAt(rows, r, c.Date);
     const TQorDecimal qty = DecimalCell(rows, r, c.Qty);
     const TQorDecimal rawRate = DecimalCell(rows, r, c.Rate);
     const TQorDecimal rate = rawRate.IsZero() ? TQorDecimal(1) : rawRate;
     TCostCover cover(TQorDecimal::Mul(qty, rate));
+    TCostChain &chain = chains.Of(IntAt(rows, r, c.IssueStore));
     const bool returned = !transfer && IntAt(rows, r, c.Return) != 0;
     if (returned)
-        chain.TakeFromVoucher(cover, IntAt(rows, r, c.Source), DateTimeAt(rows, r, c.Date));
+        chain.TakeFromVoucher(cover, IntAt(rows, r, c.Source), date);
     else
-        chain.Take(cover, DateTimeAt(rows, r, c.Date), !transfer);
+        chain.Take(cover, date);
     TQorDecimal unitCost, amount;
     std::vector<TakenItem> taken;
     if (cover.Needed().Sign() > 0) {
-        if (!transfer)
-            for (const TCostItemInfo &b : cover.Batches())
-                taken.push_back({b.FROM_INVOICEHEADER_ID, b.QTY, b.COST});
+        for (const TCostItemInfo &b : cover.Batches())
+            taken.push_back({b.FROM_INVOICEHEADER_ID, b.QTY, b.COST});
+        if (transfer) {
+            TCostChain &to = chains.Of(IntAt(rows, r, c.ReceiveStore));
+            for (const TCostItemInfo &b : cover.Batches()) {
+                TCostLayer moved;
+                moved.InvoiceID = invoiceID;
+                moved.LineID = lineID;
+                moved.ItemID = itemID;
+                moved.StockID = IntAt(rows, r, c.ReceiveStore);
+                moved.PostedDate = date;
+                moved.Qty = moved.Balance = b.QTY;
+                moved.UnitCost = b.COST;
+                moved.SalePrice = b.SALEPRICE;
+                moved.Package = b.PACKAGE;
+                moved.ExpireDate = b.EXPIREDATE;
+                moved.LocationID = b.LOCATION_ID;
+                to.Add(std::move(moved));
+            }
+        }
         amount = StoredAmount(cover.Total());
         unitCost = TQorDecimal::Div(cover.Total(), qty);
     } else {
@@ -356,7 +407,11 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, TCostChai
         unitCost = TQorDecimal::Mul(cost, rate);
         amount = StoredAmount(TQorDecimal::Mul(cost, cover.Needed()));
     }
-    items.Line(LineKey{itemID, DateTimeAt(rows, r, c.Date), invoiceID, lineID}, taken);
+    items.Line(LineKey{itemID, date, invoiceID, lineID}, taken);
+    // The line credits the goods account with its own value, what it was bought at; the units it
+    // takes may have cost more or less.
+    if (returned)
+        returns.Add(lineID, amount - StoredAmount(TQorDecimal::Mul(qty, DecimalCell(rows, r, c.Cost))));
     if (!returned && (DecimalCell(rows, r, c.Cost) != unitCost || StoredDiffers(rows, r, c.Amount, amount)
         || StoredDiffers(rows, r, c.Amount2, amount))) {
         TCostLineWriter::TValues values;
@@ -416,15 +471,17 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     q.PeriodID = scope.PeriodID;
     q.ItemCondition = QStringLiteral(" AND tblstockreceive.ITEM_ID IN (%1)").arg(layered.join(u','));
     q.LayeredItemsOnly = true;
-    q.LeaveOutTakenBy = rangeLines(scope, QStringLiteral("ihs"), QStringLiteral("sr"));
+    q.LeaveOutTakenBy = [&scope](const QString &AHeader, const QString &ALine) { return rangeLines(scope, AHeader, ALine); };
     const TSelectParts parts = LayersSelect(q);
     TCostRows layerRows(AConnection, kLayers, parts.Columns, parts.FromWhere, parts.Order, scope.WideRange);
     LayerCursor layers(layerRows);
 
     TCostLineWriter writer(AConnection);
+    TReturnCostJournal returns(AConnection, rangeLines(scope, QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AND ")
+                                                + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")));
     int position = 0;
     int current = 0;
-    TCostChain chain;
+    StoreChains chains;
     while (issues.Next()) {
         const dac::DataSet &rows = issues.Page();
         const IssueColumns c(rows);
@@ -434,13 +491,15 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
                 const int item = IntAt(rows, r, c.Item);
                 if (item != current) {
                     current = item;
-                    chain = layers.Collect(item, newestFirst.value(item, false));
+                    const bool lifo = newestFirst.value(item, false);
+                    chains = StoreChains(layers.Collect(item, lifo), lifo);
                 }
-                costIssue(rows, r, c, chain, items, writer);
+                costIssue(rows, r, c, chains, items, writer, returns);
             }
             scope.Step(++position);
         }
     }
     items.Finish();
+    returns.Flush();
     return writer.Flush();
 }

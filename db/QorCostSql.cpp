@@ -2,8 +2,12 @@
 #include "util/QorMessageTypes.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
+
+#include <map>
+#include <tuple>
 
 namespace qorcost {
 
@@ -76,50 +80,70 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
     QString takenItem = AQuery.ItemCondition;
     takenItem.replace(QStringLiteral("tblstockreceive."), QStringLiteral("tblcositems."));
     const QString isInventory = QStringLiteral("ifnull(%1, 0)");
-    // What the counted issues already took, per receipt voucher and item: an issue line that
-    // no longer counts (set aside, not approved) gives its goods back, and a transfer between
-    // stores never took any.
-    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, "
-                                         "SUM(tblcositems.QTY) AS QTY")
-        + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
+    const auto leaveOut = [&](const QString &AHeader, const QString &ALine) {
+        return AQuery.LeaveOutTakenBy ? QStringLiteral(" AND NOT (") + AQuery.LeaveOutTakenBy(AHeader, ALine) + u')'
+                                      : QString();
+    };
+    // What the counted issues already took, per receipt voucher, item and the store the issue
+    // took its goods from: an issue line that no longer counts (set aside, not approved) gives
+    // its goods back; a transfer takes from the store it moves the goods out of.
+    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, ")
+        + IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ihs"))
+        + QStringLiteral(" AS STOCK_ID, SUM(tblcositems.QTY) AS QTY") + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
         + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblcositems.FROM_INVOICEHEADER_ID")
         + kCrLf + QStringLiteral("  INNER JOIN tblstockreceive sr ON sr.ID = tblcositems.STOCKRECEIVE_ID") + kCrLf
         + QStringLiteral("  INNER JOIN tblinvoiceheader ihs ON ihs.ID = sr.INVOICEHEADER_ID") + kCrLf
-        + QStringLiteral("  LEFT JOIN tblaccount sdr ON sdr.ID = sr.DEBITACCOUNT_ID") + kCrLf
         + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
         + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem
-        + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs")) + QStringLiteral(" AND NOT ")
-        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("sdr.ACCOUNTCAT_ID")))
-        + (AQuery.LeaveOutTakenBy.isEmpty() ? QString() : QStringLiteral(" AND NOT (") + AQuery.LeaveOutTakenBy + u')')
-        + kCrLf + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID");
+        + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs"))
+        + leaveOut(QStringLiteral("ihs"), QStringLiteral("sr")) + kCrLf
+        + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, 3");
     const QString layeredJoin = AQuery.LayeredItemsOnly
-        ? QStringLiteral("INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
+        ? QStringLiteral("  INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
         : QString();
-    TSelectParts parts;
-    parts.Columns = QStringLiteral("tblstockreceive.ID, tblstockreceive.INVOICEHEADER_ID, tblstockreceive.ITEM_ID, "
-                                   "tblstockreceive.STOCK_ID, tblinvoiceheader.POSTEDDATE, ")
-        + QStringLiteral("tblstockreceive.QTY*ifnull(uc.RATE,1) AS QTY, tblstockreceive.UNITCOST, "
-                         "tblstockreceive.PACKAGE AS PACKAGE, tblstockreceive.EXPIREDDATE, "
-                         "tblstockreceive.LOCATION_ID, tblstockreceive.SALEPRICE, ifnull(uc.RATE,1) AS RATE, "
-                         "IFNULL(TCOST.QTY, 0) AS TAKEN");
-    parts.FromWhere = QStringLiteral("FROM tblstockreceive") + kCrLf
-        + QStringLiteral("INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblstockreceive.INVOICEHEADER_ID")
-        + kCrLf + layeredJoin
-        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON tblstockreceive.ITEM_ID = uc.ITEM_ID AND "
-                         "tblstockreceive.UNIT_ID = uc.UNIT2_ID")
-        + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken + QStringLiteral(") TCOST ON ")
-        + QStringLiteral("tblstockreceive.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND "
-                         "tblstockreceive.ITEM_ID = TCOST.ITEM_ID")
-        + kCrLf + GetAccountJoinSql(QStringLiteral("tblstockreceive.DEBITACCOUNT_ID"), QStringLiteral("LEFT")) + kCrLf
-        + QStringLiteral("LEFT JOIN tblaccount rcr ON rcr.ID = tblstockreceive.CREDITACCOUNT_ID") + kCrLf
-        + QStringLiteral("WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
-        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID)
-        + QStringLiteral(" AND tblaccountcat.ID >= 23 AND tblaccountcat.ID <= 26 AND NOT ")
-        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("rcr.ACCOUNTCAT_ID"))) + AQuery.ItemCondition
+    const QString counted = QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
+        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + AQuery.ItemCondition
         + (AQuery.LayeredItemsOnly ? QStringLiteral(" AND inv.COS_ID IN (2,3)") : QString())
         + QStringLiteral(" AND tblstockreceive.FLAT IS NULL") + ApprovedOnly(QStringLiteral("tblinvoiceheader"));
-    parts.Order = QStringLiteral("tblstockreceive.ITEM_ID, tblinvoiceheader.POSTEDDATE, tblinvoiceheader.ID, "
-                                 "tblstockreceive.ID");
+    const QString lineColumns = QStringLiteral("tblstockreceive.ID, tblstockreceive.INVOICEHEADER_ID, "
+                                               "tblstockreceive.ITEM_ID, %1 AS STOCK_ID, tblinvoiceheader.POSTEDDATE, ");
+    const QString lotColumns = QStringLiteral("tblstockreceive.PACKAGE AS PACKAGE, tblstockreceive.EXPIREDDATE, "
+                                              "tblstockreceive.LOCATION_ID, tblstockreceive.SALEPRICE, ");
+    // The receipts, in their own store.
+    const QString receipts = QStringLiteral("  SELECT ") + lineColumns.arg(QStringLiteral("tblstockreceive.STOCK_ID"))
+        + QStringLiteral("tblstockreceive.QTY*ifnull(uc.RATE,1) AS QTY, tblstockreceive.UNITCOST, ") + lotColumns
+        + QStringLiteral("ifnull(uc.RATE,1) AS RATE, 0 AS PART") + kCrLf + QStringLiteral("  FROM tblstockreceive") + kCrLf
+        + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblstockreceive.INVOICEHEADER_ID")
+        + kCrLf + layeredJoin
+        + QStringLiteral("  LEFT JOIN tblunitcalc AS uc ON tblstockreceive.ITEM_ID = uc.ITEM_ID AND "
+                         "tblstockreceive.UNIT_ID = uc.UNIT2_ID")
+        + kCrLf + QStringLiteral("  ") + GetAccountJoinSql(QStringLiteral("tblstockreceive.DEBITACCOUNT_ID"), QStringLiteral("LEFT"))
+        + kCrLf + QStringLiteral("  LEFT JOIN tblaccount rcr ON rcr.ID = tblstockreceive.CREDITACCOUNT_ID") + kCrLf + counted
+        + QStringLiteral(" AND tblaccountcat.ID >= 23 AND tblaccountcat.ID <= 26 AND NOT ")
+        + isInventory.arg(GetInventoryAccountCatFilter(QStringLiteral("rcr.ACCOUNTCAT_ID")));
+    // What the transfers brought, in the store they brought it to: each part at the quantity
+    // and cost per base unit it left its store with.
+    const QString transfers = QStringLiteral("  SELECT ")
+        + lineColumns.arg(ReceivingStoreSql(QStringLiteral("tblstockreceive"), QStringLiteral("tblinvoiceheader")))
+        + QStringLiteral("moved.QTY, moved.UNITCOST, ") + lotColumns + QStringLiteral("1 AS RATE, moved.ID AS PART") + kCrLf
+        + QStringLiteral("  FROM tblcositems moved") + kCrLf
+        + QStringLiteral("  INNER JOIN tblstockreceive ON tblstockreceive.ID = moved.STOCKRECEIVE_ID") + kCrLf
+        + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblstockreceive.INVOICEHEADER_ID")
+        + kCrLf + layeredJoin + QStringLiteral("  INNER JOIN tblaccount tdr ON tdr.ID = tblstockreceive.DEBITACCOUNT_ID")
+        + kCrLf + QStringLiteral("  INNER JOIN tblaccount tcr ON tcr.ID = tblstockreceive.CREDITACCOUNT_ID") + kCrLf + counted
+        + QStringLiteral(" AND ") + GetInventoryAccountCatFilter(QStringLiteral("tdr.ACCOUNTCAT_ID"))
+        + QStringLiteral(" AND ") + GetInventoryAccountCatFilter(QStringLiteral("tcr.ACCOUNTCAT_ID"))
+        + leaveOut(QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"));
+    TSelectParts parts;
+    parts.Columns = QStringLiteral("L.ID, L.INVOICEHEADER_ID, L.ITEM_ID, L.STOCK_ID, L.POSTEDDATE, L.QTY, L.UNITCOST, "
+                                   "L.PACKAGE, L.EXPIREDDATE, L.LOCATION_ID, L.SALEPRICE, L.RATE, "
+                                   "IFNULL(TCOST.QTY, 0) AS TAKEN");
+    parts.FromWhere = QStringLiteral("FROM (") + kCrLf + receipts + kCrLf + QStringLiteral("  UNION ALL") + kCrLf
+        + transfers + kCrLf + QStringLiteral(") L") + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken
+        + QStringLiteral(") TCOST ON L.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND L.ITEM_ID = TCOST.ITEM_ID "
+                         "AND L.STOCK_ID <=> TCOST.STOCK_ID")
+        + (AQuery.StockID > 0 ? kCrLf + QStringLiteral("WHERE L.STOCK_ID = %1").arg(AQuery.StockID) : QString());
+    parts.Order = QStringLiteral("L.ITEM_ID, L.POSTEDDATE, L.INVOICEHEADER_ID, L.ID, L.PART");
     return parts;
 }
 
@@ -153,15 +177,19 @@ TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &
 
 void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest)
 {
-    // A voucher's lines of one item follow one another in posting order.
-    auto sameRun = [&](const TCostLayer &a, const TCostLayer &b) {
-        return a.InvoiceID == b.InvoiceID && a.ItemID == b.ItemID;
-    };
-    for (size_t begin = 0, end = 0; begin < ALayers.size(); begin = end) {
-        end = begin + 1;
-        while (end < ALayers.size() && sameRun(ALayers[begin], ALayers[end]))
-            ++end;
-        LayTakenQuantity(ALayers.subspan(begin, end - begin), ATaken[begin], AFromNewest);
+    // The layers of one voucher, item and store, in posting order; the lines of a voucher may
+    // alternate between stores.
+    std::map<std::tuple<int, int, int>, std::vector<size_t>> groups;
+    for (size_t i = 0; i < ALayers.size(); ++i)
+        groups[{ALayers[i].InvoiceID, ALayers[i].ItemID, ALayers[i].StockID}].push_back(i);
+    for (const auto &[key, indices] : groups) {
+        std::vector<TCostLayer> run;
+        run.reserve(indices.size());
+        for (size_t i : indices)
+            run.push_back(ALayers[i]);
+        LayTakenQuantity(run, ATaken[indices.front()], AFromNewest);
+        for (size_t k = 0; k < indices.size(); ++k)
+            ALayers[indices[k]].Balance = run[k].Balance;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "db/QorCostLayers.h"
 #include "util/QorDecimalData.h"
 
+#include <functional>
 #include <vector>
 
 namespace qorcost {
@@ -39,21 +40,25 @@ struct TSelectParts
     QString Order;     // the ORDER BY list
 };
 
-// Which receipt lines are layers, for the batch search of one issue and for the recalculation:
-// the receipts of the company (all its stores, all dates) that are not transfers between stores.
+// Which goods are layers, for the batch search of one issue and for the recalculation, in the
+// store they are in (all dates): the receipts of the company that are not transfers between
+// stores, in their store, and what each transfer moved (its cost items: quantity and cost of each
+// part), in the store it went to.
 struct TLayerQuery
 {
     int PeriodID = 0;
-    QString ItemCondition;         // on tblstockreceive (the receipts)
+    QString ItemCondition;         // on tblstockreceive (the receipts and the transfer lines)
     bool LayeredItemsOnly = false; // only items costed first in first out or last in first out
-    // Cost items of the issue lines this condition selects (on the issue line sr and its header
-    // ihs) take nothing: a recalculation costs those lines afresh while their rows still stand.
-    QString LeaveOutTakenBy;
+    int StockID = 0;               // the layers of this store; 0: of every store
+    // Cost items of the issue lines this condition selects (on the header and line aliases given)
+    // take nothing, and the transfers it selects bring nothing: a recalculation costs those lines
+    // afresh while their rows still stand.
+    std::function<QString(const QString &AHeader, const QString &ALine)> LeaveOutTakenBy;
 };
 
-// The receipt lines in posting order (item, date, voucher, line), each with the quantity that
-// the counted cost items already took from its voucher in the column TAKEN. Cost items of
-// issue lines that no longer count, and of transfers, take nothing.
+// The layers in posting order (item, date, voucher, line, part of a transfer line), each with the
+// quantity that the counted cost items already took from its voucher in its store in the column
+// TAKEN. Cost items of issue lines that no longer count take nothing.
 TSelectParts LayersSelect(const TLayerQuery &AQuery);
 
 // Reads the layers of the rows of LayersSelect.
@@ -67,9 +72,10 @@ private:
     int FID, FInvoice, FItem, FStock, FDate, FQty, FCost, FPackage, FExpire, FLocation, FSale, FRate, FTaken;
 };
 
-// Sets the balances of layers in posting order from what was taken of each voucher (ATaken[i]
-// is the voucher's taken quantity, on every layer of it): the lines of one voucher come
-// together, and what was taken is laid on them in the method's order.
+// Sets the balances of layers in posting order from what was taken of each voucher in each store
+// (ATaken[i] is the taken quantity of the voucher in the layer's store, on every such layer of
+// it): the lines of one voucher come together, and what was taken is laid on them in the
+// method's order.
 void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest);
 
 // The layers of one item (LayersSelect run whole), their balances set.

@@ -673,7 +673,8 @@ bool TfrmStockReceive::WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int
     const int changed = cnn.ExecuteDirect(sql);
     if (std::max(changed, cnn.RowsMatched()) <= 0)
         return false;
-    // A transfer takes no batch: the goods keep their batches, in another store.
+    // A transfer's batches are written by the recalculation that follows the save, which also
+    // makes them layers of the store the goods go to.
     if (!FStockRecevie && !MovesBetweenStores() && (AInfo.COS_ID == 2 || AInfo.COS_ID == 3) && ANew) {
         const qint64 lineID = AUpdate ? AInfo.DetailID : GetLastInsertID(cnn);
         InsertCostItems(cnn, int(AID), int(lineID), ADate, item, TQorDecimal::FromDouble(cost.Unit.QTY), cost.Layers,
@@ -711,8 +712,10 @@ TfrmStockReceive::TLineCost TfrmStockReceive::CostLine(qint64 AID, bool ANew, TQ
     cost.IssueCosted = (!FStockRecevie || comesBack) && AInfo.COS_ID != 4 && (ANew || AInfo.COS_ID == 1);
     if ((ANew && AInfo.COS_ID == 1) || cost.IssueCosted) {
         TQorDecimal total;
+        // Layers are taken in the store the goods leave (a receipt's own store for goods brought back).
+        const int store = int(CardID(FStockRecevie && !MovesBetweenStores() ? scStock : scStockIssue, row));
         GetCostItems(cnn, CurrentPeriodID, int(AID), ADate, AInfo.COS_ID, item, TQorDecimal::FromDouble(cost.Unit.QTY), total,
-                     cost.Count, 0, 0, QString(), cost.Layers);
+                     cost.Count, store, 0, QString(), cost.Layers);
         if (cost.IssueCosted && cost.Count > 0) {
             cost.UnitCost = AInfo.COS_ID == 1 ? cost.Layers.front().COST.ToDouble() * cost.Rate
                                               : (cost.Qty != 0 ? total.ToDouble() / cost.Qty : total.ToDouble());

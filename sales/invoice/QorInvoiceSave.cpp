@@ -612,7 +612,8 @@ TfrmPurchaseInvoice::TLineCost TfrmPurchaseInvoice::CostLine(const TLineWrite &A
     if (AChanged && !FKind.IsPurchase && AInfo.COS_ID != 4) {
         TQorDecimal total;
         GetCostItems(cnn, CurrentPeriodID, int(AWrite.ID), AWrite.Date, AInfo.COS_ID, item,
-                     TQorDecimal::FromDouble(cost.BaseQty), total, cost.Count, 0, 0, QString(), cost.Layers);
+                     TQorDecimal::FromDouble(cost.BaseQty), total, cost.Count, int(CardID(icStock, row)), 0, QString(),
+                     cost.Layers);
         const bool engineCost = !(cost.ComesBack && AInfo.CostFromSale);
         if (engineCost && cost.Fifo)
             AInfo.UnitCost = cost.Qty != 0 ? std::abs(total.ToDouble() / cost.Qty) : total.ToDouble();

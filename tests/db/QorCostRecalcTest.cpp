@@ -308,7 +308,7 @@ TEST_F(QorCostRecalcTest, ARunThatChangesNothingKeepsTheCostItemRowsAndTheirIDs)
     EXPECT_EQ(cost(13), QStringLiteral("266.666666667/3200/3200"));
 }
 
-TEST_F(QorCostRecalcTest, StoresShareTheirReceiptsWhoeverRecalculates)
+TEST_F(QorCostRecalcTest, EachStoreIssuesItsOwnReceiptsWhoeverRecalculates)
 {
     AddItem(1, 2);
     AddVoucher(1, QStringLiteral("2024-01-01"));
@@ -319,9 +319,10 @@ TEST_F(QorCostRecalcTest, StoresShareTheirReceiptsWhoeverRecalculates)
     AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "4", .Stock = 1});
     AddLine({.ID = 4, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "8", .Stock = 2});
 
-    // The oldest receipt of the company goes first, in whichever store it lies; the stocks
-    // recalculated one by one (as the recalculation form runs) or all at once agree.
-    const QString expected = QStringLiteral("1:4@300 | 1:6@300 2:2@100");
+    // Each store takes its own receipts, though store 2's is the company's oldest: the 4 of
+    // store 1 at 100, the 8 of store 2 at 300. The stocks recalculated one by one (as the
+    // recalculation form runs) or all at once agree.
+    const QString expected = QStringLiteral("2:4@100 | 1:8@300");
     auto items = [] { return CostItemsOf(3) + QStringLiteral(" | ") + CostItemsOf(4); };
     recalc(QStringLiteral("2024-01-01"), 0, rcmFromBalance, 0, QStringLiteral("2"));
     EXPECT_EQ(items(), expected);
@@ -329,7 +330,7 @@ TEST_F(QorCostRecalcTest, StoresShareTheirReceiptsWhoeverRecalculates)
     EXPECT_EQ(items(), expected);
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 0);
     EXPECT_EQ(items(), expected);
-    EXPECT_EQ(cost(4), QStringLiteral("250/2000/2000"));
+    EXPECT_EQ(cost(4), QStringLiteral("300/2400/2400"));
 }
 
 TEST_F(QorCostRecalcTest, StocksChooseTheItemsWhoseCostsRunOverAllStores)
@@ -485,7 +486,7 @@ TEST_F(QorCostRecalcTest, BothPassesInOneRunOverStocksThatHoldEveryStockInUse)
     AddLine({.ID = 3, .Voucher = 1, .Item = 3, .Qty = "4", .UnitCost = "30", .Stock = 2});
     AddVoucher(2, QStringLiteral("2024-01-02"));
     AddLine({.ID = 4, .Voucher = 2, .Item = 1, .Qty = "10", .UnitCost = "200", .Stock = 2});
-    AddLine({.ID = 5, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "80", .Stock = 2});
+    AddLine({.ID = 5, .Voucher = 2, .Item = 2, .Qty = "10", .UnitCost = "80", .Stock = 1});
     AddVoucher(3, QStringLiteral("2024-01-03"));
     AddLine({.ID = 6, .Voucher = 3, .Item = 1, .Kind = LineKind::Issue, .Qty = "5", .Stock = 1});
     AddLine({.ID = 7, .Voucher = 3, .Item = 2, .Kind = LineKind::Issue, .Qty = "12", .Stock = 1});

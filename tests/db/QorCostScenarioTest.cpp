@@ -69,18 +69,18 @@ const Scenario kScenarios[] = {
       {LineKind::Issue, "5"}},
      {"2000", "1000"},
      "0@0"},
-    {"S5 first in first out: a transfer moves its batch without taking it",
+    {"S5 first in first out: a transfer takes its batch to the other store",
      2,
      {{LineKind::Receipt, "10", "100", 1}, {LineKind::Transfer, "5", "0", 2, 1}, {LineKind::Issue, "5", "0", 2}},
      {"500", "500"},
      "5@500"},
-    {"S6 first in first out: issues of both stores share the receipts",
+    {"S6 first in first out: each store issues its own receipts",
      2,
      {{LineKind::Receipt, "10", "100", 1},
+      {LineKind::Receipt, "10", "150", 2},
       {LineKind::Issue, "4", "0", 2},
-      {LineKind::Issue, "10", "0", 1},
-      {LineKind::Receipt, "10", "150", 1}},
-     {"400", "1200"},
+      {LineKind::Issue, "10", "0", 1}},
+     {"600", "1000"},
      "6@900"},
     {"S7 last in first out: newest first, the shortage from later receipts in date order",
      3,
@@ -112,9 +112,9 @@ const Scenario kScenarios[] = {
       {LineKind::Issue, "5"}},
      {"500"},
      "15@1000"},
-    {"S10 first in first out: a transfer's stored cost is no batch",
+    {"S10 first in first out: a transfer's goods arrive at what they left with, not its stored cost",
      2,
-     {{LineKind::Receipt, "10", "100"}, {LineKind::Transfer, "10", "999", 2, 1}, {LineKind::Issue, "10"}},
+     {{LineKind::Receipt, "10", "100"}, {LineKind::Transfer, "10", "999", 2, 1}, {LineKind::Issue, "10", "0", 2}},
      {"1000", "1000"},
      "0@0"},
 };
@@ -135,6 +135,9 @@ protected:
         for (size_t k = 0; k < s.steps.size(); ++k) {
             const Step &step = s.steps[k];
             AddVoucher(voucherOf(k), dayOf(k));
+            // A transfer typed on its receipt side: its own store is the one the goods come into.
+            if (step.kind == LineKind::Transfer)
+                Exec(QStringLiteral("UPDATE tblinvoiceheader SET TRANSTYPE_ID = 15 WHERE ID = %1").arg(voucherOf(k)));
             const int line = AddLine({.ID = lineOf(k), .Voucher = voucherOf(k), .Item = kItem, .Kind = step.kind,
                                       .Qty = step.qty, .UnitCost = step.cost, .Stock = step.stock,
                                       .StockIssue = step.from, .Unit = step.unit, .Package = step.package,
@@ -150,8 +153,8 @@ protected:
         }
     }
 
-    // The batches of an issue or a transfer through GetCostItems, in any stock (the stock the
-    // form knows is given and changes nothing), its cost items and its cost.
+    // The batches of an issue or a transfer through GetCostItems, in the stock the goods leave,
+    // its cost items and its cost.
     void saveIssueCost(int method, const Step &step, size_t k, int line)
     {
         TQorDecimal total;
@@ -159,7 +162,7 @@ protected:
         TCostItemInfoArray batches;
         const TQorDecimal qty = dec(QString::fromLatin1(step.qty));
         GetCostItems(cnn, 1, voucherOf(k), Date(dayOf(k)), method, kItem, qty, total, count,
-                     method == 4 ? 0 : step.stock, 0, QString(), batches);
+                     method == 4 ? 0 : step.kind == LineKind::Transfer ? step.from : step.stock, 0, QString(), batches);
         if (step.kind == LineKind::Issue && method != 4)
             InsertCostItems(cnn, voucherOf(k), line, Date(dayOf(k)), kItem, qty, batches, count, false);
         // An issue by package leaves from the lot it was given.

@@ -16,7 +16,7 @@ using namespace stocktest;
 namespace transfer {
 
 // Goods costed by moving average and first in, first out, counted by the piece; a second store.
-enum : int { kMoving = 560, kLayered = 561, kLot = 562, kStore2 = 560 };
+enum : int { kMoving = 560, kLayered = 561, kLot = 562, kLastIn = 563, kStore2 = 560 };
 
 class StockTransferTest : public StockFixture
 {
@@ -30,9 +30,10 @@ public:
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
             " (560, 'QT01', 'Quạt điện Điện Cơ', 1, 1, 501, 501, 501, 6, 10, 130000, 0),"
             " (561, 'NC01', 'Nồi cơm Sunhouse', 1, 2, 501, 501, 501, 6, 10, 130000, 0),"
-            " (562, 'TS01', 'Thuốc sát trùng', 1, 4, 501, 501, 501, 6, 10, 100000, 0);"
+            " (562, 'TS01', 'Thuốc sát trùng', 1, 4, 501, 501, 501, 6, 10, 100000, 0),"
+            " (563, 'BL01', 'Bàn là Philips', 1, 3, 501, 501, 501, 6, 10, 100000, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (560, 501, 501, 1, 1),"
-            " (561, 501, 501, 1, 1), (562, 501, 501, 1, 1);"));
+            " (561, 501, 501, 1, 1), (562, 501, 501, 1, 1), (563, 501, 501, 1, 1);"));
     }
 
 protected:
@@ -208,6 +209,57 @@ TEST_F(StockTransferTest, TransferredGoodsLeaveOneStoreAndArriveInTheOtherAtThei
     }
 }
 
+struct TStoreLayersCase
+{
+    const char *Name;
+    qint64 Item;
+    int FirstStore, SecondStore; // the purchases of days 0 and 1
+    const char *Issued, *Moved, *Issued2; // UNITCOST/AMOUNT of the issue, the transfer, the second issue
+    const char *Card1, *Card2;
+};
+
+// Each store's issues take the layers of that store, and a transfer's goods become layers of the
+// store they go to at the cost they left with. Day 0: 10 bought at 50,000 into the first store;
+// day 1: 10 at 60,000 into the second; day 2: store 2 issues 4; day 3: 6 moved from store 1 to
+// store 2; day 4: store 2 issues 8.
+// - first in, first out (store 1 at 50,000, store 2 at 60,000): the 4 cost 4 × 60,000 = 240,000,
+//   not store 1's older 50,000; the 6 moved cost 6 × 50,000 = 300,000 and store 1 keeps 4 at
+//   50,000 = 200,000; the 8 take store 2's own 6 left at 60,000 and 2 of what came, 360,000 +
+//   100,000 = 460,000, leaving 4 at 50,000 = 200,000;
+// - last in, first out (store 2 at 50,000 on day 0, store 1 at 60,000 on day 1): the 4 cost
+//   4 × 50,000 = 200,000, not store 1's newer 60,000; the 6 moved cost 6 × 60,000 = 360,000 and
+//   store 1 keeps 4 at 60,000 = 240,000; the 8 take the 6 that came (newest) and 2 of store 2's
+//   own at 50,000: 360,000 + 100,000 = 460,000, leaving 4 at 50,000 = 200,000.
+// The same after a recalculation from the period's start.
+TEST_F(StockTransferTest, EachStoreIssuesItsOwnLayersAndATransferBringsItsCost)
+{
+    const TStoreLayersCase cases[] = {
+        {"first in, first out", kLayered, kStore, kStore2, "60000/240000", "50000/300000", "57500/460000",
+         "10/0 0/6 = 4 @ 200000", "10/0 0/4 6/0 0/8 = 4 @ 200000"},
+        {"last in, first out", kLastIn, kStore2, kStore, "50000/200000", "60000/360000", "57500/460000",
+         "10/0 0/6 = 4 @ 240000", "10/0 0/4 6/0 0/8 = 4 @ 200000"},
+    };
+    for (const TStoreLayersCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        clearVouchers();
+        voucher(48, 0, 0, c.FirstStore, 0, c.Item, "10", "50000");
+        voucher(48, 0, 1, c.SecondStore, 0, c.Item, "10", "60000");
+        const qint64 issued = voucher(100, 0, 2, kStore2, 0, c.Item, "4");
+        const qint64 moved = voucher(100, 10, 3, kStore, kStore2, c.Item, "6");
+        const qint64 issued2 = voucher(100, 0, 4, kStore2, 0, c.Item, "8");
+        for (const char *when : {"saved", "recalculated"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(cost(issued), QString::fromLatin1(c.Issued));
+            EXPECT_EQ(cost(moved), QString::fromLatin1(c.Moved));
+            EXPECT_EQ(cost(issued2), QString::fromLatin1(c.Issued2));
+            EXPECT_EQ(card(c.Item, kStore), QString::fromLatin1(c.Card1));
+            EXPECT_EQ(card(c.Item, kStore2), QString::fromLatin1(c.Card2));
+            RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(),
+                           rcmFromBalance);
+        }
+    }
+}
+
 // Goods costed by lot, lot L01: 5 received into store 1 at 100,000, 4 moved to store 2. Store 2
 // then holds the lot's 4 at 4 x 100,000 = 400,000: 3 taken there cost 300,000; store 1 keeps 1
 // of it at 100,000.
@@ -245,6 +297,19 @@ TEST_F(StockTransferTest, ALotMovedToAnotherStoreIsTakenThereAtItsCost)
     };
     EXPECT_EQ(taken(kStore2, 3), QStringLiteral("1 lot(s), 300000"));
     EXPECT_EQ(taken(kStore, 1), QStringLiteral("1 lot(s), 100000"));
+    // What each store offers of the lot: store 1 the 1 left, store 2 the 4 that came.
+    const auto offered = [&](int AStore) {
+        TQorDecimal total;
+        int count = 0;
+        TCostItemInfoArray lots;
+        GetCostItems(cnn(), CurrentPeriodID, 0, day3, 4, kLot, TQorDecimal(), total, count, AStore, 0, QString(), lots);
+        QStringList out;
+        for (const TCostItemInfo &lot : lots)
+            out << lot.PACKAGE + u' ' + lot.ONHAND.ToString() + u' ' + lot.COST.ToString();
+        return out.join(u'|');
+    };
+    EXPECT_EQ(offered(kStore), QStringLiteral("L01 1 100000"));
+    EXPECT_EQ(offered(kStore2), QStringLiteral("L01 4 100000"));
 }
 
 // Store 2 holds 1 piece and is named as the other store of no transfer: 3 moved out of it are
