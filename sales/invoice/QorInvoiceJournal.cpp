@@ -107,8 +107,11 @@ void TfrmPurchaseInvoice::GetJournalAccounts(int ARow, int ACol, int AServiceID,
         default: ADebit = debit; ACredit = pay; break;
         }
     } else {
+        // Goods a customer brings back are revenue's deduction: their sales-return account
+        // (531) takes the debit where the goods card names one.
+        const bool comesBack = Cell(icAmount, ARow).Sign() < 0 && i.SalesReturnAccountID > 0;
         switch (ACol) {
-        case icAmount: ADebit = debit; ACredit = credit; break;
+        case icAmount: ADebit = debit; ACredit = comesBack ? i.SalesReturnAccountID : credit; break;
         case icImportTaxAmount: ADebit = pay; ACredit = i.ImportTax.SALEACCOUNT_ID; break;
         case icExciseTax: ADebit = pay; ACredit = i.ExciseTax.SALEACCOUNT_ID; break;
         case icTaxAmount: ADebit = pay; ACredit = i.Tax.SALEACCOUNT_ID; break;
@@ -145,6 +148,36 @@ TQorDecimal TfrmPurchaseInvoice::HeaderTaxInBook() const
         if (LineFilled(row) && ImportLine(row))
             tax += TaxInBook(row) - InBook(Cell(icTaxAmount, row));
     return tax;
+}
+
+bool TfrmPurchaseInvoice::GoodsDiscountOnCost() const
+{
+    return FKind.IsPurchase && !FIsService && GoodsInvoice();
+}
+
+TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const
+{
+    const TQorDecimal discount = InBook(Amount(edtDISCOUNTING));
+    if (!GoodsDiscountOnCost() || discount.IsZero() || !LineFilled(ARow))
+        return {};
+    const TQorDecimal amounts = LineAmounts();
+    if (amounts.IsZero())
+        return {};
+    const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
+    const auto share = [&](int ARowOf) {
+        return RoundDecimal(TQorDecimal::MulDiv(discount, Cell(icAmount, ARowOf), amounts), decimals);
+    };
+    int last = -1;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (LineFilled(row) && !Cell(icAmount, row).IsZero())
+            last = row;
+    if (ARow != last)
+        return share(ARow);
+    TQorDecimal others;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        if (row != last && LineFilled(row))
+            others += share(row);
+    return discount - others;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -290,6 +323,25 @@ void TInvoiceJournalWriter::AddHeader(int AKind, TQorDecimal AAmount, qint64 AHe
                                : 0;
     FInserts << Tuple(0, AHeaderID, 0, debit, credit, amount, AKind, ALine, 0, objectType,
                       FForm.ebtOBJECT_ID->SQLLookup()->ID());
+}
+
+void TInvoiceJournalWriter::AddGoodsDiscount(qint64 AHeaderID, int ALine)
+{
+    TQorItemsGrid *g = FForm.grdTK;
+    const int objectType = FForm.chbSearchInCard->isChecked()
+                               ? CardTypeToObjectType(FForm.ebtOBJECT_ID->SQLLookup()->CardType())
+                               : 0;
+    for (int row = g->FixedRows(); row <= g->LastDataRow(); ++row) {
+        const TQorDecimal share = FForm.CostDiscountInBook(row);
+        if (share.IsZero())
+            continue;
+        int debit = FForm.PaymentAccountID();
+        int credit = LineCardID(g, icDebit, row);
+        if (share.Sign() < 0)
+            std::swap(debit, credit);
+        FInserts << Tuple(row, AHeaderID, 0, debit, credit, share, 7, ALine, 0, objectType,
+                          FForm.ebtOBJECT_ID->SQLLookup()->ID());
+    }
 }
 
 int TInvoiceJournalWriter::DeleteHeaderKind(qint64 AHeaderID, int AKind)

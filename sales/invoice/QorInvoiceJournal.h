@@ -23,6 +23,9 @@ public:
     // One header amount of kind AKind under header AHeaderID (the invoice, or its cash voucher),
     // AAmount as the screen shows it; every journal amount is written in the book currency.
     void AddHeader(int AKind, TQorDecimal AAmount, qint64 AHeaderID, int ALine);
+    // The header discount of a goods purchase, line by line: each line's share credits the
+    // line's goods account and debits the payment account, under the invoice AHeaderID.
+    void AddGoodsDiscount(qint64 AHeaderID, int ALine);
     // Deletes the lines of one header amount kind at once; the rows deleted.
     int DeleteHeaderKind(qint64 AHeaderID, int AKind);
     // Runs the gathered deletions, then the gathered inserts.

@@ -571,6 +571,13 @@ TQorItemInfo TfrmPurchaseInvoice::FillLineInfo(const TLineLoad &ALoad, dac::Data
     } else {
         info.UNIT2_ID = lineField(ARow, "UNIT2_ID").AsInteger();
         ReadLineGoodsFacts(cnn, ARow, info);
+        // An import tax chosen on the line outranks the goods card's: its rate and accounts are
+        // the ones the line was bought with, and a return takes its share back by them.
+        if (const int importTax = lineField(ARow, "TAXIMPORT_ID").AsInteger(); importTax > 0) {
+            info.ImportTax = TQorTaxInfo();
+            info.ImportTax.TaxID = importTax;
+            GetTaxInfo(cnn, info.ImportTax);
+        }
         info.MAX_IN_STOCK = lineField(ARow, "MAXRECEIVE").AsFloat();
     }
     const double qty = lineField(ARow, "QTY").AsFloat() * ALineSign.ToDouble() * ALoad.Sign;

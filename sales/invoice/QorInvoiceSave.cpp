@@ -142,8 +142,10 @@ double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) c
     TQorDecimal sum;
     for (int col : {icAmount, icImportTaxAmount, icExciseTax, icInsurance, icEnvironmentTax, icTransport})
         sum += Cell(col, ARow);
+    // The line's share of a trade discount on the invoice lowers what its goods cost.
+    const TQorDecimal cost = InBook(sum) - CostDiscountInBook(ARow);
     const TQorDecimal qty = Cell(icQty, ARow);
-    return InBook(qty.IsZero() ? sum : TQorDecimal::Div(sum, qty)).ToDouble();
+    return (qty.IsZero() ? cost : TQorDecimal::Div(cost, qty)).ToDouble();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -337,7 +339,12 @@ bool TfrmPurchaseInvoice::DoRecordData()
                     journal.AddHeader(AKind, AAmount, AHeader, lastLine);
             };
             header(11, voucher, !FIsCredit && Amount(edtPaymented) != Amount(edtPayment), -Amount(edtTotal));
-            header(7, voucher, !Amount(edtDISCOUNTING).IsZero(), Amount(edtDISCOUNTING));
+            if (GoodsDiscountOnCost()) {
+                journal.DeleteHeaderKind(voucher, 7);
+                journal.AddGoodsDiscount(voucher, lastLine);
+            } else {
+                header(7, voucher, !Amount(edtDISCOUNTING).IsZero(), Amount(edtDISCOUNTING));
+            }
             if (ReceivePaymentID > 0 && !FReceivePaymentDeleted)
                 header(12, ReceivePaymentID, FIsCredit && !Amount(edtPaymented).IsZero(), Amount(edtPaymented));
         }

@@ -312,6 +312,13 @@ public:
     TQorDecimal TaxInBook(int ARow) const;
     // The voucher's VAT in the book currency: the header's, with each import line's VAT as above.
     TQorDecimal HeaderTaxInBook() const;
+    // Whether the header discount is a trade discount on goods bought, lowering their cost (a
+    // purchase of goods), rather than an amount of its own account.
+    bool GoodsDiscountOnCost() const;
+    // The line's share of that discount in the book currency, by its amount, rounded to the
+    // currency's decimals; the last line with an amount takes what rounding left, so that the
+    // shares add up to the discount. 0 where the discount is not on the goods' cost.
+    TQorDecimal CostDiscountInBook(int ARow) const;
     int ImportIssueVoucherID() const { return ImportIssueID; }
     int ReceivePaymentVoucherID() const { return ReceivePaymentID; }
 

@@ -329,8 +329,12 @@ void TfrmPurchaseInvoice::TaxAfterHeaderDiscount()
         TInvoiceRow line = ReadRow(row, info);
         line.HeaderDiscountShare = HeaderDiscountShare(row, &amounts);
         UpdateInvoiceRowTax(line, RowRules(info));
-        if (line.HasTax)
+        if (line.HasTax && line[icTaxAmount] != Cell(icTaxAmount, row)) {
             SetCell(icTaxAmount, row, line[icTaxAmount]);
+            // The line's VAT is written again with the lines: a stored invoice whose discount
+            // alone changed would keep the VAT it was saved with.
+            grdTK->SetIsDirty(true);
+        }
     }
     FTaxDiscounted = discounted;
 }

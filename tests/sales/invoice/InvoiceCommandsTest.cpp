@@ -316,7 +316,9 @@ TEST_F(InvoicePrintTest, TheSlipOfASaleInBagsPrintsTheBag)
 // A sale of 4 × 200,000 with a header discount of 50,000: a trade discount, so the VAT is 10 % of
 // 750,000 = 75,000 and the amount to pay 800,000 + 75,000 − 50,000 = 825,000, on the form, in the
 // journal (the customer owes 825,000, the VAT due is 75,000), in the voucher list and on every
-// goods note, the discount on its own line and the words naming 825,000.
+// goods note, the discount on its own line and the words naming 825,000. The discount taken back
+// to 0 on the stored invoice, the VAT follows it back: 10 % of 800,000 = 80,000, and 880,000 to
+// pay, on the form and in the journal.
 TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywhere)
 {
     auto form = sale();
@@ -325,11 +327,13 @@ TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywh
     form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
     form->ebtStockIssue->SQLLookup()->SetID(kStore);
     line(*form, 1, kSavedGoods, "4", "200000");
-    form->edtDISCOUNTING->setText(QStringLiteral("50000"));
-    emit form->edtDISCOUNTING->editingFinished();
-    EXPECT_EQ(form->grdTK->Cells(icTaxAmount, 1), QStringLiteral("75000"));
-    EXPECT_EQ(money(form->edtTax), QStringLiteral("75000"));
-    EXPECT_EQ(money(form->edtPayment), QStringLiteral("825000"));
+    // The discount typed, then the VAT of the line and the form and the amount to pay.
+    const auto discounted = [](TfrmPurchaseInvoice &AForm, const char *ADiscount) {
+        AForm.edtDISCOUNTING->setText(QString::fromLatin1(ADiscount));
+        emit AForm.edtDISCOUNTING->editingFinished();
+        return AForm.grdTK->Cells(icTaxAmount, 1) + u' ' + money(AForm.edtTax) + u' ' + money(AForm.edtPayment);
+    };
+    EXPECT_EQ(discounted(*form, "50000"), QStringLiteral("75000 75000 825000"));
     form->InvoiceRecord()->RecordButton()->click();
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 id = form->GetCardID();
@@ -375,6 +379,11 @@ TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywh
         Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
                  .arg(QString(row.section(u'=', 1)).replace(QStringLiteral("\\"), QStringLiteral("\\\\")),
                       row.section(u'=', 0, 0)));
+
+    EXPECT_EQ(discounted(*reopened, "0"), QStringLiteral("80000 80000 880000"));
+    reopened->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(owed.arg(id).arg(3))).ToString(), QStringLiteral("880000")) << "131, the customer";
 }
 
 TEST_F(InvoicePrintTest, TheBarsPrintSavesAChangedStoredInvoiceOnYesThenPrints)

@@ -4,14 +4,16 @@
 // at, so that the stock left is worth what is left of the purchases.
 #include "sales/invoice/InvoiceSaveFixture.h"
 
+#include "db/QorCostRecalc.h"
 #include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "sales/invoice/QorInvoiceKinds.h"
 
 namespace invsave {
 
-// Goods imported in dollars: a 5 % import tax booked to 3333.
-enum : int { kImported = 721, kImport5 = 721, kDuties = 26 };
+// Goods imported in dollars: a 5 % import tax booked to 3333, named on the goods card (721) or
+// chosen on the purchase line (722). Wine sold with its sales returns booked to 531 (723).
+enum : int { kImported = 721, kImport5 = 721, kDuties = 26, kImportedByLine = 722, kWine = 723, kLifo = 724 };
 
 class InvoiceReturnTest : public InvoiceSaveTest
 {
@@ -24,8 +26,14 @@ public:
             " (721, 'Thuế nhập khẩu 5%', 'NK5', 5, 2, 26, 26);"
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
             " IMPORTTAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
-            " (721, 'RUOU', 'Rượu vang Bordeaux', 1, 1, 501, 501, 501, 5, 721, 6, 10, 17);"
-            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (721, 501, 501, 1, 1)"));
+            " (721, 'RUOU', 'Rượu vang Bordeaux', 1, 1, 501, 501, 501, 5, 721, 6, 10, 17),"
+            " (722, 'PHOMAI', 'Phô mai Camembert', 1, 1, 501, 501, 501, 5, NULL, 6, 10, 17);"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID) VALUES"
+            " (723, 'VANGDL', 'Vang Đà Lạt', 1, 2, 501, 501, 501, 5, 6, 10, 9, 11),"
+            " (724, 'TIEU', 'Tiêu Chư Sê', 1, 3, 501, 501, 501, 5, 6, 10, 9, 11);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (721, 501, 501, 1, 1),"
+            " (722, 501, 501, 1, 1), (723, 501, 501, 1, 1), (724, 501, 501, 1, 1)"));
     }
 
 protected:
@@ -79,6 +87,23 @@ protected:
         return rows(QStringLiteral("SELECT a.CODE, 0+SUM(D), 0+SUM(C) FROM (%1) t INNER JOIN tblaccount a ON a.ID = t.ACC "
                                    "GROUP BY a.CODE ORDER BY a.CODE")
                         .arg(all));
+    }
+    // What every voucher leaves on the account ACode: debits less credits.
+    static QString balance(const char *ACode)
+    {
+        const QString side = QStringLiteral("SELECT SUM(CASE WHEN DEBITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) - "
+                                            "SUM(CASE WHEN CREDITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) FROM %1");
+        return rows(QStringLiteral("SELECT 0+IFNULL((%1), 0) + IFNULL((%2), 0) FROM tblaccount a WHERE a.CODE = '%3'")
+                        .arg(side.arg(QStringLiteral("tbljournaldetails")), side.arg(QStringLiteral("tblstockreceive")),
+                             QString::fromLatin1(ACode)));
+    }
+    // A sale on credit of AQty at 200,000 dated ADay.
+    void sold(int ADay, int AItem, const char *AQty)
+    {
+        auto sale = voucher(45, kCredit);
+        dated(*sale, ADay);
+        lines(*sale, {{AItem, AQty, "200000"}});
+        saved(*sale);
     }
     // The month's report variables, of the report command AReport.
     TQorReportVars month(int AReport) const
@@ -198,6 +223,177 @@ TEST_F(InvoiceReturnTest, VatOnAnImportIsOwedToCustomsOnTheDongValue)
     again->grdTK->SetIsDirty(true);
     saved(*again);
     EXPECT_EQ(postings(purchase), expected);
+}
+
+// The import tax chosen on the purchase line (the goods card names none) goes back with the
+// goods as when the card names it, whether the return's quantity alone or its quantity and price
+// are typed: 2 of 10 × 12.50 dollars at 25,000 with 5 %: Cr 1561 2 × (312,500 + 15,625) =
+// 656,250 of which 31,250 back to 3333, VAT 10 % of 656,250 = 65,625 from 33312 and 1331.
+TEST_F(InvoiceReturnTest, AnImportTaxChosenOnThePurchaseLineGoesBackWithTheGoods)
+{
+    for (const bool priceTyped : {false, true}) {
+        SCOPED_TRACE(priceTyped ? "quantity and price typed" : "quantity typed");
+        SetUp();
+        const qint64 purchase = bought(1, kUsd, {{kImportedByLine, "10", "12.50"}}, [](Form &AForm) {
+            AForm.grdTK->HideInplaceEdit();
+            AForm.grdTK->SetCellCardDetailsID(icImportTax, 1, AForm.edlImportTax, kImport5);
+            AForm.EditCellDone(AForm.grdTK, icImportTax, 1, true);
+            AForm.DoUpdateTotal();
+        });
+        ASSERT_EQ(rows(QStringLiteral("SELECT 0+UNITCOST FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(purchase)),
+                  QStringLiteral("328125"));
+        auto back = returnOf(purchase, 3, "2");
+        if (priceTyped) {
+            typeIn(*back, icPrice, 1, QStringLiteral("12.50"));
+            back->DoUpdateTotal();
+        }
+        EXPECT_EQ(back->Cell(icImportTaxAmount, 1).ToString(), QStringLiteral("-1.25"));
+        saved(*back);
+        EXPECT_EQ(postings(back->GetCardID()),
+                  QStringLiteral("1331 0 65625 | 1561 0 656250 | 331 625000 0 | 33312 65625 0 | 3333 31250 0"));
+    }
+}
+
+// A customer brings 2 of the 3 bottles back (FIFO, 5 bought at 100,000, 3 sold at 200,000, VAT
+// 10 %): the revenue given back debits the goods' sales-return account 531 with 2 × 200,000 =
+// 400,000, the VAT 40,000 goes back from 33311, the customer is owed 440,000, and the bottles
+// come back into stock at their cost, 2 × 100,000 = 200,000 from 632.
+TEST_F(InvoiceReturnTest, ACustomersReturnDebitsTheGoodsSalesReturnAccount)
+{
+    bought(1, 1, {{kWine, "5", "100000"}});
+    auto sale = voucher(45, kCredit);
+    dated(*sale, 2);
+    lines(*sale, {{kWine, "3", "200000"}});
+    saved(*sale);
+    auto back = voucher(45, kCredit);
+    back->SetInvoiceTypeID(kReturnInvoiceType);
+    back->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+    dated(*back, 3);
+    lines(*back, {{kWine, "2", "200000"}});
+    saved(*back);
+    EXPECT_EQ(postings(back->GetCardID()),
+              QStringLiteral("131 0 440000 | 1561 200000 0 | 33311 40000 0 | 531 400000 0 | 632 0 200000"));
+}
+
+// A trade discount on a purchase of goods lowers their cost: 10 × 100,000 less 100,000 on the
+// invoice, VAT 10 % of 900,000 = 90,000, 990,000 owed. 1561 takes 1,000,000 − 100,000 =
+// 900,000 (the discount credits it, not 632) and the 10 sold cost 900,000, also after a
+// recalculation. A purchase of a service keeps its discount on the discount's own account.
+TEST_F(InvoiceReturnTest, APurchasesHeaderDiscountLowersTheGoodsCost)
+{
+    auto form = voucher(40, kCredit);
+    dated(*form, 1);
+    lines(*form, {{kRice, "10", "100000"}});
+    leave(form->edtDISCOUNTING, QStringLiteral("100000"));
+    saved(*form);
+    EXPECT_EQ(postings(form->GetCardID()), QStringLiteral("1331 90000 0 | 1561 1000000 100000 | 331 100000 1090000"));
+
+    auto sale = voucher(45, kCredit);
+    dated(*sale, 2);
+    lines(*sale, {{kRice, "10", "200000"}});
+    saved(*sale);
+    const QString cost = QStringLiteral("SELECT 0+AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(sale->GetCardID());
+    EXPECT_EQ(rows(cost), QStringLiteral("900000"));
+    RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+    EXPECT_EQ(rows(cost), QStringLiteral("900000"));
+
+    auto service = voucher(95, kCredit);
+    lines(*service, {{701, "0", "0"}});
+    typeIn(*service, icAmount, 1, QStringLiteral("500000"));
+    leave(service->edtDISCOUNTING, QStringLiteral("50000"));
+    saved(*service);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+j.AMOUNT, d.CODE, c.CODE = (SELECT a.CODE FROM tblservice s INNER JOIN tblaccount a"
+                                  " ON a.ID = s.PURCHASEACCOUNT_ID WHERE s.ID = 7) FROM tbljournaldetails j"
+                                  " INNER JOIN tblaccount d ON d.ID = j.DEBITACCOUNT_ID INNER JOIN tblaccount c ON c.ID ="
+                                  " j.CREDITACCOUNT_ID WHERE j.INVOICEHEADER_ID = %1 AND j.SERVICE_ID = 7")
+                       .arg(service->GetCardID())),
+              QStringLiteral("50000 331 1"));
+}
+
+struct TPartlySoldCase
+{
+    const char *Name;
+    int Item;
+    const char *Sold;    // sold before the return
+    int From;            // the purchase the goods go back to: 1 or 2
+    const char *Back;    // returned
+    const char *Postings; // the return's
+    const char *Left;    // 1561 and 632 after the return
+};
+
+// Goods sent back from a purchase already partly sold: 10 bought at 100,000 (P1), then 10 at
+// 120,000 (P2), VAT 10 %. The supplier is debited what it billed for the units and their VAT,
+// whatever the units cost; the goods account is credited with what the return's cost items take
+// (its own purchase's units first, then as the costing method says), and the difference goes to
+// 632:
+// - first in, first out, 8 sold (all P1), 5 of P1 back: the return takes the 2 left of P1 and 3
+//   of P2, 200,000 + 360,000 = 560,000; 331 550,000, 1331 50,000, 632 60,000. 7 of P2 left,
+//   840,000; 632 800,000 + 60,000 = 860,000;
+// - last in, first out, 8 sold (all P2), 5 of P2 back: the 2 left of P2 and 3 of P1, 240,000 +
+//   300,000 = 540,000; 331 660,000, 1331 60,000, 632 credited 60,000. 7 of P1 left, 700,000; 632
+//   960,000 − 60,000 = 900,000;
+// - first in, first out, 15 sold (P1 and 5 of P2), 3 of P1 back: the supplier is debited
+//   3 × 100,000 + 30,000 = 330,000 and the return takes 3 of P2, 360,000; 632 60,000. 2 of P2
+//   left, 240,000; 632 1,000,000 + 600,000 + 60,000 = 1,660,000.
+// Once the rest is sold, 1561 holds 0 and 632 what was bought less what was refunded:
+// 2,200,000 − 500,000 = 1,700,000, 2,200,000 − 600,000 = 1,600,000, 2,200,000 − 300,000 =
+// 1,900,000; a recalculation changes none of it.
+TEST_F(InvoiceReturnTest, AReturnFromAPartlySoldPurchaseCreditsTheGoodsWithWhatItsUnitsCost)
+{
+    const TPartlySoldCase cases[] = {
+        {"first in, first out", kRice, "8", 1, "5", "1331 0 50000 | 1561 0 560000 | 331 550000 0 | 632 60000 0",
+         "840000 860000 / 0 1700000"},
+        {"last in, first out", kLifo, "8", 2, "5", "1331 0 60000 | 1561 60000 600000 | 331 660000 0 | 632 0 60000",
+         "700000 900000 / 0 1600000"},
+        {"first in, first out, the purchase sold out", kRice, "15", 1, "3",
+         "1331 0 30000 | 1561 0 360000 | 331 330000 0 | 632 60000 0", "240000 1660000 / 0 1900000"},
+    };
+    for (const TPartlySoldCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        const qint64 first = bought(1, 1, {{c.Item, "10", "100000"}});
+        const qint64 second = bought(2, 1, {{c.Item, "10", "120000"}});
+        sold(3, c.Item, c.Sold);
+        auto back = returnOf(c.From == 1 ? first : second, 4, c.Back);
+        saved(*back);
+        EXPECT_EQ(postings(back->GetCardID()), QString::fromLatin1(c.Postings));
+        const QString left = QString::fromLatin1(c.Left);
+        EXPECT_EQ(balance("1561") + u' ' + balance("632"), left.section(QStringLiteral(" / "), 0, 0));
+        sold(5, c.Item, c.Item == kLifo || QByteArray(c.Sold) == "8" ? "7" : "2");
+        EXPECT_EQ(balance("1561") + u' ' + balance("632"), left.section(QStringLiteral(" / "), 1, 1));
+        RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(),
+                       rcmFromBalance);
+        EXPECT_EQ(balance("1561") + u' ' + balance("632"), left.section(QStringLiteral(" / "), 1, 1)) << "recalculated";
+        EXPECT_EQ(postings(back->GetCardID()), QString::fromLatin1(c.Postings)) << "recalculated";
+    }
+}
+
+// Moving average: 120 pieces bought at 100; 2 boxes of 12 go back at 1,200 a box, 24 pieces
+// worth 2,400. Left: 96 pieces worth 12,000 − 2,400 = 9,600, 100 each.
+TEST_F(InvoiceReturnTest, AReturnInBoxesTakesThePiecesOfTheBoxes)
+{
+    const auto inUnit = [](Form &AForm, int AUnit) {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(icUnit, 1, AForm.edlUnit, AUnit);
+        AForm.EditCellDone(AForm.grdTK, icUnit, 1, true);
+    };
+    auto form = voucher(40, kCredit);
+    dated(*form, 1);
+    goods(*form, 1, kAverage);
+    inUnit(*form, kPiece);
+    typeIn(*form, icQty, 1, QStringLiteral("120"));
+    typeIn(*form, icPrice, 1, QStringLiteral("100"));
+    form->DoUpdateTotal();
+    saved(*form);
+    auto back = returnOf(form->GetCardID(), 2, "2");
+    inUnit(*back, kBox);
+    typeIn(*back, icQty, 1, QStringLiteral("2"));
+    typeIn(*back, icPrice, 1, QStringLiteral("1200"));
+    back->DoUpdateTotal();
+    saved(*back);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+AMOUNT, 0+QTY_BALANCE, 0+COST_BALANCE FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                       .arg(back->GetCardID())),
+              QStringLiteral("2400 96 100"));
 }
 
 } // namespace invsave
