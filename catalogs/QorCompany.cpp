@@ -17,6 +17,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorMainForm.h"
+#include "shell/QorSessionInfo.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -199,8 +200,13 @@ void TfrmCompany::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDe
     TfrmDescribedCard::DoAfterRecord(ASender, ACardDetails);
     // After the commit: what follows reads the saved company and may close forms, this one too.
     SetModalResult(mrOk);
+    const int working = SessionInfo[lrCompanyID].toInt();
     LoadCompanyInfo(Connection());
     if (frmMain) {
+        // The window's header and its open centres show the working company as saved now, not
+        // as it was read at the sign-in.
+        if (working > 0 && GetCardID() == working)
+            frmMain->ChangeCompany(*Connection(), working);
         frmMain->UpdateStatusInfo();
         if (FPeriodChanged)
             frmMain->CloseChildForms();

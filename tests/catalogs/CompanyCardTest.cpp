@@ -12,10 +12,12 @@
 #include "framework/QorForm.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorMainForm.h"
+#include "util/SqlGuards.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 
 namespace catalogtest {
@@ -134,6 +136,23 @@ TEST_F(CompanyCardTest, ChangingTheWorkingPeriodClosesTheOpenTabs)
     // The working company was read again: its period is the new one.
     EXPECT_EQ(SessionInfo[lrPeriodName].toString(), QStringLiteral("Năm 2026"));
     cnn().ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PERIOD_ID=1 WHERE ID=1"));
+}
+
+// The window's header shows the working company by the name its card was just saved with.
+TEST_F(CompanyCardTest, TheWindowsHeaderShowsTheNameJustSaved)
+{
+    TfrmMain main;
+    ASSERT_TRUE(main.ChangeCompany(cnn(), 1));
+    auto *header = main.findChild<QLabel *>(QStringLiteral("lblCty"));
+    ASSERT_NE(header, nullptr);
+    const QString before = header->text();
+
+    auto card = company(1);
+    edit(*card, "memNAME")->setText(QStringLiteral("Công ty TNHH Hòa Bình"));
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(header->text(), QStringLiteral("Công ty TNHH Hòa Bình"));
+    cnn().ExecuteDirect(QStringLiteral("UPDATE tblcompany SET NAME='%1' WHERE ID=1").arg(SqlEscape(before)));
 }
 
 TEST_F(CompanyCardTest, AUserWithoutThePeriodListCannotChangeThePeriod)
