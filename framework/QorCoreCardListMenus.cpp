@@ -9,6 +9,7 @@
 #include "framework/QorListExport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/SaveFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,8 +145,10 @@ void TfrmCoreCardList::mnExportXlsClick()
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     dialog.setNameFilters({QStringLiteral("Excel file (*.xlsx)"), QStringLiteral("All files (*)")});
     dialog.selectNameFilter(QStringLiteral("Excel file (*.xlsx)"));
+    dialog.setDirectory(ui::SaveDialogFolder());
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    ui::RememberSaveFolder(dialog.selectedFiles().constFirst());
     SaveXLS(dialog.selectedFiles().constFirst(), QString(), true);
     MsgBox(QStringLiteral("Đã xuất dữ liệu ra tập tin Excel thành công."), 64);
 }

@@ -11,7 +11,9 @@
 #include "platform/xlsx/XlsxReader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using frameworktest::ListDatabase;
@@ -131,6 +133,44 @@ TEST_F(QorListExportTest, TheExportNeedsTheViewRightOnItsCommand)
     EXPECT_EQ(sink.last().text, QStringLiteral("Đã xuất dữ liệu ra tập tin Excel thành công."));
     EXPECT_EQ(sink.last().flags & 0xF0u, 64u);
     EXPECT_EQ(xlsx::XlsxWorkbook::Read(file + QStringLiteral(".xlsx")).Sheets()[0].RowCount(), 13);
+}
+
+// The save dialog opens in the user's documents (or home) folder, not in the folder the program
+// was started from, and next time in the folder the user saved into.
+TEST_F(QorListExportTest, TheSaveDialogOpensInTheDocumentsFolderThenInTheLastOneUsed)
+{
+    const TQorUserDetails saved = UserDetails;
+    UserDetails.IsAdmin = true;
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope(sink);
+    QTemporaryDir started;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(started.path());
+    auto l = Open();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QStringList opened;
+    ui::ScriptedModalRunner runner;
+    const auto saveInto = [&](const QString &AFile) {
+        return [&opened, AFile](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            opened << QDir(dialog.directory()).canonicalPath();
+            dialog.selectFile(AFile);
+            static_cast<QDialog &>(dialog).accept();
+        };
+    };
+    runner.then(saveInto(dir.filePath(QStringLiteral("lan-1.xlsx")))).then(saveInto(dir.filePath(QStringLiteral("lan-2.xlsx"))));
+    {
+        ui::ScopedModalRunner scope(runner);
+        l->mnExportXlsClick();
+        l->mnExportXlsClick();
+    }
+    QDir::setCurrent(before);
+    UserDetails = saved;
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], QDir(started.path()).canonicalPath());
+    EXPECT_TRUE(opened[0] == QDir(documents).canonicalPath() || opened[0] == QDir(QDir::homePath()).canonicalPath())
+        << opened[0].toStdString();
+    EXPECT_EQ(opened[1], QDir(dir.path()).canonicalPath());
 }
 
 } // namespace

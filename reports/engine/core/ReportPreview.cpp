@@ -3,6 +3,7 @@
 #include "platform/core/QorError.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/SaveFolder.h"
 #include "platform/win/WinHandles.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportPainter.h"
@@ -245,11 +246,12 @@ void ReportPreview::AskAndExport(const QString &caption, const QString &filter, 
 {
     if (!action)
         return;
-    QFileDialog dialog(this, caption, QString(), filter);
+    QFileDialog dialog(this, caption, ui::SaveDialogFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    ui::RememberSaveFolder(dialog.selectedFiles().first());
     try {
         action(dialog.selectedFiles().first());
     } catch (const std::exception &e) {
