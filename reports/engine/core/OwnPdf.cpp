@@ -77,7 +77,7 @@ public:
         if (placed->runs.isEmpty())
             return;
         if (!placed->kept)
-            placed->kept = Encode(placed->runs);
+            placed->kept = Encode(placed->runs, text);
         const auto &pieces = *static_cast<const std::vector<EncodedRun> *>(placed->kept.get());
         Clipped(placed->clip, rect, [&] {
             const long long cellX = PdfContent::Hundredths(rect.x()), cellY = PdfContent::Hundredths(rect.y());
@@ -234,8 +234,9 @@ private:
         std::string body;       // the glyphs from the first one on: "[<...>]TJ" and the lines after it
     };
 
-    // The runs' glyphs, line by line where the layout put them.
-    std::shared_ptr<void> Encode(const QList<QGlyphRun> &runs)
+    // The runs' glyphs, line by line where the layout put them; each run's font learns the text's
+    // characters, which its shared glyphs stand for.
+    std::shared_ptr<void> Encode(const QList<QGlyphRun> &runs, const QString &text)
     {
         auto encoded = std::make_shared<std::vector<EncodedRun>>();
         for (const QGlyphRun &run : runs) {
@@ -248,6 +249,7 @@ private:
             const PdfWriter::FontUse font = m_writer.Font(raw);
             if (!font.font)
                 throw PageRefused();
+            font.font->Printed(text);
             const double size = raw.pixelSize();
             m_xs.resize(size_t(n));
             for (qsizetype i = 0; i < n; ++i)

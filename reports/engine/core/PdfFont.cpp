@@ -265,16 +265,28 @@ QByteArray PdfFont::Subset() const
     return file;
 }
 
+void PdfFont::Printed(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        m_printed.insert(c);
+}
+
 std::vector<std::pair<quint32, char32_t>> PdfFont::Characters() const
 {
     const QByteArray cmap = Table("cmap");
     const quint32 glyphs = quint32(m_used.size());
     std::vector<char32_t> first(glyphs, 0);
-    std::vector<bool> found(glyphs, false);
+    std::vector<bool> found(glyphs, false), printed(glyphs, false);
+    // The character map is walked from the lowest character up: the first one found stays unless
+    // a later one was printed and the first was not.
     const auto reach = [&](char32_t c, quint32 g) {
-        if (g > 0 && g < glyphs && m_used[g] && !found[g]) {
+        if (g == 0 || g >= glyphs || !m_used[g] || printed[g])
+            return;
+        const bool wasPrinted = m_printed.contains(c);
+        if (!found[g] || wasPrinted) {
             found[g] = true;
             first[g] = c;
+            printed[g] = wasPrinted;
         }
     };
     // The subtable of the whole of Unicode when there is one, else the one of its first plane.

@@ -2,9 +2,11 @@
 // One TrueType font of a PDF file we write ourselves: the glyphs its pages used, and the font
 // embedded with those glyphs only. The glyphs keep their numbers (the other glyphs are left
 // empty), so a page writes a glyph's own number as its code and the font needs no encoding of
-// its own; the characters of the glyphs come from the font's own character map.
+// its own; the characters of the glyphs come from the font's own character map, and where it
+// gives one glyph to several characters, from the texts the pages printed.
 #include <QByteArray>
 #include <QRawFont>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,10 @@ public:
     }
     quint32 GlyphCount() const { return quint32(m_used.size()); }
 
+    // The characters of a text the pages print in this font. A glyph the font draws for several
+    // characters (Đ and Ð share one in most Latin fonts) then reads back as the one printed.
+    void Printed(const QString &text);
+
     // Writes the font's objects: its dictionary under fontObject, the others under numbers taken
     // from newObject. write(number, dictionary, stream) writes one object; an object with a stream
     // (deflated by the writer) leaves its dictionary open for the writer to add the stream's
@@ -41,7 +47,8 @@ public:
     // empty. Empty when the font's tables cannot be read.
     QByteArray Subset() const;
 
-    // Each glyph used that the character map reaches, with the lowest character that reaches it.
+    // Each glyph used that the character map reaches, with the character that reaches it: one the
+    // pages printed, else the lowest.
     std::vector<std::pair<quint32, char32_t>> Characters() const;
 
 private:
@@ -52,6 +59,7 @@ private:
     int m_unitsPerEm = 1000;
     std::vector<double> m_advances;   // thousandths of the size, by glyph
     std::vector<bool> m_used;
+    QSet<char32_t> m_printed;
 };
 
 } // namespace rpt

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 namespace ownpdf {
@@ -298,6 +301,155 @@ TEST(OwnPdf, AReportMixingRefusedPagesKeepsEveryPageInOrder)
     const QString fonts = Tool(QStringLiteral("pdffonts"), {path});
     EXPECT_TRUE(fonts.contains(QStringLiteral("CID TrueType"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("NimbusSans"))) << fonts.toStdString();
+}
+
+void Put16(QByteArray &into, quint32 v)
+{
+    into.append(char(v >> 8)).append(char(v & 0xFF));
+}
+
+void Put32(QByteArray &into, quint32 v)
+{
+    Put16(into, v >> 16);
+    Put16(into, v & 0xFFFF);
+}
+
+quint32 Read(const QByteArray &from, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | quint8(from[at + i]);
+    return v;
+}
+
+// DejaVu Sans renamed to family, whose character map reaches only the characters of text, and
+// gives the eth Ð the glyph of Đ, as Liberation, Arial and Times do (DejaVu draws them apart).
+QByteArray FontSharingEthWithDStroke(const QString &family, const QString &text)
+{
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray original = file.readAll();
+    const QRawFont raw(original, 12);
+    std::map<quint32, quint32> glyphOf;   // character → glyph
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        glyphOf[text[i].unicode()] = glyphs[i];
+    glyphOf[0x00D0] = glyphOf.at(0x0110);
+
+    // One segment for each character, and the closing one.
+    QByteArray ends, starts, deltas, offsets;
+    for (const auto &[c, g] : glyphOf) {
+        Put16(ends, c);
+        Put16(starts, c);
+        Put16(deltas, (g - c) & 0xFFFF);
+        Put16(offsets, 0);
+    }
+    Put16(ends, 0xFFFF);
+    Put16(starts, 0xFFFF);
+    Put16(deltas, 1);
+    Put16(offsets, 0);
+    const quint32 segments = quint32(glyphOf.size() + 1);
+    QByteArray subtable;
+    Put16(subtable, 4);
+    Put16(subtable, 16 + 8 * segments);
+    Put16(subtable, 0);
+    Put16(subtable, 2 * segments);
+    quint32 power = 1, log2 = 0;
+    while (power * 2 <= segments)
+        power *= 2, ++log2;
+    Put16(subtable, 2 * power);
+    Put16(subtable, log2);
+    Put16(subtable, 2 * segments - 2 * power);
+    subtable += ends;
+    Put16(subtable, 0);
+    subtable += starts + deltas + offsets;
+    QByteArray cmap;
+    Put16(cmap, 0);
+    Put16(cmap, 1);
+    Put16(cmap, 3);
+    Put16(cmap, 1);
+    Put32(cmap, 12);
+    cmap += subtable;
+
+    // The family and style names, in UTF-16 for Windows' platform.
+    QByteArray name, strings;
+    const std::pair<quint32, QString> names[] = {{1, family}, {2, QStringLiteral("Regular")}, {4, family}, {6, family}};
+    Put16(name, 0);
+    Put16(name, std::size(names));
+    Put16(name, 6 + 12 * std::size(names));
+    for (const auto &[id, value] : names) {
+        QByteArray utf16;
+        for (const QChar c : value)
+            Put16(utf16, c.unicode());
+        for (const quint32 field : {3u, 1u, 0x409u, id, quint32(utf16.size()), quint32(strings.size())})
+            Put16(name, field);
+        strings += utf16;
+    }
+    name += strings;
+
+    std::map<QByteArray, QByteArray> tables;
+    for (quint32 i = 0, count = Read(original, 4, 2); i < count; ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        tables[original.mid(entry, 4)] = original.mid(Read(original, entry + 8, 4), Read(original, entry + 12, 4));
+    }
+    tables["cmap"] = cmap;
+    tables["name"] = name;
+    QByteArray font;
+    Put32(font, 0x00010000);
+    Put16(font, quint32(tables.size()));
+    for (int i = 0; i < 3; ++i)
+        Put16(font, 0);   // the search hints: no reader here needs them
+    quint32 at = 12 + 16 * quint32(tables.size());
+    for (const auto &[tag, data] : tables) {
+        font += tag;
+        Put32(font, 0);
+        Put32(font, at);
+        Put32(font, quint32(data.size()));
+        at += quint32((data.size() + 3) / 4 * 4);
+    }
+    for (const auto &[tag, data] : tables) {
+        font += data;
+        while (font.size() % 4)
+            font.append('\0');
+    }
+    return font;
+}
+
+// Text read back from an exported file gives the characters the report printed: Đ is D with
+// stroke (U+0110), never the eth (U+00D0) a font may draw with the same glyph. In a font that
+// shares the glyph, and in faces our writer draws and those it leaves to Qt's.
+TEST(OwnPdf, TextReadsBackWithTheCharactersPrinted)
+{
+    const QString printed = QStringLiteral("Đơn vị ĐẶNG đồng");
+    const QString shared = QStringLiteral("Qor Shared Eth");
+    ASSERT_GE(QFontDatabase::addApplicationFontFromData(FontSharingEthWithDStroke(shared, printed)), 0);
+    const QRawFont fixture = QRawFont::fromFont(QFont(shared));
+    ASSERT_EQ(fixture.familyName(), shared);
+    ASSERT_EQ(fixture.glyphIndexesForString(QStringLiteral("Ð")), fixture.glyphIndexesForString(QStringLiteral("Đ")));
+
+    rpt::PreparedReport report;
+    std::vector<std::string> faces;
+    for (const auto &[family, bold] : {std::pair{shared, false}, std::pair{QStringLiteral("DejaVu Sans"), true},
+                                       std::pair{QStringLiteral("Nimbus Roman"), false}}) {
+        rpt::PreparedPage page;
+        page.paperMm = QSizeF(210, 297);
+        Cell cell{{40, 40, 500, 20}, printed};
+        cell.family = family;
+        cell.bold = bold;
+        page.items.append(TextItem(cell));
+        report.pages.append(page);
+        faces.push_back(family.toStdString() + (bold ? " bold" : ""));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.pdf"));
+    rpt::ExportPdf(report, path);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const QString page = QString::number(i + 1);
+        const QString read = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page, path,
+                                                                 QStringLiteral("-")});
+        EXPECT_EQ(read.trimmed(), printed) << faces[i];
+    }
 }
 
 // A number's line is laid out as QTextLayout lays it out in CellText: the same glyphs at the same
