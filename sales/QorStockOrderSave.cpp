@@ -114,9 +114,8 @@ void TfrmStockOrder::DoLoadLastDate()
 {
     // A new order starts on the remembered day, else today, as the other vouchers do: an empty
     // date only stops the save.
-    dedBILLDATE->SetValue(InfoFile ? SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0),
-                                                  QDate::currentDate())
-                                   : QDate::currentDate());
+    dedBILLDATE->SetValue(InfoFile ? NewVoucherDate(*InfoFile, ssThisInvoice, QStringLiteral("BILLDATE"))
+                                   : NewVoucherDate(QDate::currentDate()));
     DoGetWidthColumns(grdTK, 5);
 }
 

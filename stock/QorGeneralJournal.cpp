@@ -480,8 +480,8 @@ void TfrmGeneralJournal::DoLoadInvoiceInfo()
         return InfoFile ? InfoFile->ReadString(ssThisInvoice, QString::fromLatin1(AKey), QString()) : QString();
     };
     const auto date = [this](const char *AKey) {
-        return InfoFile ? InfoFile->ReadDateTime(ssThisInvoice, QString::fromLatin1(AKey), QDateTime(QDate::currentDate(), QTime(0, 0))).date()
-                        : QDate::currentDate();
+        return NewVoucherDate(InfoFile ? InfoFile->ReadDateTime(ssThisInvoice, QString::fromLatin1(AKey), QDateTime(QDate::currentDate(), QTime(0, 0))).date()
+                                       : QDate::currentDate());
     };
     edtCODEDOC->setText(text("CODEDOC"));
     edtSYMBOL->setText(text("SYMBOL"));

@@ -1,5 +1,6 @@
 #include "stock/QorMoneyVoucherParts.h"
 
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorCheckBox.h"
@@ -256,9 +257,9 @@ void LoadMoneyVoucherSettings(TIniFile *AFile, const QString &ASection, const TM
         AControls.CodeDoc->setText(AFile ? AFile->ReadString(ASection, QStringLiteral("CODEDOC"), QStringLiteral("01"))
                                          : QStringLiteral("01"));
     if (AControls.Date)
-        AControls.Date->SetValue(
+        AControls.Date->SetValue(NewVoucherDate(
             AFile ? AFile->ReadDateTime(ASection, QStringLiteral("BILLDATE"), QDateTime(QDate::currentDate(), QTime(0, 0))).date()
-                  : QDate::currentDate());
+                  : QDate::currentDate()));
     id(AControls.Account, "DEBITACCOUNT_ID", 1);
     id(AControls.Currency, "CURRENCY_ID", 1);
     if (AControls.SearchInCard)

@@ -3,6 +3,7 @@
 // a surplus is saved as a receipt-side line, a shortage as an issue-side line, and a line without
 // a difference is not kept.
 #include "stock/QorStockTake.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
 
@@ -127,7 +128,7 @@ bool TfrmPeriodicCount::DoSetConnectionToCtrls()
             AFormat = ACol <= kcDifference ? FloatFormatStr(QuantityDecimals, false) : CurrencyFormatStr(true);
         };
 
-        dedBILLDATE->SetValue(QDate::currentDate());
+        dedBILLDATE->SetValue(NewVoucherDate(QDate::currentDate()));
         const int debit = INI ? INI->ReadInteger(kSection, QStringLiteral("DEBITACCOUNT_ID"), 0) : 0;
         const int creditID = INI ? INI->ReadInteger(kSection, QStringLiteral("CREDITACCOUNT_ID"), 0) : 0;
         ebtDEBITACCOUNT_ID->SQLLookup()->SetID(debit > 0 ? debit : 43);

@@ -1,4 +1,5 @@
 #include "stock/QorStockReceive.h"
+#include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "controls/QorCatalogSql.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "catalogs/vouchers/QorBarcodeLabels.h"
@@ -334,8 +335,8 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
             ebtStock->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("STOCK"), 0));
             ebtStockIssue->SQLLookup()->SetID(InfoFile->ReadInteger(ssThisInvoice, QStringLiteral("STOCKISSUE"), 0));
         } else {
-            dedBILLDATE->SetValue(QDate::currentDate());
-            dedPOSTEDDATE->SetValue(QDate::currentDate());
+            dedBILLDATE->SetValue(NewVoucherDate(QDate::currentDate()));
+            dedPOSTEDDATE->SetValue(NewVoucherDate(QDate::currentDate()));
             chbSearchInCard->setChecked(true);
         }
         // A remembered store the user may no longer choose is left empty.

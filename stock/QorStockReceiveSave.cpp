@@ -181,8 +181,8 @@ void TfrmStockReceive::DoLoadInvoiceInfo()
     edtCODEDOC->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("CODEDOC"), QString()));
     edtSYMBOL->setText(InfoFile->ReadString(ssThisInvoice, QStringLiteral("SYMBOL"), QString()));
     // A new voucher starts on the date last used, else today, like every other voucher.
-    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
-    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(ssThisInvoice, QStringLiteral("POSTEDDATE"), 0), QDate::currentDate()));
+    dedBILLDATE->SetValue(NewVoucherDate(*InfoFile, ssThisInvoice, QStringLiteral("BILLDATE")));
+    dedPOSTEDDATE->SetValue(NewVoucherDate(*InfoFile, ssThisInvoice, QStringLiteral("POSTEDDATE")));
     if (!(dedPOSTEDDATE->Value() > dedBILLDATE->Value()))
         dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }

@@ -53,8 +53,8 @@ void TfrmPurchaseInvoice::DoLoadInvoiceInfo()
     const QString &s = ssThisInvoice;
     edtCODEDOC->setText(InfoFile->ReadString(s, QStringLiteral("CODEDOC"), QStringLiteral("GT000001")));
     edtSYMBOL->setText(InfoFile->ReadString(s, QStringLiteral("SYMBOL"), QStringLiteral("MHNK0001")));
-    dedBILLDATE->SetValue(SettingsDate(InfoFile->ReadFloat(s, QStringLiteral("BILLDATE"), 0), QDate::currentDate()));
-    dedPOSTEDDATE->SetValue(SettingsDate(InfoFile->ReadFloat(s, QStringLiteral("POSTDATE"), 0), QDate::currentDate()));
+    dedBILLDATE->SetValue(NewVoucherDate(*InfoFile, s, QStringLiteral("BILLDATE")));
+    dedPOSTEDDATE->SetValue(NewVoucherDate(*InfoFile, s, QStringLiteral("POSTDATE")));
     chbISINCLUDETAX->setChecked(InfoFile->ReadBool(s, QStringLiteral("ISINCLUDETAX"), false));
     chbSearchInCard->setChecked(InfoFile->ReadBool(s, QStringLiteral("SEARCHINCARD"), true));
     chbSearchInCardClick();
@@ -125,8 +125,8 @@ bool TfrmPurchaseInvoice::DoLoadData()
         DoSetupScreenByTransTypeID();
         DoGetWidthColumns(grdTK, FormTypeID);
         ShowColsByVars();
-        dedBILLDATE->SetValue(QDate::currentDate());
-        dedPOSTEDDATE->SetValue(QDate::currentDate());
+        dedBILLDATE->SetValue(NewVoucherDate(QDate::currentDate()));
+        dedPOSTEDDATE->SetValue(NewVoucherDate(QDate::currentDate()));
         chbSearchInCard->setChecked(true);
         chbSearchInCardClick();
         if (ebtPAYMENTKIND_ID->SQLLookup()->ID() != 1)

@@ -202,6 +202,9 @@ TEST_F(StockOrderTest, ANewReceiptOrderTakesTheNextNumberAndItsDescription)
 // when it remembers none, as the other vouchers do: never on an empty date.
 TEST_F(StockOrderTest, ANewOrderStartsOnTheRememberedDayOrElseToday)
 {
+    // A working period that holds today (a new voucher starts inside the working period).
+    const QVariant periodEnd = SessionInfo[lrPeriodEnd];
+    SessionInfo[lrPeriodEnd] = QDate::currentDate().addYears(1);
     const std::pair<int, const char *> kinds[] = {{167, "STOCKORDERRECEIVE"}, {168, "STOCKRECEIVE"}};
     for (const auto &[command, section] : kinds) {
         SCOPED_TRACE(command);
@@ -211,6 +214,7 @@ TEST_F(StockOrderTest, ANewOrderStartsOnTheRememberedDayOrElseToday)
             .WriteFloat(QLatin1String(section), QStringLiteral("BILLDATE"), SettingsDayNumber(remembered));
         EXPECT_EQ(order(command)->dedBILLDATE->Value(), remembered);
     }
+    SessionInfo[lrPeriodEnd] = periodEnd;
 }
 
 // Saving a stored order writes its lines as a difference: a replaced item deletes the old row and

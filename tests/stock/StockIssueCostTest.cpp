@@ -68,7 +68,11 @@ protected:
 TEST_F(StockIssueCostTest, AnInternalIssueIsCostedAtItsDateWhateverWasFilledFirst)
 {
     {
+        // A working period that holds today (a new voucher starts inside the working period).
+        const QVariant periodEnd = SessionInfo[lrPeriodEnd];
+        SessionInfo[lrPeriodEnd] = QDate::currentDate().addYears(1);
         auto fresh = open(100);
+        SessionInfo[lrPeriodEnd] = periodEnd;
         EXPECT_EQ(fresh->dedBILLDATE->Value(), QDate::currentDate());
         EXPECT_EQ(fresh->dedPOSTEDDATE->Value(), QDate::currentDate());
     }

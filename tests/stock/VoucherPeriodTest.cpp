@@ -117,6 +117,27 @@ TEST_F(VoucherPeriodTest, EveryVoucherFormRefusesADateOutsideTheWorkingPeriod)
     }
 }
 
+// A new voucher starts inside the working period: on its first day when the period lies ahead
+// of today (the next year's books opened early), on its last when it lies behind.
+TEST_F(VoucherPeriodTest, ANewVoucherStartsOnADayOfTheWorkingPeriod)
+{
+    const struct
+    {
+        const char *start;
+        QDate first, last;
+        QDate expected;
+    } periods[] = {{"2099-01-01", QDate(2099, 1, 1), QDate(2099, 3, 31), QDate(2099, 1, 1)},
+                   {"2000-04-01", QDate(2000, 4, 1), QDate(2000, 6, 30), QDate(2000, 6, 30)}};
+    for (const auto &p : periods) {
+        Exec(QStringLiteral("UPDATE tblperiod SET `DATE` = '%1', MONTHS = 3 WHERE ID = %2").arg(QLatin1String(p.start)).arg(CurrentPeriodID));
+        LoadCompanyInfo(&cnn());
+        ASSERT_EQ(SessionInfo[lrPeriodStart].toDate(), p.first);
+        ASSERT_EQ(SessionInfo[lrPeriodEnd].toDate(), p.last);
+        EXPECT_EQ(open(48)->dedBILLDATE->Value(), p.expected) << "stock receipt, " << p.start;
+        EXPECT_EQ(open<TfrmReceiveDetails>(50)->dedBILLDATE->Value(), p.expected) << "cash receipt, " << p.start;
+    }
+}
+
 TEST_F(VoucherPeriodTest, ACashVoucherOfALockedPeriodIsRefusedWithNothingWritten)
 {
     FilledVoucher stored = cashVoucher(50);
