@@ -564,9 +564,10 @@ bool StockNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));
     const int type = v.TransTypeID;
     // Every voucher whose goods come into a store prints as a receipt note: the stock receipts
-    // (1, 2, 6), and the purchase (11) and the returns from customers (39, 40) that receive goods
-    // on the same note; a purchase headed "PHIẾU NHẬP KHO" is never signed "Xuất từ kho".
-    static const QSet<int> kGoodsComeIn{1, 2, 6, 11, 39, 40};
+    // (1, 2, 6), the opening stock (9), and the purchase (11) and the returns from customers
+    // (39, 40) that receive goods on the same note; a note headed "PHIẾU NHẬP KHO" is never
+    // signed "Xuất từ kho".
+    static const QSet<int> kGoodsComeIn{1, 2, 6, 9, 11, 39, 40};
     if (kGoodsComeIn.contains(type)) {
         r.SetVariable(QStringLiteral("S_P_PERSON"), QuotedValue(QStringLiteral("Họ và tên người giao: ") + v.S_P_PERSON));
         r.SetVariable(QStringLiteral("STOCK"), QuotedValue(QStringLiteral("Nhập vào kho (ngăn lô): ") + v.StockName));
