@@ -238,7 +238,7 @@ bool GetTransTypeOfCommand(int ACommandID, int &ATransTypeID, QString &ACaption)
          {53, 53, {23, u"GIẤY BÁO NỢ"}},
          {68, 68, {9, u"TỒN ĐẦU KHO"}},
          {69, 69, {30, u"TỒN ĐẦU NHÂN VIÊN"}},
-         {70, 70, {28, u"TỒN ĐẦU KHÁC HÀNG"}},
+         {70, 70, {28, u"TỒN ĐẦU KHÁCH HÀNG"}},
          {71, 71, {29, u"TỒN ĐẦU NHÀ CUNG CẤP"}},
          {72, 72, {33, u"TỒN ĐẦU CÁC ĐỐI TƯỢNG KHÁC"}},
          {73, 73, {34, u"TỒN ĐẦU TÀI KHOẢN - CÂN ĐỐI ĐẦU KỲ"}},

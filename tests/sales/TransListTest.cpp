@@ -351,7 +351,7 @@ TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
         const char *form;
         int command;
         const char *caption;
-    } cases[] = {{1, "TfrmOpeningObjects", 70, "TỒN ĐẦU KHÁC HÀNG"},
+    } cases[] = {{1, "TfrmOpeningObjects", 70, "TỒN ĐẦU KHÁCH HÀNG"},
                  {2, "TfrmOpeningAccounts", 73, "TỒN ĐẦU TÀI KHOẢN - CÂN ĐỐI ĐẦU KỲ"}};
     for (const auto &c : cases) {
         ASSERT_TRUE(form->FindRecord(c.id)) << c.id;

@@ -52,7 +52,7 @@ TEST(CommandTablesTest, VoucherKindsAndCaptionsOfCommands)
     };
     const Case cases[] = {
         {38, 13, u"ĐẶT HÀNG TỚI NGƯỜI BÁN"}, {50, 7, u"PHIẾU THU"},        {58, 7, u"PHIẾU THU"},
-        {59, 8, u"PHIẾU CHI"},              {70, 28, u"TỒN ĐẦU KHÁC HÀNG"}, {169, 27, u"XUẤT HAO HỤT"},
+        {59, 8, u"PHIẾU CHI"},              {70, 28, u"TỒN ĐẦU KHÁCH HÀNG"}, {169, 27, u"XUẤT HAO HỤT"},
         {206, 40, u"HÀNG BÁN TRẢ LẠI"},      {173, 32, u"TỒN ĐẦU ĐỐI TƯỢNG CHI PHÍ"},
     };
     for (const Case &c : cases) {

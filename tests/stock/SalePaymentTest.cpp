@@ -595,11 +595,11 @@ TEST_F(SalePaymentTest, NumbersComeFromTheCashReceiptSeries)
 TEST_F(SalePaymentTest, CustomerOpeningsTakeTheirSideFromTheSign)
 {
     auto form = open<TfrmOpeningObjects>(70);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("TỒN ĐẦU KHÁC HÀNG"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("TỒN ĐẦU KHÁCH HÀNG"));
     EXPECT_EQ(form->TransTypeID, 28);
     EXPECT_EQ(form->dedBILLDATE->Value(), periodStart.addDays(-1));
     ASSERT_FALSE(form->edtCODE->text().isEmpty()) << "the number is taken as the voucher starts";
-    EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("TỒN ĐẦU KHÁC HÀNG Số : [%1]").arg(form->edtCODE->text()));
+    EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("TỒN ĐẦU KHÁCH HÀNG Số : [%1]").arg(form->edtCODE->text()));
     form->ebtStockIssue->SQLLookup()->SetID(kStore);
     form->edtRATE->setText(QStringLiteral("2"));
     // Two customers chosen at once fill this row and the next.
