@@ -305,6 +305,8 @@ void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
                 edtS_P_PERSON->setText(display);
         }
         ebtOBJECT_ID->setToolTip(display);
+        if (!IsLoading && !FIsLoadData && !IsEdit())
+            ProposeObjectCurrency(card.CardType, id);
     }
     FCurrentSQL = GetInvoiceListSQL(0, false);
     if (changed) {
@@ -369,6 +371,46 @@ TQorDecimal TfrmSalePayment::InVoucherCurrency(const TQorDecimal &ABookAmount) c
     return RoundDecimal(TQorDecimal::Div(ABookAmount, rate), FCurrInfo.DEC);
 }
 
+bool TfrmSalePayment::PaysInInvoiceCurrency(const TInvoicePaymentRow &ARow) const
+{
+    const qint64 voucher = ebtCURRENCY_ID->SQLLookup()->ID();
+    return ARow.CurrencyID > 0 && ARow.CurrencyID == voucher && voucher != SessionInfo[lrCurrencyID].toLongLong() &&
+           ARow.Rate > TQorDecimal();
+}
+
+TQorDecimal TfrmSalePayment::RowInVoucherCurrency(const TInvoicePaymentRow &ARow, const TQorDecimal &ABookAmount) const
+{
+    // The debt of a dollar invoice is its dollars at the rate it was booked at, whatever today's
+    // rate: 1,750,000 đồng left of an invoice booked at 25,000 owe 70 dollars.
+    if (PaysInInvoiceCurrency(ARow))
+        return RoundDecimal(TQorDecimal::Div(ABookAmount, ARow.Rate), FCurrInfo.DEC);
+    return InVoucherCurrency(ABookAmount);
+}
+
+void TfrmSalePayment::ReadInvoiceCurrency(TInvoicePaymentRow &ARow)
+{
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT IFNULL(CURRENCY_ID, 0) AS CURRENCY_ID, RATE FROM "
+                                                                   "tblinvoiceheader WHERE ID = %1")
+                                                        .arg(ARow.InvoiceID));
+    ARow.CurrencyID = rows->Eof() ? 0 : rows->FieldByName(QStringLiteral("CURRENCY_ID")).AsLargeInt();
+    ARow.Rate = rows->Eof() ? TQorDecimal() : TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
+}
+
+void TfrmSalePayment::ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID)
+{
+    if (AKind != ctCustomer && AKind != ctSupplier)
+        return;
+    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT IFNULL(CURRENCY_ID, 0) AS CURRENCY_ID FROM %1 WHERE ID = %2")
+                                                        .arg(SqlIdent(CardTableNames[AKind].toString()))
+                                                        .arg(AObjectID));
+    qint64 currency = rows->Eof() ? 0 : rows->FieldByName(QStringLiteral("CURRENCY_ID")).AsLargeInt();
+    // A partner kept in no currency of its own deals in the book currency.
+    if (currency <= 0)
+        currency = SessionInfo[lrCurrencyID].toLongLong();
+    if (currency != ebtCURRENCY_ID->SQLLookup()->ID())
+        ebtCURRENCY_ID->SQLLookup()->SetID(currency);
+}
+
 void TfrmSalePayment::ShowRowAmounts()
 {
     {
@@ -379,8 +421,8 @@ void TfrmSalePayment::ShowRowAmounts()
                 continue;
             // A payment left as proposed follows the balance; one the user typed stays.
             const bool proposed = Amount(spPayment, row) == Amount(spBalance, row);
-            const TQorDecimal balance = InVoucherCurrency(record->Balance);
-            grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record->Amount));
+            const TQorDecimal balance = RowInVoucherCurrency(*record, record->Balance);
+            grdTK->SetDecimals(spAmount, row, RowInVoucherCurrency(*record, record->Amount));
             grdTK->SetDecimals(spBalance, row, balance);
             if (proposed)
                 grdTK->SetDecimals(spPayment, row, balance);
@@ -439,12 +481,13 @@ void TfrmSalePayment::grdTKEditCellDone(int ACol, int ARow)
                 row->Amount = dec("AMOUNT");
                 row->Paid = dec("PAID");
                 row->Balance = row->Amount - row->Paid;
+                ReadInvoiceCurrency(*row);
                 TQorEventsOff off(FEnableEvent);
                 grdTK->SetCells(spDate, ARow, row->BillDate.toString(QStringLiteral("dd/MM/yyyy")));
                 // What is still owed, in the voucher's currency, is what the row proposes to pay.
-                grdTK->SetDecimals(spAmount, ARow, InVoucherCurrency(row->Amount));
-                grdTK->SetDecimals(spPayment, ARow, InVoucherCurrency(row->Balance));
-                grdTK->SetDecimals(spBalance, ARow, InVoucherCurrency(row->Balance));
+                grdTK->SetDecimals(spAmount, ARow, RowInVoucherCurrency(*row, row->Amount));
+                grdTK->SetDecimals(spPayment, ARow, RowInVoucherCurrency(*row, row->Balance));
+                grdTK->SetDecimals(spBalance, ARow, RowInVoucherCurrency(*row, row->Balance));
             }
         }
         grdTK->GotoCell(spPayment, ARow);
@@ -509,15 +552,16 @@ void TfrmSalePayment::LoadInvoiceRows()
             record.Amount = dec("AMOUNT");
             record.Paid = dec("PAID");
             record.Balance = record.Amount - record.Paid;
+            ReadInvoiceCurrency(record);
             grdTK->SetCellData<TInvoicePaymentRow>(spInvoice, row, record);
             ids << QString::number(invoice);
             grdTK->SetCells(spDate, row, record.BillDate.toString(QStringLiteral("dd/MM/yyyy")));
-            grdTK->SetDecimals(spAmount, row, InVoucherCurrency(record.Amount));
+            grdTK->SetDecimals(spAmount, row, RowInVoucherCurrency(record, record.Amount));
             const TQorDecimal payment = TQorDecimal::Div(dec("PAYMENT"), rate);
             grdTK->SetDecimals(spPayment, row, f(QStringLiteral("ABS")).AsInteger() < 0 ? -payment : payment);
             // The discount is stored with its own sign, whatever the payment's.
             grdTK->SetDecimals(spDiscount, row, TQorDecimal::Div(dec("DISCOUNTAMOUNT"), rate));
-            grdTK->SetDecimals(spBalance, row, InVoucherCurrency(record.Balance));
+            grdTK->SetDecimals(spBalance, row, RowInVoucherCurrency(record, record.Balance));
             ++row;
         }
     } catch (...) {

@@ -43,6 +43,9 @@ struct TInvoicePaymentRow
     TQorDecimal Amount;         // what the invoice amounts to on the object's debt accounts
     TQorDecimal Balance;        // still owed when the invoice was picked
     TQorDecimal Paid;           // paid on it by other payments of the period
+    // The currency the invoice was made out in and the rate it was booked at.
+    qint64 CurrencyID = 0;
+    TQorDecimal Rate;
 };
 
 class TfrmSalePayment : public TfrmObjectMoneyVoucher
@@ -107,6 +110,15 @@ private:
     bool RowFilled(int ARow) const;
     // A book-currency amount in the voucher's currency, to its decimals.
     TQorDecimal InVoucherCurrency(const TQorDecimal &ABookAmount) const;
+    // True when the voucher pays an invoice made out in another currency in that same currency:
+    // the invoice owes in it, and each payment closes the debt at the invoice's own rate.
+    bool PaysInInvoiceCurrency(const TInvoicePaymentRow &ARow) const;
+    // A row's book-currency amount as the row shows it: at the invoice's rate when the voucher
+    // pays in the invoice's currency, else at the voucher's rate.
+    TQorDecimal RowInVoucherCurrency(const TInvoicePaymentRow &ARow, const TQorDecimal &ABookAmount) const;
+    void ReadInvoiceCurrency(TInvoicePaymentRow &ARow);
+    // A new voucher takes the currency the chosen customer or supplier is kept in.
+    void ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID);
     // Every row's invoice amount and balance shown again in the voucher's currency, and its
     // payment when it is still the balance proposed.
     void ShowRowAmounts();
@@ -115,8 +127,9 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
-    // What a row's money in book currency moves beyond (> 0) or short of (< 0) the debt it closes,
-    // when it settles the invoice's whole balance; 0 otherwise.
+    // What a row's money in book currency moves beyond (> 0) or short of (< 0) the debt it closes:
+    // when it settles the invoice's whole balance, or pays an invoice in its own currency (whose
+    // debt closes at the invoice's rate); 0 otherwise.
     TQorDecimal RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment, const TQorDecimal &ADiscount) const;
     // The line that books that difference as an exchange gain or loss; it has no line number, so
     // every save writes it again with the discount lines.

@@ -320,15 +320,24 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
 TQorDecimal TfrmSalePayment::RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment,
                                             const TQorDecimal &ADiscount) const
 {
-    // Only a payment that settles what the invoice still owes, to the last cent of the voucher's
-    // currency, closes it: the debt goes to 0 and what the rounded rate made of it is no debt.
-    if (APayment <= TQorDecimal() || ARow.Balance <= TQorDecimal() || APayment + ADiscount != InVoucherCurrency(ARow.Balance))
+    if (APayment <= TQorDecimal() || ARow.Balance <= TQorDecimal())
+        return {};
+    // The debt the row closes, in book currency. A row that settles what the invoice still owes,
+    // to the last cent of the voucher's currency, closes all of it: nothing is left in either
+    // currency. A part paid in the invoice's own currency closes its share at the invoice's rate.
+    // Any other part closes what its money is worth.
+    const TQorDecimal settled = APayment + ADiscount;
+    TQorDecimal closed;
+    if (settled == RowInVoucherCurrency(ARow, ARow.Balance))
+        closed = ARow.Balance;
+    else if (PaysInInvoiceCurrency(ARow))
+        closed = TQorDecimal::Mul(settled, ARow.Rate);
+    else
         return {};
     const TQorDecimal rate = BookRate();
-    const TQorDecimal settledByPayment = ARow.Balance - TQorDecimal::Mul(ADiscount, rate);
-    if (settledByPayment <= TQorDecimal())
+    if (closed - TQorDecimal::Mul(ADiscount, rate) <= TQorDecimal())
         return {};
-    return TQorDecimal::Mul(APayment, rate) - settledByPayment;
+    return TQorDecimal::Mul(settled, rate) - closed;
 }
 
 void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject)

@@ -137,6 +137,66 @@ protected:
         return out;
     }
     QString day(int ADays) const { return periodStart.addDays(ADays).toString(QStringLiteral("dd/MM/yyyy")); }
+
+    // The partner of a receipt (command 46) or of a payment to a supplier (41), and its debt account.
+    struct Side
+    {
+        int command;
+        bool receipt;
+        int debt;
+        int objectType;
+        int object;
+    };
+    static Side sideOf(int ACommand)
+    {
+        const bool receipt = ACommand == 46;
+        return {ACommand, receipt, receipt ? int(kReceivable) : 4, receipt ? 1 : 2, receipt ? int(kCustomer2) : kSupplier};
+    }
+    // HD003 (1006), made anew: a sale debiting the partner's 131 or a purchase crediting its 331
+    // with ABooked đồng, made out in ACurrency at ARate.
+    void invoiceFor(const Side &ASide, qint64 ABooked, qint64 ACurrency = 1, int ARate = 1)
+    {
+        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID > 1005 OR INVOICEHEADER2_ID = 1006;"
+                            "DELETE FROM tblinvoiceheader WHERE ID > 1005;"
+                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, CURRENCY_ID, RATE) VALUES (1006, 'HD003', '%1', %2, %3, 4, %4, %5, %9, %10);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, LINE) VALUES (1006, %6, %7, %4, %5, %8, 1)")
+                 .arg(periodStart.addDays(1).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(ASide.receipt ? 5 : 1)
+                 .arg(ASide.objectType)
+                 .arg(ASide.object)
+                 .arg(ASide.receipt ? kReceivable : kStockAccount)
+                 .arg(ASide.receipt ? 9 : 4)
+                 .arg(ABooked)
+                 .arg(ACurrency)
+                 .arg(ARate));
+    }
+    // A new payment of the partner in dollars at ARate, HD003 chosen in its first row.
+    std::unique_ptr<TfrmSalePayment> dollarPayment(const Side &ASide, int ARate)
+    {
+        auto form = openPayment(ASide.command);
+        header(*form);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(ASide.object);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+        form->edtRATE->setText(QString::number(ARate));
+        form->edtRATEExit();
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, 1006);
+        form->grdTK->EditCellDone(spInvoice, 1);
+        return form;
+    }
+    // What the partner's debt account holds.
+    static qint64 debtLeft(const Side &ASide)
+    {
+        return Scalar(QStringLiteral("SELECT ROUND(SUM(IF(DEBITACCOUNT_ID = %1, AMOUNT, 0) - IF(CREDITACCOUNT_ID = %1, AMOUNT, 0))) "
+                                     "FROM tbljournaldetails WHERE OBJECTTYPE_ID = %2 AND OBJECT_ID = %3")
+                          .arg(ASide.debt)
+                          .arg(ASide.objectType)
+                          .arg(ASide.object))
+            .toLongLong();
+    }
 };
 
 } // namespace
@@ -360,15 +420,24 @@ TEST_F(SalePaymentTest, AReceiptInDollarsProposesTheBalanceInDollars)
 // rate adds or takes is an exchange gain (515) or loss (635), never a debt left on the object.
 // 210,000 / 26,000 = 8.0769… → 8.08, and 8.08 × 26,000 = 210,080, 80 more than owed;
 // 209,900 / 26,000 = 8.0730… → 8.07, and 8.07 × 26,000 = 209,820, 80 less.
+// Settled as 8.00 paid with 0.08 of discount: the discount's 0.08 × 26,000 = 2,080 and the
+// payment's 8 × 26,000 = 208,000 close 210,000, 80 less than the 210,080 they are worth; the
+// payment line takes 210,000 - 2,080 = 207,920 off 131 and the 80 is a gain.
 TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
 {
+    const QString discountCode = Scalar(QStringLiteral("SELECT CODE FROM tblaccount WHERE ID = %1").arg(kDiscountAccount)).toString();
     const struct
     {
         int command;
         int owed;
         const char *proposed;
         QStringList lines;  // debit/credit by code, amount; the payment line first
+        const char *paid = nullptr;      // typed over the proposal, with
+        const char *discount = nullptr;  // this discount
     } cases[] = {
+        {46, 210000, "8.08",
+         {QStringLiteral("111/131 207920 208000"), QStringLiteral("111/515 80 80"), discountCode + QStringLiteral("/131 2080 2080")},
+         "8", "0.08"},
         {46, 210000, "8.08", {QStringLiteral("111/131 210000 210080"), QStringLiteral("111/515 80 80")}},
         {46, 209900, "8.07", {QStringLiteral("111/131 209820 209820"), QStringLiteral("635/131 80 80")}},
         {41, 210000, "8.08", {QStringLiteral("331/111 210000 210080"), QStringLiteral("635/111 80 80")}},
@@ -376,35 +445,16 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.command << " " << c.owed);
-        const bool receipt = c.command == 46;
-        const int debt = receipt ? kReceivable : 4;
-        const int objectType = receipt ? 1 : 2;
-        const int object = receipt ? kCustomer2 : kSupplier;
-        // The invoice: a sale debiting 131 or a purchase crediting 331, in đồng.
-        Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID > 1005 OR INVOICEHEADER2_ID = 1006;"
-                            "DELETE FROM tblinvoiceheader WHERE ID > 1005;"
-                            "INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
-                            "OBJECT_ID) VALUES (1006, 'HD003', '%1', %2, %3, 4, %4, %5);"
-                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
-                            "OBJECT_ID, AMOUNT, LINE) VALUES (1006, %6, %7, %4, %5, %8, 1)")
-                 .arg(periodStart.addDays(1).toString(Qt::ISODate))
-                 .arg(CurrentPeriodID)
-                 .arg(receipt ? 5 : 1)
-                 .arg(objectType)
-                 .arg(object)
-                 .arg(receipt ? kReceivable : kStockAccount)
-                 .arg(receipt ? 9 : 4)
-                 .arg(c.owed));
-        auto form = openPayment(c.command);
-        header(*form);
-        form->ebtOBJECT_ID->SQLLookup()->SetID(object);
-        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
-        form->edtRATE->setText(QStringLiteral("26000"));
-        form->edtRATEExit();
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, 1006);
-        form->grdTK->EditCellDone(spInvoice, 1);
+        const Side side = sideOf(c.command);
+        invoiceFor(side, c.owed);
+        auto form = dollarPayment(side, 26000);
         ASSERT_EQ(form->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.proposed));
+        const QString paid = QString::fromLatin1(c.paid ? c.paid : c.proposed);
+        if (c.discount) {
+            form->ebtAccountDiscount_ID->SQLLookup()->SetID(kDiscountAccount);
+            type(*form, spPayment, 1, paid);
+            type(*form, spDiscount, 1, QString::fromLatin1(c.discount));
+        }
         save(*form);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         const qint64 v = lastVoucher();
@@ -419,22 +469,154 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
         };
         EXPECT_EQ(byCode(), c.lines);
         // Nothing left on the object's debt account: the invoice's debt less what closed it.
-        const QString left = QStringLiteral(
-            "SELECT ROUND(SUM(IF(DEBITACCOUNT_ID = %1, AMOUNT, 0) - IF(CREDITACCOUNT_ID = %1, AMOUNT, 0))) FROM tbljournaldetails "
-            "WHERE OBJECTTYPE_ID = %2 AND OBJECT_ID = %3");
-        EXPECT_EQ(Scalar(left.arg(debt).arg(objectType).arg(object)).toLongLong(), 0);
-        // The header keeps the money that moved: 8.08 × 26,000 or 8.07 × 26,000.
+        EXPECT_EQ(debtLeft(side), 0);
+        // The header keeps the money that moved: 8.08, 8.07 or 8 × 26,000.
         EXPECT_EQ(row(QStringLiteral("SELECT ROUND(ITEMSAMOUNT) FROM tblinvoiceheader WHERE ID=%1"), v),
-                  QString::number(QString::fromLatin1(c.proposed).toDouble() * 26000, 'f', 0));
+                  QString::number(paid.toDouble() * 26000, 'f', 0));
 
         // Reopened, the row shows what was paid; saved again, the difference is written once.
         auto stored = openPayment(c.command, v);
-        EXPECT_EQ(stored->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.proposed));
+        EXPECT_EQ(stored->Amount(spPayment, 1).ToString(), paid);
         stored->grdTK->SetIsDirty(true);
         save(*stored);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         EXPECT_EQ(byCode(), c.lines);
     }
+}
+
+// A dollar invoice owes dollars: each receipt or payment proposes what is left in dollars and
+// takes its dollars off 131 / 331 at the rate the invoice was booked at; what the money is worth
+// beyond or short of that is an exchange gain (515) or loss (635). Paid in full, the invoice owes
+// nothing in either currency.
+// - 110 USD sold at 25,000 = 2,750,000; received 40 at 26,000 (1,040,000; 131 less 1,000,000,
+//   515 40,000), 30 at 24,000 (720,000; 131 less 750,000, 635 30,000), 40 at 25,500 (1,020,000;
+//   131 less the last 1,000,000, 515 20,000): proposals 110, (2,750,000 - 1,000,000) / 25,000 =
+//   70, (1,750,000 - 750,000) / 25,000 = 40; 515 60,000, 635 30,000, cash 2,780,000.
+// - 176 USD sold at 25,500 = 4,488,000, received at 25,000: 4,400,000, 635 176 × 500 = 88,000.
+// - 220 USD bought at 25,400 = 5,588,000, paid at 25,200: 5,544,000, 515 220 × 200 = 44,000.
+TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
+{
+    struct Payment
+    {
+        int rate;
+        const char *proposed;
+        const char *paid;
+    };
+    const struct
+    {
+        int command;
+        const char *dollars;
+        int bookedRate;
+        std::vector<Payment> payments;
+        int gain, loss, cash;
+    } cases[] = {
+        {46, "110", 25000, {{26000, "110", "40"}, {24000, "70", "30"}, {25500, "40", "40"}}, 60000, 30000, 2780000},
+        {46, "176", 25500, {{25000, "176", "176"}}, 0, 88000, 4400000},
+        {41, "220", 25400, {{25200, "220", "220"}}, 44000, 0, 5544000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.command << " " << c.dollars);
+        const Side side = sideOf(c.command);
+        invoiceFor(side, QString::fromLatin1(c.dollars).toLongLong() * c.bookedRate, kDollar, c.bookedRate);
+        qint64 first = 0;
+        for (const Payment &p : c.payments) {
+            SCOPED_TRACE(p.rate);
+            auto form = dollarPayment(side, p.rate);
+            EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD003 %1 %2 0 %3 %3").arg(day(1), QString::fromLatin1(c.dollars),
+                                                                                        QString::fromLatin1(p.proposed))});
+            type(*form, spPayment, 1, QString::fromLatin1(p.paid));
+            save(*form);
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            if (!first)
+                first = lastVoucher();
+        }
+        const auto sumOn = [&](const char *ACode, bool ADebit) {
+            return Scalar(QStringLiteral("SELECT ROUND(IFNULL(SUM(IF(dr.CODE = '%1', jd.AMOUNT, 0) - IF(cr.CODE = '%1', jd.AMOUNT, 0)), "
+                                         "0)) FROM tbljournaldetails jd JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID "
+                                         "LEFT JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID LEFT JOIN tblaccount cr ON cr.ID = "
+                                         "jd.CREDITACCOUNT_ID WHERE hd.SCREENTYPE_ID IN (22, 23) AND jd.OBJECTTYPE_ID = %2 AND "
+                                         "jd.OBJECT_ID = %3")
+                              .arg(QString::fromLatin1(ACode))
+                              .arg(side.objectType)
+                              .arg(side.object))
+                       .toLongLong() *
+                   (ADebit ? 1 : -1);
+        };
+        EXPECT_EQ(debtLeft(side), 0);
+        EXPECT_EQ(sumOn("515", false), c.gain);
+        EXPECT_EQ(sumOn("635", true), c.loss);
+        EXPECT_EQ(sumOn("111", side.receipt), c.cash);
+        // Nothing owed in dollars either: the invoice is no longer offered.
+        auto form = openPayment(c.command);
+        header(*form);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(side.object);
+        EXPECT_TRUE(ExecuteOrRaise(cnn(), form->CurrentSQL())->Eof());
+
+        // The first payment reopened shows its dollars and, saved again, writes the same lines.
+        const QStringList stored = lines(first);
+        auto reopened = openPayment(c.command, first);
+        EXPECT_EQ(reopened->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.payments.front().paid));
+        reopened->grdTK->SetIsDirty(true);
+        save(*reopened);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(lines(first), stored);
+    }
+}
+
+// A refund made against an invoice counts against what was paid on it: HD001's 500,000 paid in
+// full, then 200,000 paid back to the customer, owes 200,000 again and is offered for them.
+TEST_F(SalePaymentTest, ARefundOpensAPaidInvoiceAgain)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID) VALUES (1009, 'PT9003', '%1', %2, 22, 35, 1, 501);"
+                        "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, INVOICEHEADER2_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, `ABS`, "
+                        "OBJECTTYPE_ID, OBJECT_ID, AMOUNT, LINE) VALUES (1009, 1002, 3, 1, -1, 1, 501, 200000, 1)")
+             .arg(periodStart.addDays(3).toString(Qt::ISODate))
+             .arg(CurrentPeriodID));
+    auto form = openPayment(46);
+    header(*form);
+    QStringList listed;
+    const auto rows = ExecuteOrRaise(cnn(), form->CurrentSQL());
+    for (rows->First(); !rows->Eof(); rows->Next())
+        listed << QStringList{rows->FieldByName(QStringLiteral("CODE")).AsString(),
+                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
+                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
+                      .join(u' ');
+    // 500,000 - 200,000 = 300,000 paid on HD001.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 400000 600000"), QStringLiteral("HD001 300000 200000")}));
+    pay(*form, 1, kI2, QStringLiteral("200000"));
+    EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD001 %1 500000 0 200000 200000").arg(day(2))});
+}
+
+// A new payment takes the currency its partner is kept in: a supplier kept in dollars starts it in
+// dollars at the currency's rate; a customer kept in none starts it in đồng. A stored voucher
+// keeps its own.
+TEST_F(SalePaymentTest, ThePartnersCurrencyIsProposed)
+{
+    Exec(QStringLiteral("UPDATE tblsupplier SET CURRENCY_ID = %1 WHERE ID = %2").arg(kDollar).arg(kSupplier));
+    const struct
+    {
+        int command;
+        int object;
+        qint64 currency;
+        const char *rate;
+    } cases[] = {{41, kSupplier, kDollar, "23000"}, {46, kCustomer2, 1, "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = openPayment(c.command);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(c.currency == 1 ? kDollar : 1);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(c.object);
+        EXPECT_EQ(form->ebtCURRENCY_ID->SQLLookup()->ID(), c.currency);
+        EXPECT_EQ(form->CurrInfo().RATE.ToString(), QString::fromLatin1(c.rate));
+    }
+    // Saved in đồng at rate 1, reopened: the supplier's dollars do not replace it.
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                        "OBJECT_ID, CURRENCY_ID, RATE) VALUES (1009, 'PC9001', '%1', %2, 23, 36, 2, %3, 1, 1)")
+             .arg(periodStart.addDays(3).toString(Qt::ISODate))
+             .arg(CurrentPeriodID)
+             .arg(kSupplier));
+    EXPECT_EQ(openPayment(41, 1009)->ebtCURRENCY_ID->SQLLookup()->ID(), 1);
+    Exec(QStringLiteral("UPDATE tblsupplier SET CURRENCY_ID = NULL WHERE ID = %1").arg(kSupplier));
 }
 
 // A chart without a 515 of its own (its own account took the place the template gives 515) gets
