@@ -191,6 +191,24 @@ protected:
         return printed.value(0);
     }
 
+    // The voucher printed on the goods-note template AFile, the voucher type's report rows pointing
+    // to it meanwhile: the text of its page.
+    QString printedOn(const char *AFile, qint64 AVoucher)
+    {
+        const int type = Scalar(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE ID = %1").arg(AVoucher)).toInt();
+        const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "
+                                                     "WHERE TRANSTYPE_ID = %1").arg(type)).toString();
+        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\%1' WHERE TRANSTYPE_ID = %2").arg(QLatin1String(AFile)).arg(type));
+        jobs = 0;
+        EXPECT_TRUE(PrintStockNote(&cnn(), voucherDetails(), ikInvoiceItem, apPrint, 1, int(AVoucher), false, 1));
+        for (const QString &row : stored.split(u'|', Qt::SkipEmptyParts))
+            Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
+                     .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
+        const QStringList printed = jobTexts();
+        EXPECT_EQ(printed.size(), 1);
+        return printed.value(0);
+    }
+
     // The figure that follows the caption on the page (the page itself when there is none).
     static QString figureAfter(const QString &APage, const QString &ACaption)
     {
@@ -286,28 +304,49 @@ TEST_F(VoucherPrintTest, EveryGoodsNotePrintsGoodsTotalVatAndAmountToPay)
 {
     const qint64 voucher = saveReceipt();
     Exec(QStringLiteral("UPDATE tblstockreceive SET TAXAMOUNT = 10000 WHERE INVOICEHEADER_ID = %1").arg(voucher));
-    const int type = Scalar(QStringLiteral("SELECT TRANSTYPE_ID FROM tblinvoiceheader WHERE ID = %1").arg(voucher)).toInt();
-    const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "
-                                                 "WHERE TRANSTYPE_ID = %1").arg(type)).toString();
     for (const char *file : {"QorPHIEUNK.fr3", "QorPHIEUNK2.fr3", "QorPHIEUXK.fr3", "QorPHIEUXK2.fr3", "QorPHIEUXK2_VAT.fr3"}) {
         SCOPED_TRACE(file);
-        Exec(QStringLiteral("UPDATE tblreport SET FILE = 'reports\\\\%1' WHERE TRANSTYPE_ID = %2").arg(QLatin1String(file)).arg(type));
-        jobs = 0;
-        ASSERT_TRUE(PrintStockNote(&cnn(), voucherDetails(), ikInvoiceItem, apPrint, 1, int(voucher), false, 1));
-        const QStringList printed = jobTexts();
-        ASSERT_EQ(printed.size(), 1);
+        const QString page = printedOn(file, voucher);
         for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "100,000"}, {"Tiền thuế GTGT", "10,000"},
                                               {"Tổng tiền thanh toán", "110,000"}}) {
             const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(caption) + QStringLiteral("\\s+(\\S+)"))
-                                                  .match(printed[0]);
-            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << printed[0].toStdString();
+                                                  .match(page);
+            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << page.toStdString();
             EXPECT_EQ(m.captured(1), QLatin1String(figure)) << caption;
         }
         EXPECT_EQ(variable("SCURRENCY2"), words(110000));
     }
-    for (const QString &row : stored.split(u'|'))
-        Exec(QStringLiteral("UPDATE tblreport SET FILE = '%1' WHERE ID = %2")
-                 .arg(SqlEscape(row.section(u'=', 1)), row.section(u'=', 0, 0)));
+}
+
+// A goods note prints the quantity that moved under "thực xuất" / "thực nhập" (not the second
+// unit's, which the goods here have none of) and dates its signatures with the voucher's day,
+// not the day it is printed: 3 of the 5 received issued on the period's third day.
+TEST_F(VoucherPrintTest, AGoodsNotePrintsTheQuantityMovedAndTheVouchersDay)
+{
+    saveReceipt();
+    auto issue = open(49);
+    header(*issue, 2, kCustomer);
+    item(*issue, 1, kFifo2);
+    type(*issue, scQty, 1, QStringLiteral("3"));
+    save(*issue);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 voucher = lastVoucher();
+    const QDate day = periodStart.addDays(2);
+    ASSERT_NE(day, QDate::currentDate());
+    const QString signedOn = QStringLiteral("Ngày %1 tháng %2 năm %3")
+                                 .arg(day.toString(QStringLiteral("dd")), day.toString(QStringLiteral("MM")), day.toString(QStringLiteral("yyyy")));
+    for (const char *file : {"QorPHIEUXK.fr3", "QorPHIEUXK2.fr3", "QorPHIEUNK.fr3", "QorPHIEUNK2.fr3"}) {
+        SCOPED_TRACE(file);
+        const QString page = printedOn(file, voucher);
+        EXPECT_TRUE(page.contains(signedOn)) << page.toStdString();
+        // The line: asked for 3, moved 3, at the quantities' two decimals.
+        const QRegularExpressionMatch line = QRegularExpression(QStringLiteral("Trà Thái Nguyên.*\\s(\\S+)\\s+(\\S+)\\s+\\S+\\s+\\S+\\s*$"),
+                                                                QRegularExpression::MultilineOption)
+                                                 .match(page);
+        ASSERT_TRUE(line.hasMatch()) << page.toStdString();
+        EXPECT_EQ(line.captured(1), QStringLiteral("3.00")) << page.toStdString();
+        EXPECT_EQ(line.captured(2), QStringLiteral("3.00")) << page.toStdString();
+    }
 }
 
 TEST_F(VoucherPrintTest, TheDailyBillCounterGivesEachBillOfTheDayItsOwnNumber)
