@@ -1,15 +1,11 @@
 #include "reports/engine/filters/ExportFile.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/filters/ZipWriter.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
-#include <zip.h>
-
-#include <cstdio>
 
 namespace rpt {
 
@@ -27,29 +23,10 @@ void WriteExportFile(const QString &path, const QByteArray &bytes)
 
 void ZipPackage::Save(const QString &path, bool firstStored) const
 {
-    // The package is written beside its place and takes its name only when whole.
-    const QFileInfo target(path);
-    const QString part = QStringLiteral("%1/.%2.%3.part")
-                             .arg(target.absolutePath(), target.fileName())
-                             .arg(QCoreApplication::applicationPid());
-    zipFile zip = zipOpen64(QFile::encodeName(part).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        throw qor::Error(ExportFailed(path));
-    bool ok = true;
-    for (qsizetype i = 0; i < m_parts.size() && ok; ++i) {
-        const Part &p = m_parts[i];
-        zip_fileinfo info{};
-        const bool stored = firstStored && i == 0;
-        ok = zipOpenNewFileInZip64(zip, p.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0) == ZIP_OK
-             && zipWriteInFileInZip(zip, p.bytes.constData(), unsigned(p.bytes.size())) == ZIP_OK
-             && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        throw qor::Error(ExportFailed(path));
-    }
+    ZipWriter zip(path);
+    for (qsizetype i = 0; i < m_parts.size(); ++i)
+        zip.AddPart(m_parts[i].name, m_parts[i].bytes, firstStored && i == 0);
+    zip.Commit();
 }
 
 void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList<std::pair<QString, QString>> &overrides)

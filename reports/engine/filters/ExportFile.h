@@ -16,8 +16,9 @@ QString ExportFailed(const QString &path);
 // is whole. Throws qor::Error naming the file.
 void WriteExportFile(const QString &path, const QByteArray &bytes);
 
-// A zip package written at once: parts in the order added, the first one stored as it is
-// (OpenDocument's "mimetype" must be), the others compressed.
+// A zip package of parts held in memory until saved (ZipWriter.h writes one as it goes): parts
+// in the order added, the first one stored as it is (OpenDocument's "mimetype" must be), the
+// others compressed.
 class ZipPackage
 {
 public:

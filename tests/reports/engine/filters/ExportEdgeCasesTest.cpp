@@ -5,6 +5,7 @@
 #include "platform/core/QorError.h"
 #include "reports/engine/filters/ReportExports.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,33 @@ TEST(ExportEdgeCases, AMailProgramPlantedInTheCurrentFolderIsNeverRun)
     }
     // Long enough for a started script to have written its record.
     EXPECT_FALSE(AppearsWithin(planted, 1000));
+}
+
+// A link planted in a shared folder at a name a package used to be written under is never
+// written through: the file it points at stays as it was, and the package is whole.
+TEST(ExportEdgeCases, PackagesAreNotWrittenThroughALinkPlantedBesideThem)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Gói"))})};
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("untouched");
+    }
+    for (const QString id : {QStringLiteral("docx"), QStringLiteral("pptx"), QStringLiteral("ods")}) {
+        SCOPED_TRACE(id.toStdString());
+        const QString name = QStringLiteral("bao-cao.") + id;
+        for (const QString &plant : {QStringLiteral(".%1.%2.part").arg(name).arg(QCoreApplication::applicationPid()),
+                                     QStringLiteral("%1.part").arg(name)})
+            ASSERT_TRUE(QFile::link(victim, dir.filePath(plant)));
+        rpt::FindExportFormat(id)->write(report, dir.filePath(name), QString());
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("untouched"));
+        EXPECT_TRUE(RunTool(QStringLiteral("unzip"), {QStringLiteral("-l"), dir.filePath(name)}).contains(QStringLiteral("xml")));
+    }
 }
 
 } // namespace
