@@ -47,6 +47,10 @@ public:
     void LoadFromFile(const QString &path);
     void LoadFromText(const QString &xml, const QString &folder = QString(), const QString &source = QString());
     const QString &FileName() const { return m_fileName; }
+    // The kinds of template object the engine does not draw (rich text, check boxes, gradients,
+    // OLE objects …), each named once in the order met: such objects print as nothing, and the
+    // preview says so.
+    const QStringList &UndrawnObjectKinds() const { return m_undrawnKinds; }
     const QString &Folder() const { return m_folder; }
     std::vector<std::unique_ptr<Page>> &Pages() { return m_pages; }
     const std::vector<std::unique_ptr<Page>> &Pages() const { return m_pages; }
@@ -129,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;
     QString m_fileName;
     QString m_folder;
+    QStringList m_undrawnKinds;
     QHash<QString, Variable> m_variables;        // upper-cased name
     QHash<QString, Variable> m_globals;
     QList<ReportDataSet *> m_dataSets;

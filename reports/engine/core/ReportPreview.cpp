@@ -137,6 +137,18 @@ void ReportPreview::BuildUi()
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->viewport()->installEventFilter(this);
+    if (!m_report.UndrawnObjectKinds().isEmpty()) {
+        // Objects of a kind the engine does not draw would otherwise vanish from the print
+        // without a word.
+        auto *undrawn = new QLabel(QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: %1.")
+                                       .arg(m_report.UndrawnObjectKinds().join(QStringLiteral(", "))),
+                                   this);
+        undrawn->setObjectName(QStringLiteral("lblUndrawnObjects"));
+        undrawn->setWordWrap(true);
+        undrawn->setContentsMargins(8, 4, 8, 4);
+        undrawn->setStyleSheet(QStringLiteral("background: #fff4ce; color: #5c4400;"));
+        layout->addWidget(undrawn);
+    }
     layout->addWidget(m_scroll, 1);
 }
 

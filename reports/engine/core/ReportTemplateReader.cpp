@@ -267,6 +267,9 @@ private:
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
             } else {
+                const QString kind = xml.name().toString();
+                if (!m_report.m_undrawnKinds.contains(kind, Qt::CaseInsensitive))
+                    m_report.m_undrawnKinds.append(kind);
                 xml.skipCurrentElement();
             }
         }
@@ -292,6 +295,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
 {
     m_pages.clear();
     m_variables.clear();
+    m_undrawnKinds.clear();
     m_prepared = PreparedReport();
     m_fileName.clear();
     m_folder = folder;

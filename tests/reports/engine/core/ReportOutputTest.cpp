@@ -290,3 +290,32 @@ TEST_F(EveryBandTest, PreviewShowsPagesWithNavigationAndZoom)
     EXPECT_TRUE(checked);
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
 }
+
+// Objects of kinds the engine does not draw print as nothing; the preview names each kind once,
+// in the order met, and a template with none shows no such line.
+TEST(ReportUndrawnObjects, ThePreviewNamesEachKindOnce)
+{
+    rpt::Report report;
+    report.LoadFromText(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<QorReport version="1">
+  <Page name="Page1" width="210" height="297" margins="10,10,10,10">
+    <Band kind="ReportTitle" name="ReportTitle1" height="60">
+      <RichText name="Rich1" x="0" y="0" w="100" h="20">{\rtf1 Đơn vị}</RichText>
+      <Memo name="lbTitle" x="0" y="22" w="300" h="20">BÁO CÁO</Memo>
+      <CheckBox name="Check1" x="0" y="44" w="10" h="10"/>
+      <RichText name="Rich2" x="120" y="0" w="100" h="20"/>
+      <Gradient name="Gradient1" x="0" y="0" w="10" h="10"/>
+    </Band>
+  </Page>
+</QorReport>)"));
+    EXPECT_EQ(report.UndrawnObjectKinds(), (QStringList{QStringLiteral("RichText"), QStringLiteral("CheckBox"), QStringLiteral("Gradient")}));
+    rpt::ReportPreview preview(report, QStringLiteral("Mẫu"));
+    auto *line = preview.findChild<QLabel *>(QStringLiteral("lblUndrawnObjects"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: RichText, CheckBox, Gradient."));
+
+    report.LoadFromText(QStringLiteral(R"(<QorReport version="1"><Page name="P"><Band kind="ReportTitle" name="B" height="10"><Memo name="m">x</Memo></Band></Page></QorReport>)"));
+    EXPECT_TRUE(report.UndrawnObjectKinds().isEmpty()) << "a new template starts without the old one's kinds";
+    rpt::ReportPreview plain(report, QStringLiteral("Mẫu"));
+    EXPECT_EQ(plain.findChild<QLabel *>(QStringLiteral("lblUndrawnObjects")), nullptr);
+}
