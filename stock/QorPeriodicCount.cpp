@@ -49,6 +49,21 @@ const TVoucherColumnHead kColumns[kcColumnCount] = {
     {"STT", 32},    {"MÃ", 90},       {"DIỄN GIẢI", 220}, {"ĐƠN VỊ", 60},   {"LÔ", 0},          {"HẠN SD", 0},   {"VỊ TRÍ", 0},
     {"S. SÁCH", 80}, {"KIỂM KÊ", 80}, {"C. LỆCH", 80},    {"ĐƠN GIÁ", 100}, {"THÀNH TIỀN", 110}, {"TÀI KHOẢN", 70}, {"LÝ DO", 120}};
 
+// The difference of a count line (counted less the books) and its amount. A count cell left
+// empty is a line not counted yet, not one found empty on the shelf: it has no difference, and
+// the save records nothing for it, so its stock stays as the books hold it.
+void UpdateDifference(TQorItemsGrid &AGrid, int ARow)
+{
+    if (AGrid.Cells(kcCountQty, ARow).trimmed().isEmpty()) {
+        AGrid.SetCells(kcDifference, ARow, QString());
+        AGrid.SetCells(kcAmount, ARow, QString());
+        return;
+    }
+    const TQorDecimal difference = AGrid.Decimals(kcCountQty, ARow) - AGrid.Decimals(kcBookQty, ARow);
+    AGrid.SetDecimals(kcDifference, ARow, difference);
+    AGrid.SetDecimals(kcAmount, ARow, TQorDecimal::Mul(difference, AGrid.Decimals(kcPrice, ARow)));
+}
+
 } // namespace
 
 TfrmPeriodicCount::TfrmPeriodicCount(QWidget *AParent)
@@ -298,8 +313,7 @@ void TfrmPeriodicCount::EditCellDone(int ACol, int ARow)
     }
     static const QList<int> recalc{kcItem, kcUnit, kcPackage, kcLocation, kcCountQty, kcPrice, kcAmount};
     if (recalc.contains(ACol) && !LineText(ARow).isEmpty()) {
-        grdTK->SetDecimals(kcDifference, ARow, grdTK->Decimals(kcCountQty, ARow) - grdTK->Decimals(kcBookQty, ARow));
-        SetNumber(kcAmount, ARow, Number(kcDifference, ARow) * Number(kcPrice, ARow));
+        UpdateDifference(*grdTK, ARow);
         UpdateTotals();
     }
 }
@@ -561,8 +575,7 @@ void TfrmPeriodicCount::AddCountRowFromList(TQorDBGrid *AGrid, int ARow)
     SetNumber(kcBookQty, FIndex, value("BALANCE").toDouble());
     if (AGrid->ColOfField(QStringLiteral("UNITCOST")) >= 0)
         SetNumber(kcPrice, FIndex, value("UNITCOST").toDouble());
-    grdTK->SetDecimals(kcDifference, FIndex, grdTK->Decimals(kcCountQty, FIndex) - grdTK->Decimals(kcBookQty, FIndex));
-    SetNumber(kcAmount, FIndex, Number(kcDifference, FIndex) * Number(kcPrice, FIndex));
+    UpdateDifference(*grdTK, FIndex);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -114,6 +114,20 @@ protected:
         return lastVoucher();
     }
 
+    // "Nhận hàng tồn" with every row of the goods list taken: how many lists opened.
+    static int takeStockOnHand(TfrmPeriodicCount &AForm)
+    {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse{runner};
+        runner.then([](QDialog &ADialog) {
+            auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
+            bool useDefault = true;
+            list.DoSelectCommand(nullptr, useDefault);
+        });
+        AForm.cmdRequire->click();
+        return runner.opened();
+    }
+
     std::unique_ptr<TfrmPeriodicCount> newCount(int ADays)
     {
         auto form = open<TfrmPeriodicCount>(74);
@@ -429,20 +443,41 @@ TEST_F(StockTakeTest, TheCountsListShowsTheStockOfTheCountsDate)
     openStore();
     stockLine(9005, 10, kWater, 5, 9000, false);
     auto form = newCount(5);
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner inUse{runner};
-    runner.then([](QDialog &ADialog) {
-        auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
-        bool useDefault = true;
-        list.DoSelectCommand(nullptr, useDefault);
-    });
-    form->cmdRequire->click();
-    ASSERT_EQ(runner.opened(), 1);
+    ASSERT_EQ(takeStockOnHand(*form), 1);
     QStringList lines;
     for (int row = 1; row <= form->grdTK->LastDataRow(); ++row)
         if (form->Number(kcBookQty, row) != 0)
             lines << form->grdTK->Cells(kcItem, row) + u'/' + QString::number(form->Number(kcBookQty, row));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("BIA01/240"), QStringLiteral("NS01/30")})) << "the goods in stock";
+}
+
+// "Nhận hàng tồn" lists the goods in stock (the water among them, 30 bottles) with their counts
+// empty: a line not counted has no difference and records nothing. Only the water is counted, 28
+// of 30: the save writes its shortage of 2 alone, and the stock of every other line stays as the
+// books hold it.
+TEST_F(StockTakeTest, ALineTakenFromTheStockOnHandAndNotCountedRecordsNothing)
+{
+    openStore();
+    auto form = newCount(5);
+    ASSERT_EQ(takeStockOnHand(*form), 1);
+    int water = -1;
+    for (int row = 1; row <= form->grdTK->GetLastRow(kcItem); ++row) {
+        for (int col : {int(kcCountQty), int(kcDifference), int(kcAmount)})
+            EXPECT_EQ(form->grdTK->Cells(col, row), QString()) << row << '/' << col;
+        if (form->grdTK->Cells(kcItem, row) == QStringLiteral("NS01") && form->grdTK->Cells(kcPackage, row).isEmpty())
+            water = row;
+    }
+    ASSERT_GT(water, 0);
+    ASSERT_EQ(form->Number(kcBookQty, water), 30);
+    type(*form, kcCountQty, water, QStringLiteral("28"));
+    EXPECT_EQ(form->Number(kcDifference, water), -2); // 28 - 30
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ITEM_ID, ':', ROUND(`ABS` * QTY, 2))) FROM tblstockreceive "
+                                    "WHERE INVOICEHEADER_ID = %1")
+                         .arg(lastVoucher()))
+                  .toString(),
+              QStringLiteral("%1:-2.00").arg(kWater));
 }
 
 // A locked period takes no opening stock and no count: the save names the period and writes
