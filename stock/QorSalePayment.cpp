@@ -226,6 +226,7 @@ void TfrmSalePayment::SetupLookups()
     invoices.SetConnection(cnn);
     invoices.SetCardType(ctUnknown);
     invoices.SetTableName(QStringLiteral("tblinvoiceheader"));
+    invoices.CardDetails.CardListCaption = QStringLiteral("DANH SÁCH HÓA ĐƠN");
     invoices.CardDetails.Tag = 10001;
     invoices.CodeFieldIndex = 1;
     invoices.DisplayFieldIndex = 1;

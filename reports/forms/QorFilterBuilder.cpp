@@ -1,4 +1,5 @@
 #include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportLookups.h"
 
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorChoiceDate.h"
@@ -262,6 +263,7 @@ void TfrmFilterBuilder::SetupLookups()
     auto bind = [this](TQorSQLLookup &L, TQorCardType AType) {
         L.SetConnection(Connection());
         L.SetCardType(AType);
+        ListReportLookupAsHeld(L);
         L.UpdateItemsLater = true;
         L.EnableCheck = true;
     };
@@ -284,6 +286,8 @@ void TfrmFilterBuilder::SetupLookups()
         if (L)
             bind(*L, c.CardTypes.empty() ? ctUnknown : c.CardTypes.front());
     }
+    // The goods groups' list is titled as its box is labelled: it lists groups, not kinds.
+    ebtInvCad->SQLLookup()->CardDetails.CardListCaption = QStringLiteral("DANH MỤC NHÓM HÀNG");
     // The objects start without a kind; their list is always the pick list of partners.
     ebtObject->SQLLookup()->SetCardType(ctUnknown);
     FObjectList = std::make_unique<TQorCustomCardListForm>();
