@@ -12,8 +12,9 @@
 namespace invsave {
 
 // Goods imported in dollars: a 5 % import tax booked to 3333, named on the goods card (721) or
-// chosen on the purchase line (722). Wine sold with its sales returns booked to 531 (723).
-enum : int { kImported = 721, kImport5 = 721, kDuties = 26, kImportedByLine = 722, kWine = 723, kLifo = 724 };
+// chosen on the purchase line (722). Wine sold with its sales returns booked to 531 (723); pepper
+// costed last in, first out (724).
+enum : int { kImported = 721, kImport5 = 721, kImportedByLine = 722, kWine = 723, kLifo = 724 };
 
 class InvoiceReturnTest : public InvoiceSaveTest
 {
