@@ -1,67 +1,19 @@
 #include "reports/engine/filters/ZipWriter.h"
 
 #include "platform/core/QorError.h"
+#include "platform/xlsx/ZipDevice.h"
 #include "reports/engine/filters/ExportFile.h"
 
 #include <zip.h>
 
 namespace rpt {
 
-namespace {
-
-// minizip's file functions over the open save file (its "file name" is the device itself).
-voidpf OpenDevice(voidpf, const void *device, int)
-{
-    return const_cast<void *>(device);
-}
-
-uLong ReadDevice(voidpf, voidpf device, void *buffer, uLong size)
-{
-    const qint64 read = static_cast<QIODevice *>(device)->read(static_cast<char *>(buffer), qint64(size));
-    return read < 0 ? 0 : uLong(read);
-}
-
-uLong WriteDevice(voidpf, voidpf device, const void *buffer, uLong size)
-{
-    const qint64 written = static_cast<QIODevice *>(device)->write(static_cast<const char *>(buffer), qint64(size));
-    return written < 0 ? 0 : uLong(written);
-}
-
-ZPOS64_T TellDevice(voidpf, voidpf device)
-{
-    return ZPOS64_T(static_cast<QIODevice *>(device)->pos());
-}
-
-long SeekDevice(voidpf, voidpf device, ZPOS64_T offset, int origin)
-{
-    auto *d = static_cast<QIODevice *>(device);
-    qint64 to = qint64(offset);
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-        to += d->pos();
-    else if (origin == ZLIB_FILEFUNC_SEEK_END)
-        to += d->size();
-    return d->seek(to) ? 0 : -1;
-}
-
-// The save file is closed by its commit, never by minizip.
-int CloseDevice(voidpf, voidpf)
-{
-    return 0;
-}
-
-int DeviceError(voidpf, voidpf)
-{
-    return 0;
-}
-
-} // namespace
-
 ZipWriter::ZipWriter(const QString &path) : m_path(path), m_file(path)
 {
     if (!m_file.open(QIODevice::WriteOnly))
         throw qor::Error(ExportFailed(path));
-    zlib_filefunc64_def functions{OpenDevice, ReadDevice, WriteDevice, TellDevice, SeekDevice, CloseDevice, DeviceError, nullptr};
-    m_zip = zipOpen2_64(static_cast<QIODevice *>(&m_file), APPEND_STATUS_CREATE, nullptr, &functions);
+    zlib_filefunc64_def functions = xlsx::ZipDeviceFunctions(&m_file);
+    m_zip = zipOpen2_64(path.toUtf8().constData(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (!m_zip) {
         m_file.cancelWriting();
         throw qor::Error(ExportFailed(path));
