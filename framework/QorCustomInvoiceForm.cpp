@@ -298,7 +298,7 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
         }
         qint64 id = 0;
         const auto write = [&] {
-            if (!ARecordProc())
+            if (!WriteCheckedVoucher(ARecordProc))
                 return false;
             id = GetCardID();
             return true;
@@ -355,6 +355,21 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
     RollbackOpenTransaction(cnn);
     DoEndExecute(prev);
     return result;
+}
+
+TJournalSides TfrmCustomInvoice::JournalSides() const
+{
+    return CardDetails().TABLENAME.compare(QStringLiteral("tblinvoiceheader"), Qt::CaseInsensitive) == 0
+               ? TJournalSides::EachLine
+               : TJournalSides::None;
+}
+
+bool TfrmCustomInvoice::WriteCheckedVoucher(const TReferProc &ARecordProc)
+{
+    if (!ARecordProc())
+        return false;
+    RefuseOneSidedJournal(*Connection(), GetCardID(), JournalSides());
+    return true;
 }
 
 void TfrmCustomInvoice::DoAfterCommit(QObject *, const TQorCardDetails &)
@@ -459,7 +474,8 @@ void TfrmCustomInvoice::DotrcarddetailsNew(QObject *, bool &)
                 }
                 TQorSaveFormatScope format(true);
                 try {
-                    if (!RunSaveTransaction(*this, [this] { return DoRecordData(); }, putBackNumber(*this, InvoiceCODE))) {
+                    if (!RunSaveTransaction(*this, [this] { return WriteCheckedVoucher([this] { return DoRecordData(); }); },
+                                            putBackNumber(*this, InvoiceCODE))) {
                         HasID = false;
                         return;
                     }

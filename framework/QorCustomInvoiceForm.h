@@ -14,6 +14,7 @@
 // The form: the voucher's controls in ClientArea(); below them Panel1 with the voucher command
 // bar (left) and the record bar (right); then a status bar with two panels (creator; times and
 // company).
+#include "db/QorJournalSides.h"
 #include "framework/QorRecordForm.h"
 
 #include <QPointer>
@@ -78,6 +79,10 @@ public:
     // Called after the rights check with its answer: a voucher form clears AllowEdit (with its own
     // message) to refuse the save, or sets it where an approver may save the status alone.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
+    // How the voucher's lines post to the ledgers, checked inside the save's transaction once the
+    // form has written them: by default every line of a voucher kept in tblinvoiceheader carries
+    // both its accounts; other tables hold no journal.
+    virtual TJournalSides JournalSides() const;
     // The save frame: ARecordProc writes the voucher inside the transaction.
     bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
     // Right after a successful commit; the base renumbers a new voucher whose number another
@@ -117,6 +122,8 @@ protected:
 
 private:
     bool RefusedBeforeTransaction();
+    // ARecordProc's write, then the check that no journal line lacks its other side.
+    bool WriteCheckedVoucher(const TReferProc &ARecordProc);
     void RefreshListAfterSave();
     void SetRecordEnabled(bool AEnabled);
 

@@ -268,18 +268,24 @@ bool TfrmGeneralJournal::CellEditable(int ACol, int ARow) const
     return true;
 }
 
+void TfrmGeneralJournal::Totals(TQorDecimal &ADebit, TQorDecimal &ACredit) const
+{
+    ADebit = ACredit = TQorDecimal();
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (grdTK->Cells(gjAccount, row).trimmed().isEmpty())
+            continue;
+        ADebit += Amount(gjDebit, row);
+        ACredit += Amount(gjCredit, row);
+    }
+}
+
 void TfrmGeneralJournal::DoUpdateTotal()
 {
     if (FIsLoadData)
         return;
     TQorDecimal debit;
     TQorDecimal credit;
-    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-        if (grdTK->Cells(gjAccount, row).trimmed().isEmpty())
-            continue;
-        debit += Amount(gjDebit, row);
-        credit += Amount(gjCredit, row);
-    }
+    Totals(debit, credit);
     const TQorDecimal difference = debit - credit;
     edtDebit->SetFloatValue(debit.ToDouble());
     edtCredit->SetFloatValue(credit.ToDouble());

@@ -73,6 +73,8 @@ public:
     bool CellEditable(int ACol, int ARow) const;
     void grdTKEditCellDone(int ACol, int ARow);
     void DoUpdateTotal();
+    // The debits and credits of the lines with an account, as the totals under the grid show them.
+    void Totals(TQorDecimal &ADebit, TQorDecimal &ACredit) const;
     void ApplyJobColumn();
 
     void DoGetFormInfo() override;
@@ -84,6 +86,8 @@ public:
 
 protected:
     void LayOutVoucherParts() override;
+    // Each line posts one side: the voucher's debits must equal its credits.
+    TJournalSides JournalSides() const override { return TJournalSides::Balanced; }
 
     // What the opening balances of accounts do otherwise than this voucher.
     // A new line proposes the balancing amount; without it the caret goes to the account's side.

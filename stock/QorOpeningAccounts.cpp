@@ -9,6 +9,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorMemo.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
@@ -18,6 +19,8 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "stock/QorMoneyVoucherParts.h"
+#include "util/QorMessageTypes.h"
+#include "util/QorMoneyFormat.h"
 
 #include <QLabel>
 
@@ -25,6 +28,7 @@ namespace {
 
 using voucherSql::id;
 using voucherSql::quoted;
+using namespace MsgType;
 
 // The per-account debit and credit totals of the period's opening balances by object.
 const QString kObjectBalances = QStringLiteral(
@@ -165,8 +169,20 @@ void TfrmOpeningAccounts::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType
 
 bool TfrmOpeningAccounts::DoCheckData()
 {
-    return TfrmCustomInvoice::DoCheckData() &&
-           CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE, true);
+    if (!TfrmCustomInvoice::DoCheckData() ||
+        !CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE, true))
+        return false;
+    // Opening balances may differ for a while (they are entered in several vouchers), but never
+    // without the user knowing it.
+    TQorDecimal debit;
+    TQorDecimal credit;
+    Totals(debit, credit);
+    if (debit == credit)
+        return true;
+    const auto money = [](const TQorDecimal &AValue) { return FormatMoney(false, AValue.ToDouble()).trimmed(); };
+    return MsgBox(QStringLiteral("Số dư đầu kỳ đang lệch %1: tổng Nợ %2, tổng Có %3. Bạn vẫn muốn lưu chứng từ này?")
+                      .arg(money(debit > credit ? debit - credit : credit - debit), money(debit), money(credit)),
+                  kYesNoWarningNoFirst) == kYes;
 }
 
 int TfrmOpeningAccounts::LoadLeadingLines()

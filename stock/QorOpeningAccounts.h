@@ -27,6 +27,9 @@ public:
     void CheckCanEdit(bool &AllowEdit) override { Q_UNUSED(AllowEdit); }
 
 protected:
+    // Opening balances stand against the years before: one side by nature. A difference between
+    // debits and credits is shown to the user before the save (DoCheckData) instead.
+    TJournalSides JournalSides() const override { return TJournalSides::None; }
     bool BalancesNewLine() const override { return false; }
     int LoadLeadingLines() override;
     QStringList HeaderAssignments(const TQorDecimal &ADebit) override;

@@ -72,6 +72,8 @@ public:
 
 protected:
     void LayOutVoucherParts() override;
+    // Opening balances by object stand against the years before: one side by nature.
+    TJournalSides JournalSides() const override { return TJournalSides::None; }
 
 private:
     void BuildHeader();

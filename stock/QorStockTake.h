@@ -181,6 +181,8 @@ public:
     QString DefaultName() const;
 
 protected:
+    // Opening stock stands against the years before: its lines post the stock side alone.
+    TJournalSides JournalSides() const override { return TJournalSides::None; }
     QStringList HeaderSet() override;
     bool LineWritten(int ARow) const override { Q_UNUSED(ARow); return true; }
     bool LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64 AVoucher, bool ANew, QStringList &ASet) override;

@@ -119,9 +119,20 @@ TEST_F(GeneralJournalTest, ANewLineProposesTheBalancingAmount)
     account(*unbalanced, 1, kAdminCost);
     type(*unbalanced, gjDebit, 1, QStringLiteral("10"));
     EXPECT_EQ(unbalanced->edtTotal->LabelCaption(), QStringLiteral("Lệch:"));
+    // A debit without its credit would leave the trial balance unequal: refused, nothing written.
+    const QString before = savedRows();
     save(*unbalanced);
-    EXPECT_TRUE(texts().isEmpty()) << "an unbalanced voucher saves";
-    EXPECT_EQ(rows(lastVoucher()).size(), 1);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts().first(), QStringLiteral("Tổng Nợ 10 khác tổng Có 0 (lệch 10). Dòng 1 \"%1\" 10 ghi Nợ 642 nhưng thiếu "
+                                              "tài khoản Có đối ứng. Chứng từ chưa được lưu.")
+                                   .arg(unbalanced->grdTK->Cells(gjName, 1)));
+    EXPECT_EQ(savedRows(), before);
+    sink.clear();
+    account(*unbalanced, 2, kOtherIncome);
+    EXPECT_EQ(unbalanced->edtTotal->LabelCaption(), QStringLiteral("Cân đối:"));
+    save(*unbalanced);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(lastVoucher()).size(), 2);
 }
 
 // Typed as the user types: an account code and Enter lands on the amount of the account's side
@@ -262,15 +273,23 @@ TEST_F(GeneralJournalTest, SavingAStoredVoucherRewritesOnlyWhatChanged)
         sink.answer(6);
         stored->RemoveRow->click();
         sink.clear();
+        // The removed debit comes back on a new line after the kept one: the voucher stays balanced.
+        account(*stored, 2, kAdminCost);
+        type(*stored, gjDebit, 2, QStringLiteral("100"));
         save(*stored);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(rows(v), QStringList{keptID + QStringLiteral(" 1 -/3 100 501")});
+    const QStringList third = rows(v);
+    ASSERT_EQ(third.size(), 2);
+    EXPECT_EQ(third[0], keptID + QStringLiteral(" 1 -/3 100 501"));
+    EXPECT_TRUE(third[1].endsWith(QStringLiteral(" 2 8/- 100 -"))) << third[1].toStdString();
     {
         auto stored = openJournal(v);
-        stored->grdTK->GotoCell(gjAccount, 1);
-        sink.answer(6);
-        stored->RemoveRow->click();
+        for (int removed = 0; removed < 2; ++removed) {
+            stored->grdTK->GotoCell(gjAccount, 1);
+            sink.answer(6);
+            stored->RemoveRow->click();
+        }
         sink.clear();
         save(*stored);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();

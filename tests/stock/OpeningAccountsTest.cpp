@@ -79,8 +79,13 @@ TEST_F(OpeningAccountsTest, TheBalanceSheetShowsTheObjectTotalsAndSavesItsOwnLin
     EXPECT_EQ(form->grdTK->Col(), int(gjCredit));
     EXPECT_TRUE(form->Amount(gjCredit, 2).IsZero());
     type(*form, gjCredit, 2, QStringLiteral("1050000"));
+    // A new voucher shows its own lines alone, 50,000 apart (1,050,000 − 1,000,000): the user is
+    // told so and saves on the answer Yes.
+    sink.answer(6);
     save(*form);
-    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(texts(), QStringList{QStringLiteral("Số dư đầu kỳ đang lệch 50,000: tổng Nợ 1,000,000, tổng Có 1,050,000. "
+                                                  "Bạn vẫn muốn lưu chứng từ này?")});
+    sink.clear();
     const qint64 v = lastVoucher();
 
     auto stored = open<TfrmOpeningAccounts>(73, v);

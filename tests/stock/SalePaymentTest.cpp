@@ -14,6 +14,7 @@
 #include "stock/QorSalePayment.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace stocktest;
@@ -494,6 +495,9 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
 //   70, (1,750,000 - 750,000) / 25,000 = 40; 515 60,000, 635 30,000, cash 2,780,000.
 // - 176 USD sold at 25,500 = 4,488,000, received at 25,000: 4,400,000, 635 176 × 500 = 88,000.
 // - 220 USD bought at 25,400 = 5,588,000, paid at 25,200: 5,544,000, 515 220 × 200 = 44,000.
+//   Paid in two parts instead: 100 at 25,200 (2,520,000; 331 less 2,540,000, 515 20,000), then
+//   (5,588,000 - 2,540,000) / 25,400 = 120 at 25,600 (3,072,000; 331 less the last 3,048,000,
+//   635 24,000); cash 5,592,000.
 TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
 {
     struct Payment
@@ -513,6 +517,7 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
         {46, "110", 25000, {{26000, "110", "40"}, {24000, "70", "30"}, {25500, "40", "40"}}, 60000, 30000, 2780000},
         {46, "176", 25500, {{25000, "176", "176"}}, 0, 88000, 4400000},
         {41, "220", 25400, {{25200, "220", "220"}}, 44000, 0, 5544000},
+        {41, "220", 25400, {{25200, "220", "100"}, {25600, "120", "120"}}, 20000, 24000, 5592000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.command << " " << c.dollars);
@@ -852,4 +857,25 @@ TEST_F(SalePaymentTest, OnlyAnApproverSavesApprovedOpenings)
         EXPECT_EQ(row(QStringLiteral("SELECT STATUS_ID FROM tblinvoiceheader WHERE ID=%1"), lastVoucher()),
                   approver ? QStringLiteral("3") : QStringLiteral("1"));
     }
+}
+
+// A receipt whose line writer loses the line's credit account (the customer's 131) on the way:
+// 100 paid on I1 would debit 111 alone. Refused, nothing written.
+TEST_F(SalePaymentTest, APaymentLineWithoutItsCreditIsRefused)
+{
+    struct CreditLostPayment : TfrmSalePayment
+    {
+        void DoChangeDetailSQL(int, int, QString &ASql) override
+        {
+            ASql.replace(QRegularExpression(QStringLiteral("CREDITACCOUNT_ID = \\d+")), QStringLiteral("CREDITACCOUNT_ID = NULL"));
+        }
+    };
+    auto form = open<CreditLostPayment>(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("100"));
+    const QString before = savedRows();
+    save(*form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Dòng 1 của hóa đơn HD002 100 ghi Nợ 111 nhưng thiếu tài khoản Có. Chứng từ "
+                                                  "chưa được lưu.")});
+    EXPECT_EQ(savedRows(), before);
 }

@@ -30,7 +30,8 @@ public:
             " (802, 'HHNT', 'Tiêu Phú Quốc', 1, 2, 501, 501, 501, 6, 10, 17, 0, 0);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (801, 501, 501, 1, 1),"
             " (802, 501, 501, 1, 1);"
-            "INSERT INTO tbltax (ID, NAME, CODE, RATE, TAXCAT_ID) VALUES (801, 'Thuế nhập khẩu 5%', 'NK5', 5, 2);"));
+            "INSERT INTO tbltax (ID, NAME, CODE, RATE, TAXCAT_ID, PURCHASEACCOUNT_ID, SALEACCOUNT_ID) VALUES"
+            " (801, 'Thuế nhập khẩu 5%', 'NK5', 5, 2, 26, 26);"));
     }
 
 protected:
