@@ -1,5 +1,6 @@
 #include "platform/core/QorError.h"
 #include "platform/office/WorkbookFiles.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,12 +45,21 @@ void ReadCsvFile(const QString &nativePath, const ReadLimits &limits, Workbook &
         text.remove(0, 1);
     const QChar separator = separatorOf(text);
     Worksheet *sheet = book.addSheet(QFileInfo(nativePath).completeBaseName());
-    int row = 1, column = 1;
+    // A sheet's area is held to what the .xlsx reader takes: the queries over it walk it whole.
+    xlsx::XlsxLimits extent;
+    extent.MaxCells = limits.maxCells;
+    int row = 1, column = 1, lastRow = 0, lastColumn = 0;
     QString field;
     bool quoted = false, inQuotes = false;
     auto endField = [&] {
         cells.Take();
-        sheet->setValue(row, column, fieldValue(field, quoted));
+        const QVariant value = fieldValue(field, quoted);
+        if (value.isValid() && (row > lastRow || column > lastColumn)) {
+            lastRow = std::max(lastRow, row);
+            lastColumn = std::max(lastColumn, column);
+            xlsx::CheckSheetExtent(lastRow, lastColumn, extent, nativePath, sheet->name());
+        }
+        sheet->setValue(row, column, value);
         field.clear();
         quoted = false;
         ++column;

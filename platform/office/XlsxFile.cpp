@@ -69,30 +69,30 @@ void WriteWorkbookFile(const Workbook &book, const QString &path)
     for (int i = 0; i < book.sheetCount(); ++i) {
         const Worksheet *sheet = book.sheet(i);
         writer.AddSheet(sheet->name());
-        for (int r = 1; r <= sheet->lastRow(); ++r) {
-            for (int c = 1; c <= sheet->lastColumn(); ++c) {
-                const QVariant v = sheet->value(r, c);
-                const QString format = sheet->numberFormat(r, c);
-                switch (v.typeId()) {
-                case QMetaType::QString: writer.WriteText(r - 1, c - 1, v.toString()); break;
-                case QMetaType::Double:
-                case QMetaType::Int:
-                case QMetaType::LongLong: writer.WriteNumber(r - 1, c - 1, v.toDouble(), format); break;
-                case QMetaType::Bool: writer.WriteBool(r - 1, c - 1, v.toBool()); break;
-                case QMetaType::QDate:
-                    if (format.isEmpty())
-                        writer.WriteDate(r - 1, c - 1, v.toDate());
-                    else
-                        writer.WriteDate(r - 1, c - 1, v.toDate(), format);
-                    break;
-                case QMetaType::QDateTime:
-                    if (format.isEmpty())
-                        writer.WriteDateTime(r - 1, c - 1, v.toDateTime());
-                    else
-                        writer.WriteDateTime(r - 1, c - 1, v.toDateTime(), format);
-                    break;
-                default: break;
-                }
+        // The filled cells only: a sheet with one far row and one far column is two cells.
+        for (auto it = sheet->cells().cbegin(); it != sheet->cells().cend(); ++it) {
+            const int r = it.key().first, c = it.key().second;
+            const QVariant &v = it->value;
+            const QString &format = it->numberFormat;
+            switch (v.typeId()) {
+            case QMetaType::QString: writer.WriteText(r - 1, c - 1, v.toString()); break;
+            case QMetaType::Double:
+            case QMetaType::Int:
+            case QMetaType::LongLong: writer.WriteNumber(r - 1, c - 1, v.toDouble(), format); break;
+            case QMetaType::Bool: writer.WriteBool(r - 1, c - 1, v.toBool()); break;
+            case QMetaType::QDate:
+                if (format.isEmpty())
+                    writer.WriteDate(r - 1, c - 1, v.toDate());
+                else
+                    writer.WriteDate(r - 1, c - 1, v.toDate(), format);
+                break;
+            case QMetaType::QDateTime:
+                if (format.isEmpty())
+                    writer.WriteDateTime(r - 1, c - 1, v.toDateTime());
+                else
+                    writer.WriteDateTime(r - 1, c - 1, v.toDateTime(), format);
+                break;
+            default: break;
             }
         }
     }

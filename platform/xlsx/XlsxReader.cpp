@@ -272,9 +272,11 @@ bool ParseCellRef(QStringView ref, qint64 &row, qint64 &col)
     return true;
 }
 
+} // namespace
+
 // The rows and columns of an area from A1 on, checked against the limits before anything of
 // that size is made.
-void CheckExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QString &path, const QString &sheet)
+void CheckSheetExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QString &path, const QString &sheet)
 {
     if (rows <= limits.MaxRows && columns <= limits.MaxColumns && rows * columns <= limits.MaxCells)
         return;
@@ -283,6 +285,8 @@ void CheckExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QS
                          .arg(sheet, path, QString::number(rows), QString::number(columns), QString::number(limits.MaxRows),
                               QString::number(limits.MaxColumns), QString::number(limits.MaxCells)));
 }
+
+namespace {
 
 QVariant CellValue(const QString &type, const QString &raw, const QString &inlineText,
                    const QStringList &shared, const QString &path)
@@ -370,7 +374,7 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             const QStringView last = ref.mid(ref.lastIndexOf(u':') + 1);
             qint64 row = 0, col = 0;
             if (ParseCellRef(last, row, col))
-                CheckExtent(row + 1, col + 1, limits, path, sheet.Name);
+                CheckSheetExtent(row + 1, col + 1, limits, path, sheet.Name);
         } else if (xml.name() == u"row") {
             bool ok = false;
             const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
@@ -404,7 +408,7 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             const QVariant value = CellValue(type, raw, inlineText, shared, path);
             if (!value.isValid())
                 continue;
-            CheckExtent(std::max<qint64>(sheet.RowCount(), row + 1), std::max<qint64>(sheet.ColumnCount(), col + 1),
+            CheckSheetExtent(std::max<qint64>(sheet.RowCount(), row + 1), std::max<qint64>(sheet.ColumnCount(), col + 1),
                         limits, path, sheet.Name);
             if (++filled > limits.MaxCells)
                 TooManyCells(path, limits);

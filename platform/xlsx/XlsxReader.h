@@ -73,6 +73,10 @@ private:
     int m_columns = 0;
 };
 
+// Raises when the area from A1 to the row and column (counted from 1) passes a sheet's limits,
+// naming the sheet and the file.
+void CheckSheetExtent(qint64 rows, qint64 columns, const XlsxLimits &limits, const QString &path, const QString &sheet);
+
 // The message of a workbook that holds more cells than the limit.
 QString TooManyCellsText(const QString &path, qint64 maxCells);
 
