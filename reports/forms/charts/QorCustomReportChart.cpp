@@ -1,4 +1,5 @@
 #include "reports/forms/charts/QorCustomReportChart.h"
+#include "reports/forms/charts/QorChartLegendChecks.h"
 
 #include "controls/QorChoiceDate.h"
 #include "controls/QorDatePeriods.h"
@@ -128,6 +129,7 @@ TfrmCustomReportChart::TfrmCustomReportChart(QWidget *AParent) : TfrmQorForm(APa
     chart->setTitleFont(titleFont);
     chart->setTitleBrush(kTitleColour);
     chart->legend()->setAlignment(Qt::AlignRight);
+    FLegendChecks = new TChartLegendChecks(chart, this);
     Chart1 = new QChartView(chart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setRenderHint(QPainter::Antialiasing);
@@ -317,7 +319,7 @@ void TfrmCustomReportChart::DoLoadInfo()
         return;
     ebtObject1->SQLLookup()->CardDetails.ID = file->ReadInteger(kSection, QStringLiteral("ebtObject1"), 0);
     ebtObject2->SQLLookup()->CardDetails.ID = file->ReadInteger(kSection, QStringLiteral("ebtObject2"), 0);
-    Chart()->legend()->setVisible(file->ReadBool(kSection, QStringLiteral("Legend.CheckBoxes"), true));
+    FLegendChecks->SetShown(file->ReadBool(kSection, QStringLiteral("Legend.CheckBoxes"), true));
     const int unit = file->ReadInteger(kSection, QStringLiteral("cbbCurrUnit"), 0);
     if (unit >= 0 && unit < cbbCurrUnit->count())
         cbbCurrUnit->setCurrentIndex(unit);
@@ -330,7 +332,7 @@ void TfrmCustomReportChart::DoSaveInfo()
         return;
     file->WriteInteger(kSection, QStringLiteral("ebtObject1"), int(ebtObject1->SQLLookup()->CardDetails.ID));
     file->WriteInteger(kSection, QStringLiteral("ebtObject2"), int(ebtObject2->SQLLookup()->CardDetails.ID));
-    file->WriteBool(kSection, QStringLiteral("Legend.CheckBoxes"), Chart()->legend()->isVisible());
+    file->WriteBool(kSection, QStringLiteral("Legend.CheckBoxes"), FLegendChecks->Shown());
     file->WriteInteger(kSection, QStringLiteral("cbbCurrUnit"), cbbCurrUnit->currentIndex());
     QorChoiceDate1->DoSaveInfoToIni(file);
 }
@@ -640,6 +642,7 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
     }
     axisY2->setVisible(rightUsed);
     SetTitles(AVars);
+    FLegendChecks->Attach();
 }
 
 void TfrmCustomReportChart::AddPlanLines(dac::DataSet *ADataSet)
@@ -739,6 +742,7 @@ void TfrmCustomReportChart::PrintPreview()
         QSizeF size;
         ~Restore() { chart->resize(size); }
     } restore{Chart(), Chart()->size()};
+    TChartLegendChecks::TPrintScope noBoxes(*FLegendChecks);
     LayOutForPage(printer);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *APrinter) {
         // The chart fills the printable area at the printer's own resolution.

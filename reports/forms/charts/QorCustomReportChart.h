@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QMenu;
 class QPrinter;
+class TChartLegendChecks;
 class QRectF;
 class QWidget;
 class TIniFile;
@@ -84,6 +85,7 @@ public:
     std::function<QString(QObject *ASender, const TQorReportVars &AVars)> OnGetSQL;
 
     const QList<int> &LegendIDs() const { return FLegendIDs; }
+    TChartLegendChecks *LegendChecks() const { return FLegendChecks; }
     TQorCurrencyRoundType CurrencyRound() const { return FCurrencyRound; }
     const TQorReportVars &ReportVars() const { return FReportVars; }
     bool IsLoading() const { return FLoading; }
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<TIniFile> InfoFile;
     TQorReportVars FReportVars;
     QList<int> FLegendIDs;
+    TChartLegendChecks *FLegendChecks = nullptr;
     TQorCurrencyRoundType FCurrencyRound = crtSmallest;
     qint64 FPrevID1 = 0, FPrevID2 = 0;
     bool FLoading = false;

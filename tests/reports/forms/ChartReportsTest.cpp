@@ -11,6 +11,7 @@
 #include "framework/QorFormRegistry.h"
 #include "platform/ui/MessageSink.h"
 #include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/charts/QorChartLegendChecks.h"
 #include "reports/forms/charts/QorChartReports.h"
 
 #include <QBarCategoryAxis>
@@ -18,6 +19,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QCheckBox>
 #include <QDialog>
@@ -196,6 +199,64 @@ TEST_F(ChartReports, BarsFollowTheRowsThatHaveValues)
         EXPECT_EQ(form.LegendIDs(), c.ids);
         EXPECT_EQ(ys(line(form.Chart(), QStringLiteral("LŨY KẾ THỰC TẾ"))), c.running);
     }
+}
+
+// The legend's check boxes: a click on an entry hides its bars or its line and a second click
+// brings them back; printing draws the legend without boxes; with the setting off the legend
+// stays and has no boxes.
+TEST_F(ChartReports, LegendCheckBoxesHideAndShowTheirSeries)
+{
+    QTemporaryDir folder;
+    SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+    auto form = open(112);
+    ASSERT_TRUE(form);
+    QChart *chart = form->Chart();
+    const auto labels = [&] {
+        QStringList all;
+        for (QLegendMarker *m : chart->legend()->markers())
+            all << m->label();
+        return all;
+    };
+    const auto click = [&](const QString &AEnd) {
+        for (QLegendMarker *m : chart->legend()->markers())
+            if (m->label().endsWith(AEnd))
+                emit m->clicked();
+    };
+    const QString job = QStringLiteral("Công trình cầu Rồng"), running = QStringLiteral("LŨY KẾ THỰC TẾ");
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("\u2611 ") + job, QStringLiteral("\u2611 ") + running}));
+    QBarSet *set = bars(chart)->barSets()[0];
+    click(job);
+    EXPECT_EQ(values(set).mid(0, 3), (QList<double>{0, 0, 0}));
+    EXPECT_EQ(labels().value(0), QStringLiteral("\u2610 ") + job);
+    click(job);
+    EXPECT_EQ(values(set).mid(0, 3), (QList<double>{100, 0, 50})) << "January 100, March 50 million";
+    click(running);
+    QLineSeries *total = line(chart, running);
+    EXPECT_FALSE(total->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chart->legend()->markers(total).value(0)->isVisible()) << "a hidden line keeps its entry";
+    // The preview draws the legend without boxes; they come back after it.
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    QStringList printed;
+    runner.then([&](QDialog &preview) {
+        printed = labels();
+        preview.done(0);
+    });
+    form->PrintPreview();
+    EXPECT_EQ(printed, (QStringList{job, running}));
+    EXPECT_EQ(labels().value(1), QStringLiteral("\u2610 ") + running);
+    // The setting without boxes: the legend shows, plain, every entry drawn, and a click does
+    // nothing.
+    TIniFile(SessionInfo[SettingsFilePath].toString()).WriteBool(QStringLiteral("ChartReport"), QStringLiteral("Legend.CheckBoxes"), false);
+    auto plain = open(112);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->Chart()->legend()->isVisible());
+    EXPECT_FALSE(plain->LegendChecks()->Shown());
+    chart = plain->Chart();
+    EXPECT_EQ(labels(), (QStringList{job, running}));
+    click(job);
+    EXPECT_EQ(values(bars(chart)->barSets()[0]).mid(0, 3), (QList<double>{100, 0, 50}));
 }
 
 // Issues to job J1 of 100 million (posted in January, billed in December) and 50 million in
