@@ -1,4 +1,5 @@
 #include "controls/QorAutoComplete.h"
+#include "controls/QorPopupClickThrough.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -58,37 +59,8 @@ void TQorAutoComplete::CreateCompleter()
         break;
     }
     FCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    // Watched after the completer, so seen first: see eventFilter.
-    FCompleter->popup()->installEventFilter(this);
+    PassClicksBesideList(FCompleter);
     ApplyOptions();
-}
-
-// A click beside the open list closes it and still does what it was for: the completer alone
-// would use it up (and Qt the release after it), and the user's first click after typing a path,
-// on a button say, did nothing.
-bool TQorAutoComplete::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
-    if (AEvent->type() != QEvent::MouseButtonPress || !FCompleter || AWatched != FCompleter->popup())
-        return QObject::eventFilter(AWatched, AEvent);
-    QWidget *popup = FCompleter->popup();
-    auto *click = static_cast<QMouseEvent *>(AEvent);
-    if (popup->rect().contains(click->position().toPoint()))
-        return false;
-    const QPointF global = click->globalPosition();
-    popup->hide();
-    QWidget *target = QApplication::widgetAt(global.toPoint());
-    if (!target)
-        return true;
-    const QPointF local = target->mapFromGlobal(global);
-    // The whole click: Qt drops the release that follows a press which closed a list.
-    const QPointer<QWidget> receiver(target);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, click->button(), click->buttons(), click->modifiers());
-    QCoreApplication::sendEvent(target, &press);
-    if (receiver) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, click->button(), Qt::NoButton, click->modifiers());
-        QCoreApplication::sendEvent(receiver, &release);
-    }
-    return true;
 }
 
 void TQorAutoComplete::ApplyOptions()

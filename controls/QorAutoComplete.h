@@ -49,9 +49,6 @@ public:
     bool HasCreatedAC() const { return FCompleter != nullptr; }
     QCompleter *Completer() const { return FCompleter; }
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
 private:
     void CreateCompleter();
     void ApplyOptions();

@@ -2,6 +2,7 @@
 
 #include "shell/QorLongRun.h"
 
+#include "controls/QorPopupClickThrough.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "platform/ui/Clock.h"
@@ -146,6 +147,7 @@ void TfrmMain::CreateToolBar()
     auto *matches = new QCompleter(mnSearch->model(), mnSearch);
     matches->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     mnSearch->setCompleter(matches);
+    PassClicksBesideList(matches);
     mnSearch->setMinimumContentsLength(30);
     mnSearch->setToolTip(QStringLiteral("(ALT+R) Tìm kiếm lệnh. Nhấn phím ENTER để chạy lệnh."));
     mnSearch->lineEdit()->installEventFilter(this);

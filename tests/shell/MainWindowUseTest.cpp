@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -111,6 +113,36 @@ TEST_F(MainWindowUseTest, AMatchOfTheSearchOpensItsCommandOnceByKeyboardOrMouse)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(dispatched, (QList<int>{9501, 9502}));
+}
+
+// With the search's matches dropped down, a click on a button of the window closes the matches
+// and also presses the button: the matches do not use the click up.
+TEST_F(MainWindowUseTest, AClickBesideTheSearchMatchesReachesWhatWasClicked)
+{
+    showSignedIn({91});
+    main->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QLineEdit *edit = main->SearchBox()->lineEdit();
+    QWidget *popup = main->SearchBox()->completer()->popup();
+    edit->setFocus();
+    typeText(edit, QStringLiteral("nhập kho"));
+    ASSERT_TRUE(popup->isVisible());
+    // A button of the window that the matches do not cover.
+    auto *button = new QPushButton(QStringLiteral("Thử"), main.get());
+    button->setGeometry(20, main->height() - 80, 120, 30);
+    button->show();
+    button->raise();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    const QPoint onButton = button->mapToGlobal(button->rect().center());
+    ASSERT_FALSE(popup->geometry().contains(onButton));
+    ASSERT_EQ(QApplication::widgetAt(onButton), button);
+    // While the list is open the window system hands it every click, this one outside it.
+    const QPointF local = popup->mapFromGlobal(QPointF(onButton));
+    QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(onButton), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(popup, &press);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MainWindowUseTest, TheCommandTreeSelectsOnAClickAndOpensOnEnterSpaceOrADoubleClick)
