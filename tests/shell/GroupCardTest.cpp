@@ -191,6 +191,7 @@ TEST_F(GroupCardTest, AGroupWithoutACompanyIsRefusedUnlessItIsAnAdministratorsGr
     ASSERT_TRUE(card.FComapnyRights->ListedIDs().isEmpty());
     card.edtNAME->setText(QStringLiteral("Thu ngân"));
     save();
+    ASSERT_FALSE(sink.shown().isEmpty()) << "saved without a company";
     EXPECT_EQ(sink.last().text, QStringLiteral("Nhóm chưa được gán cho công ty nào nên người dùng của nhóm sẽ không đăng nhập "
                                                "được. Hãy thêm công ty ở trang \"GÁN CHO CÔNG TY\" rồi lưu lại."));
     EXPECT_EQ(card.pclGroup->currentWidget(), card.TabCompanies);
