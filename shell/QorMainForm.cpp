@@ -157,6 +157,7 @@ void TfrmMain::CreateToolBar()
     connect(mnSearch->lineEdit(), &QLineEdit::returnPressed, this, &TfrmMain::OpenSearchText);
     connect(mnSearch, qOverload<int>(&QComboBox::activated), this, &TfrmMain::OpenSearchText);
     AdvToolBar1->addWidget(mnSearch);
+    CreateLoginPanel();
 }
 
 void TfrmMain::CreateCentralArea()
@@ -251,6 +252,7 @@ void TfrmMain::UpdateStatusInfo()
     UpdateClockPanels();
     FProgressPanel->SetPosition(0);
     FProgressPanel->SetText(SessionInfo[lrCompanyName].toString());
+    ShowLoginPanel();
 }
 
 void TfrmMain::UpdateClockPanels()

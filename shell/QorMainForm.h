@@ -28,6 +28,7 @@ class TQorQuery;
 struct TQorCardDetails;
 class QToolBox;
 class QToolBar;
+class QToolButton;
 class TQorConnection;
 class TQorProgress;
 class TQorStatusProgressPanel;
@@ -184,6 +185,8 @@ protected:
 private:
     void CreateStatusBar();
     void CreateToolBar();
+    void CreateLoginPanel();
+    void ShowLoginPanel();
     void CreateCentralArea();
     void CreateScreen(QWidget *AParent);
     bool ScreenEvent(QObject *AWatched, QEvent *AEvent);
@@ -228,6 +231,7 @@ private:
     QComboBox *mnSearch = nullptr;
     QComboBox *cbShift = nullptr;
     QAction *FShiftBoxAction = nullptr;
+    QToolButton *btnLogin = nullptr;
     QSplitter *LeftSplitter = nullptr;
     QWidget *pnNavigation = nullptr;
     QTabWidget *AdvToolPanelTab1 = nullptr;

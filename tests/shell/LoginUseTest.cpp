@@ -20,6 +20,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -159,4 +162,50 @@ TEST_F(LoginUseTest, LogOffHidesTheSessionAndEscAsksBeforeTheProgramEnds)
             EXPECT_EQ(main.StatusPanel(1)->text(), QStringLiteral("Đăng nhập: admin"));
         }
     }
+}
+
+// The login panel at the right of the tool bar names who is signed in; its pop-up offers the
+// account (the password change of the menu, under its right) and signing out (the menu's log off).
+TEST_F(LoginUseTest, TheLoginPanelNamesTheUserAndOffersTheAccountAndSigningOut)
+{
+    workInCompanyOne();
+    startDataMod();
+    ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
+    TfrmMain main;
+    main.SetConnection(DataMod->cnn);
+    main.show();
+    main.UpdateStatusInfo();
+    auto *panel = main.findChild<QToolButton *>(QStringLiteral("btnLogin"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QStringLiteral("admin"));
+    ASSERT_NE(panel->menu(), nullptr);
+    QStringList items;
+    for (QAction *a : panel->menu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Xem sửa thông tin tài khoản"), QStringLiteral("Log out - Đăng xuất")}));
+
+    auto *change = main.findChild<QAction *>(QStringLiteral("mnChangePassword"));
+    ASSERT_NE(change, nullptr);
+    QSignalSpy changeAsked(change, &QAction::triggered);
+    {
+        ui::ScriptedModalRunner runner;
+        runner.then([](QDialog &dialog) { dialog.reject(); });
+        ui::ScopedModalRunner inUse(runner);
+        panel->menu()->actions().at(0)->trigger();
+    }
+    EXPECT_EQ(changeAsked.count(), 1);
+
+    // Signing out asks who signs in; signing in again keeps the window.
+    sink.clear();
+    bool loginAsked = false;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        loginAsked = dynamic_cast<TfrmConnectToServer *>(&dialog) != nullptr;
+        static_cast<TfrmConnectToServer &>(dialog).cmdConnect->click();
+    });
+    ui::ScopedModalRunner inUse(runner);
+    panel->menu()->actions().at(1)->trigger();
+    EXPECT_TRUE(loginAsked);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(panel->text(), QStringLiteral("admin"));
 }
