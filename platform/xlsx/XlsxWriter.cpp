@@ -92,6 +92,19 @@ int XlsxWriter::AddSheet(const QString &name)
     return m_formats->SheetNames.size() - 1;
 }
 
+void XlsxWriter::PrintOnePageWide(bool landscape)
+{
+    if (!m_sheet)
+        AddSheet(QStringLiteral("Sheet1"));
+    constexpr uint8_t A4 = 9;
+    worksheet_set_paper(m_sheet, A4);
+    if (landscape)
+        worksheet_set_landscape(m_sheet);
+    else
+        worksheet_set_portrait(m_sheet);
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+}
+
 lxw_format *XlsxWriter::Format(const QString &numberFormat)
 {
     if (numberFormat.isEmpty() && !m_bold && !m_right)

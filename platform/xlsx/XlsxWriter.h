@@ -41,6 +41,9 @@ public:
     void SetBold(bool bold);   // for the cells written after it (header rows)
     void SetAlignRight(bool right);   // for the cells written after it
     void SetColumnWidth(int col, double characters);
+    // The sheet printed on A4 as one page wide (as many pages down as its rows need), across the
+    // paper when landscape.
+    void PrintOnePageWide(bool landscape);
     // A workbook-wide name, e.g. DefineName("DuLieu", "=Sheet1!$A$1:$C$10").
     void DefineName(const QString &name, const QString &formula);
 

@@ -10,6 +10,9 @@ void ExportXlsx(const PreparedReport &report, const QString &path)
     const CellTable table = ReportTable(report);
     xlsx::XlsxWriter writer(path);
     writer.AddSheet(QStringLiteral("Báo cáo"));
+    // Printed as the report's pages are laid out: one page wide, across the paper when they are.
+    const QSizeF paper = report.pages.isEmpty() ? QSizeF() : report.pages.front().paperMm;
+    writer.PrintOnePageWide(paper.width() > paper.height());
     const QList<double> widths = SheetColumnWidths(table);
     for (int c = 0; c < table.ColumnCount(); ++c)
         writer.SetColumnWidth(c, qMax(4.0, widths[c] / 7.0));
