@@ -169,9 +169,9 @@ void SetReportVariables(TRptMod &AModule, const TQorReportVars &AVars)
                                                    : Quoted(QStringLiteral("Mã hàng: ") + AVars.InventoryName));
     // The first letter is U+00D0, as the templates have always shown it.
     r.SetVariable(QStringLiteral("UNIT"), AVars.UnitName.isEmpty() ? QStringLiteral("''")
-                                                                   : Quoted(QStringLiteral("\u00D0ơn vị tính: ") + AVars.UnitName));
+                                                                   : Quoted(QStringLiteral("\u0110ơn vị tính: ") + AVars.UnitName));
     r.SetVariable(QStringLiteral("CURRENCY"),
-                  Quoted(QStringLiteral("\u00D0ơn vị tính: ") + SessionInfo[lrCurrencyName].toString()));
+                  Quoted(QStringLiteral("\u0110ơn vị tính: ") + SessionInfo[lrCurrencyName].toString()));
     r.SetVariable(QStringLiteral("SIG"), QStringLiteral("'(Ký, họ tên)'"));
     if (!AVars.SIG.isEmpty())
         r.SetVariable(QStringLiteral("SIG"), Quoted(AVars.SIG));

@@ -258,7 +258,7 @@ TEST_F(VoucherPrintTest, TheNoteNamesTheVoucherItsDayItsPartnerAndItsStore)
     ASSERT_TRUE(PrintStockNote(&cnn(), voucherDetails(), ikInvoiceItem, apPrint, 1, int(voucher), false, 1));
     EXPECT_EQ(variable("TITLE2"), QStringLiteral("'Ngày %1 tháng %2 năm %3'").arg(day.day()).arg(day.month()).arg(day.year()));
     EXPECT_EQ(variable("TITLE3"), QStringLiteral("'Số: %1'").arg(code));
-    EXPECT_EQ(variable("HDLEFT1"), QStringLiteral("'\u00D0ơn vị: Công ty Tâm Đạt'"));
+    EXPECT_EQ(variable("HDLEFT1"), QStringLiteral("'\u0110ơn vị: Công ty Tâm Đạt'"));
     EXPECT_EQ(variable("STOCK"), QStringLiteral("'Nhập vào kho (ngăn lô): Kho Tân Bình'"));
     EXPECT_EQ(variable("QTYACCTUAL"), QStringLiteral("'Thực nhập'"));
     EXPECT_EQ(variable("TITLE1"), QStringLiteral("'PHIẾU NHẬP KHO'")) << "the title of the type's report";

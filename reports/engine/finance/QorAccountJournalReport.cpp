@@ -58,7 +58,7 @@ void SetAccountReportTitles(const TQorReportVars &AVars)
                                                                                 + QStringLiteral(" - ") + AVars.Account.NAME));
     module.rpt.SetVariable(QStringLiteral("OBJECT"), AVars.Objects.ListIDs.isEmpty()
                                                          ? QStringLiteral("''")
-                                                         : rpt::TextLiteral(QStringLiteral("\u00D0ối tượng: ") + AVars.Objects.ListNames));
+                                                         : rpt::TextLiteral(QStringLiteral("\u0110ối tượng: ") + AVars.Objects.ListNames));
 }
 
 void RunAccountJournalReport(const TQorReportVars &AVars)

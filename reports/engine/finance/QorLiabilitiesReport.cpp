@@ -151,7 +151,7 @@ void RunDetailsLiabilitiesReport(const TQorReportVars &AVars)
         : rpt::TextLiteral(QStringLiteral("Tài khoản: ") + AVars.Account.CODE + QStringLiteral(" - ") + AVars.Account.NAME);
     const QString object = AVars.Objects.ListIDs.isEmpty()
         ? QStringLiteral("''")
-        : rpt::TextLiteral(QStringLiteral("\u00D0ối tượng: ")
+        : rpt::TextLiteral(QStringLiteral("\u0110ối tượng: ")
                            + (AVars.Objects.IsCheckAll ? QStringLiteral("Tất cả") : AVars.Objects.ListNames));
     module.rpt.SetVariable(QStringLiteral("ACCOUNT"), account);
     module.rpt.SetVariable(QStringLiteral("OBJECT"), object);

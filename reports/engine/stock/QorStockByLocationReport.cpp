@@ -212,7 +212,7 @@ void LayoutStockByLocation(rpt::Report &AReport, const dac::DataSet &ARows, int 
     column(310.08, QStringLiteral("TÊN HÀNG"), TReportCell{LocationFieldText(QStringLiteral("IVCAT")), Qt::AlignLeft, true, true, true},
            dataCell(LocationFieldText(QStringLiteral("NAME")), Qt::AlignLeft, true),
            TReportCell{QStringLiteral("Cộng:"), Qt::AlignLeft, true});
-    column(66.24, QStringLiteral("\u00D0VT"), shaded, dataCell(LocationFieldText(QStringLiteral("NUNIT")), Qt::AlignHCenter), blank);
+    column(66.24, QStringLiteral("\u0110VT"), shaded, dataCell(LocationFieldText(QStringLiteral("NUNIT")), Qt::AlignHCenter), blank);
     if (AMode == 1)
         column(165.6, QStringLiteral("VỊ TRÍ"), shaded, dataCell(LocationFieldText(QStringLiteral("LOCATION")), Qt::AlignHCenter), blank);
     if (AMode == 2) {

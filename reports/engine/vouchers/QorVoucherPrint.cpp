@@ -557,8 +557,9 @@ bool StockNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("TOPAY"), amount.ToString());
     r.SetVariable(QStringLiteral("CURRENCY2"), QuotedValue(currency.Name));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    // The first letter of "Ðơn vị" is U+00D0, as the templates have always shown it.
-    r.SetVariable(QStringLiteral("HDLEFT1"), !v.OBJECTNAME.isEmpty() ? QuotedValue(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME)
+    // "Đơn vị" starts with D with stroke (U+0110), the Vietnamese letter: the eth (U+00D0) that
+    // looks like it would read and search as another word.
+    r.SetVariable(QStringLiteral("HDLEFT1"), !v.OBJECTNAME.isEmpty() ? QuotedValue(QStringLiteral("\u0110ơn vị: ") + v.OBJECTNAME)
                                                                     : QuotedValue(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
     r.SetVariable(QStringLiteral("PURCHASER_SELLER"), QuotedValue(SessionInfo[lrPurchaserSeller].toString()));
     r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));
@@ -624,7 +625,7 @@ bool VoucherNote(TQorReportVars v)
     r.SetVariable(QStringLiteral("DEBITACCOUNT"), QuotedValue(debit));
     r.SetVariable(QStringLiteral("CREDITACCOUNT"), QuotedValue(credit));
     r.SetVariable(QStringLiteral("TITLE2"), DayText(v.Date1));
-    r.SetVariable(QStringLiteral("OBJECTNAME"), QuotedValue(QStringLiteral("\u00D0ơn vị: ") + v.OBJECTNAME));
+    r.SetVariable(QStringLiteral("OBJECTNAME"), QuotedValue(QStringLiteral("\u0110ơn vị: ") + v.OBJECTNAME));
     r.SetVariable(QStringLiteral("DEPARTMENT"), QuotedValue(QStringLiteral("Bộ phận: ") + v.DEPARTMENT));
     r.SetVariable(QStringLiteral("PURCHASER_SELLER"), QuotedValue(SessionInfo[lrPurchaserSeller].toString()));
     r.SetVariable(QStringLiteral("EMP_LOGIN"), QuotedValue(SessionInfo[lrEmployeeName].toString()));

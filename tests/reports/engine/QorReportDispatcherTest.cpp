@@ -177,7 +177,7 @@ TEST_F(ReportDispatcher, CommonVariables)
     EXPECT_EQ(value("STOCK"), "Tại kho: Tất cả");
     EXPECT_EQ(value("INVENTORY"), "Mã hàng: Tất cả");
     EXPECT_EQ(value("UNIT"), "");
-    EXPECT_EQ(value("CURRENCY"), "\u00D0ơn vị tính: đồng");
+    EXPECT_EQ(value("CURRENCY"), "\u0110ơn vị tính: đồng");
     EXPECT_EQ(value("SIG"), "(Ký, họ tên)");
     EXPECT_EQ(value("CASHER"), "Nguyễn Văn An");
     EXPECT_EQ(value("HDRIGHT1"), "Mẫu số S12-DN");
@@ -195,7 +195,7 @@ TEST_F(ReportDispatcher, CommonVariables)
     EXPECT_EQ(value("OBJECTNAMES"), "Công ty Tâm Đạt");
     EXPECT_EQ(value("TITLE3"), "Nhà cung cấp: Công ty Tâm Đạt");
     EXPECT_EQ(value("STOCK"), "Tại kho: Kho A");
-    EXPECT_EQ(value("UNIT"), "\u00D0ơn vị tính: Thùng");
+    EXPECT_EQ(value("UNIT"), "\u0110ơn vị tính: Thùng");
     EXPECT_EQ(value("HDRIGHT1"), "");
 
     // Header lines are the user's text: shown as typed, quotes and all, never evaluated.

@@ -216,7 +216,7 @@ TEST_F(StockByLocationTest, TheTableFollowsTheStocksAndShowValue)
         return texts;
     };
     Preview(ByStock(QStringLiteral("101,102"), true));
-    EXPECT_EQ(headers(), (QStringList{"STT", "MÃ HÀNG", "TÊN HÀNG", "\u00D0VT", "K1", "SLG", "THÀNH TIỀN", "K2", "SLG",
+    EXPECT_EQ(headers(), (QStringList{"STT", "MÃ HÀNG", "TÊN HÀNG", "\u0110VT", "K1", "SLG", "THÀNH TIỀN", "K2", "SLG",
                                       "THÀNH TIỀN", "TỒN KHO", "SLG", "THÀNH TIỀN"}));
     rpt::MemoView *memo15 = module->rpt.FindMemo(QStringLiteral("Memo15"));
     ASSERT_NE(memo15, nullptr);
@@ -226,7 +226,7 @@ TEST_F(StockByLocationTest, TheTableFollowsTheStocksAndShowValue)
     EXPECT_DOUBLE_EQ(first.bounds.left(), 0.0);
 
     Preview(ByStock(QStringLiteral("101,102"), false));
-    EXPECT_EQ(headers(), (QStringList{"STT", "MÃ HÀNG", "TÊN HÀNG", "\u00D0VT", "K1", "K2", "TỒN KHO"}));
+    EXPECT_EQ(headers(), (QStringList{"STT", "MÃ HÀNG", "TÊN HÀNG", "\u0110VT", "K1", "K2", "TỒN KHO"}));
     EXPECT_FALSE(module->rpt.FindMemo(QStringLiteral("Memo15"))->visible);
     // left = 523.465 - ((11 - 4) / 2 * 110 + 502.56) / 2 = 79.685
     EXPECT_NEAR(module->rpt.FindBand(QStringLiteral("PageHeader1"))->objects.front()->bounds.left(), 79.685, 1e-9);
@@ -574,7 +574,7 @@ TEST_F(MonthTest, DaysOfTheMonthWithTheCompanysValues)
         EXPECT_EQ(Cell(shown.rows, 2, "DAY"), "3");
         EXPECT_EQ(Cell(shown.rows, 2, "TOTAL"), c.day3);
         EXPECT_EQ(Cell(shown.rows, 3, "TOTAL"), c.day4);
-        EXPECT_EQ(shown.vars.value(QStringLiteral("CURRENCY")).toString(), "\u00D0ơn vị tính: đồng");
+        EXPECT_EQ(shown.vars.value(QStringLiteral("CURRENCY")).toString(), "\u0110ơn vị tính: đồng");
     }
 }
 
