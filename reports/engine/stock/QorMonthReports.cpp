@@ -61,9 +61,10 @@ TPeriodRows PeriodRows(const TQorReportVars &v)
                 .arg(oneYear ? last.month() : 12)};
 }
 
-// The vouchers of the range and of the screen types of the side, of the working company and
-// period; for a user limited to some stocks, only their lines.
-QString Conditions(bool receipts)
+// The lines of the range on the side's goods account (a receipt debits one, an issue credits one,
+// as the stock card counts them: a return to the supplier is an issue whatever voucher carries
+// it), of the working company and period; for a user limited to some stocks, only their lines.
+QString Conditions()
 {
     QString text = QStringLiteral("                   tblinvoiceheader.POSTEDDATE <= @DATE2\r\n"
                                   "                   AND tblinvoiceheader.POSTEDDATE >= @DATE1\r\n"
@@ -75,17 +76,21 @@ QString Conditions(bool receipts)
         if (!stocks.isEmpty())
             text += QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
     }
-    QStringList screens;
-    for (const TMonthSeriesScreen &s : MonthSeriesScreens)
-        if (s.Receipts == receipts)
-            screens << QString::number(s.ScreenType);
-    return text + QStringLiteral("                   AND tblinvoiceheader.SCREENTYPE_ID IN (") + screens.join(u',') + u')';
+    return text + QStringLiteral("                   AND ") + GetInventoryAccountCatFilter(QStringLiteral("goods.ACCOUNTCAT_ID"));
 }
 
-const QString kLines = QStringLiteral("                 FROM\r\n                   tblstockreceive\r\n"
-                                      "                 INNER JOIN tblinvoiceheader\r\n"
-                                      "                 ON tblstockreceive.INVOICEHEADER_ID = tblinvoiceheader.ID\r\n"
-                                      "                 WHERE\r\n");
+// The stock lines with the account of the side: the debit one for receipts, the credit one for
+// issues.
+QString Lines(bool receipts)
+{
+    return QStringLiteral("                 FROM\r\n                   tblstockreceive\r\n"
+                          "                 INNER JOIN tblinvoiceheader\r\n"
+                          "                 ON tblstockreceive.INVOICEHEADER_ID = tblinvoiceheader.ID\r\n"
+                          "                 INNER JOIN tblaccount goods\r\n"
+                          "                 ON tblstockreceive.")
+        + (receipts ? QStringLiteral("DEBITACCOUNT_ID") : QStringLiteral("CREDITACCOUNT_ID"))
+        + QStringLiteral(" = goods.ID\r\n                 WHERE\r\n");
+}
 
 // One column per job right of the day column: its name, its value per day and its sum. A template
 // without the bands keeps its own layout.
@@ -120,13 +125,6 @@ void SetCurrency(rpt::Report &r, const QString &prefix, const TQorReportVars &AV
 
 } // namespace
 
-const TMonthSeriesScreen MonthSeriesScreens[4] = {
-    {1, true},    // Mua hàng
-    {2, true},    // Nhập kho
-    {5, false},   // Bán hàng
-    {6, false},   // Xuất kho
-};
-
 QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
 {
     QString item, stock;
@@ -144,7 +142,7 @@ QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
         + rows.Table
         + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
                          "                      , ")
-        + rows.Bucket + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
+        + rows.Bucket + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions()
         + QStringLiteral("\r\n") + item + stock + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key
         + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
@@ -161,7 +159,7 @@ QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QSt
     const TPeriodRows rows = PeriodRows(AVars);
     return Head(AVars) + QStringLiteral("SELECT ") + rows.Select + select + QStringLiteral("\r\nFROM\r\n  ") + rows.Table
         + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT ") + sums + u' ' + rows.Bucket
-        + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + kLines + Conditions(AReceipts)
+        + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions()
         + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
 
@@ -169,7 +167,7 @@ void RunItemsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
 {
     RunOneDataSetReport(AVars, GetItemsByMonthSQL(AVars, AReceipts), QStringLiteral("frxInvMonth"),
                         [AVars](rpt::Report &r, const dac::DataSet &rows) {
-                            SetCurrency(r, QStringLiteral("\u00D0ơn vị tính: "), AVars);
+                            SetCurrency(r, QStringLiteral("\u0110ơn vị tính: "), AVars);
                             // The chart the commands are named after, for a template that shows it.
                             QList<double> days;
                             const int total = rows.FindFieldIndex(QStringLiteral("TOTAL"));

@@ -12,15 +12,6 @@
 
 class TQorConnection;
 
-// The voucher kinds of the program's screen-type table and the side each one counts on: purchases
-// and stock receipts are received goods; sales and stock issues are issued goods.
-struct TMonthSeriesScreen
-{
-    int ScreenType;
-    bool Receipts;
-};
-extern const TMonthSeriesScreen MonthSeriesScreens[4];
-
 QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts);
 
 // The job columns are J0, J1 ... in the order of AJobIDs; the runner names them after the jobs.
