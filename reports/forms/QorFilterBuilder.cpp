@@ -1,4 +1,5 @@
 #include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportLookups.h"
 
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorChoiceDate.h"
@@ -262,6 +263,7 @@ void TfrmFilterBuilder::SetupLookups()
     auto bind = [this](TQorSQLLookup &L, TQorCardType AType) {
         L.SetConnection(Connection());
         L.SetCardType(AType);
+        ListReportLookupAsHeld(L);
         L.UpdateItemsLater = true;
         L.EnableCheck = true;
     };

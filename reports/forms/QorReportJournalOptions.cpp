@@ -1,4 +1,5 @@
 #include "reports/forms/QorReportJournalOptions.h"
+#include "reports/forms/QorReportLookups.h"
 
 #include "controls/QorFilterBar.h"
 #include "controls/QorFilterRows.h"
@@ -315,6 +316,7 @@ void TfrmReportJournalOptions::DoCreate(QObject *AOwner, const TQorCardDetails &
         TQorSQLLookup *lookup = edit->SQLLookup();
         lookup->SetConnection(AConnection);
         lookup->SetCardType(kind);
+        ListReportLookupAsHeld(*lookup);
         lookup->SetEnableSQLLookup(true);
         lookup->EnableCheck = true;
         edit->Loaded();

@@ -12,6 +12,7 @@
 #include "framework/QorTransCard.h"
 #include "platform/win/WinMessages.h"
 #include "reports/forms/QorFilterBuilder.h"
+#include "reports/forms/QorReportLookups.h"
 #include "shell/QorCommandDispatch.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorStockBalances.h"
@@ -377,6 +378,7 @@ void TfrmQorReportDetailsCustomForm::SetupLookup(TQorEditBtn *AEdit, TQorCardTyp
     TQorSQLLookup *lookup = AEdit->SQLLookup();
     lookup->SetConnection(Connection());
     lookup->SetCardType(AType);
+    ListReportLookupAsHeld(*lookup);
     lookup->SetEnableSQLLookup(true);
     lookup->EnableCheck = AEnableCheck;
     if (ACardColumns)

@@ -164,6 +164,12 @@ bool TQorNXTDetailsReportForm::DoSetConnectionToCtrls()
         return true;
     SetupLookup(ebtAccount, ctStock, true, true);
     ebtAccount->SetLabelCaption(QStringLiteral("Kho: "));
+    // A store chosen applies at once: the card is read again for it, as for a new period.
+    ebtAccount->SQLLookup()->OnFound = [this](QObject *, bool AFound) {
+        ebtAccountFound(AFound);
+        if (FAutoChangeCardType && ChosenStores() != FStoresRead)
+            TransCard->DoRefresh();
+    };
     SetupLookup(ebtObject, ctInventory, true, false);
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {13, 15, 16, 18, 22, 23});
@@ -209,11 +215,18 @@ QString TQorNXTDetailsReportForm::GetSQL(PFilterInfo p, bool AReset, bool ACheck
     TQorReportVars &vars = ReportVarsOf(p);
     vars.Stock = ebtAccount->CardDetails();
     vars.StockID = int(vars.Stock.ID);
+    FStoresRead = ChosenStores();
     vars.Inventory = ebtObject->CardDetails();
     vars.InventoryID = int(vars.Inventory.ID);
     if (!ACheckChange)
         ReadOpeningBalance(GetNXTDetailsSQL(vars, true));
     return GetNXTDetailsSQL(vars, false);
+}
+
+QString TQorNXTDetailsReportForm::ChosenStores()
+{
+    const TQorSQLLookup &stores = *ebtAccount->SQLLookup();
+    return QString::number(stores.CardDetails.ID) + u'|' + stores.ListIDs();
 }
 
 void TQorNXTDetailsReportForm::DoRowsRead(dac::DataSet &ARows)

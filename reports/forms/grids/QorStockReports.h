@@ -63,6 +63,11 @@ public:
 protected:
     void DoUpdateCalc() override;
     void DoAlignAmountEdits(int AColumn) override;
+
+private:
+    // The stores chosen, as the rows shown were read for them.
+    QString ChosenStores();
+    QString FStoresRead;
 };
 
 void RegisterStockReportForms();
