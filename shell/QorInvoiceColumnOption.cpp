@@ -131,6 +131,15 @@ void TfrmInvoiceColumnOption::SetupGridColumns(const QSet<int> &AShownColumns)
     FFilling = false;
 }
 
+QSet<int> TfrmInvoiceColumnOption::ShownColumns(const TQorStringGrid *AGrid)
+{
+    QSet<int> shown;
+    for (int c = 0; AGrid && c < AGrid->ColCount(); ++c)
+        if (!AGrid->isColumnHidden(c) && AGrid->columnWidth(c) > 0)
+            shown.insert(c);
+    return shown;
+}
+
 void TfrmInvoiceColumnOption::ClickHeader(int AColumn)
 {
     if (AColumn != colView && AColumn != colReadOnly)
@@ -202,11 +211,7 @@ void ShowInvoiceColumnOptions(TfrmCustomInvoice &AVoucher, TQorStringGrid *AGrid
         TfrmInvoiceColumnOption card;
         card.construct(nullptr, AVoucher.Connection(), nullptr, details, AVoucher.IsEdit(), AVoucher.TransTypeID);
         card.SetFormTypeID(AFormType);
-        QSet<int> shown;
-        for (int c = 0; AGrid && c < AGrid->ColCount(); ++c)
-            if (!AGrid->isColumnHidden(c) && AGrid->columnWidth(c) > 0)
-                shown.insert(c);
-        card.SetupGridColumns(shown);
+        card.SetupGridColumns(TfrmInvoiceColumnOption::ShownColumns(AGrid));
         card.ShowModal();
     }
     AVoucher.DoGetWidthColumns(AGrid, AFormType);

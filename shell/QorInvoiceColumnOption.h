@@ -28,6 +28,8 @@ public:
     // AShownColumns (those the voucher shows now) start ticked, so that ticking one more and
     // saving hides none of them.
     void SetupGridColumns(const QSet<int> &AShownColumns = {});
+    // The columns a voucher's grid shows now (not hidden, of some width).
+    static QSet<int> ShownColumns(const TQorStringGrid *AGrid);
 
     void DoDirty(QObject *ASender, bool AIsDirty) override;
     bool DoLoadData() override { return true; }

@@ -176,7 +176,7 @@ void VoucherColumnOptions(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int A
         TfrmInvoiceColumnOption dialog;
         dialog.SetFormTypeID(AFormType);
         dialog.construct(nullptr, AForm->Connection(), nullptr, cd, true, AForm->TransTypeID);
-        dialog.SetupGridColumns();
+        dialog.SetupGridColumns(TfrmInvoiceColumnOption::ShownColumns(AGrid));
         dialog.ShowModal();
     }
     AForm->DoGetWidthColumns(AGrid, AFormType);

@@ -22,6 +22,7 @@
 #include "controls/QorRadioGroup.h"
 #include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "sales/QorTransList.h"
+#include "shell/QorInvoiceColumnOption.h"
 #include "stock/StockFixture.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -479,12 +481,22 @@ TEST_F(InvoiceCommandsTest, TheColumnOptionsNeedTheirRightAndTheOtherImportDoesN
         ui::ScriptedModalRunner runner;
         ui::ScopedModalRunner inUse{runner};
         QString opened;
+        QSet<int> ticked;
         runner.then([&](QDialog &ADialog) {
             opened = QString::fromLatin1(ADialog.metaObject()->className());
+            // No group setting is stored: the columns the voucher shows start ticked.
+            if (auto *card = dynamic_cast<TfrmInvoiceColumnOption *>(&ADialog))
+                for (int r = 0; r < card->QorStringGrid1->rowCount(); ++r)
+                    if (card->QorStringGrid1->item(r, TfrmInvoiceColumnOption::colView)->checkState() == Qt::Checked)
+                        ticked << card->QorStringGrid1->item(r, TfrmInvoiceColumnOption::colColumnID)->text().toInt();
             ADialog.reject();
         });
+        ASSERT_GT(form->grdTK->columnWidth(icItem), 0);
+        ASSERT_EQ(form->grdTK->columnWidth(icPrice2), 0);
         form->mnOptions->actions().at(0)->trigger();
         EXPECT_EQ(opened, QStringLiteral("TfrmInvoiceColumnOption")) << texts().join(u'|').toStdString();
+        EXPECT_TRUE(ticked.contains(icItem) && ticked.contains(icPrice)) << ticked.size();
+        EXPECT_FALSE(ticked.contains(icPrice2));
     }
     // A clerk whose rights name no command.
     UserDetails.IsAdmin = false;
