@@ -218,6 +218,10 @@ bool TfrmInventDetails::DoSetConnectionToCtrls()
             ControlAs<TQorEdit>(QStringLiteral("ebtCOS_ID"))->SQLLookup()->SetID(costMethod);
     }
     SetRefreshVisible(IsEdit() && GetCardID() > 0);
+    // The group box lists goods groups, and its list is titled so (the catalog's own caption
+    // speaks of kinds).
+    ControlAs<TQorEdit>(QStringLiteral("ebtINVENTORYCAT_ID"))->SQLLookup()->CardDetails.CardListCaption =
+        QStringLiteral("DANH MỤC NHÓM HÀNG");
     return true;
 }
 
