@@ -266,8 +266,11 @@ void TfrmDescribedCard::ProposeCode()
 void TfrmDescribedCard::CopyFromFound(const TQorCardField &AField)
 {
     const qint64 id = LookupEdit(Control(AField.Name))->SQLLookup()->ID();
-    if (id <= 0 || !Connection())
+    // The box is checked again each time the focus leaves it: the row it still shows has given
+    // its values already, and whatever the user typed since stays.
+    if (id <= 0 || !Connection() || FCopiedFrom.value(AField.Name, 0) == id)
         return;
+    FCopiedFrom.insert(AField.Name, id);
     const QString table = LookupEdit(Control(AField.Name))->SQLLookup()->TableName();
     QStringList columns;
     for (const QString &column : AField.CopyOnFound)
@@ -277,8 +280,10 @@ void TfrmDescribedCard::CopyFromFound(const TQorCardField &AField)
                                                  .arg(id));
     if (row->IsEmpty())
         return;
+    // A row without a value of its own proposes nothing: it never empties a box the user filled.
     for (const TQorCardField &target : FDescription.Fields)
-        if (target.Kind == TQorFieldKind::Lookup && AField.CopyOnFound.contains(target.Column))
+        if (target.Kind == TQorFieldKind::Lookup && AField.CopyOnFound.contains(target.Column) &&
+            row->FieldByName(target.Column).AsLargeInt() > 0)
             LookupEdit(Control(target.Name))->SQLLookup()->SetID(row->FieldByName(target.Column).AsLargeInt());
 }
 
@@ -293,6 +298,7 @@ void TfrmDescribedCard::ClearField(const TQorCardField &AField)
     case TQorFieldKind::Lookup:
         LookupEdit(control)->SQLLookup()->SetID(0);
         LookupEdit(control)->clear();
+        FCopiedFrom.remove(AField.Name);
         break;
     case TQorFieldKind::Memo:
         static_cast<TQorMemo *>(control)->clear();
@@ -340,6 +346,9 @@ void TfrmDescribedCard::LoadField(const TQorCardField &AField)
         LookupEdit(control)->SQLLookup()->SetID(value.AsLargeInt());
         if (value.AsLargeInt() <= 0)
             LookupEdit(control)->clear();
+        // A stored row keeps its own values: its chosen row has nothing left to give.
+        if (!AField.CopyOnFound.isEmpty())
+            FCopiedFrom.insert(AField.Name, value.AsLargeInt());
         break;
     case TQorFieldKind::Memo:
         static_cast<TQorMemo *>(control)->setPlainText(value.AsString());

@@ -71,6 +71,7 @@ protected:
 private:
     QWidget *BuildControl(const TQorCardField &AField);
     void ProposeCode();
+    // The chosen row's values into the card's boxes, once per row chosen.
     void CopyFromFound(const TQorCardField &AField);
 
     TQorCardDescription FDescription;
@@ -79,4 +80,5 @@ private:
     QWidget *FProfilePage = nullptr;
     int FNextTop = 12;
     QHash<QString, int> FPageTops; // the next free row of the pages after the first
+    QHash<QString, qint64> FCopiedFrom; // per box that copies on found: the row last copied or loaded
 };
