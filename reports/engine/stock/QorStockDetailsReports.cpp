@@ -16,7 +16,8 @@
 
 namespace {
 
-// Which lines receive and which issue: the chosen accounts, else the inventory categories.
+// Which lines receive and which issue: the chosen accounts, else the inventory categories; kept
+// to some stores, a transfer receives in the one the goods come into and issues in the other.
 struct TGoodsDetailsSides
 {
     QString receipt, issue;
@@ -27,8 +28,8 @@ TGoodsDetailsSides GoodsDetailsSides(const TQorReportVars &AVars, const TStockRe
     const QString accounts = rptsql::ListOf(AVars.Account);
     if (accounts.isEmpty())
         return {a.receipt, a.issue};
-    return {QStringLiteral("PD.DEBITACCOUNT_ID IN (") + accounts + u')',
-            QStringLiteral("PD.CREDITACCOUNT_ID IN (") + accounts + u')'};
+    return {QStringLiteral("(PD.DEBITACCOUNT_ID IN (") + accounts + u')' + a.receivedHere + u')',
+            QStringLiteral("(PD.CREDITACCOUNT_ID IN (") + accounts + u')' + a.issuedHere + u')'};
 }
 
 // The inner rows' column list as the outer select reads them (the line ID only settles ties).
@@ -102,7 +103,9 @@ QString GetGoodsDetailsAccountingSQL(const TQorReportVars &AVars, bool AOpening,
             QStringLiteral("     , ") + SumWhen(before + s.receipt, value) + QStringLiteral(" - ")
                 + SumWhen(before + s.issue, value) + QStringLiteral(" AS TD"),
             QStringLiteral("FROM"), a.from, QStringLiteral("WHERE"),
-            GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), false, false, true, true), either,
+            GetReportWhereSQL(WithoutStoreCondition(AVars), QStringLiteral("HD"), QStringLiteral("PD"), false, false, true, true)
+                + StoresOnEitherSide(AVars),
+            either,
         });
     }
     // One row per voucher: a transfer between two counted accounts both receives and issues, and
@@ -119,7 +122,7 @@ QString GetGoodsDetailsAccountingSQL(const TQorReportVars &AVars, bool AOpening,
         QStringLiteral("      , ") + SumWhen(s.receipt, value) + QStringLiteral(" AS N"),
         QStringLiteral("      , ") + SumWhen(s.issue, QStringLiteral("PD.QTY")) + QStringLiteral(" AS QTY_X"),
         QStringLiteral("      , ") + SumWhen(s.issue, value) + QStringLiteral(" AS X"),
-        QStringLiteral("FROM"), a.from, QStringLiteral("WHERE"), StockReportWhere(AVars, true), either,
+        QStringLiteral("FROM"), a.from, QStringLiteral("WHERE"), StockMovesWhere(AVars, true), either,
         // Two vouchers sharing a code and date stay two rows.
         QStringLiteral("GROUP BY HD.ID, HD.CODE, HD.BILLDATE, HD.NAME)"),
     });

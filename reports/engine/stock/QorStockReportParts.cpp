@@ -44,10 +44,12 @@ TStockReportArgs MakeStockReportArgs(const TQorReportVars &v, int ASide)
     // issues from them when the goods leave one: a transfer between two stores is the one's
     // receipt and the other's issue.
     if (const QString stores = reportStores(v); !stores.isEmpty()) {
-        a.receipt = u'(' + a.receipt + QStringLiteral(" AND ") + ReceivingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
-            + QStringLiteral(" IN (") + stores + QStringLiteral("))");
-        a.issue = u'(' + a.issue + QStringLiteral(" AND ") + IssuingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
-            + QStringLiteral(" IN (") + stores + QStringLiteral("))");
+        a.receivedHere = QStringLiteral(" AND ") + ReceivingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
+            + QStringLiteral(" IN (") + stores + u')';
+        a.issuedHere = QStringLiteral(" AND ") + IssuingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
+            + QStringLiteral(" IN (") + stores + u')';
+        a.receipt = u'(' + a.receipt + a.receivedHere + u')';
+        a.issue = u'(' + a.issue + a.issuedHere + u')';
     }
     a.money = QString::number(StockMoneyDecimals());
     a.qtyDec = QString::number(QuantityDecimals);
@@ -90,13 +92,22 @@ QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1)
 
 QString StockMovesWhere(const TQorReportVars &AVars, bool AWithDate1)
 {
-    const QString stores = reportStores(AVars);
-    if (stores.isEmpty())
-        return StockReportWhere(AVars, AWithDate1);
+    return StockReportWhere(WithoutStoreCondition(AVars), AWithDate1) + StoresOnEitherSide(AVars);
+}
+
+TQorReportVars WithoutStoreCondition(const TQorReportVars &AVars)
+{
     TQorReportVars anyStore = AVars;
     anyStore.NoStockinCondition = true;
-    return StockReportWhere(anyStore, AWithDate1) + QStringLiteral(" AND (PD.STOCK_ID IN (%1) OR (HD.TRANSTYPE_ID IN (10, 15) AND PD.STOCKISSUE_ID IN (%1))) ")
-        .arg(stores);
+    return anyStore;
+}
+
+QString StoresOnEitherSide(const TQorReportVars &AVars)
+{
+    const QString stores = reportStores(AVars);
+    if (stores.isEmpty())
+        return QString();
+    return QStringLiteral(" AND (PD.STOCK_ID IN (%1) OR (HD.TRANSTYPE_ID IN (10, 15) AND PD.STOCKISSUE_ID IN (%1))) ").arg(stores);
 }
 
 QString LastCostBalanceSQL(const TQorReportVars &AVars)

@@ -25,6 +25,8 @@ struct TStockReportArgs
 {
     QString receipt;     // a line that receives into stock (its debit account holds goods)
     QString issue;       // a line that issues from stock (its credit account holds goods)
+    QString receivedHere; // " AND " + the goods come into a store the report is kept to; empty for all stores
+    QString issuedHere;   // " AND " + the goods leave a store the report is kept to; empty for all stores
     QString money;       // money decimals: the company currency's, at least 2
     QString qtyDec;      // quantity decimals of the settings
     QString qty;         // the quantity column: the actual quantity for petrol in a converted unit
@@ -55,6 +57,11 @@ QString StockReportWhere(const TQorReportVars &AVars, bool AWithDate1);
 // receipt and issue by the receipt and issue of their TStockReportArgs: a transfer shows in both
 // of its stores.
 QString StockMovesWhere(const TQorReportVars &AVars, bool AWithDate1);
+// The report's record without its own store condition, for a WHERE part that adds
+// StoresOnEitherSide instead.
+TQorReportVars WithoutStoreCondition(const TQorReportVars &AVars);
+// " AND " + the stores the report is kept to met on either side of a line; empty for all stores.
+QString StoresOnEitherSide(const TQorReportVars &AVars);
 
 // Each item's last running cost up to the report's end, in the working period (ITEM_ID,
 // COST_BALANCE).

@@ -45,7 +45,7 @@ const QList<DataSetShape> &Shapes()
         {"frxInvMonth", {QStringLiteral("DAY"), QStringLiteral("TOTAL")}},
         {"frxJobMonth", {QStringLiteral("DAY")}},
         // The voucher notes' header and lines.
-        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT STOCK").split(u' ')},
+        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT STOCK BILLDATE").split(u' ')},
         {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE "
                                          // journal lines, stock count lines

@@ -39,6 +39,19 @@ protected:
         return memo ? memo->text : QStringLiteral("no memo");
     }
 
+    // Each row's fields joined by '|', in the rows' order.
+    static QStringList Joined(const dac::DataSet &rows, std::initializer_list<const char *> fields)
+    {
+        QStringList out;
+        for (int r = 0; r < rows.RecordCount(); ++r) {
+            QStringList cells;
+            for (const char *f : fields)
+                cells << Cell(rows, r, f);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
     // "STT:CODE" of every row, in the rows' order.
     static QStringList Codes(const dac::DataSet &rows, const char *codeField = "CODE")
     {
@@ -77,16 +90,53 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsRunFromTheBalanceBroughtForward)
         ASSERT_EQ(shown.opening.RecordCount(), 1);
         EXPECT_EQ(Cell(shown.opening, 0, "QTY_TD"), QString::fromLatin1(c.qtyTD));
         EXPECT_EQ(Cell(shown.opening, 0, "TD"), QString::fromLatin1(c.td));
-        QStringList rows;
-        for (int r = 0; r < shown.rows.RecordCount(); ++r) {
+        for (int r = 0; r < shown.rows.RecordCount(); ++r)
             EXPECT_EQ(Cell(shown.rows, r, "STT"), QString::number(r + 1));
-            QStringList cells;
-            for (const char *f : {"CODE", "RECIPORCALACCOUNT", "QTY_N", "N", "QTY_X", "X", "QTY_T", "T"})
-                cells << Cell(shown.rows, r, f);
-            rows << cells.join(u'|');
-        }
-        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(Joined(shown.rows, {"CODE", "RECIPORCALACCOUNT", "QTY_N", "N", "QTY_X", "X", "QTY_T", "T"}), c.rows);
     }
+}
+
+// Kept to one store, a transfer counts on its side: item E, 10 @ 100,000 into store 6 in
+// January and 4 moved to store 67 (the issue side, type 10), then 1 moved back in February (the
+// receipt side, type 15, typed in store 6 that receives them). Store 6 opens at 10 - 4 = 6 worth 600,000 and gets 1
+// back (7, 700,000); store 67 opens at 4 worth 400,000 and gives 1 back (3, 300,000). The same
+// through the chosen goods account 1561.
+TEST_F(StockDetailsReportsTest, GoodsDetailsKeptToAStoreCountATransferOnItsSide)
+{
+    AddItem(5, QStringLiteral("E01"), QStringLiteral("Hàng E"));
+    Exec(QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME) VALUES (67, 'K67', 'Kho 67')"));
+    AddVoucher(40, QStringLiteral("2025-01-06"));
+    AddLine(940, 40, 5, Kind::Receipt, QStringLiteral("10"), QStringLiteral("100000"));
+    AddVoucher(41, QStringLiteral("2025-01-25"), 6, 10);
+    AddVoucher(42, QStringLiteral("2025-02-16"), 2, 15);
+    Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                        "STOCKISSUE_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_LOSS) VALUES "
+                        "(941, 41, 5, 1, 4, 100000, 400000, 6, 67, 6, 6, 0), (942, 42, 5, 1, 1, 100000, 100000, 6, 67, 6, 6, 0)"));
+    struct Case
+    {
+        const char *store, *accounts, *qtyTD, *td;
+        QStringList rows; // CODE|QTY_N|N|QTY_X|X|QTY_T|T
+    } cases[] = {
+        {"6", "", "6", "600000", {"CT42|1|100000|0|0|7|700000"}},
+        {"67", "", "4", "400000", {"CT42|0|0|1|100000|3|300000"}},
+        {"6", "6", "6", "600000", {"CT42|1|100000|0|0|7|700000"}},
+        {"67", "6", "4", "400000", {"CT42|0|0|1|100000|3|300000"}},
+        // Both stores: the transfer moves nothing in or out of the two together.
+        {"6,67", "", "10", "1000000", {"CT42|1|100000|1|100000|10|1000000"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QLatin1String(c.store), QLatin1String(c.accounts)).toStdString());
+        TQorReportVars v = Vars(147, QStringLiteral("QorKT-CT-HH.fr3"), 5);
+        v.Stock.ListIDs = QString::fromLatin1(c.store);
+        v.Account.ListIDs = QString::fromLatin1(c.accounts);
+        const Shown shown = Preview(v);
+        ASSERT_EQ(shown.opening.RecordCount(), 1);
+        EXPECT_EQ(Cell(shown.opening, 0, "QTY_TD"), QString::fromLatin1(c.qtyTD));
+        EXPECT_EQ(Cell(shown.opening, 0, "TD"), QString::fromLatin1(c.td));
+        EXPECT_EQ(Joined(shown.rows, {"CODE", "QTY_N", "N", "QTY_X", "X", "QTY_T", "T"}), c.rows);
+    }
+    Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID IN (940, 941, 942); DELETE FROM tblinvoiceheader WHERE ID IN (40, 41, 42);"
+                        "DELETE FROM tblstock WHERE ID = 67; DELETE FROM tblinventory WHERE ID = 5"));
 }
 
 // Two vouchers sharing a code and a day stay two rows, each with its own running balance.
