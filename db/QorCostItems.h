@@ -69,8 +69,9 @@ using TCostItemInfoArray = std::vector<TCostItemInfo>;
 // limits to that period; AInvoiceID (> 0) is the issuing voucher, whose own and later-entered
 // lines method 1 leaves out; AStockID (0 = any) is the store the goods leave, whose layers methods
 // 2 and 3 take and whose lots method 4 takes; ALocationID (0 = any) and APackage ('' = any; a
-// LIKE pattern) narrow the lots of method 4; method 1 costs over all the company's stores. Out: ATotal the cost of what the batches cover, ACount the number
-// of batches, AItems the batches. A quantity of 0 (or less) hands back the first batch with QTY 0
+// LIKE pattern) narrow the lots of method 4; method 1 costs over all the company's stores.
+// Out: ATotal the cost of what the batches cover, ACount the number of batches, AItems the
+// batches. A quantity of 0 (or less) hands back the first batch with QTY 0
 // and ATotal its cost per base unit. Method 1 hands back at most one batch: the running balance
 // (QTY, COST), and ATotal = QTY × COST when QTY > 0, else COST. Server errors raise.
 void GetCostItems(TQorConnection &AConnection, int APeriodID, int AInvoiceID, const QDateTime &APostedDate,

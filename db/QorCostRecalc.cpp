@@ -86,7 +86,8 @@ bool everyStockInUse(TQorConnection &cnn, const QString &stocks)
 }
 
 // Narrows the items to those with lines in the stocks (received into or issued from them). An
-// item's costs run over all the stores of the company, so the stocks choose the items only.
+// item is recalculated in all the stores of the company at once, so the stocks choose the items
+// only.
 // Stocks that hold every stock in use narrow nothing: the items stay as chosen, as when no stock
 // is named (an item whose lines name no stock is then recalculated too, as it is then).
 void itemsOfStocks(TQorConnection &cnn, const QString &stocks, TRecalcScope &scope)

@@ -65,8 +65,8 @@ struct TRecalcDone
 
 // Both passes over one choice of items, the moving-average items first, as RecalcCost with
 // selector 1 and then with selector 0 would do, but with the items of the stocks found and
-// claimed once. With ADone, the items it holds are left out (an item's costs run over all the
-// stores, so one recalculated for an earlier stock of the run has nothing left to change) and
+// claimed once. With ADone, the items it holds are left out (an item is recalculated in all the
+// stores at once, so one recalculated for an earlier stock of the run has nothing left to change) and
 // those recalculated now are added. Answers the stock lines and issue lines changed, together.
 int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &AFromDate, TQorProgress *AProgress,
                    const TQorCardDetails *AItems, const QString &AStockList, int AMode, TRecalcDone *ADone = nullptr);
