@@ -61,6 +61,17 @@ intptr_t GetFuncPtr(void *address);
 
 /* Region skins and styles. */
 void SetWinSkinEx(uint32_t window, QORVARIANT points, int32_t lines);
+/* Point lists (a text of "|x,y|" points, or a file of such lines): the highest index read (-1 for an
+ * empty text, or an empty name that cannot be opened); as many points as capacity allows go to
+ * x and y (either may be NULL). */
+int32_t GetPointFromStr(QORVARIANT text, int32_t *x, int32_t *y, int32_t capacity);
+int32_t GetPointFromFile(QORVARIANT file, int32_t *x, int32_t *y, int32_t capacity);
+/* The region of a point file or text (0 when none); free it with _DeleteObject. */
+uint32_t CreateRgn(QORVARIANT points, uint8_t lines);
+/* The pixel skin; preset "G4" (any case) also cuts its rectangles; NULL for none. */
+void SetWinSkin(uint32_t window, QORVARIANT points, const char *preset);
+/* With flag 1 the window starts moving with the mouse, as from its caption. */
+void DragForm_(uint32_t window, uint8_t flag);
 int32_t SetFormNoCaption(uint32_t window, int32_t caption);
 int32_t WindowStyle(uint32_t window, int32_t style, uint8_t set);
 
@@ -248,6 +259,17 @@ void CreateName(QORVARIANT owner, QORVARIANT name, QORVARIANT refersTo);
 void DeleleName(QORVARIANT owner, QORVARIANT name);
 void CreateAutoNames(QOROBJECT *range, QORVARIANT names, QORVARIANT prefix, QORVARIANT columnPrefix, int16_t header);
 uint8_t StrIsExcelName(QORVARIANT text);
+/* The SQL with its VALUESTOCOLUMNS, VTC and FIELDIF calls translated for the connection (a
+ * connection object, or empty). */
+QORVARIANT ConvertToSql(QORVARIANT sql, QORVARIANT connection);
+/* host: a range, worksheet or workbook object. The SQL with its RANGE calls replaced by the
+ * cells' values (evaluate 1) or formula pieces; empty when a call names no cell. */
+QORVARIANT ConvertRangeFunc(QORVARIANT host, QORVARIANT sql, uint8_t evaluate, uint16_t kind);
+/* Each RANGE call of *sql replaced by "?" (or its formula piece); *sql is freed and replaced.
+ * As many references (BSTRs the caller frees) and parameter types (9 date, 2 number, -8 text)
+ * as capacity allows are written. Answers the number of calls. */
+int32_t GetRangeFromSql(QORVARIANT host, uint16_t kind, QORBSTR *sql, QORBSTR *references, int32_t *types,
+                        int32_t capacity, uint8_t asFormula);
 
 /* The workbooks the functions above work on: a file opened into memory (a new empty workbook
  * when the file does not exist), its sheets and ranges, a cell read or written, and the book

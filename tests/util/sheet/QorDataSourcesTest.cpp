@@ -19,6 +19,19 @@ void writeFile(const QString &path, const QByteArray &text)
     f.write(text);
 }
 
+// unixODBC reads ODBCSYSINI once, at the process's first ODBC call, and keeps that folder from
+// then on: whichever test of the program calls ODBC first, the system files below are read from
+// this folder, named before any test runs.
+QTemporaryDir &systemIniFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+const bool systemIniNamed = [] {
+    qputenv("ODBCSYSINI", systemIniFolder().path().toUtf8());
+    return true;
+}();
+
 // A private ODBC configuration: the user's odbc.ini, the system's odbc.ini and odbcinst.ini.
 class DataSources : public ::testing::Test
 {
@@ -27,13 +40,14 @@ protected:
     {
         dir = new QTemporaryDir;
         const QString root = dir->path();
+        const QString system = systemIniFolder().path();
         writeFile(root + QStringLiteral("/user.ini"),
                   "[SqlSales]\nDriver=C:\\Windows\\system32\\SQLSRV32.dll\nServer=db1\nDatabase=Sales\nUID=sa\n"
                   "PWD=s3cret\nTrusted_Connection=No\n"
                   "[MyShop]\nDriver=/usr/lib/libmyodbc8w.so\nServer=10.0.0.5\nDatabase=shop\nUID=bán\nPWD=p@ss\n"
                   "[Pg]\nDriver=psqlodbcw.so\nServername=pg\nPort=5432\nDatabase=kho\nUsername=u\nPassword=pw\nSSLmode=disable\n"
                   "[Split]\nDriver=\nDBQ=from-user\n");
-        writeFile(root + QStringLiteral("/odbc.ini"),
+        writeFile(system + QStringLiteral("/odbc.ini"),
                   "[Split]\nDriver=odbcjt32.dll\nDRIVERID=790\nFIL=excel 8.0\nDBQ=from-system\n"
                   "[JetDbf]\nDriver=ODBCJT32.DLL\nDRIVERID=533\n"
                   "[JetAccess]\nDriver=ODBCJT32.DLL\nDRIVERID=25\n"
@@ -42,15 +56,15 @@ protected:
                   "[AceAccess]\nDriver=ACEODBC.DLL\nDRIVERID=25\n"
                   "[Lite]\nDriver=libsqlite3odbc.so\nDatabase=/tmp/a.db\nJournalMode=WAL\n"
                   "[Plain]\nDriver=SomethingElse\nDBQ=q\n");
-        writeFile(root + QStringLiteral("/odbcinst.ini"), "[SQLite3]\nDriver=/usr/lib/x.so\n[MariaDB Unicode]\nDriver=/usr/lib/y.so\n");
+        writeFile(system + QStringLiteral("/odbcinst.ini"), "[SQLite3]\nDriver=/usr/lib/x.so\n[MariaDB Unicode]\nDriver=/usr/lib/y.so\n");
         qputenv("ODBCINI", (root + QStringLiteral("/user.ini")).toUtf8());
-        qputenv("ODBCSYSINI", root.toUtf8());
         ForgetDataSourceLists();
     }
     static void TearDownTestSuite()
     {
         qunsetenv("ODBCINI");
-        qunsetenv("ODBCSYSINI");
+        QFile::remove(systemIniFolder().path() + QStringLiteral("/odbc.ini"));
+        QFile::remove(systemIniFolder().path() + QStringLiteral("/odbcinst.ini"));
         ForgetDataSourceLists();
         delete dir;
         dir = nullptr;
