@@ -9,13 +9,15 @@
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "reports/engine/sql/QorRunningBalanceSql.h"
 #include "util/QorFormat.h"
+#include "util/SqlGuards.h"
 
 QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString &AOpeningBalance, TQorAccountRule ARule)
 {
     const TQorCardDetails &account =
         AVars.Account.ID != 0 || !AVars.Account.ListIDs.isEmpty() ? AVars.Account : AVars.CardDetails2;
-    const QString list = SqlInList(account.ListIDs.isEmpty() && account.ID != 0 ? QString::number(account.ID)
-                                                                                : account.ListIDs);
+    const QString chosen = account.ListIDs.isEmpty() && account.ID != 0 ? QString::number(account.ID) : account.ListIDs;
+    // No account chosen ("<<TẤT CẢ>>") stands for every account: the ledger then lists each line.
+    const QString list = SqlIdList(chosen).isEmpty() ? QStringLiteral("SELECT ID FROM tblaccount") : SqlInList(chosen);
     const TAccountSides sides = AccountSides(list);
     const QString object = FinanceObjectCondition(AVars);
     if (AIsOpening)

@@ -282,7 +282,7 @@ TEST_F(ReportDialog, RunsThatStopWithAMessage)
     ASSERT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(sink.last().text, QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"Hàng Hóa:\"."));
     // Reports without a runner in this version say so, never nothing.
-    for (int notBuilt : {141, 177, 81}) {
+    for (int notBuilt : {141, 177}) {
         sink.clear();
         open(notBuilt)->cmdPrint->click();
         ASSERT_EQ(sink.shown().size(), 1) << notBuilt;

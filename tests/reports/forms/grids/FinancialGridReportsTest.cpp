@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace qortest {
@@ -131,6 +132,15 @@ protected:
             out << cells.join(u' ');
         }
         return out;
+    }
+
+    // The command's report variant printed from the template file whose name holds AFile.
+    static int variant(int ACommand, const char *AFile)
+    {
+        return Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%%1%' AND COMMAND_ID = %2 LIMIT 1")
+                          .arg(QString::fromLatin1(AFile))
+                          .arg(ACommand))
+            .toInt();
     }
 
     ui::RecordingMessageSink sink;
@@ -253,9 +263,10 @@ TEST_F(FinancialGridReports, LedgerRunsOnTheAccountsOwnSide)
         EXPECT_EQ(form->edtTCNO->text(), c.closingDebit) << c.what;
         EXPECT_EQ(form->edtTCCO->text(), c.closingCredit) << c.what;
     }
-    // No account chosen: nothing, and no error.
+    // No account chosen stands for every account: March's six vouchers, each once (PC02's two
+    // lines share their reciprocal account), and no error.
     auto none = open<TQorLedgerReportForm>(QDate(2025, 3, 1), QDate(2025, 3, 31));
-    EXPECT_EQ(none->grd->DataRowCount(), 0);
+    EXPECT_EQ(none->grd->DataRowCount(), 6);
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 
@@ -306,17 +317,14 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         {81, "SOCAI", "ledger-pdf",
          {"SỔ CÁI", "Tài khoản: 1111 - Tiền Việt Nam", "PT01", "CK01", "3.800.000", "5.800.000", "3.650.000"}},
         {184, "KT-CT-CN", "liabilities-pdf",
-         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u00D0ối tượng: Công ty Tâm Đạt", "MH01", "TT01", "6.000.000", "9.000.000",
+         {"SỔ CHI TIẾT CÔNG NỢ PHẢI TRẢ", "\u0110ối tượng: Công ty Tâm Đạt", "MH01", "TT01", "6.000.000", "9.000.000",
           "4.000.000"}},
     };
     for (const auto &r : reports) {
         const QString pdf = folder.filePath(QString::fromLatin1(r.name) + QStringLiteral(".pdf"));
         TQorReportVars vars;
         vars.ReportID = r.command;
-        vars.ID = Scalar(QStringLiteral("SELECT ID FROM tblreport WHERE FILE LIKE '%%1%' AND COMMAND_ID = %2 LIMIT 1")
-                             .arg(QString::fromLatin1(r.file))
-                             .arg(r.command))
-                      .toInt();
+        vars.ID = variant(r.command, r.file);
         ASSERT_GT(vars.ID, 0) << r.command;
         vars.Date1 = Day(QStringLiteral("2025-03-01"));
         vars.Date2 = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
@@ -339,6 +347,44 @@ TEST_F(FinancialGridReports, CashBookAndLiabilitiesPrintToPdf)
         for (const char *want : r.wanted)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << "\n" << printed.toStdString();
     }
+}
+
+// The printed ledger ends with its closing row and the printed cash book opens with its figure,
+// 0 when no line comes before it. The cash account: 3,800,000 brought forward into March, closing
+// 3,800,000 + 2,000,000 - 700,000 - 450,000 - 1,000,000 = 3,650,000; February opens at 0 and
+// closes at 5,000,000 - 1,200,000 = 3,800,000.
+TEST_F(FinancialGridReports, PrintedBooksOpenAndCloseWithTheirFigures)
+{
+    QTemporaryDir folder;
+    const struct
+    {
+        int command;
+        const char *file, *name, *from, *to;
+        QStringList rows;
+    } books[] = {
+        {81, "SOCAI", "ledger-rows", "2025-03-01", "2025-03-31",
+         {"Số dư đầu kỳ 3.800.000,00 0,00", "Số dư cuối kỳ 3.650.000,00 0,00"}},
+        {84, "SOQUY", "cash-book-rows", "2025-02-01", "2025-02-28", {"Tồn đầu kỳ 0,00", "Tồn cuối kỳ 3.800.000,00"}},
+    };
+    for (const auto &b : books) {
+        TQorReportVars vars;
+        vars.ReportID = b.command;
+        vars.ID = variant(b.command, b.file);
+        vars.Date1 = Day(QString::fromLatin1(b.from));
+        vars.Date2 = QDateTime(QDate::fromString(QString::fromLatin1(b.to), Qt::ISODate), QTime(23, 59, 59));
+        vars.ActionPrint = {apPrint};
+        vars.Account.ID = kCash;
+        vars.Account.ListIDs = QString::number(kCash);
+        const QString printed = PrintedText(vars, folder.filePath(QString::fromLatin1(b.name) + QStringLiteral(".pdf")),
+                                            QString::fromLatin1(b.name));
+        QStringList rows;
+        for (QString line : printed.split(u'\n'))
+            if (line.contains(QStringLiteral(" kỳ ")) || line.trimmed().endsWith(QStringLiteral(" kỳ")))
+                rows << line.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+        EXPECT_EQ(rows, b.rows) << b.command;
+    }
+    for (const auto &m : sink.shown())
+        ADD_FAILURE() << m.text.toStdString();
 }
 
 // The cash book printed from its window's print menu holds the grid's lines: the fixture's vouchers
