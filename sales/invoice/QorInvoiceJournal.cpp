@@ -152,7 +152,9 @@ TQorDecimal TfrmPurchaseInvoice::HeaderTaxInBook() const
 
 bool TfrmPurchaseInvoice::GoodsDiscountOnCost() const
 {
-    return FKind.IsPurchase && !FIsService && GoodsInvoice();
+    // Only where the invoice brings its goods in itself: goods received later on a receipt of
+    // their own come in at that receipt's price.
+    return FKind.IsPurchase && !FIsService && GoodsInvoice() && SessionFlag(lrImportIssueAuto);
 }
 
 TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const

@@ -312,6 +312,12 @@ bool TfrmPurchaseInvoice::DoRecordData()
         if (!statusOnly)
             InvoiceCODE = code;
         bool statusShown = false;
+        // A goods purchase's discount is part of its lines' cost: when it alone changed, the lines
+        // are written again with the cost it leaves them.
+        const bool discountMoved =
+            stored && !statusOnly && GoodsDiscountOnCost() &&
+            TQorDecimal::FromVariant(GetSqlValue(cnn, QStringLiteral("SELECT DISCOUNTING FROM tblinvoiceheader WHERE ID = %1")
+                                                          .arg(GetCardID()))) != InBook(Amount(edtDISCOUNTING));
         if (!WriteInvoiceHeaders(stored, statusOnly, code, statusShown))
             return false;
         if (statusOnly) {
@@ -324,7 +330,7 @@ bool TfrmPurchaseInvoice::DoRecordData()
         const int flat = !orderLike && !SessionFlag(lrImportIssueAuto) ? 3 : 0;
         TInvoiceJournalWriter journal(*this, cnn, voucher, !stored);
         int lastLine = 0;
-        if (!stored || FStoredFlat != flat || (grdTK->isEnabled() && grdTK->IsDirty())) {
+        if (!stored || FStoredFlat != flat || discountMoved || (grdTK->isEnabled() && grdTK->IsDirty())) {
             if (!WriteInvoiceLines(voucher, !stored, flat, journal, lastLine))
                 return false;
         } else {

@@ -313,7 +313,7 @@ public:
     // The voucher's VAT in the book currency: the header's, with each import line's VAT as above.
     TQorDecimal HeaderTaxInBook() const;
     // Whether the header discount is a trade discount on goods bought, lowering their cost (a
-    // purchase of goods), rather than an amount of its own account.
+    // purchase of goods that brings them into stock), rather than an amount of its own account.
     bool GoodsDiscountOnCost() const;
     // The line's share of that discount in the book currency, by its amount, rounded to the
     // currency's decimals; the last line with an amount takes what rounding left, so that the

@@ -279,7 +279,8 @@ TEST_F(InvoiceReturnTest, ACustomersReturnDebitsTheGoodsSalesReturnAccount)
 // A trade discount on a purchase of goods lowers their cost: 10 × 100,000 less 100,000 on the
 // invoice, VAT 10 % of 900,000 = 90,000, 990,000 owed. 1561 takes 1,000,000 − 100,000 =
 // 900,000 (the discount credits it, not 632) and the 10 sold cost 900,000, also after a
-// recalculation. A purchase of a service keeps its discount on the discount's own account.
+// recalculation. The stored purchase's discount alone raised to 200,000: the 10 sold cost
+// 800,000. A purchase of a service keeps its discount on the discount's own account.
 TEST_F(InvoiceReturnTest, APurchasesHeaderDiscountLowersTheGoodsCost)
 {
     auto form = voucher(40, kCredit);
@@ -297,6 +298,10 @@ TEST_F(InvoiceReturnTest, APurchasesHeaderDiscountLowersTheGoodsCost)
     EXPECT_EQ(rows(cost), QStringLiteral("900000"));
     RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
     EXPECT_EQ(rows(cost), QStringLiteral("900000"));
+    auto again = voucher(40, 0, form->GetCardID());
+    leave(again->edtDISCOUNTING, QStringLiteral("200000"));
+    saved(*again);
+    EXPECT_EQ(rows(cost), QStringLiteral("800000"));
 
     auto service = voucher(95, kCredit);
     lines(*service, {{701, "0", "0"}});
