@@ -4,7 +4,9 @@
 #include "reports/engine/filters/ZipWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 
 namespace rpt {
@@ -51,11 +53,40 @@ void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList
                 .toUtf8());
 }
 
+QString WholeUtf16(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+void WriteWhole(const QString &path, const std::function<void(const QString &file)> &write)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw qor::Error(ExportFailed(path));
+    const QString file = folder.filePath(QFileInfo(path).fileName());
+    try {
+        write(file);
+    } catch (const qor::Error &e) {
+        throw qor::Error(QString(e.text()).replace(file, path));
+    }
+    QFile written(file);
+    if (!written.open(QIODevice::ReadOnly))
+        throw qor::Error(ExportFailed(path));
+    WriteExportFile(path, written.readAll());
+}
+
 QString XmlText(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
+    for (const QChar c : WholeUtf16(text)) {
         const char16_t u = c.unicode();
         switch (u) {
         case u'&': out += QStringLiteral("&amp;"); break;

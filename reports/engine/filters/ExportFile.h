@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace rpt {
@@ -38,8 +39,16 @@ private:
 // as part name and content type) and the relationship to its main part.
 void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList<std::pair<QString, QString>> &overrides);
 
-// Text for an XML element or attribute: &, <, >, quotes escaped and characters XML does not
-// allow dropped.
+// Text for an XML element or attribute: &, <, >, quotes escaped, characters XML does not
+// allow dropped and a lone surrogate replaced (WholeUtf16).
 QString XmlText(const QString &text);
+
+// The text with each lone surrogate (half of a pair, as a cut or damaged text may hold) replaced
+// by U+FFFD, so that it encodes as valid UTF-8.
+QString WholeUtf16(const QString &text);
+
+// Runs write on a file of that name in a fresh private folder, then puts the whole file at path:
+// for a writer that writes its file by name, so that a failure leaves an older file as it was.
+void WriteWhole(const QString &path, const std::function<void(const QString &file)> &write);
 
 } // namespace rpt

@@ -1,6 +1,7 @@
 #include "reports/engine/filters/ReportCells.h"
 
 #include "reports/engine/core/ReportExpression.h"
+#include "reports/engine/filters/ExportFile.h"
 
 #include <QRegularExpression>
 
@@ -38,7 +39,7 @@ int FormatDecimals(const QString &pattern)
 TableCell CellOf(const PreparedItem &item)
 {
     TableCell cell;
-    cell.text = item.text;
+    cell.text = WholeUtf16(item.text);
     cell.width = item.rect.width();
     const QVariant &v = item.value;
     const int type = v.typeId();

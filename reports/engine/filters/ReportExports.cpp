@@ -1,6 +1,7 @@
 #include "reports/engine/filters/ReportExports.h"
 
 #include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportFilters.h"
 #include "reports/engine/filters/ReportXlsxExport.h"
 
@@ -43,7 +44,11 @@ QList<ExportFormat> MakeFormats()
     };
     return {
         Titled(QStringLiteral("pdf"), QStringLiteral("Tệp PDF..."), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), pdf),
-        OneFile(QStringLiteral("xlsx"), QStringLiteral("Excel (.xlsx)..."), QStringLiteral("Bảng tính Excel (*.xlsx)"), QStringLiteral("xlsx"), ExportXlsx),
+        // The workbook writer writes its file by name: it writes into a private folder first.
+        OneFile(QStringLiteral("xlsx"), QStringLiteral("Excel (.xlsx)..."), QStringLiteral("Bảng tính Excel (*.xlsx)"), QStringLiteral("xlsx"),
+                [](const PreparedReport &report, const QString &path) {
+                    WriteWhole(path, [&report](const QString &file) { ExportXlsx(report, file); });
+                }),
         OneFile(QStringLiteral("xls"), QStringLiteral("Excel 97-2003, BIFF (.xls)..."), QStringLiteral("Bảng tính Excel 97-2003 (*.xls)"), QStringLiteral("xls"), ExportXls),
         OneFile(QStringLiteral("xml"), QStringLiteral("Excel 2003 XML (.xml)..."), QStringLiteral("Bảng tính Excel XML (*.xml)"), QStringLiteral("xml"), ExportXmlSpreadsheet),
         OneFile(QStringLiteral("ods"), QStringLiteral("OpenDocument bảng tính (.ods)..."), QStringLiteral("Bảng tính OpenDocument (*.ods)"), QStringLiteral("ods"), ExportOds),

@@ -26,7 +26,9 @@ void ExportPptx(const PreparedReport &report, const QString &path);
 void ExportText(const PreparedReport &report, const QString &path);
 
 // Pictures of the pages drawn by the page painter, one file a page: the first page takes the path
-// given, the next ones the same name with "_2", "_3" ... before the suffix. Returns the files.
+// given, the next ones the same name with "_2", "_3" ... before the suffix. Files of the later
+// pages that exist already are overwritten only when the user agrees; otherwise nothing is
+// written. Returns the files written.
 QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format);
 // The file of page `page` (from 0) of an image export to path.
 QString PageImagePath(const QString &path, int page);

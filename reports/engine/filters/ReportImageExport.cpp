@@ -6,6 +6,8 @@
 #include "reports/engine/filters/ReportFilters.h"
 
 #include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/win/WinMessages.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -63,8 +65,32 @@ QString PageImagePath(const QString &path, int page)
     return QStringLiteral("%1_%2%3").arg(base).arg(page + 1).arg(suffix);
 }
 
+namespace {
+
+// The save dialog asked about the first page's file only: the files of the later pages that are
+// already there are named and overwritten only when the user says so.
+bool MayOverwriteLaterPages(const PreparedReport &report, const QString &path)
+{
+    QStringList existing;
+    for (qsizetype p = 1; p < report.pages.size(); ++p)
+        if (QFileInfo::exists(PageImagePath(path, int(p))))
+            existing.append(QFileInfo(PageImagePath(path, int(p))).fileName());
+    if (existing.isEmpty())
+        return true;
+    const QString shown = existing.size() > 5 ? existing.mid(0, 5).join(QStringLiteral(", ")) + QStringLiteral(", ...")
+                                              : existing.join(QStringLiteral(", "));
+    return ui::MessageBoxW(0,
+                           QStringLiteral("Ảnh của các trang sau sẽ ghi đè %1 tệp đã có: %2.\nGhi đè các tệp này?").arg(existing.size()).arg(shown),
+                           QStringLiteral("Xuất ảnh"), win::MB_YESNO | win::MB_ICONWARNING)
+           == win::IDYES;
+}
+
+} // namespace
+
 QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format)
 {
+    if (!MayOverwriteLaterPages(report, path))
+        return {};
     QStringList files;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         const QString file = PageImagePath(path, int(p));

@@ -6,8 +6,11 @@
 #include "platform/core/QorError.h"
 #include "platform/win/ShellExecute.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace rpt {
 
@@ -23,17 +26,31 @@ QString FileNameOf(const QString &title)
     return name.isEmpty() ? QStringLiteral("Bao cao") : name;
 }
 
+// Folders of earlier mails, once their mail program has long read them: this user's own folders
+// of this kind older than a day. (A mail's folder must outlive the call that starts the mail
+// program, which reads the file later.)
+void RemoveOldMailFolders()
+{
+    const QDateTime before = QDateTime::currentDateTime().addDays(-1);
+    const QFileInfoList folders = QDir::temp().entryInfoList({QStringLiteral("qorvelmar-thu-*")}, QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo &folder : folders)
+        if (folder.ownerId() == ::getuid() && folder.lastModified() < before)
+            QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
 } // namespace
 
 QString MailReport(const PreparedReport &report, const ExportFormat &format, const QString &title)
 {
-    // The folder outlives this call: the mail program reads the file after we return.
+    RemoveOldMailFolders();
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("qorvelmar-thu-XXXXXX")));
     if (!folder.isValid())
         throw qor::Error(QStringLiteral("Không tạo được thư mục tạm để gửi báo cáo qua thư."));
-    folder.setAutoRemove(false);
     const QString path = folder.filePath(FileNameOf(title) + u'.' + format.suffix);
-    const QStringList files = format.write(report, path, title);
+    const QStringList files = format.write(report, path, title);   // a failed export takes its folder along
+    // From here the folder outlives this call: the mail program reads the file after we return,
+    // and a message without one names the file for attaching by hand.
+    folder.setAutoRemove(false);
 
     QStringList arguments{QStringLiteral("--utf8")};
     if (!title.trimmed().isEmpty())

@@ -7,6 +7,8 @@
 #include "reports/engine/filters/ReportFilters.h"
 
 #include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/win/WinMessages.h"
 
 #include <QMap>
 #include <QtEndian>
@@ -168,6 +170,7 @@ void ExportXls(const PreparedReport &report, const QString &path)
         Records::U16(info, 0);
         sheet.Add(0x007D, info);
     }
+    int cut = 0;
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         for (const TableCell &cell : table.rows[r].cells) {
             QByteArray b;
@@ -175,6 +178,7 @@ void ExportXls(const PreparedReport &report, const QString &path)
             Records::U16(b, quint16(cell.column));
             Records::U16(b, quint16(xfOf(cell)));
             if (cell.kind == TableCell::Kind::Text) {
+                cut += cell.text.size() > MaxLabel ? 1 : 0;
                 sheet.Add(0x0204, b + Records::Text(cell.text.left(MaxLabel), false));
             } else {
                 Records::F64(b, cell.kind == TableCell::Kind::Number ? cell.number : ExcelDay(cell.moment));
@@ -229,6 +233,13 @@ void ExportXls(const PreparedReport &report, const QString &path)
     qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + sheetOffsetAt);
     stream += sheet.Bytes();
     WriteExportFile(path, CompoundFileOf(QStringLiteral("Workbook"), stream));
+    if (cut > 0)
+        ui::MessageBoxW(0,
+                        QStringLiteral("Đã ghi tệp \"%1\", nhưng %2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự: "
+                                       "tệp Excel 97-2003 không giữ hết. Hãy xuất ra Excel (.xlsx) để giữ đủ chữ.")
+                            .arg(path)
+                            .arg(cut),
+                        QStringLiteral("Xuất báo cáo"), win::MB_OK | win::MB_ICONWARNING);
 }
 
 } // namespace rpt

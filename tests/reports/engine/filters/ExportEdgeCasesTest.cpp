@@ -3,19 +3,27 @@
 #include "HandReport.h"
 
 #include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/win/WinMessages.h"
+#include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportExports.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <utime.h>
 
 namespace {
 
@@ -240,6 +248,138 @@ TEST(ExportEdgeCases, DbfWritesNumbersWhole)
     for (const QByteArray number : {QByteArray(" 12345678"), QByteArray(" -1500"), QByteArray(" 123456789012")})
         EXPECT_TRUE(bytes.contains(number)) << number.toStdString();
     EXPECT_FALSE(bytes.contains("e+")) << bytes.toStdString();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// An .xlsx export that fails (a text over the 32,767 characters a cell holds) leaves the older
+// file as it was and nothing beside it.
+TEST(ExportEdgeCases, AFailedXlsxExportLeavesTheOlderFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("so.xlsx"));
+    WriteFile(path, "older workbook");
+    const rpt::PreparedReport report = OneColumn({{QStringLiteral("Tên"), {}}, {QString(32768, u'x'), {}}});
+    try {
+        rpt::FindExportFormat(QStringLiteral("xlsx"))->write(report, path, QString());
+        ADD_FAILURE() << "a cell of 32,768 characters was written";
+    } catch (const qor::Error &e) {
+        EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("older workbook"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("so.xlsx")});
+}
+
+// The .xls export cuts a text to the 4,000 characters a record of its holds, and says so once,
+// naming the file and how many cells; a report without such a text says nothing.
+TEST(ExportEdgeCases, TheXlsExportSaysWhenItCutsTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("so.xls"));
+    ui::RecordingMessageSink messages;
+    ui::ScopedMessageSink inUse{messages};
+    const rpt::ExportFormat &xls = *rpt::FindExportFormat(QStringLiteral("xls"));
+    xls.write(OneColumn({{QString(4000, u'a'), {}}, {QString(1000000, u'b'), {}}, {QString(4001, u'c'), {}}}), path, QString());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Đã ghi tệp \"%1\", nhưng 2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự: "
+                                                   "tệp Excel 97-2003 không giữ hết. Hãy xuất ra Excel (.xlsx) để giữ đủ chữ.")
+                                        .arg(path));
+    messages.clear();
+    xls.write(OneColumn({{QString(4000, u'a'), {}}}), path, QString());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// A lone surrogate (half of a pair) in a text becomes U+FFFD in every XML the exports write, so
+// that the XML reads; a whole pair stays.
+TEST(ExportEdgeCases, LoneSurrogatesAreReplacedBeforeTheyReachXml)
+{
+    const QString lone = QStringLiteral("Hàng A") + QChar(0xD800) + QStringLiteral("B") + QChar(0xDC01);
+    const QString pair = QStringLiteral("Cười ") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    rpt::PreparedReport report = OneColumn({{lone, {}}, {pair, {}}});
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *id;
+        const char *part;   // the XML inside the package; empty for an XML file
+    } formats[] = {{"odt", "content.xml"}, {"ods", "content.xml"}, {"docx", "word/document.xml"},
+                   {"pptx", "ppt/slides/slide1.xml"}, {"xml", ""}, {"html5", ""}};
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.id);
+        const QString path = Write(report, QString::fromLatin1(f.id), dir.path()).first();
+        const QByteArray xml = *f.part ? RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(f.part)}).toUtf8()
+                                       : ReadAll(path);
+        QXmlStreamReader reader(xml);
+        QString text;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::Characters)
+                text += reader.text();
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Hàng A\uFFFDB\uFFFD"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(pair)) << text.toStdString();
+    }
+}
+
+// The save dialog asked about the first page's file only: files of later pages that are there
+// already are overwritten only when the user says yes; at no, nothing is written.
+TEST(ExportEdgeCases, TheImageExportAsksBeforeOverwritingTheLaterPagesFiles)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Một"))}), hand::Page({hand::Text(40, 40, QStringLiteral("Hai"))})};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trang.jpg"));
+    const QString second = dir.filePath(QStringLiteral("trang_2.jpg"));
+    WriteFile(second, "older picture");
+    ui::RecordingMessageSink messages;
+    ui::ScopedMessageSink inUse{messages};
+    const rpt::ExportFormat &jpeg = *rpt::FindExportFormat(QStringLiteral("jpeg"));
+
+    messages.answer(win::IDNO);
+    EXPECT_TRUE(jpeg.write(report, path, QString()).isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("trang_2.jpg"))) << messages.last().text.toStdString();
+    EXPECT_EQ(ReadAll(second), QByteArray("older picture"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    messages.answer(win::IDYES);
+    EXPECT_EQ(jpeg.write(report, path, QString()), (QStringList{path, second}));
+    EXPECT_EQ(messages.shown().size(), 2);
+    EXPECT_FALSE(QImage(second).isNull());
+}
+
+QStringList MailFolders()
+{
+    return QDir::temp().entryList({QStringLiteral("qorvelmar-thu-*")}, QDir::Dirs);
+}
+
+// A mail whose export fails takes its private folder along; folders of mails sent over a day
+// ago are removed at the next mail, those of today's mails stay for their mail program.
+TEST(ExportEdgeCases, TheMailExportRemovesItsPrivateFolders)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Thư"))})};
+    QTemporaryDir old(QDir::temp().filePath(QStringLiteral("qorvelmar-thu-XXXXXX")));
+    QTemporaryDir today(QDir::temp().filePath(QStringLiteral("qorvelmar-thu-XXXXXX")));
+    WriteFile(QDir(old.path()).filePath(QStringLiteral("Thư cũ.pdf")), "%PDF-");
+    const time_t twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch();
+    const utimbuf times{twoDaysAgo, twoDaysAgo};
+    ASSERT_EQ(utime(QFile::encodeName(old.path()).constData(), &times), 0);
+    const QStringList before = MailFolders();
+
+    rpt::ExportFormat failing = *rpt::FindExportFormat(QStringLiteral("csv"));
+    failing.write = [](const rpt::PreparedReport &, const QString &path, const QString &) -> QStringList {
+        throw qor::Error(rpt::ExportFailed(path));
+    };
+    EXPECT_THROW(rpt::MailReport(report, failing, QStringLiteral("Thư")), qor::Error);
+
+    QStringList expected = before;
+    expected.removeOne(QFileInfo(old.path()).fileName());
+    EXPECT_EQ(MailFolders(), expected);
+    EXPECT_TRUE(QFileInfo::exists(today.path()));
 }
 
 } // namespace
