@@ -4,6 +4,8 @@
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDefaultWidth = 8;
@@ -103,6 +105,29 @@ QString firstFreeCode(const Lookup &lookup, const QString &prefix, int width, qi
     return candidate;
 }
 
+// The running number of the period's highest code written as this numbering writes it (the prefix,
+// then digits to the full width), 0 when there is none. Read backwards along the code's key from
+// the top of the prefix's range, it costs the same however many vouchers the period holds, where
+// counting them read every one. Codes of another form are passed over; a width that leaves no room
+// for padding has no fixed length to look for, and the stored running number alone then counts.
+qint64 highestOfSeries(TQorConnection &connection, const QString &table, int period, const QString &field,
+                       const QString &prefix, int width)
+{
+    if (width <= prefix.size() + 1)
+        return 0;
+    QString pattern = prefix;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const auto top = ExecuteOrRaise(
+        connection,
+        FormatSql(QStringLiteral("SELECT %s FROM %s WHERE %s LIKE '%s%%' AND CHAR_LENGTH(%s) = %d AND SUBSTRING(%s, %d) "
+                                 "REGEXP '^[0-9]+$' AND PERIOD_ID = %d AND COMPANY_ID = %d ORDER BY %s DESC LIMIT 1"),
+                  {field, table, field, SqlEscape(pattern), field, width, field, int(prefix.size()) + 1, period,
+                   CurrentCompanyID, field}));
+    return top->IsEmpty() ? 0 : top->Fields(0).AsString().mid(prefix.size()).toLongLong();
+}
+
 } // namespace
 
 QString PadCodeNumber(int AValue, const QString &APrefix, int AWidth, QChar AFill)
@@ -147,18 +172,13 @@ QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATrans
                           const QString &ATableName, const QString &ACurrentCode,
                           const QString &AFieldCode, const QString &APrefix, int AWidth)
 {
-    const QString countedTable = SqlIdent(orDefault(ATableName, kDefaultVoucherTable));
+    const QString givenTable = SqlIdent(orDefault(ATableName, kDefaultVoucherTable));
     const QString field = SqlIdent(orDefault(AFieldCode, kDefaultCodeField));
     const QString company = QString::number(CurrentCompanyID);
-    QString table = countedTable;
+    QString table = givenTable;
     QString prefix = APrefix;
     int width = AWidth == 0 ? kDefaultWidth : AWidth;
 
-    const QString countSql = FormatSql(
-        QStringLiteral("SELECT count(*) \r\nFROM %s ih \r\n  INNER JOIN tbltranstype tt\r\n  ON ih.TRANSTYPE_ID=tt.ID\r\n"
-                       "WHERE\r\n  ih.PERIOD_ID=%d AND ih.COMPANY_ID=%d AND \r\n  tt.TRANSTYPECAT_ID=(SELECT "
-                       "tbltranstype.TRANSTYPECAT_ID FROM tbltranstype WHERE tbltranstype.ID=%d)"),
-        {countedTable, APeriodID, CurrentCompanyID, ATransTypeID});
     const auto numbering = ExecuteOrRaise(
         AConnection,
         FormatSql(QStringLiteral("SELECT\r\n  tc.ID,\r\n  tc.NAME,\r\n  tc.TABLENAME,\r\n  tc.CODE_FIRSTSTR,\r\n"
@@ -171,22 +191,22 @@ QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATrans
     if (!numbering->IsEmpty()) {
         // A category may keep its vouchers in a table of its own; its name comes from the database.
         const QString rowTable = numbering->FieldByName(QStringLiteral("TABLENAME")).AsString();
-        table = rowTable.isEmpty() ? countedTable : SqlIdent(rowTable);
+        table = rowTable.isEmpty() ? givenTable : SqlIdent(rowTable);
         if (prefix.isEmpty())
             prefix = numbering->FieldByName(QStringLiteral("CODE_FIRSTSTR")).AsString();
         const int rowWidth = numbering->FieldByName(QStringLiteral("CODE_COUNTCHARS")).AsInteger();
         width = rowWidth != 0 ? rowWidth : AWidth;
         start = numbering->FieldByName(QStringLiteral("CODE_FROM")).AsLargeInt();
-        const qint64 count = firstValue(AConnection, countSql);
-        if (count > start)
-            start = count;
     }
-    if (start == 0)
-        start = 1;
-
     const PeriodCodeLookup lookup(AConnection, QStringLiteral("SELECT CODE"), table, APeriodID, field);
     if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
         return ACurrentCode;
+    // The stored running number, or past the period's own vouchers when they reach further.
+    if (!numbering->IsEmpty())
+        if (const qint64 highest = highestOfSeries(AConnection, table, APeriodID, field, prefix, width); highest > 0)
+            start = std::max(start, highest + 1);
+    if (start == 0)
+        start = 1;
     qint64 handedOut = start;
     const QString code = firstFreeCode(lookup, prefix, width, start, &handedOut);
     AConnection.ExecuteDirect(

@@ -30,8 +30,8 @@ QString GetNewCardCode(TQorConnection &AConnection, const QString &ATableName, c
 // The number to propose for a new voucher of the transaction type in the period. A current code
 // free in the period is answered unchanged. Otherwise the category's numbering row for the
 // working company gives table, prefix and width, and the search starts at the larger of CODE_FROM
-// and the count of the category's vouchers in the period; the number handed out is stored in
-// CODE_FROM. An empty table means "tblinvoiceheader", an empty field "CODE", a width of 0 means 8.
+// and the number of the period's highest code of that prefix and width; the number handed out is
+// stored in CODE_FROM. An empty table means "tblinvoiceheader", an empty field "CODE", a width of 0 means 8.
 QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID,
                           const QString &ATableName, const QString &ACurrentCode,
                           const QString &AFieldCode, const QString &APrefix, int AWidth = 8);

@@ -62,28 +62,36 @@ QString openingFromWhere(const TRecalcScope &scope)
 // vouchers back from the date on their date key; more items are read in one pass over their lines.
 constexpr int kItemsOneByOne = 8;
 
+} // namespace
+
 // The item's last line before the date: the last voucher holding one of its counted lines, found
-// walking the vouchers back from the date along their date key (which orders them by date, screen
-// type and number as the walk does) and looking at each one's lines, then its last line of the item
-// there. The server would otherwise first gather every line of the item to filter the voucher's
-// lines by (a row filter), which is the whole history this reading avoids.
-QString lastLineBefore(const TRecalcScope &scope, int item)
+// walking the period's vouchers back from the date along their date key (which orders them by
+// date, screen type and number as the walk does) and looking up each one's lines on the voucher
+// key, then its last line of the item there. The walk stops at the item's last voucher, however
+// long its history or the company's; the plan is forced, as the server would otherwise gather
+// every line of the item first (through the item's key or a row filter built from it) and sort
+// them. Without a period the date key gives no order, and the server picks its own way.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
 {
-    const auto ofItem = [item](const char *line) {
-        return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
+    const auto ofItem = [AItem](const char *line) {
+        return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(AItem);
     };
-    const QString lastVoucher =
-        QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih INNER JOIN tblstockreceive l ON l.INVOICEHEADER_ID = ih.ID "
-                       "WHERE ")
-        + scope.CountedLines(QStringLiteral("l")) + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
-        + QStringLiteral(" AND ") + ofItem("l")
+    const bool walkDateKey = AScope.PeriodID > 0;
+    const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih ")
+        + (walkDateKey ? QStringLiteral("FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN tblstockreceive l "
+                                        "FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ")
+                       : QStringLiteral("INNER JOIN tblstockreceive l "))
+        + QStringLiteral("ON l.INVOICEHEADER_ID = ih.ID WHERE ") + AScope.CountedLines(QStringLiteral("l"))
+        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ") + ofItem("l")
         + QStringLiteral(" ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
     return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
-        + QStringLiteral("FROM tblstockreceive i") + kCrLf
+        + QStringLiteral("FROM tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID)") + kCrLf
         + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
         + QStringLiteral("WHERE ") + ofItem("i") + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
         + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
 }
+
+namespace {
 
 // The running values each item's range starts from: those left by its last line before the
 // date, in all the company's stores. From an empty stock, only the average is kept (for issues
@@ -95,7 +103,7 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
         const std::unique_ptr<dac::DataSet> ids =
             cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk));
         for (int r = 0; r < ids->RecordCount(); ++r)
-            found.push_back(cnn.Native().Query(lastLineBefore(scope, IntAt(*ids, r, 0))));
+            found.push_back(cnn.Native().Query(LastCostLineBeforeSql(scope, IntAt(*ids, r, 0))));
     } else {
         found.push_back(cnn.Native().Query(
             QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf

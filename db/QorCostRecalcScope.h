@@ -31,6 +31,9 @@ struct TRecalcScope
     void Step(int APosition) const;
 };
 
+// The statement that reads an item's last counted line before the scope's date: the running
+// values its moving-average range starts from.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
 // The moving-average pass; answers the stock lines changed.
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope);
 // The pass of the items costed first in first out or last in first out; answers the issue lines

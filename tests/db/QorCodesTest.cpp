@@ -197,6 +197,24 @@ TEST_F(CodesTest, VoucherNumbersSearchFromTheCountWhenItIsLarger)
     EXPECT_EQ(voucherCode(4, 1, QString(), 0), QStringLiteral("PN7"));
 }
 
+TEST_F(CodesTest, VoucherNumbersContinueAfterThePeriodsHighestCodeOfTheirForm)
+{
+    CurrentCompanyID = 1;
+    numberCategory1(3);
+    // Of these only PN000040 is written as the numbering writes (PN, then digits to width 8).
+    addVouchers(5, 1, 1, {"PN000040", "PN9", "PNABCDEF", "PN0000999", "PX000500", "PN00004A"});
+    addVouchers(6, 1, 1, {"PN000800"});   // another period
+    addVouchers(5, 2, 1, {"PN000900"});   // another company
+    EXPECT_EQ(voucherCode(5, 1), QStringLiteral("PN000041"));   // 40 + 1, above CODE_FROM 3
+    EXPECT_EQ(codeFrom(1, 1), 41);
+
+    // A prefix holding the pattern characters of LIKE is matched as its own text.
+    Exec(QStringLiteral("INSERT INTO tbltranstypecatcompany (TABLENAME, TRANSTYPECAT_ID, COMPANY_ID, CODE_FIRSTSTR, "
+                        "CODE_COUNTCHARS, CODE_FROM) VALUES ('tblinvoiceheader', 2, 1, 'P%_', 6, 1)"));
+    addVouchers(5, 1, 7, {"P%_007", "PXY070", "P%X080"});
+    EXPECT_EQ(voucherCode(5, 7), QStringLiteral("P%_008"));
+}
+
 TEST_F(CodesTest, CurrentVoucherCodeAndCompaniesWithoutNumberingRow)
 {
     CurrentCompanyID = 1;

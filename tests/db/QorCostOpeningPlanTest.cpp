@@ -1,0 +1,80 @@
+// The opening of a save's cost walk, an item's last line before the date, is found through keys
+// without reading the item's history: the server's own count of the rows each step of the plan
+// read (ANALYZE) stays at one or two however many earlier lines the item has.
+#include "CostFixture.h"
+#include "db/QorCostRecalcScope.h"
+
+#include <gtest/gtest.h>
+
+using namespace qortest;
+
+namespace {
+
+class CostOpeningPlanTest : public CostFixture
+{
+protected:
+    // 300 vouchers of goods 7 from January on, eight hours apart, each with one receipt of 1 unit
+    // whose running balance is its number. The last, voucher 1300 on 2025-04-11 00:00 (2025-01-01
+    // + 300·8 h), holds a second line of the item, balance 999; voucher 2000 of other goods at the
+    // same moment but of a later screen type comes before it walking back.
+    void SetUp() override
+    {
+        CostFixture::SetUp();
+        AddItem(7, 1);
+        AddItem(8, 1);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID) SELECT 1000 + seq, 1, 1, '2025-01-01' + INTERVAL (seq * 8) HOUR, '2025-01-01', "
+                            "3, 2 FROM seq_1_to_300"));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, "
+                            "AMOUNT2, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_BALANCE, COST_BALANCE) SELECT 5000 + "
+                            "seq, 1000 + seq, 7, 1, 1, 10, 10, 10, 1, 6, 4, seq, 10 FROM seq_1_to_300"));
+        // Older vouchers of other goods, many enough that the server would rather read the
+        // item's lines than walk the vouchers.
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+                            "SCREENTYPE_ID) SELECT 10000 + seq, 1, 1, '2024-12-01' + INTERVAL seq MINUTE, '2024-12-01', "
+                            "3, 2 FROM seq_1_to_5000"));
+        Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, STOCK_ID, "
+                            "DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 20000 + seq, 10000 + seq, 8, 1, 1, 1, 6, 4 "
+                            "FROM seq_1_to_5000"));
+        AddVoucher(2000, QStringLiteral("2025-04-11 00:00:00"), 3);
+        AddLine({.ID = 6000, .Voucher = 2000, .Item = 8, .Qty = QStringLiteral("1"), .QtyBalance = QStringLiteral("1")});
+        AddLine({.ID = 6001, .Voucher = 1300, .Item = 7, .Qty = QStringLiteral("1"), .QtyBalance = QStringLiteral("999")});
+        Exec(QStringLiteral("ANALYZE TABLE tblinvoiceheader, tblstockreceive"));
+    }
+
+    static TRecalcScope scopeFrom(const QString &date, int period)
+    {
+        TRecalcScope scope;
+        scope.PeriodID = period;
+        scope.FromDate = Date(date);
+        scope.ItemID = 7;
+        return scope;
+    }
+};
+
+} // namespace
+
+TEST_F(CostOpeningPlanTest, LastLineBeforeTheDateIsFoundWithoutReadingTheHistory)
+{
+    const QString sql = LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-05-01"), 1), 7);
+    // The last line of the last voucher: the second line of voucher 1300.
+    const auto last = cnn.Native().Query(sql);
+    ASSERT_EQ(last->RecordCount(), 1);
+    EXPECT_EQ(last->FieldByName(QStringLiteral("QTY_BALANCE")).AsString().toDouble(), 999.0);
+
+    QString analyze = sql;
+    analyze.replace(QStringLiteral(" FOR SELECT "), QStringLiteral(" FOR ANALYZE SELECT "));
+    const auto plan = cnn.Native().Query(analyze);
+    ASSERT_GT(plan->RecordCount(), 0);
+    const auto column = [&](const char *name) { return plan->FieldByName(QString::fromLatin1(name)).AsString(); };
+    for (plan->First(); !plan->Eof(); plan->Next()) {
+        const QString where = column("table") + QStringLiteral(": ") + column("Extra");
+        EXPECT_NE(column("type"), QStringLiteral("ALL")) << where.toStdString();
+        EXPECT_NE(column("type"), QStringLiteral("index")) << where.toStdString();
+        EXPECT_FALSE(column("Extra").contains(QStringLiteral("filesort"))) << where.toStdString();
+        EXPECT_FALSE(column("Extra").contains(QStringLiteral("temporary"))) << where.toStdString();
+        // Rows read at each step, per visit: the walk passes voucher 2000, which holds no line
+        // of the item, and stops at voucher 1300, which holds two.
+        EXPECT_LE(column("r_rows").toDouble(), 2.0) << where.toStdString();
+    }
+}
