@@ -642,7 +642,9 @@ void TfrmPurchaseInvoice::DoSetupScreenByTransTypeID()
     ebtStockIssue->setVisible(!FIsService);
     lblStockIssue->setVisible(!FIsService);
     ebtStockIssue->SetAllowEmpty(FIsService || orderLike);
-    edtImportTax->setVisible(!FIsService);
+    // Import tax is the purchase's: a sale shows none, and what is left is owed by the customer.
+    edtImportTax->setVisible(!FIsService && FKind.IsPurchase);
+    edtTotal->SetLabelCaption(FKind.IsPurchase ? QStringLiteral("Còn phải trả:") : QStringLiteral("Còn phải thu:"));
     pnOtherAmounts->setVisible(!FIsService);
     edtTax->move(edtTax->x(), FIsService ? 28 : 56);
     edtPayment->move(edtPayment->x(), FIsService ? 56 : 84);

@@ -71,6 +71,24 @@ QString TfrmPurchaseInvoice::NextCashNumber() const
 // ------------------------------------------------------------------------------------------------
 // The partner
 
+// A new purchase from a supplier kept in another currency starts in that currency, before any
+// line is typed in the one shown.
+static void ProposeSupplierCurrency(TfrmPurchaseInvoice &AForm, const QString &ATable, qint64 ASupplier)
+{
+    if (AForm.IsEdit() || !AForm.IsPurchase() || ATable.compare(QStringLiteral("tblsupplier"), Qt::CaseInsensitive) != 0)
+        return;
+    for (int row = AForm.grdTK->FixedRows(); row <= AForm.grdTK->LastDataRow(); ++row)
+        if (AForm.LineFilled(row))
+            return;
+    const qint64 currency =
+        GetSqlValue(*AForm.Connection(), QStringLiteral("SELECT CURRENCY_ID FROM tblsupplier WHERE ID = %1").arg(ASupplier))
+            .toLongLong();
+    if (currency <= 0 || currency == AForm.ebtCURRENCY_ID->SQLLookup()->ID())
+        return;
+    AForm.ebtCURRENCY_ID->SQLLookup()->SetID(currency);
+    AForm.ebtCURRENCY_IDFound(true);
+}
+
 void TfrmPurchaseInvoice::ebtOBJECT_IDFound(bool AFound)
 {
     if (!AFound) {
@@ -99,6 +117,7 @@ void TfrmPurchaseInvoice::ebtOBJECT_IDFound(bool AFound)
     }
     if (!IsEdit() || memNAME->toPlainText().isEmpty())
         memNAME->setPlainText(display);
+    ProposeSupplierCurrency(*this, table, lookup.ID());
     mmImportIssueDesc->setPlainText(memOBJECTNAME->toPlainText());
     mmReceivePaymentDesc->setPlainText(memOBJECTNAME->toPlainText());
     TQorSQLLookup &cells = *edlOBJECT->SQLLookup();

@@ -104,6 +104,12 @@ TEST_F(InvoiceFormTest, KindsShowTheirOwnParts)
     EXPECT_EQ(sale->grdTK->Cells(icOtherCosts, 0), QStringLiteral("DOANH THU<>"));
     EXPECT_EQ(sale->edtORTHEREXPENSES->LabelCaption(), QStringLiteral("Doanh thu<>:"));
     EXPECT_EQ(sale->grReceivePayment->title(), QStringLiteral("Phiếu thu"));
+    // A sale has no import tax, and the customer owes what is left.
+    EXPECT_TRUE(sale->edtImportTax->isHidden());
+    EXPECT_EQ(sale->edtTotal->LabelCaption(), QStringLiteral("Còn phải thu:"));
+    auto purchase = invoice(40);
+    EXPECT_FALSE(purchase->edtImportTax->isHidden());
+    EXPECT_EQ(purchase->edtTotal->LabelCaption(), QStringLiteral("Còn phải trả:"));
     EXPECT_TRUE(sale->CellComment(icUnitCost, 0).startsWith(QStringLiteral("Giá vốn có thể sai vì các lý do sau:")));
 
     auto quote = invoice(44);
