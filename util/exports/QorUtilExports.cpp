@@ -47,6 +47,9 @@ QORUTIL_EXPORT QORBSTR QorSysAllocString(const uint16_t *text)
 
 QORUTIL_EXPORT QORBSTR QorSysAllocStringLen(const uint16_t *text, uint32_t length)
 {
+    // The length prefix counts bytes in 32 bits: 2^31 characters or more would wrap it.
+    if (length >= 0x80000000u)
+        return nullptr;
     auto *block = static_cast<unsigned char *>(std::malloc(4 + (size_t(length) + 1) * 2));
     if (!block)
         return nullptr;
