@@ -100,8 +100,13 @@ QStringList powerBeyond(dac::Connection &root, const QString &user, const QStrin
 
 QString ForeignAccountRefusal(dac::Connection &root, const QString &AUserName, bool AAdmin, const QString &AKey)
 {
+    // PUBLIC is the server's role that every account holds.
     static const QStringList serverOwn{QStringLiteral("root"), QStringLiteral("mysql"), QStringLiteral("mariadb.sys"),
-                                       QStringLiteral("debian-sys-maint")};
+                                       QStringLiteral("debian-sys-maint"), QStringLiteral("PUBLIC")};
+    if (AUserName.isEmpty())
+        return QStringLiteral("%1 trống: Dovrane không tạo tài khoản không tên, tài khoản mà máy chủ CSDL cho mọi người dùng. "
+                              "Hãy đặt %1 là một tài khoản riêng của chương trình.")
+            .arg(AKey);
     if (serverOwn.contains(AUserName, Qt::CaseInsensitive))
         return QStringLiteral("%1 \"%2\" là tài khoản riêng của máy chủ CSDL: Dovrane không tạo lại và không đổi mật khẩu của "
                               "nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
@@ -171,6 +176,13 @@ TAccountStepResult UpdateClientAccounts(dac::Connection &root, TQorAccount &prog
     result.Refusal = ForeignAccountRefusal(root, program.UserName, false, QStringLiteral("APPUSER"));
     if (result.Refusal.isEmpty())
         result.Refusal = ForeignAccountRefusal(root, admin.UserName, true, QStringLiteral("ADMINUSER"));
+    // Nobody can sign in to an account made without a password; the step would still say it
+    // succeeded.
+    for (const auto &[account, key] : {std::pair{&program, QStringLiteral("APPPASSWORD")}, std::pair{&admin, QStringLiteral("ADMINPASSWORD")}})
+        if (result.Refusal.isEmpty() && account->Password.isEmpty())
+            result.Refusal = QStringLiteral("Mật khẩu của tài khoản \"%1\" trong tệp thiết lập (mục SECURITY, khóa %2) đang trống: "
+                                            "Dovrane không tạo tài khoản không có mật khẩu. Hãy đặt mật khẩu cho khóa này.")
+                                 .arg(account->UserName, key);
     if (!result.Refusal.isEmpty())
         return result;
     if (!ASettingsFile.isEmpty()) {

@@ -229,13 +229,31 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndNeitherAccountKeepsI
                               "tạo lại và không đổi mật khẩu của nó. Hãy đặt %1 là một tài khoản riêng của chương trình.")
             .arg(QLatin1String(key), QLatin1String(rights), QLatin1String(name));
     };
+    const auto noName = [](const char *key) {
+        return QStringLiteral("%1 trống: Dovrane không tạo tài khoản không tên, tài khoản mà máy chủ CSDL cho mọi người dùng. "
+                              "Hãy đặt %1 là một tài khoản riêng của chương trình.")
+            .arg(QLatin1String(key));
+    };
+    const auto noPassword = [](const char *name, const char *key) {
+        return QStringLiteral("Mật khẩu của tài khoản \"%1\" trong tệp thiết lập (mục SECURITY, khóa %2) đang trống: "
+                              "Dovrane không tạo tài khoản không có mật khẩu. Hãy đặt mật khẩu cho khóa này.")
+            .arg(QLatin1String(name), QLatin1String(key));
+    };
     const struct
     {
         const char *program;
         const char *admin;
         QString refusal;
+        bool programWithoutPassword = false;
+        bool adminWithoutPassword = false;
     } cases[] = {
         {"root", "qt admin", serverOwn("APPUSER", "root")},
+        {"public", "qt admin", serverOwn("APPUSER", "public")},
+        {"qt app", "PUBLIC", serverOwn("ADMINUSER", "PUBLIC")},
+        {"", "qt admin", noName("APPUSER")},
+        {"qt app", "", noName("ADMINUSER")},
+        {"qt app", "qt admin", noPassword("qt app", "APPPASSWORD"), true, false},
+        {"qt app", "qt admin", noPassword("qt admin", "ADMINPASSWORD"), false, true},
         {"qt app", "root", serverOwn("ADMINUSER", "root")},
         {"qt app", "mariadb.sys", serverOwn("ADMINUSER", "mariadb.sys")},
         {"qt other", "qt admin", otherRights("APPUSER", "PROCESS ON *.*")},
@@ -251,6 +269,10 @@ TEST_F(PrivateServerAccounts, ForeignAccountsAreLeftAloneAndNeitherAccountKeepsI
         TDovraneSettings settings = m_settings;
         settings.Program.UserName = QLatin1String(c.program);
         settings.Admin.UserName = QLatin1String(c.admin);
+        if (c.programWithoutPassword)
+            settings.Program.Password.clear();
+        if (c.adminWithoutPassword)
+            settings.Admin.Password.clear();
         sink.clear();
         window(settings)->cmdUserRights->click();
         ASSERT_FALSE(sink.shown().isEmpty()) << c.program << ' ' << c.admin;
