@@ -13,8 +13,8 @@ namespace invsave {
 
 // Goods imported in dollars: a 5 % import tax booked to 3333, named on the goods card (721) or
 // chosen on the purchase line (722). Wine sold with its sales returns booked to 531 (723); pepper
-// costed last in, first out (724).
-enum : int { kImported = 721, kImport5 = 721, kImportedByLine = 722, kWine = 723, kLifo = 724 };
+// costed last in, first out (724); salt without VAT (725).
+enum : int { kImported = 721, kImport5 = 721, kImportedByLine = 722, kWine = 723, kLifo = 724, kUntaxed = 725 };
 
 class InvoiceReturnTest : public InvoiceSaveTest
 {
@@ -32,9 +32,10 @@ public:
             "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID) VALUES"
             " (723, 'VANGDL', 'Vang Đà Lạt', 1, 2, 501, 501, 501, 5, 6, 10, 9, 11),"
-            " (724, 'TIEU', 'Tiêu Chư Sê', 1, 3, 501, 501, 501, 5, 6, 10, 9, 11);"
+            " (724, 'TIEU', 'Tiêu Chư Sê', 1, 3, 501, 501, 501, 5, 6, 10, 9, 11),"
+            " (725, 'MUOIHONG', 'Muối hồng', 1, 2, 501, 501, 501, NULL, 6, 10, 9, 11);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (721, 501, 501, 1, 1),"
-            " (722, 501, 501, 1, 1), (723, 501, 501, 1, 1), (724, 501, 501, 1, 1)"));
+            " (722, 501, 501, 1, 1), (723, 501, 501, 1, 1), (724, 501, 501, 1, 1), (725, 501, 501, 1, 1)"));
     }
 
 protected:
@@ -279,29 +280,38 @@ TEST_F(InvoiceReturnTest, ACustomersReturnDebitsTheGoodsSalesReturnAccount)
 // A trade discount on a purchase of goods lowers their cost: 10 × 100,000 less 100,000 on the
 // invoice, VAT 10 % of 900,000 = 90,000, 990,000 owed. 1561 takes 1,000,000 − 100,000 =
 // 900,000 (the discount credits it, not 632) and the 10 sold cost 900,000, also after a
-// recalculation. The stored purchase's discount alone raised to 200,000: the 10 sold cost
-// 800,000. A purchase of a service keeps its discount on the discount's own account.
+// recalculation. Goods without VAT bought the same way, their stored purchase's discount alone
+// raised to 200,000: the 10 sold cost 1,000,000 − 200,000 = 800,000. A purchase of a service
+// keeps its discount on the discount's own account.
 TEST_F(InvoiceReturnTest, APurchasesHeaderDiscountLowersTheGoodsCost)
 {
-    auto form = voucher(40, kCredit);
-    dated(*form, 1);
-    lines(*form, {{kRice, "10", "100000"}});
-    leave(form->edtDISCOUNTING, QStringLiteral("100000"));
-    saved(*form);
-    EXPECT_EQ(postings(form->GetCardID()), QStringLiteral("1331 90000 0 | 1561 1000000 100000 | 331 100000 1090000"));
-
-    auto sale = voucher(45, kCredit);
-    dated(*sale, 2);
-    lines(*sale, {{kRice, "10", "200000"}});
-    saved(*sale);
-    const QString cost = QStringLiteral("SELECT 0+AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(sale->GetCardID());
-    EXPECT_EQ(rows(cost), QStringLiteral("900000"));
+    const auto discounted = [&](int AItem) {
+        auto form = voucher(40, kCredit);
+        dated(*form, 1);
+        lines(*form, {{AItem, "10", "100000"}});
+        leave(form->edtDISCOUNTING, QStringLiteral("100000"));
+        saved(*form);
+        return form->GetCardID();
+    };
+    const auto soldCost = [&](int AItem) {
+        const qint64 sale = Scalar(QStringLiteral("SELECT MAX(INVOICEHEADER_ID) FROM tblstockreceive WHERE ITEM_ID = %1").arg(AItem))
+                                .toLongLong();
+        return rows(QStringLiteral("SELECT 0+AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(sale));
+    };
+    const qint64 purchase = discounted(kRice);
+    EXPECT_EQ(postings(purchase), QStringLiteral("1331 90000 0 | 1561 1000000 100000 | 331 100000 1090000"));
+    sold(2, kRice, "10");
+    EXPECT_EQ(soldCost(kRice), QStringLiteral("900000"));
     RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
-    EXPECT_EQ(rows(cost), QStringLiteral("900000"));
-    auto again = voucher(40, 0, form->GetCardID());
+    EXPECT_EQ(soldCost(kRice), QStringLiteral("900000"));
+
+    const qint64 untaxed = discounted(kUntaxed);
+    sold(2, kUntaxed, "10");
+    auto again = voucher(40, 0, untaxed);
     leave(again->edtDISCOUNTING, QStringLiteral("200000"));
     saved(*again);
-    EXPECT_EQ(rows(cost), QStringLiteral("800000"));
+    EXPECT_EQ(postings(untaxed), QStringLiteral("1561 1000000 200000 | 331 200000 1000000"));
+    EXPECT_EQ(soldCost(kUntaxed), QStringLiteral("800000"));
 
     auto service = voucher(95, kCredit);
     lines(*service, {{701, "0", "0"}});
