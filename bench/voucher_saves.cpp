@@ -1,12 +1,14 @@
 // Voucher saves per second when two clerks save stock issues of one type at once (the number,
 // the header and its line, the issue costs, the look for a number taken twice; each save one
-// retried transaction): on one server, and on a cluster with the clerks on two of its nodes.
-// Prints saves per second and the runs the server gave up and that were run again: into a nearly
-// empty company, and into one of a year's size (100,000 lines of other goods in 10,000 vouchers,
-// and 10,000 earlier receipts and issues of the goods being saved), where a save should cost what
-// it costs in the empty one. Needs the server of scripts/db-server (source DIR/env first);
-// QOR_CLUSTER_PORTS, the cluster's node ports on 127.0.0.1 with the same accounts
-// (scripts/db-cluster), adds the cluster. Argument: the saves of each clerk (200).
+// retried transaction): into a nearly empty company, into one holding 100,000 vouchers of other
+// goods with 1,000,000 lines, and into one holding 100,000 earlier vouchers of the goods being
+// saved, where a save should cost what it costs in the empty one. Beside each, a floor: the same
+// two clerks saving through the client library directly with only the statements such a save
+// needs. Each figure is the best of five rounds, program and floor in turns, with the machine's
+// load printed. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
+// the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
+// empty company on a cluster with the clerks on two of its nodes. Argument: the saves of each
+// clerk in a round (200).
 #include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
@@ -20,11 +22,16 @@
 #include "../tests/framework/StockIssueWriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
 
+#include <mysql.h>
+
+#include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -38,81 +45,119 @@ dac::ConnectParams onPort(dac::ConnectParams params, int port)
     return params;
 }
 
-// A year of other goods: 10,000 sales of goods 101 to 110, ten lines each, over January and
-// February; and 10,000 vouchers of goods 1 before the clerks' first save, receipts of 2 units and
-// internal issues of 1 by turns, every 200 seconds from the opening stock on, numbered as the
-// voucher forms number them and with the running balances the cost recalculation leaves.
-void growToAYear(TQorConnection &cnn)
+enum class Size { Empty, OtherGoods, OwnHistory };
+
+QString sizeName(Size size)
 {
-    constexpr int kOtherVouchers = 10000, kOtherItems = 10, kOwnVouchers = 10000;
+    switch (size) {
+    case Size::Empty:
+        return QStringLiteral("a nearly empty company");
+    case Size::OtherGoods:
+        return QStringLiteral("100,000 vouchers of other goods, 1,000,000 lines");
+    case Size::OwnHistory:
+        return QStringLiteral("100,000 earlier vouchers of the goods saved");
+    }
+    return QString();
+}
+
+// 100,000 sales of goods 101 to 110, ten lines each, from 2025-01-01 every 50 seconds (to
+// 2025-02-27, 100,000 · 50 s ≈ 57.9 days), around the opening stock of 2025-02-01.
+void addOtherGoods(TQorConnection &cnn)
+{
+    constexpr int kVouchers = 100000, kItems = 10;
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, COS_ID) SELECT 100 + seq, "
                                      "CONCAT('HK', seq), CONCAT('Hàng khác ', seq), 1 FROM seq_1_to_%1")
-                          .arg(kOtherItems));
+                          .arg(kItems));
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, NAME, COMPANY_ID, PERIOD_ID, POSTEDDATE, "
                                      "BILLDATE, STATUS_ID, SCREENTYPE_ID, TRANSTYPE_ID, USER_ID) SELECT 100000 + seq, "
-                                     "CONCAT('BH', LPAD(seq, 6, '0')), 'Bán', 1, 1, '2025-01-01' + INTERVAL (seq * 467) "
+                                     "CONCAT('BH', LPAD(seq, 6, '0')), 'Bán', 1, 1, '2025-01-01' + INTERVAL (seq * 50) "
                                      "SECOND, '2025-01-01', 3, 5, 14, 1 FROM seq_1_to_%1")
-                          .arg(kOtherVouchers));
+                          .arg(kVouchers));
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, "
                                      "AMOUNT, AMOUNT2, STOCK_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID) SELECT 100000 + v.seq, "
                                      "100 + i.seq, 1, 1, 0, 0, 0, 1, 10, 6 FROM seq_1_to_%1 v CROSS JOIN seq_1_to_%2 i")
-                          .arg(kOtherVouchers)
-                          .arg(kOtherItems));
-    // Voucher K of goods 1: a receipt when K is odd, an issue when even; the balance after it is
-    // 10000 + 2·ceil(K/2) − floor(K/2) units, all at 10.
-    cnn.ExecuteDirect(QStringLiteral(
-        "INSERT INTO tblinvoiceheader (ID, CODE, NAME, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
-        "SCREENTYPE_ID, TRANSTYPE_ID, USER_ID) SELECT 200000 + seq, IF(seq % 2, CONCAT('NK', LPAD((seq + 1) DIV 2, 6, "
-        "'0')), CONCAT('XK', LPAD(seq DIV 2, 6, '0'))), 'Trước', 1, 1, '2025-02-01' + INTERVAL (seq * 200) SECOND, "
-        "'2025-02-01', 3, IF(seq % 2, 2, 6), IF(seq % 2, 2, 5), 1 FROM seq_1_to_%1")
-                          .arg(kOwnVouchers));
-    cnn.ExecuteDirect(QStringLiteral(
-        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, "
-        "DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_BALANCE, COST_BALANCE) SELECT 200000 + seq, 1, 1, IF(seq % 2, 2, 1), "
-        "10, IF(seq % 2, 20, 10), IF(seq % 2, 20, 10), 1, IF(seq % 2, 6, 10), IF(seq % 2, 4, 6), "
-        "10000 + 2 * ((seq + 1) DIV 2) - seq DIV 2, 10 FROM seq_1_to_%1")
-                          .arg(kOwnVouchers));
-    cnn.ExecuteDirect(QStringLiteral("UPDATE tbltranstypecatcompany SET CODE_FROM = %1 WHERE COMPANY_ID = 1 AND "
-                                     "TRANSTYPECAT_ID IN (2, 5)")
-                          .arg(kOwnVouchers / 2));
-    cnn.ExecuteDirect(QStringLiteral("ANALYZE TABLE tblstockreceive, tblinvoiceheader"));
+                          .arg(kVouchers)
+                          .arg(kItems));
 }
 
-// A new company database from the template on the server at the first port, with the stock to
-// issue from (and a year's vouchers when `year`); the clerks then save on the servers at the two
-// ports.
-double measure(const QString &where, int port1, int port2, int each, bool year, QTextStream &out)
+// 100,000 vouchers of goods 1 after the opening stock, receipts of 2 units and internal issues of
+// 1 by turns, every 20 seconds from 2025-02-01 on, numbered as the voucher forms number them and
+// with the running balances the cost recalculation leaves: voucher K's balance is
+// 10000 + 2·ceil(K/2) − floor(K/2) units, all at 10.
+void addOwnHistory(TQorConnection &cnn)
 {
-    {
-        auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
-        admin->ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
-        // The template's snapshot is made and copied by the program's account, as for the tests:
-        // it reaches the new database only once the administrator grants it, as for any company.
-        GrantProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
-        // The program's own account builds it, so that the views it makes are its own.
-        auto program = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port1));
-        // The tests' template snapshots live on the tests' server: a cluster builds its own.
-        if (port1 > 0) {
-            SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
-            BuildTemplateDatabase(*program);
-        } else {
-            qortest::BuildCompanyTemplate(*program);
-        }
-        program->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
-        CreateCompanyNumbering(*program, 1);
-        qortest::SeedStockToIssue(*program);
-        if (year)
-            growToAYear(*program);
+    constexpr int kVouchers = 100000;
+    cnn.ExecuteDirect(QStringLiteral(
+        "INSERT INTO tblinvoiceheader (ID, CODE, NAME, COMPANY_ID, PERIOD_ID, POSTEDDATE, BILLDATE, STATUS_ID, "
+        "SCREENTYPE_ID, TRANSTYPE_ID, USER_ID) SELECT 300000 + seq, IF(seq % 2, CONCAT('NK', LPAD((seq + 1) DIV 2, 6, "
+        "'0')), CONCAT('XK', LPAD(seq DIV 2, 6, '0'))), 'Trước', 1, 1, '2025-02-01' + INTERVAL (seq * 20) SECOND, "
+        "'2025-02-01', 3, IF(seq % 2, 2, 6), IF(seq % 2, 2, 5), 1 FROM seq_1_to_%1")
+                          .arg(kVouchers));
+    cnn.ExecuteDirect(QStringLiteral(
+        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, AMOUNT2, STOCK_ID, "
+        "DEBITACCOUNT_ID, CREDITACCOUNT_ID, QTY_BALANCE, COST_BALANCE) SELECT 300000 + seq, 1, 1, IF(seq % 2, 2, 1), "
+        "10, IF(seq % 2, 20, 10), IF(seq % 2, 20, 10), 1, IF(seq % 2, 6, 10), IF(seq % 2, 4, 6), "
+        "10000 + 2 * ((seq + 1) DIV 2) - seq DIV 2, 10 FROM seq_1_to_%1")
+                          .arg(kVouchers));
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tbltranstypecatcompany SET CODE_FROM = %1 WHERE COMPANY_ID = 1 AND "
+                                     "TRANSTYPECAT_ID IN (2, 5)")
+                          .arg(kVouchers / 2));
+}
+
+// A new company database from the template on the server at the port, with the stock to issue
+// from and the vouchers of its size.
+void buildCompany(int port, Size size)
+{
+    auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port));
+    admin->ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
+    // The template's snapshot is made and copied by the program's account, as for the tests:
+    // it reaches the new database only once the administrator grants it, as for any company.
+    GrantProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
+    // The program's own account builds it, so that the views it makes are its own.
+    auto program = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port));
+    // The tests' template snapshots live on the tests' server: a cluster builds its own.
+    if (port > 0) {
+        SetDbMessageHandler([](const QString &, int, const QString &) { return 0; });
+        BuildTemplateDatabase(*program);
+    } else {
+        qortest::BuildCompanyTemplate(*program);
     }
+    program->ExecuteDirect(QString::fromUtf8(StockSeedSql()));
+    CreateCompanyNumbering(*program, 1);
+    qortest::SeedStockToIssue(*program);
+    if (size == Size::OtherGoods)
+        addOtherGoods(*program);
+    else if (size == Size::OwnHistory)
+        addOwnHistory(*program);
+    program->ExecuteDirect(QStringLiteral("ANALYZE TABLE tblstockreceive, tblinvoiceheader"));
+}
+
+void dropCompany(int port)
+{
+    // QOR_BENCH_KEEP leaves the last company for a look at its statements' plans.
+    if (qEnvironmentVariableIsSet("QOR_BENCH_KEEP"))
+        return;
+    auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port));
+    admin->ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
+    RevokeProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
+}
+
+struct Round
+{
+    double Rate = 0;   // saves a second
+    int Retries = 0;
+    int Failures = 0;
+};
+
+// Two clerks saving `each` vouchers at once, one on each port; a round's vouchers are tagged
+// with its number.
+template <typename Clerk>
+Round twoClerks(int each, Clerk clerk)
+{
     std::atomic<int> retries{0}, failures{0};
-    const auto clerk = [&](int which, int port) {
+    const auto run = [&](int which) {
         try {
-            auto own = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), port));
-            CatchUpWithCluster(*own);
-            qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo")};
-            for (int i = 0; i < each; ++i)
-                writer.Save(i);
-            retries += writer.Retries;
+            retries += clerk(which);
         } catch (const std::exception &error) {
             ++failures;
             QTextStream(stderr) << "clerk " << which << ": " << error.what() << "\n";
@@ -120,22 +165,196 @@ double measure(const QString &where, int port1, int port2, int each, bool year, 
     };
     QElapsedTimer timer;
     timer.start();
-    std::thread a(clerk, 1, port1);
-    std::thread b(clerk, 2, port2);
+    std::thread a(run, 1);
+    std::thread b(run, 2);
     a.join();
     b.join();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    out << where << ": " << 2 * each << " saves in " << QString::number(seconds, 'f', 2) << " s, "
-        << QString::number(2 * each / seconds, 'f', 1) << " saves/s, " << retries.load() << " runs given up and run again"
-        << (failures.load() ? QStringLiteral(", %1 clerks stopped by an error").arg(failures.load()) : QString()) << "\n";
+    return {2 * each / (double(timer.nsecsElapsed()) / 1e9), retries.load(), failures.load()};
+}
+
+Round programRound(int port1, int port2, int each, int round)
+{
+    return twoClerks(each, [&](int which) {
+        auto own = qortest::OpenQorConnection(onPort(qortest::AppParams(kDatabase), which == 1 ? port1 : port2));
+        CatchUpWithCluster(*own);
+        qortest::StockIssueWriter writer{*own, which, QStringLiteral("đo %1").arg(round)};
+        for (int i = 0; i < each; ++i)
+            writer.Save(i);
+        return writer.Retries;
+    });
+}
+
+// The floor: what such a save needs and no more, on the client library. One transaction: the
+// numbering row locked, the period's highest number of the series looked up on the code's key,
+// the header and its line written, the goods' last line before the date found walking the
+// vouchers back on their date key, the line's cost and balances written from it, the running
+// number stored, commit.
+struct FloorClerk
+{
+    MYSQL *M = nullptr;
+
+    FloorClerk()
+    {
+        M = mysql_init(nullptr);
+        const unsigned int tcp = MYSQL_PROTOCOL_TCP;
+        mysql_optionsv(M, MYSQL_SET_CHARSET_NAME, "utf8");
+        mysql_optionsv(M, MYSQL_OPT_PROTOCOL, &tcp);
+        if (!mysql_real_connect(M, qgetenv("QOR_DB_HOST").constData(), qgetenv("QOR_APP_USER").constData(),
+                                qgetenv("QOR_APP_PASSWORD").constData(), kDatabase.toUtf8().constData(),
+                                qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
+            failed();
+    }
+    ~FloorClerk() { mysql_close(M); }
+    FloorClerk(const FloorClerk &) = delete;
+    FloorClerk &operator=(const FloorClerk &) = delete;
+
+    [[noreturn]] void failed() const { throw std::runtime_error(mysql_error(M)); }
+
+    void run(const QString &sql) const
+    {
+        const QByteArray text = sql.toUtf8();
+        if (mysql_real_query(M, text.constData(), text.size()) != 0)
+            failed();
+    }
+
+    // The first row's cells; empty when there is none.
+    QList<QByteArray> row(const QString &sql) const
+    {
+        run(sql);
+        MYSQL_RES *res = mysql_store_result(M);
+        if (!res)
+            failed();
+        QList<QByteArray> cells;
+        if (MYSQL_ROW r = mysql_fetch_row(res)) {
+            for (unsigned i = 0; i < mysql_num_fields(res); ++i)
+                cells << QByteArray(r[i] ? r[i] : "");
+        }
+        mysql_free_result(res);
+        return cells;
+    }
+
+    void save(int clerk, int index, int round) const
+    {
+        using Writer = qortest::StockIssueWriter;
+        const QString date = Writer::PostedDate(clerk, index);
+        const int qty = Writer::Quantity(index);
+        run(QStringLiteral("START TRANSACTION"));
+        const auto numbering = row(QStringLiteral(
+            "SELECT tc.ID, IFNULL(tc.CODE_FIRSTSTR, ''), tc.CODE_COUNTCHARS, tc.CODE_FROM FROM tbltranstypecatcompany tc "
+            "INNER JOIN tbltranstype tt ON tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID WHERE tt.ID = %1 AND tc.COMPANY_ID = 1 "
+            "FOR UPDATE").arg(Writer::kTransType));
+        const QString prefix = QString::fromUtf8(numbering[1]);
+        const int width = numbering[2].toInt() > 0 ? numbering[2].toInt() : 8;
+        const auto highest = row(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE CODE LIKE '%1%' AND "
+                                                "CHAR_LENGTH(CODE) = %2 AND PERIOD_ID = 1 AND COMPANY_ID = 1 ORDER BY "
+                                                "CODE DESC LIMIT 1")
+                                     .arg(prefix)
+                                     .arg(width));
+        const qint64 number =
+            std::max(numbering[3].toLongLong(), highest.isEmpty() ? 1 : highest[0].mid(prefix.size()).toLongLong() + 1);
+        const QString code = prefix + QStringLiteral("%1").arg(number, width - int(prefix.size()), 10, QLatin1Char('0'));
+        run(QStringLiteral("INSERT INTO tblinvoiceheader SET CODE='%1', NAME='sàn %2 %3 %4', TRANSTYPE_ID=%5, "
+                           "SCREENTYPE_ID=%6, COMPANY_ID=1, PERIOD_ID=1, STATUS_ID=3, POSTEDDATE='%7', BILLDATE='%7', "
+                           "USER_ID=1")
+                .arg(code)
+                .arg(round)
+                .arg(clerk)
+                .arg(index)
+                .arg(Writer::kTransType)
+                .arg(Writer::kScreenType)
+                .arg(date));
+        const qint64 header = qint64(mysql_insert_id(M));
+        run(QStringLiteral("INSERT INTO tblstockreceive SET INVOICEHEADER_ID=%1, ITEM_ID=%2, UNIT_ID=1, QTY=%3, "
+                           "UNITCOST=0, AMOUNT=0, AMOUNT2=0, STOCK_ID=1, DEBITACCOUNT_ID=10, CREDITACCOUNT_ID=6")
+                .arg(header)
+                .arg(Writer::kItem)
+                .arg(qty));
+        const qint64 line = qint64(mysql_insert_id(M));
+        const auto last = row(QStringLiteral(
+            "SELECT i.QTY_BALANCE, i.COST_BALANCE FROM tblstockreceive i WHERE i.ITEM_ID = %1 AND i.FLAT IS NULL AND "
+            "i.INVOICEHEADER_ID = (SELECT ih.ID FROM tblinvoiceheader ih FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) "
+            "STRAIGHT_JOIN tblstockreceive l ON l.INVOICEHEADER_ID = ih.ID WHERE ih.COMPANY_ID = 1 AND ih.PERIOD_ID = 1 "
+            "AND ih.STATUS_ID = 3 AND ih.POSTEDDATE < '%2' AND l.ITEM_ID = %1 AND l.FLAT IS NULL ORDER BY "
+            "ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1) ORDER BY i.ID DESC LIMIT 1")
+                                   .arg(Writer::kItem)
+                                   .arg(date));
+        const double balance = last.isEmpty() ? 0 : last[0].toDouble();
+        const double cost = last.isEmpty() ? 0 : last[1].toDouble();
+        run(QStringLiteral("UPDATE tblstockreceive SET UNITCOST=%1, AMOUNT=%2, AMOUNT2=%2, QTY_BALANCE=%3, "
+                           "COST_BALANCE=%1 WHERE ID=%4")
+                .arg(cost)
+                .arg(cost * qty)
+                .arg(balance - qty)
+                .arg(line));
+        run(QStringLiteral("UPDATE tbltranstypecatcompany SET CODE_FROM=%1 WHERE ID=%2").arg(number).arg(
+            QString::fromUtf8(numbering[0])));
+        run(QStringLiteral("COMMIT"));
+    }
+};
+
+Round floorRound(int each, int round)
+{
+    return twoClerks(each, [&](int which) {
+        const FloorClerk clerk;
+        for (int i = 0; i < each; ++i)
+            clerk.save(which, i, round);
+        return 0;
+    });
+}
+
+QString loadNow()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 0) : QStringLiteral("?");
+}
+
+QString rate(double value) { return QString::number(value, 'f', 1); }
+
+struct Best
+{
+    double Program = 0;
+    double Floor = 0;
+};
+
+// The vouchers a round saved go again (their lines with them), so that every round saves into the
+// same company: the saves are dated after everything else, and no other line's cost depends on them.
+void removeVouchersAfter(qint64 lastKept)
+{
+    auto cnn = qortest::OpenQorConnection(qortest::AppParams(kDatabase));
+    cnn->ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID > %1").arg(lastKept));
+}
+
+// Five rounds of program and floor in turns in one company of the size; the best of each.
+Best measure(Size size, int each, QTextStream &out)
+{
+    buildCompany(0, size);
+    const qint64 lastKept = qortest::OpenQorConnection(qortest::AppParams(kDatabase))
+                                ->Native()
+                                .Query(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader"))
+                                ->Fields(0)
+                                .AsLargeInt();
+    Best best;
+    for (int round = 1; round <= 5; ++round) {
+        const QString load = loadNow();
+        const Round program = programRound(0, 0, each, round);
+        removeVouchersAfter(lastKept);
+        const Round floor = floorRound(each, round);
+        removeVouchersAfter(lastKept);
+        best.Program = std::max(best.Program, program.Rate);
+        best.Floor = std::max(best.Floor, floor.Rate);
+        out << sizeName(size) << ", round " << round << " (load " << load << "): program " << rate(program.Rate)
+            << " saves/s (" << program.Retries << " runs given up and run again"
+            << (program.Failures ? QStringLiteral(", %1 clerks stopped by an error").arg(program.Failures) : QString())
+            << "), floor " << rate(floor.Rate) << " saves/s"
+            << (floor.Failures ? QStringLiteral(" (%1 clerks stopped by an error)").arg(floor.Failures) : QString())
+            << "\n";
+        out.flush();
+    }
+    dropCompany(0);
+    out << sizeName(size) << ", best of five: program " << rate(best.Program) << " saves/s, floor " << rate(best.Floor)
+        << " saves/s (" << QString::number(best.Program / best.Floor, 'f', 2) << " x the floor, goal >= 0.50)\n";
     out.flush();
-    // QOR_BENCH_KEEP leaves the year's company for a look at its statements' plans.
-    if (year && qEnvironmentVariableIsSet("QOR_BENCH_KEEP"))
-        return 2 * each / seconds;
-    auto admin = qortest::OpenQorConnection(onPort(qortest::AdminParams(), port1));
-    admin->ExecuteDirect(QStringLiteral("DROP DATABASE %1").arg(kDatabase));
-    RevokeProgramAccess(admin->Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
-    return 2 * each / seconds;
+    return best;
 }
 
 } // namespace
@@ -151,17 +370,23 @@ int main(int argc, char **argv)
     const int each = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
 
     QTextStream out(stdout);
-    const double single = measure(QStringLiteral("one server, two clerks"), 0, 0, each, false, out);
-    const double big = measure(QStringLiteral("one server, two clerks, a year's company"), 0, 0, each, true, out);
-    out << "a year's company beside the empty one: " << QString::number(big, 'f', 1) << " against "
-        << QString::number(single, 'f', 1) << " saves/s (" << QString::number(big / single, 'f', 2)
-        << " x, goal >= 0.80)\n";
+    out << "two clerks, " << each << " saves each a round\n";
+    const Best empty = measure(Size::Empty, each, out);
+    for (const Size size : {Size::OtherGoods, Size::OwnHistory}) {
+        const Best big = measure(size, each, out);
+        out << sizeName(size) << " beside the empty company: " << rate(big.Program) << " against "
+            << rate(empty.Program) << " saves/s (" << QString::number(big.Program / empty.Program, 'f', 2)
+            << " x, goal >= 0.80)\n";
+        out.flush();
+    }
     const QStringList ports = qEnvironmentVariable("QOR_CLUSTER_PORTS").split(u' ', Qt::SkipEmptyParts);
     if (ports.size() > 1) {
-        const double cluster =
-            measure(QStringLiteral("cluster, clerks on two nodes"), ports[0].toInt(), ports[1].toInt(), each, false, out);
-        out << "cluster beside one server: " << QString::number(cluster, 'f', 1) << " against "
-            << QString::number(single, 'f', 1) << " saves/s (" << QString::number(cluster / single, 'f', 2) << " x)\n";
+        buildCompany(ports[0].toInt(), Size::Empty);
+        const Round cluster = programRound(ports[0].toInt(), ports[1].toInt(), each, 1);
+        dropCompany(ports[0].toInt());
+        out << "cluster, clerks on two nodes: " << rate(cluster.Rate) << " saves/s, " << cluster.Retries
+            << " runs given up and run again; beside one server: " << QString::number(cluster.Rate / empty.Program, 'f', 2)
+            << " x\n";
     } else
         out << "cluster: not measured (QOR_CLUSTER_PORTS names no two nodes)\n";
     return 0;
