@@ -132,6 +132,8 @@ public:
     bool ReceivesInternally() const { return FStockRecevie && TransTypeID == 2; }
     // Goods bought ("Nhập kho - Mua"): their receipt is owed to the supplier.
     bool ReceivesPurchase() const { return FStockRecevie && TransTypeID == 1; }
+    // Goods given back to their supplier ("Hàng mua trả lại"): the supplier owes them back.
+    bool ReturnsPurchase() const { return !FStockRecevie && TransTypeID == 3; }
     // A store transfer, on either of its sides: goods moved from one store to another.
     bool MovesBetweenStores() const { return IsStoreTransferType(TransTypeID); }
     // Lines valued at what an issue of their goods costs, not at a price typed: issues, goods
@@ -212,9 +214,10 @@ public:
     void SetLineStocksOf(int ARow);
     // A transfer's line debits and credits its goods' own stock account: the goods stay stock.
     void PutTransferAccounts(int ARow);
-    // The credit account a line proposes: the supplier's payable account for goods bought, else
+    // The account a line proposes on its partner's side (ACredit: the credit side): the
+    // supplier's payable account for goods bought or given back to the supplier, else
     // AGoodsDefault (the goods' own proposal).
-    int ReceiptCreditAccount(int AGoodsDefault);
+    int PartnerSideAccount(int AGoodsDefault, bool ACredit);
 
     // --- printing ----------------------------------------------------------------------------------
     void DoPrintInvoiceCustom(bool AWithDialog, TQorActionPrints AAction);

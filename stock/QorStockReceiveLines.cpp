@@ -241,9 +241,9 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
     if (option(lrAllowUnitCalc))
         UpdateGridUnitRate(cnn, grdTK, AInfo, scUnit, scUnit2, scQty, scRateQty, scActQty, ARow, true);
     if (!HasCard(scDebit, ARow))
-        PutCard(scDebit, ARow, edlDebit, query.FieldByName(QStringLiteral("IDEBIT")).AsInteger());
+        PutCard(scDebit, ARow, edlDebit, PartnerSideAccount(query.FieldByName(QStringLiteral("IDEBIT")).AsInteger(), false));
     if (!HasCard(scCredit, ARow) && !ReceivesInternally())
-        PutCard(scCredit, ARow, edlCreat, ReceiptCreditAccount(query.FieldByName(QStringLiteral("ICREDIT")).AsInteger()));
+        PutCard(scCredit, ARow, edlCreat, PartnerSideAccount(query.FieldByName(QStringLiteral("ICREDIT")).AsInteger(), true));
     if (MovesBetweenStores() && !sameItem)
         PutTransferAccounts(ARow);
     if (!HasCard(scLocation, ARow) && query.FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
@@ -302,11 +302,11 @@ void TfrmStockReceive::SetLineStocksOf(int ARow)
     PutCard(scStockIssue, ARow, edlStock, FStockRecevie ? second : store);
 }
 
-int TfrmStockReceive::ReceiptCreditAccount(int AGoodsDefault)
+int TfrmStockReceive::PartnerSideAccount(int AGoodsDefault, bool ACredit)
 {
-    // The goods' cost account (632) is what a receipt of goods brought back credits; goods bought
-    // are owed to the supplier, on 331.
-    if (!ReceivesPurchase())
+    // The goods' cost account (632) is what goods brought back by a customer credit and goods
+    // issued debit; goods bought are owed to the supplier on 331, and given back they come off it.
+    if (!(ACredit ? ReceivesPurchase() : ReturnsPurchase()))
         return AGoodsDefault;
     const std::unique_ptr<TQorQuery> payable =
         ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '331'"));

@@ -307,9 +307,9 @@ void TfrmStockReceive::PutLineCards(dac::DataSet &ARow, int row, const TQorItemI
             PutCard(ACol, row, cardOf(AType, AID, ACode, AName), stockLineField(ARow, ACode ? ACode : AName).AsString());
     };
     if (AFromOrder) {
-        PutCard(scDebit, row, edlDebit, FStockRecevie ? AInfo.PurchaseAccountID : AInfo.CostAccountID);
+        PutCard(scDebit, row, edlDebit, PartnerSideAccount(FStockRecevie ? AInfo.PurchaseAccountID : AInfo.CostAccountID, false));
         if (!ReceivesInternally())
-            PutCard(scCredit, row, edlCreat, ReceiptCreditAccount(FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID));
+            PutCard(scCredit, row, edlCreat, PartnerSideAccount(FStockRecevie ? AInfo.CostAccountID : AInfo.PurchaseAccountID, true));
     } else {
         PutCard(scDebit, row, cardOf(ctAccount, "DEBITACCOUNT_ID", "CDEBITACCOUNT", "NDEBITACCOUNT"),
                 stockLineField(ARow, "CDEBITACCOUNT").AsString());

@@ -9,6 +9,7 @@
 #include "controls/QorComboBox.h"
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
+#include "shell/QorCarryOver.h"
 #include "shell/QorStockBalances.h"
 
 using namespace stocktest;
@@ -59,7 +60,7 @@ protected:
         auto form = open(ACommand);
         if (AType > 0)
             form->cbbInvoiceType->SQLLookup()->SetID(AType);
-        header(*form, ADays, ACommand == 48 ? kSupplier : ACommand == 49 ? kCustomer : 0);
+        header(*form, ADays, ACommand == 48 || ACommand == 99 ? kSupplier : ACommand == 49 || ACommand == 101 ? kCustomer : 0);
         form->ebtStock->SQLLookup()->SetID(AStore);
         if (ASecond > 0)
             form->ebtStockIssue->SQLLookup()->SetID(ASecond);
@@ -451,6 +452,54 @@ TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore
     EXPECT_DOUBLE_EQ(twoStores.Over, 2);
     EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore2), line(2, kStore)}).Row, 1);
     EXPECT_EQ(FindShortIssuedLine(cnn(), CurrentPeriodID, date, {line(1, kStore), line(2, kStore)}).Row, -1);
+}
+
+// A small firm's goods over two stores, FIFO goods typed through the stock voucher as a clerk
+// would, with every figure worked out by hand. Store 1 buys 10 @ 100,000 (day 1), store 2 buys
+// 10 @ 120,000 (day 2); store 2 sells 4 (day 3: its own layer, 4 x 120,000 = 480,000); 3 move
+// from store 1 to store 2 (day 4, at 100,000); store 1 sells 2 (day 5: 200,000) and returns 1
+// to the supplier (day 6: 100,000); store 2 sells 7 (day 7: its 6 left @ 120,000 = 720,000 and
+// 1 of the 3 moved in @ 100,000, = 820,000).
+TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHand)
+{
+    voucher(48, 0, 1, kStore, 0, kLayered, "10", "100000");
+    voucher(48, 0, 2, kStore2, 0, kLayered, "10", "120000");
+    const qint64 sold2 = voucher(49, 0, 3, kStore2, 0, kLayered, "4");
+    voucher(49, 10, 4, kStore, kStore2, kLayered, "3");
+    const qint64 sold1 = voucher(49, 0, 5, kStore, 0, kLayered, "2");
+    const qint64 returned = voucher(99, 0, 6, kStore, 0, kLayered, "1", "100000");
+    const qint64 soldLast = voucher(49, 0, 7, kStore2, 0, kLayered, "7");
+    EXPECT_EQ(cost(sold2), QStringLiteral("120000/480000"));
+    EXPECT_EQ(cost(sold1), QStringLiteral("100000/200000"));
+    EXPECT_EQ(cost(returned), QStringLiteral("100000/100000"));
+    EXPECT_EQ(cost(soldLast), QStringLiteral("117142.86/820000")); // 820,000 / 7
+
+    // The return to the supplier comes off what is owed to him: Dr 331 / Cr 1561, not 632.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
+                                    "INVOICEHEADER_ID = %1").arg(returned)).toString(),
+              QStringLiteral("4/6"));
+    // The ledger of the goods' lines: 1561 = 1,000,000 + 1,200,000 - 480,000 - 200,000 - 100,000
+    // - 820,000 = 600,000 (the transfer debits and credits it alike); 632 = 480,000 + 200,000 +
+    // 820,000 = 1,500,000; 331 = -(1,000,000 + 1,200,000) + 100,000 = -2,100,000 (owed).
+    EXPECT_EQ(posted(kStockAccount), 600000);
+    EXPECT_EQ(posted(kCostAccount), 1500000);
+    EXPECT_EQ(posted(4), -2100000);
+    // Stock by store: store 1 10 - 3 - 2 - 1 = 4; store 2 10 - 4 + 3 - 7 = 2.
+    EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 4|KHO560 2"));
+    EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 = 4 @ 400000"));
+    EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 = 2 @ 200000"));
+
+    // Next year opens store by store: store 1 4 @ 100,000 = 400,000, store 2 2 @ 100,000 = 200,000.
+    const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
+    std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
+    QStringList stores;
+    for (opening->First(); !opening->Eof(); opening->Next())
+        if (opening->FieldByName(QStringLiteral("ID")).AsInteger() == kLayered)
+            stores << QStringLiteral("%1:%2@%3")
+                          .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
+                          .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
+                          .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
+    EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:4@400000").arg(kStore), QStringLiteral("%1:2@200000").arg(kStore2)}));
 }
 
 } // namespace transfer
