@@ -15,8 +15,9 @@
 //   voucher, line) takes its batches again from the layers of the store it takes its goods from,
 //   by the rule of db/QorCostLayers.h, the layers' balances kept in memory, and gets the cost of
 //   what they cover; a transfer gets the cost of what it moves, which becomes layers of the store
-//   it moves the goods to. Goods sent back to their supplier keep their own value; what their
-//   units cost beyond it goes to the cost of goods sold (db/QorCostReturnJournal.h). The range
+//   it moves the goods to. Goods sent back to their supplier keep their own amount, what the
+//   supplier refunds, and get the cost of their units; the difference goes to the cost of goods
+//   sold (db/QorCostReturnJournal.h). The range
 //   starts earlier when an issue before the date took
 //   goods from a receipt posted on or after it, or is not wholly covered (a receipt of the range
 //   may now cover it): a recalculation from a date gives what one from the start gives. Items

@@ -37,12 +37,23 @@ QString isInventory(const QString &categoryColumn)
     return QStringLiteral("ifnull(") + GetInventoryAccountCatFilter(categoryColumn) + QStringLiteral(", 0)");
 }
 
+// What goods sent back to their supplier credit the goods account with by their own line: its
+// amount and the shares of the taxes and costs that went into their cost when bought (insurance,
+// transport, environment tax, import tax, excise tax), all in the book currency.
+QString ownValue()
+{
+    return QStringLiteral(", sr.AMOUNT + IFNULL((SELECT SUM(j.AMOUNT) FROM tbljournaldetails j WHERE j.STOCKRECEIVE_ID = "
+                          "sr.ID AND j.SERVICE_ID IN (1, 2, 3, 6, 9)), 0)");
+}
+
 QString issueColumns()
 {
     return QStringLiteral("sr.ID, sr.INVOICEHEADER_ID, sr.ITEM_ID, ifnull(uc.RATE, 1) AS RATE, sr.QTY, "
                           "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, sr.ORDERHEADER_ID, ")
         + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AS ISTRANSFER, ")
         + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ISRETURN, ")
+        + QStringLiteral("IF(") + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + ownValue()
+        + QStringLiteral(", 0) AS OWNVALUE, ")
         + IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ih")) + QStringLiteral(" AS ISSUESTORE, ")
         + ReceivingStoreSql(QStringLiteral("sr"), QStringLiteral("ih")) + QStringLiteral(" AS RECEIVESTORE");
 }
@@ -203,11 +214,11 @@ struct IssueColumns
           Rate(Column(rows, "RATE")), Qty(Column(rows, "QTY")), Cost(Column(rows, "UNITCOST")),
           Amount(Column(rows, "AMOUNT")), Amount2(Column(rows, "AMOUNT2")), Cos(Column(rows, "COS_ID")),
           Date(Column(rows, "POSTEDDATE")), Transfer(Column(rows, "ISTRANSFER")), Source(Column(rows, "ORDERHEADER_ID")),
-          Return(Column(rows, "ISRETURN")), IssueStore(Column(rows, "ISSUESTORE")),
+          Return(Column(rows, "ISRETURN")), Own(Column(rows, "OWNVALUE")), IssueStore(Column(rows, "ISSUESTORE")),
           ReceiveStore(Column(rows, "RECEIVESTORE"))
     {
     }
-    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer, Source, Return, IssueStore,
+    int ID, Invoice, Item, Rate, Qty, Cost, Amount, Amount2, Cos, Date, Transfer, Source, Return, Own, IssueStore,
         ReceiveStore;
 };
 
@@ -409,9 +420,16 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, StoreChai
     }
     items.Line(LineKey{itemID, date, invoiceID, lineID}, taken);
     // The line credits the goods account with its own value, what it was bought at; the units it
-    // takes may have cost more or less.
-    if (returned)
-        returns.Add(lineID, amount - StoredAmount(TQorDecimal::Mul(qty, DecimalCell(rows, r, c.Cost))));
+    // takes may have cost more or less. It keeps that amount, and leaves the stock at the cost of
+    // its units, as the stock reports value it.
+    if (returned) {
+        returns.Add(lineID, amount - DecimalCell(rows, r, c.Own));
+        if (cover.Needed().Sign() > 0 && DecimalCell(rows, r, c.Cost) != unitCost) {
+            TCostLineWriter::TValues values;
+            values.UnitCost = unitCost;
+            writer.Add(lineID, values);
+        }
+    }
     if (!returned && (DecimalCell(rows, r, c.Cost) != unitCost || StoredDiffers(rows, r, c.Amount, amount)
         || StoredDiffers(rows, r, c.Amount2, amount))) {
         TCostLineWriter::TValues values;

@@ -335,6 +335,7 @@ struct TPartlySoldCase
     const char *Back;    // returned
     const char *Postings; // the return's
     const char *Left;    // 1561 and 632 after the return
+    const char *Leaves;  // the value the return's line takes out of the stock, its units' cost
 };
 
 // Goods sent back from a purchase already partly sold: 10 bought at 100,000 (P1), then 10 at
@@ -358,11 +359,11 @@ TEST_F(InvoiceReturnTest, AReturnFromAPartlySoldPurchaseCreditsTheGoodsWithWhatI
 {
     const TPartlySoldCase cases[] = {
         {"first in, first out", kRice, "8", 1, "5", "1331 0 50000 | 1561 0 560000 | 331 550000 0 | 632 60000 0",
-         "840000 860000 / 0 1700000"},
+         "840000 860000 / 0 1700000", "560000"},
         {"last in, first out", kLifo, "8", 2, "5", "1331 0 60000 | 1561 60000 600000 | 331 660000 0 | 632 0 60000",
-         "700000 900000 / 0 1600000"},
+         "700000 900000 / 0 1600000", "540000"},
         {"first in, first out, the purchase sold out", kRice, "15", 1, "3",
-         "1331 0 30000 | 1561 0 360000 | 331 330000 0 | 632 60000 0", "240000 1660000 / 0 1900000"},
+         "1331 0 30000 | 1561 0 360000 | 331 330000 0 | 632 60000 0", "240000 1660000 / 0 1900000", "360000"},
     };
     for (const TPartlySoldCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -373,6 +374,9 @@ TEST_F(InvoiceReturnTest, AReturnFromAPartlySoldPurchaseCreditsTheGoodsWithWhatI
         auto back = returnOf(c.From == 1 ? first : second, 4, c.Back);
         saved(*back);
         EXPECT_EQ(postings(back->GetCardID()), QString::fromLatin1(c.Postings));
+        const QString leaves = QStringLiteral("SELECT 0+ROUND(QTY * UNITCOST, 4) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                                   .arg(back->GetCardID());
+        EXPECT_EQ(rows(leaves), QString::fromLatin1(c.Leaves));
         const QString left = QString::fromLatin1(c.Left);
         EXPECT_EQ(balance("1561") + u' ' + balance("632"), left.section(QStringLiteral(" / "), 0, 0));
         sold(5, c.Item, c.Item == kLifo || QByteArray(c.Sold) == "8" ? "7" : "2");
@@ -381,6 +385,7 @@ TEST_F(InvoiceReturnTest, AReturnFromAPartlySoldPurchaseCreditsTheGoodsWithWhatI
                        rcmFromBalance);
         EXPECT_EQ(balance("1561") + u' ' + balance("632"), left.section(QStringLiteral(" / "), 1, 1)) << "recalculated";
         EXPECT_EQ(postings(back->GetCardID()), QString::fromLatin1(c.Postings)) << "recalculated";
+        EXPECT_EQ(rows(leaves), QString::fromLatin1(c.Leaves)) << "recalculated";
     }
 }
 
