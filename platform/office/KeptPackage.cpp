@@ -1,6 +1,7 @@
 #include "platform/office/KeptPackage.h"
 
 #include "platform/core/QorError.h"
+#include "platform/office/KeptQueryTables.h"
 #include "platform/office/WorkbookFiles.h"
 #include "platform/xlsx/XlsxPackageWriter.h"
 #include "platform/xlsx/XlsxPartEdits.h"
@@ -268,8 +269,12 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
     if (styles.Changed())
         parts.Need(QStringLiteral("xl/styles.xml"), path).Bytes = styles.Bytes();
 
+    QStringList queries = origin.queryTables;
+    WriteQueryTables(book, parts.All(), sheetParts, queries);
     xlsx::WritePackage(path, parts.All());
-    return OriginOf(book, std::move(parts.All()), sheetParts);
+    auto written = OriginOf(book, std::move(parts.All()), sheetParts);
+    written->queryTables = queries;
+    return written;
 }
 
 } // namespace office

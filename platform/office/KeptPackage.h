@@ -19,6 +19,7 @@ struct PackageOrigin
     std::vector<xlsx::XlsxPart> parts;
     std::vector<Sheet> sheets;
     QList<DefinedName> names;
+    QStringList queryTables;   // the kept queries the package holds, by name
 };
 
 // The origin of a workbook just read: its cells and names as they are now, and the package's

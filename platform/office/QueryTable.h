@@ -27,10 +27,22 @@ struct QueryTable
     QString connection;
     QString commandText;    // "?" where a parameter's value goes
     QList<QueryParameter> parameters;
+    // What runs it again: the text as given (its RANGE calls kept), the kind of its source, a
+    // header row or not, and the columns numbered 1, 2, ... (from 0).
+    QString sourceSql;
+    int kind = 0;
+    bool header = true;
+    QList<int> numbered;
     // Runs the query and writes its rows over the result.
     std::function<void(Workbook &, QueryTable &)> refresh;
 
     bool readsCell(const QString &sheet, int row, int column) const;
 };
+
+// How a query read back from a file runs again: the spreadsheet SQL sets it, as only it can
+// open the query's source. Until it is set, a query read back keeps its rows and does not run.
+using QueryRefresh = std::function<void(Workbook &, QueryTable &)>;
+void SetQueryRefreshMaker(std::function<QueryRefresh(const QueryTable &)> maker);
+QueryRefresh MakeQueryRefresh(const QueryTable &table);
 
 } // namespace office

@@ -157,6 +157,18 @@ void Workbook::runQuery(QueryTable &table)
     table.refresh(*this, table);
 }
 
+namespace {
+std::function<QueryRefresh(const QueryTable &)> &refreshMaker()
+{
+    static std::function<QueryRefresh(const QueryTable &)> maker;
+    return maker;
+}
+} // namespace
+
+void SetQueryRefreshMaker(std::function<QueryRefresh(const QueryTable &)> maker) { refreshMaker() = std::move(maker); }
+
+QueryRefresh MakeQueryRefresh(const QueryTable &table) { return refreshMaker() ? refreshMaker()(table) : QueryRefresh(); }
+
 bool QueryTable::readsCell(const QString &sheet, int row, int column) const
 {
     for (const QueryParameter &p : parameters) {
@@ -228,10 +240,14 @@ std::optional<CellArea> Workbook::resolve(const QString &reference, const QStrin
 
 void Workbook::Save(const QString &path)
 {
-    if (m_origin)
-        m_origin = SaveKeepingPackage(*this, *m_origin, path);
-    else
+    if (!m_origin) {
         WriteWorkbookFile(*this, path);
+        if (m_queryTables.empty())
+            return;
+        // The kept queries go into the package just written, as into any read from a file.
+        m_origin = Open(path)->m_origin;
+    }
+    m_origin = SaveKeepingPackage(*this, *m_origin, path);
 }
 
 } // namespace office

@@ -1,5 +1,6 @@
 #include "platform/core/QorError.h"
 #include "platform/office/KeptPackage.h"
+#include "platform/office/KeptQueryTables.h"
 #include "platform/office/WorkbookFiles.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -60,7 +61,9 @@ void ReadXlsxFile(const QString &nativePath, const ReadLimits &limits, Workbook 
     QStringList parts;
     for (const xlsx::XlsxSheet &s : file.Sheets())
         parts << s.Part;
-    book.setOrigin(OriginOf(book, file.TakeParts(), parts));
+    std::shared_ptr<PackageOrigin> origin = OriginOf(book, file.TakeParts(), parts);
+    ReadQueryTables(book, origin->parts, parts, origin->queryTables);
+    book.setOrigin(std::move(origin));
 }
 
 void WriteWorkbookFile(const Workbook &book, const QString &path)

@@ -172,6 +172,14 @@ struct KeptQueryRun
     }
 };
 
+// A kept query read back from a workbook file runs as it ran before it was saved.
+const bool keptQueriesRunAgain = [] {
+    office::SetQueryRefreshMaker([](const office::QueryTable &t) -> office::QueryRefresh {
+        return KeptQueryRun{t.sourceSql, t.connection, TDataSourceKind(t.kind), t.header, t.numbered, QString()};
+    });
+    return true;
+}();
+
 // The query kept at the target, bound to the cells its RANGE calls name, and run.
 int keepQuery(office::Range &target, const QString &sql, const QString &odbcText, TDataSourceKind kind, const QString &name,
               bool header, const QList<int> &recNo)
@@ -198,6 +206,10 @@ int keepQuery(office::Range &target, const QString &sql, const QString &odbcText
         if (const std::optional<office::CellArea> cell = RangeArgArea(target, references[i]))
             table->parameters.append({QStringLiteral("ZentabParam_Range%1").arg(i + 1), *cell, types.value(i), true});
     }
+    table->sourceSql = sql;
+    table->kind = kind;
+    table->header = header;
+    table->numbered = recNo;
     table->refresh = KeptQueryRun{sql, odbcText, kind, header, recNo, name};
     book.runQuery(*table);
     target.area = table->result;

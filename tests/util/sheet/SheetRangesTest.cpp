@@ -4,6 +4,7 @@
 
 #include "platform/ui/MessageSink.h"
 #include "platform/dac/DataSet.h"
+#include "support/MacroWorkbook.h"
 #include "support/TestServer.h"
 #include "support/XlsFixture.h"
 
@@ -303,6 +304,44 @@ TEST_F(SheetQuery, KeptQueryRunsAgainWhenItsCellChanges)
     book.sheet(0)->setValue(1, 8, 1.0);
     EXPECT_EQ(RunSqlW(target, sql, source, QString(), true, true), 2);
     EXPECT_EQ(book.queryTables().size(), 1u);
+}
+
+TEST_F(SheetQuery, AKeptQuerySavedWithItsWorkbookRunsAgainWhenReadBack)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scope(sink);
+    Range target{&book, {QStringLiteral("Kết quả"), 2, 2, 1, 1}};
+    const QString sql = QStringLiteral("SELECT RECNO() AS STT, Tên FROM [Hàng$] WHERE Giá < RANGE(I1) ORDER BY Giá");
+    ASSERT_EQ(RunSqlW(target, sql, source, QString(), true, true), 3);
+    const QString file = dir.filePath(QStringLiteral("kết quả.xlsx"));
+    book.Save(file);
+
+    // In the form spreadsheet programs read: the query table tied to its sheet, its connection
+    // with the "?" text and the parameter's cell.
+    const QMap<QString, QByteArray> parts = qortest::PackageParts(file);
+    ASSERT_TRUE(parts.contains(QStringLiteral("xl/queryTables/queryTable1.xml")));
+    EXPECT_TRUE(parts.value(QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")).contains("queryTables/queryTable1.xml"));
+    const QString connections = QString::fromUtf8(parts.value(QStringLiteral("xl/connections.xml")));
+    EXPECT_TRUE(connections.contains(QStringLiteral("WHERE Giá &lt; ? ORDER BY Giá\""))) << connections.toStdString();
+    EXPECT_TRUE(connections.contains(QStringLiteral("cell=\"'Kết quả'!$I$1\""))) << connections.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(parts.value(QStringLiteral("[Content_Types].xml"))).contains(QStringLiteral("queryTable+xml")));
+
+    // Read back: the query is there and runs when its cell changes. 30000 lets all three through.
+    auto reread = office::Workbook::Open(file);
+    ASSERT_EQ(reread->queryTables().size(), 1u);
+    ASSERT_EQ(reread->queryTables().front()->parameters.size(), 1);
+    reread->sheet(0)->setValue(1, 9, 30000.0);
+    EXPECT_TRUE(sink.shown().isEmpty());
+    const office::Worksheet *s = reread->sheet(0);
+    const QVariant rows[][2] = {{QStringLiteral("STT"), QStringLiteral("Tên")}, {1.0, QStringLiteral("Bánh")},
+                                {2.0, QStringLiteral("Trà")}, {3.0, QStringLiteral("Cà phê")}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(s->value(2 + r, 2 + c), rows[r][c]) << r << "," << c;
+    // Saved again, the query is written once.
+    reread->Save(file);
+    EXPECT_FALSE(qortest::PackageParts(file).contains(QStringLiteral("xl/queryTables/queryTable2.xml")));
+    EXPECT_EQ(office::Workbook::Open(file)->queryTables().size(), 1u);
 }
 
 TEST_F(SheetQuery, Names)
