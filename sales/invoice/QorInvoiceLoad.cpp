@@ -52,7 +52,9 @@ void TfrmPurchaseInvoice::DoLoadInvoiceInfo()
         return;
     const QString &s = ssThisInvoice;
     edtCODEDOC->setText(InfoFile->ReadString(s, QStringLiteral("CODEDOC"), QStringLiteral("GT000001")));
-    edtSYMBOL->setText(InfoFile->ReadString(s, QStringLiteral("SYMBOL"), QStringLiteral("MHNK0001")));
+    // The series a purchase starts with is the import purchases' own; a sale starts on none of it.
+    edtSYMBOL->setText(
+        InfoFile->ReadString(s, QStringLiteral("SYMBOL"), FKind.IsPurchase ? QStringLiteral("MHNK0001") : QString()));
     dedBILLDATE->SetValue(NewVoucherDate(*InfoFile, s, QStringLiteral("BILLDATE")));
     dedPOSTEDDATE->SetValue(NewVoucherDate(*InfoFile, s, QStringLiteral("POSTDATE")));
     chbISINCLUDETAX->setChecked(InfoFile->ReadBool(s, QStringLiteral("ISINCLUDETAX"), false));

@@ -107,9 +107,11 @@ TEST_F(InvoiceFormTest, KindsShowTheirOwnParts)
     // A sale has no import tax, and the customer owes what is left.
     EXPECT_TRUE(sale->edtImportTax->isHidden());
     EXPECT_EQ(sale->edtTotal->LabelCaption(), QStringLiteral("Còn phải thu:"));
+    EXPECT_TRUE(sale->edtSYMBOL->text().isEmpty()) << "no purchase series on a sale";
     auto purchase = invoice(40);
     EXPECT_FALSE(purchase->edtImportTax->isHidden());
     EXPECT_EQ(purchase->edtTotal->LabelCaption(), QStringLiteral("Còn phải trả:"));
+    EXPECT_EQ(purchase->edtSYMBOL->text(), QStringLiteral("MHNK0001"));
     EXPECT_TRUE(sale->CellComment(icUnitCost, 0).startsWith(QStringLiteral("Giá vốn có thể sai vì các lý do sau:")));
 
     auto quote = invoice(44);
