@@ -10,6 +10,7 @@
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "shell/QorCarryOver.h"
+#include "stock/QorStockTake.h"
 #include "shell/QorStockBalances.h"
 
 using namespace stocktest;
@@ -17,7 +18,7 @@ using namespace stocktest;
 namespace transfer {
 
 // Goods costed by moving average and first in, first out, counted by the piece; a second store.
-enum : int { kMoving = 560, kLayered = 561, kLot = 562, kLastIn = 563, kStore2 = 560 };
+enum : int { kMoving = 560, kLayered = 561, kLot = 562, kLastIn = 563, kStore2 = 560, kShortfall = 13, kSurplusAccount = 14 };
 
 class StockTransferTest : public StockFixture
 {
@@ -459,7 +460,8 @@ TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore
 // 10 @ 120,000 (day 2); store 2 sells 4 (day 3: its own layer, 4 x 120,000 = 480,000); 3 move
 // from store 1 to store 2 (day 4, at 100,000); store 1 sells 2 (day 5: 200,000) and returns 1
 // to the supplier (day 6: 100,000); store 2 sells 7 (day 7: its 6 left @ 120,000 = 720,000 and
-// 1 of the 3 moved in @ 100,000, = 820,000).
+// 1 of the 3 moved in @ 100,000, = 820,000); store 1 counts 3 of its 4 (day 8: 1 short at
+// 100,000 to 1388).
 TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHand)
 {
     voucher(48, 0, 1, kStore, 0, kLayered, "10", "100000");
@@ -473,23 +475,45 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
     EXPECT_EQ(cost(sold1), QStringLiteral("100000/200000"));
     EXPECT_EQ(cost(returned), QStringLiteral("100000/100000"));
     EXPECT_EQ(cost(soldLast), QStringLiteral("117142.86/820000")); // 820,000 / 7
+    {
+        auto count = open<TfrmPeriodicCount>(74);
+        count->dedBILLDATE->SetValue(periodStart.addDays(8));
+        count->ebtSTOCK_ID->SQLLookup()->SetID(kStore);
+        count->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kShortfall);
+        count->ebtCREDITACCOUNT_ID->SQLLookup()->SetID(kSurplusAccount);
+        const auto cell = [&](int ACol, const QString &AText) {
+            count->grdTK->HideInplaceEdit();
+            count->grdTK->SetCells(ACol, 1, AText);
+            count->grdTK->EditCellDone(ACol, 1);
+        };
+        count->grdTK->HideInplaceEdit();
+        count->grdTK->SetCellCardDetailsID(kcItem, 1, count->edlInventory, kLayered);
+        count->grdTK->EditCellDone(kcItem, 1);
+        EXPECT_EQ(count->Number(kcBookQty, 1), 4);
+        cell(kcCountQty, QStringLiteral("3"));
+        cell(kcPrice, QStringLiteral("100000"));
+        count->InvoiceRecord()->RecordButton()->click();
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
 
     // The return to the supplier comes off what is owed to him: Dr 331 / Cr 1561, not 632.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
                                     "INVOICEHEADER_ID = %1").arg(returned)).toString(),
               QStringLiteral("4/6"));
     // The ledger of the goods' lines: 1561 = 1,000,000 + 1,200,000 - 480,000 - 200,000 - 100,000
-    // - 820,000 = 600,000 (the transfer debits and credits it alike); 632 = 480,000 + 200,000 +
-    // 820,000 = 1,500,000; 331 = -(1,000,000 + 1,200,000) + 100,000 = -2,100,000 (owed).
-    EXPECT_EQ(posted(kStockAccount), 600000);
+    // - 820,000 - 100,000 = 500,000 (the transfer debits and credits it alike); 632 = 480,000 +
+    // 200,000 + 820,000 = 1,500,000; 331 = -(1,000,000 + 1,200,000) + 100,000 = -2,100,000
+    // (owed); 1388 = 100,000 short.
+    EXPECT_EQ(posted(kStockAccount), 500000);
+    EXPECT_EQ(posted(kShortfall), 100000);
     EXPECT_EQ(posted(kCostAccount), 1500000);
     EXPECT_EQ(posted(4), -2100000);
-    // Stock by store: store 1 10 - 3 - 2 - 1 = 4; store 2 10 - 4 + 3 - 7 = 2.
-    EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 4|KHO560 2"));
-    EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 = 4 @ 400000"));
+    // Stock by store: store 1 10 - 3 - 2 - 1 - 1 = 3; store 2 10 - 4 + 3 - 7 = 2.
+    EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 3|KHO560 2"));
+    EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 0/1 = 3 @ 300000"));
     EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 = 2 @ 200000"));
 
-    // Next year opens store by store: store 1 4 @ 100,000 = 400,000, store 2 2 @ 100,000 = 200,000.
+    // Next year opens store by store: store 1 3 @ 100,000 = 300,000, store 2 2 @ 100,000 = 200,000.
     const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
     std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
     QStringList stores;
@@ -499,7 +523,7 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
                           .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
                           .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
                           .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
-    EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:4@400000").arg(kStore), QStringLiteral("%1:2@200000").arg(kStore2)}));
+    EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:2@200000").arg(kStore2)}));
 }
 
 } // namespace transfer
