@@ -63,6 +63,12 @@ QString withoutPasswords(const QString &connection)
     return text.remove(password);
 }
 
+// The connection as an ODBC connection of the file names it: with its "ODBC;" before it.
+QString odbcText(const QString &connection)
+{
+    return connection.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive) ? connection : QStringLiteral("ODBC;") + connection;
+}
+
 QString descriptionOf(const QueryTable &t)
 {
     QUrlQuery q;
@@ -70,19 +76,22 @@ QString descriptionOf(const QueryTable &t)
     for (int c : t.numbered)
         numbered << QString::number(c);
     q.addQueryItem(QStringLiteral("kind"), QString::number(t.kind));
+    // Whether "ODBC;" was put before the connection for the file (the query's own has none).
+    q.addQueryItem(QStringLiteral("prefixed"), odbcText(t.connection) == t.connection ? QStringLiteral("0") : QStringLiteral("1"));
     q.addQueryItem(QStringLiteral("header"), t.header ? QStringLiteral("1") : QStringLiteral("0"));
     q.addQueryItem(QStringLiteral("numbered"), numbered.join(u','));
     q.addQueryItem(QStringLiteral("sql"), QString::fromLatin1(QUrl::toPercentEncoding(t.sourceSql)));
     return kDescription + q.toString(QUrl::FullyEncoded);
 }
 
-void readDescription(const QString &text, QueryTable &t)
+void readDescription(const QString &text, QueryTable &t, bool &prefixed)
 {
     if (!text.startsWith(kDescription))
         return;
     const QUrlQuery q(text.mid(kDescription.size()));
     t.kind = q.queryItemValue(QStringLiteral("kind")).toInt();
     t.header = q.queryItemValue(QStringLiteral("header")) != u"0";
+    prefixed = q.queryItemValue(QStringLiteral("prefixed")) == u"1";
     for (const QString &c : q.queryItemValue(QStringLiteral("numbered")).split(u',', Qt::SkipEmptyParts))
         t.numbered << c.toInt();
     t.sourceSql = QUrl::fromPercentEncoding(q.queryItemValue(QStringLiteral("sql"), QUrl::FullyEncoded).toLatin1());
@@ -119,9 +128,9 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
                               .arg(XmlEscaped(FormatCellRef(p.cell, false, true)));
         const QString connection =
             QStringLiteral("<connection id=\"%1\" name=\"%2\" description=\"%3\" type=\"1\" refreshedVersion=\"3\" background=\"0\" "
-                           "saveData=\"1\"><dbPr connection=\"ODBC;%4\" command=\"%5\"/>")
+                           "saveData=\"1\"><dbPr connection=\"%4\" command=\"%5\"/>")
                 .arg(id)
-                .arg(XmlEscaped(t->name), XmlEscaped(descriptionOf(*t)), XmlEscaped(withoutPasswords(t->connection)),
+                .arg(XmlEscaped(t->name), XmlEscaped(descriptionOf(*t)), XmlEscaped(odbcText(withoutPasswords(t->connection))),
                      XmlEscaped(t->commandText))
             + (parameters.isEmpty() ? QString() : QStringLiteral("<parameters count=\"%1\">%2</parameters>").arg(t->parameters.size()).arg(parameters))
             + QStringLiteral("</connection>");
@@ -178,6 +187,7 @@ void ReadQueryTables(Workbook &book, const std::vector<xlsx::XlsxPart> &parts, c
                 continue;
             QueryTable t;
             QString connectionId;
+            bool prefixed = false;
             QXmlStreamReader xml(table->Bytes);
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -194,10 +204,9 @@ void ReadQueryTables(Workbook &book, const std::vector<xlsx::XlsxPart> &parts, c
                 if (c.isStartElement() && c.name() == u"connection") {
                     inConnection = c.attributes().value(QLatin1String("id")) == connectionId;
                     if (inConnection)
-                        readDescription(c.attributes().value(QLatin1String("description")).toString(), t);
+                        readDescription(c.attributes().value(QLatin1String("description")).toString(), t, prefixed);
                 } else if (inConnection && c.isStartElement() && c.name() == u"dbPr") {
-                    QString text = c.attributes().value(QLatin1String("connection")).toString();
-                    t.connection = text.startsWith(QLatin1String("ODBC;")) ? text.mid(5) : text;
+                    t.connection = c.attributes().value(QLatin1String("connection")).toString();
                     t.commandText = c.attributes().value(QLatin1String("command")).toString();
                 } else if (inConnection && c.isStartElement() && c.name() == u"parameter") {
                     const auto a = c.attributes();
@@ -209,6 +218,8 @@ void ReadQueryTables(Workbook &book, const std::vector<xlsx::XlsxPart> &parts, c
                     inConnection = false;
                 }
             }
+            if (prefixed)
+                t.connection = t.connection.mid(5);
             const std::optional<CellArea> result = book.resolve(t.name, book.sheet(i)->name());
             if (t.name.isEmpty() || !result)
                 continue;

@@ -324,6 +324,7 @@ TEST_F(SheetQuery, AKeptQuerySavedWithItsWorkbookRunsAgainWhenReadBack)
     const QString connections = QString::fromUtf8(parts.value(QStringLiteral("xl/connections.xml")));
     EXPECT_TRUE(connections.contains(QStringLiteral("WHERE Giá &lt; ? ORDER BY Giá\""))) << connections.toStdString();
     EXPECT_TRUE(connections.contains(QStringLiteral("cell=\"'Kết quả'!$I$1\""))) << connections.toStdString();
+    EXPECT_EQ(connections.count(QStringLiteral("\"ODBC;")), 1) << connections.toStdString();
     EXPECT_TRUE(QString::fromUtf8(parts.value(QStringLiteral("[Content_Types].xml"))).contains(QStringLiteral("queryTable+xml")));
 
     // Read back: the query is there and runs when its cell changes. 30000 lets all three through.
