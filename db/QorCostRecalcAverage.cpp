@@ -64,19 +64,20 @@ constexpr int kItemsOneByOne = 8;
 
 } // namespace
 
-// The item's last line before the date: the last voucher holding one of its counted lines, found
-// walking the period's vouchers back from the date along their date key (which orders them by
-// date, screen type and number as the walk does) and looking up each one's lines on the voucher
-// key, then its last line of the item there. The walk stops at the item's last voucher, however
-// long its history or the company's; the plan is forced, as the server would otherwise gather
-// every line of the item first (through the item's key or a row filter built from it) and sort
-// them. Without a period the date key gives no order, and the server picks its own way.
-QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
+// The item's last line before the date: the last voucher holding one of its counted lines, then its
+// last line of the item there. With AWalkDates (and a period), the voucher is found walking the
+// period's vouchers back from the date along their date key (which orders them by date, screen
+// type and number as the walk does) and looking up each one's lines on the voucher key: the walk
+// stops at the item's last voucher however long the item's history, and the plan is forced, as the
+// server would otherwise gather every line of the item first (through the item's key or a row
+// filter built from it) and sort them. Without it the server picks its own way, which for an item
+// of few lines is to read them all.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates)
 {
     const auto ofItem = [AItem](const char *line) {
         return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(AItem);
     };
-    const bool walkDateKey = AScope.PeriodID > 0;
+    const bool walkDateKey = AWalkDates && AScope.PeriodID > 0;
     const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih ")
         + (walkDateKey ? QStringLiteral("FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN tblstockreceive l "
                                         "FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ")
@@ -93,6 +94,21 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
 
 namespace {
 
+// Whether the item has more lines than reading them all and sorting them costs less than walking
+// the vouchers back from the date: goods that moved little may have lain still behind many
+// vouchers of other goods. Counted on the item's key only as far as the limit.
+bool hasManyLines(TQorConnection &cnn, int item)
+{
+    constexpr int kFewLines = 1000;
+    return cnn.Native()
+               .Query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1 LIMIT %2) c")
+                          .arg(item)
+                          .arg(kFewLines))
+               ->Fields(0)
+               .AsInteger()
+        >= kFewLines;
+}
+
 // The running values each item's range starts from: those left by its last line before the
 // date, in all the company's stores. From an empty stock, only the average is kept (for issues
 // before any receipt).
@@ -102,8 +118,10 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
     if (items <= kItemsOneByOne) {
         const std::unique_ptr<dac::DataSet> ids =
             cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk));
-        for (int r = 0; r < ids->RecordCount(); ++r)
-            found.push_back(cnn.Native().Query(LastCostLineBeforeSql(scope, IntAt(*ids, r, 0))));
+        for (int r = 0; r < ids->RecordCount(); ++r) {
+            const int item = IntAt(*ids, r, 0);
+            found.push_back(cnn.Native().Query(LastCostLineBeforeSql(scope, item, hasManyLines(cnn, item))));
+        }
     } else {
         found.push_back(cnn.Native().Query(
             QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf

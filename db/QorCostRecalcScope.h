@@ -32,8 +32,9 @@ struct TRecalcScope
 };
 
 // The statement that reads an item's last counted line before the scope's date: the running
-// values its moving-average range starts from.
-QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
+// values its moving-average range starts from. AWalkDates: found by walking the vouchers back from
+// the date on their date key, for an item of many lines.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates);
 // The moving-average pass; answers the stock lines changed.
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope);
 // The pass of the items costed first in first out or last in first out; answers the issue lines

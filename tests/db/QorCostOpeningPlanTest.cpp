@@ -56,7 +56,7 @@ protected:
 
 TEST_F(CostOpeningPlanTest, LastLineBeforeTheDateIsFoundWithoutReadingTheHistory)
 {
-    const QString sql = LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-05-01"), 1), 7);
+    const QString sql = LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-05-01"), 1), 7, true);
     // The last line of the last voucher: the second line of voucher 1300.
     const auto last = cnn.Native().Query(sql);
     ASSERT_EQ(last->RecordCount(), 1);
