@@ -461,7 +461,8 @@ TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore
 // from store 1 to store 2 (day 4, at 100,000); store 1 sells 2 (day 5: 200,000) and returns 1
 // to the supplier (day 6: 100,000); store 2 sells 7 (day 7: its 6 left @ 120,000 = 720,000 and
 // 1 of the 3 moved in @ 100,000, = 820,000); store 1 counts 3 of its 4 (day 8: 1 short at
-// 100,000 to 1388).
+// 100,000 to 1388); a customer brings 1 back to store 2 (day 9: at what an issue there costs that
+// day, its transferred layer's 100,000, Dr 1561 / Cr 632).
 TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHand)
 {
     voucher(48, 0, 1, kStore, 0, kLayered, "10", "100000");
@@ -496,34 +497,48 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     }
 
+    const qint64 broughtBack = voucher(101, 0, 9, kStore2, 0, kLayered, "1");
+    EXPECT_EQ(cost(broughtBack), QStringLiteral("100000/100000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
+                                    "INVOICEHEADER_ID = %1").arg(broughtBack)).toString(),
+              QStringLiteral("6/10"));
     // The return to the supplier comes off what is owed to him: Dr 331 / Cr 1561, not 632.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
                                     "INVOICEHEADER_ID = %1").arg(returned)).toString(),
               QStringLiteral("4/6"));
-    // The ledger of the goods' lines: 1561 = 1,000,000 + 1,200,000 - 480,000 - 200,000 - 100,000
-    // - 820,000 - 100,000 = 500,000 (the transfer debits and credits it alike); 632 = 480,000 +
-    // 200,000 + 820,000 = 1,500,000; 331 = -(1,000,000 + 1,200,000) + 100,000 = -2,100,000
-    // (owed); 1388 = 100,000 short.
-    EXPECT_EQ(posted(kStockAccount), 500000);
-    EXPECT_EQ(posted(kShortfall), 100000);
-    EXPECT_EQ(posted(kCostAccount), 1500000);
-    EXPECT_EQ(posted(4), -2100000);
-    // Stock by store: store 1 10 - 3 - 2 - 1 - 1 = 3; store 2 10 - 4 + 3 - 7 = 2.
-    EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 3|KHO560 2"));
-    EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 0/1 = 3 @ 300000"));
-    EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 = 2 @ 200000"));
+    // The whole period costed again changes no figure: the checks below hold before and after.
+    for (const bool recalculated : {false, true}) {
+        SCOPED_TRACE(recalculated ? "after the recalculation" : "as saved");
+        if (recalculated)
+            RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(),
+                           rcmFromBalance);
+        EXPECT_EQ(cost(soldLast), QStringLiteral("117142.86/820000"));
+        EXPECT_EQ(cost(broughtBack), QStringLiteral("100000/100000"));
+        // The ledger of the goods' lines: 1561 = 1,000,000 + 1,200,000 - 480,000 - 200,000 - 100,000
+        // - 820,000 - 100,000 + 100,000 = 600,000 (the transfer debits and credits it alike); 632 =
+        // 480,000 + 200,000 + 820,000 - 100,000 = 1,400,000; 331 = -(1,000,000 + 1,200,000) +
+        // 100,000 = -2,100,000 (owed); 1388 = 100,000 short.
+        EXPECT_EQ(posted(kStockAccount), 600000);
+        EXPECT_EQ(posted(kShortfall), 100000);
+        EXPECT_EQ(posted(kCostAccount), 1400000);
+        EXPECT_EQ(posted(4), -2100000);
+        // Stock by store: store 1 10 - 3 - 2 - 1 - 1 = 3; store 2 10 - 4 + 3 - 7 + 1 = 3.
+        EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 3|KHO560 3"));
+        EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 0/1 = 3 @ 300000"));
+        EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 1/0 = 3 @ 300000"));
 
-    // Next year opens store by store: store 1 3 @ 100,000 = 300,000, store 2 2 @ 100,000 = 200,000.
-    const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
-    std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
-    QStringList stores;
-    for (opening->First(); !opening->Eof(); opening->Next())
-        if (opening->FieldByName(QStringLiteral("ID")).AsInteger() == kLayered)
-            stores << QStringLiteral("%1:%2@%3")
-                          .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
-                          .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
-                          .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
-    EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:2@200000").arg(kStore2)}));
+        // Next year opens store by store: store 1 3 @ 100,000 = 300,000, store 2 3 @ 100,000 = 300,000.
+        const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
+        std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
+        QStringList stores;
+        for (opening->First(); !opening->Eof(); opening->Next())
+            if (opening->FieldByName(QStringLiteral("ID")).AsInteger() == kLayered)
+                stores << QStringLiteral("%1:%2@%3")
+                              .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
+                              .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
+                              .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
+        EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:3@300000").arg(kStore2)}));
+    }
 }
 
 } // namespace transfer
