@@ -1,5 +1,6 @@
 #include "reports/forms/charts/QorCustomReportChart.h"
 #include "reports/forms/charts/QorChartLegendChecks.h"
+#include "reports/forms/QorReportLookups.h"
 
 #include "controls/QorChoiceDate.h"
 #include "controls/QorDatePeriods.h"
@@ -199,7 +200,9 @@ QAbstractAxis *TfrmCustomReportChart::AxisAt(const QPoint &AViewportPos) const
     QChart *chart = Chart();
     const QPointF at = chart->mapFromScene(Chart1->mapToScene(AViewportPos));
     const QRectF plot = chart->plotArea();
-    if (!chart->rect().contains(at) || plot.contains(at))
+    // The legend beside the plot is its own: a click there ticks an entry, it names no axis.
+    if (!chart->rect().contains(at) || plot.contains(at)
+        || (chart->legend()->isVisible() && chart->legend()->geometry().contains(at)))
         return nullptr;
     const bool across = at.x() >= plot.left() && at.x() <= plot.right();
     const bool along = at.y() >= plot.top() && at.y() <= plot.bottom();
@@ -258,6 +261,8 @@ void TfrmCustomReportChart::DoCreate(QObject *AOwner, const TQorCardDetails &ACa
         stock.CardType = ctStock;
         stock.TABLENAME = QStringLiteral("tblstock");
         SetCardDetails2(stock);
+        // A clerk chooses among the stores the chart's figures are held to.
+        ListReportLookupAsHeld(*ebtObject2->SQLLookup());
         ebtObject1->SQLLookup()->OnGetSQL = [this](QObject *, QString &ASQL) { ebtObject1GetSQL(ASQL); };
         ebtObject1->SQLLookup()->OnFound = [this](QObject *, bool) {
             const qint64 id = ebtObject1->SQLLookup()->CardDetails.ID;

@@ -19,6 +19,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -210,6 +212,8 @@ TEST_F(ChartReports, LegendCheckBoxesHideAndShowTheirSeries)
     SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
     auto form = open(112);
     ASSERT_TRUE(form);
+    form->resize(1100, 700);
+    form->show();
     QChart *chart = form->Chart();
     const auto labels = [&] {
         QStringList all;
@@ -217,10 +221,19 @@ TEST_F(ChartReports, LegendCheckBoxesHideAndShowTheirSeries)
             all << m->label();
         return all;
     };
+    // A real click of the mouse on the entry's text, as a user clicks it.
     const auto click = [&](const QString &AEnd) {
-        for (QLegendMarker *m : chart->legend()->markers())
-            if (m->label().endsWith(AEnd))
-                emit m->clicked();
+        QGraphicsView *view = chart->scene()->views().value(0);
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || !text->toPlainText().endsWith(AEnd) || !chart->legend()->isAncestorOf(text))
+                continue;
+            const QPoint at = view->mapFromScene(text->mapToScene(text->boundingRect().center()));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QCoreApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no legend entry ends with " << AEnd.toStdString();
     };
     const QString job = QStringLiteral("Công trình cầu Rồng"), running = QStringLiteral("LŨY KẾ THỰC TẾ");
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("\u2611 ") + job, QStringLiteral("\u2611 ") + running}));
@@ -251,6 +264,8 @@ TEST_F(ChartReports, LegendCheckBoxesHideAndShowTheirSeries)
     TIniFile(SessionInfo[SettingsFilePath].toString()).WriteBool(QStringLiteral("ChartReport"), QStringLiteral("Legend.CheckBoxes"), false);
     auto plain = open(112);
     ASSERT_TRUE(plain);
+    plain->resize(1100, 700);
+    plain->show();
     EXPECT_TRUE(plain->Chart()->legend()->isVisible());
     EXPECT_FALSE(plain->LegendChecks()->Shown());
     chart = plain->Chart();

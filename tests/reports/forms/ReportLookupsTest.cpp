@@ -12,6 +12,7 @@
 #include "db/QorDBUtils.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportOptions.h"
+#include "reports/forms/charts/QorCustomReportChart.h"
 #include "reports/forms/grids/QorStockReports.h"
 #include "util/QorDecimal.h"
 
@@ -116,6 +117,10 @@ TEST_F(ReportLookups, StoreListsHoldTheStoresTheRowsAreHeldTo)
         auto dialog = std::make_unique<TfrmReportOptions>();
         dialog->construct(nullptr, CommandDetails(106), &Cnn());
         EXPECT_EQ(storesListed(*dialog->FilterForm()->cklStock->SQLLookup()), expected) << who << ": the report dialog";
+
+        TfrmCustomReportChart chart;
+        chart.construct(nullptr, CommandDetails(112), &Cnn());
+        EXPECT_EQ(storesListed(*chart.ebtObject2->SQLLookup()), expected) << who << ": a chart's store box";
     }
 }
 
