@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -173,6 +174,71 @@ TEST(TcpServer, SlowAndSilentPeersAreBoundedInNumberTimeAndMemory)
     std::printf("[ memory   ] 40 slow or silent peers: peak %.1f MB above the start\n",
                 double(outcome.PeakGrowthBytes) / (1 << 20));
     EXPECT_LT(outcome.PeakGrowthBytes, 100ll * 1024 * 1024);
+}
+
+// A peer connected to the server's port (blocking, with a time-out so that no test waits
+// forever); -1 when the connection failed.
+int ConnectTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The idle limit counts from the last line received, not from the connection's start: two peers
+// that send a line every 100 ms under an idle limit of 300 ms have all 15 lines each read. With
+// a limit of two connections, a third peer that comes meanwhile is closed at once.
+TEST(TcpServer, TheIdleLimitCountsFromTheLastLineAndTheConnectionLimitHolds)
+{
+    net::TcpServer server;
+    server.MaxConnections = 2;
+    server.IdleTimeout = 300;
+    std::atomic<int> lines{0};
+    server.OnExecute = [&lines](net::SocketConnection &c) {
+        if (c.ReadLine().startsWith("dòng"))
+            ++lines;
+    };
+    server.Start();
+    std::vector<int> talkers{ConnectTo(server.DefaultPort), ConnectTo(server.DefaultPort)};
+    for (int i = 0; i < 500 && server.LockList().connections().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.LockList().connections().size(), 2u);
+
+    // The third peer's line is never read: it is closed as it comes.
+    const int third = ConnectTo(server.DefaultPort);
+    ASSERT_GE(third, 0);
+    ::send(third, "dòng thừa\n", std::strlen("dòng thừa\n"), MSG_NOSIGNAL);
+    char byte;
+    const ssize_t n = ::recv(third, &byte, 1, 0);
+    EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "the server did not close the third peer";
+    ::close(third);
+
+    std::vector<std::thread> senders;
+    for (const int fd : talkers)
+        senders.emplace_back([fd] {
+            for (int i = 1; i <= 15; ++i) {
+                const QByteArray line = "dòng " + QByteArray::number(i) + '\n';
+                ::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    for (std::thread &t : senders)
+        t.join();
+    for (int i = 0; i < 200 && lines < 30; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(lines.load(), 30);   // 2 peers × 15 lines, none of the third's
+    for (const int fd : talkers)
+        ::close(fd);
+    server.Stop();
 }
 
 } // namespace
