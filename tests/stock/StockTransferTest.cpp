@@ -9,6 +9,8 @@
 #include "controls/QorComboBox.h"
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "shell/QorCarryOver.h"
 #include "stock/QorStockTake.h"
 #include "shell/QorStockBalances.h"
@@ -522,6 +524,15 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
         EXPECT_EQ(posted(kShortfall), 100000);
         EXPECT_EQ(posted(kCostAccount), 1400000);
         EXPECT_EQ(posted(4), -2100000);
+        // The supplier balances report says the same of the one supplier: 2,100,000 owed.
+        TQorReportVars suppliers;
+        suppliers.Objects.CardType = ctSupplier;
+        suppliers.Date1 = QDateTime(periodStart, QTime());
+        suppliers.Date2 = QDateTime(periodStart.addDays(10), QTime(23, 59, 59));
+        std::unique_ptr<dac::DataSet> owed = OpenReportQuery(cnn(), GetTotalObjectsSQL(suppliers, QString(), false));
+        ASSERT_EQ(owed->RecordCount(), 1);
+        EXPECT_EQ(owed->FieldByName(QStringLiteral("ID")).AsInteger(), kSupplier);
+        EXPECT_EQ(owed->FieldByName(QStringLiteral("TC")).AsFloat(), 2100000);
         // Stock by store: store 1 10 - 3 - 2 - 1 - 1 = 3; store 2 10 - 4 + 3 - 7 + 1 = 3.
         EXPECT_EQ(byStore(kLayered), QStringLiteral("KHO1 3|KHO560 3"));
         EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 0/1 = 3 @ 300000"));
