@@ -288,7 +288,9 @@ QString TfrmTransList::GetSQL()
     QString sql;
     switch (FTables.Family) {
     case TTransListFamily::Invoice:
-        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)) AS TOTAL ")
+        // The discount shown between the amounts and their total, so that the row adds up on screen.
+        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,IFNULL(DISCOUNTING, 0) AS DISCOUNTING,"
+                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)) AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
             + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf
             + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header
@@ -378,15 +380,15 @@ void TfrmTransList::ApplyColumnLayout()
     const auto heads = [&] { caps(2, {u"SỐ CT", u"NGÀY CT", u"DIỄN GIẢI", u"ĐỐI TƯỢNG"}); };
     if (invoice) {
         heads();
-        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"TỔNG TIỀN"});
-        widths(2, {80, 70, 100, 200, 100, 100, 100, 100, 0, 0, 0, 0, 0});
-        money(6, 9);
+        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"CHIẾT KHẤU", u"TỔNG TIỀN"});
+        widths(2, {80, 70, 100, 200, 100, 100, 100, 100, 100, 0, 0, 0, 0, 0});
+        money(6, 10);
         if (cmd == 154) {
-            caps(10, {u"SCREENTYPE_ID", u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
-            FColStatus = 14;
+            caps(11, {u"SCREENTYPE_ID", u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+            FColStatus = 15;
         } else {
-            caps(10, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
-            FColStatus = 13;
+            caps(11, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+            FColStatus = 14;
         }
         ColWidths[size_t(FColStatus - 1)] = 100;
     }
@@ -415,12 +417,12 @@ void TfrmTransList::ApplyColumnLayout()
     }
     if (opening) {
         heads();
-        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"TỔNG TIỀN"});
-        widths(2, {80, 70, 100, 200, 0, 0, 8, 100, 0, 0, 0, 0, 0});
-        money(6, 9);
-        caps(10, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
-        FColStatus = 13;
-        ColWidths[12] = 0;
+        caps(6, {u"TIỀN HÀNG", u"TIỀN THUẾ", u"TIỀN KHÁC", u"CHIẾT KHẤU", u"TỔNG TIỀN"});
+        widths(2, {80, 70, 100, 200, 0, 0, 8, 0, 100, 0, 0, 0, 0, 0});
+        money(6, 10);
+        caps(11, {u"OBJECTTYPE_ID", u"OBJECT_ID", u"TRẠNG THÁI"});
+        FColStatus = 14;
+        ColWidths[13] = 0;
     }
     if (FColStatus > 0)
         ColAlignments[size_t(FColStatus - 1)] = C;

@@ -383,3 +383,26 @@ TEST_F(TransListTest, AnOpeningBalanceOpensFromThePostedListOnItsOwnForm)
 }
 
 } // namespace
+
+// A sale of 1,000 with 100 of discount: the list shows the discount between the amounts and the
+// total, so that 1,000 + 0 + 0 − 100 = 900 reads on the row.
+TEST_F(TransListTest, TheSaleListShowsItsDiscountSoTheRowAddsUp)
+{
+    voucher(9501, 14, 1);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET DISCOUNTING = 100 WHERE ID = 9501"));
+    auto sales = list(45);
+    const auto column = [&](const char16_t *ACaption) {
+        for (int c = 0; c < sales->grd->ColCount(); ++c)
+            if (sales->grd->Cells(c, 0) == QString::fromUtf16(ACaption) && sales->ColWidths[size_t(c)] > 0)
+                return c;
+        return -1;
+    };
+    const int discount = column(u"CHIẾT KHẤU");
+    const int total = column(u"TỔNG TIỀN");
+    ASSERT_GT(discount, 0) << "the discount column is shown";
+    ASSERT_EQ(total, discount + 1);
+    ASSERT_EQ(ids(*sales), std::set<int>{9501});
+    const int row = sales->grd->FixedRows();
+    EXPECT_EQ(sales->grd->CellValue(discount, row).toDouble(), 100);
+    EXPECT_EQ(sales->grd->CellValue(total, row).toDouble(), 900);
+}
