@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QBrush>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 
@@ -111,6 +112,10 @@ void TChartLegendChecks::ShowLabel(TEntry &AEntry) const
     colour.setAlpha(AEntry.Checked ? 255 : 110);
     label.setColor(colour);
     AEntry.Marker->setLabelBrush(label);
+    // An entry draws its text when the legend is laid out; a label of the same width would
+    // otherwise keep showing the old box.
+    if (QGraphicsLayout *layout = FChart->legend()->layout())
+        layout->invalidate();
 }
 
 TChartLegendChecks::TEntry *TChartLegendChecks::Find(const QString &ALabel)

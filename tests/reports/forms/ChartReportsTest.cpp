@@ -237,10 +237,19 @@ TEST_F(ChartReports, LegendCheckBoxesHideAndShowTheirSeries)
     };
     const QString job = QStringLiteral("Công trình cầu Rồng"), running = QStringLiteral("LŨY KẾ THỰC TẾ");
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("\u2611 ") + job, QStringLiteral("\u2611 ") + running}));
+    // What the legend draws, not only what its entries hold.
+    const auto drawn = [&] {
+        QStringList all;
+        for (QGraphicsItem *item : chart->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && chart->legend()->isAncestorOf(text))
+                all << text->toPlainText();
+        return all;
+    };
     QBarSet *set = bars(chart)->barSets()[0];
     click(job);
     EXPECT_EQ(values(set).mid(0, 3), (QList<double>{0, 0, 0}));
     EXPECT_EQ(labels().value(0), QStringLiteral("\u2610 ") + job);
+    EXPECT_TRUE(drawn().contains(QStringLiteral("\u2610 ") + job)) << drawn().join(u'|').toStdString();
     click(job);
     EXPECT_EQ(values(set).mid(0, 3), (QList<double>{100, 0, 50})) << "January 100, March 50 million";
     click(running);
