@@ -3,6 +3,7 @@
 // offscreen application, a company database of its own on the private server (made from the
 // template, dropped at the end), the row count from the first argument, and the best-of-runs
 // timing with its printed line. Needs the server of scripts/db-server (source DIR/env first).
+#include "MachineLoad.h"
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
 #include "shell/QorSessionInfo.h"
@@ -160,15 +161,17 @@ inline void PrintUsage(QTextStream &AOut, const QString &ACaption, const Usage &
 }
 
 // A report's usage drawn by one thread and by the machine's count beside its statements'
-// replay, with the ratios the report is held to: processor time (the program's against the
-// client's and the server's of the replay) and wall time at one thread.
+// replay, with the ratios the report is held to: processor time (the program's and its server's
+// against the client's and the server's of the replay: the server's work counts on both sides)
+// and wall time at one thread.
 inline void PrintReportBesideReplay(QTextStream &AOut, const Usage &AReplay, const Usage &AOne, const Usage &AMany)
 {
     PrintUsage(AOut, QStringLiteral("  whole report, one drawing thread:"), AOne);
     PrintUsage(AOut, QStringLiteral("  whole report, the machine's threads:"), AMany);
     const double floor = AReplay.Processor + AReplay.Server;
-    AOut << "  processor time beside the replay's: " << QString::number(AOne.Processor / floor, 'f', 2)
-         << " (one thread), " << QString::number(AMany.Processor / floor, 'f', 2)
+    AOut << "  program + server processor time beside the replay's client + server (load " << LoadNow()
+         << "): " << QString::number((AOne.Processor + AOne.Server) / floor, 'f', 2) << " (one thread), "
+         << QString::number((AMany.Processor + AMany.Server) / floor, 'f', 2)
          << " (the machine's threads); wall time at one thread: " << QString::number(AOne.Wall / AReplay.Wall, 'f', 2)
          << ", at the machine's: " << QString::number(AMany.Wall / AReplay.Wall, 'f', 2) << " (goals <= 2.00)\n";
 }

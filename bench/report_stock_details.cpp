@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     double issueQuery = kNotRun, goodsQuery = kNotRun, goodsClient = kNotRun;
     Usage issueReplay, issueOne, issueMany;
     int issueRows = 0, goodsRows = 0, openingRows = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         issueQuery = std::min(issueQuery, TimeReportQuery(*cnn, issueSql, issueRows));
         KeepBestUsage(*cnn, issueReplay, RUSAGE_CHILDREN, [&] { run.Client(issueSql); });
         // The report drawn by one thread and by as many as the machine gives it.

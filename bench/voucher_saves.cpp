@@ -9,6 +9,7 @@
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
 // empty company on a cluster with the clerks on two of its nodes. Argument: the saves of each
 // clerk in a round (200).
+#include "MachineLoad.h"
 #include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
@@ -22,7 +23,6 @@
 #include "../tests/framework/StockIssueWriter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
@@ -302,12 +302,6 @@ Round floorRound(int each, int round)
     });
 }
 
-QString loadNow()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).section(u' ', 0, 0) : QStringLiteral("?");
-}
-
 QString rate(double value) { return QString::number(value, 'f', 1); }
 
 struct Best
@@ -335,7 +329,7 @@ Best measure(Size size, int each, QTextStream &out)
                                 .AsLargeInt();
     Best best;
     for (int round = 1; round <= 5; ++round) {
-        const QString load = loadNow();
+        const QString load = qorbench::LoadNow();
         const Round program = programRound(0, 0, each, round);
         removeVouchersAfter(lastKept);
         const Round floor = floorRound(each, round);
