@@ -1,8 +1,11 @@
 // Reads 100,000 and 1,000,000 rows of 10 mixed columns through the data set, every column of
-// every row as a list's grid takes its cells' values, and prints the time beside the times the
-// command-line client takes for the same query, buffering the rows (mariadb --batch) and row by
-// row (--batch --quick), and the memory a row takes while the set is open.
+// every row as a list's grid takes its cells' values, and prints the time beside a reader on the
+// client library that buffers the rows and converts every column to its value (the floor), and
+// beside the times the command-line client takes for the same query, buffering the rows
+// (mariadb --batch) and row by row (--batch --quick); best of five, the machine's load printed;
+// and the memory a row takes while the set is open.
 // Needs the server of scripts/db-server (source DIR/env first).
+#include "MachineLoad.h"
 #include "platform/dac/Connection.h"
 #include "platform/core/ProcessSetup.h"
 #include "support/BatchClient.h"
@@ -13,8 +16,12 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -51,6 +58,56 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
     return {double(t.nsecsElapsed()) / 1e6, residentBytes() - before};
 }
 
+// The floor: the same query on the client library, the rows buffered as the data set buffers
+// them, every column converted to its value: integers and numbers parsed, texts and dates copied.
+double readInC(const QString &db, qint64 &checksum)
+{
+    MYSQL *m = mysql_init(nullptr);
+    const unsigned int tcp = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &tcp);
+    if (!mysql_real_connect(m, qgetenv("QOR_DB_HOST").constData(), qgetenv("QOR_ADMIN_USER").constData(),
+                            qgetenv("QOR_ADMIN_PASSWORD").constData(), db.toUtf8().constData(),
+                            qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
+        qFatal("the C reader could not connect: %s", mysql_error(m));
+    QElapsedTimer t;
+    t.start();
+    if (mysql_query(m, kQuery) != 0)
+        qFatal("the C reader's query failed: %s", mysql_error(m));
+    MYSQL_RES *res = mysql_store_result(m);
+    const unsigned columns = mysql_num_fields(res);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+    std::string text;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        for (unsigned c = 0; c < columns; ++c) {
+            if (!row[c]) {
+                ++checksum;
+                continue;
+            }
+            switch (fields[c].type) {
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_LONGLONG:
+                checksum += std::strtoll(row[c], nullptr, 10) & 1;
+                break;
+            case MYSQL_TYPE_NEWDECIMAL:
+            case MYSQL_TYPE_DOUBLE:
+                checksum += std::strtod(row[c], nullptr) > 0;
+                break;
+            default:
+                text.assign(row[c], lengths[c]);
+                checksum += qint64(text.size());
+            }
+        }
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    mysql_free_result(res);
+    mysql_close(m);
+    return ms;
+}
+
 void fill(dac::Connection &cnn, int rows)
 {
     cnn.Execute(QStringLiteral(
@@ -77,15 +134,17 @@ int main(int argc, char **argv)
     cnn.SelectDatabase(db);
 
     QTextStream out(stdout);
-    out << "columns: 10 (integers, texts, decimals, a double, dates, a flag, nulls); best of 3\n";
+    out << "columns: 10 (integers, texts, decimals, a double, dates, a flag, nulls); best of 5\n";
     qint64 checksum = 0;
     for (const int rows : {100000, 1000000}) {
         fill(cnn, rows);
         readThroughDataSet(cnn, checksum); // warm the server's cache
         Reading ours{1e18, 0};
-        double client = 1e18, quick = 1e18;
-        for (int i = 0; i < 3; ++i) {
+        double client = 1e18, quick = 1e18, inC = 1e18;
+        const QString load = qorbench::LoadNow();
+        for (int i = 0; i < 5; ++i) {
             const Reading r = readThroughDataSet(cnn, checksum);
+            inC = std::min(inC, readInC(db, checksum));
             ours.ms = std::min(ours.ms, r.ms);
             ours.heldBytes = std::max(ours.heldBytes, r.heldBytes);
             // The tables are the administrator's: the program's account may not read them.
@@ -94,12 +153,14 @@ int main(int argc, char **argv)
             quick = std::min(quick, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN",
                                                              {QStringLiteral("--quick")}, QString()));
         }
-        out << "rows: " << rows << "\n";
+        out << "rows: " << rows << " (load " << load << ")\n";
         out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms\n";
+        out << "  C reader:            " << QString::number(inC, 'f', 1) << " ms\n";
         out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
         out << "  mariadb --quick:     " << QString::number(quick, 'f', 1) << " ms\n";
-        out << "  ratio:               " << QString::number(ours.ms / client, 'f', 2) << " beside --batch (goal <= 1.00), "
-            << QString::number(ours.ms / quick, 'f', 2) << " beside --quick\n";
+        out << "  ratio:               " << QString::number(ours.ms / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
+            << QString::number(ours.ms / quick, 'f', 2) << " beside --quick, " << QString::number(ours.ms / client, 'f', 2)
+            << " beside --batch\n";
         out << "  memory per row:      " << ours.heldBytes / rows << " bytes (resident growth while the set is open)\n";
         out.flush();
     }
