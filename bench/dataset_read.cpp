@@ -5,6 +5,7 @@
 // (mariadb --batch) and row by row (--batch --quick); best of five, the machine's load printed;
 // and the memory a row takes while the set is open.
 // Needs the server of scripts/db-server (source DIR/env first).
+#include "ClientLibrary.h"
 #include "MachineLoad.h"
 #include "platform/dac/Connection.h"
 #include "platform/core/ProcessSetup.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <mysql.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,13 +62,9 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
 // them, every column converted to its value: integers and numbers parsed, texts and dates copied.
 double readInC(const QString &db, qint64 &checksum)
 {
-    MYSQL *m = mysql_init(nullptr);
-    const unsigned int tcp = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &tcp);
-    if (!mysql_real_connect(m, qgetenv("QOR_DB_HOST").constData(), qgetenv("QOR_ADMIN_USER").constData(),
-                            qgetenv("QOR_ADMIN_PASSWORD").constData(), db.toUtf8().constData(),
-                            qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
+    bool ok = false;
+    MYSQL *m = qorbench::ConnectClientLibrary("QOR_ADMIN_USER", "QOR_ADMIN_PASSWORD", db, ok);
+    if (!ok)
         qFatal("the C reader could not connect: %s", mysql_error(m));
     QElapsedTimer t;
     t.start();

@@ -9,6 +9,7 @@
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
 // empty company on a cluster with the clerks on two of its nodes. Argument: the saves of each
 // clerk in a round (200).
+#include "ClientLibrary.h"
 #include "MachineLoad.h"
 #include "db/QorAccountGrants.h"
 #include "db/QorCostItems.h"
@@ -26,8 +27,6 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextStream>
-
-#include <mysql.h>
 
 #include <algorithm>
 #include <atomic>
@@ -195,13 +194,9 @@ struct FloorClerk
 
     FloorClerk()
     {
-        M = mysql_init(nullptr);
-        const unsigned int tcp = MYSQL_PROTOCOL_TCP;
-        mysql_optionsv(M, MYSQL_SET_CHARSET_NAME, "utf8");
-        mysql_optionsv(M, MYSQL_OPT_PROTOCOL, &tcp);
-        if (!mysql_real_connect(M, qgetenv("QOR_DB_HOST").constData(), qgetenv("QOR_APP_USER").constData(),
-                                qgetenv("QOR_APP_PASSWORD").constData(), kDatabase.toUtf8().constData(),
-                                qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
+        bool ok = false;
+        M = qorbench::ConnectClientLibrary("QOR_APP_USER", "QOR_APP_PASSWORD", kDatabase, ok);
+        if (!ok)
             failed();
     }
     ~FloorClerk() { mysql_close(M); }
