@@ -26,9 +26,14 @@ void WriteExportFile(const QString &path, const QByteArray &bytes)
 void ZipPackage::Save(const QString &path, bool firstStored) const
 {
     ZipWriter zip(path);
+    WriteTo(zip, firstStored);
+    zip.Commit();
+}
+
+void ZipPackage::WriteTo(ZipWriter &zip, bool firstStored) const
+{
     for (qsizetype i = 0; i < m_parts.size(); ++i)
         zip.AddPart(m_parts[i].name, m_parts[i].bytes, firstStored && i == 0);
-    zip.Commit();
 }
 
 void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList<std::pair<QString, QString>> &overrides)

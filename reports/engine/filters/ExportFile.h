@@ -10,6 +10,8 @@
 
 namespace rpt {
 
+class ZipWriter;
+
 // The message of a file that could not be written.
 QString ExportFailed(const QString &path);
 
@@ -25,6 +27,8 @@ class ZipPackage
 public:
     void Add(const QString &name, const QByteArray &bytes) { m_parts.append({name, bytes}); }
     void Save(const QString &path, bool firstStored = false) const;
+    // The parts into a package being written, before the parts it writes itself.
+    void WriteTo(ZipWriter &zip, bool firstStored = false) const;
 
 private:
     struct Part

@@ -4,6 +4,7 @@
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportCells.h"
 #include "reports/engine/filters/ReportFilters.h"
+#include "reports/engine/filters/ZipWriter.h"
 
 namespace rpt {
 
@@ -78,17 +79,31 @@ QString PageTableXml(const CellTable &table)
 
 } // namespace
 
+// The document is written into its package page by page, so that a long report's document never
+// stands whole in memory.
 void ExportDocx(const PreparedReport &report, const QString &path)
 {
-    const DocumentBody pages =
-        DocumentPages(report, QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"), [](const CellTable &table) {
-            return table.rows.isEmpty() ? QStringLiteral("<w:p/>") : PageTableXml(table);
-        });
-    QString body = pages.body;
-    const DocumentPaper &paper = pages.paper;
+    ZipPackage head;
+    AddOfficePackageParts(head, QStringLiteral("word/document.xml"),
+                          {{QStringLiteral("/word/document.xml"),
+                            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml")}});
+    ZipWriter zip(path);
+    head.WriteTo(zip);
+    zip.BeginPart(QStringLiteral("word/document.xml"));
+    zip.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
+    DocumentPaper paper;
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        const CellTable table = PageTable(report.pages[p]);
+        if (p == 0)
+            paper = FirstPagePaper(report.pages[p], table);
+        else
+            zip.Write("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
+        zip.Write(table.rows.isEmpty() ? QByteArray("<w:p/>") : PageTableXml(table).toUtf8());
+    }
     // A paragraph after the last table, as every document ends with one; it must not spill onto a
     // new page, so it is as small as it can be.
-    body += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr></w:p>");
+    zip.Write("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr></w:p>");
     const QString section = QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
                                            "<w:pgMar w:top=\"%4\" w:right=\"%5\" w:bottom=\"0\" w:left=\"%6\" "
                                            "w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>")
@@ -98,16 +113,9 @@ void ExportDocx(const PreparedReport &report, const QString &path)
                                 .arg(Twips(paper.top))
                                 .arg(Twips(paper.right))
                                 .arg(Twips(paper.left));
-    const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                                            "<w:body>")
-                             + body + section + QStringLiteral("</w:body></w:document>\n");
-    ZipPackage zip;
-    AddOfficePackageParts(zip, QStringLiteral("word/document.xml"),
-                          {{QStringLiteral("/word/document.xml"),
-                            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml")}});
-    zip.Add(QStringLiteral("word/document.xml"), document.toUtf8());
-    zip.Save(path);
+    zip.Write((section + QStringLiteral("</w:body></w:document>\n")).toUtf8());
+    zip.EndPart();
+    zip.Commit();
 }
 
 } // namespace rpt
