@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QtEndian>
 
+#include <hb-subset.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,40 +62,6 @@ quint32 CheckSum(const QByteArray &t)
         sum += word;
     }
     return sum;
-}
-
-// Each glyph's bytes in the glyph table: offsets from the index, short or long.
-std::vector<quint32> GlyphOffsets(const QByteArray &loca, bool longOffsets, quint32 glyphs)
-{
-    std::vector<quint32> offsets(size_t(glyphs) + 1, 0);
-    for (quint32 i = 0; i <= glyphs; ++i)
-        offsets[i] = longOffsets ? U32(loca, qsizetype(i) * 4) : U16(loca, qsizetype(i) * 2) * 2;
-    return offsets;
-}
-
-// The glyphs a composite glyph is built of.
-void ComponentsOf(const QByteArray &glyph, std::vector<quint32> &into)
-{
-    if (S16(glyph, 0) >= 0)
-        return;
-    constexpr quint32 ArgsAreWords = 0x0001, HasScale = 0x0008, MoreComponents = 0x0020, HasXYScale = 0x0040,
-                      HasTwoByTwo = 0x0080;
-    qsizetype at = 10;
-    for (;;) {
-        if (at + 4 > glyph.size())
-            return;
-        const quint32 flags = U16(glyph, at);
-        into.push_back(U16(glyph, at + 2));
-        at += 4 + ((flags & ArgsAreWords) ? 4 : 2);
-        if (flags & HasScale)
-            at += 2;
-        else if (flags & HasXYScale)
-            at += 4;
-        else if (flags & HasTwoByTwo)
-            at += 8;
-        if (!(flags & MoreComponents))
-            return;
-    }
 }
 
 QByteArray Hex16(quint32 v)
@@ -166,70 +134,57 @@ double PdfFont::Advance(quint32 glyph) const
     return glyph < m_advances.size() ? m_advances[glyph] : 0;
 }
 
+namespace {
+
+// HarfBuzz reads the font's tables as Qt hands them out.
+hb_blob_t *qtFontTable(hb_face_t *, hb_tag_t tag, void *userData)
+{
+    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), '\0'};
+    auto *bytes = new QByteArray(static_cast<const QRawFont *>(userData)->fontTable(name));
+    return hb_blob_create(bytes->constData(), static_cast<unsigned>(bytes->size()), HB_MEMORY_MODE_READONLY, bytes,
+                          [](void *data) { delete static_cast<QByteArray *>(data); });
+}
+
+template <typename T, void (*Free)(T *)>
+struct HbOwned
+{
+    T *Ptr;
+    ~HbOwned() { Free(Ptr); }
+};
+
+} // namespace
+
 QByteArray PdfFont::Subset() const
 {
-    const QByteArray head = Table("head"), loca = Table("loca"), glyf = Table("glyf");
-    const quint32 glyphs = quint32(m_used.size());
-    if (head.size() < 54 || glyphs == 0)
+    if (Table("head").size() < 54 || m_used.empty())
         return QByteArray();
-    const std::vector<quint32> offsets = GlyphOffsets(loca, S16(head, 50) != 0, glyphs);
-    const auto glyphBytes = [&](quint32 g) {
-        const quint32 from = offsets[g], to = offsets[g + 1];
-        if (to <= from || to > quint32(glyf.size()))
-            return QByteArray();
-        return glyf.mid(from, to - from);
+    // HarfBuzz's subsetter keeps the glyphs used and those composite ones among them are made of,
+    // each under its own number (the pages write glyph numbers), every other glyph left empty.
+    const HbOwned<hb_face_t, hb_face_destroy> face{
+        hb_face_create_for_tables(qtFontTable, const_cast<QRawFont *>(&m_font), nullptr)};
+    const HbOwned<hb_subset_input_t, hb_subset_input_destroy> input{hb_subset_input_create_or_fail()};
+    if (!input.Ptr)
+        return QByteArray();
+    hb_set_t *glyphs = hb_subset_input_glyph_set(input.Ptr);
+    for (quint32 g = 0; g < m_used.size(); ++g)
+        if (m_used[g])
+            hb_set_add(glyphs, g);
+    hb_subset_input_set_flags(input.Ptr, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    const HbOwned<hb_face_t, hb_face_destroy> subset{hb_subset_or_fail(face.Ptr, input.Ptr)};
+    if (!subset.Ptr)
+        return QByteArray();
+    const auto subsetTable = [&](const char *tag) {
+        const HbOwned<hb_blob_t, hb_blob_destroy> blob{hb_face_reference_table(subset.Ptr, hb_tag_from_string(tag, 4))};
+        unsigned length = 0;
+        const char *data = hb_blob_get_data(blob.Ptr, &length);
+        return QByteArray(data, qsizetype(length));
     };
 
-    // The glyphs used and the glyphs composite ones among them are made of.
-    std::vector<bool> kept = m_used;
-    std::vector<quint32> pending;
-    for (quint32 g = 0; g < glyphs; ++g)
-        if (kept[g])
-            pending.push_back(g);
-    while (!pending.empty()) {
-        const quint32 g = pending.back();
-        pending.pop_back();
-        std::vector<quint32> parts;
-        ComponentsOf(glyphBytes(g), parts);
-        for (const quint32 p : parts)
-            if (p < glyphs && !kept[p]) {
-                kept[p] = true;
-                pending.push_back(p);
-            }
-    }
-
-    QByteArray newGlyf, newLoca;
-    for (quint32 g = 0; g < glyphs; ++g) {
-        Append32(newLoca, quint32(newGlyf.size()));
-        if (kept[g]) {
-            newGlyf += glyphBytes(g);
-            while (newGlyf.size() % 4)
-                newGlyf.append('\0');
-        }
-    }
-    Append32(newLoca, quint32(newGlyf.size()));
-    // The metrics of the glyphs left out are of no use: zeros deflate to nothing.
-    QByteArray newHmtx = Table("hmtx");
-    const quint32 metrics = std::max<quint32>(1, U16(Table("hhea"), 34));
-    for (quint32 g = 0; g < glyphs; ++g) {
-        const qsizetype at = g < metrics ? qsizetype(g) * 4 : qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2;
-        const qsizetype length = g < metrics ? 4 : 2;
-        if (!kept[g] && at + length <= newHmtx.size())
-            std::fill(newHmtx.begin() + at, newHmtx.begin() + at + length, '\0');
-    }
-    QByteArray newHead = head;
-    Put16(newHead, 8, 0);
-    Put16(newHead, 10, 0);
-    Put16(newHead, 50, 1);   // long offsets in the index
-
-    // The tables in the order of their tags, as the directory must list them.
+    // The tables a PDF reader draws glyphs from, in the order of their tags, as the directory
+    // must list them: the pages reach glyphs by number, through no character map of the font.
     std::vector<std::pair<QByteArray, QByteArray>> tables;
     for (const char *tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        QByteArray data = qstrcmp(tag, "glyf") == 0   ? newGlyf
-                          : qstrcmp(tag, "loca") == 0 ? newLoca
-                          : qstrcmp(tag, "head") == 0 ? newHead
-                          : qstrcmp(tag, "hmtx") == 0 ? newHmtx
-                                                      : Table(tag);
+        QByteArray data = subsetTable(tag);
         if (!data.isEmpty())
             tables.emplace_back(tag, std::move(data));
     }
@@ -253,15 +208,19 @@ QByteArray PdfFont::Subset() const
         Append32(file, quint32(data.size()));
         offset += quint32((data.size() + 3) / 4 * 4);
     }
-    qsizetype headAt = 0;
-    for (const auto &[tag, data] : tables) {
-        if (tag == "head")
+    qsizetype headAt = -1;
+    for (auto &[tag, data] : tables) {
+        if (tag == "head") {
             headAt = file.size();
+            Put16(data, 8, 0);
+            Put16(data, 10, 0);
+        }
         file += data;
         while (file.size() % 4)
             file.append('\0');
     }
-    qToBigEndian<quint32>(0xB1B0AFBA - CheckSum(file), file.data() + headAt + 8);
+    if (headAt >= 0)
+        qToBigEndian<quint32>(0xB1B0AFBA - CheckSum(file), file.data() + headAt + 8);
     return file;
 }
 
