@@ -197,11 +197,14 @@ protected:
                                QStringLiteral("-singlefile"), APdf, QDir(shots).filePath(AName)});
     }
 
+    // The messages shown on the road, but for the question every sign-in of a new company's
+    // administrator meets (he has no password yet; the road answers no and goes on).
     QStringList texts() const
     {
         QStringList out;
         for (const ui::MessageRequest &m : sink.shown())
-            out << m.text;
+            if (!m.text.startsWith(QStringLiteral("Tài khoản quản trị \"admin\" chưa có mật khẩu")))
+                out << m.text;
         return out;
     }
 
