@@ -10,8 +10,10 @@
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "shell/QorCarryOver.h"
+#include "stock/QorSalePayment.h"
 #include "stock/QorStockTake.h"
 #include "shell/QorStockBalances.h"
 
@@ -127,6 +129,64 @@ protected:
                          .arg(rows->FieldByName(QStringLiteral("QTY_X")).AsFloat());
         const TStockCardBalance closing = FillNXTRunningBalances(*rows, TQorDecimal(), TQorDecimal());
         return lines.join(u' ') + QStringLiteral(" = %1 @ %2").arg(closing.Qty.ToDouble()).arg(QString::number(closing.Value.ToDouble(), 'f', 0));
+    }
+    // The ids of the small year's vouchers that its checks look at.
+    struct TSmallYear
+    {
+        qint64 Returned, SoldLast, BroughtBack;
+    };
+    // A small firm's goods over two stores, FIFO goods typed through the stock voucher as a clerk
+    // would (see the year test below for the figures): nine vouchers of days 1 to 9.
+    TSmallYear typeASmallYear()
+    {
+        voucher(48, 0, 1, kStore, 0, kLayered, "10", "100000");
+        voucher(48, 0, 2, kStore2, 0, kLayered, "10", "120000");
+        const qint64 sold2 = voucher(49, 0, 3, kStore2, 0, kLayered, "4");
+        voucher(49, 10, 4, kStore, kStore2, kLayered, "3");
+        const qint64 sold1 = voucher(49, 0, 5, kStore, 0, kLayered, "2");
+        const qint64 returned = voucher(99, 0, 6, kStore, 0, kLayered, "1", "100000");
+        const qint64 soldLast = voucher(49, 0, 7, kStore2, 0, kLayered, "7");
+        EXPECT_EQ(cost(sold2), QStringLiteral("120000/480000"));
+        EXPECT_EQ(cost(sold1), QStringLiteral("100000/200000"));
+        EXPECT_EQ(cost(returned), QStringLiteral("100000/100000"));
+        EXPECT_EQ(cost(soldLast), QStringLiteral("117142.86/820000")); // 820,000 / 7
+        {
+            auto count = open<TfrmPeriodicCount>(74);
+            count->dedBILLDATE->SetValue(periodStart.addDays(8));
+            count->ebtSTOCK_ID->SQLLookup()->SetID(kStore);
+            count->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kShortfall);
+            count->ebtCREDITACCOUNT_ID->SQLLookup()->SetID(kSurplusAccount);
+            const auto cell = [&](int ACol, const QString &AText) {
+                count->grdTK->HideInplaceEdit();
+                count->grdTK->SetCells(ACol, 1, AText);
+                count->grdTK->EditCellDone(ACol, 1);
+            };
+            count->grdTK->HideInplaceEdit();
+            count->grdTK->SetCellCardDetailsID(kcItem, 1, count->edlInventory, kLayered);
+            count->grdTK->EditCellDone(kcItem, 1);
+            EXPECT_EQ(count->Number(kcBookQty, 1), 4);
+            cell(kcCountQty, QStringLiteral("3"));
+            cell(kcPrice, QStringLiteral("100000"));
+            count->InvoiceRecord()->RecordButton()->click();
+            EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        }
+
+        const qint64 broughtBack = voucher(101, 0, 9, kStore2, 0, kLayered, "1");
+        return {returned, soldLast, broughtBack};
+    }
+    // Next year's opening stock of the goods as the carry-over reads it: "store:quantity@value".
+    QStringList openingByStore(qint64 AItem) const
+    {
+        const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
+        std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
+        QStringList stores;
+        for (opening->First(); !opening->Eof(); opening->Next())
+            if (opening->FieldByName(QStringLiteral("ID")).AsInteger() == AItem)
+                stores << QStringLiteral("%1:%2@%3")
+                              .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
+                              .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
+                              .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
+        return stores;
     }
 };
 
@@ -467,39 +527,9 @@ TEST_F(StockTransferTest, LinesOfOneGoodsFromTwoStoresAreCheckedAgainstEachStore
 // day, its transferred layer's 100,000, Dr 1561 / Cr 632).
 TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHand)
 {
-    voucher(48, 0, 1, kStore, 0, kLayered, "10", "100000");
-    voucher(48, 0, 2, kStore2, 0, kLayered, "10", "120000");
-    const qint64 sold2 = voucher(49, 0, 3, kStore2, 0, kLayered, "4");
-    voucher(49, 10, 4, kStore, kStore2, kLayered, "3");
-    const qint64 sold1 = voucher(49, 0, 5, kStore, 0, kLayered, "2");
-    const qint64 returned = voucher(99, 0, 6, kStore, 0, kLayered, "1", "100000");
-    const qint64 soldLast = voucher(49, 0, 7, kStore2, 0, kLayered, "7");
-    EXPECT_EQ(cost(sold2), QStringLiteral("120000/480000"));
-    EXPECT_EQ(cost(sold1), QStringLiteral("100000/200000"));
-    EXPECT_EQ(cost(returned), QStringLiteral("100000/100000"));
-    EXPECT_EQ(cost(soldLast), QStringLiteral("117142.86/820000")); // 820,000 / 7
-    {
-        auto count = open<TfrmPeriodicCount>(74);
-        count->dedBILLDATE->SetValue(periodStart.addDays(8));
-        count->ebtSTOCK_ID->SQLLookup()->SetID(kStore);
-        count->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kShortfall);
-        count->ebtCREDITACCOUNT_ID->SQLLookup()->SetID(kSurplusAccount);
-        const auto cell = [&](int ACol, const QString &AText) {
-            count->grdTK->HideInplaceEdit();
-            count->grdTK->SetCells(ACol, 1, AText);
-            count->grdTK->EditCellDone(ACol, 1);
-        };
-        count->grdTK->HideInplaceEdit();
-        count->grdTK->SetCellCardDetailsID(kcItem, 1, count->edlInventory, kLayered);
-        count->grdTK->EditCellDone(kcItem, 1);
-        EXPECT_EQ(count->Number(kcBookQty, 1), 4);
-        cell(kcCountQty, QStringLiteral("3"));
-        cell(kcPrice, QStringLiteral("100000"));
-        count->InvoiceRecord()->RecordButton()->click();
-        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-    }
-
-    const qint64 broughtBack = voucher(101, 0, 9, kStore2, 0, kLayered, "1");
+    const TSmallYear year = typeASmallYear();
+    const qint64 returned = year.Returned, soldLast = year.SoldLast;
+    const qint64 broughtBack = year.BroughtBack;
     EXPECT_EQ(cost(broughtBack), QStringLiteral("100000/100000"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DEBITACCOUNT_ID, '/', CREDITACCOUNT_ID) FROM tblstockreceive WHERE "
                                     "INVOICEHEADER_ID = %1").arg(broughtBack)).toString(),
@@ -539,16 +569,169 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
         EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 1/0 = 3 @ 300000"));
 
         // Next year opens store by store: store 1 3 @ 100,000 = 300,000, store 2 3 @ 100,000 = 300,000.
-        const QDateTime oldStart(periodStart, QTime()), newStart(periodStart.addYears(1), QTime());
-        std::unique_ptr<TQorQuery> opening = ExecuteOrRaise(cnn(), GetCarryOverSQL(0, oldStart, newStart));
-        QStringList stores;
-        for (opening->First(); !opening->Eof(); opening->Next())
-            if (opening->FieldByName(QStringLiteral("ID")).AsInteger() == kLayered)
-                stores << QStringLiteral("%1:%2@%3")
-                              .arg(opening->FieldByName(QStringLiteral("STOCK")).AsInteger())
-                              .arg(opening->FieldByName(QStringLiteral("QTY")).AsFloat())
-                              .arg(QString::number(opening->FieldByName(QStringLiteral("M")).AsFloat(), 'f', 0));
-        EXPECT_EQ(stores, (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:3@300000").arg(kStore2)}));
+        EXPECT_EQ(openingByStore(kLayered),
+                  (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:3@300000").arg(kStore2)}));
+    }
+}
+
+// The small year above with its money: sixteen more vouchers, in đồng and in dollars, to the
+// one customer (KH01) and the one supplier (NCC01), settled through the receipt and payment
+// forms: 25 vouchers in all; every balance worked by hand.
+// Invoices, written as the header and ledger lines a saved invoice leaves:
+// - A day 3: 4 x 150,000 = 600,000 + VAT 10 % 60,000 = 660,000 (Dr 131 / Cr 5111, Cr 33311);
+// - B day 5: 2 x 140,000 = 280,000 + 28,000 = 308,000;
+// - C day 7: 7 x 150,000 = 1,050,000 + 105,000 = 1,155,000;
+// - D day 2: 110 USD at 25,000 = 2,750,000, E day 3: 176 USD at 25,500 = 4,488,000 (exports, no
+//   VAT); F day 1: a service bought for 220 USD at 25,400 = 5,588,000 (Dr 6421 / Cr 331).
+// Receipts and payments (cash 111):
+// - A 660,000 (day 4); B 200,000 (day 6) and 108,000 (day 8); C 300,000 (day 8) and 200,000
+//   (day 9): 1,468,000;
+// - D 40 USD at 26,000 (day 4) = 1,040,000: 131 less 40 x 25,000 = 1,000,000, 515 40,000; 70 USD
+//   at 24,000 (day 9) = 1,680,000: 131 less 1,750,000, 635 70,000;
+// - E 176 USD at 25,000 (day 9) = 4,400,000: 131 less 4,488,000, 635 176 x 500 = 88,000;
+// - F 100 USD at 25,200 (day 5) = 2,520,000: 331 less 2,540,000, 515 20,000; 120 USD at 25,600
+//   (day 9) = 3,072,000: 331 less 3,048,000, 635 24,000.
+// Balances, debit less credit:
+// - 1561 600,000, 1388 100,000, 632 1,400,000 (the goods, as in the year above);
+// - 331 -2,100,000 - 5,588,000 + 2,540,000 + 3,048,000 = -2,100,000;
+// - 131 2,123,000 + 2,750,000 + 4,488,000 - 1,468,000 - 2,750,000 - 4,488,000 = 655,000 (C's
+//   1,155,000 less 500,000);
+// - 5111 -(600,000 + 280,000 + 1,050,000 + 2,750,000 + 4,488,000) = -9,168,000;
+//   33311 -(60,000 + 28,000 + 105,000) = -193,000;
+// - 515 -(40,000 + 20,000) = -60,000; 635 70,000 + 88,000 + 24,000 = 182,000;
+// - 111 1,468,000 + 1,040,000 + 1,680,000 + 4,400,000 - 2,520,000 - 3,072,000 = 2,996,000;
+// - 6421 5,588,000.
+// Closing debits 600,000 + 100,000 + 1,400,000 + 655,000 + 182,000 + 2,996,000 + 5,588,000 =
+// 11,521,000 = closing credits 2,100,000 + 9,168,000 + 193,000 + 60,000.
+TEST_F(StockTransferTest, AYearInTwoCurrenciesOverTwoStoresAgreesWithTheFiguresWorkedByHand)
+{
+    SessionInfo[lrCurrencyID] = 1;
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (760, 'USD', 'đô la', 'xu', 25000, 2)"));
+    const auto account = [](const char *ACode) {
+        return Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '%1'").arg(QString::fromLatin1(ACode))).toLongLong();
+    };
+    for (const char *code : {"111", "131", "331", "5111", "33311", "515", "635", "6421"})
+        ASSERT_GT(account(code), 0) << code;
+
+    typeASmallYear();
+    // An invoice of the customer (a sale) or of the supplier (a purchase) with its ledger lines
+    // "debit credit amount".
+    struct TLine
+    {
+        const char *Debit, *Credit;
+        qint64 Amount;
+    };
+    const auto invoice = [&](qint64 AID, int ADays, bool ASale, int ARate, std::initializer_list<TLine> ALines) {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, "
+                            "OBJECTTYPE_ID, OBJECT_ID, CURRENCY_ID, RATE, POSTEDDATE, COMPANY_ID) VALUES (%1, 'HD%1', '%2', %3, %4, 4, %5, %6, %7, %8, '%2', %9)")
+                 .arg(AID)
+                 .arg(periodStart.addDays(ADays).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(ASale ? 5 : 1)
+                 .arg(ASale ? 1 : 2)
+                 .arg(ASale ? int(kCustomer) : int(kSupplier))
+                 .arg(ARate > 1 ? 760 : 1)
+                 .arg(ARate)
+                 .arg(CurrentCompanyID));
+        int line = 0;
+        for (const TLine &l : ALines)
+            Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                                "OBJECT_ID, AMOUNT, LINE) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                     .arg(AID)
+                     .arg(account(l.Debit))
+                     .arg(account(l.Credit))
+                     .arg(ASale ? 1 : 2)
+                     .arg(ASale ? int(kCustomer) : int(kSupplier))
+                     .arg(l.Amount)
+                     .arg(++line));
+    };
+    invoice(1601, 3, true, 1, {{"131", "5111", 600000}, {"131", "33311", 60000}});
+    invoice(1602, 5, true, 1, {{"131", "5111", 280000}, {"131", "33311", 28000}});
+    invoice(1603, 7, true, 1, {{"131", "5111", 1050000}, {"131", "33311", 105000}});
+    invoice(1604, 2, true, 25000, {{"131", "5111", 2750000}});
+    invoice(1605, 3, true, 25500, {{"131", "5111", 4488000}});
+    invoice(1606, 1, false, 25400, {{"6421", "331", 5588000}});
+
+    // A receipt (46) or a payment (41) on day ADays in cash of APaid against the invoice, in
+    // dollars at ARate when one is given.
+    const auto settle = [&](int ACommand, int ADays, qint64 AInvoice, const char *APaid, int ARate = 0) {
+        auto form = open<TfrmSalePayment>(ACommand);
+        form->dedBILLDATE->SetValue(periodStart.addDays(ADays));
+        form->ebtAccountPayment_ID->SQLLookup()->SetID(account("111"));
+        form->ebtStockIssue->SQLLookup()->SetID(kStore);
+        form->ebtOBJECT_ID->SQLLookup()->SetID(ACommand == 46 ? int(kCustomer) : int(kSupplier));
+        if (ARate > 0) {
+            form->ebtCURRENCY_ID->SQLLookup()->SetID(760);
+            form->edtRATE->setText(QString::number(ARate));
+            form->edtRATEExit();
+        }
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, AInvoice);
+        form->grdTK->EditCellDone(spInvoice, 1);
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCells(spPayment, 1, QString::fromLatin1(APaid));
+        form->grdTK->EditCellDone(spPayment, 1);
+        sink.clear();
+        form->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(texts().isEmpty()) << AInvoice << ' ' << texts().join(u'|').toStdString();
+    };
+    settle(46, 4, 1601, "660000");
+    settle(46, 6, 1602, "200000");
+    settle(46, 8, 1602, "108000");
+    settle(46, 8, 1603, "300000");
+    settle(46, 9, 1603, "200000");
+    settle(46, 4, 1604, "40", 26000);
+    settle(46, 9, 1604, "70", 24000);
+    settle(46, 9, 1605, "176", 25000);
+    settle(41, 5, 1606, "100", 25200);
+    settle(41, 9, 1606, "120", 25600);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader")).toInt(), 25) << "the year's vouchers";
+
+    TQorReportVars vars;
+    vars.Date1 = QDateTime(periodStart, QTime());
+    vars.Date2 = QDateTime(periodStart.addDays(10), QTime(23, 59, 59));
+    for (const bool recalculated : {false, true}) {
+        SCOPED_TRACE(recalculated ? "after the recalculation" : "as saved");
+        if (recalculated)
+            RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(),
+                           rcmFromBalance);
+        // The trial balance: each account's closing balance, and both sides' totals.
+        std::unique_ptr<dac::DataSet> trial = OpenReportQuery(cnn(), GetTrialBalanceSQL(vars, true, true));
+        QStringList balances;
+        double debits = 0, credits = 0, moved = 0;
+        for (trial->First(); !trial->Eof(); trial->Next()) {
+            const double closing = trial->FieldByName(QStringLiteral("TCNO")).AsFloat() - trial->FieldByName(QStringLiteral("TCCO")).AsFloat();
+            balances << trial->FieldByName(QStringLiteral("CODE")).AsString() + u' ' + QString::number(closing, 'f', 0);
+            debits += trial->FieldByName(QStringLiteral("TCNO")).AsFloat();
+            credits += trial->FieldByName(QStringLiteral("TCCO")).AsFloat();
+            moved += trial->FieldByName(QStringLiteral("TKNO")).AsFloat() - trial->FieldByName(QStringLiteral("TKCO")).AsFloat();
+        }
+        balances.sort();
+        EXPECT_EQ(balances, (QStringList{QStringLiteral("111 2996000"), QStringLiteral("131 655000"), QStringLiteral("1388 100000"),
+                                         QStringLiteral("1561 600000"), QStringLiteral("331 -2100000"), QStringLiteral("33311 -193000"),
+                                         QStringLiteral("5111 -9168000"), QStringLiteral("515 -60000"), QStringLiteral("632 1400000"),
+                                         QStringLiteral("635 182000"), QStringLiteral("6421 5588000")}));
+        EXPECT_EQ(debits, 11521000);
+        EXPECT_EQ(credits, 11521000);
+        EXPECT_EQ(moved, 0) << "the period's debits equal its credits";
+
+        // The partners: the customer owes C's 655,000, the firm owes the supplier 2,100,000.
+        for (const auto &[cardType, partner, owed] : {std::tuple{ctCustomer, int(kCustomer), 655000.0},
+                                                      std::tuple{ctSupplier, int(kSupplier), 2100000.0}}) {
+            TQorReportVars objects = vars;
+            objects.Objects.CardType = cardType;
+            std::unique_ptr<dac::DataSet> rows = OpenReportQuery(cnn(), GetTotalObjectsSQL(objects, QString(), false));
+            ASSERT_EQ(rows->RecordCount(), 1);
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), partner);
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("TC")).AsFloat(), owed);
+        }
+
+        // The goods, unchanged by the money: store 1 3 @ 100,000, store 2 3 @ 100,000, and next
+        // year opens with the same.
+        EXPECT_EQ(card(kLayered, kStore), QStringLiteral("10/0 0/3 0/2 0/1 0/1 = 3 @ 300000"));
+        EXPECT_EQ(card(kLayered, kStore2), QStringLiteral("10/0 0/4 3/0 0/7 1/0 = 3 @ 300000"));
+        EXPECT_EQ(openingByStore(kLayered),
+                  (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:3@300000").arg(kStore2)}));
     }
 }
 
