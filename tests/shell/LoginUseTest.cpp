@@ -33,7 +33,25 @@ using namespace shelltest;
 
 namespace {
 
-using LoginUseTest = LoginFixture;
+class LoginUseTest : public LoginFixture
+{
+protected:
+    // The main window of the administrator signed in to company one, shown with its status.
+    std::unique_ptr<TfrmMain> signedInMain()
+    {
+        workInCompanyOne();
+        startDataMod();
+        if (attempt(serverText, QStringLiteral("admin"), QString()).result != 1) {
+            ADD_FAILURE() << "the administrator could not sign in";
+            return nullptr;
+        }
+        auto main = std::make_unique<TfrmMain>();
+        main->SetConnection(DataMod->cnn);
+        main->show();
+        main->UpdateStatusInfo();
+        return main;
+    }
+};
 
 // Runs the dialog with the given step and closes it afterwards when the step left it open.
 void runDialog(const std::function<void(TfrmConnectToServer &)> &step)
@@ -124,13 +142,9 @@ TEST_F(LoginUseTest, AfterAWrongPasswordTheNextTypingReplacesIt)
 
 TEST_F(LoginUseTest, LogOffHidesTheSessionAndEscAsksBeforeTheProgramEnds)
 {
-    workInCompanyOne();
-    startDataMod();
-    ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
-    TfrmMain main;
-    main.SetConnection(DataMod->cnn);
-    main.show();
-    main.UpdateStatusInfo();
+    std::unique_ptr<TfrmMain> signedIn = signedInMain();
+    ASSERT_TRUE(signedIn);
+    TfrmMain &main = *signedIn;
     auto *splitter = main.findChild<QSplitter *>(QStringLiteral("LeftSplitter"));
 
     struct Case
@@ -168,13 +182,9 @@ TEST_F(LoginUseTest, LogOffHidesTheSessionAndEscAsksBeforeTheProgramEnds)
 // account (the password change of the menu, under its right) and signing out (the menu's log off).
 TEST_F(LoginUseTest, TheLoginPanelNamesTheUserAndOffersTheAccountAndSigningOut)
 {
-    workInCompanyOne();
-    startDataMod();
-    ASSERT_EQ(attempt(serverText, QStringLiteral("admin"), QString()).result, 1);
-    TfrmMain main;
-    main.SetConnection(DataMod->cnn);
-    main.show();
-    main.UpdateStatusInfo();
+    std::unique_ptr<TfrmMain> signedIn = signedInMain();
+    ASSERT_TRUE(signedIn);
+    TfrmMain &main = *signedIn;
     auto *panel = main.findChild<QToolButton *>(QStringLiteral("btnLogin"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->text(), QStringLiteral("admin"));
