@@ -55,18 +55,6 @@ void TChartLegendChecks::Attach()
     }
 }
 
-bool TChartLegendChecks::Checked(const QString &ALabel) const
-{
-    const TEntry *entry = Find(ALabel);
-    return !entry || entry->Checked;
-}
-
-void TChartLegendChecks::Toggle(const QString &ALabel)
-{
-    if (TEntry *entry = Find(ALabel))
-        Toggle(*entry);
-}
-
 void TChartLegendChecks::Toggle(TEntry &AEntry)
 {
     if (FShown && !FPrinting)
@@ -116,19 +104,6 @@ void TChartLegendChecks::ShowLabel(TEntry &AEntry) const
     // otherwise keep showing the old box.
     if (QGraphicsLayout *layout = FChart->legend()->layout())
         layout->invalidate();
-}
-
-TChartLegendChecks::TEntry *TChartLegendChecks::Find(const QString &ALabel)
-{
-    for (TEntry &entry : FEntries)
-        if (entry.Label == ALabel)
-            return &entry;
-    return nullptr;
-}
-
-const TChartLegendChecks::TEntry *TChartLegendChecks::Find(const QString &ALabel) const
-{
-    return const_cast<TChartLegendChecks *>(this)->Find(ALabel);
 }
 
 TChartLegendChecks::TPrintScope::TPrintScope(TChartLegendChecks &AChecks) : FChecks(AChecks), FWasPrinting(AChecks.FPrinting)

@@ -23,11 +23,6 @@ public:
     // all ticked.
     void Attach();
 
-    // Whether the entry of this label is ticked (what it stands for is drawn).
-    bool Checked(const QString &ALabel) const;
-    // The entry of this label, as a click on it.
-    void Toggle(const QString &ALabel);
-
     // The legend without its boxes while printing; they come back when the scope ends, also on
     // failure.
     class TPrintScope
@@ -55,8 +50,6 @@ private:
     void Toggle(TEntry &AEntry);
     void SetChecked(TEntry &AEntry, bool AChecked);
     void ShowLabel(TEntry &AEntry) const;
-    TEntry *Find(const QString &ALabel);
-    const TEntry *Find(const QString &ALabel) const;
 
     QChart *FChart;
     QList<TEntry> FEntries;
