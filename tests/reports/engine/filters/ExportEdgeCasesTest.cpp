@@ -169,7 +169,7 @@ TEST(ExportEdgeCases, PackagesAreNotWrittenThroughALinkPlantedBesideThem)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("untouched");
     }
-    for (const QString id : {QStringLiteral("docx"), QStringLiteral("pptx"), QStringLiteral("ods")}) {
+    for (const QString id : {QStringLiteral("docx"), QStringLiteral("pptx"), QStringLiteral("ods"), QStringLiteral("odt")}) {
         SCOPED_TRACE(id.toStdString());
         const QString name = QStringLiteral("bao-cao.") + id;
         for (const QString &plant : {QStringLiteral(".%1.%2.part").arg(name).arg(QCoreApplication::applicationPid()),

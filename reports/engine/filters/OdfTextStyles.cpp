@@ -1,0 +1,109 @@
+#include "reports/engine/filters/OdfTextStyles.h"
+
+namespace rpt {
+
+namespace {
+
+// Lengths are named by hundredths of a point, the precision they are written with.
+quint64 Hundredths(double units)
+{
+    return quint64(qMax<qint64>(0, qRound64(units * PointsPerUnit * 100)));
+}
+
+QString PointsText(quint64 hundredths)
+{
+    return QString::number(double(hundredths) / 100, 'f', 2) + QStringLiteral("pt");
+}
+
+const char *TextAlign(TableCell::Align align)
+{
+    switch (align) {
+    case TableCell::Align::Right: return "end";
+    case TableCell::Align::Center: return "center";
+    case TableCell::Align::Left: break;
+    }
+    return "start";
+}
+
+} // namespace
+
+QString OdfPoints(double units)
+{
+    return PointsText(Hundredths(units));
+}
+
+// The cells' room beside their texts as on paper and none above and below, so that a page's rows
+// still fit its paper; the page-start paragraphs of pages without text; and the last paragraph,
+// which every text document ends with after its last table, too small to spill onto a new page.
+QString OdfTextStyles::Fixed()
+{
+    return QStringLiteral(
+        "<style:style style:name=\"ce\" style:family=\"table-cell\"><style:table-cell-properties fo:padding-left=\"1.5pt\" "
+        "fo:padding-right=\"1.5pt\" fo:padding-top=\"0pt\" fo:padding-bottom=\"0pt\" fo:border=\"none\"/></style:style>\n"
+        "<style:style style:name=\"Start\" style:family=\"paragraph\" style:master-page-name=\"Standard\"/>\n"
+        "<style:style style:name=\"Break\" style:family=\"paragraph\"><style:paragraph-properties fo:break-before=\"page\"/></style:style>\n"
+        "<style:style style:name=\"End\" style:family=\"paragraph\"><style:paragraph-properties fo:margin-top=\"0pt\" "
+        "fo:margin-bottom=\"0pt\" fo:line-height=\"1pt\"/><style:text-properties fo:font-size=\"1pt\"/></style:style>\n");
+}
+
+template <typename Definition>
+QString OdfTextStyles::Name(QHash<quint64, QString> &names, quint64 key, const char *prefix, const char *family,
+                            Definition definition)
+{
+    auto found = names.constFind(key);
+    if (found != names.constEnd())
+        return *found;
+    const QString name = QString::fromLatin1(prefix) + QString::number(names.size() + 1);
+    names.insert(key, name);
+    m_xml += QStringLiteral("<style:style style:name=\"%1\" style:family=\"%2\"%3</style:style>\n")
+                 .arg(name, QString::fromLatin1(family), definition());
+    return name;
+}
+
+void OdfTextStyles::Note(const CellTable &table, bool newPage)
+{
+    if (table.rows.isEmpty())
+        return;
+    double width = 0;
+    for (double column : table.widths) {
+        Column(column);
+        width += column;
+    }
+    Table(width, newPage);
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            Paragraph(cell);
+}
+
+QString OdfTextStyles::Column(double width)
+{
+    const quint64 key = Hundredths(width);
+    return Name(m_columns, key, "co", "table-column", [&] {
+        return QStringLiteral("><style:table-column-properties style:column-width=\"%1\"/>").arg(PointsText(key));
+    });
+}
+
+QString OdfTextStyles::Table(double width, bool newPage)
+{
+    const quint64 hundredths = Hundredths(width);
+    return Name(m_tables, hundredths << 1 | quint64(newPage), "ta", "table", [&] {
+        return QStringLiteral("%1><style:table-properties style:width=\"%2\" table:align=\"left\"%3/>")
+            .arg(newPage ? QString() : QStringLiteral(" style:master-page-name=\"Standard\""), PointsText(hundredths),
+                 newPage ? QStringLiteral(" fo:break-before=\"page\"") : QString());
+    });
+}
+
+QString OdfTextStyles::Paragraph(const TableCell &cell)
+{
+    const quint64 size = quint64(qMax<qint64>(1, qRound64(cell.fontSize * 100)));
+    const quint64 key = size << 4 | quint64(cell.align) << 2 | quint64(cell.bold) << 1 | quint64(cell.italic);
+    return Name(m_paragraphs, key, "P", "paragraph", [&] {
+        return QStringLiteral("><style:paragraph-properties fo:text-align=\"%1\" fo:margin-top=\"0pt\" fo:margin-bottom=\"0pt\"/>"
+                              "<style:text-properties fo:font-size=\"%2\"%3%4/>")
+            .arg(QString::fromLatin1(TextAlign(cell.align)), PointsText(size),
+                 cell.bold ? QStringLiteral(" fo:font-weight=\"bold\"") : QString(),
+                 cell.italic ? QStringLiteral(" fo:font-style=\"italic\"") : QString());
+    });
+}
+
+} // namespace rpt

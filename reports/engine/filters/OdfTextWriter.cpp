@@ -1,0 +1,139 @@
+#include "reports/engine/filters/OdfTextWriter.h"
+
+#include "reports/engine/filters/ExportFile.h"
+
+namespace rpt {
+
+namespace {
+
+const char *const MediaType = "application/vnd.oasis.opendocument.text";
+
+QByteArray Manifest()
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
+                      " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"")
+        + MediaType
+        + "\"/>\n"
+          " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+          " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
+          " <manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>\n"
+          "</manifest:manifest>\n";
+}
+
+QByteArray Meta(const QString &title)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.2\">"
+                          "<office:meta><dc:title>%1</dc:title></office:meta></office:document-meta>\n")
+        .arg(XmlText(title))
+        .toUtf8();
+}
+
+// The report's paper with the first page's table at its place (as the Word export places it),
+// and the font texts are printed in unless a paragraph says otherwise.
+QByteArray Styles(const DocumentPaper &paper)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+                          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\">\n"
+                          "<office:font-face-decls><style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\" "
+                          "style:font-family-generic=\"swiss\" style:font-pitch=\"variable\"/></office:font-face-decls>\n"
+                          "<office:styles><style:default-style style:family=\"paragraph\">"
+                          "<style:text-properties style:font-name=\"DejaVu Sans\" fo:font-size=\"9pt\"/></style:default-style></office:styles>\n"
+                          "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                          "fo:page-width=\"%1mm\" fo:page-height=\"%2mm\" style:print-orientation=\"%3\" "
+                          "fo:margin-top=\"%4\" fo:margin-bottom=\"0pt\" fo:margin-left=\"%5\" fo:margin-right=\"%6\"/>"
+                          "</style:page-layout></office:automatic-styles>\n"
+                          "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"
+                          "</office:master-styles>\n</office:document-styles>\n")
+        .arg(paper.paper.width(), 0, 'f', 1)
+        .arg(paper.paper.height(), 0, 'f', 1)
+        .arg(paper.Landscape() ? QStringLiteral("landscape") : QStringLiteral("portrait"))
+        .arg(OdfPoints(paper.top), OdfPoints(paper.left), OdfPoints(paper.right))
+        .toUtf8();
+}
+
+// Columns of a row that hold no text: one element for the run.
+void EmptyCells(QString &out, int count)
+{
+    if (count == 1)
+        out += QStringLiteral("<table:table-cell table:style-name=\"ce\"/>");
+    else if (count > 1)
+        out += QStringLiteral("<table:table-cell table:style-name=\"ce\" table:number-columns-repeated=\"%1\"/>").arg(count);
+}
+
+QString PageTableXml(const CellTable &table, bool newPage, OdfTextStyles &styles)
+{
+    double width = 0;
+    QString columns;
+    for (double column : table.widths) {
+        columns += QStringLiteral("<table:table-column table:style-name=\"%1\"/>").arg(styles.Column(column));
+        width += column;
+    }
+    QString out = QStringLiteral("<table:table table:style-name=\"%1\">").arg(styles.Table(width, newPage)) + columns;
+    for (const TableRow &row : table.rows) {
+        out += QStringLiteral("<table:table-row>");
+        int next = 0;
+        for (const TableCell &cell : row.cells) {
+            EmptyCells(out, cell.column - next);
+            out += cell.span > 1
+                       ? QStringLiteral("<table:table-cell table:style-name=\"ce\" table:number-columns-spanned=\"%1\">").arg(cell.span)
+                       : QStringLiteral("<table:table-cell table:style-name=\"ce\">");
+            const QString paragraph = QStringLiteral("<text:p text:style-name=\"%1\">").arg(styles.Paragraph(cell));
+            for (const QString &line : cell.text.split(u'\n'))
+                out += paragraph + XmlText(line) + QStringLiteral("</text:p>");
+            out += QStringLiteral("</table:table-cell>");
+            for (int covered = 1; covered < cell.span; ++covered)
+                out += QStringLiteral("<table:covered-table-cell/>");
+            next = cell.column + cell.span;
+        }
+        EmptyCells(out, table.ColumnCount() - next);
+        out += QStringLiteral("</table:table-row>");
+    }
+    return out + QStringLiteral("</table:table>\n");
+}
+
+} // namespace
+
+OdfTextWriter::OdfTextWriter(const QString &path, const QString &title, const DocumentPaper &paper, OdfTextStyles &styles)
+    : m_zip(path), m_styles(styles)
+{
+    m_zip.AddPart(QStringLiteral("mimetype"), MediaType, true);
+    m_zip.AddPart(QStringLiteral("META-INF/manifest.xml"), Manifest());
+    m_zip.AddPart(QStringLiteral("meta.xml"), Meta(title));
+    m_zip.AddPart(QStringLiteral("styles.xml"), Styles(paper));
+    m_zip.BeginPart(QStringLiteral("content.xml"));
+    m_zip.Write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">\n"
+                           "<office:automatic-styles>\n")
+                + styles.Xml().toUtf8() + "</office:automatic-styles>\n<office:body><office:text>\n");
+}
+
+void OdfTextWriter::AddPage(const CellTable &table)
+{
+    const bool newPage = !m_firstPage;
+    m_firstPage = false;
+    if (table.rows.isEmpty())
+        m_zip.Write(QStringLiteral("<text:p text:style-name=\"%1\"/>\n").arg(OdfTextStyles::EmptyPage(newPage)).toUtf8());
+    else
+        m_zip.Write(PageTableXml(table, newPage, m_styles).toUtf8());
+}
+
+void OdfTextWriter::Commit()
+{
+    m_zip.Write(QStringLiteral("<text:p text:style-name=\"%1\"/></office:text></office:body></office:document-content>\n")
+                    .arg(OdfTextStyles::DocumentEnd())
+                    .toUtf8());
+    m_zip.EndPart();
+    m_zip.Commit();
+}
+
+} // namespace rpt

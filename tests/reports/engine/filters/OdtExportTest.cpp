@@ -1,0 +1,237 @@
+// The OpenDocument text export read back as a package: its parts, its XML, the pages' texts in
+// order with a page break between pages, whatever the texts hold.
+#include "HandReport.h"
+
+#include "reports/engine/filters/OdfTextWriter.h"
+#include "reports/engine/filters/ReportExports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Unzip(const QStringList &arguments)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), arguments);
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
+    return unzip.readAllStandardOutput();
+}
+
+QByteArray Part(const QString &package, const QString &name)
+{
+    return Unzip({QStringLiteral("-p"), package, name});
+}
+
+QString ExportOdt(const rpt::PreparedReport &report, const QString &folder, const QString &title = QStringLiteral("Sổ kho"))
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("so-kho.odt"));
+    rpt::FindExportFormat(QStringLiteral("odt"))->write(report, path, title);
+    return path;
+}
+
+// What content.xml holds: each paragraph's text in document order and how it looks (alignment,
+// font size, weight), each table's column widths, and how many of the body's elements begin a
+// new page (their automatic style breaks before them).
+struct Content
+{
+    QStringList paragraphs;
+    QStringList looks;
+    QList<QStringList> columnWidths;
+    int pageBreaks = 0;
+    QString error;
+};
+
+Content ReadContent(const QByteArray &xml)
+{
+    Content out;
+    QSet<QString> breaking;
+    QHash<QString, QStringList> properties;   // by style name
+    QString style;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        const auto attributes = reader.attributes();
+        const QStringView element = reader.qualifiedName();
+        if (element == u"style:style")
+            style = attributes.value(QStringLiteral("style:name")).toString();
+        if (attributes.value(QStringLiteral("fo:break-before")) == u"page")
+            breaking.insert(style);
+        for (const char *property : {"fo:text-align", "fo:font-size", "fo:font-weight", "style:column-width"})
+            if (attributes.hasAttribute(QString::fromLatin1(property)))
+                properties[style].append(attributes.value(QString::fromLatin1(property)).toString());
+        const QString used = attributes.value(element.startsWith(u"text:") ? QStringLiteral("text:style-name")
+                                                                              : QStringLiteral("table:style-name"))
+                                 .toString();
+        if ((element == u"text:p" || element == u"table:table") && breaking.contains(used))
+            ++out.pageBreaks;
+        if (element == u"table:table")
+            out.columnWidths.append(QStringList());
+        else if (element == u"table:table-column")
+            out.columnWidths.last() += properties.value(used);
+        else if (element == u"text:p") {
+            out.looks.append(properties.value(used).join(u' '));
+            out.paragraphs.append(reader.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+    }
+    if (reader.hasError())
+        out.error = reader.errorString();
+    return out;
+}
+
+QString ReadError(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+// Four pages: a page of Vietnamese texts in two rows (a heading across the columns, bold and
+// centred), a blank page, a page of a logo only, and a last page of text.
+rpt::PreparedReport FourPages()
+{
+    rpt::PreparedItem heading = hand::Text(40, 20, QStringLiteral("Sổ chi tiết vật tư – ống nhựa Φ21"), {}, 400);
+    auto bold = std::make_shared<rpt::MemoStyle>(*heading.style);
+    bold->bold = true;
+    bold->fontSize = 14;
+    bold->hAlign = Qt::AlignHCenter;
+    heading.style = bold;
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({heading, hand::Text(40, 60, QStringLiteral("Hàng số 1"), {}, 100),
+                                hand::Text(150, 60, QStringLiteral("12.500"), 12500, 100)}),
+                    hand::Page(), hand::Page({hand::Picture(40, 40)}),
+                    hand::Page({hand::Text(40, 40, QStringLiteral("Trang cuối: Đặng Thị Hường"))})};
+    return report;
+}
+
+// The package as the format wants it: "mimetype" first and stored, so that its media type
+// stands at byte 38 for programs that look there; every other part listed in the manifest;
+// every XML part well-formed; the texts of every page in order, Vietnamese whole; three page
+// breaks for four pages.
+TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
+{
+    QTemporaryDir dir;
+    const QString path = ExportOdt(FourPages(), dir.path(), QStringLiteral("Sổ kho & vật tư"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(38 + 39);
+    // Local header: signature, method at 8 (0 = stored), name length at 26, extra length at 28.
+    EXPECT_TRUE(head.startsWith("PK\x03\x04"));
+    EXPECT_EQ(head[8], 0);
+    EXPECT_EQ(head[26], 8);
+    EXPECT_EQ(head[28], 0);
+    EXPECT_EQ(head.mid(30, 8), "mimetype");
+    EXPECT_EQ(head.mid(38), "application/vnd.oasis.opendocument.text");
+
+    const QStringList parts = QString::fromUtf8(Unzip({QStringLiteral("-Z1"), path})).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(parts.first(), QStringLiteral("mimetype"));
+    QXmlStreamReader manifest(Part(path, QStringLiteral("META-INF/manifest.xml")));
+    QSet<QString> listed;
+    while (!manifest.atEnd())
+        if (manifest.readNext() == QXmlStreamReader::StartElement && manifest.name() == u"file-entry")
+            listed.insert(manifest.attributes().value(QStringLiteral("manifest:full-path")).toString());
+    EXPECT_FALSE(manifest.hasError());
+    EXPECT_EQ(listed, (QSet<QString>{"/", "content.xml", "styles.xml", "meta.xml"}));
+    for (const QString &part : parts) {
+        SCOPED_TRACE(part.toStdString());
+        if (part != u"mimetype")
+            EXPECT_EQ(ReadError(Part(path, part)), QString());
+        EXPECT_TRUE(part == u"mimetype" || part == u"META-INF/manifest.xml" || listed.contains(part));
+    }
+    EXPECT_TRUE(QString::fromUtf8(Part(path, QStringLiteral("meta.xml"))).contains(QStringLiteral("<dc:title>Sổ kho &amp; vật tư</dc:title>")));
+
+    const Content content = ReadContent(Part(path, QStringLiteral("content.xml")));
+    EXPECT_EQ(content.error, QString());
+    // The blank and the logo page are an empty paragraph each; the last paragraph ends the document.
+    EXPECT_EQ(content.paragraphs, (QStringList{QStringLiteral("Sổ chi tiết vật tư – ống nhựa Φ21"), QStringLiteral("Hàng số 1"),
+                                               QStringLiteral("12.500"), QString(), QString(),
+                                               QStringLiteral("Trang cuối: Đặng Thị Hường"), QString()}));
+    EXPECT_EQ(content.pageBreaks, 3);   // four pages
+    EXPECT_EQ(content.looks.mid(0, 3), (QStringList{"center 14.00pt bold", "start 9.00pt", "start 9.00pt"}));
+    // Columns start at 40 and 150 (report units, 3/4 of a point each); the heading reaches 440:
+    // (150 - 40) × 0.75 = 82.5 points, (440 - 150) × 0.75 = 217.5 points.
+    EXPECT_EQ(content.columnWidths, (QList<QStringList>{{"82.50pt", "217.50pt"}, {"150.00pt"}}));   // the last page: 200 × 0.75
+}
+
+// Texts that would end an element, start an entity or a section, a lone surrogate and control
+// characters XML does not allow still give well-formed XML: markup arrives as text, a lone
+// surrogate as U+FFFD, the disallowed characters dropped. The title too.
+TEST(OdtExport, HostileTextsGiveWellFormedXml)
+{
+    const struct
+    {
+        QString text;
+        QString readBack;
+    } cases[] = {
+        {QStringLiteral("<text:p>"), QStringLiteral("<text:p>")},
+        {QStringLiteral("A & B &amp; &#0;"), QStringLiteral("A & B &amp; &#0;")},
+        {QStringLiteral("]]><![CDATA[x"), QStringLiteral("]]><![CDATA[x")},
+        {QStringLiteral("\"'</table:table>"), QStringLiteral("\"'</table:table>")},
+        {QStringLiteral("Hàng") + QChar(0xD800) + QStringLiteral("B") + QChar(0xDC01), QStringLiteral("Hàng\uFFFDB\uFFFD")},
+        {QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x0B) + QChar(0x1F) + QChar(0xFFFE) + QStringLiteral("c"),
+         QStringLiteral("abc")},
+    };
+    QList<rpt::PreparedItem> items;
+    for (const auto &c : cases)
+        items.append(hand::Text(40, 40 + 20 * double(items.size()), c.text));
+    rpt::PreparedReport report;
+    report.pages = {hand::Page(items), hand::Page(items)};
+    QTemporaryDir dir;
+    const QString path = ExportOdt(report, dir.path(), QStringLiteral("</dc:title><x a='&'>") + QChar(0xDBFF) + QChar(0x02));
+
+    const Content content = ReadContent(Part(path, QStringLiteral("content.xml")));
+    EXPECT_EQ(content.error, QString());
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << c.readBack;
+    EXPECT_EQ(content.paragraphs, expected + expected + QStringList{QString()});
+    EXPECT_EQ(content.pageBreaks, 1);
+    QXmlStreamReader meta(Part(path, QStringLiteral("meta.xml")));
+    QString title;
+    while (!meta.atEnd())
+        if (meta.readNext() == QXmlStreamReader::StartElement && meta.name() == u"title")
+            title = meta.readElementText();
+    EXPECT_FALSE(meta.hasError()) << meta.errorString().toStdString();
+    EXPECT_EQ(title, QStringLiteral("</dc:title><x a='&'>\uFFFD"));
+}
+
+// A document given up half written (as when a page cannot be written) leaves the older file of
+// that name as it was and nothing else behind; a finished one replaces it.
+TEST(OdtExport, AnUnfinishedDocumentLeavesTheOlderFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("so-kho.odt"));
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older document");
+    older.close();
+    const rpt::PreparedReport report = FourPages();
+    rpt::OdfTextStyles styles;
+    const rpt::CellTable table = rpt::PageTable(report.pages.first());
+    styles.Note(table, false);
+    {
+        rpt::OdfTextWriter document(path, QString(), rpt::FirstPagePaper(report.pages.first(), table), styles);
+        document.AddPage(table);
+    }
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older document");
+    older.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"so-kho.odt"});
+
+    ExportOdt(report, dir.path());
+    EXPECT_EQ(ReadContent(Part(path, QStringLiteral("content.xml"))).pageBreaks, 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"so-kho.odt"});
+}
+
+} // namespace
