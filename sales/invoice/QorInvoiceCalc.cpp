@@ -95,7 +95,10 @@ void PriceFromTypedAmount(TInvoiceRow &ARow, const TInvoiceRowRules &ARules)
 TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput)
 {
     TInvoiceTotals t;
+    TQorDecimal customsVat;
     for (const TInvoiceRow &row : AInput.Rows) {
+        if (row.VatToCustoms)
+            customsVat += row[icTaxAmount];
         t.ItemsAmount += row[icAmount];
         t.ImportTax += row[icImportTaxAmount];
         t.ExciseTax += row[icExciseTax];
@@ -108,8 +111,10 @@ TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput)
         t.TotalQty += row[icQty];
     }
     t.Tax += RoundDecimal(TQorDecimal::MulDiv(t.OtherCosts, AInput.HeaderTaxRate, kHundred), AInput.MoneyDecimals);
-    // The import and excise taxes are shown but never paid to the partner on this voucher.
-    t.Payment = t.ItemsAmount + t.Tax + t.OtherCosts + t.Transport + t.EnvironmentTax + t.Insurance - AInput.Discount;
+    // The import and excise taxes, and the VAT of an import, are shown but never paid to the
+    // partner on this voucher.
+    t.Payment = t.ItemsAmount + t.Tax - customsVat + t.OtherCosts + t.Transport + t.EnvironmentTax + t.Insurance -
+                AInput.Discount;
     t.Paid = AInput.IsCredit ? AInput.Paid : t.Payment;
     t.Remaining = t.Payment - t.Paid;
     return t;

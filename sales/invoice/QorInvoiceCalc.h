@@ -39,6 +39,7 @@ struct TInvoiceRow
     std::array<TQorDecimal, icColumnCount> V{};
     bool HasTax = false;          // the VAT cell holds a card
     bool HasImportTax = false;    // the import-tax cell holds a card
+    bool VatToCustoms = false;    // an import: its VAT is paid to customs, not to the partner
     TQorDecimal TaxRate;          // percent
     TQorDecimal ImportTaxRate;
     TQorDecimal ExciseTaxRate;
@@ -70,7 +71,8 @@ void UpdateInvoiceRowTax(TInvoiceRow &ARow, const TInvoiceRowRules &ARules);
 // is 0 or the net quantity would be 0.
 void PriceFromTypedAmount(TInvoiceRow &ARow, const TInvoiceRowRules &ARules);
 
-// The voucher's totals.
+// The voucher's totals. The payment is what the partner is owed: the VAT of an import line is
+// owed to customs and stays out of it, though the tax total shows it.
 struct TInvoiceTotalsInput
 {
     std::vector<TInvoiceRow> Rows;   // the lines that hold an item

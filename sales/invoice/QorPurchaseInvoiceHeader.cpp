@@ -371,6 +371,7 @@ void TfrmPurchaseInvoice::DoUpdateTotal()
         for (int col : {icQty, icUnitCost, icAmount, icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance,
                         icTaxAmount, icTransport, icOtherCosts})
             line[col] = Cell(col, row);
+        line.VatToCustoms = ImportLine(row);
         in.Rows.push_back(line);
     }
     in.HeaderTaxRate = TaxRate(ebtTAX_ID->SQLLookup()->ID());

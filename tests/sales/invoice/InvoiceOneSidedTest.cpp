@@ -31,19 +31,6 @@ protected:
         lines(*form, {{kSewingMachine, "1", "300"}});
         return form;
     }
-    // Debits and credits of every line the voucher AID and its stock voucher post, by account.
-    static QString postings(qint64 AID)
-    {
-        const QString sides = QStringLiteral(
-            "SELECT DEBITACCOUNT_ID AS ACC, AMOUNT AS D, 0 AS C FROM %1 WHERE INVOICEHEADER_ID IN (%2) UNION ALL "
-            "SELECT CREDITACCOUNT_ID, 0, AMOUNT FROM %1 WHERE INVOICEHEADER_ID IN (%2)");
-        const QString vouchers =
-            QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE ID = %1 OR INVOICELINK_ID = %1").arg(AID);
-        return rows(QStringLiteral("SELECT IFNULL(a.CODE, '-'), 0+SUM(D), 0+SUM(C) FROM (%1 UNION ALL %2) t LEFT JOIN "
-                                   "tblaccount a ON a.ID = t.ACC GROUP BY a.CODE ORDER BY a.CODE")
-                        .arg(sides.arg(QStringLiteral("tbljournaldetails"), vouchers),
-                             sides.arg(QStringLiteral("tblstockreceive"), vouchers)));
-    }
 };
 
 TEST_F(InvoiceOneSidedTest, AnImportTaxWithoutItsAccountIsRefusedAndWithItTheBooksBalance)

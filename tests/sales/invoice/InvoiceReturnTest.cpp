@@ -75,21 +75,6 @@ protected:
         AForm.dedBILLDATE->SetValue(periodStart.addDays(ADay));
         AForm.dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
     }
-    // What the voucher AID (with its stock and cash vouchers) debits and credits each account
-    // with, as "account debit credit", by account.
-    static QString postings(qint64 AID)
-    {
-        const QString vouchers =
-            QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE ID = %1 OR INVOICELINK_ID = %1").arg(AID);
-        const QString sides = QStringLiteral(
-            "SELECT DEBITACCOUNT_ID AS ACC, AMOUNT AS D, 0 AS C FROM %1 WHERE INVOICEHEADER_ID IN (%2) UNION ALL "
-            "SELECT CREDITACCOUNT_ID, 0, AMOUNT FROM %1 WHERE INVOICEHEADER_ID IN (%2)");
-        const QString all = sides.arg(QStringLiteral("tbljournaldetails"), vouchers) + QStringLiteral(" UNION ALL ") +
-                            sides.arg(QStringLiteral("tblstockreceive"), vouchers);
-        return rows(QStringLiteral("SELECT a.CODE, 0+SUM(D), 0+SUM(C) FROM (%1) t INNER JOIN tblaccount a ON a.ID = t.ACC "
-                                   "GROUP BY a.CODE ORDER BY a.CODE")
-                        .arg(all));
-    }
     // What every voucher leaves on the account ACode: debits less credits.
     static QString balance(const char *ACode)
     {

@@ -1,0 +1,141 @@
+// What an import purchase owes its supplier: the goods alone. 300 dollars of goods at 25,400
+// đồng the dollar, import tax 10 % (30 dollars) to 3333 and VAT 10 % of goods and import tax
+// (33 dollars) to customs on 33312: the form, the stored header, the unpaid remainder and what a
+// purchase paid at once pays all say 300 dollars, 300 × 25,400 = 7,620,000 đồng.
+#include "sales/invoice/InvoiceSaveFixture.h"
+
+namespace invsave {
+
+// A sewing machine whose goods card names the import tax (771); spare parts whose card names none (772).
+enum : int { kImport10 = 771, kSewingMachine = 771, kSpareParts = 772 };
+
+class InvoiceImportTest : public InvoiceSaveTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        InvoiceSaveTest::SetUpTestSuite();
+        Exec(QStringLiteral(
+            "INSERT INTO tbltax (ID, NAME, CODE, RATE, TAXCAT_ID, PURCHASEACCOUNT_ID, SALEACCOUNT_ID) VALUES"
+            " (771, 'Thuế nhập khẩu 10%', 'NK10', 10, 2, 26, 26);"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " IMPORTTAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+            " (771, 'MAYKHAU', 'Máy khâu gia đình', 1, 1, 501, 501, 501, 5, 771, 6, 10, 17),"
+            " (772, 'PHUTUNG', 'Phụ tùng máy khâu', 1, 1, 501, 501, 501, 5, NULL, 6, 10, 17);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (771, 501, 501, 1, 1),"
+            " (772, 501, 501, 1, 1)"));
+    }
+
+protected:
+    void SetUp() override
+    {
+        InvoiceSaveTest::SetUp();
+        Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive;"
+                            " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+    }
+    // A purchase in dollars at 25,400 of the lines given, paid by the payment kind APaymentKind.
+    std::unique_ptr<Form> inDollars(int APaymentKind, std::initializer_list<TLine> ALines)
+    {
+        auto form = voucher(40, APaymentKind);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+        leave(form->edtRATE, QStringLiteral("25400"));
+        lines(*form, ALines);
+        return form;
+    }
+    // The stored header's payment, amount paid and remainder (negated), in đồng.
+    static QString header(qint64 AID)
+    {
+        return rows(QStringLiteral("SELECT 0+PAYMENT, 0+PAYMENTED, 0+REFUND FROM tblinvoiceheader WHERE ID = %1").arg(AID));
+    }
+    // The unpaid remainder a voucher paid at once posts.
+    static QString remainder(qint64 AID)
+    {
+        return rows(QStringLiteral("SELECT 0+AMOUNT FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1 AND SERVICE_ID = 11")
+                        .arg(AID));
+    }
+};
+
+TEST_F(InvoiceImportTest, AnImportOnCreditOwesTheSupplierTheGoodsAlone)
+{
+    auto form = inDollars(kCredit, {{kSewingMachine, "1", "300"}});
+    EXPECT_EQ(form->edtImportTax->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("33.00"));
+    EXPECT_EQ(form->edtPayment->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(form->edtTotal->text(), QStringLiteral("300.00"));
+    saved(*form);
+    const qint64 id = form->GetCardID();
+    EXPECT_EQ(header(id), QStringLiteral("7620000 0 -7620000"));
+    // Goods 7,620,000 + import tax 762,000 into 1561; VAT 10 % of 8,382,000 = 838,200 to customs.
+    EXPECT_EQ(postings(id), QStringLiteral("1331 838200 0 | 1561 8382000 0 | 331 0 7620000 | 33312 0 838200 | 3333 0 762000"));
+    EXPECT_EQ(remainder(id), QString());
+
+    auto again = voucher(40, 0, id);
+    EXPECT_EQ(again->edtTotal->text(), QStringLiteral("300.00")) << "a stored import opens with what it owes";
+}
+
+// Paid at once in cash: the supplier is paid 300 dollars, 7,620,000 from 111, and nothing of the
+// 33 dollars of VAT, which stays owed to customs on 33312; the supplier is owed nothing after.
+TEST_F(InvoiceImportTest, AnImportPaidAtOncePaysTheSupplierTheGoodsAlone)
+{
+    auto form = inDollars(kPaidInCash, {{kSewingMachine, "1", "300"}});
+    EXPECT_EQ(form->edtPaymented->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(form->edtTotal->text(), QStringLiteral("0.00"));
+    saved(*form);
+    const qint64 id = form->GetCardID();
+    EXPECT_EQ(header(id), QStringLiteral("7620000 7620000 0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+ITEMSAMOUNT, 0+PAYMENTED FROM tblinvoiceheader WHERE INVOICELINK_ID = %1 "
+                                  "AND TRANSTYPE_ID = 36")
+                       .arg(id)),
+              QStringLiteral("7620000 7620000"))
+        << "the cash voucher pays the supplier the goods";
+    EXPECT_EQ(postings(id), QStringLiteral("111 0 7620000 | 1331 838200 0 | 1561 8382000 0 | 33312 0 838200 | 3333 0 762000"));
+    EXPECT_EQ(remainder(id), QString());
+}
+
+// Paid at once with nothing paid yet: the unpaid remainder is the supplier's 300 dollars,
+// 7,620,000, not 333 dollars = 8,458,200.
+TEST_F(InvoiceImportTest, TheUnpaidRemainderOfAnImportIsTheSuppliersPart)
+{
+    auto form = inDollars(kPaidInCash, {{kSewingMachine, "1", "300"}});
+    leave(form->edtPaymented, QStringLiteral("0"));
+    EXPECT_EQ(form->edtTotal->text(), QStringLiteral("300.00"));
+    saved(*form);
+    const qint64 id = form->GetCardID();
+    EXPECT_EQ(header(id), QStringLiteral("7620000 0 -7620000"));
+    EXPECT_EQ(remainder(id), QStringLiteral("7620000"));
+}
+
+// Only an import line's VAT leaves what the supplier is owed: an ordinary line's VAT stays in it,
+// in đồng as in dollars, alone or beside an import.
+TEST_F(InvoiceImportTest, OnlyAnImportLinesVatStaysOutOfWhatTheSupplierIsOwed)
+{
+    const struct
+    {
+        const char *name;
+        bool dollars;
+        std::initializer_list<TLine> lines;
+        const char *shown, *stored, *posted;
+    } cases[] = {
+        // 10 × 100,000 + VAT 10 % 100,000 = 1,100,000.
+        {"đồng, no import", false, {{kRice, "10", "100000"}}, "1,100,000", "1100000 0 -1100000",
+         "1331 100000 0 | 1561 1000000 0 | 331 0 1100000"},
+        // 300 (import, its VAT 33 to customs) + 100 + VAT 10 = 410 dollars; × 25,400 = 10,414,000
+        // = 7,620,000 + 2,540,000 + 254,000 to 331. 1331: 838,200 + 254,000 = 1,092,200; 1561:
+        // 7,620,000 + 762,000 + 2,540,000 = 10,922,000.
+        {"dollars, an import and an ordinary line", true, {{kSewingMachine, "1", "300"}, {kRice, "1", "100"}}, "410.00",
+         "10414000 0 -10414000",
+         "1331 1092200 0 | 1561 10922000 0 | 331 0 10414000 | 33312 0 838200 | 3333 0 762000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = c.dollars ? inDollars(kCredit, c.lines) : voucher(40, kCredit);
+        if (!c.dollars)
+            lines(*form, c.lines);
+        EXPECT_EQ(form->edtTotal->text(), QString::fromUtf8(c.shown));
+        saved(*form);
+        EXPECT_EQ(header(form->GetCardID()), QString::fromLatin1(c.stored));
+        EXPECT_EQ(postings(form->GetCardID()), QString::fromLatin1(c.posted));
+    }
+}
+
+} // namespace invsave
