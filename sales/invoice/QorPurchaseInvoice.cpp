@@ -39,6 +39,9 @@
 
 namespace {
 
+// The line columns a voucher shows where the user's groups chose none.
+constexpr char kDefaultColumnIDs[] = "1,2,3,4,6,20,25,15";
+
 using namespace MsgType;
 
 const TVoucherColumnHead kInvoiceColumns[icColumnCount] = {
@@ -338,7 +341,7 @@ void TfrmPurchaseInvoice::BuildGrid()
 void TfrmPurchaseInvoice::DoGetFormInfo()
 {
     FormTypeID = 1;
-    DefaultColumnIDs = QStringLiteral("1,2,3,4,6,20,25,15");
+    DefaultColumnIDs = QString::fromLatin1(kDefaultColumnIDs);
 }
 
 bool TfrmPurchaseInvoice::DoSetConnectionToCtrls()
@@ -507,6 +510,11 @@ void TfrmPurchaseInvoice::SetupGridEditors()
 
 void TfrmPurchaseInvoice::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 {
+    // Goods bought also show their import tax, its card and its amount, so that an import's tax
+    // can be chosen and typed on its line; columns the user's groups chose still win.
+    DefaultColumnIDs = QString::fromLatin1(kDefaultColumnIDs);
+    if (FKind.IsPurchase && !FIsService)
+        DefaultColumnIDs += QStringLiteral(",%1,%2").arg(icImportTax).arg(icImportTaxAmount);
     VoucherColumnWidths(AGrid, [&] {
         TfrmCustomInvoice::DoGetWidthColumns(AGrid, AFormType);
         if (AGrid->columnWidth(icExpiredDate) > 0)
@@ -643,12 +651,15 @@ void TfrmPurchaseInvoice::DoSetupScreenByTransTypeID()
     lblStockIssue->setVisible(!FIsService);
     ebtStockIssue->SetAllowEmpty(FIsService || orderLike);
     // Import tax is the purchase's: a sale shows none, and what is left is owed by the customer.
-    edtImportTax->setVisible(!FIsService && FKind.IsPurchase);
+    const bool importTax = !FIsService && FKind.IsPurchase;
+    edtImportTax->setVisible(importTax);
     edtTotal->SetLabelCaption(FKind.IsPurchase ? QStringLiteral("Còn phải trả:") : QStringLiteral("Còn phải thu:"));
     pnOtherAmounts->setVisible(!FIsService);
-    edtTax->move(edtTax->x(), FIsService ? 28 : 56);
-    edtPayment->move(edtPayment->x(), FIsService ? 56 : 84);
-    edtTotal->move(edtTotal->x(), FIsService ? 84 : 112);
+    // The totals below the import tax close up where it is hidden.
+    const int below = importTax ? 56 : 28;
+    edtTax->move(edtTax->x(), below);
+    edtPayment->move(edtPayment->x(), below + 28);
+    edtTotal->move(edtTotal->x(), below + 56);
     grImportIssue->setTitle(texts.ImportIssueGroup);
     grReceivePayment->setTitle(texts.ReceivePaymentGroup);
 

@@ -4,6 +4,12 @@
 // purchase paid at once pays all say 300 dollars, 300 × 25,400 = 7,620,000 đồng.
 #include "sales/invoice/InvoiceSaveFixture.h"
 
+#include "controls/QorItemsGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 namespace invsave {
 
 // A sewing machine whose goods card names the import tax (771); spare parts whose card names none (772).
@@ -136,6 +142,84 @@ TEST_F(InvoiceImportTest, OnlyAnImportLinesVatStaysOutOfWhatTheSupplierIsOwed)
         EXPECT_EQ(header(form->GetCardID()), QString::fromLatin1(c.stored));
         EXPECT_EQ(postings(form->GetCardID()), QString::fromLatin1(c.posted));
     }
+}
+
+// The import tax is chosen and typed on the purchase's lines, in columns a goods purchase shows:
+// spare parts of 200 and 100 dollars, "NK10" typed into the import-tax column of each line gives
+// 20 and 10; 25 typed over the first line's 20 makes its VAT 10 % of 225 = 22.50, and the totals
+// and the journal follow.
+TEST_F(InvoiceImportTest, TheImportTaxIsChosenAndTypedOnThePurchasesLines)
+{
+    auto form = inDollars(kCredit, {{kSpareParts, "1", "200"}, {kSpareParts, "1", "100"}});
+    form->resize(1280, 760);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TQorItemsGrid &grid = *form->grdTK;
+    for (int col : {icImportTax, icImportTaxAmount})
+        EXPECT_TRUE(!grid.isColumnHidden(col) && grid.columnWidth(col) > 0) << "column " << col << " shows";
+    const auto type = [&](int ACol, int ARow, const QString &AText) {
+        ASSERT_TRUE(grid.FocusCell(ACol, ARow)) << "column " << ACol << " line " << ARow;
+        QTest::keyClicks(QApplication::focusWidget(), AText);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    type(icImportTax, 1, QStringLiteral("NK10"));
+    type(icImportTax, 2, QStringLiteral("NK10"));
+    EXPECT_EQ(grid.Cells(icImportTax, 1), QStringLiteral("NK10"));
+    EXPECT_EQ(form->Cell(icImportTaxAmount, 1).ToString(), QStringLiteral("20"));
+    EXPECT_EQ(form->Cell(icImportTaxAmount, 2).ToString(), QStringLiteral("10"));
+    EXPECT_EQ(form->edtImportTax->text(), QStringLiteral("30.00"));
+
+    grid.FocusCell(icImportTaxAmount, 1);
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        edit->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form->Cell(icImportTaxAmount, 1).ToString(), QStringLiteral("25"));
+    EXPECT_EQ(form->Cell(icTaxAmount, 1).ToString(), QStringLiteral("22.5"));
+    // Import tax 25 + 10 = 35; VAT 22.50 + 11 = 33.50, all of it owed to customs.
+    EXPECT_EQ(form->edtImportTax->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("33.50"));
+    EXPECT_EQ(form->edtTotal->text(), QStringLiteral("300.00"));
+    saved(*form);
+    // 3333: 35 × 25,400 = 889,000. VAT on the đồng values: (5,080,000 + 635,000) × 10 % = 571,500
+    // and (2,540,000 + 254,000) × 10 % = 279,400, 850,900 in all. 1561: 7,620,000 + 889,000.
+    EXPECT_EQ(postings(form->GetCardID()),
+              QStringLiteral("1331 850900 0 | 1561 8509000 0 | 331 0 7620000 | 33312 0 850900 | 3333 0 889000"));
+}
+
+// A sale shows no import-tax columns; a purchase shows them only where the user's groups chose
+// no columns of their own: a saved choice without them keeps them hidden.
+TEST_F(InvoiceImportTest, TheImportTaxColumnsFollowTheSideAndTheUsersChoice)
+{
+    const auto shown = [](Form &AForm) {
+        QString out;
+        for (int col : {icImportTax, icImportTaxAmount})
+            out += !AForm.grdTK->isColumnHidden(col) && AForm.grdTK->columnWidth(col) > 0 ? u'+' : u'-';
+        return out;
+    };
+    EXPECT_EQ(shown(*voucher(45, kCredit)), QStringLiteral("--")) << "a sale";
+    EXPECT_EQ(shown(*voucher(40, kCredit)), QStringLiteral("++")) << "a purchase, no choice saved";
+    Exec(QStringLiteral("INSERT INTO tbltranstypecolumns (TRANSTYPE_ID, COLUMN_ID, VIEW, READONLY, GROUP_ID) VALUES"
+                        " (11, 1, 1, 0, %1), (11, 2, 1, 0, %1), (11, 4, 1, 0, %1), (11, 20, 1, 0, %1)")
+             .arg(UserDetails.GroupID));
+    EXPECT_EQ(shown(*voucher(40, kCredit)), QStringLiteral("--")) << "a purchase, the group's choice saved";
+    Exec(QStringLiteral("DELETE FROM tbltranstypecolumns WHERE TRANSTYPE_ID = 11 AND GROUP_ID = %1").arg(UserDetails.GroupID));
+}
+
+// The sale hides the purchase's import-tax total, and the totals below it close up: each total
+// sits one row below the one before it, as on the purchase.
+TEST_F(InvoiceImportTest, TheTotalsCloseUpWhereTheImportTaxIsHidden)
+{
+    const auto rows = [](Form &AForm) {
+        QStringList out;
+        for (TQorEdit *edit : {AForm.edtItemsAmount, AForm.edtImportTax, AForm.edtTax, AForm.edtPayment, AForm.edtTotal})
+            if (!edit->isHidden())
+                out << QString::number(edit->y());
+        return out.join(u' ');
+    };
+    EXPECT_EQ(rows(*voucher(40, kCredit)), QStringLiteral("0 28 56 84 112"));
+    EXPECT_EQ(rows(*voucher(45, kCredit)), QStringLiteral("0 28 56 84"));
+    EXPECT_EQ(rows(*voucher(96, kCredit)), QStringLiteral("0 28 56 84")) << "a service";
 }
 
 } // namespace invsave
