@@ -20,38 +20,53 @@ namespace {
 
 constexpr double Dpi = 150;
 
-QImage PagePicture(const PreparedPage &page)
+// Draws each page into one picture kept from page to page and encodes it: a long report takes
+// the memory of one page whatever its length.
+class PagePictures
 {
-    const double scale = Dpi / 96.0;
-    const QSizeF size = page.paperMm * UnitsPerMm * scale;
-    QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawPage(painter, page, scale);
-    painter.end();
-    return image;
-}
+public:
+    explicit PagePictures(const QByteArray &format) : m_format(format) {}
 
-QByteArray Encode(const QImage &image, const QByteArray &format, const QString &path)
-{
-    if (format == "gif")
-        return EncodeGif(image);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (format == "jpeg" || format == "jpg")
-        writer.setQuality(90);
-    if (format == "tiff")
-        writer.setCompression(1);   // LZW: a page is a few hundred kilobytes instead of six megabytes
-    if (!writer.write(image))
-        throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
-    return bytes;
-}
+    QByteArray Encode(const PreparedPage &page, const QString &path)
+    {
+        Draw(page);
+        if (m_format == "gif")
+            return m_gif.Encode(m_image);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, m_format);
+        if (m_format == "jpeg" || m_format == "jpg")
+            writer.setQuality(90);
+        if (m_format == "tiff")
+            writer.setCompression(1);   // LZW: a page is a few hundred kilobytes instead of six megabytes
+        if (!writer.write(m_image))
+            throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
+        return bytes;
+    }
+
+private:
+    void Draw(const PreparedPage &page)
+    {
+        const double scale = Dpi / 96.0;
+        const QSizeF size = page.paperMm * UnitsPerMm * scale;
+        const QSize pixels(qCeil(size.width()), qCeil(size.height()));
+        if (m_image.size() != pixels) {
+            m_image = QImage(pixels, QImage::Format_RGB32);
+            m_image.setDotsPerMeterX(qRound(Dpi / 0.0254));
+            m_image.setDotsPerMeterY(qRound(Dpi / 0.0254));
+        }
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        DrawPage(painter, page, scale);
+    }
+
+    QByteArray m_format;
+    QImage m_image;
+    GifEncoder m_gif;
+};
 
 } // namespace
 
@@ -91,10 +106,11 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
 {
     if (!MayOverwriteLaterPages(report, path))
         return {};
+    PagePictures pictures(format);
     QStringList files;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         const QString file = PageImagePath(path, int(p));
-        WriteExportFile(file, Encode(PagePicture(report.pages[p]), format, file));
+        WriteExportFile(file, pictures.Encode(report.pages[p], file));
         files.append(file);
     }
     return files;
