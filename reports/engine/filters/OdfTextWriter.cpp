@@ -107,6 +107,7 @@ OdfTextWriter::OdfTextWriter(const QString &path, const QString &title, const Do
     m_zip.AddPart(QStringLiteral("meta.xml"), Meta(title));
     m_zip.AddPart(QStringLiteral("styles.xml"), Styles(paper));
     m_zip.BeginPart(QStringLiteral("content.xml"));
+    m_stylesWritten = styles.Xml().size();
     m_zip.Write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
@@ -129,6 +130,7 @@ void OdfTextWriter::AddPage(const CellTable &table)
 
 void OdfTextWriter::Commit()
 {
+    Q_ASSERT(m_styles.Xml().size() == m_stylesWritten);
     m_zip.Write(QStringLiteral("<text:p text:style-name=\"%1\"/></office:text></office:body></office:document-content>\n")
                     .arg(OdfTextStyles::DocumentEnd())
                     .toUtf8());

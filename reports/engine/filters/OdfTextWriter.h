@@ -22,6 +22,7 @@ public:
 private:
     ZipWriter m_zip;
     OdfTextStyles &m_styles;
+    qsizetype m_stylesWritten = 0;   // a style named after content.xml listed them would be missing
     bool m_firstPage = true;
 };
 
