@@ -6,12 +6,15 @@
 #include "platform/core/Secrets.h"
 #include "platform/dac/DbError.h"
 #include "platform/win/NativePath.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysSettings.h"
+#include "shell/QorWorkbookOpenRun.h"
 #include "util/QorFormat.h"
 #include "util/QorUtilsNumbers.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 TDataMod *DataMod = nullptr;
 
@@ -105,8 +108,15 @@ bool TDataMod::OpenExcelDB(ado::Connection &AConnection, const QString &AFileNam
     QString format = SessionInfo[lrSpreadsheetConnStr].toString();
     if (format.isEmpty())
         format = GetExcelConnStrFormat(file);
+    // The connection reads the workbook with this run's progress, and forgets it afterwards.
+    TQorWorkbookOpenRun run(file);
+    const office::ReadLimits limits = AConnection.readLimits();
+    AConnection.setReadLimits(run.Limits(limits));
+    const auto restore = qScopeGuard([&] { AConnection.setReadLimits(limits); });
     try {
         AConnection.Open(QString(format).replace(QStringLiteral("%s"), file));
+    } catch (const xlsx::ReadCancelled &) {
+        throw;
     } catch (const std::exception &) {
         AConnection.Open(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1;"
                                         "Extended Properties=\"Excel 12.0 Xml;HDR=YES\";")

@@ -47,7 +47,9 @@ public:
     // connection, answers false when the file does not exist, else opens it with the workbook
     // connection text of the settings ("%s" for the file), or the text for the file's extension
     // when the settings hold none; when that fails, once more as a current Excel workbook. Answers
-    // whether the connection is open; an error of the second try reaches the caller.
+    // whether the connection is open; an error of the second try reaches the caller. A long read
+    // can be stopped by the user (TQorWorkbookOpenRun): the stop reaches the caller at once,
+    // without a second try.
     static bool OpenExcelDB(ado::Connection &AConnection, const QString &AFileName);
 
 private:

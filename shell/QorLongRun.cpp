@@ -76,6 +76,12 @@ bool TQorLongRun::Running()
     return gRun != nullptr;
 }
 
+void TQorLongRun::RequestStop()
+{
+    if (gRun)
+        gStopRequested = true;
+}
+
 bool TQorLongRun::MayCloseProgram()
 {
     if (!gRun)

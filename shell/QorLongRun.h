@@ -23,6 +23,9 @@ public:
     TQorProgress &Progress();
 
     static bool Running();
+    // The user's "Hủy" on a run that offers it: the run stops at its next step as when the
+    // program is closed, with its transaction rolled back, and the program stays open.
+    static void RequestStop();
     // Asked by the main window before it closes: true when no run is going. During a run the user
     // is asked; on Yes the run is told to stop and the window closes once it has rolled back.
     static bool MayCloseProgram();

@@ -2,7 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
-#include "shell/QorLongRun.h"
+#include "shell/QorWorkbookOpenRun.h"
 
 #include <QFileInfo>
 
@@ -39,31 +39,10 @@ office::Workbook *GetExcelWorkbook(const QString &AFileName)
         if (fileNameOf(book->fullName()).compare(name, Qt::CaseInsensitive) == 0)
             return book.get();
     }
-    // A workbook of many sheets shows its reading on the status bar, and closing the program
-    // stops it there.
-    std::unique_ptr<TQorLongRun> run;
-    if (!TQorLongRun::Running())
-        run = std::make_unique<TQorLongRun>(QStringLiteral("mở sổ tính \"%1\"").arg(name));
-    office::ReadLimits limits;
-    limits.progress = [&run](qint64 done, qint64 total) {
-        if (!run)
-            return true;
-        TQorProgress &progress = run->Progress();
-        if (done == 1) {
-            progress.SetPrefix(QStringLiteral("Đang mở sổ tính: "));
-            progress.SetShowPercent(true);
-            progress.SetMax(int(total));
-        }
-        progress.SetPosition(int(done));
-        progress.ProcessEvents();
-        if (done == total) {
-            progress.SetShowPercent(false);
-            progress.SetPrefix(QString());
-        }
-        return true;
-    };
+    // A long read shows on the status bar and in a window that can stop it.
+    TQorWorkbookOpenRun run(AFileName);
     try {
-        g_app->push_back(office::Workbook::Open(AFileName, limits));
+        g_app->push_back(office::Workbook::Open(AFileName, run.Limits()));
         return g_app->back().get();
     } catch (const qor::Error &) {
         return nullptr;

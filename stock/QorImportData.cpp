@@ -21,6 +21,7 @@
 #include "shell/QorDataMod.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "shell/QorWorkbookOpenRun.h"
 #include "util/QorDecimal.h"
 #include "util/SqlGuards.h"
 
@@ -77,7 +78,8 @@ const char *const kStaging =
 QStringList WorkbookTables(const QString &AFileName)
 {
     QStringList tables;
-    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName);
+    TQorWorkbookOpenRun run(AFileName);
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName, run.Limits());
     for (int i = 0; i < book->sheetCount(); ++i)
         tables << book->sheet(i)->name() + u'$';
     for (const office::DefinedName &name : book->names())

@@ -11,6 +11,7 @@
 #include "platform/office/Workbook.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "shell/QorWorkbookOpenRun.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -122,7 +123,10 @@ bool TQorImportForm::Execute()
         throw qor::Error(stageMessage(FStateImport, QStringLiteral("Mẫu nhập phiếu phải là tập tin .xlsx hoặc .xlsm.")));
     }
     try {
-        book = office::Workbook::Open(FFileName, office::ReadLimits());
+        TQorWorkbookOpenRun run(FFileName);
+        book = office::Workbook::Open(FFileName, run.Limits());
+    } catch (const xlsx::ReadCancelled &) {
+        throw;   // the user's stop is no failure of the file
     } catch (const std::exception &error) {
         throw qor::Error(stageMessage(FStateImport, causeOf(error)));
     }

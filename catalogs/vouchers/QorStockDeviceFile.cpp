@@ -3,6 +3,7 @@
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
 #include "platform/win/AnsiCodePage.h"
+#include "shell/QorWorkbookOpenRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,7 +101,8 @@ TDeviceFile readWorkbook(const QString &AFileName)
 {
     office::ReadLimits limits;
     limits.maxFileBytes = kDeviceFileMaxBytes;
-    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName, limits);
+    TQorWorkbookOpenRun run(AFileName);
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Open(AFileName, run.Limits(limits));
     TDeviceFile file;
     if (book->sheetCount() == 0)
         return file;

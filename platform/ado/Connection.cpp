@@ -3,6 +3,7 @@
 #include "platform/ado/ConnectionText.h"
 #include "platform/ado/OdbcDatabase.h"
 #include "platform/ado/SheetDatabase.h"
+#include "platform/xlsx/XlsxReader.h"
 
 namespace ado {
 namespace {
@@ -54,6 +55,8 @@ void Connection::Open(const QString &connectionString, const QString &user, cons
             throw Error(kProviderNotFound, QStringLiteral("Provider cannot be found. It may not be properly installed."));
         }
     } catch (const Error &) {
+        throw;
+    } catch (const xlsx::ReadCancelled &) {
         throw;
     } catch (const qor::Error &e) {
         throw Error(kEFail, e.text());

@@ -28,7 +28,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Raises ado::Error when the source cannot be opened. Nothing of a password reaches a message.
+    // Raises ado::Error when the source cannot be opened, and xlsx::ReadCancelled as it comes when
+    // the workbook's read was stopped through its progress. Nothing of a password reaches a message.
     void Open(const QString &connectionString, const QString &user = QString(), const QString &password = QString(),
               int options = -1);
     int State() const { return m_backend ? adStateOpen : adStateClosed; }
@@ -40,6 +41,7 @@ public:
 
     // Limits on workbook files opened from now on.
     void setReadLimits(const office::ReadLimits &limits) { m_limits = limits; }
+    const office::ReadLimits &readLimits() const { return m_limits; }
 
 private:
     QString m_connectionString;

@@ -9,6 +9,9 @@
 namespace office {
 namespace {
 
+// The progress is told every so many characters of the text.
+constexpr qsizetype kCharactersBetweenProgress = 65536;
+
 // The separator of the file: ";" when the first line holds more of them than of ",".
 QChar separatorOf(const QString &text)
 {
@@ -65,6 +68,8 @@ void ReadCsvFile(const QString &nativePath, const ReadLimits &limits, Workbook &
         ++column;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i % kCharactersBetweenProgress == 0)
+            xlsx::TellProgress(limits.progress, nativePath, i, text.size());
         const QChar c = text[i];
         if (inQuotes) {
             if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
@@ -89,6 +94,7 @@ void ReadCsvFile(const QString &nativePath, const ReadLimits &limits, Workbook &
     }
     if (!field.isEmpty() || column > 1)
         endField();
+    xlsx::TellProgress(limits.progress, nativePath, text.size(), text.size());
 }
 
 } // namespace office

@@ -39,7 +39,9 @@ struct ReadLimits
     // What the cells may take once copied out of the workbook, as the tables queries run over
     // and as a query's rows: a text many cells share is counted once per cell.
     qint64 maxTableBytes = 64LL * 1024 * 1024;
-    // Told of each sheet read from a package (done of total); answering false stops the read.
+    // Told how far the read is (done of total, in a unit of the file's reader: a display shows the
+    // share), at each sheet's end and every so many cells within one; answering false stops the
+    // read with xlsx::ReadCancelled and nothing of it is kept.
     std::function<bool(qint64 done, qint64 total)> progress;
 };
 

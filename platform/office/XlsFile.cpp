@@ -1,13 +1,19 @@
 #include "platform/core/QorError.h"
 #include "platform/office/WorkbookFiles.h"
+#include "platform/xlsx/XlsxReader.h"
 
 #include <freexl.h>
 
 #include <QDate>
 #include <QDateTime>
 
+#include <vector>
+
 namespace office {
 namespace {
+
+// A sheet of the old format has at most 256 columns: the progress is told every so many rows.
+constexpr unsigned int kRowsBetweenProgress = 1024;
 
 class XlsHandle
 {
@@ -60,6 +66,16 @@ void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &
     unsigned int sheets = 0;
     if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
         throw qor::Error(DamagedFileText(nativePath));
+    // The progress counts rows: every sheet's dimensions first, then the cells.
+    std::vector<unsigned int> sheetRows(sheets);
+    qint64 totalRows = 0, rowsDone = 0;
+    for (unsigned short s = 0; s < sheets; ++s) {
+        unsigned short columns = 0;
+        if (freexl_select_active_worksheet(xls.get(), s) != FREEXL_OK
+            || freexl_worksheet_dimensions(xls.get(), &sheetRows[s], &columns) != FREEXL_OK)
+            throw qor::Error(DamagedFileText(nativePath));
+        totalRows += sheetRows[s];
+    }
     for (unsigned short s = 0; s < sheets; ++s) {
         const char *name = nullptr;
         unsigned int rows = 0;
@@ -69,6 +85,8 @@ void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &
             throw qor::Error(DamagedFileText(nativePath));
         Worksheet *sheet = book.addSheet(QString::fromUtf8(name));
         for (unsigned int r = 0; r < rows; ++r) {
+            if (r % kRowsBetweenProgress == 0)
+                xlsx::TellProgress(limits.progress, nativePath, rowsDone + r, totalRows);
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(xls.get(), r, c, &cell) != FREEXL_OK)
@@ -80,6 +98,8 @@ void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &
                 }
             }
         }
+        rowsDone += rows;
+        xlsx::TellProgress(limits.progress, nativePath, rowsDone, totalRows);
     }
 }
 

@@ -63,6 +63,13 @@ public:
 
     bool Has(const QString &name) const { return m_index.contains(name.toLower()); }
 
+    // The part's size expanded, as the package's index declares it (0 for a part it lacks).
+    qint64 Size(const QString &name) const
+    {
+        const auto found = m_index.constFind(name.toLower());
+        return found == m_index.constEnd() ? 0 : m_entries[*found].Size;
+    }
+
     // The part's bytes, expanded once: a part asked for again is not expanded again.
     const QByteArray &Read(const QString &name)
     {
@@ -224,13 +231,56 @@ struct PartXml
     QXmlStreamReader xml;
 };
 
+// Tells the caller how far the read is, counting the expanded bytes of the parts that hold cells,
+// and stops the read when the answer is no.
+class ReadProgress
+{
+public:
+    ReadProgress(const XlsxLimits &limits, const QString &path, qint64 total)
+        : m_tell(limits.Progress), m_path(path), m_total(std::max<qint64>(total, 1))
+    {
+    }
+
+    // A part of the given size begins.
+    void Begin(qint64 size)
+    {
+        m_part = size;
+        m_items = 0;
+    }
+    // One more cell or string of the part: every few thousand, the place in the part is told.
+    void Item(const QXmlStreamReader &xml)
+    {
+        if (++m_items % kItemsBetween == 0)
+            Tell(m_before + std::clamp<qint64>(xml.characterOffset(), 0, m_part));
+    }
+    // The part is read whole.
+    void End()
+    {
+        m_before += m_part;
+        Tell(m_before);
+    }
+
+private:
+    static constexpr qint64 kItemsBetween = 4096;
+
+    void Tell(qint64 done) const { TellProgress(m_tell, m_path, std::min(done, m_total), m_total); }
+
+    const std::function<bool(qint64, qint64)> &m_tell;
+    QString m_path;
+    qint64 m_total;
+    qint64 m_before = 0;
+    qint64 m_part = 0;
+    qint64 m_items = 0;
+};
+
 // A workbook holds no more cells, and so needs no more shared strings, than the cell limit.
 [[noreturn]] void TooManyCells(const QString &path, const XlsxLimits &limits)
 {
     throw qor::Error(TooManyCellsText(path, limits.MaxCells));
 }
 
-QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, const XlsxLimits &limits)
+QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, const XlsxLimits &limits,
+                              ReadProgress &progress)
 {
     const QString partName = QStringLiteral("sharedStrings");
     QStringList strings;
@@ -243,6 +293,7 @@ QStringList ReadSharedStrings(const QByteArray &bytes, const QString &path, cons
             if (strings.size() >= limits.MaxCells)
                 TooManyCells(path, limits);
             strings << ReadStringItem(xml, depth, path, partName);
+            progress.Item(xml);
         }
     }
     CheckXml(xml, path, QStringLiteral("sharedStrings"));
@@ -356,7 +407,7 @@ QStringList ReadCellFormats(const QByteArray &bytes, const QString &path)
 
 // `filled` counts the cells of the workbook read so far.
 void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QStringList &cellFormats, const QString &path,
-               const XlsxLimits &limits, qint64 &filled, XlsxSheet &sheet)
+               const XlsxLimits &limits, qint64 &filled, XlsxSheet &sheet, ReadProgress &progress)
 {
     PartXml part(bytes);
     QXmlStreamReader &xml = part.xml;
@@ -389,6 +440,7 @@ void ReadSheet(const QByteArray &bytes, const QStringList &shared, const QString
             if (!ref.isEmpty() && !ParseCellRef(ref, row, col))
                 throw Damaged(path, QStringLiteral("địa chỉ ô \"%1\" sai").arg(ref.toString()));
             nextCol = col + 1;
+            progress.Item(xml);
             const QString type = attrs.value(QLatin1String("t")).toString();
             const QString format = cellFormats.value(attrs.value(QLatin1String("s")).toInt());
             QString raw;
@@ -503,9 +555,6 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
     const QStringList cellFormats = package.Has(QStringLiteral("xl/styles.xml"))
         ? ReadCellFormats(package.Read(QStringLiteral("xl/styles.xml")), path)
         : QStringList();
-    const QStringList shared = package.Has(QStringLiteral("xl/sharedStrings.xml"))
-        ? ReadSharedStrings(package.Read(QStringLiteral("xl/sharedStrings.xml")), path, limits)
-        : QStringList();
 
     XlsxWorkbook book;
     struct Entry { QString Name, Target; };
@@ -545,19 +594,31 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
         if (!book.m_names.contains(it.key()))
             book.m_names.insert(it.key(), it.value());
 
+    const QString sharedPart = QStringLiteral("xl/sharedStrings.xml");
+    qint64 total = package.Size(sharedPart);
+    for (const Entry &e : entries)
+        total += package.Size(e.Target);
+    ReadProgress progress(limits, path, total);
+    QStringList shared;
+    if (package.Has(sharedPart)) {
+        progress.Begin(package.Size(sharedPart));
+        shared = ReadSharedStrings(package.Read(sharedPart), path, limits, progress);
+        package.Forget(sharedPart);
+        progress.End();
+    }
+
     qint64 filled = 0;
-    qint64 done = 0;
     for (const Entry &e : entries) {
         XlsxSheet sheet;
         sheet.Name = e.Name;
         sheet.Part = e.Target;
+        progress.Begin(package.Size(e.Target));
         if (package.Has(e.Target)) {   // chart sheets and the like have no cells to read
-            ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, filled, sheet);
+            ReadSheet(package.Read(e.Target), shared, cellFormats, path, limits, filled, sheet, progress);
             package.Forget(e.Target);
         }
         book.m_sheets.push_back(std::move(sheet));
-        if (limits.Progress && !limits.Progress(++done, qint64(entries.size())))
-            throw qor::Error(CancelledReadText(path));
+        progress.End();
     }
     if (limits.KeepParts)
         book.m_parts = package.TakeParts();
@@ -567,6 +628,12 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
 QString CancelledReadText(const QString &path)
 {
     return QStringLiteral("Đã dừng đọc tệp bảng tính \"%1\" theo yêu cầu.").arg(path);
+}
+
+void TellProgress(const std::function<bool(qint64, qint64)> &progress, const QString &path, qint64 done, qint64 total)
+{
+    if (progress && !progress(done, total))
+        throw ReadCancelled(path);
 }
 
 QString BuiltInNumberFormat(int id) { return BuiltInFormats().value(id); }

@@ -8,6 +8,8 @@
 // cells stay numbers (serial days), as the file stores them; DateFromSerial() converts them.
 // Packages are read with minizip, the zip library that libxlsxwriter writes with: QuaZip exports
 // minizip's symbols under the same names, so the two in one process break each other.
+#include "platform/core/QorError.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -37,7 +39,9 @@ struct XlsxLimits
     // Every part of the package is kept as read (Parts()), so that a save can write back what
     // it did not change byte for byte.
     bool KeepParts = false;
-    // Told of each sheet read (done of total); answering false stops the read with an error.
+    // Told how far the read is, done of total in expanded bytes of the shared strings and the
+    // sheets: after each of them and every few thousand cells or strings within one, so that a
+    // read stopped here stops in bounded time. Answering false stops the read with ReadCancelled.
     std::function<bool(qint64 done, qint64 total)> Progress;
 };
 
@@ -112,6 +116,19 @@ private:
 
 // The message of a read stopped by the user.
 QString CancelledReadText(const QString &path);
+
+// A read stopped by the user through its progress: nothing of it is kept. Callers that try
+// another way after a failed read let this one pass.
+class ReadCancelled : public qor::Error
+{
+public:
+    explicit ReadCancelled(const QString &path) : qor::Error(CancelledReadText(path)) {}
+};
+
+// Tells a read's progress, when it has one, how far the read of the file is; raises
+// ReadCancelled when the answer is no.
+void TellProgress(const std::function<bool(qint64 done, qint64 total)> &progress, const QString &path, qint64 done,
+                  qint64 total);
 
 // The number format of a built-in format number ("#,##0" for 3); empty for an unknown number.
 QString BuiltInNumberFormat(int id);

@@ -73,10 +73,12 @@ TEST_F(XlsxHostileTest, TenThousandSheetsAreFoundInOnePassWithProgressThatCanSto
     const QString file = qortest::WriteXlsxPackage(dir.filePath(QStringLiteral("nhieu-trang.xlsx")), sheets);
 
     xlsx::XlsxLimits limits;
-    qint64 told = 0, total = 0;
+    qint64 told = 0, total = 0, calls = 0;
     limits.Progress = [&](qint64 done, qint64 of) {
+        EXPECT_GE(done, told) << "the progress went back";
         told = done;
         total = of;
+        ++calls;
         return true;
     };
     QElapsedTimer timer;
@@ -85,21 +87,25 @@ TEST_F(XlsxHostileTest, TenThousandSheetsAreFoundInOnePassWithProgressThatCanSto
     std::printf("[ time     ] %d sheets opened in %lld ms\n", kSheets, qlonglong(timer.elapsed()));
     ASSERT_EQ(book.Sheets().size(), size_t(kSheets));
     EXPECT_DOUBLE_EQ(book.Sheets().back().Cell(0, 0).toDouble(), 7);
-    EXPECT_EQ(told, kSheets);
-    EXPECT_EQ(total, kSheets);
+    // Told at each sheet's end, and whole at the last.
+    EXPECT_GE(calls, kSheets);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(told, total);
 
     // Stopped half way: the read ends there with the file named.
+    const qint64 whole = total;
     limits.Progress = [&](qint64 done, qint64) {
         told = done;
-        return done < kSheets / 2;
+        return done * 2 < whole;
     };
     try {
         XlsxWorkbook::Read(file, limits);
         ADD_FAILURE() << "read to the end";
-    } catch (const qor::Error &e) {
+    } catch (const xlsx::ReadCancelled &e) {
         EXPECT_EQ(e.text(), xlsx::CancelledReadText(file));
     }
-    EXPECT_EQ(told, kSheets / 2);
+    EXPECT_GE(told * 2, whole);
+    EXPECT_LT(told, whole);
 }
 
 TEST_F(XlsxHostileTest, ACsvFileWithAFarRowAndAFarColumnIsRefusedBeforeItsAreaIsWalked)
