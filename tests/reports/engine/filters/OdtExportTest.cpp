@@ -150,6 +150,12 @@ TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
         EXPECT_TRUE(part == u"mimetype" || part == u"META-INF/manifest.xml" || listed.contains(part));
     }
     EXPECT_TRUE(QString::fromUtf8(Part(path, QStringLiteral("meta.xml"))).contains(QStringLiteral("<dc:title>Sổ kho &amp; vật tư</dc:title>")));
+    // The first page's paper with its table where it stands: 20 units from the top (15 points), 40
+    // from the left (30 points), and right of its edge at 440 the rest of 210 mm = 793.70 units:
+    // (793.70 - 440) × 0.75 = 265.28 points.
+    EXPECT_TRUE(Part(path, QStringLiteral("styles.xml"))
+                    .contains("fo:page-width=\"210.0mm\" fo:page-height=\"297.0mm\" style:print-orientation=\"portrait\" "
+                              "fo:margin-top=\"15.00pt\" fo:margin-bottom=\"0pt\" fo:margin-left=\"30.00pt\" fo:margin-right=\"265.28pt\""));
 
     const Content content = ReadContent(Part(path, QStringLiteral("content.xml")));
     EXPECT_EQ(content.error, QString());
