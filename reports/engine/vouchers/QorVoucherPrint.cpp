@@ -302,6 +302,12 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
         QStringLiteral("     , PD.NOTEITEM AS SHIPADDRESS")};
     if (AStockNote)
         more << QStringLiteral("     , PD.NOTEITEM");
+    // A goods line whose VAT its voucher did not post against the voucher's payment account (an
+    // import's, owed to customs) owes that VAT to no partner.
+    if (goods)
+        more << QStringLiteral("     , EXISTS(SELECT 1 FROM tbljournaldetails JV WHERE JV.STOCKRECEIVE_ID = PD.ID AND "
+                               "JV.SERVICE_ID = 5 AND HD.DEBITACCOUNT_ID NOT IN (JV.DEBITACCOUNT_ID, JV.CREDITACCOUNT_ID)) "
+                               "AS VATNOTTOPARTNER");
     more << QStringLiteral("     , Round(PD.ITEMSAMOUNT, %0:d) AS ITEMSAMOUNT");
     more << (goods ? QStringLiteral("     , Round(PD.ITEMSAMOUNT2, %0:d) AS ITEMSAMOUNT2")
                    : QStringLiteral("     , Round(PD.ITEMSAMOUNT, %0:d) AS ITEMSAMOUNT2"));
@@ -528,12 +534,15 @@ bool StockNote(TQorReportVars v)
                                    OpenReportQuery(cnn, NoteLines(v, true, MoneyDecimals(currency.Decimals))),
                                    QStringLiteral("frxDBNXDetail"));
     // Lines, when there are any, give the amount to pay: the sum of their amounts after discounts
-    // and of their VAT, less the header's discount (the amount to pay the form shows).
+    // and of the VAT owed to the partner, less the header's discount (the amount to pay the form
+    // shows).
     QString cs;
     if (lines.RecordCount() > 0)
         amount = TQorDecimal();
+    const bool customsVat = lines.HasField(QStringLiteral("VATNOTTOPARTNER"));
     for (lines.First(); !lines.Eof(); lines.Next()) {
-        amount += Amount(lines, "TOTALSALEAMOUNT") + Amount(lines, "TAXAMOUNT");
+        const bool vatToPartner = !customsVat || lines.FieldByName(QStringLiteral("VATNOTTOPARTNER")).AsInteger() == 0;
+        amount += Amount(lines, "TOTALSALEAMOUNT") + (vatToPartner ? Amount(lines, "TAXAMOUNT") : TQorDecimal());
         if (IsCsItem(FieldText(lines, "ITEM")))
             cs = QStringLiteral("{\"name\" : \"%1\", \"id\" : \"%2\", \"date\" : \"%3\", \"time\" : \"%4\"}")
                      .arg(QStringLiteral("shell_1"), QStringLiteral("[BILLCOUNT]"),

@@ -235,6 +235,11 @@ protected:
         text.waitForFinished();
         return QString::fromUtf8(text.readAllStandardOutput());
     }
+    // The figure printed after a caption of the note's text; empty when the caption is missing.
+    static QString figureAfter(const QString &AText, const char *ACaption)
+    {
+        return QRegularExpression(QString::fromUtf8(ACaption) + QStringLiteral("\\s+(\\S+)")).match(AText).captured(1);
+    }
     // A stored invoice as the form shows it once loaded.
     std::unique_ptr<TfrmPurchaseInvoice> stored()
     {
@@ -313,6 +318,40 @@ TEST_F(InvoicePrintTest, TheSlipOfASaleInBagsPrintsTheBag)
     EXPECT_EQ(m.captured(1), QStringLiteral("Bao"));
 }
 
+// An import of 300 dollars at 25,400 with import tax 10 % (30 dollars, to 3333) and VAT 10 % of
+// goods and import tax (33 dollars, owed to customs): its goods note shows the VAT beside the goods
+// and pays the supplier the goods alone, 300.00, in figures and in words.
+TEST_F(InvoicePrintTest, AnImportsNotePaysTheSupplierTheGoodsAlone)
+{
+    Exec(QStringLiteral("INSERT INTO tbltax (ID, NAME, CODE, RATE, TAXCAT_ID, PURCHASEACCOUNT_ID, SALEACCOUNT_ID) VALUES"
+                        " (97321, 'Thuế nhập khẩu 10%', 'NK10', 10, 2, 26, 26);"
+                        "INSERT INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (97321, 'USD', 'đô la', 'xu', 25400, 2);"
+                        "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+                        " IMPORTTAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+                        " (97321, 'MAYKHAU', 'Máy khâu gia đình', 1, 1, 501, 501, 501, 5, 97321, 6, 10, 17);"
+                        "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (97321, 501, 501, 1, 1)"));
+    auto made = open<TfrmPurchaseInvoice>(40);
+    made->dedBILLDATE->SetValue(periodStart.addDays(3));
+    made->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+    made->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    made->ebtStockIssue->SQLLookup()->SetID(kStore);
+    made->ebtCURRENCY_ID->SQLLookup()->SetID(97321);
+    line(*made, 1, 97321, "1", "300");
+    made->DoUpdateTotal();
+    made->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+
+    auto form = open<TfrmPurchaseInvoice>(40, made->GetCardID());
+    sink.clear();
+    form->mnPrints->actions().at(1)->trigger();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const QString text = printedText();
+    for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "300.00"}, {"Tiền thuế GTGT", "33.00"},
+                                          {"Tổng tiền thanh toán", "300.00"}})
+        EXPECT_EQ(figureAfter(text, caption), QLatin1String(figure)) << caption << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ba trăm đô la chẵn"))) << text.toStdString();
+}
+
 // The bar's print asks about unsaved changes first, saves on Yes, and prints; a new voucher
 // keeps the bar's own print; help shows the voucher's keys.
 // A sale of 4 × 200,000 with a header discount of 50,000: a trade discount, so the VAT is 10 % of
@@ -369,12 +408,8 @@ TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywh
         ASSERT_TRUE(printed()) << texts().join(u'|').toStdString();
         const QString text = printedText();
         for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", "800,000"}, {"Tiền thuế GTGT", "75,000"},
-                                              {"Chiết khấu", "50,000"}, {"Tổng tiền thanh toán", "825,000"}}) {
-            const QRegularExpressionMatch m =
-                QRegularExpression(QString::fromUtf8(caption) + QStringLiteral("\\s+(\\S+)")).match(text);
-            ASSERT_TRUE(m.hasMatch()) << caption << "\n" << text.toStdString();
-            EXPECT_EQ(m.captured(1), QLatin1String(figure)) << caption;
-        }
+                                              {"Chiết khấu", "50,000"}, {"Tổng tiền thanh toán", "825,000"}})
+            EXPECT_EQ(figureAfter(text, caption), QLatin1String(figure)) << caption << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Tám trăm hai mươi lăm ngàn"))) << text.toStdString();
     }
     for (const QString &row : stored.split(u'|', Qt::SkipEmptyParts))
