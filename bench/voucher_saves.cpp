@@ -7,8 +7,8 @@
 // needs. Each figure is the best of five rounds, program and floor in turns, with the machine's
 // load printed. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
-// empty company on a cluster with the clerks on two of its nodes. Argument: the saves of each
-// clerk in a round (200).
+// empty company on a cluster with the clerks on two of its nodes. Arguments: the saves of each
+// clerk in a round (200); "empty" to measure the empty company alone.
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
 #include "db/QorAccountGrants.h"
@@ -313,6 +313,51 @@ void removeVouchersAfter(qint64 lastKept)
     cnn->ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID > %1").arg(lastKept));
 }
 
+// A digest of the table's rows that meet the condition, in the order of their IDs: every column
+// but the times the server stamps on a new row.
+QString digestOf(dac::Connection &cnn, const QString &table, const QString &where)
+{
+    const QString columns =
+        cnn.Query(QStringLiteral("SELECT GROUP_CONCAT(CONCAT('IFNULL(`', COLUMN_NAME, '`, ''(null)'')') ORDER BY "
+                                 "ORDINAL_POSITION) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                 "TABLE_NAME = '%1' AND DATA_TYPE <> 'timestamp'")
+                      .arg(table))
+            ->Fields(0)
+            .AsString();
+    return cnn
+        .Query(QStringLiteral("SET SESSION group_concat_max_len = 1073741824; SELECT MD5(GROUP_CONCAT(CONCAT_WS(0x1f, %1) "
+                              "ORDER BY ID SEPARATOR 0x1e)) FROM %2 WHERE %3")
+                   .arg(columns, table, where))
+        ->Fields(0)
+        .AsString();
+}
+
+// What a scripted run of saves stores: one clerk saves 30 issues in date order, then 10 dated
+// between them, each of which costs the later ones again; the digest of the vouchers, their lines,
+// the company's numbering and the goods row. The same digest from two builds of the program says
+// that both store the same bytes. The vouchers go again afterwards.
+QString scriptedSavesDigest(qint64 lastKept)
+{
+    auto cnn = qortest::OpenQorConnection(qortest::AppParams(kDatabase));
+    qortest::StockIssueWriter inOrder{*cnn, 1, QStringLiteral("mẫu")};
+    for (int i = 0; i < 30; ++i)
+        inOrder.Save(i);
+    qortest::StockIssueWriter between{*cnn, 0, QStringLiteral("mẫu")};
+    for (int i = 1; i <= 10; ++i)
+        between.Save(3 * i);
+    dac::Connection &native = cnn->Native();
+    const QString digest = QStringList{digestOf(native, QStringLiteral("tblinvoiceheader"),
+                                                QStringLiteral("ID > %1").arg(lastKept)),
+                                       digestOf(native, QStringLiteral("tblstockreceive"),
+                                                QStringLiteral("INVOICEHEADER_ID > %1").arg(lastKept)),
+                                       digestOf(native, QStringLiteral("tbltranstypecatcompany"),
+                                                QStringLiteral("COMPANY_ID = 1")),
+                                       digestOf(native, QStringLiteral("tblinventory"), QStringLiteral("ID = 1"))}
+                               .join(u' ');
+    cnn->ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID > %1").arg(lastKept));
+    return digest;
+}
+
 // Five rounds of program and floor in turns in one company of the size; the best of each.
 Best measure(Size size, int each, QTextStream &out)
 {
@@ -322,6 +367,7 @@ Best measure(Size size, int each, QTextStream &out)
                                 .Query(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader"))
                                 ->Fields(0)
                                 .AsLargeInt();
+    out << sizeName(size) << ", what the scripted saves store: " << scriptedSavesDigest(lastKept) << "\n";
     Best best;
     for (int round = 1; round <= 5; ++round) {
         const QString load = qorbench::LoadNow();
@@ -361,7 +407,8 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "two clerks, " << each << " saves each a round\n";
     const Best empty = measure(Size::Empty, each, out);
-    for (const Size size : {Size::OtherGoods, Size::OwnHistory}) {
+    const bool emptyAlone = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("empty");
+    for (const Size size : emptyAlone ? QList<Size>{} : QList<Size>{Size::OtherGoods, Size::OwnHistory}) {
         const Best big = measure(size, each, out);
         out << sizeName(size) << " beside the empty company: " << rate(big.Program) << " against "
             << rate(empty.Program) << " saves/s (" << QString::number(big.Program / empty.Program, 'f', 2)

@@ -131,6 +131,10 @@ bool FillCardDetailsCompanyCards(TQorConnection &AConnection, TQorCardDetails &A
 
 QString GetUserStockIDs(TQorConnection &AConnection)
 {
+    // Stocks not bound to companies are open to every user: nothing to count or list (each save's
+    // cost recalculation asks).
+    if (GetCheckCompany(AConnection, ctStock) == 0)
+        return QString();
     TQorCardDetails stocks;
     stocks.CardType = ctStock;
     FillCardDetailsInfo(AConnection, stocks);

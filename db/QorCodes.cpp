@@ -5,6 +5,9 @@
 #include "util/SqlGuards.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,9 +55,11 @@ public:
     {
     }
 
-    bool used(const QString &code) const
+    // AThen: statements sent after the look in the same text, answering no rows.
+    bool used(const QString &code, const QString &then = QString()) const
     {
-        return hasRow(m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 0,1").arg(m_table, holdsCode(m_field, code)));
+        return hasRow(m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 0,1").arg(m_table, holdsCode(m_field, code))
+                                        + (then.isEmpty() ? QString() : u';' + then));
     }
 
 private:
@@ -74,11 +79,13 @@ public:
     {
     }
 
-    bool used(const QString &code) const
+    // AThen: statements sent after the look in the same text, answering no rows.
+    bool used(const QString &code, const QString &then = QString()) const
     {
         return hasRow(m_connection, FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "),
                                               {m_table, m_period, CurrentCompanyID})
-                                        + holdsCode(m_field, code) + QStringLiteral(" LIMIT 0,1"));
+                                        + holdsCode(m_field, code) + QStringLiteral(" LIMIT 0,1")
+                                        + (then.isEmpty() ? QString() : u';' + then));
     }
 
 private:
@@ -89,43 +96,71 @@ private:
     QString m_field;
 };
 
-// The first code from the number onward that the lookup finds free; the number it used goes to
-// `handedOut`.
+// The first code from the number onward that the lookup finds free. AThen(n), when given, is sent
+// with the look for number n.
 template <typename Lookup>
-QString firstFreeCode(const Lookup &lookup, const QString &prefix, int width, qint64 start, qint64 *handedOut = nullptr)
+QString firstFreeCode(const Lookup &lookup, const QString &prefix, int width, qint64 start,
+                      const std::function<QString(qint64)> &then = {})
 {
     qint64 n = start;
     QString candidate = PadCodeNumber(codeNumber(n), prefix, width);
-    while (lookup.used(candidate)) {
+    while (lookup.used(candidate, then ? then(n) : QString())) {
         ++n;
         candidate = PadCodeNumber(codeNumber(n), prefix, width);
     }
-    if (handedOut)
-        *handedOut = n;
     return candidate;
 }
 
-// The running number of the period's highest code written as this numbering writes it (the prefix,
-// then digits to the full width), 0 when there is none. Read backwards along the code's key from
-// the top of the prefix's range, it costs the same however many vouchers the period holds, where
-// counting them read every one. Codes of another form are passed over; a width that leaves no room
-// for padding has no fixed length to look for, and the stored running number alone then counts.
-qint64 highestOfSeries(TQorConnection &connection, const QString &table, int period, const QString &field,
-                       const QString &prefix, int width)
+// The statement reading the period's highest code written as this numbering writes it (the prefix,
+// then digits to the full width). Read backwards along the code's key from the top of the prefix's
+// range, it costs the same however many vouchers the period holds, where counting them read every
+// one. Codes of another form are passed over; a width that leaves no room for padding has no fixed
+// length to look for (no statement), and the stored running number alone then counts.
+QString highestOfSeriesSql(const QString &table, int period, const QString &field, const QString &prefix, int width)
 {
     if (width <= prefix.size() + 1)
-        return 0;
+        return QString();
     QString pattern = prefix;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const auto top = ExecuteOrRaise(
-        connection,
-        FormatSql(QStringLiteral("SELECT %s FROM %s WHERE %s LIKE '%s%%' AND CHAR_LENGTH(%s) = %d AND SUBSTRING(%s, %d) "
-                                 "REGEXP '^[0-9]+$' AND PERIOD_ID = %d AND COMPANY_ID = %d ORDER BY %s DESC LIMIT 1"),
-                  {field, table, field, SqlEscape(pattern), field, width, field, int(prefix.size()) + 1, period,
-                   CurrentCompanyID, field}));
-    return top->IsEmpty() ? 0 : top->Fields(0).AsString().mid(prefix.size()).toLongLong();
+    return FormatSql(QStringLiteral("SELECT %s FROM %s WHERE %s LIKE '%s%%' AND CHAR_LENGTH(%s) = %d AND SUBSTRING(%s, %d) "
+                                    "REGEXP '^[0-9]+$' AND PERIOD_ID = %d AND COMPANY_ID = %d ORDER BY %s DESC LIMIT 1"),
+                     {field, table, field, SqlEscape(pattern), field, width, field, int(prefix.size()) + 1, period,
+                      CurrentCompanyID, field});
+}
+
+// The rows of each statement: in one round trip on a direct connection, one after another through
+// the line protocol.
+std::vector<std::unique_ptr<dac::DataSet>> eachResult(TQorConnection &connection, const QStringList &statements)
+{
+    if (connection.ConnectionType() == cntSQL)
+        return connection.Native().QueryEach(statements.join(u';'));
+    std::vector<std::unique_ptr<dac::DataSet>> sets;
+    for (const QString &sql : statements)
+        sets.push_back(ExecuteOrRaise(connection, sql));
+    return sets;
+}
+
+// The number the search starts from: the category's running number, or past the period's highest
+// code of the series when that reaches further. The running number is read with its row locked for
+// the rest of the transaction, and the highest code once the lock is held (the two statements go
+// in one text, in that order): a second save of the series waits until the first one ends and then
+// sees the voucher it stored, where reading without the lock both saves took the same number and
+// one of them had to be renumbered after its commit. The row is locked alone, not the transaction
+// type it was found through, which the saves of other companies share.
+qint64 lockedStart(TQorConnection &connection, qint64 numberingID, const QString &highestSql, qsizetype prefixLength)
+{
+    QStringList statements{
+        QStringLiteral("SELECT CODE_FROM FROM tbltranstypecatcompany WHERE ID = %1 FOR UPDATE").arg(numberingID)};
+    if (!highestSql.isEmpty())
+        statements << highestSql;
+    const auto sets = eachResult(connection, statements);
+    qint64 start = sets.at(0)->IsEmpty() ? 0 : sets.at(0)->Fields(0).AsLargeInt();
+    if (sets.size() > 1 && !sets.at(1)->IsEmpty())
+        if (const qint64 highest = sets.at(1)->Fields(0).AsString().mid(prefixLength).toLongLong(); highest > 0)
+            start = std::max(start, highest + 1);
+    return start;
 }
 
 } // namespace
@@ -188,7 +223,9 @@ QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATrans
                       + company + QStringLiteral("\r\nWHERE\r\n  tt.ID = %d AND tc.COMPANY_ID=%d"),
                   {ATransTypeID, CurrentCompanyID}));
     qint64 start = 0;
+    qint64 numberingID = 0;
     if (!numbering->IsEmpty()) {
+        numberingID = numbering->FieldByName(QStringLiteral("ID")).AsLargeInt();
         // A category may keep its vouchers in a table of its own; its name comes from the database.
         const QString rowTable = numbering->FieldByName(QStringLiteral("TABLENAME")).AsString();
         table = rowTable.isEmpty() ? givenTable : SqlIdent(rowTable);
@@ -196,26 +233,26 @@ QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATrans
             prefix = numbering->FieldByName(QStringLiteral("CODE_FIRSTSTR")).AsString();
         const int rowWidth = numbering->FieldByName(QStringLiteral("CODE_COUNTCHARS")).AsInteger();
         width = rowWidth != 0 ? rowWidth : AWidth;
-        start = numbering->FieldByName(QStringLiteral("CODE_FROM")).AsLargeInt();
     }
     const PeriodCodeLookup lookup(AConnection, QStringLiteral("SELECT CODE"), table, APeriodID, field);
     if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
         return ACurrentCode;
-    // The stored running number, or past the period's own vouchers when they reach further.
     if (!numbering->IsEmpty())
-        if (const qint64 highest = highestOfSeries(AConnection, table, APeriodID, field, prefix, width); highest > 0)
-            start = std::max(start, highest + 1);
+        start = lockedStart(AConnection, numberingID, highestOfSeriesSql(table, APeriodID, field, prefix, width),
+                            prefix.size());
     if (start == 0)
         start = 1;
-    qint64 handedOut = start;
-    const QString code = firstFreeCode(lookup, prefix, width, start, &handedOut);
-    AConnection.ExecuteDirect(
-        FormatSql(QStringLiteral("UPDATE\r\n  tbltranstype tt\r\n  INNER JOIN tbltranstypecatcompany tc\r\n"
-                                 "    ON tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID AND tc.COMPANY_ID = ")
-                      + company
-                      + QStringLiteral("\r\n SET\r\n   tc.CODE_FROM = %d\r\nWHERE\r\n  tt.ID = %d AND tc.COMPANY_ID=%d"),
-                  {handedOut, ATransTypeID, CurrentCompanyID}));
-    return code;
+    // Each number is stored as the running one in the same round trip as it is looked up: the
+    // last one stored is the number handed out.
+    const auto storedAsRunning = [&](qint64 n) {
+        return FormatSql(QStringLiteral("UPDATE\r\n  tbltranstype tt\r\n  INNER JOIN tbltranstypecatcompany tc\r\n"
+                                        "    ON tt.TRANSTYPECAT_ID = tc.TRANSTYPECAT_ID AND tc.COMPANY_ID = ")
+                             + company
+                             + QStringLiteral("\r\n SET\r\n   tc.CODE_FROM = %d\r\nWHERE\r\n  tt.ID = %d AND "
+                                              "tc.COMPANY_ID=%d"),
+                         {n, ATransTypeID, CurrentCompanyID});
+    };
+    return firstFreeCode(lookup, prefix, width, start, storedAsRunning);
 }
 
 QString GetNewCodeByPrefix(TQorConnection &AConnection, int APeriodID, const QString &ACountPrefix,

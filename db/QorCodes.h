@@ -31,7 +31,10 @@ QString GetNewCardCode(TQorConnection &AConnection, const QString &ATableName, c
 // free in the period is answered unchanged. Otherwise the category's numbering row for the
 // working company gives table, prefix and width, and the search starts at the larger of CODE_FROM
 // and the number of the period's highest code of that prefix and width; the number handed out is
-// stored in CODE_FROM. An empty table means "tblinvoiceheader", an empty field "CODE", a width of 0 means 8.
+// stored in CODE_FROM. The numbering row is locked before it is read, so that inside a save's
+// transaction (read committed) a second save of the series waits for the first one's commit and
+// proposes the number after its voucher. An empty table means "tblinvoiceheader", an empty field
+// "CODE", a width of 0 means 8.
 QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID,
                           const QString &ATableName, const QString &ACurrentCode,
                           const QString &AFieldCode, const QString &APrefix, int AWidth = 8);

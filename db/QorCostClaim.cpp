@@ -14,10 +14,15 @@ const QString kBack = QStringLiteral(
 
 } // namespace
 
-void ClaimItemsForCostRecalc(TQorConnection &AConnection, const QString &AItemIDs)
+QString ClaimItemsSql(const QString &AItemIDs)
 {
     const QString where =
         AItemIDs.isEmpty() ? QString() : QStringLiteral(" WHERE ID IN (%1)").arg(AItemIDs);
     const QString order = QStringLiteral(" ORDER BY ID");
-    AConnection.ExecuteDirect(kAway + where + order + QStringLiteral(";") + kBack + where + order);
+    return kAway + where + order + QStringLiteral(";") + kBack + where + order;
+}
+
+void ClaimItemsForCostRecalc(TQorConnection &AConnection, const QString &AItemIDs)
+{
+    AConnection.ExecuteDirect(ClaimItemsSql(AItemIDs));
 }

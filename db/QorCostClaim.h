@@ -17,3 +17,5 @@
 
 // AItemIDs: a comma list of goods IDs (SqlIdList form); empty: every item.
 void ClaimItemsForCostRecalc(TQorConnection &AConnection, const QString &AItemIDs);
+// The claim's statements, for a caller that sends them together with its own; they answer no rows.
+QString ClaimItemsSql(const QString &AItemIDs);

@@ -47,25 +47,38 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
 }
 
 // Whether one item's lines are no more than the vouchers posted from the date, so that its lines
-// should drive. Both are counted on their keys only as far as the smaller of them reaches: a
-// save's recalculation, whose range is the last few vouchers, never reads the item's history.
-bool itemLinesFewer(TQorConnection &cnn, const TRecalcScope &scope)
+// should drive. Both are counted on their keys only as far as needed: a save's recalculation,
+// whose range is the last few vouchers, never reads the item's history. The item's lines are
+// counted as far as telling whether it has many (kFewCostLines), and further only when as many
+// vouchers follow the date; a range of fewer vouchers than the limit is a short one. The claim of
+// the item goes first in the same text (its statements answer no rows).
+bool itemLinesFewer(TQorConnection &cnn, const QString &claim, TRecalcScope &scope)
 {
     constexpr int kEnough = 5000;
-    const auto counted = [&](const QString &rows, int limit) {
-        return cnn.Native()
-            .Query(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2) c").arg(rows).arg(limit))
-            ->Fields(0)
-            .AsInteger();
+    const auto counted = [](const QString &rows, int limit) {
+        return QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT %2) c)").arg(rows).arg(limit);
     };
-    const int vouchers = counted(QStringLiteral("SELECT 1 FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
-                                         .arg(CurrentCompanyID)
-                                     + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID)
-                                     + QStringLiteral(" AND ih.POSTEDDATE >= ") + qorcost::DateLiteral(scope.FromDate),
-                                 kEnough);
-    return vouchers >= kEnough
-        || counted(QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID), vouchers + 1)
-        <= vouchers;
+    const QString vouchers = QStringLiteral("SELECT 1 FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
+                                 .arg(CurrentCompanyID)
+        + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID) + QStringLiteral(" AND ih.POSTEDDATE >= ")
+        + qorcost::DateLiteral(scope.FromDate);
+    const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
+    const std::unique_ptr<dac::DataSet> both = cnn.Native().Query(
+        claim + QStringLiteral(";SELECT ") + counted(vouchers, kEnough) + u',' + counted(lines, kFewCostLines));
+    const int voucherCount = both->Fields(0).AsInteger();
+    scope.ItemLines = both->Fields(1).AsInteger();
+    scope.ItemLinesCounted = kFewCostLines;
+    if (voucherCount >= kEnough)
+        return true;
+    scope.ShortRange = true;
+    if (scope.ItemLines >= kFewCostLines && voucherCount >= kFewCostLines) {
+        scope.ItemLinesCounted = voucherCount + 1;
+        scope.ItemLines = cnn.Native()
+                              .Query(QStringLiteral("SELECT ") + counted(lines, scope.ItemLinesCounted))
+                              ->Fields(0)
+                              .AsInteger();
+    }
+    return scope.ItemLines <= voucherCount;
 }
 
 // Whether the stocks hold every stock that lines name. Answered from the stock columns' indexes
@@ -157,8 +170,12 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         scope.Start(0);
         return false;
     }
-    ClaimItemsForCostRecalc(cnn, scope.ItemID > 0 ? QString::number(scope.ItemID) : scope.ItemList);
-    scope.WideRange = scope.ItemID > 0 ? itemLinesFewer(cnn, scope) : wideRange(cnn, scope);
+    if (scope.ItemID > 0) {
+        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), scope);
+    } else {
+        ClaimItemsForCostRecalc(cnn, scope.ItemList);
+        scope.WideRange = wideRange(cnn, scope);
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "db/QorDBUtils.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -97,40 +98,52 @@ namespace {
 // Whether the item has more lines than reading them all and sorting them costs less than walking
 // the vouchers back from the date: goods that moved little may have lain still behind many
 // vouchers of other goods. Counted on the item's key only as far as the limit.
-bool hasManyLines(TQorConnection &cnn, int item)
+bool hasManyLines(TQorConnection &cnn, const TRecalcScope &scope, int item)
 {
-    constexpr int kFewLines = 1000;
+    // The scope of one item counted its lines as far as this already.
+    if (item == scope.ItemID && scope.ItemLinesCounted >= kFewCostLines)
+        return scope.ItemLines >= kFewCostLines;
     return cnn.Native()
                .Query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1 LIMIT %2) c")
                           .arg(item)
-                          .arg(kFewLines))
+                          .arg(kFewCostLines))
                ->Fields(0)
                .AsInteger()
-        >= kFewLines;
+        >= kFewCostLines;
 }
 
 // The running values each item's range starts from: those left by its last line before the
 // date, in all the company's stores. From an empty stock, only the average is kept (for issues
-// before any receipt).
-QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const QString &walk, int items)
+// before any receipt). The walk may have read the scope's one item's line alongside its rows.
+QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const TCostRows &walk,
+                                   const QList<int> &items)
 {
-    std::vector<std::unique_ptr<dac::DataSet>> found;
-    if (items <= kItemsOneByOne) {
-        const std::unique_ptr<dac::DataSet> ids =
-            cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk));
-        for (int r = 0; r < ids->RecordCount(); ++r) {
-            const int item = IntAt(*ids, r, 0);
-            found.push_back(cnn.Native().Query(LastCostLineBeforeSql(scope, item, hasManyLines(cnn, item))));
+    std::vector<std::unique_ptr<dac::DataSet>> owned;
+    std::vector<const dac::DataSet *> found;
+    const auto read = [&](const QString &sql) {
+        owned.push_back(cnn.Native().Query(sql));
+        found.push_back(owned.back().get());
+    };
+    if (items.size() <= kItemsOneByOne) {
+        for (const int item : items) {
+            if (item == scope.ItemID && walk.Alongside())
+                found.push_back(walk.Alongside());
+            else
+                read(LastCostLineBeforeSql(scope, item, hasManyLines(cnn, scope, item)));
         }
     } else {
-        found.push_back(cnn.Native().Query(
-            QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
-            + QStringLiteral("SELECT ") + kOpeningColumns + QStringLiteral(", ROW_NUMBER() OVER (PARTITION BY i.ITEM_ID ORDER BY ")
-            + kLastFirst + QStringLiteral(") AS RN") + kCrLf + openingFromWhere(scope)
-            + QStringLiteral(" AND i.ITEM_ID IN (SELECT ITEM_ID FROM %1)").arg(walk) + QStringLiteral(") o WHERE o.RN = 1")));
+        QStringList held;
+        for (const int item : items)
+            held << QString::number(item);
+        const QString walkItems = walk.Held() ? held.join(u',') : QStringLiteral("SELECT ITEM_ID FROM %1").arg(walk.Table());
+        read(QStringLiteral("SELECT o.ITEM_ID, o.QTY, o.UNITCOST, o.RATE, o.QTY_BALANCE, o.COST_BALANCE FROM (") + kCrLf
+             + QStringLiteral("SELECT ") + kOpeningColumns
+             + QStringLiteral(", ROW_NUMBER() OVER (PARTITION BY i.ITEM_ID ORDER BY ") + kLastFirst
+             + QStringLiteral(") AS RN") + kCrLf + openingFromWhere(scope)
+             + QStringLiteral(" AND i.ITEM_ID IN (%1)").arg(walkItems) + QStringLiteral(") o WHERE o.RN = 1"));
     }
     QHash<int, TAverageState> result;
-    for (const auto &rows : found) {
+    for (const dac::DataSet *rows : found) {
         const int cItem = Column(*rows, "ITEM_ID");
         for (int r = 0; r < rows->RecordCount(); ++r) {
             TAverageState s = RunningBalanceAt(*rows, r);
@@ -180,21 +193,44 @@ void walkLine(const dac::DataSet &rows, int r, const Columns &c, TAverageState &
         writer.Add(IntAt(rows, r, c.ID), values);
 }
 
+// The items of the walk's lines.
+QList<int> walkItems(TQorConnection &cnn, const TCostRows &walk)
+{
+    QList<int> items;
+    if (walk.Held()) {
+        const dac::DataSet &rows = walk.Page();
+        const int c = Column(rows, "ITEM_ID");
+        QSet<int> seen;
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            if (const int item = IntAt(rows, r, c); !seen.contains(item)) {
+                seen.insert(item);
+                items << item;
+            }
+        return items;
+    }
+    const std::unique_ptr<dac::DataSet> ids =
+        cnn.Native().Query(QStringLiteral("SELECT DISTINCT ITEM_ID FROM %1").arg(walk.Table()));
+    for (int r = 0; r < ids->RecordCount(); ++r)
+        items << IntAt(*ids, r, 0);
+    return items;
+}
+
 } // namespace
 
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
 {
+    // A short range of one item reads the item's opening line in the same round trip as its lines.
+    const QString opening = AScope.ShortRange && AScope.ItemID > 0
+        ? LastCostLineBeforeSql(AScope, AScope.ItemID, hasManyLines(AConnection, AScope, AScope.ItemID))
+        : QString();
     TCostRows walk(AConnection, kWalk, linesColumns(), linesFromWhere(AScope),
                    QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"),
-                   AScope.WideRange);
-    const int items = AConnection.Native()
-                          .Query(QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM %1").arg(walk.Table()))
-                          ->Fields(0)
-                          .AsInteger();
-    AScope.Start(items);
-    if (items == 0)
+                   AScope.WideRange, AScope.ShortRange, opening);
+    const QList<int> items = walkItems(AConnection, walk);
+    AScope.Start(int(items.size()));
+    if (items.isEmpty())
         return 0;
-    const QHash<int, TAverageState> opening = openings(AConnection, AScope, walk.Table(), items);
+    const QHash<int, TAverageState> openingStates = openings(AConnection, AScope, walk, items);
     TCostLineWriter writer(AConnection);
     int item = 0, done = 0;
     TAverageState state;
@@ -207,7 +243,7 @@ int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
                 if (item != 0)
                     AScope.Step(++done);
                 item = rowItem;
-                state = opening.value(item);
+                state = openingStates.value(item);
             }
             walkLine(rows, r, c, state, writer);
         }

@@ -18,6 +18,11 @@ struct TRecalcScope
     // one, which the server would choose (it takes a range for at most half of a table) and
     // which reads the lines in random order. So too for one item, whose lines its index finds.
     bool WideRange = false;
+    // One item, over few vouchers (a save's recalculation): its lines are read at once.
+    bool ShortRange = false;
+    // The one item's lines, counted on its key as far as ItemLinesCounted (0: not counted).
+    int ItemLines = 0;
+    int ItemLinesCounted = 0;
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
     QString ItemFilter(const QString &AAlias) const;
@@ -30,6 +35,10 @@ struct TRecalcScope
     void Start(int AMax) const;
     void Step(int APosition) const;
 };
+
+// An item with at least this many lines has its opening found walking the vouchers back from the
+// date rather than reading its lines.
+constexpr int kFewCostLines = 1000;
 
 // The statement that reads an item's last counted line before the scope's date: the running
 // values its moving-average range starts from. AWalkDates: found by walking the vouchers back from

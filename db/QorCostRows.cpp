@@ -10,18 +10,35 @@ QString ScratchTableName(const QString &ABase)
 }
 
 TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns,
-                     const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines)
-    : FConnection(AConnection), FTable(ScratchTableName(ATable)), FPageSize(CostRowsPageSize),
-      FPage(std::make_unique<dac::DataSet>())
+                     const QString &AFromWhere, const QString &AOrder, bool ADriveFromLines, bool ATryAtOnce,
+                     const QString &AAlongside)
+    : FConnection(AConnection), FPageSize(CostRowsPageSize), FPage(std::make_unique<dac::DataSet>())
 {
+    const QString select = QStringLiteral("SELECT %1%2\r\n%3\r\nORDER BY %4")
+                               .arg(ADriveFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString(), AColumns,
+                                    AFromWhere, AOrder);
+    if (ATryAtOnce) {
+        const QString atOnce = select + QStringLiteral(" LIMIT %1").arg(FPageSize + 1);
+        if (AAlongside.isEmpty()) {
+            FPage = FConnection.Native().Query(atOnce);
+        } else {
+            auto sets = FConnection.Native().QueryEach(atOnce + u';' + AAlongside);
+            FPage = std::move(sets.at(0));
+            FAlongside = std::move(sets.at(1));
+        }
+        if (FPage->RecordCount() <= FPageSize) {
+            FHeld = true;
+            FCount = FPage->RecordCount();
+            return;
+        }
+    }
+    FTable = ScratchTableName(ATable);
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
     // N numbers the rows in the order they are inserted, which is the order of the SELECT (the
     // table is the session's own: no other insert takes numbers in between). A sort with an
     // insert is much faster on the server than numbering by a window function.
-    FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (N INT NOT NULL AUTO_INCREMENT PRIMARY KEY) "
-                                             "SELECT %2%3\r\n%4\r\nORDER BY %5")
-                                  .arg(FTable, ADriveFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
-                                       AColumns, AFromWhere, AOrder));
+    FConnection.ExecuteDirect(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 (N INT NOT NULL AUTO_INCREMENT PRIMARY KEY) ").arg(FTable) + select);
     FCount = FConnection.Native()
                  .Query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(FTable))
                  ->Fields(0)
@@ -30,6 +47,8 @@ TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const Q
 
 TCostRows::~TCostRows()
 {
+    if (FHeld)
+        return;
     try {
         FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
     } catch (const std::exception &) {
@@ -39,6 +58,12 @@ TCostRows::~TCostRows()
 
 bool TCostRows::Next()
 {
+    if (FHeld) {
+        // The one page was read with the rows; a second call finds nothing more.
+        const bool first = !FHeldRead;
+        FHeldRead = true;
+        return first && FCount > 0;
+    }
     FPage = FConnection.Native().Query(
         QStringLiteral("SELECT * FROM %1 WHERE N > %2 ORDER BY N LIMIT %3").arg(FTable).arg(FLast).arg(FPageSize));
     if (FPage->IsEmpty())

@@ -4,7 +4,8 @@
 // apart (which would read the whole table once per item). The rows are numbered in the wanted
 // order into a temporary table of the session, in one pass of the server, and then read a page
 // after another by that number. A temporary table neither commits nor ends the caller's transaction;
-// it is dropped when the object goes.
+// it is dropped when the object goes. Rows that may well fit one page are first asked for at
+// once: when they do, they are the one page and no table is made.
 #include "db/QorDatabase.h"
 
 // Rows per page, read when the rows are selected (tests lower it to see rows cross pages).
@@ -19,13 +20,21 @@ public:
     // Selects AColumns AFromWhere (a FROM clause and its conditions) ordered by AOrder into a
     // temporary table named after ATable (a name of the program's own; see Table()).
     // ADriveFromLines joins in the order written, the stock lines first (see TRecalcScope).
+    // ATryAtOnce first reads the rows directly, up to one page and one row more: for a range known
+    // to be short, where the table would cost more than the rows. AAlongside, a SELECT sent with
+    // that read in the same round trip, answers in Alongside().
     TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns, const QString &AFromWhere,
-              const QString &AOrder, bool ADriveFromLines = false);
+              const QString &AOrder, bool ADriveFromLines = false, bool ATryAtOnce = false,
+              const QString &AAlongside = QString());
     ~TCostRows();
     TCostRows(const TCostRows &) = delete;
     TCostRows &operator=(const TCostRows &) = delete;
 
+    // The temporary table; none when the rows are held (Held()).
     const QString &Table() const { return FTable; }
+    bool Held() const { return FHeld; }
+    // The rows of AAlongside; none when it was not sent.
+    const dac::DataSet *Alongside() const { return FAlongside.get(); }
     int Count() const { return FCount; }
     // Loads the next page; false when every row has been read.
     bool Next();
@@ -37,5 +46,8 @@ private:
     int FPageSize;
     int FCount = 0;
     qint64 FLast = 0; // the number of the last row read
+    bool FHeld = false;     // every row is in the page, read at once
+    bool FHeldRead = false; // and Next() has handed it out
     std::unique_ptr<dac::DataSet> FPage;
+    std::unique_ptr<dac::DataSet> FAlongside;
 };

@@ -4,6 +4,8 @@
 #include "db/QorCostSql.h"
 #include "platform/dac/LocalRows.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 
@@ -17,6 +19,9 @@ int CostLinesPerUpdate = 100000;
 namespace {
 
 constexpr int kRowsPerStatement = 5000;
+// Up to this many lines are written each by an UPDATE of its own, without the scratch table: a
+// save's recalculation changes a few.
+constexpr qint64 kLinesUpdatedEach = 50;
 // Rows loaded at a time: few enough to keep the text small, many enough that each load's own
 // cost is lost among its rows.
 constexpr int kRowsPerLoad = 200000;
@@ -51,24 +56,33 @@ void insertInChunks(TQorConnection &cnn, QStringList &rows, MakeSql makeSql)
 } // namespace
 
 TCostLineWriter::TCostLineWriter(TQorConnection &AConnection)
-    : FConnection(AConnection), FTable(ScratchTableName(QStringLiteral("qor_cost_lines"))),
-      FLocalRowsRefused(!CostLinesAsLocalRows)
+    : FConnection(AConnection), FLocalRowsRefused(!CostLinesAsLocalRows)
 {
+}
+
+TCostLineWriter::~TCostLineWriter()
+{
+    if (FTable.isEmpty())
+        return;
+    try {
+        FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
+    } catch (const std::exception &) {
+        // The session keeps a scratch table until it ends; nothing of the caller's depends on it.
+    }
+}
+
+// The scratch table is made when rows first go to the server, not for a save's few lines.
+void TCostLineWriter::MakeTable()
+{
+    if (!FTable.isEmpty())
+        return;
+    FTable = ScratchTableName(QStringLiteral("qor_cost_lines"));
     FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
     FConnection.ExecuteDirect(QStringLiteral("CREATE TEMPORARY TABLE %1 (ID INT NOT NULL PRIMARY KEY, "
                                              "UNITCOST DECIMAL(30,9) NULL, COST_BALANCE DECIMAL(30,9) NULL, "
                                              "QTY_BALANCE DECIMAL(30,9) NULL, AMOUNT DECIMAL(30,9) NULL, "
                                              "AMOUNT2 DECIMAL(30,9) NULL)")
                                   .arg(FTable));
-}
-
-TCostLineWriter::~TCostLineWriter()
-{
-    try {
-        FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
-    } catch (const std::exception &) {
-        // The session keeps a scratch table until it ends; nothing of the caller's depends on it.
-    }
 }
 
 void TCostLineWriter::Add(int ALineID, const TValues &AValues)
@@ -89,6 +103,7 @@ void TCostLineWriter::SendRows()
 {
     if (FRowCount == 0)
         return;
+    MakeTable();
     if (FCarried) {
         FConnection.ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(FTable));
         FCarried = false;
@@ -128,8 +143,42 @@ void TCostLineWriter::InsertRows()
     });
 }
 
+// A few lines, each its own UPDATE, all in one text: the values pass through the scratch table's
+// type on the way, as they do through the table, so that the lines store the same digits. A line
+// added twice keeps its first values, as the table's key keeps them.
+void TCostLineWriter::UpdateEach()
+{
+    static const char *const columns[] = {"UNITCOST", "COST_BALANCE", "QTY_BALANCE", "AMOUNT", "AMOUNT2"};
+    QList<QByteArray> updates;
+    QSet<QByteArray> written;
+    for (const QByteArray &line : FRows.split('\n')) {
+        const QList<QByteArray> cells = line.split('\t');
+        if (cells.size() != 6 || written.contains(cells[0]))
+            continue;
+        written.insert(cells[0]);
+        QByteArray set;
+        for (int c = 0; c < 5; ++c) {
+            if (cells[c + 1] == "\\N")
+                continue;
+            set += (set.isEmpty() ? "" : ", ") + QByteArray(columns[c]) + " = CAST('" + cells[c + 1]
+                + "' AS DECIMAL(30,9))";
+        }
+        if (!set.isEmpty())
+            updates << "UPDATE tblstockreceive SET " + set + " WHERE ID = " + cells[0];
+    }
+    if (!updates.isEmpty())
+        FChanged += FConnection.ExecuteDirect(QString::fromLatin1(updates.join(';')));
+    FRows.clear();
+    FRowCount = 0;
+    FIDs.clear();
+}
+
 int TCostLineWriter::Flush()
 {
+    if (FTable.isEmpty() && FRowCount <= kLinesUpdatedEach) {
+        UpdateEach();
+        return FChanged;
+    }
     SendRows();
     if (FPending == 0)
         return FChanged;

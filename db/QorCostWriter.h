@@ -4,7 +4,8 @@
 // server's fastest way in; many-row INSERTs where the server does not take local rows), and
 // joined UPDATEs, each over a range of the lines' IDs, carry them over at the end. A temporary
 // table neither commits nor ends the caller's transaction, and the UPDATEs count only the lines
-// whose values really change.
+// whose values really change. A flush of a few lines and nothing before writes each line with an
+// UPDATE of its own instead, all in one text.
 #include "db/QorDatabase.h"
 #include "util/QorDecimal.h"
 #include "util/QorDecimalData.h"
@@ -47,8 +48,10 @@ public:
     int Changed() const { return FChanged; }
 
 private:
+    void MakeTable();
     void SendRows();
     void InsertRows();
+    void UpdateEach();
 
     TQorConnection &FConnection;
     QString FTable;

@@ -31,15 +31,17 @@ void waitBeforeRun(const TQorRetryPolicy &APolicy, int ARun)
     QThread::msleep(ulong(QRandomGenerator::global()->bounded(low, high + 1)));
 }
 
-// A transaction the server gave up (a deadlock, or on a cluster another node's change) whose
-// error a statement of the save swallowed (a scratch table dropped in a destructor): the commit
-// would confirm a save that is gone. The server says whether the transaction still stands.
-void raiseWhenGivenUpUnseen(TQorConnection &AConnection)
+// Commits the save. A transaction the server gave up (a deadlock, or on a cluster another node's
+// change) whose error a statement of the save swallowed (a scratch table dropped in a destructor)
+// would be confirmed as a save that is gone: the server says, with the commit, whether the
+// transaction still stood.
+void commitUnlessGivenUp(TQorConnection &AConnection)
 {
-    if (AConnection.ConnectionType() != cntSQL || !AConnection.Native().IsMariaDB())
+    if (AConnection.ConnectionType() != cntSQL || !AConnection.Native().IsMariaDB()) {
+        AConnection.Commit();
         return;
-    const std::unique_ptr<dac::DataSet> open = AConnection.Native().Query(QStringLiteral("SELECT @@in_transaction"));
-    if (!open->IsEmpty() && open->Fields(0).AsInteger() == 0)
+    }
+    if (!AConnection.Native().CommitWhenOpen())
         throw dac::DbError(QStringLiteral("#40001Máy chủ đã hủy giao dịch lưu giữa chừng."), kDeadlock,
                            QStringLiteral("40001"));
 }
@@ -99,10 +101,8 @@ bool RunRetriedTransaction(TQorConnection &AConnection, const std::function<bool
                 rollbackQuietly(AConnection);
                 return false;
             }
-            if (AConnection.InTransaction()) {
-                raiseWhenGivenUpUnseen(AConnection);
-                AConnection.Commit();
-            }
+            if (AConnection.InTransaction())
+                commitUnlessGivenUp(AConnection);
             return true;
         },
         ABeforeRetry, APolicy);

@@ -54,6 +54,10 @@ QString RenumberTakenVoucherCode(TQorConnection &AConnection, int APeriodID, con
     for (int round = 0; round < kRounds; ++round) {
         if (round > 1)
             QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 20 * round)));
+        // A number held once needs no turn: the look reads what is committed, and a voucher that
+        // takes the number later is looked at by its own client after that one's commit.
+        if (CountCodeInPeriod(AConnection, APeriodID, ATable, code, QStringLiteral("CODE")) <= 1)
+            return code;
         TVoucherNumberTurn turn(AConnection);
         // The look and the move are one save of their own: crossing another client's (on a
         // cluster, another node's) they are run again rather than left half done.

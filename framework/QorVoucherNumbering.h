@@ -2,9 +2,9 @@
 // Voucher numbers are proposed before the save and written inside its transaction, so two
 // clients saving at once may write the same number. Each client therefore looks again right
 // after its own commit and, when its number is used more than once in the period, gives its
-// voucher the next free number. The looks of all clients of one database take turns (a named
-// server lock), so that of two vouchers sharing a number the later one to look always sees the
-// other and moves. On a cluster the lock holds on one node only, and two nodes may move two
+// voucher the next free number. A number found taken twice is looked at again in turns among all
+// clients of one database (a named server lock), so that of two vouchers sharing a number the
+// later one to look always sees the other and moves. On a cluster the lock holds on one node only, and two nodes may move two
 // vouchers to the same number at once; each client then looks again after its move until its
 // number is its voucher's alone.
 #include "db/QorDatabase.h"

@@ -185,7 +185,7 @@ void Connection::Fail(const QString &sql, int statementIndex)
                   e.code(), e.sqlState(), e.socketError(), e.isConnectionLost());
 }
 
-bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &result, int &completed)
+bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed)
 {
     MYSQL *m = m_handle;
     if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
@@ -194,10 +194,12 @@ bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &res
     for (;;) {
         // The wanted result set is read as it arrives, without a second copy in the client
         // library; any other result set is only drained.
-        const bool wanted = target && !filled;
+        const bool wanted = targets.Each ? mysql_field_count(m) > 0 : targets.First && !filled;
         if (MYSQL_RES *res = wanted ? mysql_use_result(m) : mysql_store_result(m)) {
             if (wanted) {
-                ReadResult(res, *target);
+                if (targets.Each)
+                    targets.Each->push_back(std::make_unique<DataSet>());
+                ReadResult(res, targets.Each ? *targets.Each->back() : *targets.First);
                 filled = true;
             }
             const bool readFailed = wanted && mysql_errno(m) != 0;
@@ -224,7 +226,7 @@ bool Connection::RunOnce(const QByteArray &sql, DataSet *target, ExecResult &res
     }
 }
 
-void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
+void Connection::Run(const QString &sql, const Targets &targets, ExecResult &result)
 {
     if (m_observer)
         m_observer(sql);
@@ -238,7 +240,7 @@ void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
     }
     int completed = 0;
     const bool untracked = setsUntrackedState(sql);
-    const bool ran = RunOnce(text, target, result, completed);
+    const bool ran = RunOnce(text, targets, result, completed);
     if (untracked && (ran || completed > 0))
         m_sessionState = true;
     if (ran)
@@ -258,7 +260,9 @@ void Connection::Run(const QString &sql, DataSet *target, ExecResult &result)
     Connect();
     result = ExecResult();
     completed = 0;
-    if (!RunOnce(text, target, result, completed))
+    if (targets.Each)
+        targets.Each->clear();
+    if (!RunOnce(text, targets, result, completed))
         Fail(sql, completed);
 }
 
@@ -273,7 +277,7 @@ void Connection::RaiseOnLostValues(const ExecResult &result)
 ExecResult Connection::Execute(const QString &sql)
 {
     ExecResult result;
-    Run(sql, nullptr, result);
+    Run(sql, Targets{}, result);
     RaiseOnLostValues(result);
     return result;
 }
@@ -282,10 +286,21 @@ std::unique_ptr<DataSet> Connection::Query(const QString &sql)
 {
     auto ds = std::make_unique<DataSet>();
     ExecResult result;
-    Run(sql, ds.get(), result);
+    Run(sql, Targets{ds.get(), nullptr}, result);
     RaiseOnLostValues(result);
     ds->SetActive(true);
     return ds;
+}
+
+std::vector<std::unique_ptr<DataSet>> Connection::QueryEach(const QString &sql)
+{
+    std::vector<std::unique_ptr<DataSet>> sets;
+    ExecResult result;
+    Run(sql, Targets{nullptr, &sets}, result);
+    RaiseOnLostValues(result);
+    for (const auto &ds : sets)
+        ds->SetActive(true);
+    return sets;
 }
 
 ExecResult Connection::ExecuteWithValues(const QString &sql, const QList<QByteArray> &values)
@@ -358,6 +373,15 @@ void Connection::Commit()
 {
     m_explicitTransaction = false;
     Execute(QStringLiteral("COMMIT"));
+}
+
+bool Connection::CommitWhenOpen()
+{
+    m_explicitTransaction = false;
+    // With no transaction open the COMMIT has nothing to end: what ran after the server gave it up
+    // was already kept statement by statement.
+    const std::unique_ptr<DataSet> open = Query(QStringLiteral("SELECT @@in_transaction; COMMIT"));
+    return !open->IsEmpty() && open->Fields(0).AsInteger() != 0;
 }
 
 void Connection::Rollback()

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct st_mysql;
 
@@ -60,6 +61,9 @@ public:
     ExecResult Execute(const QString &sql);
     // Runs the text and answers the first result set it gives (an empty set when it gives none).
     std::unique_ptr<DataSet> Query(const QString &sql);
+    // Runs the text and answers every result set it gives, in order: statements that depend on one
+    // another's locks or values go to the server in one round trip.
+    std::vector<std::unique_ptr<DataSet>> QueryEach(const QString &sql);
     // Runs one statement whose "?" marks take the values in order, sent apart from the text as
     // bytes (pictures): nothing in a value is ever read as SQL, and a value needs no escaping,
     // so its size counts once against the server's packet limit. Raises as Execute does.
@@ -67,6 +71,10 @@ public:
 
     void StartTransaction();
     void Commit();
+    // Commits in the same round trip as it asks whether the server still held the transaction
+    // open (MariaDB, MySQL); false when the server had given it up (a deadlock whose error a
+    // statement swallowed), with nothing committed then.
+    bool CommitWhenOpen();
     void Rollback();                          // a lost connection has nothing left to roll back
     bool InTransaction() const;
 
@@ -88,9 +96,15 @@ public:
 private:
     void Connect();
     void SetUpSession();
-    void Run(const QString &sql, DataSet *target, ExecResult &result);
+    // Where the result sets of a text go: the first into First, or each into a set of its own.
+    struct Targets
+    {
+        DataSet *First = nullptr;
+        std::vector<std::unique_ptr<DataSet>> *Each = nullptr;
+    };
+    void Run(const QString &sql, const Targets &targets, ExecResult &result);
     void RaiseOnLostValues(const ExecResult &result);
-    bool RunOnce(const QByteArray &sql, DataSet *target, ExecResult &result, int &completed);
+    bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed);
     [[noreturn]] void Fail(const QString &sql, int statementIndex);
     DbError LastError() const;
     void DropHandle();

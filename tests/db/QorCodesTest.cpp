@@ -2,12 +2,16 @@
 
 #include "QorConnectionFixture.h"
 #include "SideDatabase.h"
+#include "db/QorRetriedTransaction.h"
 #include "platform/core/QorError.h"
 #include "util/SqlGuards.h"
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <thread>
 
 using qortest::QorConnectionFixture;
 
@@ -213,6 +217,37 @@ TEST_F(CodesTest, VoucherNumbersContinueAfterThePeriodsHighestCodeOfTheirForm)
                         "CODE_COUNTCHARS, CODE_FROM) VALUES ('tblinvoiceheader', 2, 1, 'P%_', 6, 1)"));
     addVouchers(5, 1, 7, {"P%_007", "PXY070", "P%X080"});
     EXPECT_EQ(voucherCode(5, 7), QStringLiteral("P%_008"));
+}
+
+// Two saves of one series at once, each in a save's transaction: the second is handed its number
+// only once the first has stored its voucher, and takes the next one, where reading the running
+// number without waiting both took the same number and one voucher had to be renumbered after its
+// commit.
+TEST_F(CodesTest, ASecondSaveOfTheSeriesWaitsForTheFirstAndTakesTheNextNumber)
+{
+    numberCategory1(1);
+    cnn.ExecuteDirect(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    cnn.StartTransaction();
+    const QString first = voucherCode(1, 1);
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinvoiceheader (CODE, PERIOD_ID, COMPANY_ID, TRANSTYPE_ID) "
+                                     "VALUES ('%1', 1, 1, 1)")
+                          .arg(first));
+    QString second;
+    std::thread other([&] {
+        TQorConnection own;
+        qortest::SetConnectParams(own, Params());
+        own.Open();
+        RunRetriedTransaction(own, [&] {
+            second = GetNewVoucherCode(own, 1, 2, QString(), QString(), QStringLiteral("CODE"), QString(), 8);
+            return true;
+        });
+    });
+    QThread::msleep(500); // the other save has asked for its number by now
+    cnn.Commit();
+    other.join();
+    EXPECT_EQ(first, QStringLiteral("PN000001"));
+    EXPECT_EQ(second, QStringLiteral("PN000002"));
+    EXPECT_EQ(codeFrom(1, 1), 2);
 }
 
 TEST_F(CodesTest, CurrentVoucherCodeAndCompaniesWithoutNumberingRow)

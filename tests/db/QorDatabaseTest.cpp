@@ -143,6 +143,38 @@ TEST_F(QorDatabaseTest, FailingStatementOfABatchIsNamedAndTheRestNotRun)
     EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('four')")), 1);
 }
 
+// Statements that need one another's locks or values go in one text; each result set comes back
+// in its order, those without one run and answer nothing.
+TEST_F(QorDatabaseTest, EveryResultSetOfATextComesBackInItsOrder)
+{
+    const auto sets = cnn.Native().QueryEach(
+        QStringLiteral("INSERT INTO t (NAME) VALUES ('a'), ('b'); SELECT NAME FROM t ORDER BY ID; "
+                       "UPDATE t SET NAME = 'c' WHERE NAME = 'b'; SELECT COUNT(*) FROM t WHERE NAME = 'c'"));
+    ASSERT_EQ(sets.size(), 2u);
+    ASSERT_EQ(sets[0]->RecordCount(), 2);
+    EXPECT_EQ(sets[0]->Cell(1, 0).toString(), QStringLiteral("b"));
+    EXPECT_EQ(sets[1]->Fields(0).AsInteger(), 1);
+    EXPECT_TRUE(cnn.Native().QueryEach(QStringLiteral("DELETE FROM t")).empty());
+    EXPECT_EQ(count(), 0);
+}
+
+// The commit that asks in the same round trip whether the transaction still stood: a transaction
+// the server no longer holds (here ended behind the connection's back) has nothing to commit.
+TEST_F(QorDatabaseTest, CommitWhenOpenTellsWhetherTheServerStillHeldTheTransaction)
+{
+    cnn.StartTransaction();
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('kept')"));
+    EXPECT_TRUE(cnn.Native().CommitWhenOpen());
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(count(QStringLiteral("NAME='kept'")), 1);
+
+    cnn.StartTransaction();
+    cnn.ExecuteDirect(QStringLiteral("INSERT INTO t (NAME) VALUES ('gone'); ROLLBACK"));
+    EXPECT_FALSE(cnn.Native().CommitWhenOpen());
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(count(QStringLiteral("NAME='gone'")), 0);
+}
+
 TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
 {
     cnn.StartTransaction();
