@@ -9,6 +9,7 @@
 #include "reports/engine/filters/ReportExports.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -79,6 +81,31 @@ Figures Measure(const QString &id, int pages, const QString &folder)
     return f;
 }
 
+// The GIF export writes a file a page: its time a page and its peak beside the PDF's, each the best
+// of a few runs (the machine is shared), with the load they ran under.
+void GifSection(const QList<int> &sizes, const QString &folder)
+{
+    double load[3] = {};
+    if (::getloadavg(load, 3) > 0)
+        std::printf("GIF beside PDF, best of 3 runs; load %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("%-5s %6s %10s %12s %14s %16s\n", "kind", "pages", "seconds", "ms a page", "peak MB", "export's MB");
+    for (const int pages : sizes)
+        for (const QString id : {QStringLiteral("pdf"), QStringLiteral("gif")}) {
+            Figures best;
+            for (int run = 0; run < 3; ++run) {
+                QDir(folder).removeRecursively();
+                QDir().mkpath(folder);
+                const Figures f = Measure(id, pages, folder);
+                if (run == 0 || f.seconds < best.seconds)
+                    best = f;
+            }
+            std::printf("%-5s %6d %10.2f %12.3f %14.1f %16.1f\n", qPrintable(id), pages, best.seconds, best.seconds * 1000 / pages,
+                        best.peakKb / 1024.0, best.exportKb / 1024.0);
+            std::fflush(stdout);
+        }
+    QDir(folder).removeRecursively();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,9 +117,15 @@ int main(int argc, char **argv)
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLatin1(argv[i]).toInt();
+    QTemporaryDir dir;
+    // "gif [pages...]": the GIF export alone (a file a page, so 3,000 pages write 3,000 files).
+    if (argc > 1 && qstrcmp(argv[1], "gif") == 0) {
+        sizes.removeFirst();
+        GifSection(sizes.isEmpty() ? QList<int>{3000} : sizes, dir.filePath(QStringLiteral("gif")));
+        return 0;
+    }
     if (sizes.isEmpty())
         sizes = {3000, 6000};
-    QTemporaryDir dir;
     std::printf("%-5s %6s %10s %12s %14s %16s\n", "kind", "pages", "seconds", "ms a page", "peak MB", "export's MB");
     for (const int pages : sizes)
         for (const QString id : {QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("odt")}) {
