@@ -13,7 +13,7 @@
 namespace invsave {
 
 // A sewing machine whose goods card names the import tax (771); spare parts whose card names none (772).
-enum : int { kImport10 = 771, kSewingMachine = 771, kSpareParts = 772 };
+enum : int { kSewingMachine = 771, kSpareParts = 772 };
 
 class InvoiceImportTest : public InvoiceSaveTest
 {
