@@ -13,6 +13,7 @@ namespace {
 constexpr int kSteps = 1000;
 // A read shorter than this shows on the status bar alone.
 constexpr int kWindowAfterMs = 500;
+constexpr int kWindowWidth = 480;
 
 } // namespace
 
@@ -27,6 +28,8 @@ TQorWorkbookOpenRun::TQorWorkbookOpenRun(const QString &AFileName)
     FWindow->setObjectName(QStringLiteral("dlgWorkbookOpen"));
     FWindow->setWindowTitle(QStringLiteral("Mở tệp"));
     FWindow->setWindowModality(Qt::ApplicationModal);
+    // Wide enough for its title and a long file name.
+    FWindow->setMinimumWidth(kWindowWidth);
     FWindow->setMinimumDuration(kWindowAfterMs);
     FWindow->setAutoClose(false);
     FWindow->setAutoReset(false);
@@ -41,6 +44,7 @@ TQorWorkbookOpenRun::~TQorWorkbookOpenRun()
         TQorProgress &progress = FRun->Progress();
         progress.SetShowPercent(false);
         progress.SetPrefix(QString());
+        progress.SetPosition(0);
     }
 }
 

@@ -45,8 +45,16 @@ void Connection::Open(const QString &connectionString, const QString &user, cons
         workbook = ConnectionValue(text, QStringLiteral("DBQ"));
     try {
         if (!workbook.isEmpty()) {
-            m_backend = std::make_unique<SheetDatabase>(office::Workbook::Open(workbook, m_limits), header,
-                                                        m_limits.maxTableBytes);
+            // The read of the workbook, then the load of its tables, each take half of the progress.
+            const auto &told = m_limits.progress;
+            office::ReadLimits reading = m_limits;
+            std::function<bool(qint64, qint64)> loading;
+            if (told) {
+                reading.progress = [&told](qint64 done, qint64 total) { return told(done, 2 * total); };
+                loading = [&told](qint64 done, qint64 total) { return told(total + done, 2 * total); };
+            }
+            m_backend = std::make_unique<SheetDatabase>(office::Workbook::Open(workbook, reading), header,
+                                                        m_limits.maxTableBytes, loading);
         } else if (provider.toUpper().startsWith(QLatin1String("MSDASQL")) && !extended.isEmpty()) {
             m_backend = std::make_unique<OdbcDatabase>(extended, user, password);
         } else if (provider.isEmpty() && (!driver.isEmpty() || !ConnectionValue(text, QStringLiteral("DSN")).isEmpty())) {

@@ -1,5 +1,7 @@
 #include "platform/ado/SheetDatabase.h"
 
+#include "platform/xlsx/XlsxReader.h"
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -10,11 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ado {
 namespace {
 
 constexpr int kScanRows = 8;
+// The load tells its progress every so many cells.
+constexpr qint64 kCellsBetweenProgress = 4096;
 
 enum class ColumnKind { Number, Date, Bool, Text };
 
@@ -203,8 +208,21 @@ int fullYear(int year, int digits)
 
 } // namespace
 
-SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header, qint64 maxBytes)
-    : m_book(std::move(book)), m_header(header), m_maxBytes(maxBytes)
+SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header, qint64 maxBytes,
+                             const std::function<bool(qint64, qint64)> &progress)
+    : m_book(std::move(book)), m_header(header), m_maxBytes(maxBytes), m_progress(progress)
+{
+    try {
+        load();
+    } catch (...) {
+        // No destructor runs for a constructor that fails: the memory database goes here.
+        sqlite3_close(m_db);
+        throw;
+    }
+    m_progress = nullptr;
+}
+
+void SheetDatabase::load()
 {
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr)
         != SQLITE_OK)
@@ -213,22 +231,29 @@ SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header
     sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     exec(QStringLiteral("BEGIN"));
+    // The tables: one per sheet, then one per workbook-wide name that no sheet's table takes.
+    std::vector<std::pair<QString, office::CellArea>> areas;
     QSet<QString> tables;
     for (int i = 0; i < m_book->sheetCount(); ++i) {
         const office::Worksheet *sheet = m_book->sheet(i);
         const QString table = sheet->name() + u'$';
         tables.insert(table.toLower());
         const auto used = sheet->usedArea();
-        loadArea(table, used ? *used : office::CellArea{sheet->name(), 1, 1, 1, 1});
+        areas.emplace_back(table, used ? *used : office::CellArea{sheet->name(), 1, 1, 1, 1});
     }
     for (const office::DefinedName &name : m_book->names()) {
         const auto area = m_book->resolve(name.name, name.sheet);
         if (area && !tables.contains(name.name.toLower()) && name.sheet.isEmpty()) {
             tables.insert(name.name.toLower());
-            loadArea(name.name, *area);
+            areas.emplace_back(name.name, *area);
         }
     }
+    for (const auto &[table, area] : areas)
+        m_toLoad += qint64(area.rows) * area.columns;
+    for (const auto &[table, area] : areas)
+        loadArea(table, area);
     exec(QStringLiteral("COMMIT"));
+    xlsx::TellProgress(m_progress, m_book->fullName(), m_toLoad, m_toLoad);
 }
 
 SheetDatabase::~SheetDatabase() { sqlite3_close(m_db); }
@@ -298,6 +323,10 @@ void SheetDatabase::loadArea(const QString &table, const office::CellArea &area)
             take(m_tableBytes, bindValue(insert.get(), c + 1, kinds[c], sheet->value(r, area.column + c)));
         if (sqlite3_step(insert.get()) != SQLITE_DONE)
             throw Error(kEFail, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const qint64 before = m_loaded;
+        m_loaded += area.columns;
+        if (m_loaded / kCellsBetweenProgress != before / kCellsBetweenProgress)
+            xlsx::TellProgress(m_progress, m_book->fullName(), std::min(m_loaded, m_toLoad), m_toLoad);
     }
 }
 

@@ -12,6 +12,8 @@
 // 8): a text that many cells share in the workbook is a copy per cell here.
 #include "platform/ado/Connection.h"
 
+#include <functional>
+
 struct sqlite3;
 
 namespace ado {
@@ -19,8 +21,11 @@ namespace ado {
 class SheetDatabase final : public Backend
 {
 public:
+    // The progress, when given, is told how many of the cells are loaded every few thousand
+    // cells; answering false stops the load with xlsx::ReadCancelled.
     SheetDatabase(std::unique_ptr<office::Workbook> book, bool header,
-                  qint64 maxBytes = office::ReadLimits().maxTableBytes);
+                  qint64 maxBytes = office::ReadLimits().maxTableBytes,
+                  const std::function<bool(qint64 done, qint64 total)> &progress = {});
     ~SheetDatabase() override;
 
     Recordset query(const QString &sql) override;
@@ -29,6 +34,8 @@ public:
     static QString RewriteDateLiterals(const QString &sql);
 
 private:
+    // Opens the memory database and loads the workbook's tables.
+    void load();
     void loadArea(const QString &table, const office::CellArea &area);
     void loadRangeTables(const QString &sql);
     void exec(const QString &sql);
@@ -39,6 +46,10 @@ private:
     bool m_header;
     qint64 m_maxBytes;
     qint64 m_tableBytes = 0;
+    // While the workbook's tables are loaded: the progress and the cells loaded of all.
+    std::function<bool(qint64, qint64)> m_progress;
+    qint64 m_loaded = 0;
+    qint64 m_toLoad = 0;
     sqlite3 *m_db = nullptr;
 };
 

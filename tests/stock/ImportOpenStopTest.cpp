@@ -1,5 +1,5 @@
 // Both imports open a large workbook as a long run with a window that can stop it: "Hủy" or Esc
-// pressed half way stops the read at once with the reader's message, frees what was read and
+// pressed while the workbook is read or its tables loaded stops the read at once with the reader's message, frees what was read and
 // leaves the import with nothing to import; not stopped, the same file opens whole.
 #include "StockFixture.h"
 
@@ -39,21 +39,22 @@ QProgressDialog *openWindow()
     return nullptr;
 }
 
-// The status bar of the test: records what it is told and, once the read has passed half way,
-// presses the open window's "Hủy" (or Esc) as soon as the read lets events through.
-class StopHalfWay : public TQorProgress
+// The status bar of the test: records what it is told and, once the open has passed the share
+// given (of 1000: the read of the workbook fills the first half, the load of its tables the
+// second), presses the open window's "Hủy" (or Esc) as soon as the open lets events through.
+class StopAt : public TQorProgress
 {
 public:
     enum Press { None, Button, Escape };
-    explicit StopHalfWay(Press APress) : FPress(APress), FPrevious(SetStatusProgress(this)) {}
-    ~StopHalfWay() override { SetStatusProgress(FPrevious); }
+    explicit StopAt(Press APress, int AShare = 0) : FPress(APress), FShare(AShare), FPrevious(SetStatusProgress(this)) {}
+    ~StopAt() override { SetStatusProgress(FPrevious); }
 
     void SetMax(int max) override { FMax = max; }
     void SetPosition(int position) override
     {
-        Last = position;
+        Furthest = std::max(Furthest, position);
         ++Steps;
-        if (FPress == None || Pressed || position * 2 < FMax)
+        if (FPress == None || Pressed || position * 1000 < qint64(FShare) * FMax)
             return;
         Pressed = true;
         QTimer::singleShot(0, [this] {
@@ -76,7 +77,7 @@ public:
             ++StepsAfterPress;
     }
 
-    int Last = -1;
+    int Furthest = -1;
     int Steps = 0;
     int StepsAfterPress = 0;
     bool Pressed = false;
@@ -84,6 +85,7 @@ public:
 
 private:
     Press FPress;
+    int FShare;
     int FMax = 0;
     TQorProgress *FPrevious;
 };
@@ -144,27 +146,35 @@ protected:
 
 } // namespace
 
-TEST_F(ImportOpenStopTest, StoppedHalfWayTheOpenEndsAtOnceWithNothingKeptAndNotStoppedItOpensWhole)
+TEST_F(ImportOpenStopTest, StoppedTheOpenEndsAtOnceWithNothingKeptAndNotStoppedItOpensWhole)
 {
     const QString file = bigFile();
     for (const Import &import : imports()) {
-        for (StopHalfWay::Press press : {StopHalfWay::Button, StopHalfWay::Escape}) {
-            SCOPED_TRACE(std::string(import.name) + (press == StopHalfWay::Button ? " / Hủy" : " / Esc"));
+        // "Hủy" while the workbook is read, Esc while its tables are loaded.
+        struct Stop
+        {
+            StopAt::Press press;
+            int share;
+            const char *what;
+        };
+        for (const Stop &stop : {Stop{StopAt::Button, 250, "Hủy while read"}, Stop{StopAt::Escape, 750, "Esc while loaded"}}) {
+            SCOPED_TRACE(std::string(import.name) + " / " + stop.what);
             sink.clear();
             const QString before = catalogRows();
             const qint64 heldBefore = heldBytes();
             {
-                StopHalfWay status(press);
+                StopAt status(stop.press, stop.share);
                 // Opened as the forms' buttons do: an error reaches the message box.
                 EXPECT_FALSE(Guarded([&] { import.open(file); }));
                 EXPECT_TRUE(status.Pressed);
                 // The read stopped at the step after the press: no further step was read.
                 EXPECT_LE(status.StepsAfterPress, 1);
-                EXPECT_LT(status.Last, 1000);
-                // What the read held by then was freed with it: 100,000 cells take megabytes.
+                EXPECT_LT(status.Furthest, 1000);
+                // What the open held by then was freed with it: 100,000 cells take megabytes, and
+                // what stays is the message and the like, well under a quarter of a megabyte.
                 EXPECT_GT(status.HeldAtPress - heldBefore, 4 << 20);
-                EXPECT_LT(heldBytes() - heldBefore, (status.HeldAtPress - heldBefore) / 4);
-                std::printf("[ memory   ] %s: %.1f MB held when stopped, %.1f MB after\n", import.name,
+                EXPECT_LT(heldBytes() - heldBefore, 256 << 10);
+                std::printf("[ memory   ] %s, %s: %.1f MB held when stopped, %.1f MB after\n", import.name, stop.what,
                             double(status.HeldAtPress - heldBefore) / (1 << 20), double(heldBytes() - heldBefore) / (1 << 20));
             }
             EXPECT_EQ(texts(), QStringList{xlsx::CancelledReadText(file)});
@@ -177,9 +187,9 @@ TEST_F(ImportOpenStopTest, StoppedHalfWayTheOpenEndsAtOnceWithNothingKeptAndNotS
 
         // Not stopped: the same file opens whole and its sheet is offered.
         sink.clear();
-        StopHalfWay status(StopHalfWay::None);
+        StopAt status(StopAt::None);
         ASSERT_TRUE(Guarded([&] { import.open(file); })) << texts().join(u'|').toStdString();
-        EXPECT_EQ(status.Last, 1000);
+        EXPECT_EQ(status.Furthest, 1000);
         EXPECT_GE(status.Steps, 10);
         EXPECT_TRUE(import.listed().contains(QStringLiteral("DMHANG$")));
         EXPECT_FALSE(TQorLongRun::Running());

@@ -1,5 +1,6 @@
 // A long read of each workbook format tells how far it is within one sheet, not only at its end,
 // and a read stopped through its progress stops there with the reader's message.
+#include "platform/ado/Connection.h"
 #include "platform/office/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
 
@@ -113,4 +114,41 @@ TEST(WorkbookStop, EachFormatTellsItsProgressWithinASheetAndStopsWhereItIsTold)
         EXPECT_EQ(stopped.calls, 1);
         EXPECT_LT(stopped.last, stopped.total);
     }
+}
+
+TEST(WorkbookStop, AConnectionTellsTheReadThenTheLoadOfItsTablesAndStopsInEither)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("hang.xlsx"));
+    testsupport::WriteXlsxFile(xlsx, {{QStringLiteral("DMHANG"), goodsRows()}});
+    const QString text = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1;Extended Properties=\"Excel 12.0 Xml;HDR=YES\";")
+                             .arg(xlsx);
+
+    // Whole: the read fills the first half, the load of the tables the second, told within it.
+    // The two count in units of their own: what a display shows is the share.
+    double share = 0;
+    bool backwards = false;
+    qint64 withinLoad = 0;
+    office::ReadLimits limits;
+    limits.progress = [&](qint64 done, qint64 total) {
+        const double now = double(done) / double(total);
+        backwards = backwards || now < share;
+        share = now;
+        withinLoad += now > 0.5 && now < 1 ? 1 : 0;
+        return true;
+    };
+    ado::Connection whole;
+    whole.setReadLimits(limits);
+    whole.Open(text);
+    EXPECT_EQ(whole.Execute(QStringLiteral("SELECT * FROM [DMHANG$]")).rows().size(), kRows - 1);   // the first row names the columns
+    EXPECT_FALSE(backwards);
+    EXPECT_EQ(share, 1.0);
+    EXPECT_GE(withinLoad, 3);
+
+    // Stopped at the load's first word: the connection stays closed.
+    limits.progress = [&](qint64 done, qint64 total) { return done * 2 <= total; };
+    ado::Connection stopped;
+    stopped.setReadLimits(limits);
+    EXPECT_THROW(stopped.Open(text), xlsx::ReadCancelled);
+    EXPECT_EQ(stopped.State(), ado::adStateClosed);
 }
