@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThread>
+
+#include <deque>
+#include <future>
+#include <vector>
 
 namespace rpt {
 
@@ -20,53 +25,48 @@ namespace {
 
 constexpr double Dpi = 150;
 
-// Draws each page into one picture kept from page to page and encodes it: a long report takes
-// the memory of one page whatever its length.
-class PagePictures
+// A page in the making: drawn on the calling thread (the page painter stays on one thread), its
+// file's bytes made by a worker while the next pages are drawn. The picture and the encoder's
+// buffers serve page after page.
+struct PageSlot
 {
-public:
-    explicit PagePictures(const QByteArray &format) : m_format(format) {}
-
-    QByteArray Encode(const PreparedPage &page, const QString &path)
-    {
-        Draw(page);
-        if (m_format == "gif")
-            return m_gif.Encode(m_image);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, m_format);
-        if (m_format == "jpeg" || m_format == "jpg")
-            writer.setQuality(90);
-        if (m_format == "tiff")
-            writer.setCompression(1);   // LZW: a page is a few hundred kilobytes instead of six megabytes
-        if (!writer.write(m_image))
-            throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
-        return bytes;
-    }
-
-private:
-    void Draw(const PreparedPage &page)
-    {
-        const double scale = Dpi / 96.0;
-        const QSizeF size = page.paperMm * UnitsPerMm * scale;
-        const QSize pixels(qCeil(size.width()), qCeil(size.height()));
-        if (m_image.size() != pixels) {
-            m_image = QImage(pixels, QImage::Format_RGB32);
-            m_image.setDotsPerMeterX(qRound(Dpi / 0.0254));
-            m_image.setDotsPerMeterY(qRound(Dpi / 0.0254));
-        }
-        m_image.fill(Qt::white);
-        QPainter painter(&m_image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        DrawPage(painter, page, scale);
-    }
-
-    QByteArray m_format;
-    QImage m_image;
-    GifEncoder m_gif;
+    QImage image;
+    GifEncoder gif;
 };
+
+void Draw(QImage &image, const PreparedPage &page)
+{
+    const double scale = Dpi / 96.0;
+    const QSizeF size = page.paperMm * UnitsPerMm * scale;
+    const QSize pixels(qCeil(size.width()), qCeil(size.height()));
+    if (image.size() != pixels) {
+        image = QImage(pixels, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(Dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    }
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawPage(painter, page, scale);
+}
+
+QByteArray Encode(PageSlot &slot, const QByteArray &format, const QString &path)
+{
+    if (format == "gif")
+        return slot.gif.Encode(slot.image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg" || format == "jpg")
+        writer.setQuality(90);
+    if (format == "tiff")
+        writer.setCompression(1);   // LZW: a page is a few hundred kilobytes instead of six megabytes
+    if (!writer.write(slot.image))
+        throw qor::Error(QStringLiteral("Không ghi được tệp ảnh \"%1\": %2").arg(path, writer.errorString()));
+    return bytes;
+}
 
 } // namespace
 
@@ -106,12 +106,39 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
 {
     if (!MayOverwriteLaterPages(report, path))
         return {};
-    PagePictures pictures(format);
+    // A few pages in flight, each drawn here and encoded and written by a worker: memory stays
+    // that of a few pages whatever the report's length. Each page's file is written once the page
+    // before it is, so that a failure leaves the pages before it written and none after, as when
+    // each page is made in turn.
+    std::vector<PageSlot> pageSlots(size_t(qBound(1, QThread::idealThreadCount() - 1, 3)));
+    std::deque<std::shared_future<void>> pending;
     QStringList files;
-    for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        const QString file = PageImagePath(path, int(p));
-        WriteExportFile(file, pictures.Encode(report.pages[p], file));
-        files.append(file);
+    try {
+        for (qsizetype p = 0; p < report.pages.size(); ++p) {
+            if (pending.size() == pageSlots.size()) {
+                pending.front().get();
+                pending.pop_front();
+            }
+            PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
+            Draw(slot.image, report.pages[p]);
+            const QString file = PageImagePath(path, int(p));
+            const std::shared_future<void> before = pending.empty() ? std::shared_future<void>() : pending.back();
+            const auto encodeAndWrite = [&slot, &format, file, before] {
+                const QByteArray bytes = Encode(slot, format, file);
+                if (before.valid())
+                    before.get();   // rethrows the failure of a page before
+                WriteExportFile(file, bytes);
+            };
+            pending.push_back(std::async(std::launch::async, encodeAndWrite).share());
+            files.append(file);
+        }
+        for (const std::shared_future<void> &page : pending)
+            page.get();
+    } catch (...) {
+        // The workers still use the pages' pictures: they end before these go.
+        for (const std::shared_future<void> &page : pending)
+            page.wait();
+        throw;
     }
     return files;
 }

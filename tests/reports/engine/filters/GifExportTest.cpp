@@ -3,11 +3,16 @@
 // 256 or fewer, else the nearest of a 6 × 6 × 6 cube), pixel for pixel.
 #include "HandReport.h"
 
+#include "platform/core/QorError.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/win/WinMessages.h"
 #include "reports/engine/filters/GifWriter.h"
 #include "reports/engine/filters/ReportExports.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QSet>
@@ -163,6 +168,58 @@ TEST(GifExport, TheGifOfEachPageShowsItsBmpThroughThePalette)
             colours.insert(second.pixel(x, y));
     EXPECT_GT(colours.size(), 256);
     EXPECT_EQ(QImage(bmps[2]).size(), QSize(1754, 1241));
+}
+
+// The pages of a long export are made a few at a time: each file must hold its own page, the
+// same bytes as when that page is exported alone.
+TEST(GifExport, EachPageOfALongExportIsThePageAlone)
+{
+    rpt::PreparedReport report;
+    for (int p = 0; p < 7; ++p)
+        report.pages.append(hand::Page({hand::Text(40, 40 + p * 30, QStringLiteral("Trang %1 – Hàng số %2").arg(p + 1).arg(p * 1111), {}, 300)}));
+    QTemporaryDir dir;
+    for (const QString id : {QStringLiteral("gif"), QStringLiteral("bmp")}) {
+        SCOPED_TRACE(id.toStdString());
+        const rpt::ExportFormat *format = rpt::FindExportFormat(id);
+        const QStringList files = format->write(report, dir.filePath(QStringLiteral("dai.") + format->suffix), QString());
+        ASSERT_EQ(files.size(), 7);
+        for (int p = 0; p < 7; ++p) {
+            rpt::PreparedReport alone;
+            alone.pages = {report.pages[p]};
+            const QString single = format->write(alone, dir.filePath(QStringLiteral("mot-%1.%2").arg(p).arg(format->suffix)), QString()).value(0);
+            QFile a(files[p]);
+            QFile b(single);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(a.readAll() == b.readAll()) << "page " << p + 1;
+        }
+    }
+}
+
+// The pages are written in order even though several are in the making: when the fourth page's
+// file cannot be written (a folder holds its name), the export fails naming it, the three pages
+// before it are written and none after.
+TEST(GifExport, AFailedPageLeavesThePagesBeforeItAndNoneAfter)
+{
+    rpt::PreparedReport report;
+    for (int p = 0; p < 7; ++p)
+        report.pages.append(hand::Page({hand::Text(40, 40, QStringLiteral("Trang %1").arg(p + 1))}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dai.gif"));
+    QStringList pages{path};   // then dai_2.gif ... dai_7.gif
+    for (int p = 2; p <= 7; ++p)
+        pages.append(dir.filePath(QStringLiteral("dai_%1.gif").arg(p)));
+    ASSERT_TRUE(QDir().mkpath(pages[3]));
+    ui::RecordingMessageSink messages;
+    ui::ScopedMessageSink inUse{messages};
+    messages.answer(win::IDYES);   // overwrite the later pages' files
+    try {
+        rpt::FindExportFormat(QStringLiteral("gif"))->write(report, path, QString());
+        ADD_FAILURE() << "reported success";
+    } catch (const qor::Error &e) {
+        EXPECT_TRUE(e.text().contains(pages[3])) << e.text().toStdString();
+    }
+    for (int p = 0; p < 7; ++p)
+        EXPECT_EQ(QFileInfo(pages[p]).isFile(), p < 3) << "page " << p + 1;
 }
 
 } // namespace
