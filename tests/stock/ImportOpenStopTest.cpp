@@ -1,15 +1,17 @@
-// Both imports open a large workbook as a long run with a window that can stop it: "Hủy" or Esc
-// pressed while the workbook is read or its tables loaded stops the read at once with the reader's message, frees what was read and
-// leaves the import with nothing to import; not stopped, the same file opens whole.
+// The imports open a large workbook as a long run with a window that can stop it: "Hủy" or Esc,
+// pressed while the workbook is read or while its tables are loaded, stops the open at once with
+// the reader's message, frees what was read and leaves the import with nothing to import; not
+// stopped, the same file opens whole.
 #include "StockFixture.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorGuard.h"
 #include "db/QorStatusProgress.h"
 #include "framework/QorCardRecord.h"
+#include "controls/QorEdit.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "shell/QorLongRun.h"
 #include "stock/QorImportCards.h"
-#include "platform/xlsx/XlsxReader.h"
 #include "stock/QorImportData.h"
 #include "support/XlsFixture.h"
 
@@ -196,3 +198,30 @@ TEST_F(ImportOpenStopTest, StoppedTheOpenEndsAtOnceWithNothingKeptAndNotStoppedI
     }
 }
 
+// A voucher read from a workbook template ("Nhập phiếu từ Excel"): stopped while the workbook is
+// read, the voucher keeps its header and lines as they were.
+TEST_F(ImportOpenStopTest, AVoucherTemplateStoppedWhileReadLeavesTheVoucherAsItWas)
+{
+    auto form = open(48);
+    header(*form, 1, kSupplier);
+    item(*form, 1, kNoStock);
+    item(*form, 2, kNoStock);
+    auto lines = [&] {
+        QStringList out{QString::number(form->grdTK->RowCount())};
+        for (int row = 0; row < form->grdTK->RowCount(); ++row)
+            out << form->grdTK->Cells(scItem, row);
+        return out;
+    };
+    const QStringList before = lines();
+    const QString code = form->edtCODE->text();
+    {
+        StopAt status(StopAt::Button, 250);
+        form->ImportFromWorkbook(bigFile());
+        EXPECT_TRUE(status.Pressed);
+        EXPECT_LE(status.StepsAfterPress, 1);
+    }
+    EXPECT_EQ(texts(), QStringList{xlsx::CancelledReadText(bigFile())});
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(form->edtCODE->text(), code);
+    EXPECT_FALSE(TQorLongRun::Running());
+}
