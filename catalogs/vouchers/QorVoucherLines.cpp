@@ -297,7 +297,9 @@ void TVoucherLineEngine::LoadItemInfo(TQorItemInfo *AInfo, bool ANewInfo, bool A
     AInfo->Tax = TQorTaxInfo();
     AInfo->Tax.TaxID = integer("TAX_ID");
     AInfo->ImportTax = TQorTaxInfo();
-    AInfo->ImportTax.TaxID = integer("IMPORTTAX_ID");
+    // The goods card's import tax is what the goods are bought with; a sale does not owe it, and a
+    // sale's import-tax column stays empty unless the user chooses a tax there.
+    AInfo->ImportTax.TaxID = AReceipt ? integer("IMPORTTAX_ID") : 0;
     AInfo->ExciseTax = TQorTaxInfo();
     AInfo->ExciseTax.TaxID = integer("EXCISETAX_ID");
     for (TQorTaxInfo *tax : {&AInfo->Tax, &AInfo->ImportTax, &AInfo->ExciseTax})

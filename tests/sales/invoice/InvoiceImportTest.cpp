@@ -206,6 +206,22 @@ TEST_F(InvoiceImportTest, TheImportTaxColumnsFollowTheSideAndTheUsersChoice)
     Exec(QStringLiteral("DELETE FROM tbltranstypecolumns WHERE TRANSTYPE_ID = 11 AND GROUP_ID = %1").arg(UserDetails.GroupID));
 }
 
+// A sale of goods whose card names an import tax owes no import tax: 1 × 9,500,000 with VAT 10 %
+// = 950,000 (not 10 % of 9,500,000 + 950,000 import tax = 1,045,000), 10,450,000 in all, debited
+// to the customer, and nothing posted to the import tax's account.
+TEST_F(InvoiceImportTest, ASaleTakesNoImportTaxFromTheGoodsCard)
+{
+    auto form = voucher(45, kCredit);
+    lines(*form, {{kSewingMachine, "1", "9500000"}});
+    EXPECT_TRUE(form->Cell(icImportTaxAmount, 1).IsZero());
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("950,000"));
+    EXPECT_EQ(form->edtPayment->text(), QStringLiteral("10,450,000"));
+    saved(*form);
+    const QString posted = postings(form->GetCardID());
+    EXPECT_TRUE(posted.contains(QStringLiteral("131 10450000 0"))) << posted.toStdString();
+    EXPECT_FALSE(posted.contains(QStringLiteral("3333"))) << posted.toStdString();
+}
+
 // The sale hides the purchase's import-tax total, and the totals below it close up: each total
 // sits one row below the one before it, as on the purchase.
 TEST_F(InvoiceImportTest, TheTotalsCloseUpWhereTheImportTaxIsHidden)
