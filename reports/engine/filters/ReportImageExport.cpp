@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 
 #include <deque>
 #include <future>
@@ -25,9 +26,7 @@ namespace {
 
 constexpr double Dpi = 150;
 
-// A page in the making: drawn on the calling thread (the page painter stays on one thread), its
-// file's bytes made by a worker while the next pages are drawn. The picture and the encoder's
-// buffers serve page after page.
+// A page in the making: its picture and the encoder's buffers, which serve page after page.
 struct PageSlot
 {
     QImage image;
@@ -106,40 +105,40 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
 {
     if (!MayOverwriteLaterPages(report, path))
         return {};
-    // A few pages in flight, each drawn here and encoded and written by a worker: memory stays
-    // that of a few pages whatever the report's length. Each page's file is written once the page
-    // before it is, so that a failure leaves the pages before it written and none after, as when
-    // each page is made in turn.
-    std::vector<PageSlot> pageSlots(size_t(qBound(1, QThread::idealThreadCount() - 1, 3)));
+    // A few pages in flight, each drawn, encoded and written by a worker: memory stays that of a
+    // few pages whatever the report's length. Each page's file is written once the page before it
+    // is, so that a failure leaves the pages before it written and none after, as when each page
+    // is made in turn.
+    const int inFlight = qBound(1, QThread::idealThreadCount() - 1, 4);
+    std::vector<PageSlot> pageSlots(static_cast<size_t>(inFlight));
+    // The same threads page after page keep their fonts loaded. The pool goes before the slots:
+    // it waits for its pages, also when a failure ends the export early.
+    QThreadPool workers;
+    workers.setMaxThreadCount(inFlight);
     std::deque<std::shared_future<void>> pending;
     QStringList files;
-    try {
-        for (qsizetype p = 0; p < report.pages.size(); ++p) {
-            if (pending.size() == pageSlots.size()) {
-                pending.front().get();
-                pending.pop_front();
-            }
-            PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
-            Draw(slot.image, report.pages[p]);
-            const QString file = PageImagePath(path, int(p));
-            const std::shared_future<void> before = pending.empty() ? std::shared_future<void>() : pending.back();
-            const auto encodeAndWrite = [&slot, &format, file, before] {
-                const QByteArray bytes = Encode(slot, format, file);
-                if (before.valid())
-                    before.get();   // rethrows the failure of a page before
-                WriteExportFile(file, bytes);
-            };
-            pending.push_back(std::async(std::launch::async, encodeAndWrite).share());
-            files.append(file);
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        if (pending.size() == pageSlots.size()) {
+            pending.front().get();
+            pending.pop_front();
         }
-        for (const std::shared_future<void> &page : pending)
-            page.get();
-    } catch (...) {
-        // The workers still use the pages' pictures: they end before these go.
-        for (const std::shared_future<void> &page : pending)
-            page.wait();
-        throw;
+        PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
+        const PreparedPage &page = report.pages[p];
+        const QString file = PageImagePath(path, int(p));
+        const std::shared_future<void> before = pending.empty() ? std::shared_future<void>() : pending.back();
+        auto makePage = std::make_shared<std::packaged_task<void()>>([&slot, &page, &format, file, before] {
+            Draw(slot.image, page);
+            const QByteArray bytes = Encode(slot, format, file);
+            if (before.valid())
+                before.get();   // rethrows the failure of a page before
+            WriteExportFile(file, bytes);
+        });
+        pending.push_back(makePage->get_future().share());
+        workers.start([makePage] { (*makePage)(); });
+        files.append(file);
     }
+    for (const std::shared_future<void> &page : pending)
+        page.get();
     return files;
 }
 

@@ -174,9 +174,14 @@ TEST(GifExport, TheGifOfEachPageShowsItsBmpThroughThePalette)
 // same bytes as when that page is exported alone.
 TEST(GifExport, EachPageOfALongExportIsThePageAlone)
 {
+    // Pages of 30 lines each, so that the workers' pages overlap in time.
     rpt::PreparedReport report;
-    for (int p = 0; p < 7; ++p)
-        report.pages.append(hand::Page({hand::Text(40, 40 + p * 30, QStringLiteral("Trang %1 – Hàng số %2").arg(p + 1).arg(p * 1111), {}, 300)}));
+    for (int p = 0; p < 7; ++p) {
+        QList<rpt::PreparedItem> lines;
+        for (int line = 0; line < 30; ++line)
+            lines.append(hand::Text(40 + p * 20, 40 + line * 30, QStringLiteral("Trang %1 – Hàng số %2").arg(p + 1).arg(p * 1111 + line), {}, 300));
+        report.pages.append(hand::Page(lines));
+    }
     QTemporaryDir dir;
     for (const QString id : {QStringLiteral("gif"), QStringLiteral("bmp")}) {
         SCOPED_TRACE(id.toStdString());
