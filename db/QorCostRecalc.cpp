@@ -48,35 +48,32 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
 
 // Whether one item's lines are no more than the vouchers posted from the date, so that its lines
 // should drive. Both are counted on their keys only as far as needed: a save's recalculation,
-// whose range is the last few vouchers, never reads the item's history. The item's lines are
-// counted as far as telling whether it has many (kFewCostLines), and further only when as many
-// vouchers follow the date; a range of fewer vouchers than the limit is a short one. The claim of
-// the item goes first in the same text (its statements answer no rows).
+// whose range is the last few vouchers, never reads the item's history. Both counts go in one
+// statement, the item's lines as far as kLinesAtOnce, and further only when as many vouchers
+// follow the date; a range of fewer vouchers than the limit is a short one. The claim of the item
+// goes first in the same text (its statements answer no rows).
 bool itemLinesFewer(TQorConnection &cnn, const QString &claim, TRecalcScope &scope)
 {
     constexpr int kEnough = 5000;
-    const auto counted = [](const QString &rows, int limit) {
-        return QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT %2) c)").arg(rows).arg(limit);
-    };
+    constexpr int kLinesAtOnce = 50;
+    // Rows of a 1 each, counted as they come: a count over a derived table costs the server more.
+    const auto counted = [](const QString &rows, int limit) { return rows + QStringLiteral(" LIMIT %1").arg(limit); };
     const QString vouchers = QStringLiteral("SELECT 1 FROM tblinvoiceheader ih WHERE ih.COMPANY_ID = %1")
                                  .arg(CurrentCompanyID)
         + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID) + QStringLiteral(" AND ih.POSTEDDATE >= ")
         + qorcost::DateLiteral(scope.FromDate);
     const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
-    const std::unique_ptr<dac::DataSet> both = cnn.Native().Query(
-        claim + QStringLiteral(";SELECT ") + counted(vouchers, kEnough) + u',' + counted(lines, kFewCostLines));
-    const int voucherCount = both->Fields(0).AsInteger();
-    scope.ItemLines = both->Fields(1).AsInteger();
-    scope.ItemLinesCounted = kFewCostLines;
+    const auto both = cnn.Native().QueryEach(claim + u';' + counted(vouchers, kEnough) + u';'
+                                             + counted(lines, kLinesAtOnce));
+    const int voucherCount = both.at(0)->RecordCount();
+    scope.ItemLines = both.at(1)->RecordCount();
+    scope.ItemLinesCounted = kLinesAtOnce;
     if (voucherCount >= kEnough)
         return true;
     scope.ShortRange = true;
-    if (scope.ItemLines >= kFewCostLines && voucherCount >= kFewCostLines) {
+    if (scope.ItemLines >= kLinesAtOnce && voucherCount >= kLinesAtOnce) {
         scope.ItemLinesCounted = voucherCount + 1;
-        scope.ItemLines = cnn.Native()
-                              .Query(QStringLiteral("SELECT ") + counted(lines, scope.ItemLinesCounted))
-                              ->Fields(0)
-                              .AsInteger();
+        scope.ItemLines = cnn.Native().Query(counted(lines, scope.ItemLinesCounted))->RecordCount();
     }
     return scope.ItemLines <= voucherCount;
 }
@@ -197,8 +194,13 @@ QString TRecalcScope::IdFilter(const QString &AColumn) const
 
 QString TRecalcScope::CountedLines(const QString &AAlias) const
 {
+    return CountedVouchers() + QStringLiteral(" AND %1.FLAT IS NULL").arg(AAlias);
+}
+
+QString TRecalcScope::CountedVouchers() const
+{
     return QStringLiteral("ih.COMPANY_ID = %1").arg(CurrentCompanyID) + qorcost::InPeriod(QStringLiteral("ih"), PeriodID)
-        + QStringLiteral(" AND %1.FLAT IS NULL").arg(AAlias) + qorcost::ApprovedOnly(QStringLiteral("ih"));
+        + qorcost::ApprovedOnly(QStringLiteral("ih"));
 }
 
 void TRecalcScope::Start(int AMax) const

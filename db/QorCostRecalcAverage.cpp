@@ -22,11 +22,24 @@ namespace {
 
 const QString kWalk = QStringLiteral("qor_cost_walk");
 
+// Whether the walk reads the vouchers first, from the date on their date key, and their lines on
+// the voucher key, in the order written: a short range of an item with more lines than the range
+// has vouchers (a save's), where the server would otherwise weigh every order of the six tables
+// for a few rows. The rows and their order are the same either way.
+bool vouchersFirst(const TRecalcScope &scope)
+{
+    return scope.ShortRange && !scope.WideRange && scope.PeriodID > 0;
+}
+
 QString linesFromWhere(const TRecalcScope &scope)
 {
-    return QStringLiteral("FROM tblstockreceive i") + kCrLf
-        + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID") + kCrLf
-        + QStringLiteral("INNER JOIN tblinventory inv ON i.ITEM_ID = inv.ID") + kCrLf
+    return (vouchersFirst(scope)
+                ? QStringLiteral("FROM tblinvoiceheader ih FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE)") + kCrLf
+                    + QStringLiteral("INNER JOIN tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) "
+                                     "ON i.INVOICEHEADER_ID = ih.ID")
+                : QStringLiteral("FROM tblstockreceive i") + kCrLf
+                    + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID"))
+        + kCrLf + QStringLiteral("INNER JOIN tblinventory inv ON i.ITEM_ID = inv.ID") + kCrLf
         + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
         + QStringLiteral("LEFT JOIN tblaccount dr ON i.DEBITACCOUNT_ID = dr.ID") + kCrLf
         + QStringLiteral("LEFT JOIN tblaccount cr ON i.CREDITACCOUNT_ID = cr.ID") + kCrLf + QStringLiteral("WHERE ")
@@ -65,6 +78,30 @@ constexpr int kItemsOneByOne = 8;
 
 } // namespace
 
+namespace {
+
+const QString kLastVoucherFirst = QStringLiteral(" ORDER BY %1.POSTEDDATE DESC, %1.SCREENTYPE_ID DESC, %1.ID DESC LIMIT ");
+
+QString ofItem(const char *line, int item)
+{
+    return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
+}
+
+// The running values of the item's last line in the voucher the statement finds.
+QString lastLineOfVoucher(int item, const QString &lastVoucher)
+{
+    return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
+        + QStringLiteral("FROM tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID)") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("WHERE ") + ofItem("i", item) + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
+        + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
+}
+
+// Vouchers a save's goods are looked for in before their history is (RecentCostLineBeforeSql).
+constexpr int kRecentVouchers = 20;
+
+} // namespace
+
 // The item's last line before the date: the last voucher holding one of its counted lines, then its
 // last line of the item there. With AWalkDates (and a period), the voucher is found walking the
 // period's vouchers back from the date along their date key (which orders them by date, screen
@@ -75,22 +112,36 @@ constexpr int kItemsOneByOne = 8;
 // of few lines is to read them all.
 QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates)
 {
-    const auto ofItem = [AItem](const char *line) {
-        return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(AItem);
-    };
     const bool walkDateKey = AWalkDates && AScope.PeriodID > 0;
     const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih ")
         + (walkDateKey ? QStringLiteral("FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN tblstockreceive l "
                                         "FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ")
                        : QStringLiteral("INNER JOIN tblstockreceive l "))
         + QStringLiteral("ON l.INVOICEHEADER_ID = ih.ID WHERE ") + AScope.CountedLines(QStringLiteral("l"))
-        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ") + ofItem("l")
-        + QStringLiteral(" ORDER BY ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1");
-    return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
-        + QStringLiteral("FROM tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID)") + kCrLf
-        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
-        + QStringLiteral("WHERE ") + ofItem("i") + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
-        + QStringLiteral(")") + kCrLf + QStringLiteral("ORDER BY i.ID DESC LIMIT 1");
+        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ")
+        + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("ih")) + u'1';
+    return lastLineOfVoucher(AItem, lastVoucher);
+}
+
+// The same line when it lies in one of the last kRecentVouchers counted vouchers of the period
+// before the date, read back on their date key with their lines looked up on the voucher key; no
+// row when it lies further back, or without a period. A save's goods nearly always moved a voucher
+// or a few before: this reads those few vouchers only, however long the goods' history and however
+// many vouchers of other goods lie behind.
+QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
+{
+    if (AScope.PeriodID <= 0)
+        return QString();
+    const QString recent =
+        QStringLiteral("SELECT ih.ID, ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
+                       "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
+        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate)
+        + kLastVoucherFirst.arg(QLatin1String("ih")) + QString::number(kRecentVouchers);
+    const QString lastVoucher = QStringLiteral("SELECT r.ID FROM (") + recent
+        + QStringLiteral(") r STRAIGHT_JOIN tblstockreceive l FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
+                         "l.INVOICEHEADER_ID = r.ID WHERE ")
+        + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("r")) + u'1';
+    return lastLineOfVoucher(AItem, lastVoucher);
 }
 
 namespace {
@@ -126,7 +177,7 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
     };
     if (items.size() <= kItemsOneByOne) {
         for (const int item : items) {
-            if (item == scope.ItemID && walk.Alongside())
+            if (item == scope.ItemID && walk.Alongside() && !walk.Alongside()->IsEmpty())
                 found.push_back(walk.Alongside());
             else
                 read(LastCostLineBeforeSql(scope, item, hasManyLines(cnn, scope, item)));
@@ -219,13 +270,13 @@ QList<int> walkItems(TQorConnection &cnn, const TCostRows &walk)
 
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
 {
-    // A short range of one item reads the item's opening line in the same round trip as its lines.
-    const QString opening = AScope.ShortRange && AScope.ItemID > 0
-        ? LastCostLineBeforeSql(AScope, AScope.ItemID, hasManyLines(AConnection, AScope, AScope.ItemID))
-        : QString();
+    // A short range of one item looks for the item's opening line among the last vouchers in the
+    // same round trip as it reads its lines; openings() looks further when it is not there.
+    const QString opening =
+        AScope.ShortRange && AScope.ItemID > 0 ? RecentCostLineBeforeSql(AScope, AScope.ItemID) : QString();
     TCostRows walk(AConnection, kWalk, linesColumns(), linesFromWhere(AScope),
                    QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"),
-                   AScope.WideRange, AScope.ShortRange, opening);
+                   AScope.WideRange || vouchersFirst(AScope), AScope.ShortRange, opening);
     const QList<int> items = walkItems(AConnection, walk);
     AScope.Start(int(items.size()));
     if (items.isEmpty())

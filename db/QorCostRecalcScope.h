@@ -31,6 +31,8 @@ struct TRecalcScope
     // The lines of the working company (and period) that count, in every store, on header ih
     // and line AAlias.
     QString CountedLines(const QString &AAlias) const;
+    // The vouchers (header ih) whose lines count.
+    QString CountedVouchers() const;
 
     void Start(int AMax) const;
     void Step(int APosition) const;
@@ -44,6 +46,9 @@ constexpr int kFewCostLines = 1000;
 // values its moving-average range starts from. AWalkDates: found by walking the vouchers back from
 // the date on their date key, for an item of many lines.
 QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates);
+// The same line when it lies in one of the period's last few vouchers before the date, found
+// without reading more of them; no row otherwise (and no statement without a period).
+QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
 // The moving-average pass; answers the stock lines changed.
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope);
 // The pass of the items costed first in first out or last in first out; answers the issue lines

@@ -19,7 +19,7 @@ class TCostRows
 public:
     // Selects AColumns AFromWhere (a FROM clause and its conditions) ordered by AOrder into a
     // temporary table named after ATable (a name of the program's own; see Table()).
-    // ADriveFromLines joins in the order written, the stock lines first (see TRecalcScope).
+    // ADriveFromLines joins in the order written (the stock lines first, see TRecalcScope).
     // ATryAtOnce first reads the rows directly, up to one page and one row more: for a range known
     // to be short, where the table would cost more than the rows. AAlongside, a SELECT sent with
     // that read in the same round trip, answers in Alongside().

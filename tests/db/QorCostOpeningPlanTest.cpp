@@ -78,3 +78,34 @@ TEST_F(CostOpeningPlanTest, LastLineBeforeTheDateIsFoundWithoutReadingTheHistory
         EXPECT_LE(column("r_rows").toDouble(), 2.0) << where.toStdString();
     }
 }
+
+// A save's goods are first looked for among the last vouchers before the date: there the same line
+// is found reading only those; goods that last moved further back are not found there (the walk
+// then asks for the whole history's last line), nor is anything without a period.
+TEST_F(CostOpeningPlanTest, LastLineAmongTheRecentVouchersIsTheSameLineOrNone)
+{
+    const auto balances = [&](const QString &sql) {
+        QStringList found;
+        const auto rows = cnn.Native().Query(sql);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            found << rows->FieldByName(QStringLiteral("QTY_BALANCE")).AsString();
+        return found;
+    };
+    // Goods 7 before 2025-05-01: the second line of voucher 1300, two vouchers back.
+    const TRecalcScope may = scopeFrom(QStringLiteral("2025-05-01"), 1);
+    EXPECT_EQ(balances(RecentCostLineBeforeSql(may, 7)), balances(LastCostLineBeforeSql(may, 7, true)));
+    EXPECT_EQ(balances(RecentCostLineBeforeSql(may, 7)).size(), 1);
+    // Goods 8 before 2025-03-01: last moved in December 2024, behind some 180 vouchers of goods 7.
+    const TRecalcScope march = scopeFrom(QStringLiteral("2025-03-01"), 1);
+    EXPECT_TRUE(balances(RecentCostLineBeforeSql(march, 8)).isEmpty());
+    EXPECT_EQ(balances(LastCostLineBeforeSql(march, 8, false)).size(), 1);
+    EXPECT_TRUE(RecentCostLineBeforeSql(scopeFrom(QStringLiteral("2025-05-01"), 0), 7).isEmpty());
+
+    // However long the history, the look reads no more than the last few vouchers and their lines.
+    QString analyze = RecentCostLineBeforeSql(may, 7);
+    analyze.replace(QStringLiteral(" FOR SELECT "), QStringLiteral(" FOR ANALYZE SELECT "));
+    const auto plan = cnn.Native().Query(analyze);
+    for (plan->First(); !plan->Eof(); plan->Next())
+        EXPECT_LE(plan->FieldByName(QStringLiteral("r_rows")).AsString().toDouble(), 20.0)
+            << plan->FieldByName(QStringLiteral("table")).AsString().toStdString();
+}
