@@ -2,10 +2,12 @@
 // the header and its line, the issue costs, the look for a number taken twice; each save one
 // retried transaction): into a nearly empty company, into one holding 100,000 vouchers of other
 // goods with 1,000,000 lines, and into one holding 100,000 earlier vouchers of the goods being
-// saved, where a save should cost what it costs in the empty one. Beside each, a floor: the same
-// two clerks saving through the client library directly with only the statements such a save
-// needs. Each figure is the best of five rounds, program and floor in turns, with the machine's
-// load printed. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
+// saved, where a save should cost what it costs in the empty one. Beside each, two floors: the
+// same two clerks saving through the client library directly with only the statements such a save
+// needs, and with those the rules ask of every save besides (FloorClerk). Each figure is the best
+// of five rounds, program and floors in turns, with the machine's load printed. Before the rounds
+// of each company, a digest of what a scripted run of saves stores: two builds that print the same
+// digests store the same bytes. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
 // empty company on a cluster with the clerks on two of its nodes. Arguments: the saves of each
 // clerk in a round (200); "empty" to measure the empty company alone.
@@ -187,10 +189,16 @@ Round programRound(int port1, int port2, int each, int round)
 // numbering row locked, the period's highest number of the series looked up on the code's key,
 // the header and its line written, the goods' last line before the date found walking the
 // vouchers back on their date key, the line's cost and balances written from it, the running
-// number stored, commit.
+// number stored, commit. Whole, it also does what the rules ask of every save and the first floor
+// leaves out: it looks that the number is free, claims the goods row (written away and back, so
+// that two saves of the goods in different series are ordered too), reads the goods' lines from
+// the voucher's date on and writes the balances of those after its own that change (another
+// clerk's later voucher may have committed first), and after the commit looks whether the number
+// is held twice.
 struct FloorClerk
 {
     MYSQL *M = nullptr;
+    bool Whole = false;
 
     FloorClerk()
     {
@@ -212,20 +220,29 @@ struct FloorClerk
             failed();
     }
 
-    // The first row's cells; empty when there is none.
-    QList<QByteArray> row(const QString &sql) const
+    // Every row's cells.
+    QList<QList<QByteArray>> rows(const QString &sql) const
     {
         run(sql);
         MYSQL_RES *res = mysql_store_result(M);
         if (!res)
             failed();
-        QList<QByteArray> cells;
-        if (MYSQL_ROW r = mysql_fetch_row(res)) {
+        QList<QList<QByteArray>> all;
+        while (MYSQL_ROW r = mysql_fetch_row(res)) {
+            QList<QByteArray> cells;
             for (unsigned i = 0; i < mysql_num_fields(res); ++i)
                 cells << QByteArray(r[i] ? r[i] : "");
+            all << cells;
         }
         mysql_free_result(res);
-        return cells;
+        return all;
+    }
+
+    // The first row's cells; empty when there is none.
+    QList<QByteArray> row(const QString &sql) const
+    {
+        const auto all = rows(sql);
+        return all.isEmpty() ? QList<QByteArray>() : all.first();
     }
 
     void save(int clerk, int index, int round) const
@@ -245,9 +262,17 @@ struct FloorClerk
                                                 "CODE DESC LIMIT 1")
                                      .arg(prefix)
                                      .arg(width));
-        const qint64 number =
+        qint64 number =
             std::max(numbering[3].toLongLong(), highest.isEmpty() ? 1 : highest[0].mid(prefix.size()).toLongLong() + 1);
-        const QString code = prefix + QStringLiteral("%1").arg(number, width - int(prefix.size()), 10, QLatin1Char('0'));
+        const auto codeOf = [&](qint64 n) {
+            return prefix + QStringLiteral("%1").arg(n, width - int(prefix.size()), 10, QLatin1Char('0'));
+        };
+        const auto held = [&](const QString &code) {
+            return QStringLiteral("FROM tblinvoiceheader WHERE PERIOD_ID = 1 AND COMPANY_ID = 1 AND CODE = '%1'").arg(code);
+        };
+        while (Whole && !row(QStringLiteral("SELECT 1 ") + held(codeOf(number)) + QStringLiteral(" LIMIT 1")).isEmpty())
+            ++number;
+        const QString code = codeOf(number);
         run(QStringLiteral("INSERT INTO tblinvoiceheader SET CODE='%1', NAME='sàn %2 %3 %4', TRANSTYPE_ID=%5, "
                            "SCREENTYPE_ID=%6, COMPANY_ID=1, PERIOD_ID=1, STATUS_ID=3, POSTEDDATE='%7', BILLDATE='%7', "
                            "USER_ID=1")
@@ -265,6 +290,23 @@ struct FloorClerk
                 .arg(Writer::kItem)
                 .arg(qty));
         const qint64 line = qint64(mysql_insert_id(M));
+        if (Whole) {
+            run(QStringLiteral("UPDATE tblinventory SET ONHAND = CASE WHEN ONHAND IS NULL THEN 0.5 WHEN ONHAND >= 0 THEN "
+                               "ONHAND + 1 ELSE ONHAND - 1 END WHERE ID = %1")
+                    .arg(Writer::kItem));
+            run(QStringLiteral("UPDATE tblinventory SET ONHAND = CASE WHEN ONHAND = 0.5 THEN NULL WHEN ONHAND >= 1 THEN "
+                               "ONHAND - 1 ELSE ONHAND + 1 END WHERE ID = %1")
+                    .arg(Writer::kItem));
+        }
+        const auto later = Whole ? rows(QStringLiteral(
+                                       "SELECT l.ID, l.QTY, l.QTY_BALANCE FROM tblinvoiceheader ih FORCE INDEX "
+                                       "(IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN tblstockreceive l ON "
+                                       "l.INVOICEHEADER_ID = ih.ID WHERE ih.COMPANY_ID = 1 AND ih.PERIOD_ID = 1 AND "
+                                       "ih.STATUS_ID = 3 AND ih.POSTEDDATE >= '%1' AND l.ITEM_ID = %2 AND l.FLAT IS NULL "
+                                       "ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID, l.ID")
+                                       .arg(date)
+                                       .arg(Writer::kItem))
+                                 : QList<QList<QByteArray>>();
         const auto last = row(QStringLiteral(
             "SELECT i.QTY_BALANCE, i.COST_BALANCE FROM tblstockreceive i WHERE i.ITEM_ID = %1 AND i.FLAT IS NULL AND "
             "i.INVOICEHEADER_ID = (SELECT ih.ID FROM tblinvoiceheader ih FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) "
@@ -273,7 +315,7 @@ struct FloorClerk
             "ih.POSTEDDATE DESC, ih.SCREENTYPE_ID DESC, ih.ID DESC LIMIT 1) ORDER BY i.ID DESC LIMIT 1")
                                    .arg(Writer::kItem)
                                    .arg(date));
-        const double balance = last.isEmpty() ? 0 : last[0].toDouble();
+        double balance = last.isEmpty() ? 0 : last[0].toDouble();
         const double cost = last.isEmpty() ? 0 : last[1].toDouble();
         run(QStringLiteral("UPDATE tblstockreceive SET UNITCOST=%1, AMOUNT=%2, AMOUNT2=%2, QTY_BALANCE=%3, "
                            "COST_BALANCE=%1 WHERE ID=%4")
@@ -281,16 +323,26 @@ struct FloorClerk
                 .arg(cost * qty)
                 .arg(balance - qty)
                 .arg(line));
+        // The lines after its own, issues at the same cost: their balances move by its quantity.
+        for (const auto &next : later) {
+            balance -= next[1].toDouble();
+            if (next[0].toLongLong() != line && next[2].toDouble() != balance)
+                run(QStringLiteral("UPDATE tblstockreceive SET QTY_BALANCE=%1 WHERE ID=%2").arg(balance).arg(
+                    QString::fromUtf8(next[0])));
+        }
         run(QStringLiteral("UPDATE tbltranstypecatcompany SET CODE_FROM=%1 WHERE ID=%2").arg(number).arg(
             QString::fromUtf8(numbering[0])));
         run(QStringLiteral("COMMIT"));
+        if (Whole)
+            row(QStringLiteral("SELECT COUNT(*) ") + held(code));
     }
 };
 
-Round floorRound(int each, int round)
+Round floorRound(int each, int round, bool whole)
 {
     return twoClerks(each, [&](int which) {
-        const FloorClerk clerk;
+        FloorClerk clerk;
+        clerk.Whole = whole;
         for (int i = 0; i < each; ++i)
             clerk.save(which, i, round);
         return 0;
@@ -303,6 +355,7 @@ struct Best
 {
     double Program = 0;
     double Floor = 0;
+    double WholeFloor = 0;
 };
 
 // The vouchers a round saved go again (their lines with them), so that every round saves into the
@@ -373,21 +426,28 @@ Best measure(Size size, int each, QTextStream &out)
         const QString load = qorbench::LoadNow();
         const Round program = programRound(0, 0, each, round);
         removeVouchersAfter(lastKept);
-        const Round floor = floorRound(each, round);
+        const Round floor = floorRound(each, round, false);
+        removeVouchersAfter(lastKept);
+        const Round whole = floorRound(each, round, true);
         removeVouchersAfter(lastKept);
         best.Program = std::max(best.Program, program.Rate);
         best.Floor = std::max(best.Floor, floor.Rate);
+        best.WholeFloor = std::max(best.WholeFloor, whole.Rate);
         out << sizeName(size) << ", round " << round << " (load " << load << "): program " << rate(program.Rate)
             << " saves/s (" << program.Retries << " runs given up and run again"
             << (program.Failures ? QStringLiteral(", %1 clerks stopped by an error").arg(program.Failures) : QString())
             << "), floor " << rate(floor.Rate) << " saves/s"
             << (floor.Failures ? QStringLiteral(" (%1 clerks stopped by an error)").arg(floor.Failures) : QString())
+            << ", whole floor " << rate(whole.Rate) << " saves/s"
+            << (whole.Failures ? QStringLiteral(" (%1 clerks stopped by an error)").arg(whole.Failures) : QString())
             << "\n";
         out.flush();
     }
     dropCompany(0);
     out << sizeName(size) << ", best of five: program " << rate(best.Program) << " saves/s, floor " << rate(best.Floor)
-        << " saves/s (" << QString::number(best.Program / best.Floor, 'f', 2) << " x the floor, goal >= 0.50)\n";
+        << " saves/s (" << QString::number(best.Program / best.Floor, 'f', 2) << " x the floor, goal >= 0.50), whole floor "
+        << rate(best.WholeFloor) << " saves/s (" << QString::number(best.Program / best.WholeFloor, 'f', 2)
+        << " x the whole floor, goal >= 0.50)\n";
     out.flush();
     return best;
 }
