@@ -31,6 +31,20 @@ bool hasRow(TQorConnection &connection, const QString &sql)
     return !ExecuteOrRaise(connection, sql)->IsEmpty();
 }
 
+// Whether the look finds a row; `then` (statements answering no rows) runs after it, in the same
+// round trip on a direct connection and on its own through the line protocol.
+bool hasRowThen(TQorConnection &connection, const QString &look, const QString &then)
+{
+    if (then.isEmpty())
+        return hasRow(connection, look);
+    if (connection.ConnectionType() != cntSQL) {
+        const bool found = hasRow(connection, look);
+        connection.ExecuteDirect(then);
+        return found;
+    }
+    return hasRow(connection, look + u';' + then);
+}
+
 // The condition that the field holds the code. The comparison is the column's own collation, as
 // strcmp() on the column compares too (case, accents and trailing spaces count as its collation
 // counts them); written as an equality it finds the row through an index on the field, where
@@ -55,11 +69,11 @@ public:
     {
     }
 
-    // AThen: statements sent after the look in the same text, answering no rows.
+    // AThen: statements run after the look (hasRowThen).
     bool used(const QString &code, const QString &then = QString()) const
     {
-        return hasRow(m_connection, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 0,1").arg(m_table, holdsCode(m_field, code))
-                                        + (then.isEmpty() ? QString() : u';' + then));
+        return hasRowThen(m_connection,
+                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 0,1").arg(m_table, holdsCode(m_field, code)), then);
     }
 
 private:
@@ -79,13 +93,14 @@ public:
     {
     }
 
-    // AThen: statements sent after the look in the same text, answering no rows.
+    // AThen: statements run after the look (hasRowThen).
     bool used(const QString &code, const QString &then = QString()) const
     {
-        return hasRow(m_connection, FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "),
-                                              {m_table, m_period, CurrentCompanyID})
-                                        + holdsCode(m_field, code) + QStringLiteral(" LIMIT 0,1")
-                                        + (then.isEmpty() ? QString() : u';' + then));
+        return hasRowThen(m_connection,
+                          FormatSql(m_head + QStringLiteral(" FROM %s WHERE PERIOD_ID = %d AND COMPANY_ID=%d AND "),
+                                    {m_table, m_period, CurrentCompanyID})
+                              + holdsCode(m_field, code) + QStringLiteral(" LIMIT 0,1"),
+                          then);
     }
 
 private:

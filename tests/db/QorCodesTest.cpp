@@ -1,5 +1,6 @@
 #include "db/QorCodes.h"
 
+#include "ForwardingLink.h"
 #include "QorConnectionFixture.h"
 #include "SideDatabase.h"
 #include "db/QorRetriedTransaction.h"
@@ -248,6 +249,24 @@ TEST_F(CodesTest, ASecondSaveOfTheSeriesWaitsForTheFirstAndTakesTheNextNumber)
     EXPECT_EQ(first, QStringLiteral("PN000001"));
     EXPECT_EQ(second, QStringLiteral("PN000002"));
     EXPECT_EQ(codeFrom(1, 1), 2);
+}
+
+// Through the line protocol each statement of the numbering goes alone, as it always went; the
+// number and the running number stored are those of the direct road.
+TEST_F(CodesTest, VoucherNumbersOnTheLineProtocolRoadSendOneStatementARequest)
+{
+    numberCategory1(3);
+    addVouchers(1, 1, 1, {"PN000003"});
+    QStringList texts;
+    cnn.Native().SetObserver([&](const QString &sql) { texts << sql; });
+    const auto forwarded = qortest::ForwardingLink::Over(cnn);
+    EXPECT_EQ(GetNewVoucherCode(*forwarded, 1, 1, QString(), QString(), QStringLiteral("CODE"), QString(), 8),
+              QStringLiteral("PN000004"));
+    cnn.Native().SetObserver({});
+    EXPECT_EQ(codeFrom(1, 1), 4);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString &sql : texts)
+        EXPECT_FALSE(sql.contains(u';')) << sql.toStdString();
 }
 
 TEST_F(CodesTest, CurrentVoucherCodeAndCompaniesWithoutNumberingRow)
