@@ -42,16 +42,20 @@ struct StockIssueWriter
             QThread::msleep(ulong(QRandomGenerator::global()->bounded(MaxThinkMs + 1)));
     }
 
+    static QDateTime PostedAt(int clerk, int index)
+    {
+        return QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addSecs(2 * index + clerk);
+    }
     static QString PostedDate(int clerk, int index)
     {
-        return QDateTime(QDate(2025, 3, 1), QTime(8, 0))
-            .addSecs(2 * index + clerk)
-            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return PostedAt(clerk, index).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     static int Quantity(int index) { return 1 + index % 3; }
 
     void Save(int index)
     {
+        // The form holds the date as a date: it is not parsed back from its text inside the save.
+        const QDateTime posted = PostedAt(Clerk, index);
         const QString date = PostedDate(Clerk, index);
         QString code;
         qint64 id = 0;
@@ -81,8 +85,7 @@ struct StockIssueWriter
                         .arg(id)
                         .arg(kItem)
                         .arg(Quantity(index)));
-                RecalcCost(Connection, 1, QDateTime::fromString(date, QStringLiteral("yyyy-MM-dd HH:mm:ss")), int(id),
-                           kItem, 1);
+                RecalcCost(Connection, 1, posted, int(id), kItem, 1);
                 return true;
             },
             [&] { ++Retries; });
