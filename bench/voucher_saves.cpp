@@ -10,7 +10,8 @@
 // digests store the same bytes. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
 // empty company on a cluster with the clerks on two of its nodes. Arguments: the saves of each
-// clerk in a round (200); "empty" to measure the empty company alone.
+// clerk in a round (200); "empty" to measure the empty company alone, "own" to measure it and the
+// company of the goods' own history.
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
 #include "db/QorAccountGrants.h"
@@ -467,8 +468,11 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "two clerks, " << each << " saves each a round\n";
     const Best empty = measure(Size::Empty, each, out);
-    const bool emptyAlone = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("empty");
-    for (const Size size : emptyAlone ? QList<Size>{} : QList<Size>{Size::OtherGoods, Size::OwnHistory}) {
+    const QString which = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QList<Size> sizes = which == QLatin1String("empty") ? QList<Size>{}
+        : which == QLatin1String("own")                      ? QList<Size>{Size::OwnHistory}
+                                                              : QList<Size>{Size::OtherGoods, Size::OwnHistory};
+    for (const Size size : sizes) {
         const Best big = measure(size, each, out);
         out << sizeName(size) << " beside the empty company: " << rate(big.Program) << " against "
             << rate(empty.Program) << " saves/s (" << QString::number(big.Program / empty.Program, 'f', 2)
