@@ -22,9 +22,13 @@ QString hostOf(dac::Connection &admin, const QString &user, bool &exists)
     return exists ? ds->Fields(0).AsString() : CurrentHostPattern(admin);
 }
 
-void lock(dac::Connection &admin, const QString &account)
+// AMayBeGone: the account was listed earlier, outside its window, and another program may have
+// dropped it since with its database; an account that is gone needs no lock.
+void lock(dac::Connection &admin, const QString &account, bool AMayBeGone = false)
 {
-    admin.Execute(QStringLiteral("ALTER USER %1 %2 ACCOUNT LOCK").arg(account, IdentifiedByHashSql(RandomAccountPassword())));
+    admin.Execute(QStringLiteral("ALTER USER %1%2 %3 ACCOUNT LOCK")
+                      .arg(AMayBeGone ? QStringLiteral("IF EXISTS ") : QString(), account,
+                           IdentifiedByHashSql(RandomAccountPassword())));
 }
 
 } // namespace
@@ -137,7 +141,7 @@ void LockIdleObjectAccounts(dac::Connection &AAdmin)
         } catch (const TQorDatabaseBusy &) {
             continue; // its program is at work in the window
         }
-        lock(AAdmin, AccountSql(user, accounts->Fields(1).AsString()));
+        lock(AAdmin, AccountSql(user, accounts->Fields(1).AsString()), true);
     }
 }
 

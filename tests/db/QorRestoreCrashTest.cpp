@@ -15,6 +15,7 @@
 #include "db/QorWorkFolder.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QProcessEnvironment>
 
@@ -325,6 +326,20 @@ TEST_F(QorRestoreCrash, WorkFoldersOfDeadProgramsAreRemoved)
     RemoveLeftOverWorkFolders();
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QFileInfo(mine.path()).isDir());
+}
+
+// The start-up locks the object accounts it listed; one that another program dropped with its
+// database meanwhile is no failure. A row written straight into the account table, which the
+// server never loaded, is listed but unknown to the server, as a dropped account is.
+TEST_F(QorRestoreCrash, AnObjectAccountGoneSinceItWasListedIsNoFailure)
+{
+    const QString gone = QStringLiteral("qor_obj_00000000deadbeef");
+    Admin().Execute(QStringLiteral("INSERT INTO mysql.global_priv (Host, User, Priv) VALUES ('127.0.0.9', '%1', '{}')").arg(gone));
+    const auto cleanUp = qScopeGuard([&] {
+        Admin().Execute(QStringLiteral("DELETE FROM mysql.global_priv WHERE User = '%1'").arg(gone));
+    });
+    ASSERT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = '%1'").arg(gone))->Fields(0).AsInteger(), 1);
+    EXPECT_NO_THROW(FinishInterruptedRestores(Admin()));
 }
 
 TEST_F(QorRestoreCrash, TwoCreatesOfOneDatabaseAtOnce)
