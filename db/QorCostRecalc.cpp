@@ -51,8 +51,10 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
 // whose range is the last few vouchers, never reads the item's history. Both counts go in one
 // statement, the item's lines as far as kLinesAtOnce, and further only when as many vouchers
 // follow the date; a range of fewer vouchers than the limit is a short one. The claim of the item
-// goes first in the same text (its statements answer no rows).
-bool itemLinesFewer(TQorConnection &cnn, const QString &claim, TRecalcScope &scope)
+// goes first in the same text (its statements answer no rows). With AReadWalk, the moving-average
+// walk of a save's few vouchers and the item's opening among the last ones go after the counts,
+// once the item is held: the walk then needs no round trip of its own.
+bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TRecalcScope &scope)
 {
     constexpr int kEnough = 5000;
     constexpr int kLinesAtOnce = 50;
@@ -63,8 +65,14 @@ bool itemLinesFewer(TQorConnection &cnn, const QString &claim, TRecalcScope &sco
         + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID) + QStringLiteral(" AND ih.POSTEDDATE >= ")
         + qorcost::DateLiteral(scope.FromDate);
     const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
-    const auto both = cnn.Native().QueryEach(claim + u';' + counted(vouchers, kEnough) + u';'
-                                             + counted(lines, kLinesAtOnce));
+    const QString walk = readWalk ? RecentWalkSql(scope) : QString();
+    auto both = cnn.Native().QueryEach(claim + u';' + counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce)
+                                       + (walk.isEmpty() ? QString()
+                                                         : u';' + walk + u';' + RecentCostLineBeforeSql(scope, scope.ItemID)));
+    if (!walk.isEmpty()) {
+        scope.RecentWalk = std::move(both.at(2));
+        scope.RecentOpening = std::move(both.at(3));
+    }
     const int voucherCount = both.at(0)->RecordCount();
     scope.ItemLines = both.at(1)->RecordCount();
     scope.ItemLinesCounted = kLinesAtOnce;
@@ -147,8 +155,9 @@ void markDone(const TRecalcScope &scope, TRecalcDone &done)
 
 // The scope of a recalculation: its items chosen, narrowed to the stocks' and to those not done
 // yet, and claimed. False when nothing is left to recalculate.
+// AReadWalk: the moving-average pass follows (itemLinesFewer).
 bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, int itemID, TQorProgress *progress,
-                  const TQorCardDetails *items, const QString &stockList, int mode, TRecalcScope &scope,
+                  const TQorCardDetails *items, const QString &stockList, int mode, bool readWalk, TRecalcScope &scope,
                   const TRecalcDone *done = nullptr)
 {
     scope.PeriodID = periodID;
@@ -168,7 +177,7 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         return false;
     }
     if (scope.ItemID > 0) {
-        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), scope);
+        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), readWalk, scope);
     } else {
         ClaimItemsForCostRecalc(cnn, scope.ItemList);
         scope.WideRange = wideRange(cnn, scope);
@@ -223,7 +232,8 @@ int RecalcCost(TQorConnection &AConnection, int APeriodID, const QDateTime &AFro
 {
     Q_UNUSED(AInvoiceID);
     TRecalcScope scope;
-    if (!prepareScope(AConnection, APeriodID, AFromDate, AItemID, AProgress, AItems, AStockList, AMode, scope))
+    if (!prepareScope(AConnection, APeriodID, AFromDate, AItemID, AProgress, AItems, AStockList, AMode,
+                      ACostSelector == 1, scope))
         return 0;
     return ACostSelector == 1 ? RecalcMovingAverage(AConnection, scope) : RecalcLayeredCosts(AConnection, scope);
 }
@@ -232,7 +242,7 @@ int RecalcAllCosts(TQorConnection &AConnection, int APeriodID, const QDateTime &
                    const TQorCardDetails *AItems, const QString &AStockList, int AMode, TRecalcDone *ADone)
 {
     TRecalcScope scope;
-    if (!prepareScope(AConnection, APeriodID, AFromDate, 0, AProgress, AItems, AStockList, AMode, scope, ADone))
+    if (!prepareScope(AConnection, APeriodID, AFromDate, 0, AProgress, AItems, AStockList, AMode, true, scope, ADone))
         return 0;
     if (ADone)
         markDone(scope, *ADone);

@@ -31,6 +31,17 @@ bool vouchersFirst(const TRecalcScope &scope)
     return scope.ShortRange && !scope.WideRange && scope.PeriodID > 0;
 }
 
+// What a walk's line needs besides its voucher: the goods, the unit's rate and the two accounts.
+QString lineJoins()
+{
+    return QStringLiteral("INNER JOIN tblinventory inv ON i.ITEM_ID = inv.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblaccount dr ON i.DEBITACCOUNT_ID = dr.ID") + kCrLf
+        + QStringLiteral("LEFT JOIN tblaccount cr ON i.CREDITACCOUNT_ID = cr.ID") + kCrLf;
+}
+
+const QString kWalkOrder = QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID");
+
 QString linesFromWhere(const TRecalcScope &scope)
 {
     return (vouchersFirst(scope)
@@ -39,12 +50,9 @@ QString linesFromWhere(const TRecalcScope &scope)
                                      "ON i.INVOICEHEADER_ID = ih.ID")
                 : QStringLiteral("FROM tblstockreceive i") + kCrLf
                     + QStringLiteral("INNER JOIN tblinvoiceheader ih ON i.INVOICEHEADER_ID = ih.ID"))
-        + kCrLf + QStringLiteral("INNER JOIN tblinventory inv ON i.ITEM_ID = inv.ID") + kCrLf
-        + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
-        + QStringLiteral("LEFT JOIN tblaccount dr ON i.DEBITACCOUNT_ID = dr.ID") + kCrLf
-        + QStringLiteral("LEFT JOIN tblaccount cr ON i.CREDITACCOUNT_ID = cr.ID") + kCrLf + QStringLiteral("WHERE ")
-        + scope.CountedLines(QStringLiteral("i")) + QStringLiteral(" AND ih.POSTEDDATE >= ")
-        + DateLiteral(scope.FromDate) + QStringLiteral(" AND inv.COS_ID = 1") + scope.ItemFilter(QStringLiteral("i"));
+        + kCrLf + lineJoins() + QStringLiteral("WHERE ") + scope.CountedLines(QStringLiteral("i"))
+        + QStringLiteral(" AND ih.POSTEDDATE >= ") + DateLiteral(scope.FromDate) + QStringLiteral(" AND inv.COS_ID = 1")
+        + scope.ItemFilter(QStringLiteral("i"));
 }
 
 QString linesColumns()
@@ -142,6 +150,39 @@ QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
                          "l.INVOICEHEADER_ID = r.ID WHERE ")
         + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("r")) + u'1';
     return lastLineOfVoucher(AItem, lastVoucher);
+}
+
+namespace {
+
+// Vouchers from the date a save's walk reads before the rest of its recalculation is known.
+constexpr int kRecentWalkVouchers = 50;
+
+} // namespace
+
+// The period's counted vouchers from the date in walking order, one more than the limit, read on
+// their date key and counted in the same statement as the lines are read (so that a voucher
+// committed meanwhile cannot slip in between): a count above the limit says that vouchers were
+// left out. Its cost is the same however far the period goes on after the date.
+QString RecentWalkSql(const TRecalcScope &AScope)
+{
+    if (AScope.ItemID <= 0 || AScope.PeriodID <= 0)
+        return QString();
+    return QStringLiteral("WITH ih AS (SELECT ih.ID, ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE "
+                          "INDEX (IX_tblinvoiceheader_POSTEDDATE) WHERE ")
+        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE >= ") + DateLiteral(AScope.FromDate)
+        + QStringLiteral(" ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID LIMIT %1)").arg(kRecentWalkVouchers + 1)
+        + kCrLf + QStringLiteral("SELECT STRAIGHT_JOIN ") + linesColumns()
+        + QStringLiteral(", (SELECT COUNT(*) FROM ih) AS RECENT_VOUCHERS") + kCrLf
+        + QStringLiteral("FROM ih INNER JOIN tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
+                         "i.INVOICEHEADER_ID = ih.ID")
+        + kCrLf + lineJoins() + QStringLiteral("WHERE i.FLAT IS NULL AND inv.COS_ID = 1")
+        + AScope.ItemFilter(QStringLiteral("i")) + kCrLf + QStringLiteral("ORDER BY ") + kWalkOrder;
+}
+
+bool RecentWalkWhole(const dac::DataSet &ARows)
+{
+    return !ARows.IsEmpty() && ARows.RecordCount() <= CostRowsPageSize
+        && IntAt(ARows, 0, Column(ARows, "RECENT_VOUCHERS")) <= kRecentWalkVouchers;
 }
 
 namespace {
@@ -274,9 +315,10 @@ int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
     // same round trip as it reads its lines; openings() looks further when it is not there.
     const QString opening =
         AScope.ShortRange && AScope.ItemID > 0 ? RecentCostLineBeforeSql(AScope, AScope.ItemID) : QString();
-    TCostRows walk(AConnection, kWalk, linesColumns(), linesFromWhere(AScope),
-                   QStringLiteral("i.ITEM_ID, ih.POSTEDDATE, ih.SCREENTYPE_ID, i.INVOICEHEADER_ID, i.ID"),
-                   AScope.WideRange || vouchersFirst(AScope), AScope.ShortRange, opening);
+    TCostRows walk = AScope.RecentWalk && RecentWalkWhole(*AScope.RecentWalk)
+        ? TCostRows(AConnection, AScope.RecentWalk, AScope.RecentOpening)
+        : TCostRows(AConnection, kWalk, linesColumns(), linesFromWhere(AScope), kWalkOrder,
+                    AScope.WideRange || vouchersFirst(AScope), AScope.ShortRange, opening);
     const QList<int> items = walkItems(AConnection, walk);
     AScope.Start(int(items.size()));
     if (items.isEmpty())

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 struct TRecalcScope
 {
     int PeriodID = 0;
@@ -23,6 +25,10 @@ struct TRecalcScope
     // The one item's lines, counted on its key as far as ItemLinesCounted (0: not counted).
     int ItemLines = 0;
     int ItemLinesCounted = 0;
+    // A save's moving-average walk and the item's opening, read in the round trip that claims the
+    // item (RecentWalkSql, RecentCostLineBeforeSql); none when they were not read.
+    std::shared_ptr<dac::DataSet> RecentWalk;
+    std::shared_ptr<dac::DataSet> RecentOpening;
 
     // " AND <alias>.ITEM_ID = n " / " AND <alias>.ITEM_ID IN (list) " / nothing.
     QString ItemFilter(const QString &AAlias) const;
@@ -49,6 +55,12 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
 // The same line when it lies in one of the period's last few vouchers before the date, found
 // without reading more of them; no row otherwise (and no statement without a period).
 QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
+// The one item's moving-average walk over the period's first few vouchers from the date, each row
+// with the number of vouchers read (RECENT_VOUCHERS): the rows are the whole walk when there are
+// some and that number is below the limit. No statement without one item and a period.
+QString RecentWalkSql(const TRecalcScope &AScope);
+// Whether RecentWalkSql's rows are the whole walk.
+bool RecentWalkWhole(const dac::DataSet &ARows);
 // The moving-average pass; answers the stock lines changed.
 int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope);
 // The pass of the items costed first in first out or last in first out; answers the issue lines

@@ -45,6 +45,13 @@ TCostRows::TCostRows(TQorConnection &AConnection, const QString &ATable, const Q
                  .AsInteger();
 }
 
+TCostRows::TCostRows(TQorConnection &AConnection, std::shared_ptr<dac::DataSet> ARows,
+                     std::shared_ptr<dac::DataSet> AAlongside)
+    : FConnection(AConnection), FPageSize(CostRowsPageSize), FCount(ARows->RecordCount()), FHeld(true),
+      FPage(std::move(ARows)), FAlongside(std::move(AAlongside))
+{
+}
+
 TCostRows::~TCostRows()
 {
     if (FHeld)

@@ -8,6 +8,8 @@
 // once: when they do, they are the one page and no table is made.
 #include "db/QorDatabase.h"
 
+#include <memory>
+
 // Rows per page, read when the rows are selected (tests lower it to see rows cross pages).
 extern int CostRowsPageSize;
 
@@ -26,6 +28,9 @@ public:
     TCostRows(TQorConnection &AConnection, const QString &ATable, const QString &AColumns, const QString &AFromWhere,
               const QString &AOrder, bool ADriveFromLines = false, bool ATryAtOnce = false,
               const QString &AAlongside = QString());
+    // Rows read already, every one of them, in their order; AAlongside as above.
+    TCostRows(TQorConnection &AConnection, std::shared_ptr<dac::DataSet> ARows,
+              std::shared_ptr<dac::DataSet> AAlongside);
     ~TCostRows();
     TCostRows(const TCostRows &) = delete;
     TCostRows &operator=(const TCostRows &) = delete;
@@ -48,6 +53,6 @@ private:
     qint64 FLast = 0; // the number of the last row read
     bool FHeld = false;     // every row is in the page, read at once
     bool FHeldRead = false; // and Next() has handed it out
-    std::unique_ptr<dac::DataSet> FPage;
-    std::unique_ptr<dac::DataSet> FAlongside;
+    std::shared_ptr<dac::DataSet> FPage;
+    std::shared_ptr<dac::DataSet> FAlongside;
 };

@@ -1,5 +1,6 @@
 #include "db/QorCostDelete.h"
 #include "db/QorCostRecalc.h"
+#include "db/QorCostRows.h"
 #include "db/QorCostWriter.h"
 
 #include "CostFixture.h"
@@ -538,4 +539,33 @@ TEST_F(QorCostRecalcTest, ARunOverSeveralStocksRecalculatesAnItemOnceWithTheFirs
     EXPECT_EQ(second.maxima.value(0), 1);
     EXPECT_EQ(balance(3), QStringLiteral("4@50"));
     EXPECT_EQ(done.Items, (QSet<int>{1, 2}));
+}
+
+// A receipt dated back before more vouchers than a save's walk reads at first: every later issue
+// takes the new average, not only those of the first few vouchers.
+TEST_F(QorCostRecalcTest, BackdatedReceiptBeforeManyVouchersCostsEveryLaterIssue)
+{
+    constexpr int kIssues = 60;
+    CostRowsPageSize = 1000; // every line in one page, as in use
+    AddItem(1, 1);
+    AddVoucher(10, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 100, .Voucher = 10, .Item = 1, .Qty = "100", .UnitCost = "100"});
+    for (int k = 1; k <= kIssues; ++k) {
+        AddVoucher(100 + k, QStringLiteral("2024-03-02 %1:%2:00")
+                                .arg(k / 60, 2, 10, QLatin1Char('0'))
+                                .arg(k % 60, 2, 10, QLatin1Char('0')));
+        AddLine({.ID = 1000 + k, .Voucher = 100 + k, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+    }
+    recalc(QStringLiteral("2024-03-01"), 1);
+    EXPECT_EQ(cost(1000 + kIssues), QStringLiteral("100/100/100"));
+
+    AddVoucher(20, QStringLiteral("2024-03-01 12:00:00"));
+    AddLine({.ID = 200, .Voucher = 20, .Item = 1, .Qty = "100", .UnitCost = "200"});
+    recalc(QStringLiteral("2024-03-01 12:00:00"), 1, rcmFromBalance, 1, QString(), nullptr, 20);
+    // By hand: 100 at 100 and 100 at 200 make 200 at 150; each issue takes one at 150.
+    EXPECT_EQ(balance(200), QStringLiteral("200@150"));
+    for (int k = 1; k <= kIssues; ++k)
+        EXPECT_EQ(cost(1000 + k), QStringLiteral("150/150/150")) << "issue " << k;
+    // 200 − 60 left after the last issue.
+    EXPECT_EQ(balance(1000 + kIssues), QStringLiteral("140@150"));
 }
