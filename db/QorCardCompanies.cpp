@@ -7,16 +7,28 @@
 
 #include <QStringList>
 
-int GetCheckCompany(TQorConnection &AConnection, TQorCardType ACardType)
+QString CheckCompanySql(TQorCardType ACardType)
 {
     if (!UseCardCompanyLinks)
-        return 0;
+        return QString();
     const QString table = CardTableNames[ACardType].toString();
     if (table.isEmpty())
+        return QString();
+    return FormatSql(QStringLiteral("SELECT CHECK_COMPANY FROM tblcards WHERE strcmp(CODE, '%s') = 0"),
+                     {SqlEscape(table)});
+}
+
+int CheckCompanyIn(dac::DataSet &ARows)
+{
+    return ARows.IsEmpty() ? 0 : ARows.Fields(0).AsInteger();
+}
+
+int GetCheckCompany(TQorConnection &AConnection, TQorCardType ACardType)
+{
+    const QString sql = CheckCompanySql(ACardType);
+    if (sql.isEmpty())
         return 0;
-    std::unique_ptr<TQorQuery> q = ExecuteOrRaise(
-        AConnection, FormatSql(QStringLiteral("SELECT CHECK_COMPANY FROM tblcards WHERE strcmp(CODE, '%s') = 0"),
-                               {SqlEscape(table)}));
+    std::unique_ptr<TQorQuery> q = ExecuteOrRaise(AConnection, sql);
     return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
 }
 
@@ -131,9 +143,14 @@ bool FillCardDetailsCompanyCards(TQorConnection &AConnection, TQorCardDetails &A
 
 QString GetUserStockIDs(TQorConnection &AConnection)
 {
+    return GetUserStockIDs(AConnection, GetCheckCompany(AConnection, ctStock));
+}
+
+QString GetUserStockIDs(TQorConnection &AConnection, int AStockCheckCompany)
+{
     // Stocks not bound to companies are open to every user: nothing to count or list (each save's
     // cost recalculation asks).
-    if (GetCheckCompany(AConnection, ctStock) == 0)
+    if (AStockCheckCompany == 0)
         return QString();
     TQorCardDetails stocks;
     stocks.CardType = ctStock;

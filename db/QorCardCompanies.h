@@ -10,6 +10,10 @@
 // CHECK_COMPANY of the kind's table in tblcards (non-zero: its cards belong to companies); 0 when
 // the kind has no table or no row. A failing statement raises.
 int GetCheckCompany(TQorConnection &AConnection, TQorCardType ACardType);
+// The statement GetCheckCompany runs, for a caller that sends it in one round trip with others;
+// empty when the answer is 0 without asking. CheckCompanyIn reads the answer from its rows.
+QString CheckCompanySql(TQorCardType ACardType);
+int CheckCompanyIn(dac::DataSet &ARows);
 
 // Whether tblcardcard has the column (compared without regard to case).
 bool HasCardCardField(TQorConnection &AConnection, const QString &AFieldName);
@@ -38,3 +42,5 @@ bool FillCardDetailsCompanyCards(TQorConnection &AConnection, TQorCardDetails &A
 // catalog is bound to companies ("0" when the user has none), else every stock (an empty list).
 // Always a checked ID list.
 QString GetUserStockIDs(TQorConnection &AConnection);
+// The same, with CHECK_COMPANY of the stock catalog already read.
+QString GetUserStockIDs(TQorConnection &AConnection, int AStockCheckCompany);

@@ -53,8 +53,10 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
 // follow the date; a range of fewer vouchers than the limit is a short one. The claim of the item
 // goes first in the same text (its statements answer no rows). With AReadWalk, the moving-average
 // walk of a save's few vouchers and the item's opening among the last ones go after the counts,
-// once the item is held: the walk then needs no round trip of its own.
-bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TRecalcScope &scope)
+// once the item is held: the walk then needs no round trip of its own. A look that answers rows
+// (`first`, its rows into `firstRows`) may go first in the same text.
+bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TRecalcScope &scope,
+                    const QString &first = QString(), std::unique_ptr<dac::DataSet> *firstRows = nullptr)
 {
     constexpr int kEnough = 5000;
     constexpr int kLinesAtOnce = 50;
@@ -66,9 +68,14 @@ bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TR
         + qorcost::DateLiteral(scope.FromDate);
     const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
     const QString walk = readWalk ? RecentWalkSql(scope) : QString();
-    auto both = cnn.Native().QueryEach(claim + u';' + counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce)
+    auto both = cnn.Native().QueryEach((first.isEmpty() ? QString() : first + u';') + claim + u';'
+                                       + counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce)
                                        + (walk.isEmpty() ? QString()
                                                          : u';' + walk + u';' + RecentCostLineBeforeSql(scope, scope.ItemID)));
+    if (!first.isEmpty()) {
+        *firstRows = std::move(both.front());
+        both.erase(both.begin());
+    }
     if (!walk.isEmpty()) {
         scope.RecentWalk = std::move(both.at(2));
         scope.RecentOpening = std::move(both.at(3));
@@ -168,8 +175,15 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         scope.ItemID = itemID;
     else if (items)
         chooseItems(*items, scope);
-    if (const QString stocks = recalcStocks(cnn, stockList); !stocks.isEmpty())
-        itemsOfStocks(cnn, stocks, scope);
+    // One item of the user's stocks (a save's): whether the stocks are bound to companies is read
+    // with the claim, and they narrow it afterwards only when they are (rarely: then an item left
+    // out was held to the commit for nothing).
+    const QString stocksBoundSql =
+        scope.ItemID > 0 && stockList.trimmed().isEmpty() ? CheckCompanySql(ctStock) : QString();
+    if (stocksBoundSql.isEmpty()) {
+        if (const QString stocks = recalcStocks(cnn, stockList); !stocks.isEmpty())
+            itemsOfStocks(cnn, stocks, scope);
+    }
     if (!scope.NoItems && done && !leaveOutDone(*done, scope))
         scope.NoItems = true;
     if (scope.NoItems) {
@@ -177,7 +191,17 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
         return false;
     }
     if (scope.ItemID > 0) {
-        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), readWalk, scope);
+        std::unique_ptr<dac::DataSet> stocksBound;
+        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), readWalk, scope,
+                                         stocksBoundSql, &stocksBound);
+        if (stocksBound) {
+            if (const QString stocks = GetUserStockIDs(cnn, CheckCompanyIn(*stocksBound)); !stocks.isEmpty())
+                itemsOfStocks(cnn, stocks, scope);
+            if (scope.NoItems) {
+                scope.Start(0);
+                return false;
+            }
+        }
     } else {
         ClaimItemsForCostRecalc(cnn, scope.ItemList);
         scope.WideRange = wideRange(cnn, scope);

@@ -360,9 +360,20 @@ TEST_F(QorCostRecalcTest, StocksChooseTheItemsWhoseCostsRunOverAllStores)
     // An item chosen that has nothing in the stocks is left alone.
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 2, QStringLiteral("2")), 0);
     EXPECT_EQ(balance(3), QStringLiteral("NULL@NULL"));
+    // One item from the user's stocks, as a save recalculates it: item 2 is left alone there too,
+    // item 1 (a line in stock 2) is walked.
+    CostProgressRecorder leftOut, walked;
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 2, QString(), &leftOut), 0);
+    EXPECT_EQ(balance(3), QStringLiteral("NULL@NULL"));
+    EXPECT_EQ(leftOut.maxima, QList<int>{0});
+    recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 1, QString(), &walked);
+    EXPECT_EQ(walked.maxima, QList<int>{1});
     // A user without stocks recalculates nothing.
     UserStockIDList.clear();
     EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1), 0);
+    CostProgressRecorder none;
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 1, rcmFromBalance, 1, QString(), &none), 0);
+    EXPECT_EQ(none.maxima, QList<int>{0});
 }
 
 TEST_F(QorCostRecalcTest, DeletingAVoucherRecalculatesBothKindsOfItems)
