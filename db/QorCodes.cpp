@@ -1,6 +1,7 @@
 #include "db/QorCodes.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorRetriedTransaction.h"
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
@@ -218,9 +219,9 @@ QString GetNewCardCode(TQorConnection &AConnection, const QString &ATableName, c
     return firstFreeCode(lookup, prefix, width, running);
 }
 
-QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID,
-                          const QString &ATableName, const QString &ACurrentCode,
-                          const QString &AFieldCode, const QString &APrefix, int AWidth)
+static QString newVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID, const QString &ATableName,
+                             const QString &ACurrentCode, const QString &AFieldCode, const QString &APrefix,
+                             int AWidth)
 {
     const QString givenTable = SqlIdent(orDefault(ATableName, kDefaultVoucherTable));
     const QString field = SqlIdent(orDefault(AFieldCode, kDefaultCodeField));
@@ -268,6 +269,22 @@ QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATrans
                          {n, ATransTypeID, CurrentCompanyID});
     };
     return firstFreeCode(lookup, prefix, width, start, storedAsRunning);
+}
+
+// Asked outside a save (a form proposing the next number), the number is found in a transaction
+// of its own: the running number stays locked from its look to its write, and a crossing with
+// another clerk's save (a deadlock on the numbering row) runs the look again instead of failing.
+QString GetNewVoucherCode(TQorConnection &AConnection, int APeriodID, int ATransTypeID,
+                          const QString &ATableName, const QString &ACurrentCode,
+                          const QString &AFieldCode, const QString &APrefix, int AWidth)
+{
+    QString code;
+    RunInOwnTransaction(AConnection, true, [&] {
+        code = newVoucherCode(AConnection, APeriodID, ATransTypeID, ATableName, ACurrentCode, AFieldCode, APrefix,
+                              AWidth);
+        return true;
+    });
+    return code;
 }
 
 QString GetNewCodeByPrefix(TQorConnection &AConnection, int APeriodID, const QString &ACountPrefix,
