@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -164,19 +165,44 @@ std::vector<std::unique_ptr<dac::DataSet>> eachResult(TQorConnection &connection
 // in one text, in that order): a second save of the series waits until the first one ends and then
 // sees the voucher it stored, where reading without the lock both saves took the same number and
 // one of them had to be renumbered after its commit. The row is locked alone, not the transaction
-// type it was found through, which the saves of other companies share.
-qint64 lockedStart(TQorConnection &connection, qint64 numberingID, const QString &highestSql, qsizetype prefixLength)
+// type it was found through, which the saves of other companies share. `AboveHighest`: the period's
+// highest code of the series was read (or there is none) and the start lies above it.
+struct LockedStart
+{
+    qint64 Start = 0;
+    bool AboveHighest = false;
+};
+
+LockedStart lockedStart(TQorConnection &connection, qint64 numberingID, const QString &highestSql,
+                        qsizetype prefixLength)
 {
     QStringList statements{
         QStringLiteral("SELECT CODE_FROM FROM tbltranstypecatcompany WHERE ID = %1 FOR UPDATE").arg(numberingID)};
     if (!highestSql.isEmpty())
         statements << highestSql;
     const auto sets = eachResult(connection, statements);
-    qint64 start = sets.at(0)->IsEmpty() ? 0 : sets.at(0)->Fields(0).AsLargeInt();
-    if (sets.size() > 1 && !sets.at(1)->IsEmpty())
-        if (const qint64 highest = sets.at(1)->Fields(0).AsString().mid(prefixLength).toLongLong(); highest > 0)
-            start = std::max(start, highest + 1);
-    return start;
+    LockedStart locked;
+    locked.Start = sets.at(0)->IsEmpty() ? 0 : sets.at(0)->Fields(0).AsLargeInt();
+    if (sets.size() > 1) {
+        qint64 highest = 0;
+        bool read = true;
+        if (!sets.at(1)->IsEmpty())
+            highest = sets.at(1)->Fields(0).AsString().mid(prefixLength).toLongLong(&read);
+        if (highest > 0)
+            locked.Start = std::max(locked.Start, highest + 1);
+        if (locked.Start == 0)
+            locked.Start = 1;
+        locked.AboveHighest = read && locked.Start > highest;
+    }
+    return locked;
+}
+
+// Whether the number's code has the series' own form: the prefix, then the number's digits padded
+// to the width, as the period's highest code of the series is looked for.
+bool hasSeriesForm(qint64 number, qsizetype prefixLength, int width)
+{
+    return number >= 1 && number <= std::numeric_limits<qint32>::max()
+        && QString::number(number).size() <= width - prefixLength;
 }
 
 } // namespace
@@ -253,9 +279,18 @@ static QString newVoucherCode(TQorConnection &AConnection, int APeriodID, int AT
     const PeriodCodeLookup lookup(AConnection, QStringLiteral("SELECT CODE"), table, APeriodID, field);
     if (!ACurrentCode.isEmpty() && !lookup.used(ACurrentCode))
         return ACurrentCode;
-    if (!numbering->IsEmpty())
-        start = lockedStart(AConnection, numberingID, highestOfSeriesSql(table, APeriodID, field, prefix, width),
-                            prefix.size());
+    if (!numbering->IsEmpty()) {
+        const LockedStart locked = lockedStart(
+            AConnection, numberingID, highestOfSeriesSql(table, APeriodID, field, prefix, width), prefix.size());
+        start = locked.Start;
+        // A code of the series' form above the period's highest one, read under the lock, is free:
+        // it is stored as the running number without a look, with the save's next statement.
+        if (locked.AboveHighest && hasSeriesForm(start, prefix.size(), width)) {
+            AConnection.ExecuteWithNext(
+                QStringLiteral("UPDATE tbltranstypecatcompany SET CODE_FROM = %1 WHERE ID = %2").arg(start).arg(numberingID));
+            return PadCodeNumber(codeNumber(start), prefix, width);
+        }
+    }
     if (start == 0)
         start = 1;
     // Each number is stored as the running one in the same round trip as it is looked up: the

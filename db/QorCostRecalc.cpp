@@ -52,9 +52,10 @@ bool wideRange(TQorConnection &cnn, const TRecalcScope &scope)
 // statement, the item's lines as far as kLinesAtOnce, and further only when as many vouchers
 // follow the date; a range of fewer vouchers than the limit is a short one. The claim of the item
 // goes first in the same text (its statements answer no rows). With AReadWalk, the moving-average
-// walk of a save's few vouchers and the item's opening among the last ones go after the counts,
-// once the item is held: the walk then needs no round trip of its own. A look that answers rows
-// (`first`, its rows into `firstRows`) may go first in the same text.
+// walk of a save's few vouchers and the item's opening among the last ones go right after the
+// claim, once the item is held, and the counts are left out when that walk is whole: it is then
+// the whole recalculation, and it reads nothing else that the counts would choose a way for. A
+// look that answers rows (`first`, its rows into `firstRows`) may go first in the same text.
 bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TRecalcScope &scope,
                     const QString &first = QString(), std::unique_ptr<dac::DataSet> *firstRows = nullptr)
 {
@@ -67,21 +68,26 @@ bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TR
         + qorcost::InPeriod(QStringLiteral("ih"), scope.PeriodID) + QStringLiteral(" AND ih.POSTEDDATE >= ")
         + qorcost::DateLiteral(scope.FromDate);
     const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
+    const QString countsSql = counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce);
     const QString walk = readWalk ? RecentWalkSql(scope) : QString();
-    auto both = cnn.Native().QueryEach((first.isEmpty() ? QString() : first + u';') + claim + u';'
-                                       + counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce)
-                                       + (walk.isEmpty() ? QString()
-                                                         : u';' + walk + u';' + RecentCostLineBeforeSql(scope, scope.ItemID)));
+    auto sets = cnn.Native().QueryEach((first.isEmpty() ? QString() : first + u';') + claim + u';'
+                                       + (walk.isEmpty() ? countsSql
+                                                         : walk + u';' + RecentCostLineBeforeSql(scope, scope.ItemID)));
     if (!first.isEmpty()) {
-        *firstRows = std::move(both.front());
-        both.erase(both.begin());
+        *firstRows = std::move(sets.front());
+        sets.erase(sets.begin());
     }
     if (!walk.isEmpty()) {
-        scope.RecentWalk = std::move(both.at(2));
-        scope.RecentOpening = std::move(both.at(3));
+        scope.RecentWalk = std::move(sets.at(0));
+        scope.RecentOpening = std::move(sets.at(1));
+        if (RecentWalkWhole(*scope.RecentWalk)) {
+            scope.ShortRange = true;
+            return false;
+        }
+        sets = cnn.Native().QueryEach(countsSql);
     }
-    const int voucherCount = both.at(0)->RecordCount();
-    scope.ItemLines = both.at(1)->RecordCount();
+    const int voucherCount = sets.at(0)->RecordCount();
+    scope.ItemLines = sets.at(1)->RecordCount();
     scope.ItemLinesCounted = kLinesAtOnce;
     if (voucherCount >= kEnough)
         return true;

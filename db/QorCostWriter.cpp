@@ -166,8 +166,13 @@ void TCostLineWriter::UpdateEach()
         if (!set.isEmpty())
             updates << "UPDATE tblstockreceive SET " + set + " WHERE ID = " + cells[0];
     }
-    if (!updates.isEmpty())
+    // Inside a save they go with its next statement (its commit, as a rule), and count as written.
+    if (!updates.isEmpty() && FConnection.InTransaction()) {
+        FConnection.ExecuteWithNext(QString::fromLatin1(updates.join(';')));
+        FChanged += int(updates.size());
+    } else if (!updates.isEmpty()) {
         FChanged += FConnection.ExecuteDirect(QString::fromLatin1(updates.join(';')));
+    }
     FRows.clear();
     FRowCount = 0;
     FIDs.clear();

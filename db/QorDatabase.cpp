@@ -115,6 +115,14 @@ int TQorConnection::ExecuteDirect(const QString &SQL)
     return int(r.affected);
 }
 
+void TQorConnection::ExecuteWithNext(const QString &SQL)
+{
+    if (FConnectionType == cntREST)
+        FRESTConnection->ExecuteDirect(SQL);
+    else
+        FNative.SendWithNext(SQL);
+}
+
 int TQorConnection::ExecuteDirect(const QString &SQL, const TQorParams &AParams)
 {
     if (FConnectionType == cntREST) {

@@ -99,6 +99,10 @@ public:
     // to case); the direct connection sends their values as bytes apart from the text, the line
     // protocol with the request. Answers the rows changed. Raises.
     int ExecuteDirect(const QString &SQL, const TQorParams &AParams);
+    // Writes (no result sets) whose outcome nothing reads before the connection's next statement:
+    // on a direct connection inside a transaction they go to the server with the next text, a
+    // round trip saved (dac::Connection::SendWithNext); otherwise they run now. Raises.
+    void ExecuteWithNext(const QString &SQL);
 
     void StartTransaction();
     void Commit();

@@ -83,6 +83,7 @@ Connection::~Connection() { DropHandle(); }
 
 void Connection::DropHandle()
 {
+    m_heldStatements.clear();
     if (m_handle) {
         mysql_close(m_handle);
         m_handle = nullptr;
@@ -185,7 +186,7 @@ void Connection::Fail(const QString &sql, int statementIndex)
                   e.code(), e.sqlState(), e.socketError(), e.isConnectionLost());
 }
 
-bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed)
+bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held)
 {
     MYSQL *m = m_handle;
     if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
@@ -207,17 +208,19 @@ bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResu
             if (readFailed)
                 return false;
         } else if (mysql_field_count(m) == 0) {
-            const qint64 affected = qint64(mysql_affected_rows(m));
-            result.affected += affected;
-            result.matched += matchedRows(m, affected);
             if (mysql_warning_count(m) > 0)
                 ++result.warnedWrites;
+            if (completed >= held) {
+                const qint64 affected = qint64(mysql_affected_rows(m));
+                result.affected += affected;
+                result.matched += matchedRows(m, affected);
+            }
         } else {
             return false; // a result set that could not be read
         }
         NoteSessionState();
-        ++completed;
-        ++result.statements;
+        if (completed++ >= held)
+            ++result.statements;
         const int next = mysql_next_result(m);
         if (next < 0)
             return true;
@@ -226,8 +229,12 @@ bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResu
     }
 }
 
-void Connection::Run(const QString &sql, const Targets &targets, ExecResult &result)
+void Connection::Run(const QString &given, const Targets &targets, ExecResult &result)
 {
+    const int held = int(m_heldStatements.size());
+    const QString sql =
+        held ? m_heldStatements.join(u';') + (given.isEmpty() ? QString() : u';' + given) : given;
+    m_heldStatements.clear();
     if (m_observer)
         m_observer(sql);
     const QByteArray text = sql.toUtf8();
@@ -240,7 +247,7 @@ void Connection::Run(const QString &sql, const Targets &targets, ExecResult &res
     }
     int completed = 0;
     const bool untracked = setsUntrackedState(sql);
-    const bool ran = RunOnce(text, targets, result, completed);
+    const bool ran = RunOnce(text, targets, result, completed, held);
     if (untracked && (ran || completed > 0))
         m_sessionState = true;
     if (ran)
@@ -262,7 +269,7 @@ void Connection::Run(const QString &sql, const Targets &targets, ExecResult &res
     completed = 0;
     if (targets.Each)
         targets.Each->clear();
-    if (!RunOnce(text, targets, result, completed))
+    if (!RunOnce(text, targets, result, completed, held))
         Fail(sql, completed);
 }
 
@@ -305,6 +312,9 @@ std::vector<std::unique_ptr<DataSet>> Connection::QueryEach(const QString &sql)
 
 ExecResult Connection::ExecuteWithValues(const QString &sql, const QList<QByteArray> &values)
 {
+    // Statements held for the next text go first, in a text of their own: this one goes apart.
+    if (!m_heldStatements.isEmpty())
+        Execute(QString());
     if (m_observer)
         m_observer(sql);
     if (!m_handle)
@@ -360,6 +370,15 @@ ExecResult Connection::ExecuteWithValues(const QString &sql, const QList<QByteAr
     return result;
 }
 
+void Connection::SendWithNext(const QString &statements)
+{
+    if (!InTransaction()) {
+        Execute(statements);
+        return;
+    }
+    m_heldStatements << statements;
+}
+
 void Connection::StartTransaction()
 {
     if (m_explicitTransaction)
@@ -387,6 +406,7 @@ bool Connection::CommitWhenOpen()
 void Connection::Rollback()
 {
     m_explicitTransaction = false;
+    m_heldStatements.clear();
     if (!m_handle)
         return;
     if (mysql_query(m_handle, "ROLLBACK") != 0) {

@@ -14,6 +14,8 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DbError.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,6 +71,14 @@ public:
     // so its size counts once against the server's packet limit. Raises as Execute does.
     ExecResult ExecuteWithValues(const QString &sql, const QList<QByteArray> &values);
 
+    // Holds statements that answer no rows, inside the open transaction, to go to the server at
+    // the head of the next text sent on the connection: a write that nothing reads before then
+    // costs no round trip of its own. Outside a transaction they run at once. What they change
+    // is not counted in the next text's result; a failure among them is raised by the call that
+    // sends them, naming the statement. A rollback or a lost connection drops them with the rest
+    // of the transaction.
+    void SendWithNext(const QString &statements);
+
     void StartTransaction();
     void Commit();
     // Commits in the same round trip as it asks whether the server still held the transaction
@@ -104,13 +114,15 @@ private:
     };
     void Run(const QString &sql, const Targets &targets, ExecResult &result);
     void RaiseOnLostValues(const ExecResult &result);
-    bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed);
+    // The first `held` statements are SendWithNext's: run, but not counted in the result.
+    bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held);
     [[noreturn]] void Fail(const QString &sql, int statementIndex);
     DbError LastError() const;
     void DropHandle();
     void NoteSessionState();
 
     bool m_sessionState = false;
+    QStringList m_heldStatements; // SendWithNext's, in order
 
     st_mysql *m_handle = nullptr;
     ConnectParams m_params;

@@ -175,6 +175,54 @@ TEST_F(QorDatabaseTest, CommitWhenOpenTellsWhetherTheServerStillHeldTheTransacti
     EXPECT_EQ(count(QStringLiteral("NAME='gone'")), 0);
 }
 
+// A write held for the next text: inside a transaction it reaches the server with the next
+// statement, in front of it (which sees it), counted apart from that statement's rows; it goes
+// with a commit, dies with a rollback, and a failure in it is raised by the call that sent it,
+// naming it. Outside a transaction it runs at once.
+TEST_F(QorDatabaseTest, AWriteHeldForTheNextTextGoesInFrontOfItOrDiesWithTheTransaction)
+{
+    Exec(QStringLiteral("INSERT INTO t (ID, NAME) VALUES (1, 'a'), (2, 'a')"));
+    QStringList sent;
+    cnn.Native().SetObserver([&](const QString &sql) { sent << sql; });
+
+    cnn.StartTransaction();
+    sent.clear();
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'held' WHERE ID = 1"));
+    EXPECT_TRUE(sent.isEmpty());
+    // The next statement finds the held write done and counts only its own rows (1, not 1 + 1).
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET INACTIVE = 1 WHERE NAME = 'held'")), 1);
+    EXPECT_EQ(cnn.RowsMatched(), 1);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], QStringLiteral("UPDATE t SET NAME = 'held' WHERE ID = 1;UPDATE t SET INACTIVE = 1 WHERE NAME = 'held'"));
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'with the commit' WHERE ID = 2"));
+    EXPECT_TRUE(cnn.Native().CommitWhenOpen());
+    EXPECT_EQ(count(QStringLiteral("ID = 1 AND NAME = 'held' AND INACTIVE = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("ID = 2 AND NAME = 'with the commit'")), 1);
+
+    cnn.StartTransaction();
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'rolled back' WHERE ID = 1"));
+    cnn.Rollback();
+    sent.clear();
+    cnn.ExecuteDirect(QStringLiteral("UPDATE t SET INACTIVE = 0 WHERE ID = 2"));
+    EXPECT_EQ(sent, QStringList{QStringLiteral("UPDATE t SET INACTIVE = 0 WHERE ID = 2")}); // the dropped write never went
+    EXPECT_EQ(count(QStringLiteral("NAME = 'rolled back'")), 0);
+
+    cnn.StartTransaction();
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE missing SET NAME = 'x'"));
+    try {
+        cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME = 'after' WHERE ID = 1"));
+        FAIL() << "the held write should fail";
+    } catch (const dac::DbError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Câu lệnh thứ 1: UPDATE missing")));
+    }
+    cnn.Rollback();
+    EXPECT_EQ(count(QStringLiteral("NAME = 'after'")), 0);
+
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'at once' WHERE ID = 2"));
+    EXPECT_EQ(count(QStringLiteral("ID = 2 AND NAME = 'at once'")), 1);
+    cnn.Native().SetObserver({});
+}
+
 TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
 {
     cnn.StartTransaction();
