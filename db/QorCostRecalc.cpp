@@ -71,15 +71,13 @@ bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TR
     const QString countsSql = counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce);
     const QString walk = readWalk ? RecentWalkSql(scope) : QString();
     auto sets = cnn.Native().QueryEach((first.isEmpty() ? QString() : first + u';') + claim + u';'
-                                       + (walk.isEmpty() ? countsSql
-                                                         : walk + u';' + RecentCostLineBeforeSql(scope, scope.ItemID)));
+                                       + (walk.isEmpty() ? countsSql : walk));
     if (!first.isEmpty()) {
         *firstRows = std::move(sets.front());
         sets.erase(sets.begin());
     }
     if (!walk.isEmpty()) {
-        scope.RecentWalk = std::move(sets.at(0));
-        scope.RecentOpening = std::move(sets.at(1));
+        SplitRecentWalk(*sets.at(0), scope);
         if (RecentWalkWhole(*scope.RecentWalk)) {
             scope.ShortRange = true;
             return false;

@@ -95,10 +95,13 @@ QString ofItem(const char *line, int item)
     return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
 }
 
-// The running values of the item's last line in the voucher the statement finds.
-QString lastLineOfVoucher(int item, const QString &lastVoucher)
+const QString kNoRowFilter = QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR ");
+
+// The item's last line in the voucher the statement finds, selecting `columns` (its running values
+// unless told).
+QString lastLineOfVoucher(int item, const QString &lastVoucher, const QString &columns = kOpeningColumns)
 {
-    return QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR SELECT ") + kOpeningColumns + kCrLf
+    return QStringLiteral("SELECT ") + columns + kCrLf
         + QStringLiteral("FROM tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID)") + kCrLf
         + QStringLiteral("LEFT JOIN tblunitcalc AS uc ON i.ITEM_ID = uc.ITEM_ID AND i.UNIT_ID = uc.UNIT2_ID") + kCrLf
         + QStringLiteral("WHERE ") + ofItem("i", item) + QStringLiteral(" AND i.INVOICEHEADER_ID = (") + lastVoucher
@@ -128,7 +131,7 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
         + QStringLiteral("ON l.INVOICEHEADER_ID = ih.ID WHERE ") + AScope.CountedLines(QStringLiteral("l"))
         + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ")
         + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("ih")) + u'1';
-    return lastLineOfVoucher(AItem, lastVoucher);
+    return kNoRowFilter + lastLineOfVoucher(AItem, lastVoucher);
 }
 
 // The same line when it lies in one of the last kRecentVouchers counted vouchers of the period
@@ -136,10 +139,11 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
 // row when it lies further back, or without a period. A save's goods nearly always moved a voucher
 // or a few before: this reads those few vouchers only, however long the goods' history and however
 // many vouchers of other goods lie behind.
-QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
+namespace {
+
+// RecentCostLineBeforeSql's statement selecting `columns`, without its plan's setting.
+QString recentLastLineSelect(const TRecalcScope &AScope, int AItem, const QString &columns = kOpeningColumns)
 {
-    if (AScope.PeriodID <= 0)
-        return QString();
     const QString recent =
         QStringLiteral("SELECT ih.ID, ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
                        "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
@@ -149,7 +153,16 @@ QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
         + QStringLiteral(") r STRAIGHT_JOIN tblstockreceive l FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
                          "l.INVOICEHEADER_ID = r.ID WHERE ")
         + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("r")) + u'1';
-    return lastLineOfVoucher(AItem, lastVoucher);
+    return lastLineOfVoucher(AItem, lastVoucher, columns);
+}
+
+} // namespace
+
+QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
+{
+    if (AScope.PeriodID <= 0)
+        return QString();
+    return kNoRowFilter + recentLastLineSelect(AScope, AItem);
 }
 
 namespace {
@@ -162,21 +175,55 @@ constexpr int kRecentWalkVouchers = 50;
 // The period's counted vouchers from the date in walking order, one more than the limit, read on
 // their date key and counted in the same statement as the lines are read (so that a voucher
 // committed meanwhile cannot slip in between): a count above the limit says that vouchers were
-// left out. Its cost is the same however far the period goes on after the date.
+// left out. The count is taken over the vouchers once read, not by reading them again. Its cost
+// is the same however far the period goes on after the date. The item's opening among the last
+// vouchers before the date (RecentCostLineBeforeSql) follows the walk's rows as one more row,
+// marked OPENING = 1: one statement where two cost the server each its own setting up. The walk's
+// rows carry the keys of its order, which the whole answer is sorted by.
 QString RecentWalkSql(const TRecalcScope &AScope)
 {
     if (AScope.ItemID <= 0 || AScope.PeriodID <= 0)
         return QString();
-    return QStringLiteral("WITH ih AS (SELECT ih.ID, ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE "
-                          "INDEX (IX_tblinvoiceheader_POSTEDDATE) WHERE ")
+    const QString opening = QStringLiteral("1, NULL, NULL, NULL, NULL, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), "
+                                           "NULL, NULL, NULL, i.QTY_BALANCE, i.COST_BALANCE, NULL, NULL, NULL");
+    return kNoRowFilter
+        + QStringLiteral("WITH ih AS (SELECT v.*, COUNT(*) OVER () AS RECENT_VOUCHERS FROM (SELECT ih.ID, "
+                         "ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
+                         "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
         + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE >= ") + DateLiteral(AScope.FromDate)
-        + QStringLiteral(" ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID LIMIT %1)").arg(kRecentWalkVouchers + 1)
-        + kCrLf + QStringLiteral("SELECT STRAIGHT_JOIN ") + linesColumns()
-        + QStringLiteral(", (SELECT COUNT(*) FROM ih) AS RECENT_VOUCHERS") + kCrLf
+        + QStringLiteral(" ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID LIMIT %1) v)").arg(kRecentWalkVouchers + 1)
+        + kCrLf
+        + QStringLiteral("(SELECT STRAIGHT_JOIN 0 AS OPENING, ih.POSTEDDATE AS WALK_DATE, ih.SCREENTYPE_ID AS "
+                         "WALK_SCREEN, i.INVOICEHEADER_ID AS WALK_VOUCHER, ")
+        + linesColumns() + QStringLiteral(", ih.RECENT_VOUCHERS") + kCrLf
         + QStringLiteral("FROM ih INNER JOIN tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
                          "i.INVOICEHEADER_ID = ih.ID")
         + kCrLf + lineJoins() + QStringLiteral("WHERE i.FLAT IS NULL AND inv.COS_ID = 1")
-        + AScope.ItemFilter(QStringLiteral("i")) + kCrLf + QStringLiteral("ORDER BY ") + kWalkOrder;
+        + AScope.ItemFilter(QStringLiteral("i")) + QStringLiteral(")") + kCrLf + QStringLiteral("UNION ALL (")
+        + recentLastLineSelect(AScope, AScope.ItemID, opening) + QStringLiteral(")") + kCrLf
+        + QStringLiteral("ORDER BY OPENING, ITEM_ID, WALK_DATE, WALK_SCREEN, WALK_VOUCHER, ID");
+}
+
+void SplitRecentWalk(dac::DataSet &ARows, TRecalcScope &AScope)
+{
+    const int cOpening = Column(ARows, "OPENING");
+    int walkRows = 0;
+    while (walkRows < ARows.RecordCount() && IntAt(ARows, walkRows, cOpening) == 0)
+        ++walkRows;
+    auto walk = std::make_shared<dac::DataSet>(ARows);
+    while (walk->RecordCount() > walkRows) {
+        walk->SetRecNo(walk->RecordCount());
+        walk->Delete();
+    }
+    auto opening = std::make_shared<dac::DataSet>(std::move(ARows));
+    for (int r = 0; r < walkRows; ++r) {
+        opening->SetRecNo(1);
+        opening->Delete();
+    }
+    walk->First();
+    opening->First();
+    AScope.RecentWalk = std::move(walk);
+    AScope.RecentOpening = std::move(opening);
 }
 
 bool RecentWalkWhole(const dac::DataSet &ARows)

@@ -57,8 +57,11 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
 QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
 // The one item's moving-average walk over the period's first few vouchers from the date, each row
 // with the number of vouchers read (RECENT_VOUCHERS): the rows are the whole walk when there are
-// some and that number is below the limit. No statement without one item and a period.
+// some and that number is below the limit. The item's opening among the last vouchers before the
+// date comes after them in the same answer. No statement without one item and a period.
 QString RecentWalkSql(const TRecalcScope &AScope);
+// Parts RecentWalkSql's answer into the scope's RecentWalk and RecentOpening.
+void SplitRecentWalk(dac::DataSet &ARows, TRecalcScope &AScope);
 // Whether RecentWalkSql's rows are the whole walk.
 bool RecentWalkWhole(const dac::DataSet &ARows);
 // The moving-average pass; answers the stock lines changed.
