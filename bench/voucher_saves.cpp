@@ -10,8 +10,8 @@
 // digests store the same bytes. Needs the server of scripts/db-server (source DIR/env first); QOR_CLUSTER_PORTS,
 // the cluster's node ports on 127.0.0.1 with the same accounts (scripts/db-cluster), adds the
 // empty company on a cluster with the clerks on two of its nodes. Arguments: the saves of each
-// clerk in a round (200); "empty" to measure the empty company alone, "own" to measure it and the
-// company of the goods' own history.
+// clerk in a round (200); "empty" to measure the empty company alone, "own" or "other" to measure it
+// and the company of the goods' own history or that of the other goods.
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
 #include "db/QorAccountGrants.h"
@@ -471,6 +471,7 @@ int main(int argc, char **argv)
     const QString which = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QList<Size> sizes = which == QLatin1String("empty") ? QList<Size>{}
         : which == QLatin1String("own")                      ? QList<Size>{Size::OwnHistory}
+        : which == QLatin1String("other")                    ? QList<Size>{Size::OtherGoods}
                                                               : QList<Size>{Size::OtherGoods, Size::OwnHistory};
     for (const Size size : sizes) {
         const Best big = measure(size, each, out);
