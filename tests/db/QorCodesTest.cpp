@@ -220,6 +220,24 @@ TEST_F(CodesTest, VoucherNumbersContinueAfterThePeriodsHighestCodeOfTheirForm)
     EXPECT_EQ(voucherCode(5, 7), QStringLiteral("P%_008"));
 }
 
+// A number of the series' own form above the period's highest code is free and goes out without a
+// look; one past what the width holds is longer than the series' codes, which the highest code
+// does not see, so it is still looked up: PN999999, then PN1000000, then (that one taken)
+// PN1000001 rather than PN1000000 twice.
+TEST_F(CodesTest, NumbersPastTheWidthAreStillLookedUp)
+{
+    CurrentCompanyID = 1;
+    numberCategory1(999999);
+    EXPECT_EQ(voucherCode(7, 1), QStringLiteral("PN999999"));
+    EXPECT_EQ(codeFrom(1, 1), 999999);
+    addVouchers(7, 1, 1, {"PN999999"});
+    EXPECT_EQ(voucherCode(7, 1), QStringLiteral("PN1000000"));   // 999999 + 1, seven digits
+    EXPECT_EQ(codeFrom(1, 1), 1000000);
+    addVouchers(7, 1, 1, {"PN1000000"});
+    EXPECT_EQ(voucherCode(7, 1), QStringLiteral("PN1000001"));
+    EXPECT_EQ(codeFrom(1, 1), 1000001);
+}
+
 // Two saves of one series at once, each in a save's transaction: the second is handed its number
 // only once the first has stored its voucher, and takes the next one, where reading the running
 // number without waiting both took the same number and one voucher had to be renumbered after its
