@@ -184,6 +184,7 @@ QString RecentWalkSql(const TRecalcScope &AScope)
 {
     if (AScope.ItemID <= 0 || AScope.PeriodID <= 0)
         return QString();
+    // The opening's values stand in the walk's columns, in their order; the others are empty.
     const QString opening = QStringLiteral("1, NULL, NULL, NULL, NULL, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), "
                                            "NULL, NULL, NULL, i.QTY_BALANCE, i.COST_BALANCE, NULL, NULL, NULL");
     return kNoRowFilter
