@@ -69,7 +69,7 @@ bool itemLinesFewer(TQorConnection &cnn, const QString &claim, bool readWalk, TR
         + qorcost::DateLiteral(scope.FromDate);
     const QString lines = QStringLiteral("SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1").arg(scope.ItemID);
     const QString countsSql = counted(vouchers, kEnough) + u';' + counted(lines, kLinesAtOnce);
-    const QString walk = readWalk ? RecentWalkSql(scope) : QString();
+    const QString walk = readWalk ? RecentWalkSql(cnn.Native(), scope) : QString();
     auto sets = cnn.Native().QueryEach((first.isEmpty() ? QString() : first + u';') + claim + u';'
                                        + (walk.isEmpty() ? countsSql : walk));
     if (!first.isEmpty()) {

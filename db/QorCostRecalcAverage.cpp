@@ -10,6 +10,7 @@
 #include "db/QorCostSql.h"
 #include "db/QorCostWriter.h"
 #include "db/QorDBUtils.h"
+#include "db/QorDatabase.h"
 
 #include <QHash>
 #include <QSet>
@@ -90,16 +91,17 @@ namespace {
 
 const QString kLastVoucherFirst = QStringLiteral(" ORDER BY %1.POSTEDDATE DESC, %1.SCREENTYPE_ID DESC, %1.ID DESC LIMIT ");
 
-QString ofItem(const char *line, int item)
+// `item`: the item's ID, or the mark of a value.
+QString ofItem(const char *line, const QString &item)
 {
-    return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line)).arg(item);
+    return QStringLiteral("%1.ITEM_ID = %2 AND %1.FLAT IS NULL").arg(QLatin1String(line), item);
 }
 
 const QString kNoRowFilter = QStringLiteral("SET STATEMENT optimizer_switch = 'rowid_filter=off' FOR ");
 
 // The item's last line in the voucher the statement finds, selecting `columns` (its running values
 // unless told).
-QString lastLineOfVoucher(int item, const QString &lastVoucher, const QString &columns = kOpeningColumns)
+QString lastLineOfVoucher(const QString &item, const QString &lastVoucher, const QString &columns = kOpeningColumns)
 {
     return QStringLiteral("SELECT ") + columns + kCrLf
         + QStringLiteral("FROM tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID)") + kCrLf
@@ -130,8 +132,8 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
                        : QStringLiteral("INNER JOIN tblstockreceive l "))
         + QStringLiteral("ON l.INVOICEHEADER_ID = ih.ID WHERE ") + AScope.CountedLines(QStringLiteral("l"))
         + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ")
-        + ofItem("l", AItem) + kLastVoucherFirst.arg(QLatin1String("ih")) + u'1';
-    return kNoRowFilter + lastLineOfVoucher(AItem, lastVoucher);
+        + ofItem("l", QString::number(AItem)) + kLastVoucherFirst.arg(QLatin1String("ih")) + u'1';
+    return kNoRowFilter + lastLineOfVoucher(QString::number(AItem), lastVoucher);
 }
 
 // The same line when it lies in one of the last kRecentVouchers counted vouchers of the period
@@ -141,13 +143,15 @@ QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkD
 // many vouchers of other goods lie behind.
 namespace {
 
-// RecentCostLineBeforeSql's statement selecting `columns`, without its plan's setting.
-QString recentLastLineSelect(const TRecalcScope &AScope, int AItem, const QString &columns = kOpeningColumns)
+// RecentCostLineBeforeSql's statement selecting `columns`, without its plan's setting; `item` and
+// `date` are the item's ID and the date's literal, or the marks of values.
+QString recentLastLineSelect(const TRecalcScope &AScope, const QString &AItem, const QString &date,
+                             const QString &columns = kOpeningColumns)
 {
     const QString recent =
         QStringLiteral("SELECT ih.ID, ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
                        "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
-        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate)
+        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE < ") + date
         + kLastVoucherFirst.arg(QLatin1String("ih")) + QString::number(kRecentVouchers);
     const QString lastVoucher = QStringLiteral("SELECT r.ID FROM (") + recent
         + QStringLiteral(") r STRAIGHT_JOIN tblstockreceive l FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
@@ -162,15 +166,13 @@ QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem)
 {
     if (AScope.PeriodID <= 0)
         return QString();
-    return kNoRowFilter + recentLastLineSelect(AScope, AItem);
+    return kNoRowFilter + recentLastLineSelect(AScope, QString::number(AItem), DateLiteral(AScope.FromDate));
 }
 
 namespace {
 
 // Vouchers from the date a save's walk reads before the rest of its recalculation is known.
 constexpr int kRecentWalkVouchers = 50;
-
-} // namespace
 
 // The period's counted vouchers from the date in walking order, one more than the limit, read on
 // their date key and counted in the same statement as the lines are read (so that a voucher
@@ -179,11 +181,11 @@ constexpr int kRecentWalkVouchers = 50;
 // is the same however far the period goes on after the date. The item's opening among the last
 // vouchers before the date (RecentCostLineBeforeSql) follows the walk's rows as one more row,
 // marked OPENING = 1: one statement where two cost the server each its own setting up. The walk's
-// rows carry the keys of its order, which the whole answer is sorted by.
-QString RecentWalkSql(const TRecalcScope &AScope)
+// rows carry the keys of its order, which the whole answer is sorted by. The date and the item are
+// marks (:FROMDATE, :ITEM), so that the statement is the same for every save of the company.
+QString recentWalkSql(const TRecalcScope &AScope)
 {
-    if (AScope.ItemID <= 0 || AScope.PeriodID <= 0)
-        return QString();
+    const QString date = QStringLiteral(":FROMDATE"), item = QStringLiteral(":ITEM");
     // The opening's values stand in the walk's columns, in their order; the others are empty.
     const QString opening = QStringLiteral("1, NULL, NULL, NULL, NULL, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), "
                                            "NULL, NULL, NULL, i.QTY_BALANCE, i.COST_BALANCE, NULL, NULL, NULL");
@@ -191,7 +193,7 @@ QString RecentWalkSql(const TRecalcScope &AScope)
         + QStringLiteral("WITH ih AS (SELECT v.*, COUNT(*) OVER () AS RECENT_VOUCHERS FROM (SELECT ih.ID, "
                          "ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
                          "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
-        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE >= ") + DateLiteral(AScope.FromDate)
+        + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE >= ") + date
         + QStringLiteral(" ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID LIMIT %1) v)").arg(kRecentWalkVouchers + 1)
         + kCrLf
         + QStringLiteral("(SELECT STRAIGHT_JOIN 0 AS OPENING, ih.POSTEDDATE AS WALK_DATE, ih.SCREENTYPE_ID AS "
@@ -199,10 +201,25 @@ QString RecentWalkSql(const TRecalcScope &AScope)
         + linesColumns() + QStringLiteral(", ih.RECENT_VOUCHERS") + kCrLf
         + QStringLiteral("FROM ih INNER JOIN tblstockreceive i FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
                          "i.INVOICEHEADER_ID = ih.ID")
-        + kCrLf + lineJoins() + QStringLiteral("WHERE i.FLAT IS NULL AND inv.COS_ID = 1")
-        + AScope.ItemFilter(QStringLiteral("i")) + QStringLiteral(")") + kCrLf + QStringLiteral("UNION ALL (")
-        + recentLastLineSelect(AScope, AScope.ItemID, opening) + QStringLiteral(")") + kCrLf
+        + kCrLf + lineJoins() + QStringLiteral("WHERE i.FLAT IS NULL AND inv.COS_ID = 1 AND i.ITEM_ID = ") + item
+        + QStringLiteral(")") + kCrLf + QStringLiteral("UNION ALL (")
+        + recentLastLineSelect(AScope, item, date, opening) + QStringLiteral(")") + kCrLf
         + QStringLiteral("ORDER BY OPENING, ITEM_ID, WALK_DATE, WALK_SCREEN, WALK_VOUCHER, ID");
+}
+
+} // namespace
+
+// The walk runs on every save: kept prepared on the connection, its text is not parsed again.
+QString RecentWalkSql(dac::Connection &ACnn, const TRecalcScope &AScope)
+{
+    if (AScope.ItemID <= 0 || AScope.PeriodID <= 0)
+        return QString();
+    QStringList marks;
+    const QString statement = PositionalParamSQL(recentWalkSql(AScope), marks);
+    QStringList values;
+    for (const QString &mark : marks)
+        values << (mark == QLatin1String("FROMDATE") ? DateLiteral(AScope.FromDate) : QString::number(AScope.ItemID));
+    return ACnn.PreparedText(QStringLiteral("qor_cost_walk"), statement, values);
 }
 
 void SplitRecentWalk(dac::DataSet &ARows, TRecalcScope &AScope)

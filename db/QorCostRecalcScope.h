@@ -58,8 +58,9 @@ QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem);
 // The one item's moving-average walk over the period's first few vouchers from the date, each row
 // with the number of vouchers read (RECENT_VOUCHERS): the rows are the whole walk when there are
 // some and that number is below the limit. The item's opening among the last vouchers before the
-// date comes after them in the same answer. No statement without one item and a period.
-QString RecentWalkSql(const TRecalcScope &AScope);
+// date comes after them in the same answer. The text executes it as a statement the connection
+// keeps prepared. No statement without one item and a period.
+QString RecentWalkSql(dac::Connection &ACnn, const TRecalcScope &AScope);
 // Parts RecentWalkSql's answer into the scope's RecentWalk and RecentOpening.
 void SplitRecentWalk(dac::DataSet &ARows, TRecalcScope &AScope);
 // Whether RecentWalkSql's rows are the whole walk.

@@ -84,6 +84,7 @@ Connection::~Connection() { DropHandle(); }
 void Connection::DropHandle()
 {
     m_heldStatements.clear();
+    m_prepared.clear();
     if (m_handle) {
         mysql_close(m_handle);
         m_handle = nullptr;
@@ -235,8 +236,6 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
     const QString sql =
         held ? m_heldStatements.join(u';') + (given.isEmpty() ? QString() : u';' + given) : given;
     m_heldStatements.clear();
-    if (m_observer)
-        m_observer(sql);
     const QByteArray text = sql.toUtf8();
     const bool inTransaction = InTransaction();
     if (!m_handle) {
@@ -245,6 +244,9 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
                           QStringLiteral("08S01"));
         Connect(); // a connection lost earlier comes back for a new statement
     }
+    PrepareFor(sql);
+    if (m_observer)
+        m_observer(sql);
     int completed = 0;
     const bool untracked = setsUntrackedState(sql);
     const bool ran = RunOnce(text, targets, result, completed, held);
@@ -265,6 +267,7 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
         throw e;
     }
     Connect();
+    PrepareFor(sql);
     result = ExecResult();
     completed = 0;
     if (targets.Each)
@@ -379,6 +382,48 @@ void Connection::SendWithNext(const QString &statements)
     m_heldStatements << statements;
 }
 
+QString Connection::PreparedText(const QString &name, const QString &statement, const QStringList &values)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw DbError(QStringLiteral("Tên câu lệnh chuẩn bị sẵn không hợp lệ: %1").arg(name), 0, QStringLiteral("42000"));
+    m_wanted.insert(name, statement);
+    return QStringLiteral("EXECUTE ") + name
+        + (values.isEmpty() ? QString() : QStringLiteral(" USING ") + values.join(QStringLiteral(", ")));
+}
+
+void Connection::PrepareFor(const QString &sql)
+{
+    for (auto wanted = m_wanted.cbegin(); wanted != m_wanted.cend(); ++wanted) {
+        const auto held = m_prepared.constFind(wanted.key());
+        if (held != m_prepared.cend() && *held == *wanted)
+            continue;
+        static const QRegularExpression executes(QStringLiteral(R"(\bEXECUTE\s+(\w+))"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        bool named = false;
+        for (auto m = executes.globalMatch(sql); m.hasNext() && !named;)
+            named = m.next().captured(1).compare(wanted.key(), Qt::CaseInsensitive) == 0;
+        if (!named)
+            continue;
+        const QByteArray statement = wanted->toUtf8();
+        QByteArray escaped(statement.size() * 2 + 1, Qt::Uninitialized);
+        escaped.truncate(int(mysql_real_escape_string(m_handle, escaped.data(), statement.constData(),
+                                                      (unsigned long)statement.size())));
+        const QByteArray text = "PREPARE " + wanted.key().toUtf8() + " FROM '" + escaped + '\'';
+        if (m_observer)
+            m_observer(QString::fromUtf8(text));
+        // Sent apart and not through Run: the session's change is the prepared statement, which
+        // is known here and made again on a new session.
+        if (mysql_real_query(m_handle, text.constData(), (unsigned long)text.size()) != 0) {
+            const DbError e = LastError();
+            if (e.isConnectionLost())
+                DropHandle();
+            throw e;
+        }
+        m_prepared.insert(wanted.key(), *wanted);
+    }
+}
+
 void Connection::StartTransaction()
 {
     if (m_explicitTransaction)
@@ -451,6 +496,7 @@ void Connection::SelectDatabase(const QString &name)
     if (mysql_select_db(m_handle, db.constData()) != 0)
         throw LastError();
     m_params.database = name;
+    m_prepared.clear(); // prepared in the database chosen before
 }
 
 } // namespace dac

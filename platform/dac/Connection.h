@@ -14,6 +14,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/dac/DbError.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -79,6 +80,14 @@ public:
     // of the transaction.
     void SendWithNext(const QString &statements);
 
+    // The text that runs `statement`, whose "?" marks take `values` (SQL literals, in order), as a
+    // statement the server keeps prepared for this session under `name`: prepared the first time
+    // in a round trip of its own, after that only executed, so that the server does not parse it
+    // again. What the server keeps is known here, and its note that the
+    // session changed is not counted as state a reconnect would lose: a reconnect, or a database
+    // chosen anew, prepares it again.
+    QString PreparedText(const QString &name, const QString &statement, const QStringList &values);
+
     void StartTransaction();
     void Commit();
     // Commits in the same round trip as it asks whether the server still held the transaction
@@ -121,8 +130,14 @@ private:
     void DropHandle();
     void NoteSessionState();
 
+    // Prepares, in round trips of their own, the statements of PreparedText that the text
+    // executes and the session does not hold as asked.
+    void PrepareFor(const QString &sql);
+
     bool m_sessionState = false;
     QStringList m_heldStatements; // SendWithNext's, in order
+    QHash<QString, QString> m_wanted;   // PreparedText's statements, by name
+    QHash<QString, QString> m_prepared; // those the session holds, by name
 
     st_mysql *m_handle = nullptr;
     ConnectParams m_params;

@@ -223,6 +223,62 @@ TEST_F(QorDatabaseTest, AWriteHeldForTheNextTextGoesInFrontOfItOrDiesWithTheTran
     cnn.Native().SetObserver({});
 }
 
+// A statement kept prepared: the first text that executes it prepares it in a round trip of its
+// own, later ones only execute it, with their own values. The session is still a plain one: a
+// lost connection is made again and the statement prepared again on it, inside a text with others
+// too; a statement changed under the same name, or a database chosen anew, is prepared again.
+TEST_F(QorDatabaseTest, AStatementKeptPreparedIsPreparedOncePerSession)
+{
+    Exec(QStringLiteral(R"(INSERT INTO t (ID, NAME) VALUES (1, 'a'), (2, 'a'), (3, 'b'), (4, 'it''s \\'))"));
+    QStringList sent;
+    cnn.Native().SetObserver([&](const QString &sql) { sent << sql; });
+    // A quote and a backslash in the statement reach the server as written.
+    const QString statement = QStringLiteral(R"(SELECT COUNT(*) FROM t WHERE NAME <> 'it''s \\' AND NAME = ? AND ID > ?)");
+    const auto rows = [&](const char *name, int above) {
+        const QString text = cnn.Native().PreparedText(QStringLiteral("qt_rows"), statement,
+                                                       {QStringLiteral("'%1'").arg(QLatin1String(name)), QString::number(above)});
+        return cnn.Native().Query(text)->Fields(0).AsInteger();
+    };
+    const QString prepare =
+        QStringLiteral(R"(PREPARE qt_rows FROM 'SELECT COUNT(*) FROM t WHERE NAME <> \'it\'\'s \\\\\' AND NAME = ? AND ID > ?')");
+
+    EXPECT_EQ(rows("a", 0), 2);
+    EXPECT_EQ(sent, (QStringList{prepare, QStringLiteral("EXECUTE qt_rows USING 'a', 0")}));
+    sent.clear();
+    EXPECT_EQ(rows("a", 1), 1);
+    EXPECT_EQ(rows("b", 0), 1);
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("EXECUTE qt_rows USING 'a', 1"), QStringLiteral("EXECUTE qt_rows USING 'b', 0")}));
+    EXPECT_FALSE(cnn.Native().CarriesSessionState());
+
+    // A new session, made again behind the caller's back, with the statement in a longer text.
+    killSession();
+    sent.clear();
+    const QString text = cnn.Native().PreparedText(QStringLiteral("qt_rows"), statement, {QStringLiteral("'a'"), QStringLiteral("0")});
+    auto sets = cnn.Native().QueryEach(QStringLiteral("SELECT 7;") + text);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[1]->Fields(0).AsInteger(), 2);
+    // The text went to the lost session first; the new one was given the statement before it ran.
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("SELECT 7;EXECUTE qt_rows USING 'a', 0"), prepare}));
+
+    // A session lost inside a transaction: the caller hears of it, and the next text prepares anew.
+    cnn.StartTransaction();
+    killSession();
+    EXPECT_THROW(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME = 'x' WHERE ID = 1")), dac::DbError);
+    cnn.Rollback();
+    EXPECT_EQ(rows("b", 0), 1);
+
+    // Another statement under the name replaces it.
+    sent.clear();
+    EXPECT_EQ(cnn.Native().Query(cnn.Native().PreparedText(QStringLiteral("qt_rows"), QStringLiteral("SELECT ? + 1"), {QStringLiteral("41")}))
+                  ->Fields(0).AsInteger(), 42);
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(rows("a", 0), 2);
+    EXPECT_FALSE(cnn.Native().CarriesSessionState());
+
+    EXPECT_THROW(cnn.Native().PreparedText(QStringLiteral("qt rows; DROP TABLE t"), statement, {}), dac::DbError);
+    cnn.Native().SetObserver({});
+}
+
 TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
 {
     cnn.StartTransaction();
