@@ -416,8 +416,11 @@ void Connection::PrepareFor(const QString &sql)
         // is known here and made again on a new session.
         if (mysql_real_query(m_handle, text.constData(), (unsigned long)text.size()) != 0) {
             const DbError e = LastError();
-            if (e.isConnectionLost())
+            if (e.isConnectionLost()) {
+                // As for any statement: the transaction went with the session.
+                m_explicitTransaction = false;
                 DropHandle();
+            }
             throw e;
         }
         m_prepared.insert(wanted.key(), *wanted);

@@ -266,6 +266,14 @@ TEST_F(QorDatabaseTest, AStatementKeptPreparedIsPreparedOncePerSession)
     EXPECT_THROW(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME = 'x' WHERE ID = 1")), dac::DbError);
     cnn.Rollback();
     EXPECT_EQ(rows("b", 0), 1);
+    // So too when it is the preparing that finds the session gone: the transaction went with it.
+    cnn.StartTransaction();
+    cnn.ExecuteDirect(QStringLiteral("UPDATE t SET NAME = 'x' WHERE ID = 1"));
+    killSession();
+    EXPECT_THROW(cnn.Native().Query(cnn.Native().PreparedText(QStringLiteral("qt_other"), QStringLiteral("SELECT ?"), {QStringLiteral("1")})),
+                 dac::DbError);
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(count(QStringLiteral("NAME = 'x'")), 0);
 
     // Another statement under the name replaces it.
     sent.clear();
