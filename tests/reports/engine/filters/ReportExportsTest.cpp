@@ -30,6 +30,22 @@
 
 namespace {
 
+// The mail export writes into a folder of its own under the system's temporary folder. A test
+// removes only that folder: a path that failed to come back (empty, or read wrongly from a message)
+// must never make it remove the folder the test runs in.
+void RemoveMailFolder(const QString &AFile)
+{
+    const QFileInfo file(AFile);
+    const QFileInfo folder(file.absolutePath());
+    if (AFile.isEmpty() || !file.isAbsolute() || folder.absolutePath() != QDir::temp().absolutePath()
+        || !folder.fileName().startsWith(QStringLiteral("qorvelmar-thu-"))) {
+        ADD_FAILURE() << "not the mail export's own folder, left in place: " << AFile.toStdString();
+        return;
+    }
+    QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
+
 // How a reader gives numbers back: as the report printed them ("6.105", "1,500") or plain
 // ("6105", "1.5").
 enum class Numbers { Printed, Plain };
@@ -412,7 +428,7 @@ TEST_F(ReportExportsTest, MailHandsTheExportedFileToTheMailProgramAsOneArgumentE
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     pdf.close();
-    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    RemoveMailFolder(path);
 }
 
 TEST_F(ReportExportsTest, MailWithoutAMailProgramSaysWhereTheFileIs)
@@ -434,7 +450,7 @@ TEST_F(ReportExportsTest, MailWithoutAMailProgramSaysWhereTheFileIs)
     const QString path = file.match(message).captured(1);
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Sổ quỹ.ods"))) << message.toStdString();
     EXPECT_TRUE(QFileInfo(path).size() > 0);
-    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    RemoveMailFolder(path);
 }
 
 TEST_F(ReportExportsTest, ThePreviewsExportMenuOffersEveryFilterAndTheMailExport)
