@@ -11,15 +11,37 @@ TQorDecimal effectiveRate(const TCostLayer &layer) { return layer.Rate.IsZero() 
 
 TQorDecimal LayerBaseCost(const TCostLayer &ALayer) { return TQorDecimal::Div(ALayer.UnitCost, effectiveRate(ALayer)); }
 
-void LayTakenQuantity(std::span<TCostLayer> AVoucherLayers, TQorDecimal ATaken, bool AFromNewest)
+void LayTakenOnVoucher(std::span<TCostLayer> AVoucherLayers, std::span<const TLayerTaken> ATaken, bool AFromNewest)
 {
-    const qsizetype n = qsizetype(AVoucherLayers.size());
-    for (qsizetype k = 0; k < n; ++k) {
-        TCostLayer &layer = AVoucherLayers[size_t(AFromNewest ? n - 1 - k : k)];
-        const TQorDecimal held = Max(layer.Qty, TQorDecimal());
-        const TQorDecimal laid = Min(Max(ATaken, TQorDecimal()), held);
-        layer.Balance = held - laid;
-        ATaken -= laid;
+    const size_t n = AVoucherLayers.size();
+    if (n == 0)
+        return;
+    for (TCostLayer &layer : AVoucherLayers)
+        layer.Balance = Max(layer.Qty, TQorDecimal());
+    // Each purchase's returns once, on its own layers.
+    TQorDecimal rest = Max(ATaken[0].All, TQorDecimal());
+    std::vector<int> laidSources;
+    for (size_t i = 0; i < n; ++i) {
+        const int source = AVoucherLayers[i].SourceID;
+        if (std::find(laidSources.begin(), laidSources.end(), source) != laidSources.end())
+            continue;
+        laidSources.push_back(source);
+        TQorDecimal back = Min(Max(ATaken[i].Back, TQorDecimal()), rest);
+        for (size_t k = 0; k < n && back.Sign() > 0; ++k) {
+            TCostLayer &layer = AVoucherLayers[AFromNewest ? n - 1 - k : k];
+            if (layer.SourceID != source)
+                continue;
+            const TQorDecimal laid = Min(back, layer.Balance);
+            layer.Balance -= laid;
+            back -= laid;
+            rest -= laid;
+        }
+    }
+    for (size_t k = 0; k < n && rest.Sign() > 0; ++k) {
+        TCostLayer &layer = AVoucherLayers[AFromNewest ? n - 1 - k : k];
+        const TQorDecimal laid = Min(rest, layer.Balance);
+        layer.Balance -= laid;
+        rest -= laid;
     }
 }
 
@@ -61,7 +83,7 @@ void TCostChain::TakeFromVoucher(TCostCover &ACover, int AInvoiceID, const QDate
     const size_t n = FLayers.size();
     for (size_t i = 0; i < n && !ACover.Done(); ++i) {
         const size_t k = FNewestFirst ? n - 1 - i : i;
-        if (AInvoiceID > 0 && FLayers[k].InvoiceID == AInvoiceID && HasGoods(k))
+        if (AInvoiceID > 0 && FLayers[k].SourceID == AInvoiceID && HasGoods(k))
             ACover.Take(FLayers[k]);
     }
     if (!ACover.Done())

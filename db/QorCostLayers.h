@@ -11,6 +11,10 @@ struct TCostLayer
 {
     int InvoiceID = 0;
     int LineID = 0;
+    // The purchase the goods came with, which a return to the supplier names: the receipt's own
+    // voucher, or for an opening line the carry-over wrote, the voucher its layer came in with
+    // in the year before.
+    int SourceID = 0;
     int ItemID = 0;
     int StockID = 0;
     QDateTime PostedDate;
@@ -24,12 +28,24 @@ struct TCostLayer
     int LocationID = 0;
 };
 
+// What the counted issues took of one layer's voucher: All in all (the same on every layer of the
+// voucher), and Back of it by returns to the supplier that name the layer's own purchase (the
+// same on every layer of that purchase in the voucher).
+struct TLayerTaken
+{
+    TQorDecimal All;
+    TQorDecimal Back;
+};
+
 // What earlier issues took from one receipt voucher is known only as a sum per voucher (a cost
 // item names the receipt's voucher, not its line). Lays that sum on the voucher's layers (given
 // in posting order) one after the other, from the oldest line when AFromNewest is false, from
-// the newest when true: the order in which issues take them. A layer's Balance becomes its Qty
-// less what was laid on it, never less than 0; a sum larger than the layers hold is spent.
-void LayTakenQuantity(std::span<TCostLayer> AVoucherLayers, TQorDecimal ATaken, bool AFromNewest);
+// the newest when true: the order in which issues take them. What returns to the supplier took
+// back of a purchase is laid first on the layers of that purchase (a voucher may hold the layers
+// of several purchases: an opening voucher), as TCostChain::TakeFromVoucher takes them. A layer's
+// Balance becomes its Qty less what was laid on it, never less than 0; a sum larger than the
+// layers hold is spent. ATaken[i] belongs to AVoucherLayers[i].
+void LayTakenOnVoucher(std::span<TCostLayer> AVoucherLayers, std::span<const TLayerTaken> ATaken, bool AFromNewest);
 
 // One issue of ANeeded base units taking layers. Hand it the layers in the order the method
 // takes them; stop when Done().
@@ -69,7 +85,7 @@ TQorDecimal LayerBaseCost(const TCostLayer &ALayer);
 // - last in first out: the newest receipt posted on or before the issue first;
 // - what is still short is taken from the receipts posted after the issue, in date order.
 // Within one voucher the lines always go in the method's order (first line first, or last line
-// first), the order in which LayTakenQuantity lays what earlier issues took of the voucher.
+// first), the order in which LayTakenOnVoucher lays what earlier issues took of the voucher.
 // A chain that serves many issues keeps what each took; they must come in posting order.
 class TCostChain
 {
@@ -84,9 +100,9 @@ public:
     // posted no later than the issues taken so far (a transfer is walked in its place among
     // them). Issues take it as any receipt of its date.
     void Add(TCostLayer ALayer);
-    // Goods sent back to their supplier: taken first from the layers of the receipt voucher
-    // AInvoiceID they came in with (in the method's order within it), what is still short then
-    // as any issue of AIssueDate takes it.
+    // Goods sent back to their supplier: taken first from the layers of the purchase AInvoiceID
+    // they came in with (their SourceID; in the method's order), what is still short then as any
+    // issue of AIssueDate takes it.
     void TakeFromVoucher(TCostCover &ACover, int AInvoiceID, const QDateTime &AIssueDate);
 
 private:

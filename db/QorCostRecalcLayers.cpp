@@ -174,7 +174,7 @@ public:
     std::map<int, TCostChain> Collect(int item, bool newestFirst)
     {
         std::vector<TCostLayer> layers;
-        std::vector<TQorDecimal> taken;
+        std::vector<TLayerTaken> taken;
         while (m_walk.Current()) {
             const dac::DataSet &page = m_walk.Page();
             const int at = IntAt(page, m_walk.Row(), m_walk.Columns().item);
@@ -396,7 +396,7 @@ void costIssue(const dac::DataSet &rows, int r, const IssueColumns &c, StoreChai
             TCostChain &to = chains.Of(IntAt(rows, r, c.ReceiveStore));
             for (const TCostItemInfo &b : cover.Batches()) {
                 TCostLayer moved;
-                moved.InvoiceID = invoiceID;
+                moved.InvoiceID = moved.SourceID = invoiceID;
                 moved.LineID = lineID;
                 moved.ItemID = itemID;
                 moved.StockID = IntAt(rows, r, c.ReceiveStore);

@@ -86,18 +86,26 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
     };
     // What the counted issues already took, per receipt voucher, item and the store the issue
     // took its goods from: an issue line that no longer counts (set aside, not approved) gives
-    // its goods back; a transfer takes from the store it moves the goods out of.
-    const QString taken = QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, ")
-        + IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ihs"))
-        + QStringLiteral(" AS STOCK_ID, SUM(tblcositems.QTY) AS QTY") + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
-        + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblcositems.FROM_INVOICEHEADER_ID")
-        + kCrLf + QStringLiteral("  INNER JOIN tblstockreceive sr ON sr.ID = tblcositems.STOCKRECEIVE_ID") + kCrLf
-        + QStringLiteral("  INNER JOIN tblinvoiceheader ihs ON ihs.ID = sr.INVOICEHEADER_ID") + kCrLf
-        + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
-        + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem
-        + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs"))
-        + leaveOut(QStringLiteral("ihs"), QStringLiteral("sr")) + kCrLf
-        + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, 3");
+    // its goods back; a transfer takes from the store it moves the goods out of. The returns to
+    // the supplier among them, also per purchase they name, in a second table.
+    const auto takenBy = [&](const QString &AColumn, const QString &ACondition) {
+        return QStringLiteral("SELECT tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, ")
+            + IssuingStoreSql(QStringLiteral("sr"), QStringLiteral("ihs")) + QStringLiteral(" AS STOCK_ID, ") + AColumn
+            + QStringLiteral("SUM(tblcositems.QTY) AS QTY") + kCrLf + QStringLiteral("  FROM tblcositems") + kCrLf
+            + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblcositems.FROM_INVOICEHEADER_ID")
+            + kCrLf + QStringLiteral("  INNER JOIN tblstockreceive sr ON sr.ID = tblcositems.STOCKRECEIVE_ID") + kCrLf
+            + QStringLiteral("  INNER JOIN tblinvoiceheader ihs ON ihs.ID = sr.INVOICEHEADER_ID") + kCrLf
+            + QStringLiteral("  WHERE tblinvoiceheader.COMPANY_ID = %1").arg(CurrentCompanyID)
+            + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + takenItem
+            + QStringLiteral(" AND sr.FLAT IS NULL") + ApprovedOnly(QStringLiteral("ihs"))
+            + leaveOut(QStringLiteral("ihs"), QStringLiteral("sr")) + ACondition + kCrLf
+            + QStringLiteral("  GROUP BY tblcositems.FROM_INVOICEHEADER_ID, tblcositems.ITEM_ID, 3")
+            + (AColumn.isEmpty() ? QString() : QStringLiteral(", 4"));
+    };
+    const QString taken = takenBy(QString(), QString());
+    const QString takenBack =
+        takenBy(QStringLiteral("sr.ORDERHEADER_ID AS SOURCE_ID, "),
+                QStringLiteral(" AND ") + ReturnedToSupplier(QStringLiteral("ihs"), QStringLiteral("sr")));
     const QString layeredJoin = AQuery.LayeredItemsOnly
         ? QStringLiteral("  INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
         : QString();
@@ -105,12 +113,17 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
         + InPeriod(QStringLiteral("tblinvoiceheader"), AQuery.PeriodID) + AQuery.ItemCondition
         + (AQuery.LayeredItemsOnly ? QStringLiteral(" AND inv.COS_ID IN (2,3)") : QString())
         + QStringLiteral(" AND tblstockreceive.FLAT IS NULL") + ApprovedOnly(QStringLiteral("tblinvoiceheader"));
-    const QString lineColumns = QStringLiteral("tblstockreceive.ID, tblstockreceive.INVOICEHEADER_ID, "
-                                               "tblstockreceive.ITEM_ID, %1 AS STOCK_ID, tblinvoiceheader.POSTEDDATE, ");
+    const QString lineColumns = QStringLiteral("tblstockreceive.ID, tblstockreceive.INVOICEHEADER_ID, %1 AS SOURCE_ID, "
+                                               "tblstockreceive.ITEM_ID, %2 AS STOCK_ID, tblinvoiceheader.POSTEDDATE, ");
+    // An opening line the carry-over wrote names the purchase its layer came with.
+    const QString receiptSource =
+        QStringLiteral("IF(tblinvoiceheader.TRANSTYPE_ID = 9 AND tblstockreceive.ORDERHEADER_ID > 0, "
+                       "tblstockreceive.ORDERHEADER_ID, tblstockreceive.INVOICEHEADER_ID)");
     const QString lotColumns = QStringLiteral("tblstockreceive.PACKAGE AS PACKAGE, tblstockreceive.EXPIREDDATE, "
                                               "tblstockreceive.LOCATION_ID, tblstockreceive.SALEPRICE, ");
     // The receipts, in their own store.
-    const QString receipts = QStringLiteral("  SELECT ") + lineColumns.arg(QStringLiteral("tblstockreceive.STOCK_ID"))
+    const QString receipts = QStringLiteral("  SELECT ")
+        + lineColumns.arg(receiptSource, QStringLiteral("tblstockreceive.STOCK_ID"))
         + QStringLiteral("tblstockreceive.QTY*ifnull(uc.RATE,1) AS QTY, tblstockreceive.UNITCOST, ") + lotColumns
         + QStringLiteral("ifnull(uc.RATE,1) AS RATE, 0 AS PART") + kCrLf + QStringLiteral("  FROM tblstockreceive") + kCrLf
         + QStringLiteral("  INNER JOIN tblinvoiceheader ON tblinvoiceheader.ID = tblstockreceive.INVOICEHEADER_ID")
@@ -124,7 +137,8 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
     // What the transfers brought, in the store they brought it to: each part at the quantity
     // and cost per base unit it left its store with.
     const QString transfers = QStringLiteral("  SELECT ")
-        + lineColumns.arg(ReceivingStoreSql(QStringLiteral("tblstockreceive"), QStringLiteral("tblinvoiceheader")))
+        + lineColumns.arg(QStringLiteral("tblstockreceive.INVOICEHEADER_ID"),
+                          ReceivingStoreSql(QStringLiteral("tblstockreceive"), QStringLiteral("tblinvoiceheader")))
         + QStringLiteral("moved.QTY, moved.UNITCOST, ") + lotColumns + QStringLiteral("1 AS RATE, moved.ID AS PART") + kCrLf
         + QStringLiteral("  FROM tblcositems moved") + kCrLf
         + QStringLiteral("  INNER JOIN tblstockreceive ON tblstockreceive.ID = moved.STOCKRECEIVE_ID") + kCrLf
@@ -135,32 +149,37 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
         + QStringLiteral(" AND ") + GetInventoryAccountCatFilter(QStringLiteral("tcr.ACCOUNTCAT_ID"))
         + leaveOut(QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"));
     TSelectParts parts;
-    parts.Columns = QStringLiteral("L.ID, L.INVOICEHEADER_ID, L.ITEM_ID, L.STOCK_ID, L.POSTEDDATE, L.QTY, L.UNITCOST, "
-                                   "L.PACKAGE, L.EXPIREDDATE, L.LOCATION_ID, L.SALEPRICE, L.RATE, "
-                                   "IFNULL(TCOST.QTY, 0) AS TAKEN");
+    parts.Columns = QStringLiteral("L.ID, L.INVOICEHEADER_ID, L.SOURCE_ID, L.ITEM_ID, L.STOCK_ID, L.POSTEDDATE, L.QTY, "
+                                   "L.UNITCOST, L.PACKAGE, L.EXPIREDDATE, L.LOCATION_ID, L.SALEPRICE, L.RATE, "
+                                   "IFNULL(TCOST.QTY, 0) AS TAKEN, IFNULL(TBACK.QTY, 0) AS TAKENBACK");
     parts.FromWhere = QStringLiteral("FROM (") + kCrLf + receipts + kCrLf + QStringLiteral("  UNION ALL") + kCrLf
         + transfers + kCrLf + QStringLiteral(") L") + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + taken
         + QStringLiteral(") TCOST ON L.INVOICEHEADER_ID = TCOST.FROM_INVOICEHEADER_ID AND L.ITEM_ID = TCOST.ITEM_ID "
                          "AND L.STOCK_ID <=> TCOST.STOCK_ID")
+        + kCrLf + QStringLiteral("LEFT OUTER JOIN (") + takenBack
+        + QStringLiteral(") TBACK ON L.INVOICEHEADER_ID = TBACK.FROM_INVOICEHEADER_ID AND L.ITEM_ID = TBACK.ITEM_ID "
+                         "AND L.STOCK_ID <=> TBACK.STOCK_ID AND L.SOURCE_ID = TBACK.SOURCE_ID")
         + (AQuery.StockID > 0 ? kCrLf + QStringLiteral("WHERE L.STOCK_ID = %1").arg(AQuery.StockID) : QString());
     parts.Order = QStringLiteral("L.ITEM_ID, L.POSTEDDATE, L.INVOICEHEADER_ID, L.ID, L.PART");
     return parts;
 }
 
 TLayerReader::TLayerReader(const dac::DataSet &ARows)
-    : FID(Column(ARows, "ID")), FInvoice(Column(ARows, "INVOICEHEADER_ID")), FItem(Column(ARows, "ITEM_ID")),
-      FStock(Column(ARows, "STOCK_ID")), FDate(Column(ARows, "POSTEDDATE")), FQty(Column(ARows, "QTY")),
+    : FID(Column(ARows, "ID")), FInvoice(Column(ARows, "INVOICEHEADER_ID")), FSource(Column(ARows, "SOURCE_ID")),
+      FItem(Column(ARows, "ITEM_ID")), FStock(Column(ARows, "STOCK_ID")), FDate(Column(ARows, "POSTEDDATE")),
+      FQty(Column(ARows, "QTY")),
       FCost(Column(ARows, "UNITCOST")), FPackage(Column(ARows, "PACKAGE")), FExpire(Column(ARows, "EXPIREDDATE")),
       FLocation(Column(ARows, "LOCATION_ID")), FSale(Column(ARows, "SALEPRICE")), FRate(Column(ARows, "RATE")),
-      FTaken(Column(ARows, "TAKEN"))
+      FTaken(Column(ARows, "TAKEN")), FTakenBack(Column(ARows, "TAKENBACK"))
 {
 }
 
-TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &ATaken) const
+TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TLayerTaken &ATaken) const
 {
     TCostLayer l;
     l.LineID = IntAt(ARows, ARow, FID);
     l.InvoiceID = IntAt(ARows, ARow, FInvoice);
+    l.SourceID = IntAt(ARows, ARow, FSource);
     l.ItemID = IntAt(ARows, ARow, FItem);
     l.StockID = IntAt(ARows, ARow, FStock);
     l.PostedDate = DateTimeAt(ARows, ARow, FDate);
@@ -171,11 +190,12 @@ TCostLayer TLayerReader::Read(const dac::DataSet &ARows, int ARow, TQorDecimal &
     l.LocationID = IntAt(ARows, ARow, FLocation);
     l.SalePrice = DecimalCell(ARows, ARow, FSale);
     l.Rate = DecimalCell(ARows, ARow, FRate);
-    ATaken = DecimalCell(ARows, ARow, FTaken);
+    ATaken.All = DecimalCell(ARows, ARow, FTaken);
+    ATaken.Back = DecimalCell(ARows, ARow, FTakenBack);
     return l;
 }
 
-void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest)
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TLayerTaken> ATaken, bool AFromNewest)
 {
     // The layers of one voucher, item and store, in posting order; the lines of a voucher may
     // alternate between stores.
@@ -184,10 +204,14 @@ void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecima
         groups[{ALayers[i].InvoiceID, ALayers[i].ItemID, ALayers[i].StockID}].push_back(i);
     for (const auto &[key, indices] : groups) {
         std::vector<TCostLayer> run;
+        std::vector<TLayerTaken> taken;
         run.reserve(indices.size());
-        for (size_t i : indices)
+        taken.reserve(indices.size());
+        for (size_t i : indices) {
             run.push_back(ALayers[i]);
-        LayTakenQuantity(run, ATaken[indices.front()], AFromNewest);
+            taken.push_back(ATaken[i]);
+        }
+        LayTakenOnVoucher(run, taken, AFromNewest);
         for (size_t k = 0; k < indices.size(); ++k)
             ALayers[indices[k]].Balance = run[k].Balance;
     }
@@ -201,7 +225,7 @@ std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuer
         + parts.Order);
     const TLayerReader reader(*rows);
     std::vector<TCostLayer> layers;
-    std::vector<TQorDecimal> taken;
+    std::vector<TLayerTaken> taken;
     for (int r = 0; r < rows->RecordCount(); ++r) {
         taken.emplace_back();
         layers.push_back(reader.Read(*rows, r, taken.back()));

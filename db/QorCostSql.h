@@ -57,8 +57,10 @@ struct TLayerQuery
 };
 
 // The layers in posting order (item, date, voucher, line, part of a transfer line), each with the
-// quantity that the counted cost items already took from its voucher in its store in the column
-// TAKEN. Cost items of issue lines that no longer count take nothing.
+// purchase it came with (SOURCE_ID), the quantity that the counted cost items already took from
+// its voucher in its store in the column TAKEN, and the part of it that returns to the supplier
+// naming that purchase took in TAKENBACK. Cost items of issue lines that no longer count take
+// nothing.
 TSelectParts LayersSelect(const TLayerQuery &AQuery);
 
 // Reads the layers of the rows of LayersSelect.
@@ -66,17 +68,17 @@ class TLayerReader
 {
 public:
     explicit TLayerReader(const dac::DataSet &ARows);
-    TCostLayer Read(const dac::DataSet &ARows, int ARow, TQorDecimal &ATaken) const;
+    TCostLayer Read(const dac::DataSet &ARows, int ARow, TLayerTaken &ATaken) const;
 
 private:
-    int FID, FInvoice, FItem, FStock, FDate, FQty, FCost, FPackage, FExpire, FLocation, FSale, FRate, FTaken;
+    int FID, FInvoice, FSource, FItem, FStock, FDate, FQty, FCost, FPackage, FExpire, FLocation, FSale, FRate, FTaken,
+        FTakenBack;
 };
 
 // Sets the balances of layers in posting order from what was taken of each voucher in each store
-// (ATaken[i] is the taken quantity of the voucher in the layer's store, on every such layer of
-// it): the lines of one voucher come together, and what was taken is laid on them in the
-// method's order.
-void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TQorDecimal> ATaken, bool AFromNewest);
+// (ATaken[i] is what was taken of the voucher in the layer's store): the lines of one voucher
+// come together, and what was taken is laid on them by LayTakenOnVoucher.
+void LayTakenByVoucher(std::span<TCostLayer> ALayers, std::span<const TLayerTaken> ATaken, bool AFromNewest);
 
 // The layers of one item (LayersSelect run whole), their balances set.
 std::vector<TCostLayer> ReadLayers(TQorConnection &AConnection, const TLayerQuery &AQuery, bool AFromNewest);

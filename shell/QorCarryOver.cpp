@@ -1,7 +1,9 @@
 #include "shell/QorCarryOver.h"
+#include "shell/QorCarryOverLines.h"
 #include "util/QorMessageTypes.h"
 
 #include "db/QorCodes.h"
+#include "db/QorCostClosingLayers.h"
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorStoreSides.h"
@@ -63,6 +65,13 @@ QString valueSum(const QString &ADateTest, const QString &ACategory, int ADecima
         + QStringLiteral(" AS DECIMAL(30,%1))").arg(ADecimals);
 }
 
+// A column of lots or places: the line's own while the company keeps them, else only for goods
+// costed by lot.
+QString lotColumn(const QString &AColumn, bool AKept)
+{
+    return AKept ? AColumn : QStringLiteral("IF(IV.COS_ID = 4, %1, NULL)").arg(AColumn);
+}
+
 int currencyDecimals()
 {
     return std::max(2, SessionInfo[lrCurrencyDecimals].toInt());
@@ -108,13 +117,32 @@ void finishOpeningVoucher(TQorConnection &cnn, OpeningVoucher &AVoucher)
     AVoucher.Total = TQorDecimal();
 }
 
-QString objectName(TQorQuery &ARow)
+// Writes one line of the opening voucher; a line the server refuses gives the whole run up,
+// naming the line.
+void writeOpeningLine(TQorConnection &cnn, const OpeningVoucher &AVoucher, const TOpeningLine &ALine)
 {
-    static const char *const kNames[] = {"NCUS", "NSUP", "NEMP"};
-    const int type = ARow.FieldByName(QStringLiteral("OBJECTTYPE_ID")).AsInteger();
-    if (type < 1 || type > 3)
-        return QString();
-    return ARow.FieldByName(QString::fromLatin1(kNames[type - 1])).AsString();
+    const QString unitCost = ALine.UnitCost.ToString();
+    const QString sql =
+        QStringLiteral("INSERT INTO `tblstockreceive` SET LINE = %1,ITEM_ID = %2,NAME = '%3',UNIT_ID = %4,"
+                       "QTY = %5,UNITCOST = %6,ITEMSAMOUNT = %6,AMOUNT = %7,AMOUNT2 = %7,"
+                       "DEBITACCOUNT_ID = %8,CREDITACCOUNT_ID = NULL,STOCK_ID = %9")
+            .arg(QString::number(AVoucher.Line), idSql(ALine.Item), StrToSqlStr(ALine.Name, false), idSql(ALine.Unit),
+                 ALine.Qty.ToString(), unitCost, ALine.Value.ToString(), QString::number(kGoodsAccount), idSql(ALine.Stock))
+        + QStringLiteral(",PACKAGE= ") + StrToSqlStr(ALine.Package, true) + QStringLiteral(",EXPIREDDATE = ")
+        + (ALine.Expiry.isValid() ? DateToSqlStr(ALine.Expiry, true) : QStringLiteral("NULL"))
+        + QStringLiteral(",LOCATION_ID = %1,JOB_ID = %2,OBJECTTYPE_ID = %3,OBJECT_ID = %4,INVOICEHEADER_ID = %5,"
+                         "QTY_BALANCE = %6,COST_BALANCE = %7,ORDERHEADER_ID = %8")
+              .arg(idSql(ALine.Location), idSql(ALine.Job), idSql(ALine.ObjectType), idSql(ALine.Object),
+                   QString::number(AVoucher.ID), ALine.Qty.ToString(), unitCost, idSql(ALine.Source));
+    try {
+        cnn.ExecuteDirect(sql);
+    } catch (const std::exception &error) {
+        // One line refused leaves the stock incomplete: the whole run is given up, and the user
+        // learns which line it was.
+        throw qor::Error(QStringLiteral("Không ghi được dòng %1 (mã hàng %2) của phiếu tồn đầu kho %3:\r\n%4\r\n%5")
+                             .arg(AVoucher.Line)
+                             .arg(ALine.Code, AVoucher.Code, QString::fromUtf8(error.what()), sql));
+    }
 }
 
 } // namespace
@@ -123,8 +151,10 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
 {
     const bool byObject = AOptions & coSplitByObject;
     const bool byJob = AOptions & coSplitByJob;
-    const bool lots = SessionInfo[lrPackageMethod].toBool();
-    const bool locations = SessionInfo[lrAllowLocation].toBool();
+    // Goods costed by lot keep their lots (and places) whether the company shows them or not.
+    const QString lot = lotColumn(QStringLiteral("PD.PACKAGE"), SessionInfo[lrPackageMethod].toBool());
+    const QString expiry = lotColumn(QStringLiteral("PD.EXPIREDDATE"), SessionInfo[lrPackageMethod].toBool());
+    const QString location = lotColumn(QStringLiteral("PD.LOCATION_ID"), SessionInfo[lrAllowLocation].toBool());
     const int decimals = currencyDecimals();
     // Each line is read on its receipt side and on its issue side, each in its own store: a
     // transfer's goods leave one store and open in the other.
@@ -137,15 +167,14 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
     QStringList sql;
     sql << QStringLiteral("SELECT d.*\r\n     ,d.QTY_TD + d.QTY_N - d.QTY_X AS QTY\r\n     ,d.M_TD + d.M_N - d.M_X AS M\r\n"
                           "FROM\r\n  (SELECT IV.ID, IV.CODE\r\n        , IV.NAME\r\n        , UN.ID AS UNIT\r\n"
-                          "        , PD.UNITCOST\r\n        , ") + store + QStringLiteral(" AS STOCK");
+                          "        , PD.UNITCOST\r\n        , IV.COS_ID\r\n        , ") + store + QStringLiteral(" AS STOCK");
     if (byObject)
         sql << QStringLiteral("  ,PD.OBJECTTYPE_ID,PD.OBJECT_ID");
     if (byJob)
         sql << QStringLiteral("  ,PD.JOB_ID");
-    if (lots)
-        sql << QStringLiteral("        , PD.PACKAGE, PD.EXPIREDDATE");
-    if (locations)
-        sql << QStringLiteral("        , PD.LOCATION_ID");
+    // A lot's expiry is the one it was received with: an issue of it need not repeat it.
+    sql << QStringLiteral("        , %1 AS PACKAGE, MAX(CASE WHEN %2 THEN %3 END) AS EXPIREDDATE, %4 AS LOCATION_ID")
+               .arg(lot, receipt, expiry, location);
     if (byObject)
         sql << QStringLiteral("         , tblcustomer.NAME AS NCUS         , tblcustomer.CODE AS CCUS          , "
                               "tblsupplier.NAME AS NSUP         , tblsupplier.CODE AS CSUP         , tblemployee.NAME AS "
@@ -158,11 +187,8 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
         << QStringLiteral("        , ") + valueSum(from, issue, decimals) + QStringLiteral(" AS M_X");
     sql << QStringLiteral("   FROM") << QStringLiteral("(SELECT ITEM_ID") << QStringLiteral("     , UNIT_ID")
         << QStringLiteral("     , QTY") << QStringLiteral("     , UNITCOST") << QStringLiteral("     , JOB_ID")
-        << QStringLiteral("     , STOCK_ID, STOCKISSUE_ID");
-    if (lots)
-        sql << QStringLiteral("     , PACKAGE, EXPIREDDATE");
-    if (locations)
-        sql << QStringLiteral("     , LOCATION_ID");
+        << QStringLiteral("     , STOCK_ID, STOCKISSUE_ID") << QStringLiteral("     , PACKAGE, EXPIREDDATE")
+        << QStringLiteral("     , LOCATION_ID");
     sql << QStringLiteral("     , OBJECTTYPE_ID,OBJECT_ID") << QStringLiteral("     , DEBITACCOUNT_ID")
         << QStringLiteral("     , CREDITACCOUNT_ID") << QStringLiteral("     , INVOICEHEADER_ID")
         << QStringLiteral("     , FLAT") << QStringLiteral("FROM ") << QStringLiteral("  (") + lineSource(ANewStart) + QStringLiteral(") A) PD");
@@ -186,11 +212,7 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
         sql << QStringLiteral("  PD.OBJECTTYPE_ID, PD.OBJECT_ID,");
     if (byJob)
         sql << QStringLiteral("  PD.JOB_ID,");
-    sql << QStringLiteral("    ") + store << QStringLiteral("    ,IV.ID");
-    if (lots)
-        sql << QStringLiteral("    ,PD.PACKAGE, PD.EXPIREDDATE");
-    if (locations)
-        sql << QStringLiteral("    ,PD.LOCATION_ID");
+    sql << QStringLiteral("    ") + store << QStringLiteral("    ,IV.ID") << QStringLiteral("    ,%1, %2").arg(lot, location);
     sql << QStringLiteral(") d");
     // The order decides where one voucher ends and the next begins, so it is the outer query's:
     // the server keeps no order of a derived table. The item and the rest make it total.
@@ -199,13 +221,7 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
         order += QStringLiteral(", d.OBJECTTYPE_ID, d.OBJECT_ID");
     if (byJob)
         order += QStringLiteral(", d.JOB_ID");
-    if (lots)
-        order += QStringLiteral(", d.PACKAGE");
-    order += QStringLiteral(", d.ID");
-    if (lots)
-        order += QStringLiteral(", d.EXPIREDDATE");
-    if (locations)
-        order += QStringLiteral(", d.LOCATION_ID");
+    order += QStringLiteral(", d.PACKAGE, d.ID, d.EXPIREDDATE, d.LOCATION_ID");
     sql << order;
     return sql.join(kCrLf);
 }
@@ -215,11 +231,11 @@ bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryO
 {
     const bool byObject = AOptions & coSplitByObject;
     const bool byJob = AOptions & coSplitByJob;
-    const bool lots = SessionInfo[lrPackageMethod].toBool();
-    const bool locations = SessionInfo[lrAllowLocation].toBool();
     const std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(AConnection, GetCarryOverSQL(AOptions, AOldStart, ANewStart));
     if (rows->IsEmpty())
         return false;
+    const std::vector<TOpeningLine> lines =
+        CarryOverLines(*rows, ReadClosingLayers(AConnection, CurrentPeriodID), byObject, byJob, currencyDecimals());
 
     PeriodSwitch period(ANewPeriodID);
     const QString openingDate = DateToSqlStr(ANewStart.addDays(-1), true);
@@ -234,83 +250,46 @@ bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryO
                                   .arg(kOpeningScreen)
                                   .arg(openingDate));
 
-    const int count = GetDataSetRowCount(*rows);
     if (AProgress)
-        AProgress->SetMax(count);
+        AProgress->SetMax(int(lines.size()));
     TQorCardDetails statusCard;
     statusCard.TABLENAME = QStringLiteral("tblinvoiceheader");
     const int currency = SessionInfo[lrCurrencyID].toInt();
     OpeningVoucher voucher;
     int n = 0;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
+    for (const TOpeningLine &line : lines) {
         ++n;
         if (AProgress)
             AProgress->SetPosition(n);
-        const int stock = rows->FieldByName(QStringLiteral("STOCK")).AsInteger();
-        const int objectType = byObject ? rows->FieldByName(QStringLiteral("OBJECTTYPE_ID")).AsInteger() : 0;
-        const int object = byObject ? rows->FieldByName(QStringLiteral("OBJECT_ID")).AsInteger() : 0;
-        const int job = byJob ? rows->FieldByName(QStringLiteral("JOB_ID")).AsInteger() : 0;
-        if (voucher.ID == 0 || stock != voucher.Stock || (byObject && (object != voucher.Object || objectType != voucher.ObjectType))) {
+        if (voucher.ID == 0 || line.Stock != voucher.Stock || line.Object != voucher.Object
+            || line.ObjectType != voucher.ObjectType) {
             finishOpeningVoucher(AConnection, voucher);
             const QString code = GetNewVoucherCode(AConnection, CurrentPeriodID, kOpeningStock,
                                                    QStringLiteral("tblinvoiceheader"), QString(), QStringLiteral("CODE"),
                                                    QString(), 8);
-            const QString name = byObject ? objectName(*rows) : QString();
             // The number and the name are texts of the user's: joined, never read as format places.
             AConnection.ExecuteDirect(
                 QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = 'Tồn đầu kho: [") + StrToSqlStr(code, false) + u']'
-                + (name.isEmpty() ? QString() : u' ' + StrToSqlStr(name, false)) + QStringLiteral("',CODE = '")
-                + StrToSqlStr(code, false)
+                + (line.ObjectName.isEmpty() ? QString() : u' ' + StrToSqlStr(line.ObjectName, false))
+                + QStringLiteral("',CODE = '") + StrToSqlStr(code, false)
                 + QStringLiteral("',BILLDATE = %1,POSTEDDATE = %1,DEBITACCOUNT_ID = %2,CREDITACCOUNT_ID = NULL,"
                                  "S_P_PERSON_ID = NULL,STOCK_ID = %3,TRANSTYPE_ID = %4,SCREENTYPE_ID = %5,OBJECTTYPE_ID = %6,"
                                  "OBJECT_ID = %7,JOB_ID = %8,STATUS_ID = %9")
-                      .arg(openingDate, QString::number(kGoodsAccount), idSql(stock), QString::number(kOpeningStock),
-                           QString::number(kOpeningScreen), idSql(objectType), idSql(object), idSql(job),
+                      .arg(openingDate, QString::number(kGoodsAccount), idSql(line.Stock), QString::number(kOpeningStock),
+                           QString::number(kOpeningScreen), idSql(line.ObjectType), idSql(line.Object), idSql(line.Job),
                            QString::number(kApproved))
                 + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + GetTransStampSQL(false));
             voucher.ID = GetLastInsertID(AConnection);
             voucher.Code = code;
-            voucher.Stock = stock;
-            voucher.Object = object;
-            voucher.ObjectType = objectType;
+            voucher.Stock = line.Stock;
+            voucher.Object = line.Object;
+            voucher.ObjectType = line.ObjectType;
             voucher.Line = 1;
             SetTransStatus(AConnection, statusCard, int(voucher.ID), kApproved, true);
         }
-        const TQorDecimal qty = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("QTY")).Value());
-        const TQorDecimal value = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("M")).Value());
-        if (!qty.IsZero() || !value.IsZero()) {
-            const QString unitCost = (qty.IsZero() ? value : TQorDecimal::Div(value, qty)).ToString();
-            QString sql = QStringLiteral("INSERT INTO `tblstockreceive` SET LINE = %1,ITEM_ID = %2,NAME = '%3',UNIT_ID = %4,"
-                                         "QTY = %5,UNITCOST = %6,ITEMSAMOUNT = %6,AMOUNT = %7,AMOUNT2 = %7,"
-                                         "DEBITACCOUNT_ID = %8,CREDITACCOUNT_ID = NULL,STOCK_ID = %9")
-                              .arg(QString::number(voucher.Line), idSql(rows->FieldByName(QStringLiteral("ID")).AsInteger()),
-                                   StrToSqlStr(rows->FieldByName(QStringLiteral("NAME")).AsString().trimmed(), false),
-                                   idSql(rows->FieldByName(QStringLiteral("UNIT")).AsInteger()), qty.ToString(), unitCost,
-                                   value.ToString(), QString::number(kGoodsAccount), idSql(stock));
-            if (lots) {
-                const auto &expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE"));
-                sql += QStringLiteral(",PACKAGE= ") + StrToSqlStr(rows->FieldByName(QStringLiteral("PACKAGE")).AsString(), true)
-                    + QStringLiteral(",EXPIREDDATE = ")
-                    + (expiry.IsNull() ? QStringLiteral("NULL") : DateToSqlStr(expiry.AsDateTime(), true));
-            }
-            if (locations)
-                sql += QStringLiteral(",LOCATION_ID = ") + idSql(rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());
-            sql += QStringLiteral(",JOB_ID = %1,OBJECTTYPE_ID = %2,OBJECT_ID = %3,INVOICEHEADER_ID = %4,QTY_BALANCE = %5,"
-                                  "COST_BALANCE = %6")
-                       .arg(idSql(job), idSql(objectType), idSql(object), QString::number(voucher.ID), qty.ToString(),
-                            unitCost);
-            try {
-                AConnection.ExecuteDirect(sql);
-            } catch (const std::exception &error) {
-                // One line refused leaves the stock incomplete: the whole run is given up, and the
-                // user learns which line it was.
-                throw qor::Error(QStringLiteral("Không ghi được dòng %1 (mã hàng %2) của phiếu tồn đầu kho %3:\r\n%4\r\n%5")
-                                     .arg(voucher.Line)
-                                     .arg(rows->FieldByName(QStringLiteral("CODE")).AsString(), voucher.Code,
-                                          QString::fromUtf8(error.what()), sql));
-            }
-        }
-        voucher.Total += value;
+        if (!line.Qty.IsZero() || !line.Value.IsZero())
+            writeOpeningLine(AConnection, voucher, line);
+        voucher.Total += line.Value;
         ++voucher.Line;
         if (AProgress)
             AProgress->ProcessEvents();

@@ -2,8 +2,12 @@
 // Carrying the stock over to a new period: the closing quantities and values of the working
 // period become, in the new period, one opening-stock voucher (type 9) per stock (and, on
 // request, per customer, supplier or employee), with one line per item (and lot, location and,
-// on request, job as the company keeps them); then the new period becomes the working company's
-// period. Only stock is carried over; account and object balances are not.
+// on request, job as the company keeps them; goods costed by lot always by lot and location);
+// then the new period becomes the working company's period. Goods costed first in first out or
+// last in first out open with one line per layer their store still holds, at its own cost and
+// naming the purchase it came with (ORDERHEADER_ID), so that the new period issues them, and
+// sends them back to their supplier, as the old one would have (shell/QorCarryOverLines.h).
+// Only stock is carried over; account and object balances are not.
 //
 // The run is all or nothing: it writes inside the caller's transaction and raises on the first
 // line the server refuses, naming it, so that the caller rolls every voucher of the run back. It
