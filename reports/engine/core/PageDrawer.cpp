@@ -17,6 +17,15 @@ constexpr double Padding = 2.0;   // report units between a memo's frame and its
 // neighbouring cells differ only in their last digits.
 constexpr double FrameJoin = 0.01;
 
+// Whether a rectangle can be drawn at the scale: a corner that is not finite on the device (a
+// position or size that is not a number, or one the scale takes past what a double holds) would
+// end the painter's work on it.
+bool Drawable(const QRectF &r, double scale)
+{
+    return std::isfinite(r.left() * scale) && std::isfinite(r.top() * scale) && std::isfinite(r.right() * scale)
+           && std::isfinite(r.bottom() * scale);
+}
+
 bool SameFont(const MemoStyle &a, const MemoStyle &b)
 {
     return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
@@ -186,6 +195,8 @@ void PageDrawer::Draw(const PreparedPage &page, double scale)
     m_fontOf = nullptr;
     m_textColor = QColor();
     for (const PreparedItem &item : page.items) {
+        if (!Drawable(item.rect, scale))
+            continue;
         if (item.kind == PreparedItem::Kind::Text) {
             DrawText(item);
         } else {

@@ -10,7 +10,8 @@ class PageCanvas;
 class FrameBatch;
 
 // Fonts are made once per style, the canvas is given a font or colour only when it changes, and
-// the frame lines of a page are stroked together. One drawer draws one page after another.
+// the frame lines of a page are stroked together. One drawer draws one page after another. An item
+// whose rectangle is not finite on the device is left out.
 class PageDrawer
 {
 public:

@@ -2,6 +2,7 @@
 // pictures and QR codes; variables of the template give their default expressions.
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportQRObjects.h"
+#include "reports/engine/core/TemplateNumbers.h"
 
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
@@ -10,20 +11,57 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <climits>
+#include <cstdint>
+
 namespace rpt {
 
 namespace {
 
 const QString RootName = QStringLiteral("QorReport");
 
-double Number(const QXmlStreamAttributes &a, const char *name, double fallback = 0)
+// The largest side of a paper, in millimetres: 200 inches, the most a PDF page holds.
+constexpr double MaxPaperMm = 5080;
+constexpr int MaxCopies = 999;
+// The outline, margin and corner of a QR code are kept as 16-bit numbers.
+constexpr NumberRange MeasureRange{0, 65535};
+constexpr NumberRange EncodingRange{qrAuto, qrUTF8BOM};
+// A Windows colour number, written signed or unsigned.
+constexpr NumberRange ColorRange{double(INT32_MIN), double(UINT32_MAX)};
+constexpr NumberRange TagRange{double(INT_MIN), double(INT_MAX)};
+
+// An element's attributes with the object its numbers' messages name.
+struct TemplateElement
 {
-    const QStringView v = a.value(QLatin1String(name));
-    if (v.isEmpty())
-        return fallback;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : fallback;
+    const QXmlStreamAttributes &attributes;
+    TemplateObject object;
+
+    // The attribute as a number within range; fallback when the element leaves it out.
+    double Number(const char *name, const NumberRange &range, double fallback = 0) const
+    {
+        const QLatin1String attribute(name);
+        if (!attributes.hasAttribute(attribute))
+            return fallback;
+        return TemplateNumber(attributes.value(attribute), attribute, range, object);
+    }
+};
+
+// What the objects of a page may measure: positions and sizes in report units within the paper
+// as it is turned, frame lines up to its shorter side, fonts up to its height in points.
+struct PageLimits
+{
+    NumberRange across, down, line, fontPoints;
+};
+
+PageLimits LimitsOf(const Page &page)
+{
+    const QSizeF units = page.PaperSize() * UnitsPerMm;
+    PageLimits limits;
+    limits.across = {0, units.width()};
+    limits.down = {0, units.height()};
+    limits.line = {0, qMin(units.width(), units.height())};
+    limits.fontPoints = {0, page.PaperSize().height() / 25.4 * 72, true};
+    return limits;
 }
 
 bool Flag(const QXmlStreamAttributes &a, const char *name, bool fallback = false)
@@ -39,9 +77,10 @@ QString TemplateText(const QXmlStreamAttributes &a, const char *name)
     return a.value(QLatin1String(name)).toString();
 }
 
-QRectF Bounds(const QXmlStreamAttributes &a)
+QRectF Bounds(const TemplateElement &e, const PageLimits &limits)
 {
-    return QRectF(Number(a, "x"), Number(a, "y"), Number(a, "w"), Number(a, "h"));
+    return QRectF(e.Number("x", limits.across), e.Number("y", limits.down), e.Number("w", limits.across),
+                  e.Number("h", limits.down));
 }
 
 int HAlign(const QString &v)
@@ -64,8 +103,9 @@ int VAlign(const QString &v)
     return Qt::AlignTop;
 }
 
-FrameLines Frame(const QXmlStreamAttributes &a)
+FrameLines Frame(const TemplateElement &e, const PageLimits &limits)
 {
+    const QXmlStreamAttributes &a = e.attributes;
     FrameLines f;
     const QStringList sides = TemplateText(a, "frame").split(u',', Qt::SkipEmptyParts);
     for (const QString &s : sides) {
@@ -76,17 +116,17 @@ FrameLines Frame(const QXmlStreamAttributes &a)
         f.right |= all || side == QLatin1String("right");
         f.bottom |= all || side == QLatin1String("bottom");
     }
-    f.width = Number(a, "frameWidth", 1.0);
+    f.width = e.Number("frameWidth", limits.line, 1.0);
     f.dotted = TemplateText(a, "frameStyle") == QLatin1String("dot");
     return f;
 }
 
-void ReadCommon(ReportObject &object, const QXmlStreamAttributes &a, Band *band)
+void ReadCommon(ReportObject &object, const TemplateElement &e, const PageLimits &limits, Band *band)
 {
-    object.name = TemplateText(a, "name");
-    object.bounds = Bounds(a);
-    object.visible = Flag(a, "visible", true);
-    object.tag = int(Number(a, "tag"));
+    object.name = e.object.name;
+    object.bounds = Bounds(e, limits);
+    object.visible = Flag(e.attributes, "visible", true);
+    object.tag = int(e.Number("tag", TagRange));
     object.band = band;
 }
 
@@ -98,14 +138,15 @@ QString QRProperty(const QXmlStreamAttributes &a, const char *name, const char *
     return older ? TemplateText(a, older) : QString();
 }
 
-quint16 Measure(const QXmlStreamAttributes &a, const char *name, quint16 fallback)
+quint16 Measure(const TemplateElement &e, const char *name, quint16 fallback)
 {
-    return quint16(qBound(0.0, Number(a, name, fallback), 65535.0));
+    return quint16(e.Number(name, MeasureRange, fallback));
 }
 
 // Properties missing from the element keep the object's defaults.
-void ReadQRProperties(QRCodeView &qr, const QXmlStreamAttributes &a)
+void ReadQRProperties(QRCodeView &qr, const TemplateElement &e, const PageLimits &limits)
 {
+    const QXmlStreamAttributes &a = e.attributes;
     if (a.hasAttribute(QLatin1String("Text.Text")))
         qr.text = TemplateText(a, "Text.Text");
     qr.expression = QRProperty(a, "Expression", "expression");
@@ -114,21 +155,20 @@ void ReadQRProperties(QRCodeView &qr, const QXmlStreamAttributes &a)
     qr.hAlign = HAlign(TemplateText(a, "HAlign"));
     if (a.hasAttribute(QLatin1String("Font.Name")))
         qr.fontFamily = TemplateText(a, "Font.Name");
-    qr.SetFontSize(Number(a, "Font.Size", qr.FontSize()));
+    qr.SetFontSize(e.Number("Font.Size", limits.fontPoints, qr.FontSize()));
     TQorBarcodeFormat &f = qr.format;
-    const double encoding = Number(a, "BarcodeFormat.QRcodeEncoding", f.QRcodeEncoding());
-    if (encoding >= qrAuto && encoding <= qrUTF8BOM)
-        f.SetQRcodeEncoding(TQRCodeEncoding(int(encoding)));
+    f.SetQRcodeEncoding(TQRCodeEncoding(int(e.Number("BarcodeFormat.QRcodeEncoding", EncodingRange, f.QRcodeEncoding()))));
+    // A negative number (a Windows system colour) prints black, as it always has.
     if (a.hasAttribute(QLatin1String("BarcodeFormat.Color")))
-        f.SetColor(std::uint32_t(qBound(0.0, Number(a, "BarcodeFormat.Color"), double(0xFFFFFFFFu))));
+        f.SetColor(std::uint32_t(qMax(0.0, e.Number("BarcodeFormat.Color", ColorRange))));
     else if (a.hasAttribute(QLatin1String("color"))) {
         const QColor c(TemplateText(a, "color"));
         if (c.isValid())
             f.SetColor(std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16);
     }
-    f.SetOutlineWithMargin(Measure(a, "BarcodeFormat.OutlineWithMargin", f.OutlineWithMargin()));
-    f.SetOutlineWidth(Measure(a, "BarcodeFormat.OutlineWidth", f.OutlineWidth()));
-    f.SetRoundCorner(Measure(a, "BarcodeFormat.RoundCorner", f.RoundCorner()));
+    f.SetOutlineWithMargin(Measure(e, "BarcodeFormat.OutlineWithMargin", f.OutlineWithMargin()));
+    f.SetOutlineWidth(Measure(e, "BarcodeFormat.OutlineWidth", f.OutlineWidth()));
+    f.SetRoundCorner(Measure(e, "BarcodeFormat.RoundCorner", f.RoundCorner()));
     f.SetPicturePath(TemplateText(a, "BarcodeFormat.PicturePath"));
     if (qr.IsNapas247()) {
         TQorNapas247Data &d = static_cast<NapasQRCodeView &>(qr).data;
@@ -154,7 +194,8 @@ public:
             throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" không đúng định dạng mẫu in của chương trình.")
                                  .arg(m_source));
         // The number of copies the report prints unless its caller asks for another.
-        m_report.m_print.Copies = qMax(1, int(Number(xml.attributes(), "copies", 1)));
+        const QXmlStreamAttributes a = xml.attributes();
+        m_report.m_print.Copies = int(Element(a, RootName).Number("copies", {1, MaxCopies}, 1));
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Variable") {
                 const QString name = TemplateText(xml.attributes(), "name");
@@ -171,39 +212,68 @@ public:
     }
 
 private:
+    TemplateElement Element(const QXmlStreamAttributes &a, const QString &kind) const
+    {
+        return {a, {m_source, kind, TemplateText(a, "name")}};
+    }
+
     void ReadPage(QXmlStreamReader &xml)
     {
         auto page = std::make_unique<Page>();
         const QXmlStreamAttributes a = xml.attributes();
-        page->name = TemplateText(a, "name");
-        page->paperMm = QSizeF(Number(a, "width", 210), Number(a, "height", 297));
+        const TemplateElement e = Element(a, QStringLiteral("Page"));
+        page->name = e.object.name;
+        const NumberRange paper{0, MaxPaperMm, true};
+        page->paperMm = QSizeF(e.Number("width", paper, 210), e.Number("height", paper, 297));
         page->landscape = TemplateText(a, "orientation") == QLatin1String("landscape");
         page->visible = Flag(a, "visible", true);
-        const QStringList margins = TemplateText(a, "margins").split(u',', Qt::SkipEmptyParts);
-        if (margins.size() == 4) {
-            page->marginLeft = margins[0].toDouble();
-            page->marginTop = margins[1].toDouble();
-            page->marginRight = margins[2].toDouble();
-            page->marginBottom = margins[3].toDouble();
-        }
+        ReadMargins(e, *page);
+        const PageLimits limits = LimitsOf(*page);
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Band")
-                ReadBand(xml, *page);
+                ReadBand(xml, *page, limits);
             else
                 xml.skipCurrentElement();
         }
         m_report.m_pages.push_back(std::move(page));
     }
 
-    void ReadBand(QXmlStreamReader &xml, Page &page)
+    // Margins in millimetres, left, top, right and bottom, each within its side of the paper as
+    // it is turned, and leaving room to print between them.
+    void ReadMargins(const TemplateElement &e, Page &page)
+    {
+        const QSizeF paper = page.PaperSize();
+        const QString attribute = QStringLiteral("margins");
+        if (e.attributes.hasAttribute(attribute)) {
+            const QStringList margins = e.attributes.value(attribute).toString().split(u',');
+            if (margins.size() != 4)
+                throw qor::Error(QStringLiteral("%1 phải có bốn số (trái, trên, phải, dưới), không phải \"%2\".")
+                                     .arg(AttributeText(attribute, e.object), e.attributes.value(attribute).toString()));
+            const NumberRange across{0, paper.width()};
+            const NumberRange down{0, paper.height()};
+            page.marginLeft = TemplateNumber(margins[0], attribute, across, e.object);
+            page.marginTop = TemplateNumber(margins[1], attribute, down, e.object);
+            page.marginRight = TemplateNumber(margins[2], attribute, across, e.object);
+            page.marginBottom = TemplateNumber(margins[3], attribute, down, e.object);
+        }
+        if (page.marginLeft + page.marginRight >= paper.width() || page.marginTop + page.marginBottom >= paper.height())
+            throw qor::Error(QStringLiteral("%1 không để lại chỗ để in trên giấy %2 × %3 mm (lề %4, %5, %6, %7).")
+                                 .arg(AttributeText(attribute, e.object), QString::number(paper.width()),
+                                      QString::number(paper.height()), QString::number(page.marginLeft),
+                                      QString::number(page.marginTop), QString::number(page.marginRight),
+                                      QString::number(page.marginBottom)));
+    }
+
+    void ReadBand(QXmlStreamReader &xml, Page &page, const PageLimits &limits)
     {
         auto band = std::make_unique<Band>();
         const QXmlStreamAttributes a = xml.attributes();
         if (!BandKindFromName(TemplateText(a, "kind"), band->kind))
             throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" có dải loại \"%2\" mà chương trình không biết.")
                                  .arg(m_source, TemplateText(a, "kind")));
-        band->name = TemplateText(a, "name");
-        band->height = Number(a, "height");
+        const TemplateElement be = Element(a, QStringLiteral("Band"));
+        band->name = be.object.name;
+        band->height = be.Number("height", limits.down);
         band->dataSet = TemplateText(a, "dataset");
         band->condition = TemplateText(a, "condition");
         band->visible = Flag(a, "visible", true);
@@ -211,19 +281,20 @@ private:
         band->page = &page;
         while (xml.readNextStartElement()) {
             const QXmlStreamAttributes oa = xml.attributes();
+            const TemplateElement e = Element(oa, xml.name().toString());
             if (xml.name() == u"Memo") {
                 auto memo = std::make_unique<MemoView>();
-                ReadCommon(*memo, oa, band.get());
+                ReadCommon(*memo, e, limits, band.get());
                 if (oa.hasAttribute(QLatin1String("font")))
                     memo->fontFamily = TemplateText(oa, "font");
-                memo->fontSize = Number(oa, "size", 9);
+                memo->fontSize = e.Number("size", limits.fontPoints, 9);
                 const QString style = TemplateText(oa, "style");
                 memo->bold = style.contains(QLatin1String("bold"));
                 memo->italic = style.contains(QLatin1String("italic"));
                 memo->hAlign = HAlign(TemplateText(oa, "align"));
                 memo->vAlign = VAlign(TemplateText(oa, "valign"));
                 memo->wordWrap = Flag(oa, "wrap");
-                memo->frame = Frame(oa);
+                memo->frame = Frame(e, limits);
                 if (oa.hasAttribute(QLatin1String("color")))
                     memo->color = QColor(TemplateText(oa, "color"));
                 if (oa.hasAttribute(QLatin1String("fill")))
@@ -240,7 +311,7 @@ private:
                 band->objects.push_back(std::move(memo));
             } else if (xml.name() == u"Picture") {
                 auto picture = std::make_unique<PictureView>();
-                ReadCommon(*picture, oa, band.get());
+                ReadCommon(*picture, e, limits, band.get());
                 picture->file = TemplateText(oa, "file");
                 picture->expression = TemplateText(oa, "expression");
                 picture->keepAspectRatio = Flag(oa, "keepAspect", true);
@@ -248,7 +319,7 @@ private:
                 band->objects.push_back(std::move(picture));
             } else if (xml.name() == u"Barcode") {
                 auto qr = std::make_unique<QRCodeView>();
-                ReadCommon(*qr, oa, band.get());
+                ReadCommon(*qr, e, limits, band.get());
                 qr->text.clear();
                 qr->expression = TemplateText(oa, "expression");
                 qr->symbology = TemplateText(oa, "type").toLower();
@@ -262,8 +333,8 @@ private:
                     qr = std::make_unique<NapasQRCodeView>();
                 else
                     qr = std::make_unique<QRCodeView>();
-                ReadCommon(*qr, oa, band.get());
-                ReadQRProperties(*qr, oa);
+                ReadCommon(*qr, e, limits, band.get());
+                ReadQRProperties(*qr, e, limits);
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
             } else {
@@ -305,6 +376,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
     } catch (...) {
         m_pages.clear();
         m_variables.clear();
+        m_undrawnKinds.clear();
         throw;
     }
 }
