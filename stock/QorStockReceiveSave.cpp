@@ -1,6 +1,7 @@
 // Emptying, loading, checking and saving the stock voucher.
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
+#include "catalogs/vouchers/QorVoucherLineStores.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "util/QorMessageTypes.h"
@@ -465,6 +466,14 @@ bool TfrmStockReceive::DoCheckData()
         !CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE))
         return false;
     if (TransfersIntoItsOwnStore())
+        return false;
+    // Each line names the store its goods enter or leave; a transfer's line both.
+    std::vector<TLineStoreColumn> stores;
+    if (FStockRecevie || MovesBetweenStores())
+        stores.push_back({scStock, QStringLiteral("kho nhập")});
+    if (!FStockRecevie || MovesBetweenStores())
+        stores.push_back({scStockIssue, QStringLiteral("kho xuất")});
+    if (RefuseLineWithoutStore(*grdTK, scItem, stores))
         return false;
     // The over-issue question is asked before the save's transaction opens: the user's answer
     // never keeps rows locked.

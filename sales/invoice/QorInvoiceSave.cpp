@@ -9,6 +9,7 @@
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherLineStores.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -102,6 +103,9 @@ bool TfrmPurchaseInvoice::DoCheckData()
     if (!orderLike && !grReceivePayment->isHidden() && NumberTaken(edtReceivePaymentCODE, ReceivePaymentOldCode, TransTypeID))
         return false;
     if (!TfrmCustomInvoice::DoCheckData())
+        return false;
+    // Each line of goods names the store they enter or leave.
+    if (!orderLike && !FIsService && RefuseLineWithoutStore(*grdTK, icItem, {{icStock, QStringLiteral("kho")}}))
         return false;
     return CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
 }
