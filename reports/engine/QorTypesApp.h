@@ -58,7 +58,8 @@ struct TQorReportVars
     bool ItemIsService = false;
     TQorInvoiceKind InvoiceKind = ikInvoiceUnknown;
     bool ObjectInHeader = false;
-    bool NoStockinCondition = false;
+    bool NoStockinCondition = false; // every store of the filter ticked: all stores
+    bool StoresFilteredApart = false; // the builder puts its own store condition beside the WHERE part
     bool DoNotCheckApproval = false;
     bool OnlyTableHeader = false;
     TQorCardDetails CardDetails;     // the command that asked (or the voucher printed)

@@ -5,6 +5,7 @@
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorReportStores.h"
 
 namespace {
 
@@ -28,10 +29,9 @@ QString TrialBalanceSide(const QString &ATable, bool ADebit, const QString &ALin
 
 QString GetTrialBalanceSQL(const TQorReportVars &AVars, bool ASplit, bool ALinesWithoutFlat)
 {
-    QString filter;
-    const QString stocks = rptsql::ListOf(AVars.Stock);
-    if (!stocks.isEmpty())
-        filter += QStringLiteral("AND PD.STOCK_ID IN(") + stocks + u')';
+    // All stores keep the lines of no store: a dollar settlement's exchange difference and a
+    // general journal line belong to none, and the balance would still look even without them.
+    QString filter = ReportStoreCondition(AVars, QStringLiteral("`pd`.`STOCK_ID`"), true);
     const QString jobs = rptsql::ListOf(AVars.Job);
     if (!jobs.isEmpty())
         filter += QStringLiteral("AND PD.JOB_ID IN(") + jobs + u')';

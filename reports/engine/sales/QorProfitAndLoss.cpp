@@ -4,6 +4,7 @@
 #include "db/QorDBUtils.h"
 #include "reports/engine/sql/QorReportSql.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "shell/QorCardFormClasses.h"
 
 using rptsql::CrLf;
@@ -64,10 +65,8 @@ QString GetAccountBalancesSQL(const TQorReportVars &, const QString &ALinesWhere
 QString GetProfitAndLostSQL(const TQorReportVars &AVars, const QString &AWhere, bool AWithoutFlat)
 {
     // The lines are named pd in the union, and the server tells aliases apart by case.
-    QString condition = GetAccountsNotNullSQL(QStringLiteral("pd"));
-    const QString stocks = rptsql::ListOf(AVars.Stock);
-    if (!stocks.isEmpty())
-        condition += QStringLiteral(" AND pd.STOCK_ID IN(") + stocks + u')';
+    QString condition =
+        GetAccountsNotNullSQL(QStringLiteral("pd")) + ReportStoreCondition(AVars, QStringLiteral("pd.STOCK_ID"), true);
     const QString jobs = rptsql::ListOf(AVars.Job);
     if (!jobs.isEmpty())
         condition += QStringLiteral(" AND pd.JOB_ID IN(") + jobs + u')';

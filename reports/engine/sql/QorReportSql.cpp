@@ -6,6 +6,7 @@
 #include "db/QorDBUtils.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/sql/QorVoucherLinesSql.h"
 #include "shell/QorAccountServices.h"
@@ -151,13 +152,11 @@ TQorConnection *ReportConnection()
 
 } // namespace
 
-void ApplyUserCardLimits(TQorReportVars &AVars, bool AAllStocks)
+void ApplyUserCardLimits(TQorReportVars &AVars)
 {
     if (UserDetails.IsAdmin)
         return;
     Narrow(AVars.Company_ID, UserCompanyIDList);
-    if (AAllStocks)
-        Narrow(AVars.Stock, UserStockIDList);
     TQorConnection *connection = ReportConnection();
     if (!connection)
         return;
@@ -210,7 +209,7 @@ QString GetReportWhereSQL(const TQorReportVars &AVars, const QString &AHeaderAli
         v.Period_ID.ID = CurrentPeriodID;
     if (v.Company_ID.ListIDs.isEmpty() && v.Company_ID.ID == 0)
         v.Company_ID.ID = CurrentCompanyID;
-    ApplyUserCardLimits(v, AUserStockLimits);
+    ApplyUserCardLimits(v);
 
     // The list of a filter: trimmed lists for most, as they stand for a few; checked either way.
     auto ids = [](const TQorCardDetails &d) { return rptsql::IdsOf(d); };
@@ -253,8 +252,8 @@ QString GetReportWhereSQL(const TQorReportVars &AVars, const QString &AHeaderAli
         if (!list.isEmpty())
             text += QStringLiteral(" AND ") + L + column + QStringLiteral(" IN (") + list + QStringLiteral(") ");
     };
-    if (!v.NoStockinCondition)
-        lineIn(QStringLiteral("STOCK_ID"), v.Stock);
+    if (!v.StoresFilteredApart)
+        text += ReportStoreCondition(v, L + QStringLiteral("STOCK_ID"), AUserStockLimits);
     const QString accounts = ids(v.Account);
     if (!accounts.isEmpty())
         text += QStringLiteral(" AND (") + L + QStringLiteral("DEBITACCOUNT_ID IN (") + accounts + QStringLiteral(") OR ") + L

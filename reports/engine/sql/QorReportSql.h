@@ -27,6 +27,7 @@ QString GetTransListFromSQL(const TQorReportVars &AVars, const QString &AHeaderT
 
 // The conditions (without the word WHERE): the dates, the approval, the working company and
 // period by default, and every chosen filter; the user's own limits first narrow the filters.
+// The stores follow ReportStoreCondition (with the user's stores when AUserStockLimits).
 // An empty header alias leaves out every header condition; an empty line alias leaves the line
 // columns unqualified.
 QString GetReportWhereSQL(const TQorReportVars &AVars, const QString &AHeaderAlias, const QString &ALineAlias,
@@ -38,8 +39,8 @@ QString GetAccountsNotNullSQL(const QString &AAlias);
 QString GetAccountCatQDFilterSQL(const QString &AAlias1, const QString &AAlias2);
 
 // For a user who is not an administrator: the company filter keeps only the user's companies
-// (all of them when none is chosen) and, with AAllStocks, the stock filter only the user's
-// stocks; the chosen jobs, departments, goods groups, goods, expense objects, vehicles, contracts
-// and objects of a catalog bound to companies keep only the cards of the user's companies (asked
-// on the report module's connection, else the data module's). Nothing for an administrator.
-void ApplyUserCardLimits(TQorReportVars &AVars, bool AAllStocks);
+// (all of them when none is chosen); the chosen jobs, departments, goods groups, goods, expense
+// objects, vehicles, contracts and objects of a catalog bound to companies keep only the cards of
+// the user's companies (asked on the report module's connection, else the data module's). The
+// stores are ReportStores' own. Nothing for an administrator.
+void ApplyUserCardLimits(TQorReportVars &AVars);

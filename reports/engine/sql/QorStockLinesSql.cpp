@@ -3,6 +3,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "shell/QorSessionInfo.h"
 
 #include <QSet>
@@ -80,13 +81,14 @@ QString GetReportStockLinesSQL(const TQorReportVars &AVars, const QString &AHead
     const QString items = rptsql::ListOf(AVars.Inventory);
     if (!items.isEmpty())
         condition = QStringLiteral("PD.ITEM_ID IN (") + items + u')';
-    // A transfer counts for both of its stocks.
-    const QString stocks = rptsql::ListOf(AVars.Stock);
-    if (!stocks.isEmpty()) {
+    // A transfer counts for both of its stocks; the lines of no store stay where the report keeps
+    // them. The report's own conditions then choose among these lines.
+    const TReportStores stores = ReportStores(AVars, true);
+    if (!stores.IDs.isEmpty()) {
         if (!condition.isEmpty())
             condition += QStringLiteral("AND ");
-        condition += QStringLiteral("(PD.STOCK_ID IN (") + stocks + u')' + QStringLiteral(" OR PD.STOCKISSUE_ID IN (")
-            + stocks + QStringLiteral("))");
+        condition += QStringLiteral("(PD.STOCK_ID IN (") + stores.IDs + u')' + QStringLiteral(" OR PD.STOCKISSUE_ID IN (")
+            + stores.IDs + u')' + (stores.NoStoreLines ? QStringLiteral(" OR PD.STOCK_ID IS NULL)") : QStringLiteral(")"));
     }
     if (!condition.isEmpty())
         condition = QStringLiteral("WHERE ") + condition;

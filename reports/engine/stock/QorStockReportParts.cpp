@@ -12,20 +12,18 @@
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "db/QorStoreSides.h"
 #include "reports/engine/sql/QorReportSqlText.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "shell/QorSessionInfo.h"
 
 #include <algorithm>
 
 namespace {
 
-// The stores a report is kept to: those chosen, narrowed to the user's; an empty list for all.
+// The stores a report is kept to: those chosen, or for all stores the user's own; an empty list
+// for every store.
 QString reportStores(const TQorReportVars &AVars)
 {
-    if (AVars.NoStockinCondition)
-        return QString();
-    TQorReportVars limited = AVars;
-    ApplyUserCardLimits(limited, true);
-    return rptsql::IdsOf(limited.Stock);
+    return ReportStores(AVars, true).IDs;
 }
 
 } // namespace
@@ -98,7 +96,7 @@ QString StockMovesWhere(const TQorReportVars &AVars, bool AWithDate1)
 TQorReportVars WithoutStoreCondition(const TQorReportVars &AVars)
 {
     TQorReportVars anyStore = AVars;
-    anyStore.NoStockinCondition = true;
+    anyStore.StoresFilteredApart = true;
     return anyStore;
 }
 

@@ -35,6 +35,7 @@ public:
             {96, "3", "9", "1000", "NULL", 6},    // revenue
             {96, "10", "6", "600", "NULL", 6},    // cost of the goods sold
             {96, "8", "1", "150", "NULL", 6},     // an expense
+            {96, "8", "1", "70", "NULL", 0},      // an expense of no store (a general journal line)
             {96, "3", "9", "500", "NULL", 107},   // revenue of another stock
             {96, "8", "NULL", "999", "NULL", 6},  // one account only
             {96, "8", "1", "50", "1", 6},         // FLAT
@@ -47,7 +48,7 @@ public:
                      .arg(l.voucher)
                      .arg(QString::fromLatin1(l.amount), QString::fromLatin1(l.debit), QString::fromLatin1(l.credit),
                           QString::fromLatin1(l.flat))
-                     .arg(l.stock));
+                     .arg(l.stock ? QString::number(l.stock) : QStringLiteral("NULL")));
     }
 
 protected:
@@ -63,17 +64,20 @@ protected:
 };
 
 // Every account of the three groups, 0 for one without lines; only lines with both accounts of
-// the chosen stocks count; the profit is the revenue less the cost and the expenses.
+// the chosen stocks count; every store ticked is all stores and keeps the expense of no store
+// (150 + 70 = 220); the profit is the revenue less the cost and the expenses.
 TEST_F(ProfitAndLossTest, StatementOfTheThreeGroups)
 {
     const struct
     {
         const char *stocks;
+        bool everyTicked;
         const char *revenue, *cost, *expense;
     } cases[] = {
-        {"", "1500", "600", "150"},
-        {"6", "1000", "600", "150"},
-        {"107", "500", "0", "0"},
+        {"", false, "1500", "600", "220"},
+        {"6,107", true, "1500", "600", "220"},
+        {"6", false, "1000", "600", "150"},
+        {"107", false, "500", "0", "0"},
     };
     const int accounts = Scalar(QStringLiteral("SELECT COUNT(*) FROM tblaccount a INNER JOIN tblaccountcat ac ON "
                                                "ac.ID = a.ACCOUNTCAT_ID WHERE ac.ACCOUNTCAT_QD_ID IN (4, 5, 6)"))
@@ -82,6 +86,7 @@ TEST_F(ProfitAndLossTest, StatementOfTheThreeGroups)
         SCOPED_TRACE(c.stocks);
         TQorReportVars v;
         v.Stock.ListIDs = QString::fromLatin1(c.stocks);
+        v.NoStockinCondition = c.everyTicked;
         std::unique_ptr<dac::DataSet> rows = Open(GetProfitAndLostSQL(v, QString(), true));
         ASSERT_EQ(rows->RecordCount(), accounts);
         EXPECT_EQ(BalanceOf(*rows, QStringLiteral("5111")), c.revenue);
@@ -122,8 +127,8 @@ TEST_F(ProfitAndLossTest, BalancesOfEveryAccount)
     } cases[] = {
         {"5111", "1500"},  // credit-natured: the credit surplus
         {"131", "1500"},   // debit-natured: the debit surplus
-        {"642", "1149"},   // 150 and the one-sided 999
-        {"111", "-150"},
+        {"642", "1219"},   // 150, 70 and the one-sided 999
+        {"111", "-220"},   // 150 and 70 paid
         {"531", "0"},      // no line: nothing on either side
     };
     for (const auto &c : cases)

@@ -5,6 +5,7 @@
 #include "db/QorTypes.h"
 #include "platform/core/QorError.h"
 #include "reports/engine/sql/QorReportSql.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "reports/engine/sql/QorStockLinesSql.h"
 #include "reports/engine/sql/QorVoucherLinesSql.h"
 #include "shell/QorSessionInfo.h"
@@ -149,23 +150,69 @@ TEST_F(ReportSqlText, OutsideTextStaysAValue)
     EXPECT_THROW(GetReportStockLinesSQL(bad, {}, QStringLiteral("tblstockreceive"), 0, false, {}, {}), qor::Error);
 }
 
-TEST_F(ReportSqlText, UserLimitsNarrowCompaniesAndStocks)
+TEST_F(ReportSqlText, UserLimitsNarrowCompanies)
 {
     UserDetails.IsAdmin = false;
-    const QString savedCompanies = UserCompanyIDList, savedStocks = UserStockIDList;
+    const QString savedCompanies = UserCompanyIDList;
     UserCompanyIDList = QStringLiteral("1,2");
-    UserStockIDList = QStringLiteral("6,8");
     TQorReportVars v = Dates();
-    v.Stock.ListIDs = QStringLiteral("6,7");
     const QString limited = GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, false);
     EXPECT_TRUE(limited.contains(QStringLiteral(" AND HD.COMPANY_ID IN (1) ")));
-    EXPECT_TRUE(limited.contains(QStringLiteral(" AND PD.STOCK_ID IN (6) ")));
-    v.Stock.ListIDs.clear();
     v.Company_ID.ListIDs = QStringLiteral("3");
     const QString none = GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, false);
     EXPECT_TRUE(none.contains(QStringLiteral(" AND HD.COMPANY_ID IN (0) ")));
-    EXPECT_TRUE(none.contains(QStringLiteral(" AND PD.STOCK_ID IN (6,8) ")));
     UserCompanyIDList = savedCompanies;
+}
+
+// One store rule for every report. All stores (nothing chosen, or every store ticked) keep the
+// lines of no store; stores chosen keep their own lines only. A clerk of stores 6 and 8 never
+// reaches store 7: his all stores are 6, 8 and the lines of no store, store 7 chosen keeps
+// nothing (no store is 0); a clerk of no store reaches the lines of no store alone. A report that
+// does not apply the user's limits, or a WHERE part whose builder filters stores apart, adds
+// nothing of the user's.
+TEST_F(ReportSqlText, StoreFilterKeepsTheLinesOfNoStoreForAllStoresAndNeverWidensAClerk)
+{
+    const struct
+    {
+        const char *what;
+        bool admin;
+        const char *own, *chosen;
+        bool everyTicked, userLimits;
+        const char *condition;
+    } cases[] = {
+        {"admin, nothing chosen", true, "", "", false, true, ""},
+        {"admin, every store ticked", true, "", "6,7,8", true, true, ""},
+        {"admin, store 7", true, "", "7", false, true, " AND PD.STOCK_ID IN (7) "},
+        {"clerk, nothing chosen", false, "6,8", "", false, true, " AND (PD.STOCK_ID IN (6,8) OR PD.STOCK_ID IS NULL) "},
+        {"clerk, every store of his list ticked", false, "6,8", "6,8", true, true,
+         " AND (PD.STOCK_ID IN (6,8) OR PD.STOCK_ID IS NULL) "},
+        {"clerk, stores 6 and 7", false, "6,8", "6,7", false, true, " AND PD.STOCK_ID IN (6) "},
+        {"clerk, store 7 only", false, "6,8", "7", false, true, " AND PD.STOCK_ID IN (0) "},
+        {"clerk of no store", false, "", "", true, true, " AND (PD.STOCK_ID IN (0) OR PD.STOCK_ID IS NULL) "},
+        {"clerk, limits not applied, all", false, "6,8", "6,8", true, false, ""},
+        {"clerk, limits not applied, store 7", false, "6,8", "7", false, false, " AND PD.STOCK_ID IN (7) "},
+    };
+    const QString savedStocks = UserStockIDList;
+    for (const auto &c : cases) {
+        UserDetails.IsAdmin = c.admin;
+        UserStockIDList = QString::fromLatin1(c.own);
+        TQorReportVars v = Dates();
+        v.Stock.ListIDs = QString::fromLatin1(c.chosen);
+        v.NoStockinCondition = c.everyTicked;
+        const QString where = GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, c.userLimits, false);
+        const qsizetype at = where.indexOf(QStringLiteral("STOCK_ID"));
+        const QString wanted = QString::fromLatin1(c.condition);
+        if (wanted.isEmpty())
+            EXPECT_EQ(at, -1) << c.what << ": " << where.toStdString();
+        else
+            EXPECT_TRUE(where.contains(wanted)) << c.what << ": " << where.toStdString();
+        EXPECT_EQ(ReportStoreCondition(v, QStringLiteral("PD.STOCK_ID"), c.userLimits), wanted) << c.what;
+        // The builder that filters stores itself gets no store condition here.
+        v.StoresFilteredApart = true;
+        EXPECT_FALSE(GetReportWhereSQL(v, QStringLiteral("HD"), QStringLiteral("PD"), true, true, c.userLimits, false)
+                         .contains(QStringLiteral("STOCK_ID")))
+            << c.what;
+    }
     UserStockIDList = savedStocks;
 }
 

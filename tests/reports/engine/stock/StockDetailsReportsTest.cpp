@@ -100,7 +100,8 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsRunFromTheBalanceBroughtForward)
 // January and 4 moved to store 67 (the issue side, type 10), then 1 moved back in February (the
 // receipt side, type 15, typed in store 6 that receives them). Store 6 opens at 10 - 4 = 6 worth 600,000 and gets 1
 // back (7, 700,000); store 67 opens at 4 worth 400,000 and gives 1 back (3, 300,000). The same
-// through the chosen goods account 1561.
+// through the chosen goods account 1561, and for a clerk of the one store with every store of his
+// list ticked: his all stores are his own, the other store's side never reaches him.
 TEST_F(StockDetailsReportsTest, GoodsDetailsKeptToAStoreCountATransferOnItsSide)
 {
     AddItem(5, QStringLiteral("E01"), QStringLiteral("Hàng E"));
@@ -116,6 +117,7 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsKeptToAStoreCountATransferOnItsSide)
     {
         const char *store, *accounts, *qtyTD, *td;
         QStringList rows; // CODE|QTY_N|N|QTY_X|X|QTY_T|T
+        bool clerk = false;
     } cases[] = {
         {"6", "", "6", "600000", {"CT42|1|100000|0|0|7|700000"}},
         {"67", "", "4", "400000", {"CT42|0|0|1|100000|3|300000"}},
@@ -123,13 +125,22 @@ TEST_F(StockDetailsReportsTest, GoodsDetailsKeptToAStoreCountATransferOnItsSide)
         {"67", "6", "4", "400000", {"CT42|0|0|1|100000|3|300000"}},
         // Both stores: the transfer moves nothing in or out of the two together.
         {"6,67", "", "10", "1000000", {"CT42|1|100000|1|100000|10|1000000"}},
+        {"6", "", "6", "600000", {"CT42|1|100000|0|0|7|700000"}, true},
+        {"67", "", "4", "400000", {"CT42|0|0|1|100000|3|300000"}, true},
     };
+    const QString savedStores = UserStockIDList;
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QLatin1String(c.store), QLatin1String(c.accounts)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 / %2%3").arg(QLatin1String(c.store), QLatin1String(c.accounts),
+                                                       c.clerk ? QStringLiteral(" / clerk") : QString()).toStdString());
         TQorReportVars v = Vars(147, QStringLiteral("QorKT-CT-HH.fr3"), 5);
         v.Stock.ListIDs = QString::fromLatin1(c.store);
         v.Account.ListIDs = QString::fromLatin1(c.accounts);
+        v.NoStockinCondition = c.clerk;
+        UserDetails.IsAdmin = !c.clerk;
+        UserStockIDList = c.clerk ? QString::fromLatin1(c.store) : savedStores;
         const Shown shown = Preview(v);
+        UserDetails.IsAdmin = true;
+        UserStockIDList = savedStores;
         ASSERT_EQ(shown.opening.RecordCount(), 1);
         EXPECT_EQ(Cell(shown.opening, 0, "QTY_TD"), QString::fromLatin1(c.qtyTD));
         EXPECT_EQ(Cell(shown.opening, 0, "TD"), QString::fromLatin1(c.td));
