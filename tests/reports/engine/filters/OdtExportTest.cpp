@@ -39,14 +39,17 @@ QString ExportOdt(const rpt::PreparedReport &report, const QString &folder, cons
 }
 
 // What content.xml holds: each paragraph's text in document order and how it looks (alignment,
-// font size, weight), each table's column widths, and how many of the body's elements begin a
-// new page (their automatic style breaks before them).
+// font size, weight), each table's column widths, how many of the body's elements begin a new
+// page (their automatic style breaks before them), and each table row's cells as they stand: a
+// cell's text ("" for an empty cell, once for each column it repeats over) after "(N cột) " for
+// a cell spanned over N columns, "(covered)" for a column a span covers.
 struct Content
 {
     QStringList paragraphs;
     QStringList looks;
     QList<QStringList> columnWidths;
     int pageBreaks = 0;
+    QList<QStringList> rows;
     QString error;
 };
 
@@ -56,13 +59,26 @@ Content ReadContent(const QByteArray &xml)
     QSet<QString> breaking;
     QHash<QString, QStringList> properties;   // by style name
     QString style;
+    bool inCell = false;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.isEndElement() && reader.qualifiedName() == u"table:table-cell")
+            inCell = false;
         if (!reader.isStartElement())
             continue;
         const auto attributes = reader.attributes();
         const QStringView element = reader.qualifiedName();
+        if (element == u"table:table-row")
+            out.rows.append(QStringList());
+        else if (element == u"table:covered-table-cell")
+            out.rows.last().append(QStringLiteral("(covered)"));
+        else if (element == u"table:table-cell") {
+            const QString spanned = attributes.value(QStringLiteral("table:number-columns-spanned")).toString();
+            for (int i = std::max(1, attributes.value(QStringLiteral("table:number-columns-repeated")).toInt()); i > 0; --i)
+                out.rows.last().append(spanned.isEmpty() ? QString() : QStringLiteral("(%1 cột) ").arg(spanned));
+            inCell = true;
+        }
         if (element == u"style:style")
             style = attributes.value(QStringLiteral("style:name")).toString();
         if (attributes.value(QStringLiteral("fo:break-before")) == u"page")
@@ -82,6 +98,8 @@ Content ReadContent(const QByteArray &xml)
         else if (element == u"text:p") {
             out.looks.append(properties.value(used).join(u' '));
             out.paragraphs.append(reader.readElementText(QXmlStreamReader::IncludeChildElements));
+            if (inCell)
+                out.rows.last().last() += out.paragraphs.last();
         }
     }
     if (reader.hasError())
@@ -168,6 +186,23 @@ TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
     // Columns start at 40 and 150 (report units, 3/4 of a point each); the heading reaches 440:
     // (150 - 40) × 0.75 = 82.5 points, (440 - 150) × 0.75 = 217.5 points.
     EXPECT_EQ(content.columnWidths, (QList<QStringList>{{"82.50pt", "217.50pt"}, {"150.00pt"}}));   // the last page: 200 × 0.75
+}
+
+// A row holds one cell for each of the table's two columns, whatever its cells are: a heading
+// spanned over both is itself and one covered cell (1 + 1), a row of two texts is those two cells
+// and nothing more, a row whose only text stands in the second column starts with one empty cell.
+TEST(OdtExport, EachRowHoldsOneCellForEachColumn)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 20, QStringLiteral("Bảng kê hàng nhập"), {}, 400),
+                                hand::Text(40, 60, QStringLiteral("Mã"), {}, 100), hand::Text(150, 60, QStringLiteral("Tên hàng"), {}, 100),
+                                hand::Text(150, 100, QStringLiteral("Tổng"), {}, 100)})};
+    QTemporaryDir dir;
+    const Content content = ReadContent(Part(ExportOdt(report, dir.path()), QStringLiteral("content.xml")));
+    EXPECT_EQ(content.columnWidths.value(0).size(), 2);
+    EXPECT_EQ(content.rows, (QList<QStringList>{{QStringLiteral("(2 cột) Bảng kê hàng nhập"), QStringLiteral("(covered)")},
+                                                {QStringLiteral("Mã"), QStringLiteral("Tên hàng")},
+                                                {QString(), QStringLiteral("Tổng")}}));
 }
 
 // Texts that would end an element, start an entity or a section, a lone surrogate and control
