@@ -57,4 +57,18 @@ QString MaskedConnectionText(const QString &text)
     return qor::Secrets::mask(masked);
 }
 
+QString WithoutPasswords(const QString &text)
+{
+    QStringList kept;
+    for (const QString &item : items(text)) {
+        const QString key = item.left(item.indexOf(u'=')).trimmed();
+        const bool password = item.contains(u'=')
+                              && (key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
+                                  || key.endsWith(QLatin1String("Password"), Qt::CaseInsensitive));
+        if (!password)
+            kept.append(item);
+    }
+    return kept.join(u';');
+}
+
 } // namespace ado

@@ -11,4 +11,8 @@ QString ConnectionValue(const QString &text, const QString &key);
 // The text with the values of password keys replaced by "***".
 QString MaskedConnectionText(const QString &text);
 
+// The text without its password items (PWD, and every key ending in "Password": "Jet
+// OLEDB:Database Password"), whatever their values hold; the other items as they were.
+QString WithoutPasswords(const QString &text);
+
 } // namespace ado

@@ -7,7 +7,6 @@
 #include "platform/xlsx/XlsxPartEdits.h"
 #include "platform/xlsx/XlsxSheetEdits.h"
 
-#include <QRegularExpression>
 
 namespace office {
 namespace {
@@ -234,10 +233,7 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
         const QString typesText = Utf8(parts.Need(kContentTypesPart, path));
         const QString relationshipsPrefix = xlsx::RootPrefix(relationshipsText);
         const QString typesPrefix = xlsx::RootPrefix(typesText);
-        static const QRegularExpression ids(QStringLiteral("\\bId=\"rId(\\d+)\""));
-        int lastId = 0;
-        for (const QRegularExpressionMatch &m : ids.globalMatch(relationshipsText))
-            lastId = std::max(lastId, m.captured(1).toInt());
+        int lastId = xlsx::NextNumber(relationshipsText, QLatin1StringView("Id")) - 1;
         QString sheetEntries, relationshipEntries, typeEntries;
         for (int i = kept; i < book.sheetCount(); ++i) {
             const QString part = parts.FreeName(QStringLiteral("xl/worksheets/sheet%1.xml"));

@@ -1,8 +1,8 @@
 #include "platform/office/KeptQueryTables.h"
 
+#include "platform/ado/ConnectionText.h"
 #include "platform/xlsx/XlsxPartEdits.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
@@ -46,21 +46,9 @@ void addToPart(std::vector<xlsx::XlsxPart> &parts, const QString &name, const QS
         parts.push_back({name, (newPart.arg(element)).toUtf8()});
 }
 
-int nextNumber(const QByteArray &text, const QString &attribute)
+int nextNumber(const QByteArray &text, const char *attribute)
 {
-    const QRegularExpression pattern(QStringLiteral("\\b%1=\"(?:rId)?(\\d+)\"").arg(attribute));
-    int last = 0;
-    for (const QRegularExpressionMatch &m : pattern.globalMatch(QString::fromUtf8(text)))
-        last = std::max(last, m.captured(1).toInt());
-    return last + 1;
-}
-
-// A connection text without the passwords it may hold: the file keeps no secret.
-QString withoutPasswords(const QString &connection)
-{
-    static const QRegularExpression password(QStringLiteral("(^|;)\\s*(PWD|Password)\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    QString text = connection;
-    return text.remove(password);
+    return xlsx::NextNumber(QString::fromUtf8(text), QLatin1StringView(attribute));
 }
 
 // The connection as an ODBC connection of the file names it: with its "ODBC;" before it.
@@ -69,7 +57,8 @@ QString odbcText(const QString &connection)
     return connection.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive) ? connection : QStringLiteral("ODBC;") + connection;
 }
 
-QString descriptionOf(const QueryTable &t)
+// `connection`: the query's connection as the file keeps it, without its passwords.
+QString descriptionOf(const QueryTable &t, const QString &connection)
 {
     QUrlQuery q;
     QStringList numbered;
@@ -77,7 +66,7 @@ QString descriptionOf(const QueryTable &t)
         numbered << QString::number(c);
     q.addQueryItem(QStringLiteral("kind"), QString::number(t.kind));
     // Whether "ODBC;" was put before the connection for the file (the query's own has none).
-    q.addQueryItem(QStringLiteral("prefixed"), odbcText(t.connection) == t.connection ? QStringLiteral("0") : QStringLiteral("1"));
+    q.addQueryItem(QStringLiteral("prefixed"), odbcText(connection) == connection ? QStringLiteral("0") : QStringLiteral("1"));
     q.addQueryItem(QStringLiteral("header"), t.header ? QStringLiteral("1") : QStringLiteral("0"));
     q.addQueryItem(QStringLiteral("numbered"), numbered.join(u','));
     q.addQueryItem(QStringLiteral("sql"), QString::fromLatin1(QUrl::toPercentEncoding(t.sourceSql)));
@@ -110,7 +99,7 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
         if (!find(parts, kConnections)) {
             addToPart(parts, QStringLiteral("xl/_rels/workbook.xml.rels"),
                       QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2connections\" Target=\"connections.xml\"/>")
-                          .arg(nextNumber(find(parts, QStringLiteral("xl/_rels/workbook.xml.rels"))->Bytes, QStringLiteral("Id")))
+                          .arg(nextNumber(find(parts, QStringLiteral("xl/_rels/workbook.xml.rels"))->Bytes, "Id"))
                           .arg(kRelationships),
                       QString());
             addToPart(parts, types,
@@ -118,7 +107,7 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
                                      "officedocument.spreadsheetml.connections+xml\"/>"),
                       QString());
         }
-        const int id = find(parts, kConnections) ? nextNumber(find(parts, kConnections)->Bytes, QStringLiteral("id")) : 1;
+        const int id = find(parts, kConnections) ? nextNumber(find(parts, kConnections)->Bytes, "id") : 1;
         QString parameters;
         for (const QueryParameter &p : t->parameters)
             parameters += QStringLiteral("<parameter name=\"%1\" sqlType=\"%2\" parameterType=\"cell\" refreshOnChange=\"%3\" cell=\"%4\"/>")
@@ -126,11 +115,12 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
                               .arg(p.type)
                               .arg(p.refreshOnChange ? 1 : 0)
                               .arg(XmlEscaped(FormatCellRef(p.cell, false, true)));
+        const QString kept = ado::WithoutPasswords(t->connection);
         const QString connection =
             QStringLiteral("<connection id=\"%1\" name=\"%2\" description=\"%3\" type=\"1\" refreshedVersion=\"3\" background=\"0\" "
                            "saveData=\"1\"><dbPr connection=\"%4\" command=\"%5\"/>")
                 .arg(id)
-                .arg(XmlEscaped(t->name), XmlEscaped(descriptionOf(*t)), XmlEscaped(odbcText(withoutPasswords(t->connection))),
+                .arg(XmlEscaped(t->name), XmlEscaped(descriptionOf(*t, kept)), XmlEscaped(odbcText(kept)),
                      XmlEscaped(t->commandText))
             + (parameters.isEmpty() ? QString() : QStringLiteral("<parameters count=\"%1\">%2</parameters>").arg(t->parameters.size()).arg(parameters))
             + QStringLiteral("</connection>");
@@ -158,7 +148,7 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
         const xlsx::XlsxPart *existing = find(parts, sheetRelationships);
         addToPart(parts, sheetRelationships,
                   QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2queryTable\" Target=\"../queryTables/%3\"/>")
-                      .arg(existing ? nextNumber(existing->Bytes, QStringLiteral("Id")) : 1)
+                      .arg(existing ? nextNumber(existing->Bytes, "Id") : 1)
                       .arg(kRelationships, part.mid(part.lastIndexOf(u'/') + 1)),
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships xmlns=\"")
                       + kPackageRelationships + QStringLiteral("\">%1</Relationships>"));

@@ -88,6 +88,21 @@ QString InsertBeforeRootEnd(const QString &text, const QString &element)
     return text.left(end) + element + text.mid(end);
 }
 
+int NextNumber(const QString &text, QLatin1StringView attribute)
+{
+    int last = 0;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringView value = xml.attributes().value(attribute);
+        if (value.startsWith(u"rId"))
+            value = value.mid(3);
+        last = std::max(last, value.toInt());
+    }
+    return last + 1;
+}
+
 } // namespace xlsx
 
 namespace xlsx {

@@ -51,6 +51,10 @@ private:
 // Inserts the element before the end tag of the part's root (a relationship, a content type).
 QString InsertBeforeRootEnd(const QString &text, const QString &element);
 
+// The number after the highest that the part's elements hold in the attribute ("rId7" holds 7),
+// however the attribute is written: a new relationship or connection numbered so is one of its own.
+int NextNumber(const QString &text, QLatin1StringView attribute);
+
 } // namespace xlsx
 
 namespace xlsx {

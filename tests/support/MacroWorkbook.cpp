@@ -9,7 +9,7 @@
 
 namespace qortest {
 
-QString WriteMacroWorkbook(const QString &file, bool withCalcChain)
+QMap<QByteArray, QByteArray> MacroWorkbookParts(bool withCalcChain)
 {
     QMap<QByteArray, QByteArray> parts;
     parts["[Content_Types].xml"] =
@@ -79,7 +79,11 @@ QString WriteMacroWorkbook(const QString &file, bool withCalcChain)
     for (int i = 0; i < 4096; ++i)
         project += char((i * 37) & 0xFF);
     parts["xl/vbaProject.bin"] = project;
+    return parts;
+}
 
+QString WritePackage(const QString &file, const QMap<QByteArray, QByteArray> &parts)
+{
     zipFile zip = zipOpen64(QFile::encodeName(file).constData(), APPEND_STATUS_CREATE);
     EXPECT_NE(zip, nullptr);
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
@@ -93,6 +97,8 @@ QString WriteMacroWorkbook(const QString &file, bool withCalcChain)
     EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
     return file;
 }
+
+QString WriteMacroWorkbook(const QString &file, bool withCalcChain) { return WritePackage(file, MacroWorkbookParts(withCalcChain)); }
 
 QMap<QString, QByteArray> PackageParts(const QString &file)
 {

@@ -9,6 +9,10 @@
 
 namespace qortest {
 
+// The workbook's parts by name, for a test that changes one before writing them.
+QMap<QByteArray, QByteArray> MacroWorkbookParts(bool withCalcChain = false);
+// Writes the parts as a package to the file; answers the file.
+QString WritePackage(const QString &file, const QMap<QByteArray, QByteArray> &parts);
 // Writes the workbook to the file (an .xlsm); answers the file.
 QString WriteMacroWorkbook(const QString &file, bool withCalcChain = false);
 

@@ -23,7 +23,7 @@ const QString kPlan = QStringLiteral("Kế hoạch");
 class KeptPackageTest : public ::testing::Test
 {
 protected:
-    QString file(bool calcChain = false) { return qortest::WriteMacroWorkbook(dir.filePath(QStringLiteral("ke-hoach.xlsm")), calcChain); }
+    QString file() { return qortest::WriteMacroWorkbook(dir.filePath(QStringLiteral("ke-hoach.xlsm"))); }
     QTemporaryDir dir;
 };
 
@@ -100,21 +100,37 @@ TEST_F(KeptPackageTest, ChangedCellsArePatchedIntoTheirSheetAndTheFormulaCellSta
     EXPECT_EQ(reread->findName(QStringLiteral("HeSo"))->refersTo, QStringLiteral("='Kế hoạch'!$A$1"));
 }
 
+// The plan workbook whose B1 = A1*2 is the master of a formula B2 shares (B2 = A2*2, shown 6).
+QMap<QByteArray, QByteArray> SharedFormulaPlan()
+{
+    QMap<QByteArray, QByteArray> parts = qortest::MacroWorkbookParts();
+    QByteArray &sheet = parts["xl/worksheets/sheet1.xml"];
+    sheet.replace("<f>A1*2</f>", "<f t=\"shared\" ref=\"B1:B2\" si=\"0\">A1*2</f>");
+    sheet.replace("</row></sheetData>", "</row><row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"B2\" s=\"1\"><f t=\"shared\" si=\"0\"/><v>6</v></c>"
+                                        "</row></sheetData>");
+    return parts;
+}
+
 TEST_F(KeptPackageTest, WhatCannotBeKeptIsRefusedNamingThePartAndTheFileStaysAsItWas)
 {
     struct Case
     {
         const char *what;
-        bool calcChain;
+        QMap<QByteArray, QByteArray> parts;
         std::function<void(office::Workbook &)> change;
         const char *part;
     };
     const Case cases[] = {
-        {"a formula the calculation chain lists", true, [](office::Workbook &b) { b.sheet(0)->setValue(1, 2, 9.0); }, "xl/calcChain.xml"},
-        {"a sheet renamed", false, [](office::Workbook &b) { b.sheet(0)->setName(QStringLiteral("Đổi")); }, "xl/workbook.xml"},
+        {"a formula the calculation chain lists", qortest::MacroWorkbookParts(true),
+         [](office::Workbook &b) { b.sheet(0)->setValue(1, 2, 9.0); }, "xl/calcChain.xml"},
+        {"a sheet renamed", qortest::MacroWorkbookParts(), [](office::Workbook &b) { b.sheet(0)->setName(QStringLiteral("Đổi")); },
+         "xl/workbook.xml"},
+        // B2 takes its formula from B1: a value over B1 would leave B2 without one.
+        {"a value over a shared formula's master", SharedFormulaPlan(), [](office::Workbook &b) { b.sheet(0)->setValue(1, 2, 9.0); },
+         "xl/worksheets/sheet1.xml"},
     };
     for (const Case &c : cases) {
-        const QString path = file(c.calcChain);
+        const QString path = qortest::WritePackage(dir.filePath(QStringLiteral("ke-hoach.xlsm")), c.parts);
         QFile original(path);
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();

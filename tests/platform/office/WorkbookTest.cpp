@@ -55,6 +55,18 @@ TEST(CellRef, ReadsAndWritesReferences)
     EXPECT_EQ(office::FormatCellRef(area, false, true), QStringLiteral("'Bán hàng'!$AB$2:$AC$4"));
     EXPECT_EQ(office::FormatCellRef(area, true, false), QStringLiteral("R2C28:R4C29"));
     EXPECT_EQ(office::FormatCellRef({QStringLiteral("Data_1"), 1, 1, 1, 1}, true, true), QStringLiteral("Data_1!R1C1"));
+
+    // Letters count in base 26 without a zero: Z = 26, AA = 26 + 1, AZ = 26 + 26 = 52, BA = 53,
+    // ZZ = 26 × 26 + 26 = 702, AAA = 703, XFD = 24 × 676 + 6 × 26 + 4 = 16384, the last column.
+    const std::pair<int, const char *> letters[] = {{1, "A"},    {26, "Z"},    {27, "AA"},   {52, "AZ"},
+                                                    {53, "BA"},  {702, "ZZ"},  {703, "AAA"}, {16384, "XFD"}};
+    for (const auto &[column, text] : letters) {
+        EXPECT_EQ(office::ColumnLetters(column), QString::fromLatin1(text)) << column;
+        EXPECT_EQ(office::FormatCellRef({QString(), 1, column, 1, 1}, false, false), QStringLiteral("$%1$1").arg(QString::fromLatin1(text)));
+        const auto parsed = office::ParseCellRef(QString::fromLatin1(text) + u'1');
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->column, column) << text;
+    }
 }
 
 TEST(Workbook, NamesAndCellsMoveAsTheyShould)
