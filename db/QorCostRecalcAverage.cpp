@@ -191,7 +191,7 @@ QString recentWalkSql(const TRecalcScope &AScope)
                                            "NULL, NULL, NULL, i.QTY_BALANCE, i.COST_BALANCE, NULL, NULL, NULL");
     return kNoRowFilter
         + QStringLiteral("WITH ih AS (SELECT v.*, COUNT(*) OVER () AS RECENT_VOUCHERS FROM (SELECT ih.ID, "
-                         "ih.POSTEDDATE, ih.SCREENTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
+                         "ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.TRANSTYPE_ID FROM tblinvoiceheader ih FORCE INDEX "
                          "(IX_tblinvoiceheader_POSTEDDATE) WHERE ")
         + AScope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE >= ") + date
         + QStringLiteral(" ORDER BY ih.POSTEDDATE, ih.SCREENTYPE_ID, ih.ID LIMIT %1) v)").arg(kRecentWalkVouchers + 1)

@@ -39,17 +39,20 @@ QString isInventory(const QString &categoryColumn)
 
 // What goods sent back to their supplier credit the goods account with by their own line: its
 // amount and the shares of the taxes and costs that went into their cost when bought (insurance,
-// transport, environment tax, import tax, excise tax), all in the book currency.
+// transport, environment tax, import tax, excise tax), less the share of the purchase's header
+// discount they take back (kind 7, debiting the goods account on a return), all in the book
+// currency.
 QString ownValue()
 {
-    return QStringLiteral(", sr.AMOUNT + IFNULL((SELECT SUM(j.AMOUNT) FROM tbljournaldetails j WHERE j.STOCKRECEIVE_ID = "
-                          "sr.ID AND j.SERVICE_ID IN (1, 2, 3, 6, 9)), 0)");
+    return QStringLiteral(", sr.AMOUNT + IFNULL((SELECT SUM(j.AMOUNT * IF(j.SERVICE_ID = 7 AND j.`ABS` < 0, -1, 1)) "
+                          "FROM tbljournaldetails j WHERE j.STOCKRECEIVE_ID = sr.ID AND j.SERVICE_ID IN (1, 2, 3, 6, 7, 9)), 0)");
 }
 
 QString issueColumns()
 {
     return QStringLiteral("sr.ID, sr.INVOICEHEADER_ID, sr.ITEM_ID, ifnull(uc.RATE, 1) AS RATE, sr.QTY, "
-                          "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, sr.ORDERHEADER_ID, ")
+                          "sr.UNITCOST, sr.AMOUNT, sr.AMOUNT2, i.COS_ID, ih.POSTEDDATE, ")
+        + ReturnedPurchaseSql(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ORDERHEADER_ID, ")
         + isInventory(QStringLiteral("idr.ACCOUNTCAT_ID")) + QStringLiteral(" AS ISTRANSFER, ")
         + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + QStringLiteral(" AS ISRETURN, ")
         + QStringLiteral("IF(") + ReturnedToSupplier(QStringLiteral("ih"), QStringLiteral("sr")) + ownValue()

@@ -47,8 +47,17 @@ QString IdEquals(const QString &AColumn, int AID)
 
 QString ReturnedToSupplier(const QString &AHeader, const QString &ALine)
 {
-    // The purchase invoice's own row; its lines taken back carry the sign -1.
-    return QStringLiteral("(%1.SCREENTYPE_ID = 1 AND ifnull(%2.`ABS`, 1) < 0)").arg(AHeader, ALine);
+    // The purchase invoice's own row, whose lines taken back carry the sign -1; or a stock issue
+    // of goods given back to the supplier (type 3) at a price.
+    return QStringLiteral("((%1.SCREENTYPE_ID = 1 AND ifnull(%2.`ABS`, 1) < 0) OR (%1.SCREENTYPE_ID = 6 AND "
+                          "%1.TRANSTYPE_ID = 3 AND ifnull(%2.ITEMSAMOUNT, 0) <> 0))")
+        .arg(AHeader, ALine);
+}
+
+QString ReturnedPurchaseSql(const QString &AHeader, const QString &ALine)
+{
+    // A stock voucher's line names an order there, never a purchase.
+    return QStringLiteral("IF(%1.SCREENTYPE_ID = 1, %2.ORDERHEADER_ID, 0)").arg(AHeader, ALine);
 }
 
 int IntAt(const dac::DataSet &ARows, int ARow, int ACol)

@@ -23,9 +23,12 @@ QString DateLiteral(const QDateTime &ADate);
 // " AND <column> = <id>"; nothing for an ID of 0.
 QString IdEquals(const QString &AColumn, int AID);
 // Whether the stock line ALine of header AHeader sends goods back to the supplier they were
-// bought from (a line a purchase invoice takes back): 1 or 0. Such a line leaves the stock at
-// its own cost, the value its units came in at, not at what an issue of the day would cost.
+// bought from (a line a purchase invoice takes back, or a stock voucher's return at a price):
+// 1 or 0. Such a line leaves the stock at its own cost, the value its units came in at, not at
+// what an issue of the day would cost.
 QString ReturnedToSupplier(const QString &AHeader, const QString &ALine);
+// The purchase such a line names as the one its goods came with (0 or NULL: none named).
+QString ReturnedPurchaseSql(const QString &AHeader, const QString &ALine);
 
 // Cells of a result, by row and column index (decimals: DecimalCell).
 int IntAt(const dac::DataSet &ARows, int ARow, int ACol);

@@ -322,7 +322,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
         grdTK->FDisableCols.set(scLine);
         grdTK->FDisableCols.set(scUnitCost);
         if (!FStockRecevie) {
-            grdTK->FDisableCols.set(scPrice);
+            grdTK->FDisableCols.set(scPrice, !ReturnsPurchase());
             SetCellComment(scUnitCost, 0, VoucherCostComment());
         }
         grdTK->Navigation.AllowDeleteRow = true;
@@ -479,7 +479,8 @@ void TfrmStockReceive::DoSetupScreenByTransTypeID()
     ebtStockIssue->SetLabelCaption(FStockRecevie ? QStringLiteral("Kho xuất:") : QStringLiteral("Kho nhập:"));
     ebtOrderID->SetLabelCaption(FStockRecevie ? QStringLiteral("Lệnh nhập:") : QStringLiteral("Lệnh xuất:"));
     ebtOrderID->SQLLookup()->CardDetails.CommandInfo.COMMAND_ID = FStockRecevie ? 167 : 168;
-    grdTK->FDisableCols.set(scPrice, !FStockRecevie);
+    // Goods given back to the supplier take the price the supplier refunds.
+    grdTK->FDisableCols.set(scPrice, !FStockRecevie && !ReturnsPurchase());
 
     TQorSQLLookup &types = *cbbInvoiceType->SQLLookup();
     types.SetSQL(QStringLiteral("Select tbltranstype.ID, tbltranstype.NAME From tbltranstype Where "

@@ -134,6 +134,9 @@ public:
     bool ReceivesPurchase() const { return FStockRecevie && TransTypeID == 1; }
     // Goods given back to their supplier ("Hàng mua trả lại"): the supplier owes them back.
     bool ReturnsPurchase() const { return !FStockRecevie && TransTypeID == 3; }
+    // A line of such a return with a price: the supplier is debited the price, the goods leave
+    // the stock at their cost, and the difference goes to their cost of goods sold account.
+    bool ReturnedAtPrice(int ARow) const;
     // A store transfer, on either of its sides: goods moved from one store to another.
     bool MovesBetweenStores() const { return IsStoreTransferType(TransTypeID); }
     // Lines valued at what an issue of their goods costs, not at a price typed: issues, goods
@@ -319,6 +322,8 @@ private:
     TLineCost CostLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int row, const QDateTime &ADate);
     QStringList LineAssignments(qint64 AID, const TQorItemInfo &AInfo, int row, int ALine, const TLineCost &ACost);
     QString MovingAverageBalance(const TLineCost &ACost, int row) const;
+    // The values of a line given back to the supplier at a price (ReturnedAtPrice).
+    QStringList ReturnAssignments(const TQorItemInfo &AInfo, int row, const TLineCost &ACost) const;
     // The costs of the voucher's goods from its date on (from its stored date when earlier),
     // computed again by the engine's rule, the voucher's own lines and the later ones included.
     void RecalcVoucherCosts(qint64 AID, bool AStored);

@@ -230,8 +230,9 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
         name += (name.isEmpty() ? QString() : QStringLiteral(" - ")) + spec;
     grdTK->SetCells(scName, ARow, name);
     if (Number(scPrice, ARow) == 0 || itemID != AInfo->OldItemID) {
-        // Goods arriving from another store come at their cost, not at a purchase price.
-        if (FStockRecevie && !MovesBetweenStores())
+        // Goods arriving from another store come at their cost, not at a purchase price; goods
+        // given back to the supplier go at the price it sold them at.
+        if ((FStockRecevie && !MovesBetweenStores()) || ReturnsPurchase())
             SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("PURCHASEPRICE")).AsFloat());
         else if (!FIsInternal)
             SetNumber(scPrice, ARow, query.FieldByName(QStringLiteral("SALEPRICE")).AsFloat());
@@ -381,9 +382,9 @@ void TfrmStockReceive::RecalcLineAmount(int ARow, bool AUpdateTotal, bool AKeepA
         if (!AKeepAmount && ARow > 0 && !LineText(ARow).isEmpty()) {
             const double loss = Number(scQtyLoss, ARow);
             const double price2 = Number(scPrice2, ARow);
+            const bool priced = FStockRecevie || ReturnedAtPrice(ARow);
             const double amount = price2 != 0 ? price2 * (Number(scActQty, ARow) - loss)
-                                              : Number(FStockRecevie ? scPrice : scUnitCost, ARow) *
-                                                    (Number(scQty, ARow) - loss);
+                                              : Number(priced ? scPrice : scUnitCost, ARow) * (Number(scQty, ARow) - loss);
             SetNumber(scAmount, ARow, amount);
         }
         if (AUpdateTotal) {

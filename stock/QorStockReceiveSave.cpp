@@ -756,6 +756,8 @@ QStringList TfrmStockReceive::LineAssignments(qint64 AID, const TQorItemInfo &AI
             << QStringLiteral("ITEMSAMOUNT2 = ") + VoucherSqlNumber(Number(scPrice2, row))
             << QStringLiteral("AMOUNT = ") + VoucherSqlNumber(Number(scAmount, row))
             << QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(Number(scAmount, row));
+    else if (ReturnedAtPrice(row))
+        set << ReturnAssignments(AInfo, row, ACost);
     else
         set << QStringLiteral("UNITCOST = ") +
                    VoucherSqlNumber(ACost.IssueCosted && ACost.Count > 0 ? ACost.UnitCost : Number(scUnitCost, row))
@@ -797,6 +799,27 @@ QStringList TfrmStockReceive::LineAssignments(qint64 AID, const TQorItemInfo &AI
         << QStringLiteral("STOCKRECEIVE_ID = ") + id(AInfo.STOCKRECEIVE_ID)
         << QStringLiteral("ORDERHEADER_ID = ") + id(order) << QStringLiteral("INVOICEHEADER_ID = ") + id(AID);
     return set;
+}
+
+bool TfrmStockReceive::ReturnedAtPrice(int ARow) const
+{
+    // Goods costed by moving average or by layers: the cost engine values what they take; goods
+    // costed by their own lot keep the cost of the lot.
+    const TQorItemInfo *info = LineInfo(ARow);
+    return ReturnsPurchase() && info && info->COS_ID >= 1 && info->COS_ID <= 3 && Number(scPrice, ARow) != 0;
+}
+
+QStringList TfrmStockReceive::ReturnAssignments(const TQorItemInfo &AInfo, int row, const TLineCost &ACost) const
+{
+    // The line debits the supplier and credits the goods with the price; the cost engine posts
+    // the goods' cost less that to the cost of goods sold. Moving-average goods leave the stock
+    // at the price, as a purchase invoice's return leaves it at what its units came in at.
+    const double amount = Number(scAmount, row);
+    const double unitCost = AInfo.COS_ID == 1 ? (ACost.Qty != 0 ? amount / ACost.Qty : Number(scPrice, row))
+                                              : (ACost.IssueCosted && ACost.Count > 0 ? ACost.UnitCost : Number(scUnitCost, row));
+    return {QStringLiteral("UNITCOST = ") + VoucherSqlNumber(unitCost),
+            QStringLiteral("ITEMSAMOUNT = ") + VoucherSqlNumber(Number(scPrice, row)),
+            QStringLiteral("AMOUNT = ") + VoucherSqlNumber(amount), QStringLiteral("AMOUNT2 = ") + VoucherSqlNumber(amount)};
 }
 
 QString TfrmStockReceive::MovingAverageBalance(const TLineCost &ACost, int row) const
@@ -853,6 +876,10 @@ void TfrmStockReceive::TakeStoredCosts(qint64 AID)
 
 void TfrmStockReceive::RecalcVoucherCosts(qint64 AID, bool AStored)
 {
+    // What a return at a price leaves between its price and its goods' cost is the cost engine's
+    // to post again below: a line removed, no longer priced or no longer a return keeps none.
+    Connection()->ExecuteDirect(
+        QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1 AND SERVICE_ID = 8").arg(AID));
     // Every item the voucher held before or holds now: their costs from the earlier of the two
     // dates on are computed again, also those of the later issues.
     RecalcVoucherItems(*Connection(), AID, tblDetail, AStored ? FoldItemIDs : QString(),

@@ -159,8 +159,13 @@ bool TfrmPurchaseInvoice::GoodsDiscountOnCost() const
 
 TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const
 {
+    if (!GoodsDiscountOnCost())
+        return {};
+    // A return's lines each take back their own purchase's share.
+    if (TakesPurchaseDiscount())
+        return InBook(PurchaseDiscountShare(ARow));
     const TQorDecimal discount = InBook(Amount(edtDISCOUNTING));
-    if (!GoodsDiscountOnCost() || discount.IsZero() || !LineFilled(ARow))
+    if (discount.IsZero() || !LineFilled(ARow))
         return {};
     const TQorDecimal amounts = LineAmounts();
     if (amounts.IsZero())
@@ -180,6 +185,15 @@ TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const
         if (row != last && LineFilled(row))
             others += share(row);
     return discount - others;
+}
+
+qint64 TfrmPurchaseInvoice::SavedLineID(int ARow) const
+{
+    for (const auto &[row, lineID] : FSavedLineIDs)
+        if (row == ARow)
+            return lineID;
+    const TQorItemInfo *info = LineInfo(ARow);
+    return info && info->DetailID > 0 ? info->DetailID : 0;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -341,7 +355,8 @@ void TInvoiceJournalWriter::AddGoodsDiscount(qint64 AHeaderID, int ALine)
         int credit = LineCardID(g, icDebit, row);
         if (share.Sign() < 0)
             std::swap(debit, credit);
-        FInserts << Tuple(row, AHeaderID, 0, debit, credit, share, 7, ALine, 0, objectType,
+        // On its line: the cost engine reads what a line sent back to the supplier is worth.
+        FInserts << Tuple(row, AHeaderID, FForm.SavedLineID(row), debit, credit, share, 7, ALine, 0, objectType,
                           FForm.ebtOBJECT_ID->SQLLookup()->ID());
     }
 }

@@ -24,7 +24,8 @@ public:
     // AAmount as the screen shows it; every journal amount is written in the book currency.
     void AddHeader(int AKind, TQorDecimal AAmount, qint64 AHeaderID, int ALine);
     // The header discount of a goods purchase, line by line: each line's share credits the
-    // line's goods account and debits the payment account, under the invoice AHeaderID.
+    // line's goods account and debits the payment account, under the invoice AHeaderID and on
+    // the line it belongs to.
     void AddGoodsDiscount(qint64 AHeaderID, int ALine);
     // Deletes the lines of one header amount kind at once; the rows deleted.
     int DeleteHeaderKind(qint64 AHeaderID, int AKind);

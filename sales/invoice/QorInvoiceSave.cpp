@@ -312,6 +312,11 @@ bool TfrmPurchaseInvoice::DoRecordData()
         FSavedLineIDs.clear();
         FReceivePaymentDeleted = false;
         edtRATEExit();
+        // A return takes back the discounts of its purchases as they stand when it is saved.
+        if (!statusOnly && TakesPurchaseDiscount()) {
+            FPurchaseDiscounts.clear();
+            DoUpdateTotal();
+        }
         QString code = statusOnly ? edtCODE->text() : DrawVoucherNumber(*this, edtCODE->text());
         if (!statusOnly)
             InvoiceCODE = code;

@@ -319,6 +319,15 @@ public:
     // currency's decimals; the last line with an amount takes what rounding left, so that the
     // shares add up to the discount. 0 where the discount is not on the goods' cost.
     TQorDecimal CostDiscountInBook(int ARow) const;
+    // Goods sent back to their supplier take back their purchase's header discount with them:
+    // a return whose lines name the purchases they come from carries, line by line, the line's
+    // amount times its purchase's discount over that purchase's line amounts (rounded to the
+    // currency's decimals), and its discount box shows their sum.
+    bool TakesPurchaseDiscount() const;
+    TQorDecimal PurchaseDiscountShare(int ARow) const;
+    // The stored line of grid row ARow: the one the save under way wrote, else the one loaded
+    // (0 when there is none yet).
+    qint64 SavedLineID(int ARow) const;
     int ImportIssueVoucherID() const { return ImportIssueID; }
     int ReceivePaymentVoucherID() const { return ReceivePaymentID; }
 
@@ -432,6 +441,13 @@ private:
     QHash<int, QHash<int, TQorDecimal>> FOldJournal;
     // Lines written by a save not yet committed: grid row and line ID.
     QVector<QPair<int, int>> FSavedLineIDs;
+    // The purchases a return's lines take back: their header discount and line amounts, by ID.
+    QHash<qint64, QPair<TQorDecimal, TQorDecimal>> FPurchaseDiscounts;
+    // The purchase grid row ARow takes back (0 when none): the line's own, else the voucher's.
+    qint64 ReturnedPurchase(int ARow) const;
+    // Reads the discount of each purchase the lines take back and puts its shares' sum in the
+    // discount box.
+    void TakePurchaseDiscount();
     // Keeps row ARow's journal amounts as those its stored line holds.
     void KeepJournalAmounts(int ARow);
     void InstallGoodsPicker();

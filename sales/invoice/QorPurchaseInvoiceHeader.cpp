@@ -326,6 +326,8 @@ TQorDecimal TfrmPurchaseInvoice::LineAmounts() const
 
 TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts) const
 {
+    if (TakesPurchaseDiscount())
+        return PurchaseDiscountShare(ARow);
     const TQorDecimal discount = Amount(edtDISCOUNTING);
     if (discount.IsZero() || !LineFilled(ARow))
         return {};
@@ -362,6 +364,7 @@ void TfrmPurchaseInvoice::DoUpdateTotal()
 {
     if (FIsLoadData || !grdTK)
         return;
+    TakePurchaseDiscount();
     TaxAfterHeaderDiscount();
     TInvoiceTotalsInput in;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {

@@ -20,6 +20,7 @@
 #include "shell/QorSessionInfo.h"
 #include "stock/QorStockReceive.h"
 #include "support/TemplateDatabase.h"
+#include "util/QorDecimal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +178,17 @@ protected:
         return sums.join(u' ');
     }
     static double value(const QString &ASql) { return Scalar(ASql).toDouble(); }
+    // What every voucher leaves on the account ACode: debits less credits, as text.
+    static QString balance(const char *ACode)
+    {
+        const QString side = QStringLiteral("SELECT SUM(CASE WHEN DEBITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) - "
+                                            "SUM(CASE WHEN CREDITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) FROM %1");
+        return TQorDecimal::FromVariant(
+                   Scalar(QStringLiteral("SELECT IFNULL((%1), 0) + IFNULL((%2), 0) FROM tblaccount a WHERE a.CODE = '%3'")
+                              .arg(side.arg(QStringLiteral("tbljournaldetails")), side.arg(QStringLiteral("tblstockreceive")),
+                                   QString::fromLatin1(ACode))))
+            .ToString();
+    }
 
     // Vouchers of type ATransType print ACopies copies once saved, until printNothingOnSaving.
     static void printOnSaving(int ATransType, int ACopies)

@@ -8,6 +8,7 @@
 #include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "sales/invoice/QorInvoiceKinds.h"
+#include "util/QorMessageTypes.h"
 
 namespace invsave {
 
@@ -15,6 +16,8 @@ namespace invsave {
 // chosen on the purchase line (722). Wine sold with its sales returns booked to 531 (723); pepper
 // costed last in, first out (724); salt without VAT (725).
 enum : int { kImported = 721, kImport5 = 721, kImportedByLine = 722, kWine = 723, kLifo = 724, kUntaxed = 725 };
+// A second store; rice costed by the lot it comes in (727).
+enum : int { kStore2 = 726, kLotRice = 727 };
 
 class InvoiceReturnTest : public InvoiceSaveTest
 {
@@ -35,7 +38,12 @@ public:
             " (724, 'TIEU', 'Tiêu Chư Sê', 1, 3, 501, 501, 501, 5, 6, 10, 9, 11),"
             " (725, 'MUOIHONG', 'Muối hồng', 1, 2, 501, 501, 501, NULL, 6, 10, 9, 11);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (721, 501, 501, 1, 1),"
-            " (722, 501, 501, 1, 1), (723, 501, 501, 1, 1), (724, 501, 501, 1, 1), (725, 501, 501, 1, 1)"));
+            " (722, 501, 501, 1, 1), (723, 501, 501, 1, 1), (724, 501, 501, 1, 1), (725, 501, 501, 1, 1);"
+            "INSERT INTO tblstock (ID, CODE, NAME) VALUES (726, 'KHO726', 'Kho Thủ Đức');"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+            " (727, 'GAOLO', 'Gạo ST25 theo lô', 1, 4, 501, 501, 501, 5, 6, 10, 17);"
+            "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (727, 501, 501, 1, 1)"));
     }
 
 protected:
@@ -75,19 +83,25 @@ protected:
         AForm.dedBILLDATE->SetValue(periodStart.addDays(ADay));
         AForm.dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
     }
-    // What every voucher leaves on the account ACode: debits less credits.
-    static QString balance(const char *ACode)
+    // What the voucher AID and its linked vouchers leave on each account they touch: debits less
+    // credits, by account code.
+    static QString net(qint64 AID)
     {
-        const QString side = QStringLiteral("SELECT SUM(CASE WHEN DEBITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) - "
-                                            "SUM(CASE WHEN CREDITACCOUNT_ID = a.ID THEN AMOUNT ELSE 0 END) FROM %1");
-        return rows(QStringLiteral("SELECT 0+IFNULL((%1), 0) + IFNULL((%2), 0) FROM tblaccount a WHERE a.CODE = '%3'")
-                        .arg(side.arg(QStringLiteral("tbljournaldetails")), side.arg(QStringLiteral("tblstockreceive")),
-                             QString::fromLatin1(ACode)));
+        QStringList out;
+        for (const QString &account : postings(AID).split(QStringLiteral(" | "), Qt::SkipEmptyParts)) {
+            const QStringList sides = account.split(u' ');
+            TQorDecimal debit, credit;
+            if (sides.size() == 3 && TQorDecimal::TryParse(sides[1], debit) && TQorDecimal::TryParse(sides[2], credit) &&
+                debit != credit)
+                out << sides[0] + u' ' + (debit - credit).ToString();
+        }
+        return out.join(QStringLiteral(" | "));
     }
     // A sale on credit of AQty at 200,000 dated ADay.
-    void sold(int ADay, int AItem, const char *AQty)
+    void sold(int ADay, int AItem, const char *AQty, int AStore = kStore)
     {
         auto sale = voucher(45, kCredit);
+        sale->ebtStockIssue->SQLLookup()->SetID(AStore);
         dated(*sale, ADay);
         lines(*sale, {{AItem, AQty, "200000"}});
         saved(*sale);
@@ -400,6 +414,143 @@ TEST_F(InvoiceReturnTest, AReturnInBoxesTakesThePiecesOfTheBoxes)
     EXPECT_EQ(rows(QStringLiteral("SELECT 0+AMOUNT, 0+QTY_BALANCE, 0+COST_BALANCE FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
                        .arg(back->GetCardID())),
               QStringLiteral("2400 96 100"));
+}
+
+struct TDiscountedReturnCase
+{
+    const char *Name;
+    int Item;
+    int Store;
+    int Currency;
+    const char *Price;    // on the screen, in the purchase's currency
+    const char *Discount; // the purchase's header discount, the same
+    const char *Lot;      // the purchase line's lot, or none
+    const char *Shown;    // the return's amount, discount, VAT and total, on the screen
+    const char *Posted;   // what the return leaves on each account, in đồng
+    const char *Left;     // 1561, 331 and 1331 after the return
+    const char *Sold;     // 632 once the 6 left are sold
+};
+
+// 10 bought at 100,000 less 100,000 on the invoice, VAT 10 % of 900,000 = 90,000, 990,000 owed.
+// 4 go back: they take back 4/10 of the discount, 40,000, so the supplier is debited
+// 400,000 − 40,000 + 10 % of 360,000 = 396,000, 1331 credited 36,000, and the goods leave at
+// the 360,000 they came in at, by every costing method, in either store and for a lot (nothing
+// on 632). Left: 6 worth 540,000, the supplier owed 990,000 − 396,000 = 594,000, VAT 54,000; the
+// 6 sold cost 540,000 (but for the lot, whose sale is costed apart). In dollars, 10 at 12.50
+// less 10 dollars at 25,000: the return is 4 × 12.50 = 50 less 4 dollars, VAT 4.60, 50.60
+// dollars; 1,265,000 debited to the supplier, 46 × 25,000 = 1,150,000 credited to the goods and
+// 115,000 to 1331. Left 6 worth 3,125,000 − 250,000 − 1,150,000 = 1,725,000, the supplier owed
+// 3,162,500 − 1,265,000 = 1,897,500, VAT 287,500 − 115,000 = 172,500. The same after a
+// recalculation, and once the return is opened and saved again.
+TEST_F(InvoiceReturnTest, AReturnTakesBackItsShareOfThePurchasesDiscount)
+{
+    const char *dong = "-400000 -40000 -36000 -396000";
+    const char *dongPosted = "1331 -36000 | 1561 -360000 | 331 396000";
+    const char *dongLeft = "540000 -594000 54000";
+    const char *dollars = "-50 -4 -4.6 -50.6";
+    const char *dollarsPosted = "1331 -115000 | 1561 -1150000 | 331 1265000";
+    const char *dollarsLeft = "1725000 -1897500 172500";
+    const TDiscountedReturnCase cases[] = {
+        {"moving average", kOil, kStore, 1, "100000", "100000", "", dong, dongPosted, dongLeft, "540000"},
+        {"first in, first out", kRice, kStore, 1, "100000", "100000", "", dong, dongPosted, dongLeft, "540000"},
+        {"last in, first out", kLifo, kStore, 1, "100000", "100000", "", dong, dongPosted, dongLeft, "540000"},
+        {"first in, first out, second store", kRice, kStore2, 1, "100000", "100000", "", dong, dongPosted, dongLeft,
+         "540000"},
+        {"goods costed by lot", kLotRice, kStore, 1, "100000", "100000", "A1", dong, dongPosted, dongLeft, nullptr},
+        {"dollars, moving average", kOil, kStore, kUsd, "12.50", "10", "", dollars, dollarsPosted, dollarsLeft, "1725000"},
+        {"dollars, first in, first out, second store", kRice, kStore2, kUsd, "12.50", "10", "", dollars, dollarsPosted,
+         dollarsLeft, "1725000"},
+    };
+    for (const TDiscountedReturnCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        SessionInfo[lrPackageMethod] = *c.Lot != 0;
+        auto purchase = voucher(40, kCredit);
+        purchase->ebtStockIssue->SQLLookup()->SetID(c.Store);
+        dated(*purchase, 1);
+        purchase->ebtCURRENCY_ID->SQLLookup()->SetID(c.Currency);
+        lines(*purchase, {{c.Item, "10", c.Price}});
+        purchase->grdTK->SetCells(icPackage, 1, QString::fromLatin1(c.Lot));
+        leave(purchase->edtDISCOUNTING, QString::fromLatin1(c.Discount));
+        saved(*purchase);
+
+        auto back = returnOf(purchase->GetCardID(), 2, "4");
+        EXPECT_EQ(back->grdTK->Cells(icPackage, 1), QString::fromLatin1(c.Lot));
+        EXPECT_EQ(QStringList({back->Cell(icAmount, 1).ToString(),
+                               TQorDecimal::FromDouble(back->edtDISCOUNTING->FloatValue()).ToString(),
+                               back->Cell(icTaxAmount, 1).ToString(),
+                               TQorDecimal::FromDouble(back->edtPayment->FloatValue()).ToString()})
+                      .join(u' '),
+                  QString::fromLatin1(c.Shown));
+        saved(*back);
+        const qint64 id = back->GetCardID();
+        const auto left = [] { return balance("1561") + u' ' + balance("331") + u' ' + balance("1331"); };
+        EXPECT_EQ(net(id), QString::fromLatin1(c.Posted));
+        EXPECT_EQ(left(), QString::fromLatin1(c.Left));
+
+        auto again = voucher(40, 0, id);
+        again->grdTK->SetIsDirty(true);
+        saved(*again);
+        EXPECT_EQ(net(id), QString::fromLatin1(c.Posted)) << "saved again";
+
+        RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+        EXPECT_EQ(net(id), QString::fromLatin1(c.Posted)) << "recalculated";
+        EXPECT_EQ(left(), QString::fromLatin1(c.Left)) << "recalculated";
+        if (!c.Sold)
+            continue;
+        sold(3, c.Item, "6", c.Store);
+        EXPECT_EQ(balance("632") + u' ' + balance("1561"), QString::fromLatin1(c.Sold) + QStringLiteral(" 0"));
+        RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+        EXPECT_EQ(balance("632") + u' ' + balance("1561"), QString::fromLatin1(c.Sold) + QStringLiteral(" 0"))
+            << "recalculated";
+    }
+}
+
+// One return of two purchases (first in, first out, VAT 10 %): 10 rice at 100,000 less 100,000
+// (a tenth), 10 beans at 200,000 less 400,000 (a fifth). 4 rice go back with 40,000 of
+// discount, 5 beans with 200,000: the return's discount is 240,000, its VAT 10 % of 360,000 +
+// 10 % of 800,000 = 116,000, the supplier is debited 1,400,000 − 240,000 + 116,000 = 1,276,000 and
+// the goods leave at 360,000 + 800,000 = 1,160,000, each line at its own purchase's cost (nothing
+// on 632). Later the rice purchase's discount becomes 200,000: edited and saved again, the
+// return takes back 80,000 for the rice, VAT 32,000 + 80,000, and debits the supplier
+// 1,400,000 − 280,000 + 112,000 = 1,232,000; the goods leave at 320,000 + 800,000 = 1,120,000.
+TEST_F(InvoiceReturnTest, AReturnOfTwoPurchasesTakesBackEachOnesDiscountAsItStands)
+{
+    const auto discounted = [&](int AItem, const char *APrice, const char *ADiscount) {
+        return bought(1, 1, {{AItem, "10", APrice}},
+                      [&](Form &AForm) { leave(AForm.edtDISCOUNTING, QString::fromLatin1(ADiscount)); });
+    };
+    const qint64 rice = discounted(kRice, "100000", "100000");
+    const qint64 beans = discounted(kBeans, "200000", "400000");
+    auto back = returnOf(rice, 2, "4");
+    sink.answer(MsgType::kNo);
+    back->ebtOrderID->SQLLookup()->SetID(beans);
+    sink.clear();
+    ASSERT_TRUE(back->LineFilled(2)) << "the beans are added to the rice";
+    typeIn(*back, icQty, 2, QStringLiteral("5"));
+    back->DoUpdateTotal();
+    EXPECT_EQ(TQorDecimal::FromDouble(back->edtDISCOUNTING->FloatValue()).ToString(), QStringLiteral("-240000"));
+    saved(*back);
+    const qint64 id = back->GetCardID();
+    EXPECT_EQ(net(id), QStringLiteral("1331 -116000 | 1561 -1160000 | 331 1276000"));
+    EXPECT_EQ(journal(id, 7), QStringLiteral("40000 -1 | 200000 -1"));
+    RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+    EXPECT_EQ(net(id), QStringLiteral("1331 -116000 | 1561 -1160000 | 331 1276000")) << "recalculated";
+
+    auto purchase = voucher(40, 0, rice);
+    leave(purchase->edtDISCOUNTING, QStringLiteral("200000"));
+    saved(*purchase);
+    auto again = voucher(40, 0, id);
+    EXPECT_EQ(TQorDecimal::FromDouble(again->edtDISCOUNTING->FloatValue()).ToString(), QStringLiteral("-240000"))
+        << "as saved";
+    again->grdTK->SetIsDirty(true);
+    saved(*again);
+    EXPECT_EQ(net(id), QStringLiteral("1331 -112000 | 1561 -1120000 | 331 1232000"));
+    EXPECT_EQ(journal(id, 7), QStringLiteral("80000 -1 | 200000 -1"));
+    RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+    EXPECT_EQ(net(id), QStringLiteral("1331 -112000 | 1561 -1120000 | 331 1232000")) << "recalculated";
+    // Left: rice 800,000 − 320,000 and beans 1,600,000 − 800,000.
+    EXPECT_EQ(balance("1561") + u' ' + balance("632"), QStringLiteral("1280000 0"));
 }
 
 } // namespace invsave
