@@ -627,6 +627,8 @@ TfrmPurchaseInvoice::TLineCost TfrmPurchaseInvoice::CostLine(const TLineWrite &A
     cost.ComesBack = AWrite.SaleGoods && ASign < 0;
     if (!cost.Costed)
         return cost;
+    if (AWrite.SaleGoods && !cost.ComesBack)
+        cost.UnitCost = SavedLotCost(row, AInfo, cost.UnitCost);
     if (cost.Fifo && !AWrite.New && AUpdate && AChanged)
         DeleteCostItems(cnn, int(AWrite.ID), item, AWrite.Date, AInfo.DetailID);
     // A sale's cost; the moving-average balances every line leaves are the recalculation's, run

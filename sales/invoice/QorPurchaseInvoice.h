@@ -383,6 +383,17 @@ private:
     void ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
     void RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AItemUnchanged);
     void UpdateRowCost(int ARow, TQorItemInfo *AInfo);
+    // How a sale line of goods costed by lot stands with the lot it names.
+    enum class TLotCosting { NoLot, Missing, Short, Covered };
+    // The line's cost in its unit and its expiry from the lot it names (Missing: the lot has
+    // nothing in the store, and nothing changes); with AOnlyWhenCovered only when the lot holds
+    // the line's quantity.
+    TLotCosting CostFromNamedLot(int ARow, TQorItemInfo *AInfo, bool AOnlyWhenCovered);
+    // The unit cost a sale line is saved at: for goods costed by lot, that of the lot it names as
+    // the store holds it now; else, or when the lot has nothing left, AShown.
+    double SavedLotCost(int ARow, TQorItemInfo &AInfo, double AShown);
+    // The store a line's goods leave: its own, else the voucher's.
+    int LineStore(int ARow) const;
     bool QuantityChanged(int ARow, bool ADisableEvent, TQorItemInfo *AInfo);
     TInvoiceRowRules RowRules(const TQorItemInfo *AInfo) const;
     TInvoiceRow ReadRow(int ARow, const TQorItemInfo *AInfo) const;

@@ -332,6 +332,13 @@ void TfrmPurchaseInvoice::RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AIt
         }
     }
     if (AInfo->COS_ID == 4) {
+        // A lot typed on the line after its quantity stays, whether it holds the quantity or
+        // not (the stock check says so); a lot with nothing in the store has no cost to give.
+        const TLotCosting lot = CostFromNamedLot(ARow, AInfo, false);
+        if (lot == TLotCosting::Missing)
+            SetCell(icUnitCost, ARow, 0);
+        if (lot != TLotCosting::NoLot)
+            return;
         const int unit = HasCard(icUnit, ARow) ? CardID(icUnit, ARow) : AInfo->UnitCalc.Unit2_ID;
         SetCell(icUnitCost, ARow,
                 TQorDecimal::FromDouble(ConvertByUnitRateChecked(*Connection(), AInfo->ItemID, unit, AInfo->UnitCost, true)));
@@ -343,6 +350,10 @@ void TfrmPurchaseInvoice::RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AIt
 void TfrmPurchaseInvoice::UpdateRowCost(int ARow, TQorItemInfo *AInfo)
 {
     if (FIsOrder || FIsQuote || IsReturn() || !AInfo)
+        return;
+    // A line that names a lot holding its quantity keeps it; one that names none, or a lot too
+    // small, is split over the lots by expiry.
+    if (CostFromNamedLot(ARow, AInfo, true) == TLotCosting::Covered)
         return;
     TLineCostContext context;
     context.Issue = !FKind.IsPurchase;
