@@ -123,6 +123,23 @@ TEST_F(StockLineStoreTest, ALineWithoutItsStoreIsRefusedNamingTheLineAndNothingI
         EXPECT_EQ(voucherRows(), QStringLiteral("2/2/0/0/2"));
         EXPECT_EQ(form->GetCardID(), 0);
     }
+
+    // A store cell whose text names no store card (as a workbook's unknown code leaves it) is no
+    // store either.
+    auto issue = open(100);
+    header(*issue, 2, 0);
+    for (int row : {1, 2}) {
+        item(*issue, row, kFifo);
+        type(*issue, scQty, row, QStringLiteral("1"));
+    }
+    const QString shown = issue->grdTK->Cells(scStockIssue, 2);
+    ASSERT_FALSE(shown.isEmpty());
+    issue->grdTK->SetCellCardDetailsID(scStockIssue, 2, issue->edlStock, 0);
+    issue->grdTK->SetCells(scStockIssue, 2, shown);
+    sink.clear();
+    save(*issue);
+    EXPECT_EQ(texts(), QStringList{lacks.arg(QStringLiteral("2"), QStringLiteral("kho xuất"))});
+    EXPECT_EQ(voucherRows(), QStringLiteral("2/2/0/0/2"));
 }
 
 // The issue of the fault: 4 pieces of the milk issued with the voucher's store emptied is refused;
