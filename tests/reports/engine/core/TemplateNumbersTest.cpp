@@ -136,6 +136,8 @@ const std::vector<Hostile> &HostileTemplates()
         // Margins: four numbers, each within its side of the paper as turned, leaving room.
         {"margins three", Template(A4 + " margins=\"10,10,10\"", Band40, ""),
          Starts("margins", Page1) + QStringLiteral(" phải có bốn số (trái, trên, phải, dưới), không phải \"10,10,10\".")},
+        {"margins five", Template(A4 + " margins=\"10,10,10,10,10\"", Band40, ""),
+         Starts("margins", Page1) + QStringLiteral(" phải có bốn số (trái, trên, phải, dưới), không phải \"10,10,10,10,10\".")},
         {"margins empty one", Template(A4 + " margins=\"10,,10,10\"", Band40, ""), NotANumber("margins", Page1, "")},
         {"margins nan", Template(A4 + " margins=\"10,nan,10,10\"", Band40, ""), NotANumber("margins", Page1, "nan")},
         {"margin negative", Template(A4 + " margins=\"-1,10,10,10\"", Band40, ""),
