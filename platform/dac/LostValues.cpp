@@ -10,7 +10,8 @@ namespace {
 
 bool isLostValue(unsigned int code)
 {
-    return code == WARN_DATA_TRUNCATED || code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD || code == ER_DATA_TOO_LONG;
+    return code == WARN_DATA_TRUNCATED || code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD || code == ER_DATA_TOO_LONG ||
+           code == ER_WARN_DATA_OUT_OF_RANGE;
 }
 
 // The column a warning names: "for column 'NAME' at row 1" or "for column `db`.`t`.`NAME` at
@@ -38,6 +39,8 @@ QString LostValueText(unsigned int code, const QString &column, const QString &s
     const QString why = code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD
                             ? QStringLiteral("giá trị có ký tự mà cột không lưu được (chẳng hạn biểu tượng cảm xúc) "
                                              "hoặc không đúng kiểu dữ liệu của cột")
+                        : code == ER_WARN_DATA_OUT_OF_RANGE
+                            ? QStringLiteral("số vượt quá giới hạn mà cột lưu được, máy chủ sẽ thay bằng số lớn nhất của cột")
                             : QStringLiteral("giá trị dài quá độ rộng của cột hoặc không đúng kiểu dữ liệu của cột, "
                                              "máy chủ sẽ cắt bớt");
     return QStringLiteral("Không lưu được giá trị của cột \"%1\": %2.\n%3").arg(name, why, serverMessage);
@@ -58,7 +61,9 @@ std::optional<DbError> LostValueError(MYSQL *m)
         if (level.compare(QLatin1String("Note"), Qt::CaseInsensitive) == 0 || !isLostValue(code))
             continue;
         const QString message = QString::fromUtf8(row[2], int(lengths[2]));
-        const QString state = code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD ? QStringLiteral("22007") : QStringLiteral("22001");
+        const QString state = code == ER_TRUNCATED_WRONG_VALUE_FOR_FIELD ? QStringLiteral("22007")
+                              : code == ER_WARN_DATA_OUT_OF_RANGE        ? QStringLiteral("22003")
+                                                                         : QStringLiteral("22001");
         error.emplace(LostValueText(code, columnOf(message), QLatin1Char('#') + state + message), code, state);
         break;
     }

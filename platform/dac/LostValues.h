@@ -3,8 +3,10 @@
 // (the program's SQL relies on columns taking their implicit defaults), so the server stores a
 // text too long for its column cut short, and a character its column cannot hold as "?", and
 // says so only in a warning. A write that drew such a warning fails instead, with the column
-// named: 1265 (data truncated), 1366 (incorrect value, such as an emoji in a utf8mb3 column)
-// and 1406 (data too long). Notes (a decimal rounded to the column's scale) do not count.
+// named: 1265 (data truncated), 1366 (incorrect value, such as an emoji in a utf8mb3 column),
+// 1406 (data too long) and 1264 (a number beyond its column, which the server would store as the
+// column's largest: an amount or a rate that is no longer the one computed). Notes (a decimal
+// rounded to the column's scale) do not count.
 //
 // The server keeps the warnings of the last statement that used a table: of a batch, those of
 // its last write. Inside a transaction the caller rolls back and nothing is stored; outside

@@ -10,6 +10,21 @@ namespace {
 
 class QorLostValuesTest : public UserTablesFixture
 {
+protected:
+    // The error text of ASql run in a transaction that is rolled back; a failure when it wrote.
+    QString refusal(const char *ASql)
+    {
+        QString text;
+        cnn.StartTransaction();
+        try {
+            cnn.ExecuteDirect(QString::fromUtf8(ASql));
+            ADD_FAILURE() << "the write went through";
+        } catch (const dac::DbError &e) {
+            text = e.text();
+        }
+        cnn.Rollback();
+        return text;
+    }
 };
 
 } // namespace
@@ -33,17 +48,10 @@ TEST_F(QorLostValuesTest, ACardSaveWithAValueItsColumnCannotHoldFails)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
-        cnn.StartTransaction();
-        try {
-            cnn.ExecuteDirect(QString::fromUtf8(c.sql));
-            ADD_FAILURE() << "the write went through";
-        } catch (const dac::DbError &e) {
-            const QString text = e.text();
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\": ").arg(QLatin1String(c.column))))
-                << e.what();
-            EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << e.what();
-        }
-        cnn.Rollback();
+        const QString text = refusal(c.sql);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\": ").arg(QLatin1String(c.column))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CODE, '|', NAME, '|', INACTIVE) FROM tblcustomer")).toString(),
                   QStringLiteral("KH01|Cửa hàng Hoa Mai|0"));
     }
@@ -61,4 +69,30 @@ TEST_F(QorLostValuesTest, WritesThatLoseNothingGoThrough)
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblcustomer SET CODE = '%1', NAME = 'Bà Nguyễn Thị Ánh'")
                           .arg(QString(25, u'Đ')));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tblcustomer")).toString(), QString(25, u'Đ'));
+}
+
+// A number beyond its column is not stored as the column's largest: a rate of 20 digits into the
+// header's DECIMAL(20,4), an amount 10^21 times too large into a line's DECIMAL(30,4). The write
+// fails naming the column; rolled back, nothing of the transaction stays.
+TEST_F(QorLostValuesTest, AMoneyValueBeyondItsColumnFails)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblmoney (ID INT AUTO_INCREMENT PRIMARY KEY, RATE DECIMAL(20,4), "
+                        "AMOUNT DECIMAL(30,4)); DELETE FROM tblmoney"));
+    const struct
+    {
+        const char *sql;
+        const char *column;
+    } cases[] = {
+        {"INSERT INTO tblmoney SET RATE = 12345678901234567890, AMOUNT = 100", "RATE"},
+        {"INSERT INTO tblmoney SET RATE = -26000, AMOUNT = 100 * 10000000000000000000000000", "AMOUNT"},
+        {"INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 2500000; UPDATE tblmoney SET RATE = 1E20", "RATE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString text = refusal(c.sql);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\": số vượt quá giới hạn")
+                                        .arg(QLatin1String(c.column))))
+            << text.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmoney")).toInt(), 0);
+    }
 }
