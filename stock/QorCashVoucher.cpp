@@ -1,5 +1,6 @@
 #include "stock/QorCashVoucher.h"
 #include "controls/QorCatalogSql.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
@@ -417,9 +418,13 @@ void TfrmReceiveDetails::edtCODEExit()
     memNAME->setPlainText(PresetReason());
 }
 
-void TfrmReceiveDetails::edtRATEExit()
+bool TfrmReceiveDetails::edtRATEExit()
 {
-    SetRate(TypedRate(edtRATE->text()));
+    TQorDecimal rate = FCurrInfo.RATE;
+    if (!TakeTypedRate(edtRATE, rate))
+        return false;
+    SetRate(rate);
+    return true;
 }
 
 void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)

@@ -88,7 +88,7 @@ public:
     void ebtCURRENCY_IDFound(bool AFound);
     void ebtDEBITACCOUNT_IDFound(bool AFound);
     void edtCODEExit();
-    void edtRATEExit() override;
+    bool edtRATEExit() override;
 
     // --- lines -------------------------------------------------------------------------------------
     virtual bool LoadGridData();

@@ -175,7 +175,8 @@ bool TfrmReceiveDetails::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
     const auto write = [&](TVoucherRecord &ARecord) {
-        edtRATEExit();
+        if (!edtRATEExit())
+            return false;
         InvoiceCODE = DrawMoneyVoucherCode(IsReceive() ? 7 : 8);
         if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;

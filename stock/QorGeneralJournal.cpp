@@ -551,7 +551,8 @@ bool TfrmGeneralJournal::DoRecordData()
     TQorConnection &cnn = *Connection();
     const auto write = [&](TVoucherRecord &ARecord) {
         // The rate as typed is the one of the header and of every line.
-        edtRATEExit();
+        if (!edtRATEExit())
+            return false;
         InvoiceCODE = DrawVoucherNumber(*this, edtCODE->text());
         TQorDecimal debit;
         for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)

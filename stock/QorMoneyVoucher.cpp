@@ -63,9 +63,9 @@ void TfrmMoneyVoucher::TakeCopiesOnSaving(bool AStored)
     FPrintAfterCommit = CopiesOnSaving(*Connection(), TransTypeID, AStored);
 }
 
-void TfrmMoneyVoucher::edtRATEExit()
+bool TfrmMoneyVoucher::edtRATEExit()
 {
-    ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
+    return ApplyTypedRate(edtRATE, FCurrInfo, grdTK, IsLoading || FIsLoadData);
 }
 
 void TfrmMoneyVoucher::PrintFromMenu(TQorActionPrint AAction)

@@ -53,8 +53,8 @@ public:
     TQorInvoiceKind InvoiceKind() const { return FInvoiceKind; }
     const TCurrInfo &CurrInfo() const { return FCurrInfo; }
 
-    // The rate as typed becomes the voucher's (see ApplyTypedRate).
-    virtual void edtRATEExit();
+    // The rate as typed becomes the voucher's (see ApplyTypedRate); false when it is refused.
+    virtual bool edtRATEExit();
     // The bar's print menu: a saved voucher printed once.
     virtual void PrintFromMenu(TQorActionPrint AAction);
 

@@ -3,6 +3,7 @@
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
@@ -91,13 +92,16 @@ TQorDecimal TypedRate(const QString &AText)
     return rate;
 }
 
-void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading)
+bool ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading)
 {
-    const TQorDecimal rate = TypedRate(ARate->text());
+    TQorDecimal rate = ACurrency.RATE;
+    if (!TakeTypedRate(ARate, rate))
+        return false;
     if (rate != ACurrency.RATE && !ALoading && AGrid->CountValues() > 0)
         AGrid->SetIsDirty(true);
     ACurrency.RATE = rate;
     ARate->setText(rate.ToString());
+    return true;
 }
 
 TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow)

@@ -42,12 +42,13 @@ void SetUpMoneyVoucherBar(TfrmCustomInvoice *AForm, TQorStringGrid *AGrid, int A
 
 // The currency AID of the catalog into ACurrency (a rate of 0 read as 1); false when there is none.
 bool ReadVoucherCurrency(TQorConnection &AConnection, qint64 AID, TCurrInfo &ACurrency);
-// The rate as typed; one that is not a number or is 0 is 1.
+// A stored rate read from its text; one that is not a number or is 0 is 1.
 TQorDecimal TypedRate(const QString &AText);
 
-// A new rate typed into ARate (see TypedRate) becomes the voucher's; lines already entered are
-// stored in book currency, so another rate marks AGrid changed unless the voucher is loading.
-void ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading);
+// A new rate typed into ARate becomes the voucher's when a voucher may take it (see
+// TakeTypedRate: else it is refused, said, and false); lines already entered are stored in book
+// currency, so another rate marks AGrid changed unless the voucher is loading.
+bool ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid, bool ALoading);
 
 // A cell's amount (0 when it holds none) and the ID of the card a cell with text holds (0 else).
 TQorDecimal CellAmount(const TQorStringGrid *AGrid, int ACol, int ARow);

@@ -515,7 +515,8 @@ bool TfrmOpeningObjects::DoRecordData()
     FPrintAfterCommit = 0;
     try {
         const bool stored = IsEdit() && GetCardID() > 0;
-        edtRATEExit();
+        if (!edtRATEExit())
+            return false;
         InvoiceCODE = edtCODE->text();
         TQorDecimal total;
         for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)

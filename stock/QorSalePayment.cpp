@@ -358,12 +358,14 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
     ShowRowAmounts();
 }
 
-void TfrmSalePayment::edtRATEExit()
+bool TfrmSalePayment::edtRATEExit()
 {
     const TQorDecimal before = FCurrInfo.RATE;
-    TfrmObjectMoneyVoucher::edtRATEExit();
+    if (!TfrmObjectMoneyVoucher::edtRATEExit())
+        return false;
     if (FCurrInfo.RATE != before && !IsLoading && !FIsLoadData)
         ShowRowAmounts();
+    return true;
 }
 
 TQorDecimal TfrmSalePayment::InVoucherCurrency(const TQorDecimal &ABookAmount) const
@@ -388,13 +390,29 @@ TQorDecimal TfrmSalePayment::RowInVoucherCurrency(const TInvoicePaymentRow &ARow
     return InVoucherCurrency(ABookAmount);
 }
 
+TQorDecimal TfrmSalePayment::RowBalance(const TInvoicePaymentRow &ARow) const
+{
+    if (PaysInInvoiceCurrency(ARow))
+        return RoundDecimal(ARow.CurrencyBalance, FCurrInfo.DEC);
+    return InVoucherCurrency(ARow.Balance);
+}
+
 void TfrmSalePayment::ReadInvoiceCurrency(TInvoicePaymentRow &ARow)
 {
-    const auto rows = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT IFNULL(CURRENCY_ID, 0) AS CURRENCY_ID, RATE FROM "
-                                                                   "tblinvoiceheader WHERE ID = %1")
-                                                        .arg(ARow.InvoiceID));
+    const auto rows = ExecuteOrRaise(*Connection(), InvoiceCurrencySQL(ARow.InvoiceID));
+    const auto dec = [&rows](const char *AName) {
+        return rows->Eof() ? TQorDecimal() : TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(AName)).Value());
+    };
     ARow.CurrencyID = rows->Eof() ? 0 : rows->FieldByName(QStringLiteral("CURRENCY_ID")).AsLargeInt();
-    ARow.Rate = rows->Eof() ? TQorDecimal() : TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
+    ARow.Rate = dec("RATE");
+    // The payments in the invoice's own currency paid their dollars and took their đồng off the
+    // debt; whatever else lowered it counts at the invoice's rate. So the dollars still owed are
+    // (balance + what those payments took) / the invoice's rate - what they paid: 100 USD booked
+    // at 25,000 and paid 120 at 25,200 (3,004,000 taken off, 2,500,000 - 3,004,000 left) owe
+    // (-504,000 + 3,004,000) / 25,000 - 120 = -20.
+    ARow.CurrencyBalance = ARow.Rate > TQorDecimal()
+                               ? TQorDecimal::Div(ARow.Balance + dec("CURRENCYCLOSED"), ARow.Rate) - dec("CURRENCYPAID")
+                               : TQorDecimal();
 }
 
 void TfrmSalePayment::ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID)
@@ -422,7 +440,7 @@ void TfrmSalePayment::ShowRowAmounts()
                 continue;
             // A payment left as proposed follows the balance; one the user typed stays.
             const bool proposed = Amount(spPayment, row) == Amount(spBalance, row);
-            const TQorDecimal balance = RowInVoucherCurrency(*record, record->Balance);
+            const TQorDecimal balance = RowBalance(*record);
             grdTK->SetDecimals(spAmount, row, RowInVoucherCurrency(*record, record->Amount));
             grdTK->SetDecimals(spBalance, row, balance);
             if (proposed)
@@ -487,8 +505,8 @@ void TfrmSalePayment::grdTKEditCellDone(int ACol, int ARow)
                 grdTK->SetCells(spDate, ARow, row->BillDate.toString(QStringLiteral("dd/MM/yyyy")));
                 // What is still owed, in the voucher's currency, is what the row proposes to pay.
                 grdTK->SetDecimals(spAmount, ARow, RowInVoucherCurrency(*row, row->Amount));
-                grdTK->SetDecimals(spPayment, ARow, RowInVoucherCurrency(*row, row->Balance));
-                grdTK->SetDecimals(spBalance, ARow, RowInVoucherCurrency(*row, row->Balance));
+                grdTK->SetDecimals(spPayment, ARow, RowBalance(*row));
+                grdTK->SetDecimals(spBalance, ARow, RowBalance(*row));
             }
         }
         grdTK->GotoCell(spPayment, ARow);
@@ -562,7 +580,7 @@ void TfrmSalePayment::LoadInvoiceRows()
             grdTK->SetDecimals(spPayment, row, f(QStringLiteral("ABS")).AsInteger() < 0 ? -payment : payment);
             // The discount is stored with its own sign, whatever the payment's.
             grdTK->SetDecimals(spDiscount, row, TQorDecimal::Div(dec("DISCOUNTAMOUNT"), rate));
-            grdTK->SetDecimals(spBalance, row, RowInVoucherCurrency(record, record.Balance));
+            grdTK->SetDecimals(spBalance, row, RowBalance(record));
             ++row;
         }
     } catch (...) {

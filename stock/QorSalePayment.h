@@ -46,6 +46,10 @@ struct TInvoicePaymentRow
     // The currency the invoice was made out in and the rate it was booked at.
     qint64 CurrencyID = 0;
     TQorDecimal Rate;
+    // What the invoice owes in its own currency when it is not the book's (below 0: paid beyond
+    // it), by other payments of the period; it differs from Balance / Rate once an advance was
+    // paid at another rate.
+    TQorDecimal CurrencyBalance;
 };
 
 class TfrmSalePayment : public TfrmObjectMoneyVoucher
@@ -80,7 +84,7 @@ public:
     void ebtCURRENCY_IDFound(bool AFound);
     void ebtAccountPayment_IDFound(bool AFound);
     // A new rate shows the rows' invoice amounts, balances and proposed payments again.
-    void edtRATEExit() override;
+    bool edtRATEExit() override;
     void grdTKEditCellDone(int ACol, int ARow);
     void UpdateTotals();
     TInvoicePaymentRow *RowRecord(int ARow) const;
@@ -116,7 +120,14 @@ private:
     // A row's book-currency amount as the row shows it: at the invoice's rate when the voucher
     // pays in the invoice's currency, else at the voucher's rate.
     TQorDecimal RowInVoucherCurrency(const TInvoicePaymentRow &ARow, const TQorDecimal &ABookAmount) const;
+    // What the row's invoice still owes in the voucher's currency: its own currency's balance when
+    // the voucher pays in it, else its book balance at the voucher's rate.
+    TQorDecimal RowBalance(const TInvoicePaymentRow &ARow) const;
+    // The invoice's currency and rate, and (after its Balance) what it owes in that currency.
     void ReadInvoiceCurrency(TInvoicePaymentRow &ARow);
+    // The statement reading them: it sums what the payments of the period in the invoice's own
+    // currency (other than this voucher) took off its book debt and paid in it.
+    QString InvoiceCurrencySQL(qint64 AInvoice);
     // A new voucher takes the currency the chosen customer or supplier is kept in.
     void ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID);
     // Every row's invoice amount and balance shown again in the voucher's currency, and its
@@ -127,13 +138,28 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
-    // What a row's money in book currency moves beyond (> 0) or short of (< 0) the debt it closes:
-    // when it settles the invoice's whole balance, or pays an invoice in its own currency (whose
-    // debt closes at the invoice's rate); 0 otherwise.
+    // The book-currency debt a row's payment and discount move on its invoice (below 0: a refund
+    // that opens it again): the part that settles what is owed at the rate the debt is carried
+    // at, what is paid beyond it as an advance at the voucher's rate, and a refund of an advance
+    // at the advance's rate before the debt is opened again at the invoice's.
+    TQorDecimal DebtMoved(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const;
+    // How much more book-currency money the row moves than the debt it moves (below 0: less),
+    // payments and refunds alike; 0 when the voucher's rate makes no difference.
     TQorDecimal RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment, const TQorDecimal &ADiscount) const;
-    // The line that books that difference as an exchange gain or loss; it has no line number, so
-    // every save writes it again with the discount lines.
-    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject);
+    // The line that books that difference of a payment or of a refund (ARefund) as an exchange
+    // gain or loss; it has no line number, so every save writes it again with the discount lines.
+    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, bool ARefund, const QString &AObject);
+    // What a row pays beyond what its invoice owes, in the voucher's currency (0 when nothing).
+    TQorDecimal Advance(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const;
+    // The word to the user on such an advance: what invoice AInvoice still owed (AOwed) and what
+    // was paid beyond it (AAdvance), at which rate it is kept.
+    QString AdvanceNote(const QString &AInvoice, const TQorDecimal &AOwed, const TQorDecimal &AAdvance) const;
+    // A voucher that would post nothing, or names an invoice that is not the object's, is refused
+    // with a word before anything is written: true then.
+    bool RefuseNothingToPost();
+    // The advances the save paid, said once it is committed.
+    void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
+    QStringList FAdvanceNotes;
     void AddPrintVars(TQorReportVars &AVars) override;
 
     bool FIsReceive = true;

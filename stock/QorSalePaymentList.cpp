@@ -22,6 +22,29 @@ QString fill(QString AText, const QStringList &AValues)
 
 const QString nl = QStringLiteral("\r\n");
 
+// The conditions on a line of the object's debt accounts (a receivable for a receipt, a payable
+// for a payment), over the line's accounts joined as ac_dr and ac_cr: Raises holds for a line
+// that raises the debt (a debit of a receivable, a credit of a payable), Lowers for one that
+// lowers it.
+struct TDebtSides
+{
+    QString Raises;
+    QString Lowers;
+};
+TDebtSides debtSides(bool AReceive)
+{
+    const QString categories = AReceive ? QStringLiteral("10,13,15") : QStringLiteral("9,14,16");
+    const QString debit = QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)").arg(categories);
+    const QString credit = QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)").arg(categories);
+    return AReceive ? TDebtSides{debit, credit} : TDebtSides{credit, debit};
+}
+
+const QString lineAccounts = QStringList{QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
+                                         QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID "),
+                                         QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
+                                         QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID")}
+                                 .join(nl);
+
 } // namespace
 
 // What an invoice still owes is read from two sources. Payments against invoices name the invoice
@@ -41,13 +64,10 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                                                  .arg(int(objectType))
                                                  .arg(objectLookup.ID())
                                            : QString();
-    const QString categories = FIsReceive ? QStringLiteral("10,13,15") : QStringLiteral("9,14,16");
-    // C0: a line that raises the debt (debit of a receivable, credit of a payable); C1: one that
-    // lowers it.
-    const QString c0 = (FIsReceive ? QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)"))
-                           .arg(categories);
-    const QString c1 = (FIsReceive ? QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)") : QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)"))
-                           .arg(categories);
+    // C0: a line that raises the debt; C1: one that lowers it.
+    const TDebtSides sides = debtSides(FIsReceive);
+    const QString c0 = sides.Raises;
+    const QString c1 = sides.Lowers;
     const QString si = FIsReceive ? QStringLiteral("5") : QStringLiteral("1");
     const QString sp = FIsReceive ? QStringLiteral("22") : QStringLiteral("23");
     const QString period = QString::number(CurrentPeriodID);
@@ -75,11 +95,7 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                            QStringLiteral("  tblstockreceive jd"), tail}
             .join(nl);
     };
-    const QString accounts = QStringList{QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
-                                         QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID "),
-                                         QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
-                                         QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID")}
-                                 .join(nl);
+    const QString &accounts = lineAccounts;
     // Each invoice: its amount, what the payments naming it paid, and what that leaves.
     const QString named = fill(QStringList{QStringLiteral("SELECT tbl1.ID"),
                                            QStringLiteral("     , hd.CODE"),
@@ -139,12 +155,9 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
         QStringLiteral("FROM (") + named + QStringLiteral(") n")}.join(nl);
     const QString balance =
         QStringLiteral("(s.OWED - LEAST(GREATEST(s.OWED, 0), GREATEST(0, s.UNNAMED - s.OPENBEFORE)))");
-    QString filter;
-    if (AID > 0 && !AOwnLines)
-        filter = QStringLiteral("WHERE s.ID = %1").arg(AID);
-    else if (AID <= 0)
-        // The chooser offers only what is still owed.
-        filter = QStringLiteral("WHERE ") + balance + QStringLiteral(" > 0");
+    // The chooser offers every invoice of the object: a refund may be made against one paid in
+    // full or beyond; those that still owe come first.
+    const QString filter = AID > 0 && !AOwnLines ? QStringLiteral("WHERE s.ID = %1").arg(AID) : QString();
     const QString list = QStringList{QStringLiteral("SELECT s.ID"),
                                      QStringLiteral("     , s.CODE"),
                                      QStringLiteral("     , s.BILLDATE"),
@@ -155,7 +168,7 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                                      filter}
                              .join(nl);
     if (!AOwnLines || AID <= 0)
-        return list + nl + QStringLiteral("ORDER BY s.BILLDATE, s.CODE");
+        return list + nl + QStringLiteral("ORDER BY ") + balance + QStringLiteral(" <= 0, s.BILLDATE, s.CODE");
     // The server drops an ORDER BY inside a derived table: the line order is asked for outside.
     return QStringList{QStringLiteral("SELECT d2.*,d.*"),
                        QStringLiteral("FROM"),
@@ -175,5 +188,34 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                        QStringLiteral(") d2"),
                        QStringLiteral("  ON d2.INVOICEHEADER2_ID=d.ID"),
                        QStringLiteral("ORDER BY d2.LINE")}
+        .join(nl);
+}
+
+QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
+{
+    const TDebtSides sides = debtSides(FIsReceive);
+    const qint64 own = IsEdit() ? GetCardID() : 0;
+    // The lines of the payments against invoices of the period, in the invoice's currency, that
+    // name it.
+    const QString lines = QStringList{QStringLiteral("  FROM tbljournaldetails jd"),
+                                      QStringLiteral("  INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID"),
+                                      lineAccounts,
+                                      QStringLiteral("  WHERE jd.INVOICEHEADER2_ID = ih.ID AND hd.CURRENCY_ID = ih.CURRENCY_ID"),
+                                      QStringLiteral("    AND hd.SCREENTYPE_ID = %1 AND hd.PERIOD_ID = %2 AND hd.ID <> %3")
+                                          .arg(FIsReceive ? 22 : 23)
+                                          .arg(CurrentPeriodID)
+                                          .arg(own)}
+                              .join(nl);
+    return QStringList{
+        QStringLiteral("SELECT IFNULL(ih.CURRENCY_ID, 0) AS CURRENCY_ID, ih.RATE"),
+        // What they took off the invoice's debt in the book currency.
+        QStringLiteral("  , (SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0)").arg(sides.Lowers, sides.Raises),
+        lines, QStringLiteral("    ) AS CURRENCYCLOSED"),
+        // What their rows paid in the currency, refunds less: the money each row moved and its
+        // discount, at the rate of its voucher.
+        QStringLiteral("  , (SELECT IFNULL(SUM((IF(jd.`ABS` < 0, -1, 1) * IF(jd.ITEMSAMOUNT <> 0, jd.ITEMSAMOUNT, jd.AMOUNT) + "
+                       "IFNULL(jd.DISCOUNTAMOUNT, 0)) / hd.RATE), 0)"),
+        lines, QStringLiteral("    AND jd.LINE > 0) AS CURRENCYPAID"),
+        QStringLiteral("FROM tblinvoiceheader ih WHERE ih.ID = %1").arg(AInvoice)}
         .join(nl);
 }

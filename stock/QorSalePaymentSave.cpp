@@ -25,6 +25,8 @@
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
+#include "util/QorFormat.h"
+#include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -159,8 +161,10 @@ bool TfrmSalePayment::DoCheckEmpty()
 bool TfrmSalePayment::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
+    FAdvanceNotes.clear();
     const auto write = [&](TVoucherRecord &ARecord) {
-        edtRATEExit();
+        if (!edtRATEExit() || RefuseNothingToPost())
+            return false;
         InvoiceCODE = DrawMoneyVoucherCode(NumberingType());
         if (RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;
@@ -308,7 +312,11 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         DoChangeDetailSQL(int(AID), row, sql);
         cnn.ExecuteDirect(sql);
         if (!difference.IsZero())
-            WriteRateDifference(AID, invoice, difference, object);
+            WriteRateDifference(AID, invoice, difference, payment < TQorDecimal(), object);
+        const TQorDecimal advance = Advance(*record, payment + discount);
+        if (advance > TQorDecimal())
+            FAdvanceNotes << AdvanceNote(grdTK->Cells(spInvoice, row).trimmed(),
+                                         std::max(RowBalance(*record), TQorDecimal()), advance);
         if (discount.IsZero())
             continue;
         cnn.ExecuteDirect(unnumberedLineSql(sides(discountAccount, discount, debt), sign, invoice,
@@ -317,36 +325,66 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
     return true;
 }
 
+TQorDecimal TfrmSalePayment::DebtMoved(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const
+{
+    const TQorDecimal rate = BookRate();
+    // Paid in the invoice's own currency, its debt is carried at the invoice's rate; any other
+    // way, at what the money is worth.
+    const TQorDecimal debtRate = PaysInInvoiceCurrency(ARow) ? ARow.Rate : rate;
+    const TQorDecimal owed = RowBalance(ARow);
+    if (ASettled > TQorDecimal()) {
+        // Nothing owed: all of it is an advance. Less than owed: a part of the debt. The whole
+        // debt, to the last cent of the voucher's currency, closes all of it in both currencies,
+        // and what is paid beyond is an advance at the voucher's rate.
+        if (owed <= TQorDecimal())
+            return TQorDecimal::Mul(ASettled, rate);
+        if (ASettled < owed)
+            return TQorDecimal::Mul(ASettled, debtRate);
+        return ARow.Balance + TQorDecimal::Mul(ASettled - owed, rate);
+    }
+    // A refund gives back the advance first, at the rate it was paid at (the invoice's book
+    // balance for what it owes below 0), then opens the debt again at the rate it is carried at.
+    const TQorDecimal refund = -ASettled;
+    const TQorDecimal advance = -owed;
+    if (advance <= TQorDecimal())
+        return TQorDecimal::Mul(ASettled, debtRate);
+    if (refund < advance)
+        return TQorDecimal::MulDiv(ARow.Balance, refund, advance);
+    return ARow.Balance - TQorDecimal::Mul(refund - advance, debtRate);
+}
+
 TQorDecimal TfrmSalePayment::RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment,
                                             const TQorDecimal &ADiscount) const
 {
-    if (APayment <= TQorDecimal() || ARow.Balance <= TQorDecimal())
+    // A discount against the payment's direction leaves no single debt to compare with.
+    if (APayment.IsZero() || (ADiscount.Sign() != 0 && ADiscount.Sign() != APayment.Sign()))
         return {};
-    // The debt the row closes, in book currency. A row that settles what the invoice still owes,
-    // to the last cent of the voucher's currency, closes all of it: nothing is left in either
-    // currency. A part paid in the invoice's own currency closes its share at the invoice's rate.
-    // Any other part closes what its money is worth.
     const TQorDecimal settled = APayment + ADiscount;
-    TQorDecimal closed;
-    if (settled == RowInVoucherCurrency(ARow, ARow.Balance))
-        closed = ARow.Balance;
-    else if (PaysInInvoiceCurrency(ARow))
-        closed = TQorDecimal::Mul(settled, ARow.Rate);
-    else
-        return {};
     const TQorDecimal rate = BookRate();
-    if (closed - TQorDecimal::Mul(ADiscount, rate) <= TQorDecimal())
+    const TQorDecimal moved = DebtMoved(ARow, settled);
+    // A debt that the discount alone closes leaves nothing for the money to differ from.
+    if (settled > TQorDecimal() && moved - TQorDecimal::Mul(ADiscount, rate) <= TQorDecimal())
         return {};
-    return TQorDecimal::Mul(settled, rate) - closed;
+    const TQorDecimal difference = TQorDecimal::Mul(settled, rate) - moved;
+    return settled < TQorDecimal() ? -difference : difference;
 }
 
-void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, const QString &AObject)
+TQorDecimal TfrmSalePayment::Advance(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const
+{
+    const TQorDecimal owed = std::max(RowBalance(ARow), TQorDecimal());
+    return ASettled > owed ? ASettled - owed : TQorDecimal();
+}
+
+void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, bool ARefund,
+                                          const QString &AObject)
 {
     TQorConnection &cnn = *Connection();
-    // More money than debt: the surplus moved the cash account; less: the shortfall closes the
-    // debt. A customer paying more, or a supplier taking less, is a gain.
+    // More money than debt: the surplus moved the cash account; less: the shortfall moves the
+    // debt. More money coming in, or less going out, is a gain: a customer paying more, a
+    // supplier taking less or giving more back.
     const bool moreMoney = ADifference > TQorDecimal();
-    const bool gain = moreMoney == FIsReceive;
+    const bool cashComesIn = FIsReceive != ARefund;
+    const bool gain = moreMoney == cashComesIn;
     const qint64 side = moreMoney ? ebtAccountPayment_ID->SQLLookup()->ID() : ebtAccountDebt_ID->SQLLookup()->ID();
     const qint64 exchange = ExchangeDifferenceAccount(cnn, gain);
     const QString accounts = QStringLiteral("DEBITACCOUNT_ID = ") + id(gain ? side : exchange) +
@@ -354,6 +392,56 @@ void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDe
                              QStringLiteral(",NAME = ") +
                              quoted(gain ? QStringLiteral("Lãi chênh lệch tỷ giá") : QStringLiteral("Lỗ chênh lệch tỷ giá"));
     cnn.ExecuteDirect(unnumberedLineSql(accounts, QStringLiteral("1"), AInvoice, AbsoluteAmount(ADifference), AObject, AID));
+}
+
+QString TfrmSalePayment::AdvanceNote(const QString &AInvoice, const TQorDecimal &AOwed, const TQorDecimal &AAdvance) const
+{
+    const auto shown = [](const TQorDecimal &AValue, int ADecimals) {
+        return Format(FloatFormatStr(ADecimals, false), {AValue.ToDouble()});
+    };
+    const QString currency = FCurrInfo.NAME.isEmpty() ? QString() : u' ' + FCurrInfo.NAME;
+    const TQorDecimal rate = BookRate();
+    const bool book = ebtCURRENCY_ID->SQLLookup()->ID() == SessionInfo[lrCurrencyID].toLongLong();
+    const QString atRate = book ? QString()
+                                : QStringLiteral(" theo tỷ giá %1 của phiếu")
+                                      .arg(shown(rate, RoundDecimal(rate, 0) == rate ? 0 : 4));
+    return (FIsReceive ? QStringLiteral("Hóa đơn %1 chỉ còn phải thu %2%3; %4%3 thu thêm được ghi là tiền khách hàng trả "
+                                        "trước%5.")
+                       : QStringLiteral("Hóa đơn %1 chỉ còn phải trả %2%3; %4%3 trả thêm được ghi là tiền ứng trước cho "
+                                        "nhà cung cấp%5."))
+        .arg(AInvoice, shown(AOwed, FCurrInfo.DEC), currency, shown(AAdvance, FCurrInfo.DEC), atRate);
+}
+
+bool TfrmSalePayment::RefuseNothingToPost()
+{
+    if (FLinkID != 0 || !grdTK->isEnabled())
+        return false;
+    bool moves = false;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const QString code = grdTK->Cells(spInvoice, row).trimmed();
+        if (code.isEmpty())
+            continue;
+        if (CellCardID(grdTK, spInvoice, row) <= 0 || !RowRecord(row)) {
+            MsgBox(QStringLiteral("Lỗi tại mã chứng từ \"%1\". Bạn hãy kiểm tra lại.").arg(code), kError);
+            grdTK->GotoCell(spInvoice, row);
+            return true;
+        }
+        moves = moves || !Amount(spPayment, row).IsZero() || !Amount(spDiscount, row).IsZero();
+    }
+    if (moves)
+        return false;
+    MsgBox(QStringLiteral("Chứng từ không có khoản thanh toán nào để ghi sổ: hãy chọn hóa đơn và nhập số tiền thanh toán "
+                          "(số âm khi trả lại tiền). Chứng từ chưa được lưu."),
+           kError);
+    return true;
+}
+
+void TfrmSalePayment::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)
+{
+    const QStringList notes = std::exchange(FAdvanceNotes, {});
+    for (const QString &note : notes)
+        MsgBox(note, kInformation);
+    TfrmObjectMoneyVoucher::DoAfterRecord(ASender, ACardDetails);
 }
 
 template <class F>

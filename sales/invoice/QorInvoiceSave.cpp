@@ -9,6 +9,7 @@
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherLines.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "catalogs/vouchers/QorVoucherLineStores.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -311,7 +312,9 @@ bool TfrmPurchaseInvoice::DoRecordData()
         const bool orderLike = FIsOrder || FIsQuote;
         FSavedLineIDs.clear();
         FReceivePaymentDeleted = false;
-        edtRATEExit();
+        // A rate no bank quotes, typed and saved at once, is refused here as where it is typed.
+        if (!statusOnly && !TakeTypedRate(edtRATE, FCurrInfo.RATE))
+            return false;
         // A return takes back the discounts of its purchases as they stand when it is saved.
         if (!statusOnly && TakesPurchaseDiscount()) {
             FPurchaseDiscounts.clear();

@@ -15,6 +15,7 @@
 #include "shell/QorAccountServices.h"
 #include "shell/QorSessionInfo.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -167,10 +168,9 @@ void TfrmPurchaseInvoice::ebtCURRENCY_IDFound(bool AFound)
 
 void TfrmPurchaseInvoice::edtRATEExit()
 {
-    // A rate of 0 (or a text that is no number) would zero every stored amount.
-    if (edtRATE->FloatValue() == 0)
-        edtRATE->SetFloatValue(1);
-    FCurrInfo.RATE = TQorDecimal::FromDouble(edtRATE->FloatValue());
+    // A rate no bank quotes (0, negative, beyond what the columns hold) is refused where it is
+    // typed; the invoice keeps the rate it had.
+    TakeTypedRate(edtRATE, FCurrInfo.RATE);
 }
 
 void TfrmPurchaseInvoice::ebtPAYMENTKIND_IDFound(bool AFound)

@@ -5,6 +5,7 @@
 // an invoice wrote, whose lines the cash voucher never touches.
 #include "StockFixture.h"
 
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
@@ -546,6 +547,44 @@ TEST_F(CashVoucherTest, ARecordAndPrintTypePrintsTheNewVoucherAfterTheCommit)
 
 // Each refusal comes after the header, an earlier line and its tax row were written; afterwards
 // the database is as before and the voucher stays on screen as typed.
+// A rate is refused where it is typed when it is no rate a bank quotes (0, negative, beyond the
+// RATE column's 16 digits or its 4 decimals): the voucher keeps its 24,000; saved with one typed,
+// nothing is written. At 24,500 the 100 dollars are 2,450,000.
+TEST_F(CashVoucherTest, ARateNoBankQuotesIsRefusedAndNothingIsWritten)
+{
+    for (const int command : {50, 51}) {
+        SCOPED_TRACE(command);
+        auto form = openCash(command);
+        header(*form, 0);
+        form->memOBJECTNAME->setPlainText(QStringLiteral("Anh Tư"));
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+        line(*form, 1, kAdminCost, QStringLiteral("100"));
+        const QString before = savedRows();
+        for (const char *typed : {"0", "-24000", "100000000000000000000", "24000.12345"}) {
+            SCOPED_TRACE(typed);
+            form->edtRATE->setText(QString::fromLatin1(typed));
+            emit form->edtRATE->editingFinished();
+            EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
+            sink.clear();
+            EXPECT_EQ(form->edtRATE->text(), QStringLiteral("24000"));
+            EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(24000));
+            form->edtRATE->setText(QString::fromLatin1(typed));
+            save(*form);
+            EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
+            sink.clear();
+            EXPECT_EQ(savedRows(), before);
+        }
+        form->edtRATE->setText(QStringLiteral("24500"));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ROUND(h.RATE), '/', ROUND(SUM(d.AMOUNT))) FROM tblinvoiceheader h JOIN "
+                                        "tbljournaldetails d ON d.INVOICEHEADER_ID = h.ID WHERE h.ID = %1 GROUP BY h.ID")
+                             .arg(lastVoucher()))
+                      .toString(),
+                  QStringLiteral("24500/2450000"));
+    }
+}
+
 TEST_F(CashVoucherTest, ARefusedSaveLeavesNothingOfTheVoucherBehind)
 {
     auto first = openCash(50);

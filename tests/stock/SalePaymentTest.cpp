@@ -12,6 +12,7 @@
 #include "shell/QorTransStamps.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -20,6 +21,9 @@
 using namespace stocktest;
 
 namespace {
+
+const QString kNothingToPost = QStringLiteral("Chứng từ không có khoản thanh toán nào để ghi sổ: hãy chọn hóa đơn và nhập số tiền "
+                                               "thanh toán (số âm khi trả lại tiền). Chứng từ chưa được lưu.");
 
 enum : int {
     kCash = 1, kReceivable = 3, kDiscountAccount = 23, kCustomer2 = 502, kJob = 501,
@@ -123,6 +127,17 @@ protected:
             .split(QStringLiteral(" | "), Qt::SkipEmptyParts);
     }
     static QString row(const QString &ASql, qint64 AID) { return Scalar(ASql.arg(AID)).toString(); }
+    // A voucher's lines as "debit/credit by code, amount, money moved", the payment lines first.
+    static QStringList byCode(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
+                                     "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
+                                     "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
+                                     "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
+                          .arg(AVoucher))
+            .toString()
+            .split(QStringLiteral(" | "));
+    }
     // The grid's rows as "invoice date amount discount balance payment".
     static QStringList grid(const TfrmSalePayment &AForm)
     {
@@ -188,6 +203,14 @@ protected:
         form->grdTK->EditCellDone(spInvoice, 1);
         return form;
     }
+    // HD003 made out for 100 USD at 25,000 (2,500,000) and paid APaid dollars at ARate.
+    void paidInDollars(const Side &ASide, int ARate, const char *APaid)
+    {
+        invoiceFor(ASide, 2500000, kDollar, 25000);
+        auto form = dollarPayment(ASide, ARate);
+        type(*form, spPayment, 1, QString::fromLatin1(APaid));
+        save(*form);
+    }
     // What the partner's debt account holds.
     static qint64 debtLeft(const Side &ASide)
     {
@@ -223,8 +246,8 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
                               TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
                       .join(u' ');
-    // HD001, paid in full, is not offered.
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000")}));
+    // HD001, paid in full, is offered after what still owes, for a refund.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
 
     // Chosen in the rows: the proposal is the whole balance, the totals follow.
     pay(*form, 1, kI1, QStringLiteral("600000"));
@@ -234,7 +257,7 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
     EXPECT_DOUBLE_EQ(form->edtDiscountAmount->FloatValue(), 1000);
     EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 600000);
 
-    // A supplier has no sale invoices; another object starts the rows afresh.
+    // Another object starts the rows afresh; a supplier has no sale invoices.
     form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer2);
     EXPECT_TRUE(grid(*form).isEmpty());
     EXPECT_TRUE(ExecuteOrRaise(cnn(), form->CurrentSQL())->Eof());
@@ -310,8 +333,9 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
                                      QStringLiteral("- 23/3 1 10 0 1001"), QStringLiteral("- 23/3 -1 6 0 1001")}));
     EXPECT_EQ(grid(*openPayment(46, v)).last(), QStringLiteral("HD002 %1 500000 3 300000 -20").arg(day(1)));
 
-    // Every row removed: no line is left.
+    // Every row removed: the voucher would post nothing, and is refused; its lines stay.
     {
+        const QString before = savedRows();
         auto emptied = openPayment(46, v);
         for (int i = 0; i < 2; ++i) {
             emptied->grdTK->GotoCell(spInvoice, 1);
@@ -320,9 +344,9 @@ TEST_F(SalePaymentTest, AReceiptStoresPaymentAndDiscountLinesAndReloadsThem)
         }
         sink.clear();
         save(*emptied);
-        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(texts(), QStringList{kNothingToPost});
+        EXPECT_EQ(savedRows(), before);
     }
-    EXPECT_TRUE(lines(v).isEmpty());
 }
 
 // Receipts on 131 that name no invoice pay the customer's oldest invoices first: an invoice owes
@@ -342,7 +366,9 @@ TEST_F(SalePaymentTest, PlainReceiptsPayTheOldestInvoicesFirst)
     const auto listed = [&] {
         QStringList out;
         const auto rows = ExecuteOrRaise(cnn(), form->GetInvoiceListSQL(0, false));
-        for (rows->First(); !rows->Eof(); rows->Next())
+        // What still owes; the invoices paid in full follow them in the list.
+        for (rows->First(); !rows->Eof() && TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()) > 0;
+             rows->Next())
             out << rows->FieldByName(QStringLiteral("CODE")).AsString() + u' ' +
                        TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString() + u' ' +
                        TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString();
@@ -459,16 +485,7 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
         save(*form);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         const qint64 v = lastVoucher();
-        const auto byCode = [v] {
-            return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
-                                         "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
-                                         "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
-                                         "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
-                              .arg(v))
-                .toString()
-                .split(QStringLiteral(" | "));
-        };
-        EXPECT_EQ(byCode(), c.lines);
+        EXPECT_EQ(byCode(v), c.lines);
         // Nothing left on the object's debt account: the invoice's debt less what closed it.
         EXPECT_EQ(debtLeft(side), 0);
         // The header keeps the money that moved: 8.08, 8.07 or 8 × 26,000.
@@ -481,7 +498,7 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
         stored->grdTK->SetIsDirty(true);
         save(*stored);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
-        EXPECT_EQ(byCode(), c.lines);
+        EXPECT_EQ(byCode(v), c.lines);
     }
 }
 
@@ -498,6 +515,14 @@ TEST_F(SalePaymentTest, SettlingInDollarsLeavesNoDebtAndBooksTheRateDifference)
 //   Paid in two parts instead: 100 at 25,200 (2,520,000; 331 less 2,540,000, 515 20,000), then
 //   (5,588,000 - 2,540,000) / 25,400 = 120 at 25,600 (3,072,000; 331 less the last 3,048,000,
 //   635 24,000); cash 5,592,000.
+// - A refund gives back dollars at the invoice's rate, so that its dollars and its đồng reach 0
+//   together. 110 USD sold at 25,000 = 2,750,000; 60 received at 25,500 (1,530,000; 131 less
+//   1,500,000, 515 30,000); 10 refunded at 25,300 (253,000 paid out; 131 more by 10 × 25,000 =
+//   250,000, 635 3,000), so 110 - 60 + 10 = 60 are owed, (2,750,000 - 1,500,000 + 250,000) /
+//   25,000 = 60; 60 received at 25,300 (1,518,000; 131 less the last 1,500,000, 515 18,000).
+//   515 30,000 + 18,000 = 48,000, 635 3,000: a net gain of 45,000; cash 1,530,000 - 253,000 +
+//   1,518,000 = 2,795,000. Bought instead: the same money the other way, 635 48,000 and 515
+//   3,000 (the supplier giving back 253,000 for 250,000 of debt).
 TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
 {
     struct Payment
@@ -518,6 +543,8 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
         {46, "176", 25500, {{25000, "176", "176"}}, 0, 88000, 4400000},
         {41, "220", 25400, {{25200, "220", "220"}}, 44000, 0, 5544000},
         {41, "220", 25400, {{25200, "220", "100"}, {25600, "120", "120"}}, 20000, 24000, 5592000},
+        {46, "110", 25000, {{25500, "110", "60"}, {25300, "50", "-10"}, {25300, "60", "60"}}, 48000, 3000, 2795000},
+        {41, "110", 25000, {{25500, "110", "60"}, {25300, "50", "-10"}, {25300, "60", "60"}}, 3000, 48000, 2795000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.command << " " << c.dollars);
@@ -551,11 +578,9 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
         EXPECT_EQ(sumOn("515", false), c.gain);
         EXPECT_EQ(sumOn("635", true), c.loss);
         EXPECT_EQ(sumOn("111", side.receipt), c.cash);
-        // Nothing owed in dollars either: the invoice is no longer offered.
-        auto form = openPayment(c.command);
-        header(*form);
-        form->ebtOBJECT_ID->SQLLookup()->SetID(side.object);
-        EXPECT_TRUE(ExecuteOrRaise(cnn(), form->CurrentSQL())->Eof());
+        // Nothing owed in dollars either: chosen again, the invoice proposes 0.
+        auto form = dollarPayment(side, 25000);
+        EXPECT_EQ(grid(*form), QStringList{QStringLiteral("HD003 %1 %2 0 0 0").arg(day(1), QString::fromLatin1(c.dollars))});
 
         // The first payment reopened shows its dollars and, saved again, writes the same lines.
         const QStringList stored = lines(first);
@@ -566,6 +591,198 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         EXPECT_EQ(lines(first), stored);
     }
+}
+
+// What is paid beyond what a dollar invoice owes is an advance at the payment's own rate; only
+// the part that settles the invoice closes at the invoice's. The user hears of it once saved.
+// - 100 USD bought at 25,000 = 2,500,000, paid 120 at 25,200 = 3,024,000: 331 debited 2,500,000
+//   + the 20 USD advance × 25,200 = 504,000, 3,004,000; 635 takes 100 × (25,200 - 25,000) =
+//   20,000. The supplier holds 504,000 of advance (20 USD). Refunded -20 at 25,300: 506,000 come
+//   back, the advance's 504,000 leave 331, 515 gains 2,000.
+// - 100 USD sold at 25,000, received 150 at 26,000 = 3,900,000: 131 credited 2,500,000 + 50 ×
+//   26,000 = 3,800,000 (131 at -1,300,000), 515 gains 100 × 1,000 = 100,000. Refunded -50 at
+//   25,800: 1,290,000 paid out, the advance's 1,300,000 back on 131, 515 gains 10,000.
+// - 600,000 đồng owed on HD002, received 700,000 đồng: 131 credited 700,000, 100,000 of it an
+//   advance, no rate difference.
+TEST_F(SalePaymentTest, AnOverpaymentIsAnAdvanceAtThePaymentsRateAndItsRefundClosesIt)
+{
+    const struct
+    {
+        int command;
+        int paidRate;
+        const char *paid;
+        QString note;
+        QStringList lines;  // debit/credit by code, amount, money moved
+        qint64 advance;     // on the debt account once paid: debit - credit
+        int refundRate;
+        const char *refund;
+        QStringList refundLines;
+    } cases[] = {
+        {41, 25200, "120",
+         QStringLiteral("Hóa đơn HD003 chỉ còn phải trả 100.00 đô la; 20.00 đô la trả thêm được ghi là tiền ứng trước cho nhà "
+                        "cung cấp theo tỷ giá 25,200 của phiếu."),
+         {QStringLiteral("331/111 3004000 3024000"), QStringLiteral("635/111 20000 20000")}, 504000, 25300, "-20",
+         {QStringLiteral("111/331 504000 506000"), QStringLiteral("111/515 2000 2000")}},
+        {46, 26000, "150",
+         QStringLiteral("Hóa đơn HD003 chỉ còn phải thu 100.00 đô la; 50.00 đô la thu thêm được ghi là tiền khách hàng trả trước "
+                        "theo tỷ giá 26,000 của phiếu."),
+         {QStringLiteral("111/131 3800000 3900000"), QStringLiteral("111/515 100000 100000")}, -1300000, 25800, "-50",
+         {QStringLiteral("131/111 1290000 1290000"), QStringLiteral("131/515 10000 10000")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const Side side = sideOf(c.command);
+        paidInDollars(side, c.paidRate, c.paid);
+        EXPECT_EQ(texts(), QStringList{c.note});
+        sink.clear();
+        EXPECT_EQ(byCode(lastVoucher()), c.lines);
+        EXPECT_EQ(debtLeft(side), c.advance);
+
+        // The invoice paid beyond is offered for a refund, which it proposes: the advance.
+        auto refund = dollarPayment(side, c.refundRate);
+        const QString refunded = QString::fromLatin1(c.refund);
+        EXPECT_EQ(grid(*refund), QStringList{QStringLiteral("HD003 %1 100 0 %2 %2").arg(day(1), refunded)});
+        save(*refund);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(lastVoucher()), c.refundLines);
+        // Nothing left in either currency.
+        EXPECT_EQ(debtLeft(side), 0);
+        EXPECT_EQ(grid(*dollarPayment(side, 25000)), QStringList{QStringLiteral("HD003 %1 100 0 0 0").arg(day(1))});
+    }
+
+    // In đồng the same word, and the whole money on 131.
+    auto form = openPayment(46);
+    header(*form);
+    pay(*form, 1, kI1, QStringLiteral("700000"));
+    save(*form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hóa đơn HD002 chỉ còn phải thu 600,000 đồng; 100,000 đồng thu thêm được ghi là "
+                                                  "tiền khách hàng trả trước.")});
+    EXPECT_EQ(lines(lastVoucher()), QStringList{QStringLiteral("1 1/3 1 700000 0 1001")});
+}
+
+// A refund gives back an advance at the rate it was paid at, in parts alike, and what it gives
+// beyond the advance opens the debt again at the invoice's rate. 100 USD booked at 25,000.
+// - Bought, paid 120 at 25,200: 20 USD of advance = 504,000. The supplier gives back 5 at 25,300
+//   (126,500): 331 credited 504,000 × 5 / 20 = 126,000, 515 500; then the 15 left at 25,100
+//   (376,500): 331 credited the last 378,000, 635 1,500.
+// - Sold, received 150 at 26,000: 50 USD of advance = 1,300,000. Given back 60 at 25,800
+//   (1,548,000): 131 debited 1,300,000 for the advance and 10 × 25,000 = 250,000 of debt, 515
+//   1,550,000 - 1,548,000 = 2,000; the invoice owes 10 USD = 250,000 again.
+TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
+{
+    struct Refund
+    {
+        int rate;
+        const char *proposed;
+        const char *given;
+        QStringList lines;  // debit/credit by code, amount, money moved
+    };
+    const struct
+    {
+        int command;
+        int paidRate;
+        const char *paid;
+        std::vector<Refund> refunds;
+        qint64 debt;       // left on the debt account
+        const char *owed;  // then proposed in dollars
+    } cases[] = {
+        {41, 25200, "120",
+         {{25300, "-20", "-5", {QStringLiteral("111/331 126000 126500"), QStringLiteral("111/515 500 500")}},
+          {25100, "-15", "-15", {QStringLiteral("111/331 376500 376500"), QStringLiteral("635/331 1500 1500")}}},
+         0, "0"},
+        {46, 26000, "150",
+         {{25800, "-50", "-60", {QStringLiteral("131/111 1548000 1548000"), QStringLiteral("131/515 2000 2000")}}}, 250000, "10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const Side side = sideOf(c.command);
+        paidInDollars(side, c.paidRate, c.paid);
+        sink.clear();
+        for (const Refund &r : c.refunds) {
+            SCOPED_TRACE(r.given);
+            auto refund = dollarPayment(side, r.rate);
+            EXPECT_EQ(refund->Amount(spPayment, 1).ToString(), QString::fromLatin1(r.proposed));
+            type(*refund, spPayment, 1, QString::fromLatin1(r.given));
+            save(*refund);
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(byCode(lastVoucher()), r.lines);
+        }
+        EXPECT_EQ(debtLeft(side), c.debt);
+        EXPECT_EQ(dollarPayment(side, 25000)->Amount(spBalance, 1).ToString(), QString::fromLatin1(c.owed));
+    }
+}
+
+// A voucher that would post nothing is refused with a word, and nothing is written: an invoice
+// chosen with nothing paid, no row at all, or an invoice the object does not have.
+TEST_F(SalePaymentTest, AVoucherThatWouldPostNothingIsRefused)
+{
+    const QString before = savedRows();
+    const struct
+    {
+        const char *invoice;  // chosen (a code of the object) or typed
+        const char *paid;
+        QString refusal;
+    } cases[] = {
+        {"HD002", "0", kNothingToPost},
+        {nullptr, nullptr, kNothingToPost},
+        {"HD999", "100", QStringLiteral("Lỗi tại mã chứng từ \"HD999\". Bạn hãy kiểm tra lại.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        auto form = openPayment(46);
+        header(*form);
+        if (c.invoice && QLatin1String(c.invoice) == QLatin1String("HD002"))
+            pay(*form, 1, kI1, QString::fromLatin1(c.paid));
+        else if (c.invoice) {
+            type(*form, spInvoice, 1, QString::fromLatin1(c.invoice));
+            type(*form, spPayment, 1, QString::fromLatin1(c.paid));
+        }
+        save(*form);
+        EXPECT_EQ(texts(), QStringList{c.refusal});
+        sink.clear();
+        EXPECT_EQ(savedRows(), before);
+    }
+}
+
+// A rate is a positive number the columns hold: 0, a negative rate, one of 20 digits or one with
+// more decimals than the column keeps are refused where they are typed (the voucher keeps its
+// rate), and a save with one typed writes nothing. 100 USD booked at 25,000 and received at
+// 26,000: 131 less 2,500,000 and 515 100 × 1,000 = 100,000, cash 2,600,000; at -26,000 the loss
+// would have been 5,100,000, at 0 (read as 1) 2,499,900.
+TEST_F(SalePaymentTest, ARateNoBankQuotesIsRefusedWhereItIsTyped)
+{
+    const Side side = sideOf(46);
+    invoiceFor(side, 2500000, kDollar, 25000);
+    auto form = dollarPayment(side, 26000);
+    const QString before = savedRows();
+    for (const char *typed : {"-26000", "0", "12345678901234567890", "10000000000000000", "25000.00001", "abc", ""}) {
+        SCOPED_TRACE(typed);
+        form->edtRATE->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(form->edtRATEExit());
+        EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
+        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(26000));
+        EXPECT_EQ(form->edtRATE->text(), QStringLiteral("26000"));
+        sink.clear();
+        form->edtRATE->setText(QString::fromLatin1(typed));
+        save(*form);
+        EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
+        sink.clear();
+        EXPECT_EQ(savedRows(), before);
+    }
+    // The largest and the smallest the column keeps are rates.
+    for (const auto &[typed, rate] : {std::pair{"9,999,999,999,999,999.9999", "9999999999999999.9999"}, {"0.0001", "0.0001"}}) {
+        form->edtRATE->setText(QString::fromLatin1(typed));
+        EXPECT_TRUE(form->edtRATEExit()) << typed;
+        EXPECT_EQ(form->CurrInfo().RATE.ToString(), QString::fromLatin1(rate));
+    }
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    form->edtRATE->setText(QStringLiteral("26,000"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(lines(lastVoucher()), (QStringList{QStringLiteral("1 1/3 1 2500000 0 1006"),
+                                                 QStringLiteral("- 1/%1 1 100000 0 1006")
+                                                     .arg(Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '515'")).toInt())}));
+    EXPECT_EQ(debtLeft(side), 0);
 }
 
 // A refund made against an invoice counts against what was paid on it: HD001's 500,000 paid in

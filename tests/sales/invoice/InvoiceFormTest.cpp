@@ -4,6 +4,7 @@
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
 #include "stock/StockFixture.h"
@@ -260,16 +261,19 @@ TEST_F(InvoiceFormTest, PartnerAndStockReachOnlyTheLinesWithAnItem)
     Exec(QStringLiteral("DELETE FROM tblsupplier WHERE ID = 602"));
 }
 
-TEST_F(InvoiceFormTest, ARateOfNothingBecomesOne)
+// A rate no bank quotes is refused where it is typed, with its reason; the invoice keeps its own.
+TEST_F(InvoiceFormTest, ARateNoBankQuotesIsRefused)
 {
     auto form = invoice(40);
-    for (const char *typed : {"0", "abc", ""}) {
-        leave(form->edtRATE, QString::fromLatin1(typed));
-        EXPECT_EQ(form->edtRATE->FloatValue(), 1) << typed;
-        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(1)) << typed;
-    }
-    leave(form->edtRATE, QStringLiteral("23500"));
+    leave(form->edtRATE, QStringLiteral("23,500"));
     EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(23500));
+    for (const char *typed : {"0", "-23500", "123456789012345678901", "abc", ""}) {
+        leave(form->edtRATE, QString::fromLatin1(typed));
+        EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))}) << typed;
+        sink.clear();
+        EXPECT_EQ(form->edtRATE->FloatValue(), 23500) << typed;
+        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(23500)) << typed;
+    }
 }
 
 // Ticking and unticking "unit prices include VAT" ten times brings every price back; a line

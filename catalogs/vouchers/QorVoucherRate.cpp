@@ -1,0 +1,56 @@
+#include "catalogs/vouchers/QorVoucherRate.h"
+
+#include "controls/QorEdit.h"
+#include "controls/QorMsgBox.h"
+#include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
+
+namespace {
+
+// The RATE column is DECIMAL(20,4): 16 digits before the point, 4 after.
+constexpr qint64 kRateLimit = 10000000000000000LL; // 10^16
+constexpr TQorDecimal::Raw kRateStep = TQorDecimal::Unit / 10000;
+
+QString plainNumber(QString AText)
+{
+    const TQorFormatSettings &settings = FormatSettings();
+    AText.remove(u' ');
+    if (!settings.ThousandSeparator.isNull() && settings.ThousandSeparator != settings.DecimalSeparator)
+        AText.remove(settings.ThousandSeparator);
+    AText.replace(settings.DecimalSeparator, u'.');
+    return AText;
+}
+
+} // namespace
+
+std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
+{
+    TQorDecimal rate;
+    if (!TQorDecimal::TryParse(plainNumber(AText), rate))
+        return std::nullopt;
+    if (rate <= TQorDecimal() || rate >= TQorDecimal(kRateLimit) || rate.RawValue() % kRateStep != 0)
+        return std::nullopt;
+    return rate;
+}
+
+QString RefusedRateText(const QString &AText)
+{
+    return QStringLiteral("Tỷ giá \"%1\" không hợp lệ. Tỷ giá phải là số lớn hơn 0, nhỏ hơn 10.000.000.000.000.000 và có "
+                          "tối đa 4 chữ số thập phân.")
+        .arg(AText.trimmed());
+}
+
+bool TakeTypedRate(TQorEdit *AEdit, TQorDecimal &ARate)
+{
+    const QString typed = AEdit->text();
+    if (const std::optional<TQorDecimal> rate = VoucherRateOf(typed)) {
+        ARate = *rate;
+        return true;
+    }
+    // The voucher's own rate goes back first: the message takes the focus away from the edit.
+    AEdit->setText(ARate.ToString());
+    MsgBox(RefusedRateText(typed), MsgType::kError);
+    if (AEdit->isVisible() && AEdit->isEnabled())
+        AEdit->setFocus();
+    return false;
+}

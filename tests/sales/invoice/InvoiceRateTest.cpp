@@ -1,0 +1,42 @@
+// A purchase in dollars saved with a rate no bank quotes typed into its header (0, negative, of
+// 20 digits, with more decimals than the column keeps) is refused with the reason, and nothing is
+// written; the invoice keeps the rate it had. At 25,400 the 10 sacks of rice at 30 dollars are
+// 300 × 25,400 = 7,620,000, and their VAT of 10 % 762,000.
+#include "sales/invoice/InvoiceSaveFixture.h"
+
+#include "catalogs/vouchers/QorVoucherRate.h"
+
+namespace invsave {
+
+class InvoiceRateTest : public InvoiceSaveTest
+{
+};
+
+TEST_F(InvoiceRateTest, ASaveWithARateNoBankQuotesWritesNothing)
+{
+    auto form = voucher(40, kCredit);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+    leave(form->edtRATE, QStringLiteral("25400"));
+    lines(*form, {{kRice, "10", "30"}});
+    const QString before = savedRows();
+    for (const char *typed : {"0", "-25400", "12345678901234567890", "25400.00001"}) {
+        SCOPED_TRACE(typed);
+        form->edtRATE->setText(QString::fromLatin1(typed));
+        record(*form);
+        EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
+        sink.clear();
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(25400));
+    }
+    leave(form->edtRATE, QStringLiteral("25,400"));
+    saved(*form);
+    // The goods' 7,620,000 and their VAT of 10 %, 762,000, at the rate saved.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('/', ROUND(h.RATE), (SELECT ROUND(SUM(AMOUNT)) FROM tblstockreceive WHERE "
+                                    "INVOICEHEADER_ID = h.ID), (SELECT ROUND(SUM(AMOUNT)) FROM tbljournaldetails WHERE "
+                                    "INVOICEHEADER_ID = h.ID AND CREDITACCOUNT_ID = 4)) FROM tblinvoiceheader h WHERE h.ID = %1")
+                         .arg(form->GetCardID()))
+                  .toString(),
+              QStringLiteral("25400/7620000/762000"));
+}
+
+} // namespace invsave
