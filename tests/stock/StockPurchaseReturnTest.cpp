@@ -87,8 +87,10 @@ struct TReturnCase
     const char *Name;
     qint64 Item;
     int Store;
+    const char *Price;  // of the 5 given back
     const char *Posted; // what the return leaves on each account
     const char *Left;   // 1561, 331 and 632 after the return
+    const char *Sold;   // the same once the 15 left are issued
 };
 
 // 10 bought at 100,000 and 10 at 120,000 (331 credited 2,200,000); 5 given back at 120,000: the
@@ -97,19 +99,24 @@ struct TReturnCase
 //   return leaves at what its units came in at; 15 left worth 1,600,000, nothing on 632;
 // - first in, first out: the 5 cost 5 × 100,000 = 500,000 (the oldest), 100,000 credited to
 //   632; left 5 × 100,000 + 10 × 120,000 = 1,700,000;
-// - last in, first out: the 5 cost 5 × 120,000 = 600,000, nothing on 632; left 1,600,000.
-// The second store the same. Once the 15 left are issued, 1561 holds 0, 331 is owed 1,600,000 and
-// 632 holds what was bought less what was refunded, 2,200,000 − 600,000 = 1,600,000; a
+// - last in, first out, given back at 110,000: the supplier is debited 550,000, the 5 cost
+//   5 × 120,000 = 600,000, 50,000 debited to 632; left 1,600,000, 331 owed 1,650,000.
+// The second store the same. Once the 15 left are issued, 1561 holds 0 and 632 what was bought
+// less what was refunded, 2,200,000 − 600,000 = 1,600,000 (− 550,000 = 1,650,000); a
 // recalculation changes none of it.
 TEST_F(StockPurchaseReturnTest, AReturnAtAPriceDebitsTheSupplierThePriceAndTheGoodsTheirCost)
 {
     const TReturnCase cases[] = {
-        {"moving average", kAverageGoods, kStore, "1561 -600000 | 331 600000", "1600000 -1600000 0"},
-        {"first in, first out", kFifoGoods, kStore, "1561 -500000 | 331 600000 | 632 -100000", "1700000 -1600000 -100000"},
-        {"last in, first out", kLifoGoods, kStore, "1561 -600000 | 331 600000", "1600000 -1600000 0"},
-        {"moving average, second store", kAverageGoods, kStore2, "1561 -600000 | 331 600000", "1600000 -1600000 0"},
-        {"first in, first out, second store", kFifoGoods, kStore2, "1561 -500000 | 331 600000 | 632 -100000",
-         "1700000 -1600000 -100000"},
+        {"moving average", kAverageGoods, kStore, "120000", "1561 -600000 | 331 600000", "1600000 -1600000 0",
+         "0 -1600000 1600000"},
+        {"first in, first out", kFifoGoods, kStore, "120000", "1561 -500000 | 331 600000 | 632 -100000",
+         "1700000 -1600000 -100000", "0 -1600000 1600000"},
+        {"last in, first out", kLifoGoods, kStore, "110000", "1561 -600000 | 331 550000 | 632 50000",
+         "1600000 -1650000 50000", "0 -1650000 1650000"},
+        {"moving average, second store", kAverageGoods, kStore2, "120000", "1561 -600000 | 331 600000",
+         "1600000 -1600000 0", "0 -1600000 1600000"},
+        {"first in, first out, second store", kFifoGoods, kStore2, "120000", "1561 -500000 | 331 600000 | 632 -100000",
+         "1700000 -1600000 -100000", "0 -1600000 1600000"},
     };
     for (const TReturnCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -121,11 +128,12 @@ TEST_F(StockPurchaseReturnTest, AReturnAtAPriceDebitsTheSupplierThePriceAndTheGo
         EXPECT_EQ(back->grdTK->Decimals(scPrice, 1).ToString(), QStringLiteral("120000"))
             << "the last purchase price, not the sale price";
         type(*back, scQty, 1, QStringLiteral("5"));
-        type(*back, scPrice, 1, QStringLiteral("120000"));
-        EXPECT_EQ(back->grdTK->Decimals(scAmount, 1).ToString(), QStringLiteral("600000"));
+        type(*back, scPrice, 1, QString::fromLatin1(c.Price));
+        const double refund = 5 * QByteArray(c.Price).toDouble();
+        EXPECT_EQ(back->grdTK->Decimals(scAmount, 1).ToDouble(), refund);
         saved(*back);
         const qint64 id = back->GetCardID();
-        EXPECT_EQ(value(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID = %1").arg(id)), 600000);
+        EXPECT_EQ(value(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID = %1").arg(id)), refund);
         EXPECT_EQ(net(id), QString::fromLatin1(c.Posted));
         EXPECT_EQ(ledger(), QString::fromLatin1(c.Left));
         recalculated();
@@ -135,9 +143,9 @@ TEST_F(StockPurchaseReturnTest, AReturnAtAPriceDebitsTheSupplierThePriceAndTheGo
         auto issue = voucher(49, 3, kCustomer, c.Item, c.Store);
         type(*issue, scQty, 1, QStringLiteral("15"));
         saved(*issue);
-        EXPECT_EQ(ledger(), QStringLiteral("0 -1600000 1600000"));
+        EXPECT_EQ(ledger(), QString::fromLatin1(c.Sold));
         recalculated();
-        EXPECT_EQ(ledger(), QStringLiteral("0 -1600000 1600000")) << "recalculated";
+        EXPECT_EQ(ledger(), QString::fromLatin1(c.Sold)) << "recalculated";
         EXPECT_EQ(net(id), QString::fromLatin1(c.Posted)) << "recalculated after the issue";
     }
     auto issue = open(49);

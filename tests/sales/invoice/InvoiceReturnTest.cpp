@@ -511,7 +511,7 @@ TEST_F(InvoiceReturnTest, AReturnTakesBackItsShareOfThePurchasesDiscount)
 // discount, 5 beans with 200,000: the return's discount is 240,000, its VAT 10 % of 360,000 +
 // 10 % of 800,000 = 116,000, the supplier is debited 1,400,000 − 240,000 + 116,000 = 1,276,000 and
 // the goods leave at 360,000 + 800,000 = 1,160,000, each line at its own purchase's cost (nothing
-// on 632). Later the rice purchase's discount becomes 200,000: edited and saved again, the
+// on 632). While the return is open again, the rice purchase's discount becomes 200,000: saved, the
 // return takes back 80,000 for the rice, VAT 32,000 + 80,000, and debits the supplier
 // 1,400,000 − 280,000 + 112,000 = 1,232,000; the goods leave at 320,000 + 800,000 = 1,120,000.
 TEST_F(InvoiceReturnTest, AReturnOfTwoPurchasesTakesBackEachOnesDiscountAsItStands)
@@ -537,10 +537,10 @@ TEST_F(InvoiceReturnTest, AReturnOfTwoPurchasesTakesBackEachOnesDiscountAsItStan
     RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
     EXPECT_EQ(net(id), QStringLiteral("1331 -116000 | 1561 -1160000 | 331 1276000")) << "recalculated";
 
+    auto again = voucher(40, 0, id);
     auto purchase = voucher(40, 0, rice);
     leave(purchase->edtDISCOUNTING, QStringLiteral("200000"));
     saved(*purchase);
-    auto again = voucher(40, 0, id);
     EXPECT_EQ(TQorDecimal::FromDouble(again->edtDISCOUNTING->FloatValue()).ToString(), QStringLiteral("-240000"))
         << "as saved";
     again->grdTK->SetIsDirty(true);
