@@ -8,16 +8,34 @@
 #include "controls/QorSQLLookup.h"
 #include "shell/QorSessionInfo.h"
 
+namespace {
+
+// The goods of a row the goods list handed back ("ID=..." among its values); 0 for none.
+qint64 PickedGoods(const QStringList &AValues)
+{
+    for (const QString &value : AValues)
+        if (value.startsWith(QStringLiteral("ID=")))
+            return value.mid(3).toLongLong();
+    return 0;
+}
+
+} // namespace
+
 void TfrmPurchaseInvoice::edlInventoryFound(bool AFound)
 {
     TQorSQLLookup *lookup = edlInventory->EditLookup();
-    FPickedRow = -1;
-    FPickedValues.clear();
     // Several goods chosen at once are lines already (the list's choice put them there).
     if (AFound)
         KeepLineUnderGoodsEditor(edlInventory, grdTK, icItem);
-    if (!lookup || !AFound || !lookup->CardDetails.HasArrayResult || lookup->CardDetails.ArrayResult.isEmpty())
+    if (!lookup || !AFound || !lookup->CardDetails.HasArrayResult || lookup->CardDetails.ArrayResult.isEmpty()) {
+        // The editor finds its goods again as it closes, without the row: the lot picked for
+        // this line's goods still waits for the line. Other goods, or another line, drop it.
+        if (!lookup || !AFound || FPickedRow != grdTK->Row() || lookup->CardDetails.ID != PickedGoods(FPickedValues)) {
+            FPickedRow = -1;
+            FPickedValues.clear();
+        }
         return;
+    }
     // The cell takes the chosen card without the row when the editor closes: the row waits here
     // for the line's goods to be entered.
     FPickedRow = grdTK->Row();

@@ -247,6 +247,33 @@ TEST_F(InvoiceLotCostTest, ALotPickedInTheListStaysAndIsCostedAgainWhenEdited)
     EXPECT_EQ(costOfSales(), QStringLiteral("1400000")) << "recalculated";
 }
 
+// B2 picked in the list the goods cell's editor opens: the editor finds the goods with the row,
+// then finds them again without it as it closes; the line still takes B2, not the first lot by
+// expiry, and 4 of it cost 560,000.
+TEST_F(InvoiceLotCostTest, ALotPickedThroughTheCellEditorReachesTheLine)
+{
+    auto form = sale(kStore, false);
+    ASSERT_TRUE(form->grdTK->FocusCell(icItem, 1));
+    form->grdTK->EditCell(icItem, 1);
+    TQorSQLLookup *editor = form->edlInventory->EditLookup();
+    ASSERT_NE(editor, nullptr) << "the goods cell's editor is open";
+    editor->CardDetails.ID = kLotGoods;
+    editor->CardDetails.HasArrayResult = true;
+    editor->CardDetails.ArrayResult = {QStringLiteral("ID=711"), QStringLiteral("PACKAGE=B2"),
+                                       QStringLiteral("EXPIREDDATE=2026-12-31"), QStringLiteral("UNITCOST=140000"),
+                                       QStringLiteral("SALEPRICE=0"), QStringLiteral("BALANCE=10")};
+    form->edlInventoryFound(true);
+    form->edlInventoryFound(true);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("THUOCLO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form->grdTK->Cells(icPackage, 1), QStringLiteral("B2"));
+    key(*form, icQty, QStringLiteral("4"));
+    key(*form, icPrice, QStringLiteral("200000"));
+    EXPECT_EQ(shown(*form), QStringLiteral("B2 31/12/2026 4 140000"));
+    saved(*form);
+    EXPECT_EQ(stored(form->GetCardID()), QStringLiteral("B2 501 4 140000 560000"));
+}
+
 // The sale of 4 of B2 shows 140,000; before it is saved another clerk receives B2 10 @ 160,000
 // into store 1: the lot now costs (1,400,000 + 1,600,000) / 20 = 150,000, and the sale is saved
 // at 4 x 150,000 = 600,000, leaving B2 16 = 3,000,000 - 600,000 = 2,400,000.
