@@ -113,7 +113,7 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
     };
     const QString taken = takenBy(QString(), QString());
     const QString takenBack =
-        takenBy(QStringLiteral("sr.ORDERHEADER_ID AS SOURCE_ID, "),
+        takenBy(ReturnedPurchaseSql(QStringLiteral("ihs"), QStringLiteral("sr")) + QStringLiteral(" AS SOURCE_ID, "),
                 QStringLiteral(" AND ") + ReturnedToSupplier(QStringLiteral("ihs"), QStringLiteral("sr")));
     const QString layeredJoin = AQuery.LayeredItemsOnly
         ? QStringLiteral("  INNER JOIN tblinventory inv ON inv.ID = tblstockreceive.ITEM_ID") + kCrLf
