@@ -33,23 +33,24 @@ bool isAddress(const QString &file)
     return true;
 }
 
-// The program of that name in the absolute folders of PATH; empty when none. A relative or empty
-// entry of PATH would stand for the current folder and is passed over.
-QString programOnSearchPath(const QString &name)
-{
-    QStringList folders;
-    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(folder))
-            folders.append(folder);
-    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
-}
-
 int openWithDesktop(const QUrl &url)
 {
     return QDesktopServices::openUrl(url) ? SE_OK : SE_ERR_NOASSOC;
 }
 
 } // namespace
+
+QString ProgramOnSearchPath(const QString &name)
+{
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders.append(folder);
+    if (folders.isEmpty())
+        return {};
+    const QString program = QStandardPaths::findExecutable(name, folders);
+    return QFileInfo(program).isExecutable() && !QFileInfo(program).isDir() ? program : QString();
+}
 
 int ShellExecute(QWidget *, const QString &operation, const QString &file,
                  const QStringList &arguments, const QString &directory, int)
@@ -66,7 +67,7 @@ int ShellExecute(QWidget *, const QString &operation, const QString &file,
         // A bare name is a program of the search path. A program of the same name in the current
         // folder (an unpacked archive, a stick, a share) is never started: only a document there,
         // which the desktop opens, is taken from it.
-        const QString program = programOnSearchPath(path);
+        const QString program = ProgramOnSearchPath(path);
         if (!program.isEmpty())
             path = program;
         else if (QFileInfo(path).isExecutable() && !QFileInfo(path).isDir())

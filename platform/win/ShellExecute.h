@@ -26,6 +26,10 @@ enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1 };
 // A program is started detached in directory (the current folder when empty) with arguments;
 // documents, folders and addresses go to the desktop's handler, which takes no arguments.
 // The owner and the show command have no effect on this desktop.
+// The executable program of that name in the absolute folders of PATH; empty when there is none.
+// A relative or empty entry of PATH would stand for the current folder and is passed over.
+QString ProgramOnSearchPath(const QString &name);
+
 int ShellExecute(QWidget *owner, const QString &operation, const QString &file,
                  const QStringList &arguments, const QString &directory, int showCommand);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/SaveFolder.h"
 #include "platform/win/WinHandles.h"
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/PageExportRun.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/filters/ReportExports.h"
 
@@ -219,7 +220,8 @@ void ReportPreview::AddExportMenu(QToolBar *bar)
         action->setObjectName(QStringLiteral("actExport_") + format.id);
         connect(action, &QAction::triggered, this, [this, &format] {
             AskAndExport(QStringLiteral("Xuất báo cáo"), format.fileFilter, format.suffix, [this, &format](const QString &path) {
-                format.write(m_report.Prepared(), path, m_title);
+                PageExportRun run(path);
+                WriteExport(format, m_report.Prepared(), path, m_title, run.Progress());
             });
         });
     }
@@ -242,7 +244,8 @@ void ReportPreview::AddExportMenu(QToolBar *bar)
 void ReportPreview::Mail(const ExportFormat &format)
 {
     try {
-        MailReport(m_report.Prepared(), format, m_title);
+        PageExportRun run(m_title);
+        MailReport(m_report.Prepared(), format, m_title, run.Progress());
     } catch (const std::exception &e) {
         ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
     }

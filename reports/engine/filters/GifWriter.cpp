@@ -1,5 +1,7 @@
 #include "reports/engine/filters/GifWriter.h"
 
+#include "platform/core/QorError.h"
+
 namespace rpt {
 
 namespace {
@@ -14,6 +16,10 @@ void Word(QByteArray &out, int value)
 
 QByteArray GifEncoder::Encode(const QImage &image)
 {
+    if (image.isNull() || !Holds(image.size()))
+        throw qor::Error(QStringLiteral("Ảnh rộng %1, cao %2 điểm ảnh: ảnh GIF chỉ giữ được từ 1 đến 65.535 điểm ảnh mỗi chiều.")
+                             .arg(image.width())
+                             .arg(image.height()));
     ReduceToPalette(image, m_picture);
     QList<QRgb> colors = m_picture.colors;
     int bits = 2;

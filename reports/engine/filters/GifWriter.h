@@ -8,12 +8,21 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 namespace rpt {
 
 class GifEncoder
 {
 public:
+    // The format stores each side in 16 bits: a wider or taller picture would come out cut.
+    static constexpr int MaxSide = 65535;
+    static bool Holds(QSize pixels)
+    {
+        return pixels.width() >= 1 && pixels.height() >= 1 && pixels.width() <= MaxSide && pixels.height() <= MaxSide;
+    }
+
+    // Throws qor::Error for a picture the format cannot hold (empty, or a side over MaxSide).
     QByteArray Encode(const QImage &image);
 
 private:

@@ -17,7 +17,8 @@ ExportFormat OneFile(const QString &id, const QString &caption, const QString &f
     return {id, caption, filter, suffix, [write](const PreparedReport &report, const QString &path, const QString &) {
                 write(report, path);
                 return QStringList{path};
-            }};
+            },
+            {}};
 }
 
 ExportFormat Titled(const QString &id, const QString &caption, const QString &filter, const QString &suffix,
@@ -26,14 +27,17 @@ ExportFormat Titled(const QString &id, const QString &caption, const QString &fi
     return {id, caption, filter, suffix, [write](const PreparedReport &report, const QString &path, const QString &title) {
                 write(report, path, title);
                 return QStringList{path};
-            }};
+            },
+            {}};
 }
 
 ExportFormat Pictures(const QString &id, const QString &caption, const QString &filter, const QString &suffix)
 {
     const QByteArray format = id.toLatin1();
-    return {id, caption, filter, suffix, [format](const PreparedReport &report, const QString &path, const QString &) {
-                return ExportImages(report, path, format);
+    return {id, caption, filter, suffix,
+            [format](const PreparedReport &report, const QString &path, const QString &) { return ExportImages(report, path, format); },
+            [format](const PreparedReport &report, const QString &path, const QString &, const PageProgress &progress) {
+                return ExportImages(report, path, format, progress);
             }};
 }
 
@@ -74,6 +78,12 @@ const QList<ExportFormat> &ExportFormats()
 {
     static const QList<ExportFormat> formats = MakeFormats();
     return formats;
+}
+
+QStringList WriteExport(const ExportFormat &format, const PreparedReport &report, const QString &path, const QString &title,
+                        const PageProgress &progress)
+{
+    return format.writePages ? format.writePages(report, path, title, progress) : format.write(report, path, title);
 }
 
 const ExportFormat *FindExportFormat(const QString &id)

@@ -2,6 +2,7 @@
 // The report's export filters: each writes the laid-out pages as one kind of file and throws
 // qor::Error naming the file when it cannot be written. Each lives in a file of its own.
 #include "reports/engine/core/PreparedReport.h"
+#include "reports/engine/filters/PageProgress.h"
 
 #include <QString>
 
@@ -28,8 +29,12 @@ void ExportText(const PreparedReport &report, const QString &path);
 // Pictures of the pages drawn by the page painter, one file a page: the first page takes the path
 // given, the next ones the same name with "_2", "_3" ... before the suffix. Files of the later
 // pages that exist already are overwritten only when the user agrees; otherwise nothing is
-// written. Returns the files written.
-QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format);
+// written. Returns the files written. progress, when given, is told after each page's file; its
+// false stops the export with a message naming the files written. A page that the format cannot
+// hold or that is too large to draw stops the export with a message before it is drawn: the
+// pages before it stay written, none after is.
+QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format,
+                         const PageProgress &progress = {});
 // The file of page `page` (from 0) of an image export to path.
 QString PageImagePath(const QString &path, int page);
 

@@ -16,8 +16,11 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <cmath>
 #include <deque>
 #include <future>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace rpt {
@@ -33,13 +36,35 @@ struct PageSlot
     GifEncoder gif;
 };
 
-void Draw(QImage &image, const PreparedPage &page)
+// The picture's size of a page, or nothing when a side is not a number or too large to count.
+std::optional<QSize> PixelsOf(const PreparedPage &page)
+{
+    const QSizeF size = page.paperMm * UnitsPerMm * (Dpi / 96.0);
+    const auto side = [](double v) -> std::optional<int> {
+        if (!(v <= double(std::numeric_limits<int>::max())))   // NaN fails this too
+            return std::nullopt;
+        return qMax(1, int(std::ceil(v)));
+    };
+    const std::optional<int> width = side(size.width());
+    const std::optional<int> height = side(size.height());
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
+QString TooLargeToDraw(const QString &file, qsizetype page)
+{
+    return QStringLiteral("Không ghi được tệp \"%1\": trang %2 quá lớn để vẽ thành ảnh.").arg(file).arg(page + 1);
+}
+
+void Draw(QImage &image, const PreparedPage &page, QSize pixels, const QString &file, qsizetype pageIndex)
 {
     const double scale = Dpi / 96.0;
-    const QSizeF size = page.paperMm * UnitsPerMm * scale;
-    const QSize pixels(qCeil(size.width()), qCeil(size.height()));
     if (image.size() != pixels) {
+        image = QImage();   // the last page's picture goes before the next is made
         image = QImage(pixels, QImage::Format_RGB32);
+        if (image.isNull())
+            throw qor::Error(TooLargeToDraw(file, pageIndex));
         image.setDotsPerMeterX(qRound(Dpi / 0.0254));
         image.setDotsPerMeterY(qRound(Dpi / 0.0254));
     }
@@ -48,6 +73,20 @@ void Draw(QImage &image, const PreparedPage &page)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     DrawPage(painter, page, scale);
+}
+
+// Why the page cannot become a picture of the format, before anything is drawn; empty when it can.
+QString Refusal(const std::optional<QSize> &pixels, const QByteArray &format, const QString &file, qsizetype page)
+{
+    if (!pixels)
+        return TooLargeToDraw(file, page);
+    if (format == "gif" && !GifEncoder::Holds(*pixels))
+        return QStringLiteral("Không ghi được tệp \"%1\": trang %2 rộng %3, cao %4 điểm ảnh, lớn hơn 65.535 điểm ảnh mỗi chiều mà ảnh GIF giữ được.")
+            .arg(file)
+            .arg(page + 1)
+            .arg(pixels->width())
+            .arg(pixels->height());
+    return {};
 }
 
 QByteArray Encode(PageSlot &slot, const QByteArray &format, const QString &path)
@@ -101,44 +140,57 @@ bool MayOverwriteLaterPages(const PreparedReport &report, const QString &path)
 
 } // namespace
 
-QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format)
+QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format, const PageProgress &progress)
 {
     if (!MayOverwriteLaterPages(report, path))
         return {};
-    // A few pages in flight, each drawn, encoded and written by a worker: memory stays that of a
-    // few pages whatever the report's length. Each page's file is written once the page before it
-    // is, so that a failure leaves the pages before it written and none after, as when each page
-    // is made in turn.
+    // A few pages in flight, each drawn and encoded by a worker: memory stays that of a few pages
+    // whatever the report's length. The files are written here, in page order, so that a failure
+    // or a stop leaves the pages before it written and none after, and the caller hears of each.
     const int inFlight = qBound(1, QThread::idealThreadCount() - 1, 4);
     std::vector<PageSlot> pageSlots(static_cast<size_t>(inFlight));
     // The same threads page after page keep their fonts loaded. The pool goes before the slots:
     // it waits for its pages, also when a failure ends the export early.
     QThreadPool workers;
     workers.setMaxThreadCount(inFlight);
-    std::deque<std::shared_future<void>> pending;
+    std::deque<std::future<QByteArray>> pending;
     QStringList files;
+    const int total = int(report.pages.size());
+    int written = 0;
+    const auto writeNext = [&] {
+        const QByteArray bytes = pending.front().get();   // rethrows the page's failure
+        pending.pop_front();
+        WriteExportFile(files[written], bytes);
+        ++written;
+        if (progress && !progress(written, total) && written < total)
+            throw qor::Error(QStringLiteral("Đã dừng xuất ảnh theo yêu cầu: đã ghi %1 trên %2 trang, từ \"%3\" đến \"%4\"; "
+                                            "các trang sau không được ghi.")
+                                 .arg(written)
+                                 .arg(total)
+                                 .arg(files.first(), files[written - 1]));
+    };
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        if (pending.size() == pageSlots.size()) {
-            pending.front().get();
-            pending.pop_front();
-        }
-        PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
+        if (pending.size() == pageSlots.size())
+            writeNext();
         const PreparedPage &page = report.pages[p];
         const QString file = PageImagePath(path, int(p));
-        const std::shared_future<void> before = pending.empty() ? std::shared_future<void>() : pending.back();
-        auto makePage = std::make_shared<std::packaged_task<void()>>([&slot, &page, &format, file, before] {
-            Draw(slot.image, page);
-            const QByteArray bytes = Encode(slot, format, file);
-            if (before.valid())
-                before.get();   // rethrows the failure of a page before
-            WriteExportFile(file, bytes);
+        const std::optional<QSize> pixels = PixelsOf(page);
+        if (const QString refusal = Refusal(pixels, format, file, p); !refusal.isEmpty()) {
+            while (!pending.empty())
+                writeNext();
+            throw qor::Error(refusal);
+        }
+        PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
+        auto makePage = std::make_shared<std::packaged_task<QByteArray()>>([&slot, &page, &format, file, p, size = *pixels] {
+            Draw(slot.image, page, size, file, p);
+            return Encode(slot, format, file);
         });
-        pending.push_back(makePage->get_future().share());
+        pending.push_back(makePage->get_future());
         workers.start([makePage] { (*makePage)(); });
         files.append(file);
     }
-    for (const std::shared_future<void> &page : pending)
-        page.get();
+    while (!pending.empty())
+        writeNext();
     return files;
 }
 

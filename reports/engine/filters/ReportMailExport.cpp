@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -40,14 +41,14 @@ void RemoveOldMailFolders()
 
 } // namespace
 
-QString MailReport(const PreparedReport &report, const ExportFormat &format, const QString &title)
+QString MailReport(const PreparedReport &report, const ExportFormat &format, const QString &title, const PageProgress &progress)
 {
     RemoveOldMailFolders();
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("qorvelmar-thu-XXXXXX")));
     if (!folder.isValid())
         throw qor::Error(QStringLiteral("Không tạo được thư mục tạm để gửi báo cáo qua thư."));
     const QString path = folder.filePath(FileNameOf(title) + u'.' + format.suffix);
-    const QStringList files = format.write(report, path, title);   // a failed export takes its folder along
+    const QStringList files = WriteExport(format, report, path, title, progress);   // a failed export takes its folder along
     // From here the folder outlives this call: the mail program reads the file after we return,
     // and a message without one names the file for attaching by hand.
     folder.setAutoRemove(false);
@@ -57,13 +58,14 @@ QString MailReport(const PreparedReport &report, const ExportFormat &format, con
         arguments << QStringLiteral("--subject") << title.trimmed();
     for (const QString &file : files)
         arguments << QStringLiteral("--attach") << file;
-    const int result = win::ShellExecute(nullptr, QStringLiteral("open"), QStringLiteral("xdg-email"), arguments, QString(),
-                                         win::SW_SHOWNORMAL);
-    if (result == win::SE_ERR_FNF)
+    // Only an executable mail program of the search path's absolute folders is started, directly:
+    // nothing of the current folder, and nothing handed to the desktop's opener.
+    const QString program = win::ProgramOnSearchPath(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
         throw qor::Error(QStringLiteral("Máy này chưa có chương trình gửi thư (xdg-email). Báo cáo đã được xuất ra tệp \"%1\": "
                                         "hãy đính kèm tệp này vào thư.")
                              .arg(path));
-    if (result <= 32)
+    if (!QProcess::startDetached(program, arguments))
         throw qor::Error(QStringLiteral("Không mở được chương trình gửi thư (xdg-email). Báo cáo đã được xuất ra tệp \"%1\": "
                                         "hãy đính kèm tệp này vào thư.")
                              .arg(path));

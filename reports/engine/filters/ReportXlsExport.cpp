@@ -7,6 +7,7 @@
 #include "reports/engine/filters/ReportFilters.h"
 
 #include "platform/core/QorError.h"
+#include "platform/office/CellRef.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/win/WinMessages.h"
 
@@ -24,6 +25,19 @@ constexpr int MaxColumns = 256;
 constexpr int MaxLabel = 4000;   // characters of a text cell that fit one record
 constexpr int FirstCellXf = 16;  // 15 style records and the default cell record come first
 constexpr int FirstFormat = 164; // the first number of a workbook's own formats
+
+// A cell as the sheet names it: "A2" for row 1, column 0 (both counted from 0).
+QString CellName(int row, int column)
+{
+    return office::ColumnLetters(column + 1) + QString::number(row + 1);
+}
+
+// The first ten cells, then "..." when there are more.
+QString ListedCells(const QStringList &cells)
+{
+    constexpr int Shown = 10;
+    return cells.size() > Shown ? cells.mid(0, Shown).join(QStringLiteral(", ")) + QStringLiteral(", ...") : cells.join(QStringLiteral(", "));
+}
 
 class Records
 {
@@ -170,7 +184,7 @@ void ExportXls(const PreparedReport &report, const QString &path)
         Records::U16(info, 0);
         sheet.Add(0x007D, info);
     }
-    int cut = 0;
+    QStringList cut;   // the cells shortened, as A1 names them
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         for (const TableCell &cell : table.rows[r].cells) {
             QByteArray b;
@@ -178,7 +192,8 @@ void ExportXls(const PreparedReport &report, const QString &path)
             Records::U16(b, quint16(cell.column));
             Records::U16(b, quint16(xfOf(cell)));
             if (cell.kind == TableCell::Kind::Text) {
-                cut += cell.text.size() > MaxLabel ? 1 : 0;
+                if (cell.text.size() > MaxLabel)
+                    cut.append(CellName(int(r), cell.column));
                 sheet.Add(0x0204, b + Records::Text(cell.text.left(MaxLabel), false));
             } else {
                 Records::F64(b, cell.kind == TableCell::Kind::Number ? cell.number : ExcelDay(cell.moment));
@@ -233,12 +248,13 @@ void ExportXls(const PreparedReport &report, const QString &path)
     qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + sheetOffsetAt);
     stream += sheet.Bytes();
     WriteExportFile(path, CompoundFileOf(QStringLiteral("Workbook"), stream));
-    if (cut > 0)
+    if (!cut.isEmpty())
         ui::MessageBoxW(0,
-                        QStringLiteral("Đã ghi tệp \"%1\", nhưng %2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự: "
+                        QStringLiteral("Đã ghi tệp \"%1\", nhưng %2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự (%3): "
                                        "tệp Excel 97-2003 không giữ hết. Hãy xuất ra Excel (.xlsx) để giữ đủ chữ.")
                             .arg(path)
-                            .arg(cut),
+                            .arg(cut.size())
+                            .arg(ListedCells(cut)),
                         QStringLiteral("Xuất báo cáo"), win::MB_OK | win::MB_ICONWARNING);
 }
 

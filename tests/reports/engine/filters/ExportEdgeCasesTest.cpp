@@ -156,6 +156,47 @@ TEST(ExportEdgeCases, AMailProgramPlantedInTheCurrentFolderIsNeverRun)
     EXPECT_FALSE(AppearsWithin(planted, 1000));
 }
 
+// Without a mail program on the search path, an xdg-email in the current folder that is not a
+// program is not handed to the desktop's opener either: the message says where the file is.
+// The mail's folder goes under a temporary folder of the test's own, which takes it along.
+TEST(ExportEdgeCases, WithoutAMailProgramTheMailSaysWhereTheFileIs)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Thư"))})};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share")) && QDir(dir.path()).mkpath(QStringLiteral("bin")) &&
+                QDir(dir.path()).mkpath(QStringLiteral("tmp")));
+    {
+        QFile planted(dir.filePath(QStringLiteral("share/xdg-email")));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("mailto:a@b.vn\n");
+    }
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    QString message;
+    {
+        Surroundings around(dir.filePath(QStringLiteral("bin")) + QStringLiteral(":."), dir.filePath(QStringLiteral("share")));
+        try {
+            rpt::MailReport(report, *rpt::FindExportFormat(QStringLiteral("csv")), QStringLiteral("Thư"));
+            ADD_FAILURE() << "no mail program, yet the mail was reported sent";
+        } catch (const qor::Error &e) {
+            message = e.text();
+        }
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+    const QStringList folders = QDir(dir.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("qorvelmar-thu-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(folders.size(), 1);
+    const QString file = dir.filePath(QStringLiteral("tmp/%1/Thư.csv").arg(folders[0]));
+    EXPECT_EQ(message, QStringLiteral("Máy này chưa có chương trình gửi thư (xdg-email). Báo cáo đã được xuất ra tệp \"%1\": "
+                                      "hãy đính kèm tệp này vào thư.")
+                           .arg(file));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
 // A link planted in a shared folder at a name a package used to be written under is never
 // written through: the file it points at stays as it was, and the package is whole.
 TEST(ExportEdgeCases, PackagesAreNotWrittenThroughALinkPlantedBesideThem)
@@ -276,19 +317,45 @@ TEST(ExportEdgeCases, AFailedXlsxExportLeavesTheOlderFileAsItWas)
 }
 
 // The .xls export cuts a text to the 4,000 characters a record of its holds, and says so once,
-// naming the file and how many cells; a report without such a text says nothing.
-TEST(ExportEdgeCases, TheXlsExportSaysWhenItCutsTexts)
+// naming the file, how many cells and which (the first ten, then "..."); a report without such a
+// text says nothing.
+TEST(ExportEdgeCases, TheXlsExportSaysWhichCellsItCut)
 {
+    const QString longText(1000000, u'b');
+    rpt::PreparedReport sideBySide;   // a short text in A1, a long one beside it in B1
+    sideBySide.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("ngắn"), {}, 100), hand::Text(200, 40, longText)})};
+    QList<std::pair<QString, QVariant>> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.append({QString(4001, u'd'), {}});
+    const struct
+    {
+        const char *what;
+        rpt::PreparedReport report;
+        int count;
+        QString cells;
+    } cases[] = {
+        {"4,000 then 1,000,000 then 4,001 characters down a column",
+         OneColumn({{QString(4000, u'a'), {}}, {longText, {}}, {QString(4001, u'c'), {}}}), 2, QStringLiteral("A2, A3")},
+        {"a long text in the second column", sideBySide, 1, QStringLiteral("B1")},
+        {"twelve long texts: the first ten named", OneColumn(twelve), 12,
+         QStringLiteral("A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, ...")},
+    };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("so.xls"));
     ui::RecordingMessageSink messages;
     ui::ScopedMessageSink inUse{messages};
     const rpt::ExportFormat &xls = *rpt::FindExportFormat(QStringLiteral("xls"));
-    xls.write(OneColumn({{QString(4000, u'a'), {}}, {QString(1000000, u'b'), {}}, {QString(4001, u'c'), {}}}), path, QString());
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Đã ghi tệp \"%1\", nhưng 2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự: "
-                                                   "tệp Excel 97-2003 không giữ hết. Hãy xuất ra Excel (.xlsx) để giữ đủ chữ.")
-                                        .arg(path));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        xls.write(c.report, path, QString());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Đã ghi tệp \"%1\", nhưng %2 ô có chữ dài hơn 4.000 ký tự đã bị cắt còn 4.000 ký tự (%3): "
+                                                       "tệp Excel 97-2003 không giữ hết. Hãy xuất ra Excel (.xlsx) để giữ đủ chữ.")
+                                            .arg(path)
+                                            .arg(c.count)
+                                            .arg(c.cells));
+    }
     messages.clear();
     xls.write(OneColumn({{QString(4000, u'a'), {}}}), path, QString());
     EXPECT_TRUE(messages.shown().isEmpty());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -225,6 +226,82 @@ TEST(GifExport, AFailedPageLeavesThePagesBeforeItAndNoneAfter)
     }
     for (int p = 0; p < 7; ++p)
         EXPECT_EQ(QFileInfo(pages[p]).isFile(), p < 3) << "page " << p + 1;
+}
+
+// The picture of a page is 150 dots to the inch: a side of S mm is ceil(S × 150 / 25.4) pixels.
+// A page the format cannot hold, or too large to draw at all, stops the export with a message
+// before it is drawn: the page before it is written, the page and the one after are not.
+TEST(GifExport, APageTooLargeForThePictureStopsTheExportNamingIt)
+{
+    struct Case
+    {
+        const char *format;
+        QSizeF paperMm;
+        QString says;   // after "Không ghi được tệp "<page 2's file>": trang 2 "
+    };
+    const QString gifLimit = QStringLiteral(" điểm ảnh, lớn hơn 65.535 điểm ảnh mỗi chiều mà ảnh GIF giữ được.");
+    const QString tooLarge = QStringLiteral("quá lớn để vẽ thành ảnh.");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<Case> cases{
+        // 11,200 × 150 / 25.4 = 66,141.7 → 66,142 wide; 100 × 150 / 25.4 = 590.6 → 591 tall
+        {"gif", {11200, 100}, QStringLiteral("rộng 66142, cao 591") + gifLimit},
+        {"gif", {100, 11200}, QStringLiteral("rộng 591, cao 66142") + gifLimit},
+        {"gif", {nan, 100}, tooLarge},
+        // 11,853,334 mm is 70,000,004 pixels: a line of them is more than a picture can hold
+        {"bmp", {11853334, 100}, tooLarge},
+        {"bmp", {100, nan}, tooLarge},
+        {"jpeg", {1e300, 100}, tooLarge},   // more pixels than can be counted
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 × %3 mm").arg(QLatin1String(c.format)).arg(c.paperMm.width()).arg(c.paperMm.height()).toStdString());
+        rpt::PreparedReport report;
+        for (int p = 0; p < 3; ++p)
+            report.pages.append(hand::Page({hand::Text(40, 40, QStringLiteral("Trang %1").arg(p + 1))}));
+        report.pages[1].paperMm = c.paperMm;
+        QTemporaryDir dir;
+        const rpt::ExportFormat &format = *rpt::FindExportFormat(QLatin1String(c.format));
+        const QString path = dir.filePath(QStringLiteral("lon.") + format.suffix);
+        const QString second = dir.filePath(QStringLiteral("lon_2.") + format.suffix);
+        try {
+            format.write(report, path, QString());
+            ADD_FAILURE() << "reported success";
+        } catch (const qor::Error &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Không ghi được tệp \"%1\": trang 2 %2").arg(second, c.says));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// A page of exactly the 65,535 pixels a GIF side holds is written whole: 11,097.2 × 150 / 25.4 =
+// 65,534.6 → 65,535 wide, 10 × 150 / 25.4 = 59.1 → 60 tall.
+TEST(GifExport, APageOfTheLargestSideAGifHoldsIsWritten)
+{
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({hand::Text(40, 10, QStringLiteral("Dài"))})};
+    report.pages[0].paperMm = QSizeF(11097.2, 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dai.gif"));
+    ASSERT_EQ(rpt::FindExportFormat(QStringLiteral("gif"))->write(report, path, QString()), QStringList{path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(10);
+    ASSERT_EQ(header.size(), 10);
+    EXPECT_EQ(quint8(header[6]) | quint8(header[7]) << 8, 65535);
+    EXPECT_EQ(quint8(header[8]) | quint8(header[9]) << 8, 60);
+    EXPECT_EQ(QImageReader(path).size(), QSize(65535, 60));
+}
+
+// The encoder itself refuses a picture it would write wrongly: empty, or a side over 65,535.
+TEST(GifExport, TheEncoderRefusesAPictureItCannotHold)
+{
+    rpt::GifEncoder encoder;
+    for (const QSize size : {QSize(65536, 1), QSize(1, 65536)}) {
+        const QImage image(size, QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_THROW(encoder.Encode(image), qor::Error);
+    }
+    EXPECT_THROW(encoder.Encode(QImage()), qor::Error);
+    EXPECT_EQ(ReadGif(encoder.Encode(Picture(65535, 1, [](int, int) { return qRgb(1, 2, 3); }))).size(), QSize(65535, 1));
 }
 
 } // namespace
