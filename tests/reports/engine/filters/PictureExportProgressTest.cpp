@@ -2,11 +2,17 @@
 // the pages written stay, none after is, and the message says which were written.
 #include "HandReport.h"
 
+#include "db/QorStatusProgress.h"
 #include "platform/core/QorError.h"
+#include "reports/engine/core/PageExportRun.h"
 #include "reports/engine/filters/ReportExports.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +77,57 @@ TEST(PictureExportProgress, ANoAfterTheLastPageIsNoStop)
                                              }));
     EXPECT_EQ(told, (QList<int>{1, 2, 3}));
     EXPECT_EQ(files, (QStringList{path, dir.filePath(QStringLiteral("ba_2.gif")), dir.filePath(QStringLiteral("ba_3.gif"))}));
+}
+
+// The status bar of the test: once told the third page is written, presses the export window's
+// "Hủy" as soon as the export lets events through; records each position.
+class PressCancelAtThird : public TQorProgress
+{
+public:
+    PressCancelAtThird() : m_previous(SetStatusProgress(this)) {}
+    ~PressCancelAtThird() override { SetStatusProgress(m_previous); }
+    void SetPosition(int position) override
+    {
+        positions.append(position);
+        if (position != 3)
+            return;
+        QTimer::singleShot(0, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<QProgressDialog *>(w); window && w->objectName() == QLatin1String("dlgPageExport")) {
+                    windowWasModal = window->isModal() && window->isVisible();
+                    for (QPushButton *button : window->findChildren<QPushButton *>())
+                        if (button->text() == QStringLiteral("Hủy"))
+                            button->click();
+                }
+        });
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+    QList<int> positions;
+    bool windowWasModal = false;
+
+private:
+    TQorProgress *m_previous;
+};
+
+TEST(PictureExportProgress, HuyInTheExportWindowStopsAfterThePageBeingWritten)
+{
+    const rpt::PreparedReport report = SmallPages(10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("muoi.gif"));
+    PressCancelAtThird statusBar;
+    try {
+        rpt::PageExportRun run(path);
+        rpt::WriteExport(*rpt::FindExportFormat(QStringLiteral("gif")), report, path, QString(), run.Progress());
+        ADD_FAILURE() << "reported success";
+    } catch (const qor::Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Đã dừng xuất ảnh theo yêu cầu: đã ghi 3 trên 10 trang, từ \"%1\" đến \"%2\"; "
+                                           "các trang sau không được ghi.")
+                                .arg(path, dir.filePath(QStringLiteral("muoi_3.gif"))));
+    }
+    EXPECT_TRUE(statusBar.windowWasModal);
+    EXPECT_EQ(statusBar.positions.mid(0, 3), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace
