@@ -368,8 +368,9 @@ QStringList listedInvoices(TQorEditBtn &AEditor)
 
 // A cashier takes HĐ000124's 1,200,000 in two parts, 500,000 then 700,000, each saved from the
 // same open voucher for the same customer: the list offers what is left after each, and the
-// invoice paid in full no more, so it cannot be collected twice; the customer chosen again fills
-// its address again.
+// invoice paid in full owes nothing (it stays in the list, after the open ones, only so that a
+// refund can be entered against it), so it cannot be collected twice; the customer chosen again
+// fills its address again.
 TEST_F(PaymentVoucherPictureTest, AnInvoicePaidInPartsOffersWhatIsLeftThenLeavesTheList)
 {
     openNewVoucher(46, [&](QDialog &ADialog) {
@@ -399,8 +400,9 @@ TEST_F(PaymentVoucherPictureTest, AnInvoicePaidInPartsOffersWhatIsLeftThenLeaves
         form->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(3));
         TQorEditBtn *editor = openInvoiceCellList(*form);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(listedInvoices(*editor), QStringList{QStringLiteral("HĐ000123 2500000")});
-        shoot(*form, QStringLiteral("sale-payment-paid-invoice-gone.png"));
+        // 700,000 - 700,000 = 0 left on HĐ000124.
+        EXPECT_EQ(listedInvoices(*editor), (QStringList{QStringLiteral("HĐ000123 2500000"), QStringLiteral("HĐ000124 0")}));
+        shoot(*form, QStringLiteral("sale-payment-paid-invoice-owes-nothing.png"));
         QTest::keyClick(editor, Qt::Key_Escape);
     });
     Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE OBJECT_ID = 88001 AND INVOICEHEADER_ID NOT IN (88011, 88012);"
