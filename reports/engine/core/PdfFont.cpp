@@ -126,7 +126,13 @@ PdfFont::PdfFont(const QRawFont &font) : m_font(font)
 
 QByteArray PdfFont::Table(const char *tag) const
 {
-    return m_font.fontTable(tag);
+    // Qt copies a table out of the font on every request, and the subsetter asks for the same
+    // tables many times over: each is fetched once and kept while the font is.
+    const std::lock_guard lock(m_tablesMutex);
+    auto found = m_tables.find(QByteArray(tag));
+    if (found == m_tables.end())
+        found = m_tables.emplace(QByteArray(tag), m_font.fontTable(tag)).first;
+    return found->second;
 }
 
 double PdfFont::Advance(quint32 glyph) const
@@ -136,11 +142,11 @@ double PdfFont::Advance(quint32 glyph) const
 
 namespace {
 
-// HarfBuzz reads the font's tables as Qt hands them out.
-hb_blob_t *qtFontTable(hb_face_t *, hb_tag_t tag, void *userData)
+// HarfBuzz reads the font's kept tables; each blob holds a shared reference to its bytes, no copy.
+hb_blob_t *keptFontTable(hb_face_t *, hb_tag_t tag, void *userData)
 {
     const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), '\0'};
-    auto *bytes = new QByteArray(static_cast<const QRawFont *>(userData)->fontTable(name));
+    auto *bytes = new QByteArray(static_cast<const PdfFont *>(userData)->Table(name));
     return hb_blob_create(bytes->constData(), static_cast<unsigned>(bytes->size()), HB_MEMORY_MODE_READONLY, bytes,
                           [](void *data) { delete static_cast<QByteArray *>(data); });
 }
@@ -161,7 +167,7 @@ QByteArray PdfFont::Subset() const
     // HarfBuzz's subsetter keeps the glyphs used and those composite ones among them are made of,
     // each under its own number (the pages write glyph numbers), every other glyph left empty.
     const HbOwned<hb_face_t, hb_face_destroy> face{
-        hb_face_create_for_tables(qtFontTable, const_cast<QRawFont *>(&m_font), nullptr)};
+        hb_face_create_for_tables(keptFontTable, const_cast<PdfFont *>(this), nullptr)};
     const HbOwned<hb_subset_input_t, hb_subset_input_destroy> input{hb_subset_input_create_or_fail()};
     if (!input.Ptr)
         return QByteArray();

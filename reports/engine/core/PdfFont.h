@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace rpt {
@@ -51,8 +53,10 @@ public:
     // pages printed, else the lowest.
     std::vector<std::pair<quint32, char32_t>> Characters() const;
 
-private:
+    // The font's table of that tag (empty when it has none), read from the font once.
     QByteArray Table(const char *tag) const;
+
+private:
 
     QRawFont m_font;
     QString m_postScriptName;
@@ -60,6 +64,8 @@ private:
     std::vector<double> m_advances;   // thousandths of the size, by glyph
     std::vector<bool> m_used;
     QSet<char32_t> m_printed;
+    mutable std::mutex m_tablesMutex;
+    mutable std::map<QByteArray, QByteArray> m_tables;
 };
 
 } // namespace rpt
