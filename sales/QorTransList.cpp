@@ -270,6 +270,18 @@ QString TfrmTransList::GetTransIDsSQL()
         + where + rights + QStringLiteral(") tblIDs");
 }
 
+// The VAT each purchase's import lines owe customs, by voucher: a goods line with an import tax
+// card pays its VAT at the border, not to the supplier. Purchases of goods (11) and their returns
+// (38) keep their lines beside the stock's.
+QString TfrmTransList::CustomsVatJoin() const
+{
+    if (CardDetails().TABLENAME.compare(kInvoiceHeader, Qt::CaseInsensitive) != 0)
+        return QString();
+    return QStringLiteral("LEFT JOIN (SELECT INVOICEHEADER_ID, SUM(TAXAMOUNT) AS VAT FROM tblstockreceive"
+                          " WHERE TAXIMPORT_ID > 0 GROUP BY INVOICEHEADER_ID) CV") + kCrLf
+        + QStringLiteral("ON HD.ID = CV.INVOICEHEADER_ID AND HD.TRANSTYPE_ID IN (11, 38)") + kCrLf;
+}
+
 QString TfrmTransList::GetSQL()
 {
     TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
@@ -289,14 +301,17 @@ QString TfrmTransList::GetSQL()
     switch (FTables.Family) {
     case TTransListFamily::Invoice:
         // The discount shown between the amounts and their total, so that the row adds up on screen.
+        // The total is what the voucher owes its partner, as its form shows it: the VAT of an
+        // import's lines is paid to customs, so it stays in the tax column but out of the total.
         sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,IFNULL(DISCOUNTING, 0) AS DISCOUNTING,"
-                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)) AS TOTAL ")
+                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)"
+                                    " - IFNULL(CV.VAT, 0)) AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
             + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf
             + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header
             + QStringLiteral(" HD") + kCrLf + QStringLiteral("INNER JOIN (") + kCrLf + ids + QStringLiteral(") HD2") + kCrLf
             + QStringLiteral("ON HD.ID = HD2.ID ") + tail + kCrLf + QStringLiteral("LEFT JOIN tbluser U") + kCrLf
-            + QStringLiteral("ON HD.USER_ID = U.ID") + kCrLf;
+            + QStringLiteral("ON HD.USER_ID = U.ID") + kCrLf + CustomsVatJoin();
         break;
     case TTransListFamily::Stock: {
         const QString totals =

@@ -48,6 +48,7 @@ public:
     // The list's SELECT for the current dates and filter, its extra joins of the stock family,
     // its WHERE, and the subquery of the voucher IDs that pass the filter and the rights.
     virtual QString GetSQL();
+    QString CustomsVatJoin() const;
     virtual QString GetJOIN() { return QString(); }
     virtual QString GetWHERE();
     QString GetTransIDsSQL();

@@ -22,6 +22,7 @@
 #include "controls/QorRadioGroup.h"
 #include "catalogs/vouchers/QorBarcodeLabels.h"
 #include "sales/QorTransList.h"
+#include "sales/invoice/ListedTotal.h"
 #include "shell/QorInvoiceColumnOption.h"
 #include "stock/StockFixture.h"
 
@@ -384,16 +385,7 @@ TEST_F(InvoicePrintTest, TheHeaderDiscountComesOffTheVatAndTheAmountToPayEverywh
     EXPECT_EQ(TQorDecimal::FromVariant(Scalar(owed.arg(id).arg(24))).ToString(), QStringLiteral("-75000"))
         << "33311, the VAT due";
 
-    TfrmTransList list;
-    TQorCardDetails d = details(45);
-    d.TABLENAME.clear();
-    list.construct(nullptr, d, &cnn());
-    list.FilterBar->ChoiceDate()->SetBeginDate(periodStart);
-    list.FilterBar->ChoiceDate()->SetEndDate(periodStart.addDays(30));
-    list.DoFilter();
-    dac::DataSet *listed = list.ClientDataSet1();
-    ASSERT_TRUE(listed->Locate(QStringLiteral("ID"), id));
-    EXPECT_EQ(TQorDecimal::FromVariant(listed->FieldByName(QStringLiteral("TOTAL")).Value()).ToString(),
+    EXPECT_EQ(ListedTotal(details(45), cnn(), periodStart, id),
               QStringLiteral("825000"));
 
     const QString stored = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', FILE) SEPARATOR '|') FROM tblreport "

@@ -1,8 +1,11 @@
 // What an import purchase owes its supplier: the goods alone. 300 dollars of goods at 25,400
 // đồng the dollar, import tax 10 % (30 dollars) to 3333 and VAT 10 % of goods and import tax
-// (33 dollars) to customs on 33312: the form, the stored header, the unpaid remainder and what a
-// purchase paid at once pays all say 300 dollars, 300 × 25,400 = 7,620,000 đồng.
+// (33 dollars) to customs on 33312: the form, the stored header, the unpaid remainder, what a
+// purchase paid at once pays and the purchase list's total all say 300 dollars, 300 × 25,400 =
+// 7,620,000 đồng.
 #include "sales/invoice/InvoiceSaveFixture.h"
+
+#include "sales/invoice/ListedTotal.h"
 
 #include "controls/QorItemsGrid.h"
 
@@ -53,6 +56,8 @@ protected:
     {
         return rows(QStringLiteral("SELECT 0+PAYMENT, 0+PAYMENTED, 0+REFUND FROM tblinvoiceheader WHERE ID = %1").arg(AID));
     }
+    // The total the purchase list shows for the voucher AID, in đồng.
+    QString listedTotal(qint64 AID) { return ListedTotal(details(40), cnn(), periodStart, AID); }
     // The unpaid remainder a voucher paid at once posts.
     static QString remainder(qint64 AID)
     {
@@ -74,6 +79,7 @@ TEST_F(InvoiceImportTest, AnImportOnCreditOwesTheSupplierTheGoodsAlone)
     // Goods 7,620,000 + import tax 762,000 into 1561; VAT 10 % of 8,382,000 = 838,200 to customs.
     EXPECT_EQ(postings(id), QStringLiteral("1331 838200 0 | 1561 8382000 0 | 331 0 7620000 | 33312 0 838200 | 3333 0 762000"));
     EXPECT_EQ(remainder(id), QString());
+    EXPECT_EQ(listedTotal(id), QStringLiteral("7620000")) << "the list's total is what the form owes, not 8,458,200";
 
     auto again = voucher(40, 0, id);
     EXPECT_EQ(again->edtTotal->text(), QStringLiteral("300.00")) << "a stored import opens with what it owes";
@@ -120,17 +126,17 @@ TEST_F(InvoiceImportTest, OnlyAnImportLinesVatStaysOutOfWhatTheSupplierIsOwed)
         const char *name;
         bool dollars;
         std::initializer_list<TLine> lines;
-        const char *shown, *stored, *posted;
+        const char *shown, *stored, *posted, *listed;
     } cases[] = {
         // 10 × 100,000 + VAT 10 % 100,000 = 1,100,000.
         {"đồng, no import", false, {{kRice, "10", "100000"}}, "1,100,000", "1100000 0 -1100000",
-         "1331 100000 0 | 1561 1000000 0 | 331 0 1100000"},
+         "1331 100000 0 | 1561 1000000 0 | 331 0 1100000", "1100000"},
         // 300 (import, its VAT 33 to customs) + 100 + VAT 10 = 410 dollars; × 25,400 = 10,414,000
         // = 7,620,000 + 2,540,000 + 254,000 to 331. 1331: 838,200 + 254,000 = 1,092,200; 1561:
         // 7,620,000 + 762,000 + 2,540,000 = 10,922,000.
         {"dollars, an import and an ordinary line", true, {{kSewingMachine, "1", "300"}, {kRice, "1", "100"}}, "410.00",
          "10414000 0 -10414000",
-         "1331 1092200 0 | 1561 10922000 0 | 331 0 10414000 | 33312 0 838200 | 3333 0 762000"},
+         "1331 1092200 0 | 1561 10922000 0 | 331 0 10414000 | 33312 0 838200 | 3333 0 762000", "10414000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +147,7 @@ TEST_F(InvoiceImportTest, OnlyAnImportLinesVatStaysOutOfWhatTheSupplierIsOwed)
         saved(*form);
         EXPECT_EQ(header(form->GetCardID()), QString::fromLatin1(c.stored));
         EXPECT_EQ(postings(form->GetCardID()), QString::fromLatin1(c.posted));
+        EXPECT_EQ(listedTotal(form->GetCardID()), QString::fromLatin1(c.listed));
     }
 }
 
