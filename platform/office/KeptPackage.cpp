@@ -7,6 +7,8 @@
 #include "platform/xlsx/XlsxPartEdits.h"
 #include "platform/xlsx/XlsxSheetEdits.h"
 
+#include <limits>
+
 
 namespace office {
 namespace {
@@ -18,11 +20,7 @@ const QString kWorkbookPart = QStringLiteral("xl/workbook.xml");
 const QString kRelationshipsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
 const QString kContentTypesPart = QStringLiteral("[Content_Types].xml");
 
-qor::Error NotKept(const QString &file, const QString &part, const QString &why)
-{
-    return qor::Error(QStringLiteral("Không lưu được sổ tính \"%1\": phần \"%2\" không giữ được nguyên vẹn (%3); không ghi gì.")
-                          .arg(file, part, why));
-}
+using xlsx::NotKeptError;
 
 // The package's parts by name, found without regard to case as the reader finds them.
 class Parts
@@ -40,7 +38,7 @@ public:
     {
         if (xlsx::XlsxPart *p = Find(name))
             return *p;
-        throw NotKept(file, name, QStringLiteral("gói không có phần này"));
+        throw NotKeptError(file, name, QStringLiteral("gói không có phần này"));
     }
     void Add(const QString &name, QByteArray bytes) { m_parts.push_back({name, std::move(bytes)}); }
     // "xl/worksheets/sheet7.xml": the first number no part has.
@@ -110,7 +108,7 @@ WorkbookSpans ScanWorkbook(const QString &text, const QString &file)
             if (xml.name() == u"sheets") {
                 spans.prefix = xlsx::PrefixOf(xml.qualifiedName());
                 if (walk.SelfClosing())
-                    throw NotKept(file, kWorkbookPart, QStringLiteral("danh sách trang trống"));
+                    throw NotKeptError(file, kWorkbookPart, QStringLiteral("danh sách trang trống"));
             } else if (xml.name() == u"sheet" && walk.Depth() == 3) {
                 spans.lastSheetId = std::max(spans.lastSheetId, xml.attributes().value(QLatin1String("sheetId")).toInt());
             } else if (xml.name() == u"definedName") {
@@ -119,7 +117,7 @@ WorkbookSpans ScanWorkbook(const QString &text, const QString &file)
                                        a.hasAttribute(QLatin1String("localSheetId")) ? a.value(QLatin1String("localSheetId")).toInt() : -1,
                                        walk.StartOf(), walk.SelfClosing() ? walk.Offset() : -1});
             } else if (xml.name() == u"definedNames" && walk.SelfClosing()) {
-                throw NotKept(file, kWorkbookPart, QStringLiteral("danh sách tên trống"));
+                throw NotKeptError(file, kWorkbookPart, QStringLiteral("danh sách tên trống"));
             }
         } else if (xml.isEndElement()) {
             if (xml.name() == u"definedName" && !spans.names.empty() && spans.names.back().end < 0)
@@ -133,7 +131,7 @@ WorkbookSpans ScanWorkbook(const QString &text, const QString &file)
         }
     }
     if (spans.sheetsEnd < 0)
-        throw NotKept(file, kWorkbookPart, QStringLiteral("không có danh sách trang"));
+        throw NotKeptError(file, kWorkbookPart, QStringLiteral("không có danh sách trang"));
     return spans;
 }
 
@@ -188,6 +186,29 @@ void EditNames(const Workbook &book, const PackageOrigin &origin, const Workbook
                              + QStringLiteral("definedNames>")});
 }
 
+// The package just written, read back as the workbook will be read at its next opening: a part
+// the edits damaged, or a sheet the package no longer reaches, keeps the user's file as it was.
+void ReadBack(const Workbook &book, const QString &written, const QString &path)
+{
+    QString why;
+    try {
+        xlsx::XlsxLimits limits;
+        limits.MaxFileBytes = limits.MaxExpandedBytes = std::numeric_limits<qint64>::max();
+        limits.MaxCells = std::numeric_limits<qint64>::max();
+        const QStringList sheets = xlsx::XlsxWorkbook::Read(written, limits).SheetNames();
+        QStringList expected;
+        for (int i = 0; i < book.sheetCount(); ++i)
+            expected << book.sheet(i)->name();
+        if (sheets != expected)
+            why = QStringLiteral("đọc lại chỉ thấy các trang \"%1\"").arg(sheets.join(QStringLiteral("\", \"")));
+    } catch (const std::exception &error) {
+        why = QString::fromUtf8(error.what()).replace(written, path);
+    }
+    if (!why.isEmpty())
+        throw qor::Error(QStringLiteral("Không lưu được sổ tính \"%1\": bản vừa ghi không đọc lại được (%2); tệp cũ được giữ nguyên.")
+                             .arg(path, why));
+}
+
 } // namespace
 
 std::shared_ptr<PackageOrigin> OriginOf(const Workbook &book, std::vector<xlsx::XlsxPart> parts, const QStringList &sheetParts)
@@ -205,10 +226,10 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
     Parts parts(origin.parts);
     const int kept = int(origin.sheets.size());
     if (book.sheetCount() < kept)
-        throw NotKept(path, kWorkbookPart, QStringLiteral("trang đã bị xóa"));
+        throw NotKeptError(path, kWorkbookPart, QStringLiteral("trang đã bị xóa"));
     for (int i = 0; i < kept; ++i)
         if (book.sheet(i)->name() != origin.sheets[size_t(i)].name)
-            throw NotKept(path, kWorkbookPart, QStringLiteral("trang \"%1\" đã đổi tên").arg(origin.sheets[size_t(i)].name));
+            throw NotKeptError(path, kWorkbookPart, QStringLiteral("trang \"%1\" đã đổi tên").arg(origin.sheets[size_t(i)].name));
 
     const xlsx::XlsxPart *stylesPart = parts.Find(QStringLiteral("xl/styles.xml"));
     xlsx::StyleSheetEdit styles(stylesPart ? stylesPart->Bytes : QByteArray(), path);
@@ -231,8 +252,8 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
     if (book.sheetCount() > kept) {
         const QString relationshipsText = Utf8(parts.Need(kRelationshipsPart, path));
         const QString typesText = Utf8(parts.Need(kContentTypesPart, path));
-        const QString relationshipsPrefix = xlsx::RootPrefix(relationshipsText);
-        const QString typesPrefix = xlsx::RootPrefix(typesText);
+        const QString relationshipsPrefix = xlsx::RootPrefix(relationshipsText, path, kRelationshipsPart);
+        const QString typesPrefix = xlsx::RootPrefix(typesText, path, kContentTypesPart);
         int lastId = xlsx::NextNumber(relationshipsText, QLatin1StringView("Id")) - 1;
         QString sheetEntries, relationshipEntries, typeEntries;
         for (int i = kept; i < book.sheetCount(); ++i) {
@@ -256,8 +277,9 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
                                  .arg(part);
         }
         workbookEdits.push_back({spans.sheetsEnd, spans.sheetsEnd, sheetEntries});
-        parts.Need(kRelationshipsPart, path).Bytes = xlsx::InsertBeforeRootEnd(relationshipsText, relationshipEntries).toUtf8();
-        parts.Need(kContentTypesPart, path).Bytes = xlsx::InsertBeforeRootEnd(typesText, typeEntries).toUtf8();
+        parts.Need(kRelationshipsPart, path).Bytes =
+            xlsx::InsertBeforeRootEnd(relationshipsText, relationshipEntries, path, kRelationshipsPart).toUtf8();
+        parts.Need(kContentTypesPart, path).Bytes = xlsx::InsertBeforeRootEnd(typesText, typeEntries, path, kContentTypesPart).toUtf8();
     }
     EditNames(book, origin, spans, workbookEdits);
     if (!workbookEdits.empty())
@@ -267,7 +289,7 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
 
     QStringList queries = origin.queryTables;
     WriteQueryTables(book, parts.All(), sheetParts, queries);
-    xlsx::WritePackage(path, parts.All());
+    xlsx::WritePackage(path, parts.All(), [&](const QString &written) { ReadBack(book, written, path); });
     auto written = OriginOf(book, std::move(parts.All()), sheetParts);
     written->queryTables = queries;
     return written;

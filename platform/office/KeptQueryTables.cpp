@@ -38,10 +38,11 @@ QString relationshipsOf(const QString &part)
 }
 
 // The part's text with the element added before its root's end; a new part when there is none.
-void addToPart(std::vector<xlsx::XlsxPart> &parts, const QString &name, const QString &element, const QString &newPart)
+void addToPart(std::vector<xlsx::XlsxPart> &parts, const QString &file, const QString &name, const QString &element,
+               const QString &newPart)
 {
     if (xlsx::XlsxPart *p = find(parts, name))
-        p->Bytes = xlsx::InsertBeforeRootEnd(QString::fromUtf8(p->Bytes), element).toUtf8();
+        p->Bytes = xlsx::InsertBeforeRootEnd(QString::fromUtf8(p->Bytes), element, file, p->Name).toUtf8();
     else
         parts.push_back({name, (newPart.arg(element)).toUtf8()});
 }
@@ -97,12 +98,12 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
         if (written.contains(t->name) || index < 0 || sheetParts.value(index).isEmpty())
             continue;
         if (!find(parts, kConnections)) {
-            addToPart(parts, QStringLiteral("xl/_rels/workbook.xml.rels"),
+            addToPart(parts, book.fullName(), QStringLiteral("xl/_rels/workbook.xml.rels"),
                       QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2connections\" Target=\"connections.xml\"/>")
                           .arg(nextNumber(find(parts, QStringLiteral("xl/_rels/workbook.xml.rels"))->Bytes, "Id"))
                           .arg(kRelationships),
                       QString());
-            addToPart(parts, types,
+            addToPart(parts, book.fullName(), types,
                       QStringLiteral("<Override PartName=\"/xl/connections.xml\" ContentType=\"application/vnd.openxmlformats-"
                                      "officedocument.spreadsheetml.connections+xml\"/>"),
                       QString());
@@ -124,7 +125,7 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
                      XmlEscaped(t->commandText))
             + (parameters.isEmpty() ? QString() : QStringLiteral("<parameters count=\"%1\">%2</parameters>").arg(t->parameters.size()).arg(parameters))
             + QStringLiteral("</connection>");
-        addToPart(parts, kConnections, connection,
+        addToPart(parts, book.fullName(), kConnections, connection,
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<connections xmlns=\"") + kMain
                       + QStringLiteral("\">%1</connections>"));
         QString part;
@@ -139,14 +140,14 @@ void WriteQueryTables(const Workbook &book, std::vector<xlsx::XlsxPart> &parts, 
                                       .arg(t->header ? 1 : 0)
                                       .arg(id))
                                    .toUtf8()});
-        addToPart(parts, types,
+        addToPart(parts, book.fullName(), types,
                   QStringLiteral("<Override PartName=\"/%1\" ContentType=\"application/vnd.openxmlformats-officedocument."
                                  "spreadsheetml.queryTable+xml\"/>")
                       .arg(part),
                   QString());
         const QString sheetRelationships = relationshipsOf(sheetParts.value(index));
         const xlsx::XlsxPart *existing = find(parts, sheetRelationships);
-        addToPart(parts, sheetRelationships,
+        addToPart(parts, book.fullName(), sheetRelationships,
                   QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2queryTable\" Target=\"../queryTables/%3\"/>")
                       .arg(existing ? nextNumber(existing->Bytes, "Id") : 1)
                       .arg(kRelationships, part.mid(part.lastIndexOf(u'/') + 1)),

@@ -5,22 +5,20 @@
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace xlsx {
+namespace {
 
-void WritePackage(const QString &path, const std::vector<XlsxPart> &parts)
+// The parts zipped onto the device; false when the zip library fails.
+bool ZipParts(QIODevice &device, const QString &path, const std::vector<XlsxPart> &parts)
 {
-    const auto failed = [&path] {
-        return qor::Error(QStringLiteral("Không ghi được tệp bảng tính \"%1\".").arg(path));
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    zlib_filefunc64_def functions = ZipDeviceFunctions(&file);
+    zlib_filefunc64_def functions = ZipDeviceFunctions(&device);
     zipFile zip = zipOpen2_64(path.toUtf8().constData(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip)
-        throw failed();
+        return false;
     bool ok = true;
     for (const XlsxPart &part : parts) {
         zip_fileinfo info{};
@@ -33,8 +31,34 @@ void WritePackage(const QString &path, const std::vector<XlsxPart> &parts)
         if (!ok)
             break;
     }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok || !file.commit())
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+} // namespace
+
+void WritePackage(const QString &path, const std::vector<XlsxPart> &parts, const std::function<void(const QString &written)> &readBack)
+{
+    const auto failed = [&path] {
+        return qor::Error(QStringLiteral("Không ghi được tệp bảng tính \"%1\".").arg(path));
+    };
+    QSaveFile file(path);
+    if (!readBack) {
+        if (!file.open(QIODevice::WriteOnly) || !ZipParts(file, path, parts) || !file.commit())
+            throw failed();
+        return;
+    }
+    QBuffer zipped;
+    zipped.open(QIODevice::WriteOnly);
+    if (!ZipParts(zipped, path, parts))
+        throw failed();
+    {
+        // A file of its own, made with a name no one could foresee, for the reader to open.
+        QTemporaryFile written;
+        if (!written.open() || written.write(zipped.data()) != zipped.data().size() || !written.flush())
+            throw failed();
+        readBack(written.fileName());
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(zipped.data()) != zipped.data().size() || !file.commit())
         throw failed();
 }
 

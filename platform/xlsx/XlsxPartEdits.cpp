@@ -51,6 +51,12 @@ QString PrefixOf(QStringView qualifiedName)
     return colon < 0 ? QString() : qualifiedName.left(colon + 1).toString();
 }
 
+qor::Error NotKeptError(const QString &file, const QString &part, const QString &why)
+{
+    return qor::Error(QStringLiteral("Không lưu được sổ tính \"%1\": phần \"%2\" không giữ được nguyên vẹn (%3); không ghi gì.")
+                          .arg(file, part, why));
+}
+
 PartWalk::PartWalk(const QString &text, const QString &file, const QString &part)
     : m_text(text), m_file(file), m_part(part), m_xml(text)
 {
@@ -69,7 +75,30 @@ bool PartWalk::Next()
         --m_depth;
     if (m_xml.hasError())
         throw qor::Error(QStringLiteral("Tệp bảng tính \"%1\": phần \"%2\" bị hỏng (%3).").arg(m_file, m_part, m_xml.errorString()));
+    if ((m_xml.isStartElement() || m_xml.isEndElement()) && !TagInText())
+        throw NotKeptError(m_file, m_part,
+                           QStringLiteral("phần tử <%1> không được viết trong văn bản của phần mà đến từ một thực thể")
+                               .arg(m_xml.qualifiedName().toString()));
     return !m_xml.atEnd();
+}
+
+bool PartWalk::TagInText() const
+{
+    // An element an entity brings is reported at the end of the entity's reference ("&r2;"),
+    // where no tag of its name ends.
+    const qsizetype end = Offset();
+    const qsizetype start = StartOf();
+    if (start < 0 || end > m_text.size() || m_text[end - 1] != u'>')
+        return false;
+    const bool closing = m_xml.isEndElement() && m_text[start + 1] == u'/';
+    if (m_xml.isEndElement() && !closing && !SelfClosing())
+        return false;
+    const QStringView name = m_xml.qualifiedName();
+    const qsizetype at = start + (closing ? 2 : 1);
+    if (QStringView(m_text).mid(at, name.size()) != name || at + name.size() >= end)
+        return false;
+    const QChar after = m_text[at + name.size()];
+    return after == u'>' || after == u'/' || after.isSpace();
 }
 
 qsizetype PartWalk::StartOf() const { return m_text.lastIndexOf(u'<', Offset() - 1); }
@@ -80,11 +109,28 @@ bool PartWalk::SelfClosing() const
     return end >= 2 && m_text[end - 2] == u'/' && m_text[end - 1] == u'>';
 }
 
-QString InsertBeforeRootEnd(const QString &text, const QString &element)
+namespace {
+
+// Where the root's end tag begins, and the root's name as written; a self-closing root raises.
+std::pair<qsizetype, QString> RootEnd(const QString &text, const QString &file, const QString &part)
 {
-    const qsizetype end = text.lastIndexOf(QLatin1String("</"));
-    if (end < 0)
-        return text;
+    PartWalk walk(text, file, part);
+    QXmlStreamReader &xml = walk.Xml();
+    while (walk.Next()) {
+        if (xml.isEndElement() && walk.Depth() == 0) {
+            if (walk.SelfClosing())
+                break;
+            return {walk.StartOf(), xml.qualifiedName().toString()};
+        }
+    }
+    throw NotKeptError(file, part, QStringLiteral("không có thẻ đóng của phần tử gốc"));
+}
+
+} // namespace
+
+QString InsertBeforeRootEnd(const QString &text, const QString &element, const QString &file, const QString &part)
+{
+    const qsizetype end = RootEnd(text, file, part).first;
     return text.left(end) + element + text.mid(end);
 }
 
@@ -106,12 +152,8 @@ int NextNumber(const QString &text, QLatin1StringView attribute)
 } // namespace xlsx
 
 namespace xlsx {
-QString RootPrefix(const QString &text)
+QString RootPrefix(const QString &text, const QString &file, const QString &part)
 {
-    const qsizetype end = text.lastIndexOf(QLatin1String("</"));
-    if (end < 0)
-        return QString();
-    const qsizetype close = text.indexOf(u'>', end);
-    return PrefixOf(QStringView(text).mid(end + 2, close - end - 2));
+    return PrefixOf(RootEnd(text, file, part).second);
 }
 } // namespace xlsx

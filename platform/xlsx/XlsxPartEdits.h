@@ -1,6 +1,8 @@
 #pragma once
 // Small edits to the XML of a package part that keep every byte they do not change: the places
 // of elements as they stand in the text, and edits applied around them.
+#include "platform/core/QorError.h"
+
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -25,10 +27,16 @@ QString XmlEscaped(const QString &text);
 // The "x:" of an element written "x:name" (empty when it has no prefix).
 QString PrefixOf(QStringView qualifiedName);
 
+// The error of a change that cannot be written without losing what the package holds: the file,
+// the part and why; nothing is written then.
+qor::Error NotKeptError(const QString &file, const QString &part, const QString &why);
+
 // Walks a part's XML and tells where each element stands in the text: its start tag begins at
 // StartOf() when the reader stands on the element's start, and the element ends at Offset()
 // when it stands on its end. Raises with the part named when the XML is damaged or nests deeper
-// than a workbook's XML does.
+// than a workbook's XML does, and when an element is not written in the part's own text (it
+// came from an entity the part declares): its place there is unknown, and an edit made at a
+// guessed place would damage the part.
 class PartWalk
 {
 public:
@@ -41,6 +49,9 @@ public:
     bool SelfClosing() const;
 
 private:
+    // Whether the tag the reader stands on is written where the reader says it ends.
+    bool TagInText() const;
+
     const QString &m_text;
     QString m_file;
     QString m_part;
@@ -48,8 +59,9 @@ private:
     int m_depth = 0;
 };
 
-// Inserts the element before the end tag of the part's root (a relationship, a content type).
-QString InsertBeforeRootEnd(const QString &text, const QString &element);
+// Inserts the element before the end tag of the part's root (a relationship, a content type),
+// as the XML places it: a comment or other text after the root is left as it is.
+QString InsertBeforeRootEnd(const QString &text, const QString &element, const QString &file, const QString &part);
 
 // The number after the highest that the part's elements hold in the attribute ("rId7" holds 7),
 // however the attribute is written: a new relationship or connection numbered so is one of its own.
@@ -58,6 +70,6 @@ int NextNumber(const QString &text, QLatin1StringView attribute);
 } // namespace xlsx
 
 namespace xlsx {
-// The "x:" of the part's root element as its end tag spells it.
-QString RootPrefix(const QString &text);
+// The "x:" of the part's root element.
+QString RootPrefix(const QString &text, const QString &file, const QString &part);
 } // namespace xlsx

@@ -51,6 +51,10 @@ public:
             part.Size = qint64(entry.uncompressed_size);
             if (part.Name.endsWith(u'/'))
                 continue;   // a folder entry holds nothing
+            // Parts are named without regard to case: a second part of a name would be read in
+            // one place and the first written back in another.
+            if (m_index.contains(part.Name.toLower()))
+                throw Damaged(path, QStringLiteral("hai phần cùng tên \"%1\"").arg(part.Name));
             m_index.insert(part.Name.toLower(), m_entries.size());
             m_entries.push_back(std::move(part));
         }

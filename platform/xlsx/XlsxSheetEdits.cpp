@@ -12,12 +12,6 @@
 namespace xlsx {
 namespace {
 
-qor::Error NotKept(const QString &file, const QString &part, const QString &why)
-{
-    return qor::Error(QStringLiteral("Không lưu được sổ tính \"%1\": phần \"%2\" không giữ được nguyên vẹn (%3); không ghi gì.")
-                          .arg(file, part, why));
-}
-
 QString ColumnName(int column)
 {
     QString name;
@@ -167,7 +161,7 @@ SheetSpans ScanSheet(const QString &text, const QString &file, const QString &pa
                 int r = 0, column = nextColumn;
                 const QStringView ref = xml.attributes().value(QLatin1String("r"));
                 if (!ref.isEmpty() && !ParseCellName(ref, r, column))
-                    throw NotKept(file, part, QStringLiteral("địa chỉ ô \"%1\" sai").arg(ref.toString()));
+                    throw NotKeptError(file, part, QStringLiteral("địa chỉ ô \"%1\" sai").arg(ref.toString()));
                 nextColumn = column + 1;
                 cell = &row->cells[column];
                 cell->start = walk.StartOf();
@@ -193,7 +187,7 @@ SheetSpans ScanSheet(const QString &text, const QString &file, const QString &pa
         }
     }
     if (spans.contentEnd < 0)
-        throw NotKept(file, part, QStringLiteral("không có phần dữ liệu ô"));
+        throw NotKeptError(file, part, QStringLiteral("không có phần dữ liệu ô"));
     return spans;
 }
 
@@ -235,7 +229,7 @@ int StyleSheetEdit::StyleFor(const QString &format)
     if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return 0;
     if (m_text.isEmpty() || m_styleCount == 0)
-        throw NotKept(m_file, QStringLiteral("xl/styles.xml"), QStringLiteral("không có kiểu ô cho định dạng \"%1\"").arg(format));
+        throw NotKeptError(m_file, QStringLiteral("xl/styles.xml"), QStringLiteral("không có kiểu ô cho định dạng \"%1\"").arg(format));
     int id = m_formatIds.value(format, BuiltInNumberFormatId(format));
     if (id < 0) {
         id = m_nextFormatId++;
@@ -323,9 +317,9 @@ QByteArray PatchSheetCells(const QByteArray &sheet, const CellWrites &cells, Sty
                     const CellSpan &old = found->second;
                     const QString where = CellName(rowNumber, column);
                     if (old.sharedMaster)
-                        throw NotKept(file, part, QStringLiteral("ô %1 giữ công thức dùng chung cho các ô khác").arg(where));
+                        throw NotKeptError(file, part, QStringLiteral("ô %1 giữ công thức dùng chung cho các ô khác").arg(where));
                     if (old.formula && hasCalcChain)
-                        throw NotKept(file, QStringLiteral("xl/calcChain.xml"), QStringLiteral("ô %1 của \"%2\" có công thức").arg(where, part));
+                        throw NotKeptError(file, QStringLiteral("xl/calcChain.xml"), QStringLiteral("ô %1 của \"%2\" có công thức").arg(where, part));
                     const QString style = c->second.KeepStyle ? old.style : StyleText(styles, c->second);
                     edits.push_back({old.start, old.end, CellXml(p, rowNumber, column, c->second, style)});
                     continue;
