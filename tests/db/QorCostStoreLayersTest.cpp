@@ -121,6 +121,8 @@ TEST_F(QorCostStoreLayersTest, ATransferOfTwoBatchesArrivesInTheOrderTheyLeft)
 
     EXPECT_EQ(batchesFor("5", 2, QStringLiteral("2024-05-04")), QStringLiteral("3:5@100 = 500"));
     EXPECT_EQ(batchesFor("15", 2, QStringLiteral("2024-05-04")), QStringLiteral("3:10@100 3:5@200 = 2000"));
+    // Store 1 keeps the 5 of the second batch the transfer left: 5 × 200 = 1,000.
+    EXPECT_EQ(batchesFor("5", 1, QStringLiteral("2024-05-04")), QStringLiteral("2:5@200 = 1000"));
 
     AddVoucher(4, QStringLiteral("2024-05-04"));
     AddLine({.ID = 41, .Voucher = 4, .Item = kFifo, .Kind = LineKind::Issue, .Qty = "5", .Stock = 2});
