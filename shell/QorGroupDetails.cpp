@@ -207,7 +207,6 @@ void TfrmGroup::FillRightsGrid(const QList<TQorCommandRights> &ARights)
         item->setTextAlignment(colID, Qt::AlignCenter);
         item->setData(colNode, kCommandRole, r.CommandID);
         int readOnly = 0;
-        bool all = true;
         for (int k = 0; k < RightKindCount; ++k) {
             const bool held = r.Group[std::size_t(k)] && (IsEdit() ? r.GroupHasRow : true);
             const bool locked = !admin && (IsEdit() ? !(r.Group[std::size_t(k)] || r.Editor[std::size_t(k)])
@@ -217,16 +216,35 @@ void TfrmGroup::FillRightsGrid(const QList<TQorCommandRights> &ARights)
                 item->setBackground(colFirstRight + k, QColor(224, 224, 224));
             }
             SetCell(item, colFirstRight + k, held && !(locked && !IsEdit()));
-            all = all && held;
         }
         item->setData(colNode, kReadOnlyRole, readOnly);
-        SetCell(item, colCheckAll, IsEdit() ? all : true);
+        UpdateRowCheck(item);
         item->setBackground(colCheckAll, kCheckAllColour);
     }
     for (int i = 0; i < g->topLevelItemCount(); ++i)
         UpdateNodeChecks(g->topLevelItem(i));
     g->expandAll();
     FFillingGrid = false;
+}
+
+// "CHỌN" shows whether the row holds every right this editor may give on it, so that it reads the
+// same after single ticks as after the saved group is opened again.
+void TfrmGroup::UpdateRowCheck(QTreeWidgetItem *AItem)
+{
+    bool all = false;
+    for (int k = 0; k < RightKindCount; ++k) {
+        if (IsReadOnlyCell(AItem, colFirstRight + k))
+            continue;
+        if (AItem->checkState(colFirstRight + k) != Qt::Checked) {
+            all = false;
+            break;
+        }
+        all = true;
+    }
+    const bool was = FFillingGrid;
+    FFillingGrid = true;
+    SetCell(AItem, colCheckAll, all);
+    FFillingGrid = was;
 }
 
 void TfrmGroup::UpdateNodeChecks(QTreeWidgetItem *ANode)
@@ -254,11 +272,13 @@ void TfrmGroup::ItemChanged(QTreeWidgetItem *AItem, int AColumn)
                 SetCell(AItem2, colFirstRight + k, AState);
         SetCell(AItem2, colCheckAll, AState);
     };
+    // "CHỌN" switches its row; a right's box is that right alone, and the row's "CHỌN" follows.
     if (isCommandRow(AItem)) {
         if (IsReadOnlyCell(AItem, AColumn))
             SetCell(AItem, AColumn, false);
         else if (AColumn == colCheckAll)
             setRow(AItem, checked);
+        UpdateRowCheck(AItem);
     } else {
         for (int i = 0; i < AItem->childCount(); ++i) {
             QTreeWidgetItem *child = AItem->child(i);
@@ -266,6 +286,7 @@ void TfrmGroup::ItemChanged(QTreeWidgetItem *AItem, int AColumn)
                 setRow(child, checked);
             else if (!IsReadOnlyCell(child, AColumn))
                 SetCell(child, AColumn, checked);
+            UpdateRowCheck(child);
         }
     }
     UpdateNodeChecks(isCommandRow(AItem) ? AItem->parent() : AItem);

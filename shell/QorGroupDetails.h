@@ -78,6 +78,7 @@ private:
     void FillRightsGrid(const QList<TQorCommandRights> &ARights);
     QList<TQorCommandRights> GridRights() const;
     void SetCell(QTreeWidgetItem *AItem, int AColumn, bool AChecked);
+    void UpdateRowCheck(QTreeWidgetItem *AItem);
     void UpdateNodeChecks(QTreeWidgetItem *ANode);
     void CurrentRowChanged(QTreeWidgetItem *AItem);
     void ItemChanged(QTreeWidgetItem *AItem, int AColumn);

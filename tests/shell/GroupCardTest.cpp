@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -42,10 +44,10 @@ protected:
         ShellCardFixture::SetUp();
         const auto rows = ExecuteOrRaise(*cnn, QStringLiteral("SELECT c.ID FROM tblcommands c INNER JOIN tblcommandcat cc ON "
                                                                "c.COMMANDCAT_ID = cc.ID WHERE cc.INACTIVE <> 1 AND c.INACTIVE <> 1 "
-                                                               "ORDER BY c.ID LIMIT 3"));
+                                                               "ORDER BY c.ID LIMIT 4"));
         for (rows->First(); !rows->Eof(); rows->Next())
             commands << rows->Fields(0).AsInteger();
-        ASSERT_EQ(commands.size(), 3);
+        ASSERT_EQ(commands.size(), 4);
     }
 
     TfrmGroup &openGroup(qint64 AID = 0, bool AGiveCompany = true)
@@ -92,6 +94,45 @@ protected:
         QTreeWidgetItem *item = AGroup.CommandItem(ACommand);
         return item && item->checkState(AColumn) == Qt::Checked;
     }
+    // Clicks the check box of a command's cell in the rights grid with the mouse.
+    static void clickBox(TfrmGroup &AGroup, int ACommand, int AColumn)
+    {
+        QTreeWidget *grid = AGroup.QorStringGrid1;
+        QTreeWidgetItem *item = AGroup.CommandItem(ACommand);
+        ASSERT_TRUE(item) << ACommand;
+        grid->scrollToItem(item);
+        QApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = QRect(grid->header()->sectionViewportPosition(AColumn), grid->visualItemRect(item).top(),
+                            grid->header()->sectionSize(AColumn), grid->visualItemRect(item).height());
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    }
+    // A command row of the grid as "CHỌN/MENU VIEW PRINT INSERT EDIT DELETE APPROVAL", 1 ticked.
+    static QString gridRow(TfrmGroup &AGroup, int ACommand)
+    {
+        QTreeWidgetItem *item = AGroup.CommandItem(ACommand);
+        if (!item)
+            return QStringLiteral("missing");
+        const auto box = [&](int AColumn) { return item->checkState(AColumn) == Qt::Checked ? u'1' : u'0'; };
+        QString out(box(TfrmGroup::colCheckAll));
+        out += u'/';
+        for (int k = 0; k < RightKindCount; ++k)
+            out += box(TfrmGroup::colFirstRight + k);
+        return out;
+    }
+    TfrmGroup &showGroup(qint64 AID)
+    {
+        TfrmGroup &g = openGroup(AID);
+        g.resize(940, 900);
+        g.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QApplication::processEvents();
+        return g;
+    }
+
     // A signed-in editor who is no administrator, in one group.
     static void signInClerk(int AGroup)
     {
@@ -150,6 +191,51 @@ TEST_F(GroupCardTest, ACopiedGroupTakesTheRightsAndVoucherColumnsAndAnApprovalAl
                   .toString(),
               QString::number(kStock));
     EXPECT_EQ(rights(source), QStringLiteral("%1:1100000,%2:0111111").arg(a).arg(b));
+}
+
+// The rights grid driven with the mouse: a right's box ticks that right alone, "CHỌN" switches its
+// row (and shows whether the row holds every right), a right clicked after "CHỌN" changes only
+// itself, and the saved group opens again showing what was saved.
+TEST_F(GroupCardTest, RightsAreTickedOneByOneChonSwitchesItsRowAndTheSavedGroupReopensAsSaved)
+{
+    const qint64 id = newGroup(QStringLiteral("Bán hàng kho 1"));
+    const int a = commands[0], b = commands[1], c = commands[2], d = commands[3];
+    constexpr int right = TfrmGroup::colFirstRight;
+    TfrmGroup &card = showGroup(id);
+    for (int command : commands)
+        ASSERT_EQ(gridRow(card, command), QStringLiteral("0/0000000")) << command;
+
+    // a: MENU and XEM ticked one after the other, nothing else.
+    clickBox(card, a, right + rkMenu);
+    clickBox(card, a, right + rkView);
+    EXPECT_EQ(gridRow(card, a), QStringLiteral("0/1100000"));
+    // b: "CHỌN" ticks the row; SỬA and XÓA clicked after it go off, the other five stay.
+    clickBox(card, b, TfrmGroup::colCheckAll);
+    EXPECT_EQ(gridRow(card, b), QStringLiteral("1/1111111"));
+    clickBox(card, b, right + rkEdit);
+    clickBox(card, b, right + rkDelete);
+    EXPECT_EQ(gridRow(card, b), QStringLiteral("0/1111001"));
+    // c: every right ticked one by one: "CHỌN" shows the full row.
+    for (int k = 0; k < RightKindCount; ++k)
+        clickBox(card, c, right + k);
+    EXPECT_EQ(gridRow(card, c), QStringLiteral("1/1111111"));
+    // d: "CHỌN" twice leaves the row as it was; PRINT ticked after it is kept.
+    clickBox(card, d, TfrmGroup::colCheckAll);
+    clickBox(card, d, TfrmGroup::colCheckAll);
+    clickBox(card, d, right + rkPrint);
+    EXPECT_EQ(gridRow(card, d), QStringLiteral("0/0010000"));
+    EXPECT_TRUE(card.CardRecord()->RecordButton()->isEnabled());
+
+    save();
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    // Stored in the order MENU VIEW PRINT INSERT EDIT DELETE APPROVAL, one row per command.
+    EXPECT_EQ(rights(id), QStringLiteral("%1:1100000,%2:1111001,%3:1111111,%4:0010000").arg(a).arg(b).arg(c).arg(d));
+
+    TfrmGroup &again = showGroup(id);
+    EXPECT_EQ(gridRow(again, a), QStringLiteral("0/1100000"));
+    EXPECT_EQ(gridRow(again, b), QStringLiteral("0/1111001"));
+    EXPECT_EQ(gridRow(again, c), QStringLiteral("1/1111111"));
+    EXPECT_EQ(gridRow(again, d), QStringLiteral("0/0010000"));
 }
 
 TEST_F(GroupCardTest, AGroupWithoutRightsIsNotSavedAndItsRowIsRolledBack)
