@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 TQorEditBtn::TQorEditBtn(QWidget *AParent)
     : TQorEdit(AParent)
     , FButton(new QToolButton(this))
@@ -24,6 +26,7 @@ TQorEditBtn::TQorEditBtn(QWidget *AParent)
     FButton->setToolTip(QStringLiteral("Chọn từ danh sách"));
     connect(FButton, &QToolButton::clicked, this, [this] { Guarded([this] { ChooseFromListForm(); }); });
     FSearchWindow->SetEditControl(this);
+    connect(this, &QLineEdit::textEdited, this, [this] { FTypedSinceEnter = true; });
     PlaceButton();
 }
 
@@ -164,14 +167,16 @@ void TQorEditBtn::keyPressEvent(QKeyEvent *AEvent)
     }
     const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
     const bool choseFromList = enter && FSearchWindow && FSearchWindow->TakeEnterChoice();
+    const bool confirmsTyping = enter && std::exchange(FTypedSinceEnter, false);
     TQorEdit::keyPressEvent(AEvent);
-    // The Enter that chose a card from the search list is the edit's alone: passed on to a card,
-    // it would also press the card's default button and save and close it. An editor in a grid
-    // passes it on, for the grid to move on with it.
+    // The Enter that chose a card from the search list, or confirmed a text just typed (completed
+    // in the edit before the list opened), is the edit's alone: passed on to a card, it would also
+    // press the card's default button and save and close it. The next Enter is the card's. An
+    // editor in a grid passes it on, for the grid to move on with it.
     bool inGrid = false;
     for (QWidget *w = parentWidget(); w && !inGrid; w = w->parentWidget())
         inGrid = qobject_cast<QAbstractItemView *>(w) != nullptr;
-    if (choseFromList && !inGrid)
+    if ((choseFromList || confirmsTyping) && !inGrid)
         AEvent->accept();
 }
 

@@ -67,4 +67,7 @@ private:
     QToolButton *FButton = nullptr;
     std::unique_ptr<TQorSearchHook> FSearchWindow;
     bool FAllowMultiSelect = false;
+    // Text typed since the last Enter: the next Enter confirms that typing, whether the search
+    // list opened on it or the text was completed in the edit, and is not the form's.
+    bool FTypedSinceEnter = false;
 };

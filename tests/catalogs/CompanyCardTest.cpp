@@ -7,18 +7,25 @@
 #include "catalogs/QorCompany.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
+#include "controls/QorSearchHook.h"
 #include "controls/QorImage.h"
 #include "controls/QorMemo.h"
 #include "framework/QorForm.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorMainForm.h"
+#include "platform/ui/Clock.h"
+#include "shell/KeyTyping.h"
 #include "util/SqlGuards.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace catalogtest {
 namespace {
@@ -195,6 +202,59 @@ TEST_F(CompanyCardTest, TheBaseCurrencyCommandNeedsTheMaintenancePassword)
     EXPECT_EQ(stored(QStringLiteral("tblinvoiceheader"), QStringLiteral("CURRENCY_ID"), invoice), QStringLiteral("1"));
     // The card itself was not saved by the command.
     EXPECT_FALSE(cnn().InTransaction());
+}
+
+// Enter in the province box picks the province the typed text finds and only that: the card stays
+// open and unsaved, whether the list has opened on the text or the typing pause has not yet run
+// out. The next Enter, with the list closed, saves the card as before.
+TEST_F(CompanyCardTest, EnterInTheProvinceBoxPicksTheProvinceOnly)
+{
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
+    const auto advance = [&](int AMs) {
+        for (int i = 0; i < AMs; ++i) {
+            clock.advance(1);
+            QCoreApplication::processEvents();
+        }
+    };
+    const qint64 hcm = Scalar(QStringLiteral("SELECT ID FROM tblprovince WHERE NAME = 'Hồ Chí Minh'")).toLongLong();
+    const qint64 hn = Scalar(QStringLiteral("SELECT ID FROM tblprovince WHERE NAME = 'Hà Nội'")).toLongLong();
+    ASSERT_GT(hcm, 0);
+    ASSERT_GT(hn, 0);
+    const QString stamp = stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1);
+
+    auto card = company(1);
+    auto *province = card->ControlAs<TQorEditBtn>(QStringLiteral("ebtPROVINCE_ID"));
+    ASSERT_NE(province, nullptr);
+    card->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+    QApplication::setActiveWindow(card.get());
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char *typed;
+        int pauseMs; // how long the user waits after typing, 0: Enter at once
+        qint64 picked;
+    } cases[] = {{"Hồ Chí", 700, hcm}, {"Hà", 700, hn}, {"Hồ Chí", 0, hcm}, {"Hà", 0, hn}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " after " + std::to_string(c.pauseMs) + " ms");
+        province->setFocus();
+        province->clear();
+        advance(50);
+        shelltest::typeText(province, QString::fromUtf8(c.typed));
+        advance(c.pauseMs);
+        QTest::keyClick(province, Qt::Key_Return);
+        advance(100);
+        EXPECT_EQ(province->SQLLookup()->ID(), c.picked);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+        EXPECT_EQ(stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1), stamp);
+    }
+    // With the province picked and the list closed, Enter is the card's again: it saves.
+    QTest::keyClick(province, Qt::Key_Return);
+    advance(100);
+    EXPECT_EQ(stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1), QString::number(hn));
+    cnn().ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PROVINCE_ID = %1 WHERE ID = 1").arg(stamp));
 }
 
 TEST_F(CompanyCardTest, Screenshot)
