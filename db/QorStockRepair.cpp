@@ -83,6 +83,10 @@ QString repairBatch(int periodID, const QString &costsFrom)
 
 } // namespace
 
+// The group is a store's working group, not an administrators' one: the commands of the two
+// administration categories (users, groups and rights, settings, backup and restore, database
+// tools) stay out of its seed, so that its users reach them only when an administrator grants
+// them. Changing one's own password is the one command of those categories a clerk needs.
 QString GetSeedGroupRightsSQL()
 {
     return FormatSql(QStringLiteral(
@@ -91,9 +95,10 @@ QString GetSeedGroupRightsSQL()
                       "     , 1 AS `INSERT`\r\n     , 1 AS EDIT\r\n     , 1 AS `DELETE`\r\n     , 1 AS PRINT\r\n     , 1 "
                       "AS `MENU`\r\n     , 1 AS APPROVAL\r\nFROM\r\n  tblcommands c\r\nINNER JOIN tblcommandcat cc\r\n"
                       "ON cc.ID = c.COMMANDCAT_ID\r\n\r\nWHERE\r\n  c.INACTIVE = 0\r\n  AND cc.INACTIVE = 0\r\n  AND "
+                      "(cc.ID NOT IN (%1:d, %2:d) OR c.ID = %3:d)\r\n  AND "
                       "c.ID NOT IN (SELECT gf.COMMAND_ID\r\n                   FROM\r\n                     "
                       "tblgroupfunction gf\r\n                   WHERE\r\n                     gf.GROUP_ID = %0:d)"),
-                  {12});
+                  {StoreGroupID, SystemAdministrationCategory, DataAdministrationCategory, ChangePasswordCommand});
 }
 
 namespace {

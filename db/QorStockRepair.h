@@ -1,8 +1,8 @@
 #pragma once
 // The repair run before costs are recalculated (and by one schema upgrade step): goods without
 // accounts get the default ones, stock lines without accounts take them from their goods, and
-// empty quantities and amounts become 0; then the group of the built-in full-rights profile
-// (group 12) is given every right on the active commands it lacks.
+// empty quantities and amounts become 0; then the built-in group of the template's store (group
+// 12) is given every right on the active commands it lacks, administration left out.
 #include "db/QorDatabase.h"
 
 #include <QDateTime>
@@ -22,6 +22,14 @@ bool RepairStockDataBeforeRecalc(TQorConnection &AConnection, int APeriodID, con
 // Every empty average cost left becomes 0.
 void FinishStockRepair(TQorConnection &AConnection);
 
+// The built-in group tied to the template's store, the command categories of administration and
+// the password change.
+inline constexpr int StoreGroupID = 12;
+inline constexpr int SystemAdministrationCategory = 5;
+inline constexpr int DataAdministrationCategory = 6;
+inline constexpr int ChangePasswordCommand = 117;
+
 // The INSERT that gives group 12 the value 1 in every right for every active command of an
-// active command category that the group has no row for.
+// active command category that the group has no row for, leaving out the administration
+// categories (but for the password change).
 QString GetSeedGroupRightsSQL();

@@ -7,6 +7,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDump.h"
 #include "db/QorSchema.h"
+#include "db/QorStockRepair.h"
 #include "db/QorUpgrade.h"
 #include "db/QorUpgradeScript.h"
 #include "platform/core/QorError.h"
@@ -84,6 +85,9 @@ void ApplyTemplateAdditions(TQorConnection &AConnection)
 {
     RunUpgradeScript(AConnection, SchemaScript(QStringLiteral("template/additions.sql")));
     GrantAllCommandRights(AConnection, AdministratorsGroupID);
+    // The upgrades seed the store's group while the rights table still lacks columns, which
+    // leaves it without any right: a clerk of that store is given his commands here.
+    AConnection.ExecuteDirect(GetSeedGroupRightsSQL());
     if (!CreateContractViews(AConnection))
         throw qor::Error(QStringLiteral("Không tạo được các view của hợp đồng xây lắp (qryth_hd_pl, qrydmhd)."));
 }

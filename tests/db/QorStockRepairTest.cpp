@@ -104,11 +104,15 @@ TEST_F(QorStockRepairTest, AccountsTheFirmEnteredStay)
     EXPECT_EQ(accountsOf(2), QStringLiteral("3/6")) << "the issue's debit account stays";
 }
 
-TEST_F(QorStockRepairTest, GroupTwelveGetsEveryRightOnTheActiveCommandsItLacks)
+// Administration (categories 5 and 6: groups 109, users 110, backup and restore 127) stays out of
+// the store group's seed; the password change 117 is its own.
+TEST_F(QorStockRepairTest, GroupTwelveGetsEveryRightOnTheActiveCommandsItLacksButAdministration)
 {
-    Exec(QStringLiteral("INSERT INTO tblcommandcat (ID, NAME, INACTIVE) VALUES (1, 'A', 0), (2, 'B', 1);"
+    Exec(QStringLiteral("INSERT INTO tblcommandcat (ID, NAME, INACTIVE) VALUES (1, 'A', 0), (2, 'B', 1), (5, 'Hệ thống', 0), "
+                        "(6, 'Dữ liệu', 0);"
                         "INSERT INTO tblcommands (ID, COMMANDCAT_ID, NAME, INACTIVE) VALUES (101, 1, 'a', 0), "
-                        "(102, 1, 'b', 1), (103, 2, 'c', 0), (104, 1, 'd', 0);"
+                        "(102, 1, 'b', 1), (103, 2, 'c', 0), (104, 1, 'd', 0), (109, 5, 'nhóm', 0), (110, 5, 'user', 0), "
+                        "(117, 5, 'mật khẩu', 0), (127, 6, 'sao lưu', 0);"
                         "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, VIEW) VALUES (12, 104, 0), (5, 101, 0)"));
     EXPECT_TRUE(RepairStockData(cnn, 0));
     EXPECT_TRUE(RepairStockData(cnn, 0));
@@ -118,7 +122,7 @@ TEST_F(QorStockRepairTest, GroupTwelveGetsEveryRightOnTheActiveCommandsItLacks)
     for (rows->First(); !rows->Eof(); rows->Next())
         got << QStringLiteral("%1:%2=%3").arg(rows->Fields(0).AsInteger()).arg(rows->Fields(1).AsInteger()).arg(
             rows->Fields(2).AsInteger());
-    EXPECT_EQ(got.join(u' '), QStringLiteral("5:101=1 12:101=7 12:104=1"));
+    EXPECT_EQ(got.join(u' '), QStringLiteral("5:101=1 12:101=7 12:104=1 12:117=7"));
 }
 
 TEST_F(QorStockRepairTest, FailuresLeaveForeignKeyChecksOnAndTheRightsStepIsOptional)

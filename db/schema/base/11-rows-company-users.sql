@@ -1,7 +1,7 @@
 -- Company 1 with its working period, the user groups the upgrades give rights to, and the one
 -- administrator of a new database. The administrator's password is empty: change it at the first
--- sign-in. Group 28 becomes the administrators' group (ISADMIN) during the upgrades; group 12 is
--- given every right on every active command.
+-- sign-in. Group 28 becomes the administrators' group (ISADMIN) during the upgrades; group 12, the
+-- group of the template's store, is given every right on every active command but administration.
 
 /*!40014 SET @OLD_FOREIGN_KEY_CHECKS = @@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS = 0 */;
 SET NAMES 'utf8';
