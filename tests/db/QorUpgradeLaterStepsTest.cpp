@@ -1,4 +1,4 @@
-// The structure upgrade from 1.1.3.7 to 1.1.5.5: what each version holds (structure and rows, as
+// The structure upgrade from 1.1.3.7 to 1.1.5.6: what each version holds (structure and rows, as
 // the schema manifest gives them), the totals of menu, report and grid rows it ends with, the data
 // it mends, and that a run stopped in any of these steps ends, when run again, where a clean run
 // ends.
@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.5");
+const QString kLastVersion = QStringLiteral("1.1.5.6");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -147,9 +147,9 @@ TEST_F(UpgradeLaterSteps, AFullUpgradeHoldsTheCountsOfMenusReportsAndGridRows)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblcommands")), QStringList{"214"}) << "206, 222 and 223 to 229";
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblpanel")), QStringList{"241"})
         << "231, 285 to 291, two vehicle panels and the account journal's";
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"190"})
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport")), QStringList{"192"})
         << "167, 218 to 224, four stock cards, the account journal, two voucher templates, then eight accounting "
-           "vouchers and the stock count";
+           "vouchers and the stock count, then the VAT invoice of the sale and of the retail sale";
     EXPECT_EQ(column(QStringLiteral("SELECT IFNULL(FORMTYPE_ID, 'none'), COUNT(*) FROM tblinvoicecolumns GROUP BY FORMTYPE_ID ORDER BY FORMTYPE_ID")),
               (QStringList{"none|1", "1|40", "2|34", "3|14", "4|13", "5|24", "6|16", "10|13"}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*), SUM(GROUP_ID = 12 AND READONLY = 0) FROM tbltranstypecolumns")), QStringList{"237|237"});
@@ -437,6 +437,34 @@ TEST_F(UpgradeLaterSteps, JournalTypesAndTheStockCountGetATemplateAndTheReceiptO
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.5"))) << lastMessage(rec);
     EXPECT_EQ(column(rows), added);
     EXPECT_EQ(column(title), QStringList{QStringLiteral("LỆNH NHẬP HÀNG")});
+}
+
+// The sale (type 14) and the retail sale (37) are offered the VAT invoice once, beside the slips
+// their users print on, which stay active; a type whose user added the invoice already keeps his.
+TEST_F(UpgradeLaterSteps, TheSalesAreOfferedTheVatInvoiceOnce)
+{
+    const QString rows = QStringLiteral("SELECT CONCAT_WS(' ', TRANSTYPE_ID, ACTIVE, TITLE, FILE) FROM tblreport "
+                                        "WHERE FILE LIKE '%HOADONGTGT%' ORDER BY TRANSTYPE_ID, ID");
+    const QString active = QStringLiteral("SELECT CONCAT(TRANSTYPE_ID, ' ', FILE) FROM tblreport WHERE TRANSTYPE_ID IN (14, 37) "
+                                          "AND ACTIVE = 1 ORDER BY TRANSTYPE_ID");
+    const QStringList added{QStringLiteral("14 0 HÓA ĐƠN GIÁ TRỊ GIA TĂNG reports\\QorHOADONGTGT.fr3"),
+                            QStringLiteral("37 0 HÓA ĐƠN GIÁ TRỊ GIA TĂNG reports\\QorHOADONGTGT.fr3")};
+    const QStringList slips = column(active);
+    EXPECT_EQ(column(rows), added);
+    EXPECT_EQ(slips.size(), 2);
+    EXPECT_FALSE(slips.join(u' ').contains(QStringLiteral("HOADONGTGT")));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.6"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), added);
+
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE FILE LIKE '%HOADONGTGT%'; "
+                        "INSERT INTO tblreport (ACTIVE, NAME, TITLE, FILE, TRANSTYPE_ID) "
+                        "VALUES (1, 'Hóa đơn của tôi', 'HÓA ĐƠN', 'reports\\\\QorHOADONGTGT.fr3', 37)"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.6"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), (QStringList{added[0], QStringLiteral("37 1 HÓA ĐƠN reports\\QorHOADONGTGT.fr3")}))
+        << "the sale's row comes back, the user's own stays alone";
+    Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID = 37 AND NAME = 'Hóa đơn của tôi'"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.6"))) << lastMessage(rec);
+    EXPECT_EQ(column(rows), added);
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)
