@@ -52,6 +52,12 @@ public:
     // money takes AMoneyDecimals when given (a voucher in another currency than the book's).
     void rptFormatMoneyBeforePrint(rpt::ReportObject &Sender, int AMoneyDecimals = -1);
 
+    // Before-print handler of the charts by month: what rptFormatMoneyBeforePrint does, then a
+    // chart view is bound to frxDBDataset and made again: 3-D off, one stacked bar series per
+    // field after the first (titled with the field's name, marks hidden), a point per row labelled
+    // with the first field's whole number.
+    void rptJobMonthBeforePrint(rpt::ReportObject &Sender);
+
     // The report functions of templates (VND, USD, REPLACESTR, GENNAPAS247TEXT, REMOVEMARK);
     // any other name is left unhandled.
     QVariant rptUserFunction(const QString &MethodName, const QVariantList &Params, bool &handled);

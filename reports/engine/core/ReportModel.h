@@ -1,5 +1,6 @@
 #pragma once
-// What a report template holds: pages of bands, bands of objects (memos, pictures, QR codes).
+// What a report template holds: pages of bands, bands of objects (memos, pictures, QR codes,
+// check boxes, gradients, rich text, charts, cross tables and the stored pictures of OLE objects).
 // Geometry is in report units of 1/96 inch, measured from the band's top left corner; the paper
 // and its margins are in millimetres.
 #include "reports/engine/qrcode/QorCustomBarcode.h"
@@ -36,7 +37,7 @@ struct FrameLines
 class ReportObject
 {
 public:
-    enum class Kind { Memo, Picture, QRCode };
+    enum class Kind { Memo, Picture, QRCode, CheckBox, Gradient, RichText, Chart, CrossTab, Ole };
     virtual ~ReportObject() = default;
     virtual Kind kind() const = 0;
 
@@ -159,3 +160,6 @@ QString BandKindName(BandKind kind);
 bool BandKindFromName(const QString &name, BandKind &kind);
 
 } // namespace rpt
+
+// The add-in objects: check boxes, gradients, rich text, charts, cross tables, OLE pictures.
+#include "reports/engine/core/ReportAddinModel.h"

@@ -31,6 +31,10 @@ void ReportPreparer::Place(const Band &band)
             hook(*object);
         if (!object->visible)
             continue;
+        if (IsAddinKind(object->kind())) {
+            PlaceAddin(*object, object->bounds.translated(origin), band.kind);
+            continue;
+        }
         // The item is made in its place on the page: a long report makes hundreds of thousands,
         // and each made aside and moved in cost as much again.
         PreparedItem &item = m_current.items.emplaceBack();
@@ -61,6 +65,7 @@ void ReportPreparer::Place(const Band &band)
             }
             break;
         }
+        default: break;   // placed above
         }
         if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
             m_current.items.removeLast();

@@ -88,6 +88,12 @@ private:
     void FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item);
     QImage PictureOf(const PictureView &picture);
     QImage ImageFile(const QString &file);
+    // The add-in objects: check boxes, gradients, rich text, charts, cross tables and OLE
+    // pictures, placed as texts and pictures at rect (ReportAddinPlacing.cpp).
+    void PlaceAddin(const ReportObject &object, const QRectF &rect, BandKind bandKind);
+    PreparedItem &AddItem(PreparedItem::Kind kind, const QRectF &rect, BandKind bandKind);
+    void PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind);
+    std::vector<ChartSeries> ChartSeriesOf(const ChartView &chart);
 
     Report &m_report;
     int m_totalPages;

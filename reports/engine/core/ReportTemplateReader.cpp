@@ -1,6 +1,7 @@
 // Reading templates: XML whose root element is QorReport. Pages hold bands, bands hold memos,
 // pictures and QR codes; variables of the template give their default expressions.
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportAddinReader.h"
 #include "reports/engine/core/ReportQRObjects.h"
 #include "reports/engine/core/TemplateNumbers.h"
 
@@ -203,6 +204,7 @@ public:
             } else if (xml.name() == u"Page") {
                 ReadPage(xml);
             } else {
+                NameUndrawn(xml.name().toString());
                 xml.skipCurrentElement();
             }
         }
@@ -212,6 +214,13 @@ public:
     }
 
 private:
+    // An element the engine does not draw, wherever it stands, is named once above the preview.
+    void NameUndrawn(const QString &kind)
+    {
+        if (!m_report.m_undrawnKinds.contains(kind, Qt::CaseInsensitive))
+            m_report.m_undrawnKinds.append(kind);
+    }
+
     TemplateElement Element(const QXmlStreamAttributes &a, const QString &kind) const
     {
         return {a, {m_source, kind, TemplateText(a, "name")}};
@@ -230,10 +239,12 @@ private:
         ReadMargins(e, *page);
         const PageLimits limits = LimitsOf(*page);
         while (xml.readNextStartElement()) {
-            if (xml.name() == u"Band")
+            if (xml.name() == u"Band") {
                 ReadBand(xml, *page, limits);
-            else
+            } else {
+                NameUndrawn(xml.name().toString());
                 xml.skipCurrentElement();
+            }
         }
         m_report.m_pages.push_back(std::move(page));
     }
@@ -327,6 +338,10 @@ private:
                     qr->color = QColor(TemplateText(oa, "color"));
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
+            } else if (std::unique_ptr<ReportObject> addin = MakeAddinObject(xml.name())) {
+                ReadCommon(*addin, e, limits, band.get());
+                ReadAddinObject(*addin, xml, e.object, limits.fontPoints);
+                band->objects.push_back(std::move(addin));
             } else if (IsQRElement(xml.name())) {
                 std::unique_ptr<QRCodeView> qr;
                 if (xml.name().compare(NapasQRElement, Qt::CaseInsensitive) == 0)
@@ -338,9 +353,7 @@ private:
                 xml.skipCurrentElement();
                 band->objects.push_back(std::move(qr));
             } else {
-                const QString kind = xml.name().toString();
-                if (!m_report.m_undrawnKinds.contains(kind, Qt::CaseInsensitive))
-                    m_report.m_undrawnKinds.append(kind);
+                NameUndrawn(xml.name().toString());
                 xml.skipCurrentElement();
             }
         }

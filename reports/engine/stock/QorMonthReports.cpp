@@ -195,6 +195,8 @@ void RunJobsByMonthReport(const TQorReportVars &AVars, bool AReceipts)
     dac::DataSet &bound = run.Bind(module.frxDBDataset, WithFieldNames(*rows, names), QStringLiteral("frxJobMonth"));
     bound.First();
     run.LoadTemplate(AVars);
+    // The template's chart shows a stacked bar per job over the rows.
+    module.rpt.SetBeforePrint([&module](rpt::ReportObject &o) { module.rptJobMonthBeforePrint(o); });
     LayoutJobColumns(module.rpt, bound);
     SetCurrency(module.rpt, QString(), AVars);
     run.Action(AVars);

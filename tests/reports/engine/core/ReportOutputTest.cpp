@@ -292,27 +292,30 @@ TEST_F(EveryBandTest, PreviewShowsPagesWithNavigationAndZoom)
 }
 
 // Objects of kinds the engine does not draw print as nothing; the preview names each kind once,
-// in the order met, and a template with none shows no such line.
+// in the order met, wherever it stands (in a band, on a page, beside the pages), and a template
+// with none shows no such line.
 TEST(ReportUndrawnObjects, ThePreviewNamesEachKindOnce)
 {
     rpt::Report report;
     report.LoadFromText(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <QorReport version="1">
+  <Script language="PascalScript">begin end.</Script>
   <Page name="Page1" width="210" height="297" margins="10,10,10,10">
     <Band kind="ReportTitle" name="ReportTitle1" height="60">
-      <RichText name="Rich1" x="0" y="0" w="100" h="20">{\rtf1 Đơn vị}</RichText>
+      <Map name="Map1" x="0" y="0" w="100" h="20"/>
       <Memo name="lbTitle" x="0" y="22" w="300" h="20">BÁO CÁO</Memo>
-      <CheckBox name="Check1" x="0" y="44" w="10" h="10"/>
-      <RichText name="Rich2" x="120" y="0" w="100" h="20"/>
-      <Gradient name="Gradient1" x="0" y="0" w="10" h="10"/>
+      <Shape3D name="Shape1" x="0" y="44" w="10" h="10"/>
+      <Map name="Map2" x="120" y="0" w="100" h="20"/>
     </Band>
+    <Overlay name="Overlay1"/>
   </Page>
 </QorReport>)"));
-    EXPECT_EQ(report.UndrawnObjectKinds(), (QStringList{QStringLiteral("RichText"), QStringLiteral("CheckBox"), QStringLiteral("Gradient")}));
+    EXPECT_EQ(report.UndrawnObjectKinds(), (QStringList{QStringLiteral("Script"), QStringLiteral("Map"), QStringLiteral("Shape3D"),
+                                                        QStringLiteral("Overlay")}));
     rpt::ReportPreview preview(report, QStringLiteral("Mẫu"));
     auto *line = preview.findChild<QLabel *>(QStringLiteral("lblUndrawnObjects"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(), QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: RichText, CheckBox, Gradient."));
+    EXPECT_EQ(line->text(), QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: Script, Map, Shape3D, Overlay."));
 
     report.LoadFromText(QStringLiteral(R"(<QorReport version="1"><Page name="P"><Band kind="ReportTitle" name="B" height="10"><Memo name="m">x</Memo></Band></Page></QorReport>)"));
     EXPECT_TRUE(report.UndrawnObjectKinds().isEmpty()) << "a new template starts without the old one's kinds";

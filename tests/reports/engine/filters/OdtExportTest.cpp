@@ -31,6 +31,8 @@ QByteArray Part(const QString &package, const QString &name)
     return Unzip({QStringLiteral("-p"), package, name});
 }
 
+// Called as (ExportOdt)(...): the engine's ExportOdt of the same arguments is found through the
+// report's namespace wherever its header is seen.
 QString ExportOdt(const rpt::PreparedReport &report, const QString &folder, const QString &title = QStringLiteral("Sổ kho"))
 {
     const QString path = QDir(folder).filePath(QStringLiteral("so-kho.odt"));
@@ -140,7 +142,7 @@ rpt::PreparedReport FourPages()
 TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
 {
     QTemporaryDir dir;
-    const QString path = ExportOdt(FourPages(), dir.path(), QStringLiteral("Sổ kho & vật tư"));
+    const QString path = (ExportOdt)(FourPages(), dir.path(), QStringLiteral("Sổ kho & vật tư"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(38 + 39);
@@ -229,7 +231,7 @@ TEST(OdtExport, HostileTextsGiveWellFormedXml)
     rpt::PreparedReport report;
     report.pages = {hand::Page(items), hand::Page(items)};
     QTemporaryDir dir;
-    const QString path = ExportOdt(report, dir.path(), QStringLiteral("</dc:title><x a='&'>") + QChar(0xDBFF) + QChar(0x02));
+    const QString path = (ExportOdt)(report, dir.path(), QStringLiteral("</dc:title><x a='&'>") + QChar(0xDBFF) + QChar(0x02));
 
     const Content content = ReadContent(Part(path, QStringLiteral("content.xml")));
     EXPECT_EQ(content.error, QString());

@@ -3,6 +3,7 @@
 // lines (sorting, grouping, advances), the materials card, and the warehouse orders beside what
 // was delivered for them.
 #include "StockDetailsFixture.h"
+#include "db/QorDBUtils.h"
 
 #include "platform/ui/MessageSink.h"
 #include "platform/xlsx/XlsxReader.h"

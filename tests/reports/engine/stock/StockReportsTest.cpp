@@ -768,6 +768,50 @@ TEST_F(MonthTest, EachJobIsAColumnNamedAfterIt)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n" << printed.toStdString();
 }
 
+// The jobs' chart under the table: a stacked bar series per job column, titled with the column's
+// name, marks hidden, 3-D off, a point per day labelled with the day; it prints in the summary.
+TEST_F(MonthTest, TheJobsChartStacksASeriesPerJob)
+{
+    std::vector<rpt::ChartSeries> series;
+    bool threeD = true, printed = false;
+    QString boundTo;
+    whilePreviewed = [&] {
+        const auto *chart = dynamic_cast<const rpt::ChartView *>(RptMod->rpt.FindObject(QStringLiteral("ChartJobs")));
+        ASSERT_NE(chart, nullptr);
+        series = chart->series;
+        threeD = chart->threeD;
+        boundTo = chart->dataSet;
+        for (const rpt::PreparedPage &page : RptMod->rpt.Prepared().pages)
+            for (const rpt::PreparedItem &item : page.items)
+                printed = printed || (item.bandKind == rpt::BandKind::ReportSummary && item.kind == rpt::PreparedItem::Kind::Picture);
+    };
+    const Shown shown = Month(111, 2024);
+    whilePreviewed = nullptr;
+    EXPECT_TRUE(printed);
+    EXPECT_FALSE(threeD);
+    EXPECT_EQ(boundTo, "frxJobMonth");
+    ASSERT_EQ(int(series.size()), shown.rows.FieldCount() - 1) << "one series per field after DAY";
+    const auto titled = [&series](const QString &title) -> const rpt::ChartSeries * {
+        for (const rpt::ChartSeries &s : series)
+            if (s.title == title)
+                return &s;
+        return nullptr;
+    };
+    for (const rpt::ChartSeries &s : series) {
+        EXPECT_EQ(s.kind, rpt::ChartSeries::Kind::StackedBar) << s.title.toStdString();
+        EXPECT_FALSE(s.showMarks);
+        ASSERT_EQ(s.values.size(), 29) << "a point per day of February 2024";
+        EXPECT_EQ(s.labels.first(), "1");
+        EXPECT_EQ(s.labels.last(), "29");
+    }
+    // The receipts of the 3rd: 1,000 for the first "Vụ việc 3", 500 for its namesake; 300 on the 4th.
+    ASSERT_TRUE(titled(QStringLiteral("Vụ việc 3")) && titled(QStringLiteral("Vụ việc 3_1")) && titled(QStringLiteral("Vụ việc 1")));
+    EXPECT_EQ(titled(QStringLiteral("Vụ việc 3"))->values.at(2), 1000);
+    EXPECT_EQ(titled(QStringLiteral("Vụ việc 3_1"))->values.at(2), 500);
+    EXPECT_EQ(titled(QStringLiteral("Vụ việc 1"))->values.at(3), 300);
+    EXPECT_EQ(titled(QStringLiteral("Vụ việc 1"))->values.at(2), 0);
+}
+
 class ByObjectTest : public SeededStockReports
 {
 };

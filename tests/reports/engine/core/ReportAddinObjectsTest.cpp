@@ -1,0 +1,216 @@
+// The add-in objects of templates drawn on every page output: the texts they print read back
+// from the PDF file, the pictures they print looked at pixel by pixel.
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportPainter.h"
+#include "util/QorFormat.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<dac::DataSet> Rows(const QStringList &fields, const std::vector<std::vector<QVariant>> &rows)
+{
+    auto ds = std::make_unique<dac::DataSet>();
+    for (const QString &f : fields)
+        ds->AddField(f, f == u"NAME" || f == u"REGION" ? dac::FieldType::String : dac::FieldType::Decimal);
+    for (const auto &r : rows)
+        ds->AppendRow(r);
+    ds->SetActive(true);
+    return ds;
+}
+
+QString Page(const QString &bands)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<QorReport version="1"><Page name="Page1" width="210" height="297" margins="10,10,10,10">%1</Page></QorReport>)")
+        .arg(bands);
+}
+
+// The page drawn at one pixel to the report unit, on white.
+QImage Drawn(rpt::Report &report, int page = 0)
+{
+    report.PrepareReport();
+    QImage image(794, 1123, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    rpt::DrawPage(painter, report.Prepared().pages.at(page), 1.0);
+    return image;
+}
+
+QString PdfText(rpt::Report &report)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    rpt::ExportPdf(report, path);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Pixels of the rectangle near the colour (each channel within 60).
+int PixelsNear(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60
+                && std::abs(c.blue() - colour.blue()) < 60)
+                ++count;
+        }
+    return count;
+}
+
+class ReportAddinObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = FormatSettings();
+        FormatSettings().DecimalSeparator = u',';
+        FormatSettings().ThousandSeparator = u'.';
+    }
+    void TearDown() override { FormatSettings() = m_saved; }
+
+    void Bind(const QString &name, std::unique_ptr<dac::DataSet> rows)
+    {
+        m_rows.push_back(std::move(rows));
+        m_slots.push_back(std::make_unique<rpt::ReportDataSet>(rpt::ReportDataSet{name, m_rows.back().get()}));
+        report.AddDataSet(m_slots.back().get());
+    }
+
+    rpt::Report report;
+
+private:
+    TQorFormatSettings m_saved;
+    std::vector<std::unique_ptr<dac::DataSet>> m_rows;
+    std::vector<std::unique_ptr<rpt::ReportDataSet>> m_slots;
+};
+
+// A check box per line, ticked by the line's PAID; rich text with a field in it; a cross table of
+// sales by region and month in the summary. The PDF holds each as text.
+TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
+{
+    Bind(QStringLiteral("frxLines"), Rows({QStringLiteral("NAME"), QStringLiteral("PAID")},
+                                          {{QStringLiteral("Hóa đơn một"), 1}, {QStringLiteral("Hóa đơn hai"), 0}}));
+    Bind(QStringLiteral("frxSales"),
+         Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")},
+              {{QStringLiteral("Bắc"), 1, QStringLiteral("100.50")}, {QStringLiteral("Bắc"), 2, QStringLiteral("200")},
+               {QStringLiteral("Nam"), 1, QStringLiteral("50.25")}, {QStringLiteral("Bắc"), 1, QStringLiteral("10")},
+               {QStringLiteral("Nam"), 3, QStringLiteral("7")}}));
+    report.LoadFromText(Page(QStringLiteral(R"(
+<Band kind="ReportTitle" name="T" height="60">
+  <RichText name="Rich1" x="0" y="0" w="600" h="60"><p align="center"><b>BÁO CÁO</b> bán hàng <span color="#c00000" size="12">[KY]</span></p><p>Dòng <i>hai</i> <img src="/etc/passwd"/>hết</p></RichText>
+</Band>
+<Band kind="MasterData" name="D" height="24" dataset="frxLines">
+  <CheckBox name="Paid" x="0" y="2" w="20" h="20" expression="&lt;frxLines.&quot;PAID&quot;&gt; = 1"/>
+  <Memo name="N" x="30" y="2" w="200" h="20">[frxLines."NAME"]</Memo>
+</Band>
+<Band kind="ReportSummary" name="S" height="120">
+  <CrossTab name="Cross1" x="0" y="10" w="500" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH"
+            cellField="AMOUNT" corner="Vùng" format="%2.2n"/>
+</Band>)")));
+    report.SetVariable(QStringLiteral("KY"), QStringLiteral("'Quý 1'"));
+    EXPECT_TRUE(report.UndrawnObjectKinds().isEmpty()) << report.UndrawnObjectKinds().join(u',').toStdString();
+    const QString text = PdfText(report);
+    const QStringList lines = text.split(u'\n');
+    const auto lineWith = [&lines](const QString &word) {
+        for (const QString &l : lines)
+            if (l.contains(word))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(lineWith(QStringLiteral("BÁO CÁO")), QStringLiteral("BÁO CÁO bán hàng Quý 1"));
+    // The picture of the markup is no part of it: its text runs on.
+    EXPECT_EQ(lineWith(QStringLiteral("Dòng")), QStringLiteral("Dòng hai hết"));
+    EXPECT_EQ(lineWith(QStringLiteral("Hóa đơn một")), QStringLiteral("✔ Hóa đơn một"));
+    EXPECT_EQ(lineWith(QStringLiteral("Hóa đơn hai")), QStringLiteral("Hóa đơn hai"));
+    EXPECT_EQ(lineWith(QStringLiteral("Vùng")), QStringLiteral("Vùng 1 2 3 Tổng"));
+    // Bắc: month 1 = 100,50 + 10 = 110,50; month 2 = 200; total 310,50.
+    EXPECT_EQ(lineWith(QStringLiteral("Bắc")), QStringLiteral("Bắc 110,50 200,00 310,50"));
+    // Nam: month 1 = 50,25; month 3 = 7; total 57,25.
+    EXPECT_EQ(lineWith(QStringLiteral("Nam")), QStringLiteral("Nam 50,25 7,00 57,25"));
+    // Columns: 110,50 + 50,25 = 160,75; 200; 7; all 310,50 + 57,25 = 367,75.
+    const QStringList totals = lines.filter(QStringLiteral("367,75"));
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals.first().simplified(), QStringLiteral("Tổng 160,75 200,00 7,00 367,75"));
+}
+
+// The rich text's runs keep their look: the bold word bold, the span red at 12 points.
+TEST_F(ReportAddinObjects, RichTextRunsKeepTheirLook)
+{
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="60">
+  <RichText name="R" x="0" y="0" w="600" h="60"><p><b>Đậm</b> thường <span color="#c00000" size="12">Đỏ</span></p></RichText></Band>)")));
+    report.PrepareReport();
+    std::map<QString, const rpt::MemoStyle *> styles;
+    for (const rpt::PreparedItem &item : report.Prepared().pages.at(0).items)
+        styles[item.text] = item.style.get();
+    ASSERT_EQ(styles.size(), 3u);
+    EXPECT_TRUE(styles[QStringLiteral("Đậm")]->bold);
+    EXPECT_FALSE(styles[QStringLiteral("thường")]->bold);
+    EXPECT_EQ(styles[QStringLiteral("Đỏ")]->color, QColor(QStringLiteral("#c00000")));
+    EXPECT_DOUBLE_EQ(styles[QStringLiteral("Đỏ")]->fontSize, 12);
+}
+
+// Gradients run their way, the OLE object's stored picture shows, a chart's series take their
+// colours: bars of 30 and 10 stacked reach three times as high for the first series as the second.
+TEST_F(ReportAddinObjects, GradientsOlePicturesAndChartsAreDrawn)
+{
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    Bind(QStringLiteral("frxMonths"), Rows({QStringLiteral("NAME"), QStringLiteral("A"), QStringLiteral("B")},
+                                           {{QStringLiteral("T1"), 30, 10}, {QStringLiteral("T2"), 30, 10}}));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="700">
+  <Gradient name="G1" x="0" y="0" w="200" h="40" beginColor="#ff0000" endColor="#0000ff"/>
+  <Gradient name="G2" x="300" y="0" w="40" h="200" beginColor="#ff0000" endColor="#0000ff" direction="vertical"/>
+  <OLE name="Ole1" x="0" y="100" w="40" h="40">%1</OLE>
+  <Chart name="C1" x="0" y="300" w="600" h="350" dataset="frxMonths" labelField="NAME" legend="none">
+    <Series kind="stackedbar" field="A" color="#ff0000"/>
+    <Series kind="stackedbar" field="B" color="#0000ff"/>
+  </Chart></Band>)")
+                                 .arg(QString::fromLatin1(png.toBase64()))));
+    const QImage page = Drawn(report);
+    const QPoint origin(qRound(10 * 96 / 25.4), qRound(10 * 96 / 25.4));   // the margins, 10 mm
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    EXPECT_GT(PixelsNear(page, QRect(origin + QPoint(2, 5), QSize(10, 30)), red), 250);
+    EXPECT_GT(PixelsNear(page, QRect(origin + QPoint(188, 5), QSize(10, 30)), blue), 250);
+    EXPECT_GT(PixelsNear(page, QRect(origin + QPoint(305, 2), QSize(30, 10)), red), 250);
+    EXPECT_GT(PixelsNear(page, QRect(origin + QPoint(305, 188), QSize(30, 10)), blue), 250);
+    EXPECT_GT(PixelsNear(page, QRect(origin + QPoint(10, 110), QSize(20, 20)), QColor(0, 200, 0)), 350);
+    const QRect chart(origin + QPoint(0, 300), QSize(600, 350));
+    const int redBars = PixelsNear(page, chart, red), blueBars = PixelsNear(page, chart, blue);
+    ASSERT_GT(blueBars, 500);
+    EXPECT_NEAR(double(redBars) / blueBars, 3.0, 0.4);
+}
+
+// A template's number, colour or series kind that is none refuses it, naming the object.
+TEST_F(ReportAddinObjects, BadAttributesRefuseTheTemplate)
+{
+    const QString cases[][2] = {
+        {QStringLiteral(R"(<Gradient name="G" w="10" h="10" beginColor="rödlich"/>)"), QStringLiteral("beginColor")},
+        {QStringLiteral(R"(<Chart name="C" w="10" h="10"><Series kind="radar" field="A"/></Chart>)"), QStringLiteral("radar")},
+        {QStringLiteral(R"(<CrossTab name="X" w="10" h="10" cellWidth="nan"/>)"), QStringLiteral("cellWidth")},
+    };
+    for (const auto &[element, named] : cases) {
+        try {
+            report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="40">%1</Band>)").arg(element)));
+            ADD_FAILURE() << element.toStdString();
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(named)) << e.what();
+        }
+    }
+}
+
+} // namespace
