@@ -171,6 +171,7 @@ void TfrmPurchaseInvoice::BuildHeader()
     edtRATE->SetPrecision(2);
     ebtPAYMENTKIND_ID = place(new TQorEditBtn(p), "ebtPAYMENTKIND_ID", QStringLiteral("&P.Thức T.Toán:"), {620, 118, 170, 24});
     ebtTAX_ID = place(new TQorEditBtn(p), "ebtTAX_ID", QStringLiteral("Thuế:"), {880, 118, 150, 24});
+    ebtTAX_ID->setToolTip(QStringLiteral("Thuế GTGT của các dòng hàng chưa có thuế riêng (cột THUẾ) và của chi phí khác"));
     ebtPAYMENTKIND2_ID = place(new TQorEditBtn(p), "ebtPAYMENTKIND2_ID", QStringLiteral("&P.Thức T.Toán:"), {620, 146, 170, 24});
     dedPROMISEDATE = place(new TQorDateEdit(p), "dedPROMISEDATE", QStringLiteral("Ngày hẹn trả:"), {880, 146, 150, 24});
     ebtOrderID = place(new TQorEditBtn(p), "ebtOrderID", QStringLiteral("Đơn hàng:"), {620, 174, 170, 24});
@@ -453,6 +454,7 @@ void TfrmPurchaseInvoice::SetupLookups()
     ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
     FocusPastPartner(ebtOBJECT_ID, nullptr, grdTK);
     ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) { ebtCURRENCY_IDFound(AFound); };
+    ebtTAX_ID->OnFound = [this](QObject *, bool AFound) { ebtTAX_IDFound(AFound); };
     ebtPAYMENTKIND_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND_IDFound(AFound); };
     ebtPAYMENTKIND2_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND2_IDFound(AFound); };
     ebtStockIssue->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound); };
@@ -511,8 +513,9 @@ void TfrmPurchaseInvoice::SetupGridEditors()
 void TfrmPurchaseInvoice::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 {
     // Goods bought also show their import tax, its card and its amount, so that an import's tax
-    // can be chosen and typed on its line; columns the user's groups chose still win.
-    DefaultColumnIDs = QString::fromLatin1(kDefaultColumnIDs);
+    // can be chosen and typed on its line; columns the user's groups chose still win. Every
+    // line shows the VAT it is taxed at, its own or the header's.
+    DefaultColumnIDs = QString::fromLatin1(kDefaultColumnIDs) + QStringLiteral(",%1").arg(icTax);
     if (FKind.IsPurchase && !FIsService)
         DefaultColumnIDs += QStringLiteral(",%1,%2").arg(icImportTax).arg(icImportTaxAmount);
     VoucherColumnWidths(AGrid, [&] {

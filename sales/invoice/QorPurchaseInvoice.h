@@ -222,6 +222,8 @@ public:
     void ebtOBJECT_IDFound(bool AFound);
     void ebtCURRENCY_IDFound(bool AFound);
     void edtRATEExit();
+    // The header's tax: the VAT of the lines without a tax of their own, and of the other costs.
+    void ebtTAX_IDFound(bool AFound);
     void ebtPAYMENTKIND_IDFound(bool AFound);
     void ebtPAYMENTKIND2_IDFound(bool AFound);
     // The stock (AStockChosen) or the contract was chosen.
@@ -369,6 +371,11 @@ private:
     TQorDecimal TaxRate(qint64 ATaxID) const;
     // Gives every line with an item code the card AID in column ACol through the editor ALink.
     void SetColumnCard(int ACol, TQorEditBtnEditLink *ALink, qint64 AID);
+    // The header's tax given to line ARow when the line has no tax of its own, or carries the
+    // header's tax ATaxBefore the header had until now.
+    void TakeHeaderTax(int ARow, qint64 ATaxBefore);
+    // The line's tax record read again from its tax cell.
+    void ReadLineTax(int ARow, TQorItemInfo *AInfo);
     QString NextCashNumber() const;
     // The account of the payment kind on the voucher's side (0 for none).
     int PaymentKindAccount(qint64 AKindID) const;
@@ -414,6 +421,8 @@ private:
     bool FTaxDiscounted = false;
     bool FEnableEvents = true;
     bool FDisplayAlert = true;
+    // The header's tax the lines were given (0 for none).
+    qint64 FHeaderTaxID = 0;
     bool FSelectInForm = false;
     int FIndex = 0;
     int FPaymentAccountID = 0;

@@ -72,18 +72,22 @@ QString TfrmPurchaseInvoice::NextCashNumber() const
 // ------------------------------------------------------------------------------------------------
 // The partner
 
-// A new purchase from a supplier kept in another currency starts in that currency, before any
-// line is typed in the one shown.
-static void ProposeSupplierCurrency(TfrmPurchaseInvoice &AForm, const QString &ATable, qint64 ASupplier)
+// A new voucher of a supplier or customer kept in a currency starts in that currency at its rate,
+// before any line is typed in the one shown; a partner kept in no currency of its own deals in
+// the book currency. A voucher that hides its currency keeps it.
+static void ProposePartnerCurrency(TfrmPurchaseInvoice &AForm, TQorCardType APartnerType, qint64 APartner)
 {
-    if (AForm.IsEdit() || !AForm.IsPurchase() || ATable.compare(QStringLiteral("tblsupplier"), Qt::CaseInsensitive) != 0)
+    if (AForm.IsEdit() || AForm.ebtCURRENCY_ID->isHidden() || (APartnerType != ctSupplier && APartnerType != ctCustomer))
         return;
     for (int row = AForm.grdTK->FixedRows(); row <= AForm.grdTK->LastDataRow(); ++row)
         if (AForm.LineFilled(row))
             return;
-    const qint64 currency =
-        GetSqlValue(*AForm.Connection(), QStringLiteral("SELECT CURRENCY_ID FROM tblsupplier WHERE ID = %1").arg(ASupplier))
-            .toLongLong();
+    qint64 currency = GetSqlValue(*AForm.Connection(), QStringLiteral("SELECT CURRENCY_ID FROM %1 WHERE ID = %2")
+                                                           .arg(CardTableNames[APartnerType].toString())
+                                                           .arg(APartner))
+                          .toLongLong();
+    if (currency <= 0)
+        currency = SessionInfo[lrCurrencyID].toLongLong();
     if (currency <= 0 || currency == AForm.ebtCURRENCY_ID->SQLLookup()->ID())
         return;
     AForm.ebtCURRENCY_ID->SQLLookup()->SetID(currency);
@@ -118,7 +122,7 @@ void TfrmPurchaseInvoice::ebtOBJECT_IDFound(bool AFound)
     }
     if (!IsEdit() || memNAME->toPlainText().isEmpty())
         memNAME->setPlainText(display);
-    ProposeSupplierCurrency(*this, table, lookup.ID());
+    ProposePartnerCurrency(*this, lookup.CardType(), lookup.ID());
     mmImportIssueDesc->setPlainText(memOBJECTNAME->toPlainText());
     mmReceivePaymentDesc->setPlainText(memOBJECTNAME->toPlainText());
     TQorSQLLookup &cells = *edlOBJECT->SQLLookup();
@@ -163,6 +167,18 @@ void TfrmPurchaseInvoice::ebtCURRENCY_IDFound(bool AFound)
     if (FCurrInfo.RATE.IsZero())
         FCurrInfo.RATE = 1;
     edtRATE->SetFloatValue(FCurrInfo.RATE.ToDouble());
+    DoUpdateTotal();
+}
+
+void TfrmPurchaseInvoice::ebtTAX_IDFound(bool AFound)
+{
+    const qint64 before = FHeaderTaxID;
+    FHeaderTaxID = AFound ? ebtTAX_ID->SQLLookup()->ID() : 0;
+    // A stored voucher's lines keep the taxes they were saved with.
+    if (IsLoading || IsDestroying() || !FEnableEvents || !Connection() || FHeaderTaxID == before)
+        return;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
+        TakeHeaderTax(row, before);
     DoUpdateTotal();
 }
 
