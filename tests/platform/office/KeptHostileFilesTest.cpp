@@ -120,24 +120,40 @@ TEST_F(KeptHostileFilesTest, TwoPartsOfOneNameAreRefusedAtOpenNamingThePart)
     }
 }
 
-// A value below the last row a sheet can hold (1,048,576) is written where the edits put it, but
-// the file would no longer open: the save reads its file back and keeps the user's file.
+// Changes the edits write where they belong but the file cannot hold: a value below the last row
+// a sheet can have (1,048,576), which would leave a file that no longer opens, and a new sheet
+// whose name holds a control character, which would come back under another name. The save reads
+// its file back and keeps the user's file.
 TEST_F(KeptHostileFilesTest, ASaveWhoseFileDoesNotReadBackKeepsTheOldFile)
 {
-    const QString file = write(MacroWorkbookParts());
-    const QByteArray before = bytesOf(file);
-    auto book = office::Workbook::Open(file);
-    book->sheet(0)->setValue(1048577, 1, 5.0);
-    const QString error = errorOf([&] { book->Save(file); });
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Không lưu được sổ tính \"%1\": bản vừa ghi không đọc lại được (").arg(file)))
-        << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral("); tệp cũ được giữ nguyên."))) << error.toStdString();
-    EXPECT_EQ(bytesOf(file), before);
-    // The same book with the value within the sheet's rows saves and opens again.
-    book->sheet(0)->setValue(1048577, 1, QVariant());
-    book->sheet(0)->setValue(3, 1, 5.0);
-    book->Save(file);
-    EXPECT_DOUBLE_EQ(office::Workbook::Open(file)->sheet(0)->value(3, 1).toDouble(), 5);
+    const struct
+    {
+        const char *what;
+        std::function<void(office::Workbook &)> change, undo;
+    } cases[] = {
+        {"a row beyond the sheet's last", [](office::Workbook &b) { b.sheet(0)->setValue(1048577, 1, 5.0); },
+         [](office::Workbook &b) { b.sheet(0)->setValue(1048577, 1, QVariant()); }},
+        {"a sheet name with a control character", [](office::Workbook &b) { b.addSheet(QStringLiteral("Tổ\x01cắt"))->setValue(1, 1, 1.0); },
+         [](office::Workbook &b) { b.sheet(1)->setName(QStringLiteral("Tổ cắt")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = write(MacroWorkbookParts());
+        const QByteArray before = bytesOf(file);
+        auto book = office::Workbook::Open(file);
+        c.change(*book);
+        const QString error = errorOf([&] { book->Save(file); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Không lưu được sổ tính \"%1\": bản vừa ghi không đọc lại được (").arg(file)))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("); tệp cũ được giữ nguyên."))) << error.toStdString();
+        EXPECT_EQ(bytesOf(file), before);
+        // Put right, the same book saves and opens again with A3 written.
+        c.undo(*book);
+        book->sheet(0)->setValue(3, 1, 5.0);
+        book->Save(file);
+        EXPECT_DOUBLE_EQ(office::Workbook::Open(file)->sheet(0)->value(3, 1).toDouble(), 5);
+        QFile::remove(file);
+    }
 }
 
 } // namespace
