@@ -34,8 +34,9 @@ protected:
 // A purchase of 10 @ 1,200 on day 1 whose goods are not received by the invoice itself (its line
 // is kept apart), and their own receipt of 10 @ 1,000 on day 2; 4 issued on day 3. Only the
 // receipt counts: it leaves 10 @ 1,000 (not 20 @ 1,100), the issue costs 4 × 1,000 = 4,000 and
-// leaves 6 @ 1,000; the purchase line keeps no balance. Eight more goods received on day 2 make
-// the recalculation of all goods find its openings in one pass.
+// leaves 6 @ 1,000; the purchase line keeps no balance, whether it lies before the range or in
+// it. Eight more goods received on day 2 make the recalculation of all goods find its openings in
+// one pass.
 TEST_F(QorCostAverageWalkTest, APurchaseLineKeptApartNeitherWalksNorOpens)
 {
     AddVoucher(1, QStringLiteral("2024-04-01"), 1);
@@ -56,6 +57,13 @@ TEST_F(QorCostAverageWalkTest, APurchaseLineKeptApartNeitherWalksNorOpens)
         std::function<void()> Run;
     } ways[] = {
         {"the receipt's save", [this] { saved(2, QStringLiteral("2024-04-02")); }},
+        // The purchase's own day, its lines read in one page as in use.
+        {"a save from day 1",
+         [this] {
+             CostRowsPageSize = 1000;
+             saved(2, QStringLiteral("2024-04-01"));
+             CostRowsPageSize = 2;
+         }},
         {"the recalculation of the period",
          [this] { RecalcAllCosts(cnn, 1, Date("2024-04-01"), nullptr, nullptr, QString(), rcmFromBalance); }},
         {"the goods recalculated from day 2", [this] { RecalcCost(cnn, 1, Date("2024-04-02"), 0, kAverage, 1); }},
