@@ -150,6 +150,21 @@ QStringList Report::VariableNames() const
     return names;
 }
 
+void Report::TakeRunSettings(const Report &source)
+{
+    for (const Variable &v : source.m_variables)
+        m_variables.insert(v.name.toUpper(), v);
+    for (const Variable &v : source.m_globals)
+        m_globals.insert(v.name.toUpper(), v);
+    m_dataSets = source.m_dataSets;
+    m_userFunction = source.m_userFunction;
+    m_functions = source.m_functions;
+    m_beforePrint = source.m_beforePrint;
+    const int copies = m_print.Copies;
+    m_print = source.m_print;
+    m_print.Copies = copies;
+}
+
 void Report::AddDataSet(ReportDataSet *slot)
 {
     if (slot && !m_dataSets.contains(slot))

@@ -76,6 +76,18 @@ public:
     // The variable's value: its expression evaluated, or the value stored.
     QVariant VariableValue(const QString &name);
     QStringList VariableNames() const;
+    // The variables the template itself declares, in its order, with the expressions it gives
+    // them: what a saved template holds, whatever the program set for a run since.
+    struct TemplateVariable
+    {
+        QString name;
+        QString expression;
+    };
+    const QList<TemplateVariable> &TemplateVariables() const { return m_templateVariables; }
+    // What a run gave the report besides its template: data sets, variables, the program's
+    // functions, the before-print handler and the printer. A copy of the template laid out
+    // apart (the designer's preview) prints as the report itself would.
+    void TakeRunSettings(const Report &source);
     // How many variables there are: while a report is laid out variables only come (a template
     // load alone takes them away), so an unchanged count means the same names.
     qsizetype VariableCount() const { return m_variables.size() + m_globals.size(); }
@@ -109,6 +121,7 @@ public:
     const BeforePrint &GetBeforePrint() const { return m_beforePrint; }
 
     PrintOptions &PrintSettings() { return m_print; }
+    const PrintOptions &PrintSettings() const { return m_print; }
 
     // Lays the template out over the bound data: pages of positioned items. Errors of the
     // template (a bad expression, an unknown variable or function) throw qor::Error.
@@ -134,6 +147,7 @@ private:
     QString m_fileName;
     QString m_folder;
     QStringList m_undrawnKinds;
+    QList<TemplateVariable> m_templateVariables;
     QHash<QString, Variable> m_variables;        // upper-cased name
     QHash<QString, Variable> m_globals;
     QList<ReportDataSet *> m_dataSets;

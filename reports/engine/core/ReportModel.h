@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -138,6 +139,9 @@ public:
     bool startNewPage = false;
     Page *page = nullptr;
     std::vector<std::unique_ptr<ReportObject>> objects;
+    // Elements of kinds the engine does not read, as the template wrote them: a template saved
+    // again keeps them.
+    QStringList keptElements;
 };
 
 class Page

@@ -289,7 +289,8 @@ bool IsQRProperty(QStringView name)
            || name == u"color";
 }
 
-// The properties that differ from a new object of the same class, in the engine's order.
+} // namespace
+
 QList<std::pair<QString, QString>> QRPropertyDiff(const QRCodeView &qr)
 {
     const NapasQRCodeView napasDefault;
@@ -321,8 +322,6 @@ QList<std::pair<QString, QString>> QRPropertyDiff(const QRCodeView &qr)
     }
     return out;
 }
-
-} // namespace
 
 void SaveQRObjects(const Report &report, const QString &path)
 {

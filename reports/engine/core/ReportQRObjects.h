@@ -31,6 +31,9 @@ std::vector<QRCodeView *> QRObjects(const Report &report);
 // replaced only once the whole of it is written. Throws qor::Error when the file cannot be read
 // or written, or no longer holds those objects.
 void SaveQRObjects(const Report &report, const QString &path);
+// The format, text and payment properties of a QR object that differ from a new object of the
+// same class, as attribute name and value, in the engine's order.
+QList<std::pair<QString, QString>> QRPropertyDiff(const QRCodeView &qr);
 
 // The field's value in the current row of the report's data set of that user name: null when
 // the data set is closed or has no rows, a DECIMAL as a number. An unknown data set or field

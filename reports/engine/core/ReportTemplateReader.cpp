@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <climits>
 #include <cstdint>
@@ -182,6 +183,25 @@ void ReadQRProperties(QRCodeView &qr, const TemplateElement &e, const PageLimits
     }
 }
 
+// The element the reader stands on, with everything inside it, as XML text; the reader is left
+// on its end, as after skipping it.
+QString KeptElement(QXmlStreamReader &xml)
+{
+    QString text;
+    QXmlStreamWriter out(&text);
+    int depth = 0;
+    for (;;) {
+        if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+        out.writeCurrentToken(xml);
+        if (depth == 0 || xml.atEnd() || xml.hasError())
+            return text;
+        xml.readNext();
+    }
+}
+
 } // namespace
 
 class TemplateReader
@@ -200,7 +220,9 @@ public:
         while (xml.readNextStartElement()) {
             if (xml.name() == u"Variable") {
                 const QString name = TemplateText(xml.attributes(), "name");
-                m_report.SetVariable(name, xml.readElementText());
+                const QString expression = xml.readElementText();
+                m_report.SetVariable(name, expression);
+                m_report.m_templateVariables.append({name, expression});
             } else if (xml.name() == u"Page") {
                 ReadPage(xml);
             } else {
@@ -354,7 +376,7 @@ private:
                 band->objects.push_back(std::move(qr));
             } else {
                 NameUndrawn(xml.name().toString());
-                xml.skipCurrentElement();
+                band->keptElements.append(KeptElement(xml));
             }
         }
         page.bands.push_back(std::move(band));
@@ -379,6 +401,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
 {
     m_pages.clear();
     m_variables.clear();
+    m_templateVariables.clear();
     m_undrawnKinds.clear();
     m_prepared = PreparedReport();
     m_fileName.clear();
@@ -389,6 +412,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
     } catch (...) {
         m_pages.clear();
         m_variables.clear();
+        m_templateVariables.clear();
         m_undrawnKinds.clear();
         throw;
     }
