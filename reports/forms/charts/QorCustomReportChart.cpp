@@ -1,5 +1,6 @@
 #include "reports/forms/charts/QorCustomReportChart.h"
 #include "reports/forms/charts/QorChartLegendChecks.h"
+#include "reports/forms/charts/QorChartEditor.h"
 #include "reports/forms/QorReportLookups.h"
 
 #include "controls/QorChoiceDate.h"
@@ -157,7 +158,6 @@ TfrmCustomReportChart::TfrmCustomReportChart(QWidget *AParent) : TfrmQorForm(APa
     mnOptions->setDefaultAction(mnFilter);
     mnOptions->addSeparator();
     mnEditChart = mnOptions->addAction(QStringLiteral("Sửa biểu đồ"));
-    mnEditChart->setEnabled(false);   // the program has no chart editor
     QorCardButtons1->SetDropDownMenu(mnOptions);
 
     TransCard->OnRefresh = [this](QObject *, bool &ADefault) {
@@ -170,13 +170,14 @@ TfrmCustomReportChart::TfrmCustomReportChart(QWidget *AParent) : TfrmQorForm(APa
     };
     TransCard->OnOptions = [this](QObject *, bool &ADefault) {
         ADefault = false;
-        mnFilterClick();
+        mnEditChartClick();
     };
     TransCard->OnCancel = [this](QObject *, bool &ADefault) {
         ADefault = false;
         close();
     };
     connect(mnFilter, &QAction::triggered, this, [this] { mnFilterClick(); });
+    connect(mnEditChart, &QAction::triggered, this, [this] { mnEditChartClick(); });
     connect(chkCalcQTY, &QCheckBox::clicked, this, [this] {
         if (!FLoading)
             Refresh();
@@ -324,7 +325,8 @@ void TfrmCustomReportChart::DoLoadInfo()
         return;
     ebtObject1->SQLLookup()->CardDetails.ID = file->ReadInteger(kSection, QStringLiteral("ebtObject1"), 0);
     ebtObject2->SQLLookup()->CardDetails.ID = file->ReadInteger(kSection, QStringLiteral("ebtObject2"), 0);
-    FLegendChecks->SetShown(file->ReadBool(kSection, QStringLiteral("Legend.CheckBoxes"), true));
+    FChartSettings = ReadChartSettings(*file, kSection);
+    FLegendChecks->SetShown(FChartSettings.LegendCheckBoxes);
     const int unit = file->ReadInteger(kSection, QStringLiteral("cbbCurrUnit"), 0);
     if (unit >= 0 && unit < cbbCurrUnit->count())
         cbbCurrUnit->setCurrentIndex(unit);
@@ -337,7 +339,8 @@ void TfrmCustomReportChart::DoSaveInfo()
         return;
     file->WriteInteger(kSection, QStringLiteral("ebtObject1"), int(ebtObject1->SQLLookup()->CardDetails.ID));
     file->WriteInteger(kSection, QStringLiteral("ebtObject2"), int(ebtObject2->SQLLookup()->CardDetails.ID));
-    file->WriteBool(kSection, QStringLiteral("Legend.CheckBoxes"), FLegendChecks->Shown());
+    FChartSettings.LegendCheckBoxes = FLegendChecks->Shown();
+    WriteChartSettings(*file, kSection, FChartSettings);
     file->WriteInteger(kSection, QStringLiteral("cbbCurrUnit"), cbbCurrUnit->currentIndex());
     QorChoiceDate1->DoSaveInfoToIni(file);
 }
@@ -441,15 +444,16 @@ void TfrmCustomReportChart::Refresh()
     }
     if (sql.isEmpty())
         return;
-    std::unique_ptr<dac::DataSet> rows;
+    FFilled = true;
+    FLastRows.reset();
     try {
-        rows = OpenReportQuery(*Connection(), sql);
+        FLastRows = OpenReportQuery(*Connection(), sql);
     } catch (const std::exception &e) {
         DoFillChart(nullptr, FReportVars);
         ShowReportError(e);
         return;
     }
-    DoFillChart(rows.get(), FReportVars);
+    DoFillChart(FLastRows.get(), FReportVars);
     DoSaveInfo();
 }
 
@@ -646,6 +650,7 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
                                                                                           : QStringLiteral("%.2f"));
     }
     axisY2->setVisible(rightUsed);
+    ApplyChartSettings(*chart, FChartSettings);
     SetTitles(AVars);
     FLegendChecks->Attach();
 }
@@ -696,7 +701,8 @@ void TfrmCustomReportChart::SetTitles(const TQorReportVars &AVars)
     QStringList sub;
     for (const QString &l : lines)
         sub << l.toHtmlEscaped();
-    chart->setTitle(QStringLiteral("<b>") + windowTitle().toHtmlEscaped() + QStringLiteral("</b><br/><span style=\"font-size:9pt; font-weight:normal\">")
+    const QString title = FChartSettings.Title.isEmpty() ? windowTitle() : FChartSettings.Title;
+    chart->setTitle(QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b><br/><span style=\"font-size:9pt; font-weight:normal\">")
                     + sub.join(QStringLiteral("<br/>")) + QStringLiteral("</span>"));
 }
 
@@ -734,6 +740,39 @@ QRectF TfrmCustomReportChart::LayOutForPage(const QPrinter &APrinter)
     return chart->sceneBoundingRect();
 }
 
+void TfrmCustomReportChart::PaintPage(QPrinter *APrinter)
+{
+    // The chart fills the printable area at the printer's own resolution.
+    const QRectF source = LayOutForPage(*APrinter);
+    QPainter painter(APrinter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target(QPointF(0, 0), APrinter->pageLayout().paintRectPixels(APrinter->resolution()).size());
+    Chart1->scene()->render(&painter, target, source, Qt::KeepAspectRatio);
+}
+
+void TfrmCustomReportChart::SetChartSettings(const TChartSettings &ASettings)
+{
+    FChartSettings = ASettings;
+    FLegendChecks->SetShown(ASettings.LegendCheckBoxes);
+    if (FFilled)
+        DoFillChart(FLastRows.get(), FReportVars);
+    else
+        ApplyChartSettings(*Chart(), FChartSettings);
+}
+
+void TfrmCustomReportChart::mnEditChartClick()
+{
+    const TChartSettings before = FChartSettings;
+    TfrmChartEditor editor(FChartSettings, this);
+    editor.OnChange = [this](const TChartSettings &ASettings) { SetChartSettings(ASettings); };
+    if (ui::runModal(editor) == QDialog::Accepted) {
+        SetChartSettings(editor.Settings());
+        DoSaveInfo();
+    } else if (!(FChartSettings == before)) {
+        SetChartSettings(before);
+    }
+}
+
 void TfrmCustomReportChart::PrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -749,14 +788,7 @@ void TfrmCustomReportChart::PrintPreview()
     } restore{Chart(), Chart()->size()};
     TChartLegendChecks::TPrintScope noBoxes(*FLegendChecks);
     LayOutForPage(printer);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *APrinter) {
-        // The chart fills the printable area at the printer's own resolution.
-        const QRectF source = LayOutForPage(*APrinter);
-        QPainter painter(APrinter);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF target(QPointF(0, 0), APrinter->pageLayout().paintRectPixels(APrinter->resolution()).size());
-        Chart1->scene()->render(&painter, target, source, Qt::KeepAspectRatio);
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TfrmCustomReportChart::PaintPage);
     ui::runModal(preview);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/QorForm.h"
 #include "framework/QorFormRegistry.h"
 #include "reports/engine/QorTypesApp.h"
+#include "reports/forms/charts/QorChartSettings.h"
 
 #include <QList>
 
@@ -75,6 +76,15 @@ public:
     void Refresh();
     // The chart's print preview: the chart laid out for the printer's page and drawn over it.
     void PrintPreview();
+    // Draws the chart, laid out for the printer's page, over its printable area: what the
+    // preview shows and prints.
+    void PaintPage(QPrinter *APrinter);
+    // The chart editor: each change drawn at once, kept with the other choices on Đồng ý, and
+    // taken back on Hủy.
+    void mnEditChartClick();
+    const TChartSettings &ChartSettings() const { return FChartSettings; }
+    // The chart drawn again with the settings (over the rows of the last refresh).
+    void SetChartSettings(const TChartSettings &ASettings);
     // Sizes the chart to the printer's printable area (at 96 dots to the inch) and lays it out;
     // gives the chart's rectangle in its scene.
     QRectF LayOutForPage(const QPrinter &APrinter);
@@ -130,6 +140,9 @@ private:
     TQorReportVars FReportVars;
     QList<int> FLegendIDs;
     TChartLegendChecks *FLegendChecks = nullptr;
+    TChartSettings FChartSettings;
+    std::unique_ptr<dac::DataSet> FLastRows;   // the rows of the last refresh, drawn again for new settings
+    bool FFilled = false;                      // whether a refresh has drawn the chart
     TQorCurrencyRoundType FCurrencyRound = crtSmallest;
     qint64 FPrevID1 = 0, FPrevID2 = 0;
     bool FLoading = false;

@@ -12,6 +12,8 @@
 #include "platform/ui/MessageSink.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/charts/QorChartLegendChecks.h"
+#include "reports/forms/charts/QorChartSettings.h"
+#include "framework/QorCardButtons.h"
 #include "reports/forms/charts/QorChartReports.h"
 
 #include <QBarCategoryAxis>
@@ -25,6 +27,13 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QDialog>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
@@ -543,6 +552,127 @@ TEST_F(ChartReports, AClickOnAnAxisShowsItsTitle)
         else
             EXPECT_TRUE(axisTexts.isEmpty()) << axisTexts.join(u'|').toStdString();
     }
+}
+
+
+// The chart printed to a PDF file and read back as a picture at 50 dots to the inch.
+QImage PrintedChart(TfrmCustomReportChart &AForm, const QTemporaryDir &AFolder)
+{
+    const QString pdf = AFolder.filePath(QStringLiteral("chart.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        AForm.PaintPage(&printer);
+    }
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-singlefile"),
+                                                  pdf, AFolder.filePath(QStringLiteral("chart"))});
+    return QImage(AFolder.filePath(QStringLiteral("chart.png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+int PixelsNear(const QImage &AImage, const QColor &AColour)
+{
+    int count = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QColor c = AImage.pixelColor(x, y);
+            count += std::abs(c.red() - AColour.red()) < 40 && std::abs(c.green() - AColour.green()) < 40
+                     && std::abs(c.blue() - AColour.blue()) < 40;
+        }
+    return count;
+}
+
+// "Sửa biểu đồ" driven as a user drives it: the groups drawn as lines in warm colours, the legend
+// moved under the chart without its boxes, a title and the running total in magenta. Each change
+// shows at once; Đồng ý keeps them in the settings file, a chart opened again draws them, and the
+// print follows them. Hủy takes its changes back.
+TEST_F(ChartReports, TheChartEditorDrawsKeepsAndPrintsItsSettings)
+{
+    QTemporaryDir folder;
+    SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+    const QString job = QStringLiteral("Công trình cầu Rồng");
+    const QColor magenta(255, 0, 255), warmRed(0xc0, 0x39, 0x2b);
+    {
+        auto form = open(112);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->mnEditChart->isEnabled());
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        bool linesAtOnce = false;
+        runner.then([&](QDialog &editor) {
+            auto *kind = editor.findChild<QComboBox *>(QStringLiteral("Chart.GroupKind"));
+            auto *palette = editor.findChild<QComboBox *>(QStringLiteral("Chart.Palette"));
+            auto *place = editor.findChild<QComboBox *>(QStringLiteral("Chart.Legend.Place"));
+            auto *boxes = editor.findChild<QCheckBox *>(QStringLiteral("Legend.CheckBoxes"));
+            auto *title = editor.findChild<QLineEdit *>(QStringLiteral("Chart.Title"));
+            auto *colour = editor.findChild<QPushButton *>(QStringLiteral("Chart.ActualTotal.Colour"));
+            ASSERT_TRUE(kind && palette && place && boxes && title && colour);
+            QTest::keyClick(kind, Qt::Key_Down);   // Cột -> Đường
+            linesAtOnce = bars(form->Chart()) == nullptr && line(form->Chart(), job) != nullptr;
+            QTest::keyClick(palette, Qt::Key_Down); // Mặc định -> Ấm
+            for (int i = 0; i < 3; ++i)              // Bên phải -> Bên trái -> Trên -> Dưới
+                QTest::keyClick(place, Qt::Key_Down);
+            QTest::mouseClick(boxes, Qt::LeftButton, {}, QPoint(6, boxes->height() / 2));
+            // Vietnamese comes through the input method, as a commit.
+            QInputMethodEvent typed;
+            typed.setCommitString(QStringLiteral("Biểu đồ xuất kho"));
+            QCoreApplication::sendEvent(title, &typed);
+            QTest::mouseClick(colour, Qt::LeftButton);
+            QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        runner.then([&](QDialog &picker) {
+            static_cast<QColorDialog &>(picker).setCurrentColor(magenta);
+            picker.accept();
+        });
+        form->QorCardButtons1->Button(cbtOptions)->click();
+        EXPECT_EQ(runner.opened(), 2);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        EXPECT_TRUE(linesAtOnce) << "the chart on screen follows the editor at once";
+    }
+    TIniFile ini(folder.filePath(QStringLiteral("sysinfo.ini")));
+    const QString section = QStringLiteral("ChartReport");
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("Chart.GroupKind"), QString()), "line");
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("Chart.Legend.Place"), QString()), "bottom");
+    EXPECT_FALSE(ini.ReadBool(section, QStringLiteral("Legend.CheckBoxes"), true));
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("Chart.ActualTotal.Colour"), QString()), "#ff00ff");
+
+    auto again = open(112);
+    ASSERT_TRUE(again);
+    QChart *chart = again->Chart();
+    EXPECT_EQ(bars(chart), nullptr);
+    QLineSeries *group = line(chart, job);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ys(group).mid(0, 3), (QList<double>{100, 0, 50})) << "January 100, March 50 million";
+    EXPECT_EQ(group->pen().color(), warmRed);
+    EXPECT_EQ(line(chart, QStringLiteral("LŨY KẾ THỰC TẾ"))->pen().color(), magenta);
+    EXPECT_EQ(chart->legend()->alignment(), Qt::AlignBottom);
+    EXPECT_FALSE(again->LegendChecks()->Shown());
+    EXPECT_TRUE(chart->title().contains(QStringLiteral("Biểu đồ xuất kho"))) << chart->title().toStdString();
+
+    // The print: the running total in magenta and the group a thin warm line; as bars the same
+    // group fills far more of the page.
+    const QImage asLines = PrintedChart(*again, folder);
+    EXPECT_GT(PixelsNear(asLines, magenta), 50);
+    const int lineRed = PixelsNear(asLines, warmRed);
+    TChartSettings asBars = again->ChartSettings();
+    asBars.GroupKind = QStringLiteral("bar");
+    again->SetChartSettings(asBars);
+    const int barRed = PixelsNear(PrintedChart(*again, folder), warmRed);
+    EXPECT_GT(lineRed, 20);
+    EXPECT_GT(barRed, 5 * lineRed);
+
+    // Hủy takes the editor's changes back, on screen and in the file.
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    runner.then([&](QDialog &editor) {
+        QTest::keyClick(editor.findChild<QComboBox *>(QStringLiteral("Chart.GroupKind")), Qt::Key_Down);   // Cột -> Đường
+        QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    again->mnEditChart->trigger();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_NE(bars(again->Chart()), nullptr);
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("Chart.GroupKind"), QString()), "line");
 }
 
 } // namespace
