@@ -215,6 +215,9 @@ TEST_F(InvoiceVatPrintTest, ASaleInDongPrintsBothPartiesTheLinesTheVatAndTheWord
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Gạo tám thơm\\s+Cái\\s+2\\.00\\s+100,000\\s+10%\\s+200,000"))));
     expectSummary(text, "650,000", "65,000", "715,000");
     EXPECT_TRUE(text.contains(QStringLiteral("Bảy trăm mười lăm ngàn đồng"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Đơn vị tiền tệ: đồng")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hình thức thanh toán: Thanh toán chậm"))) << "the sale's kind of payment";
+    EXPECT_FALSE(text.contains(QStringLiteral("Tỷ giá"))) << "đồng needs no rate";
 }
 
 // 2 bags at 40.00 dollars at 25,000 đồng a dollar (stored as 2,000,000 đồng): the invoice speaks
