@@ -1,8 +1,11 @@
 // The add-in objects of templates drawn on every page output: the texts they print read back
 // from the PDF file, the pictures they print looked at pixel by pixel.
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportAddinReader.h"
+#include "reports/engine/core/ReportAddinWriter.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "util/QorFormat.h"
+#include "../qrcode/ScreenshotFolder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
 
@@ -44,10 +48,10 @@ QImage Drawn(rpt::Report &report, int page = 0)
     return image;
 }
 
+// The report's PDF, kept among the tests' pictures to be looked at, read back as text.
 QString PdfText(rpt::Report &report)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    const QString path = ScreenshotPath(QStringLiteral("addin-objects.pdf"));
     rpt::ExportPdf(report, path);
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -108,13 +112,17 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
                {QStringLiteral("Nam"), 3, QStringLiteral("7")}}));
     report.LoadFromText(Page(QStringLiteral(R"(
 <Band kind="ReportTitle" name="T" height="60">
+  <Gradient name="Shade" x="0" y="0" w="718" h="60" beginColor="#fff4ce" endColor="#ffffff" direction="vertical"/>
   <RichText name="Rich1" x="0" y="0" w="600" h="60"><p align="center"><b>BÁO CÁO</b> bán hàng <span color="#c00000" size="12">[KY]</span></p><p>Dòng <i>hai</i> <img src="/etc/passwd"/>hết</p></RichText>
 </Band>
 <Band kind="MasterData" name="D" height="24" dataset="frxLines">
   <CheckBox name="Paid" x="0" y="2" w="20" h="20" expression="&lt;frxLines.&quot;PAID&quot;&gt; = 1"/>
   <Memo name="N" x="30" y="2" w="200" h="20">[frxLines."NAME"]</Memo>
 </Band>
-<Band kind="ReportSummary" name="S" height="120">
+<Band kind="ReportSummary" name="S" height="420">
+  <Chart name="Chart1" x="0" y="130" w="600" h="280" dataset="frxSales" labelField="REGION" title="Doanh số" legend="bottom">
+    <Series kind="bar" field="AMOUNT" title="Số tiền" color="#1f4e9a" marks="1"/>
+  </Chart>
   <CrossTab name="Cross1" x="0" y="10" w="500" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH"
             cellField="AMOUNT" corner="Vùng" format="%2.2n"/>
 </Band>)")));
@@ -210,6 +218,38 @@ TEST_F(ReportAddinObjects, BadAttributesRefuseTheTemplate)
         } catch (const std::exception &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(named)) << e.what();
         }
+    }
+}
+
+// Each add-in object written back reads as it was: the template's text of one object, read,
+// written and read again, gives the same text.
+TEST_F(ReportAddinObjects, EachKindIsWrittenAsItIsRead)
+{
+    const QString elements[] = {
+        QStringLiteral(R"(<CheckBox name="C" x="1" y="2" w="20" h="20" expression="&lt;ds.&quot;PAID&quot;&gt; = 1" color="#c00000"/>)"),
+        QStringLiteral(R"(<Gradient name="G" x="0" y="0" w="200" h="40" beginColor="#ff0000" endColor="#0000ff" direction="vertical"/>)"),
+        QStringLiteral(R"(<RichText name="R" x="0" y="0" w="300" h="40"><p align="center"><b>Đậm</b> và <span color="#c00000" size="12">[KY]</span><br/>hết</p></RichText>)"),
+        QStringLiteral(R"(<Chart name="H" x="0" y="0" w="300" h="200" dataset="frxSales" labelField="REGION" title="Doanh số" legend="bottom" threeD="1"><Series kind="line" field="AMOUNT" title="Số tiền" color="#1f4e9a" marks="1"/><Series kind="pie" field="QTY"/></Chart>)"),
+        QStringLiteral(R"(<CrossTab name="X" x="0" y="0" w="300" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH" cellField="AMOUNT" corner="Vùng" rowHeaderWidth="90" cellWidth="70" cellHeight="16" font="DejaVu Serif" size="7" format="%2.2n" totals="0"/>)"),
+        QStringLiteral(R"(<OLE name="O" x="0" y="0" w="40" h="40">iVBORw0KGgo=</OLE>)"),
+    };
+    const auto written = [this](const QString &element) {
+        report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="300">%1</Band>)").arg(element)));
+        const rpt::ReportObject &o = *report.Pages().at(0)->bands.at(0)->objects.at(0);
+        QString text;
+        QXmlStreamWriter xml(&text);
+        xml.writeStartElement(rpt::AddinElementName(o.kind()));
+        xml.writeAttribute(QStringLiteral("name"), o.name);
+        for (const auto &[name, v] : {std::pair{"x", o.bounds.x()}, {"y", o.bounds.y()}, {"w", o.bounds.width()}, {"h", o.bounds.height()}})
+            xml.writeAttribute(QLatin1String(name), QString::number(v));
+        rpt::WriteAddinContent(xml, o);
+        xml.writeEndElement();
+        return text;
+    };
+    for (const QString &element : elements) {
+        const QString once = written(element);
+        EXPECT_EQ(written(once), once);
+        EXPECT_EQ(once, element);
     }
 }
 
