@@ -3,6 +3,7 @@
 // cash vouchers, and the voucher opened again from the list shows what was typed. Pictured for a
 // person to look at when QOR_SHOT_DIR names a folder.
 #include "ProgramFixture.h"
+#include "PurchaseEntry.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
 #include "controls/QorDateEdit.h"
@@ -98,21 +99,11 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
     TfrmCoreCardList *list = openList(40);
     ASSERT_NE(list, nullptr);
 
-    const auto enter = [](TQorItemsGrid &AGrid, int ACol, int ARow, const std::function<void()> &APut) {
-        AGrid.GotoCell(ACol, ARow);
-        AGrid.HideInplaceEdit();
-        APut();
-        AGrid.EditCellDone(ACol, ARow);
-        AGrid.HideInplaceEdit();
-    };
     ui::ScriptedModalRunner runner;
     runner
         .then([&](QDialog &ADialog) {
-            auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+            auto *invoice = ShowPurchase(ADialog);
             ASSERT_NE(invoice, nullptr);
-            invoice->resize(1280, 760);
-            invoice->show();
-            QCoreApplication::processEvents();
             invoice->dedBILLDATE->SetValue(SessionInfo[lrPeriodStart].toDate().addDays(2));
             invoice->ebtOBJECT_ID->SQLLookup()->SetID(95001);
             invoice->ebtStockIssue->SQLLookup()->SetID(95001);
@@ -125,9 +116,9 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
             } lines[] = {{95001, "20", "185000"}, {95002, "12", "52500"}};
             for (int row = 1; row <= 2; ++row) {
                 const auto &l = lines[row - 1];
-                enter(grid, icItem, row, [&] { grid.SetCellCardDetailsID(icItem, row, invoice->edlInventory, l.item); });
-                enter(grid, icQty, row, [&] { grid.SetCells(icQty, row, QString::fromLatin1(l.qty)); });
-                enter(grid, icPrice, row, [&] { grid.SetCells(icPrice, row, QString::fromLatin1(l.price)); });
+                EnterCell(grid, icItem, row, [&] { grid.SetCellCardDetailsID(icItem, row, invoice->edlInventory, l.item); });
+                EnterCell(grid, icQty, row, [&] { grid.SetCells(icQty, row, QString::fromLatin1(l.qty)); });
+                EnterCell(grid, icPrice, row, [&] { grid.SetCells(icPrice, row, QString::fromLatin1(l.price)); });
             }
             invoice->InvoiceRecord()->RecordButton()->click();
             invoice->SetIsDirty(false);
@@ -147,11 +138,8 @@ TEST_F(InvoiceRoadTest, APurchaseSavedFromTheMenuOpensAgainAsTyped)
     QStringList shown;
     ui::ScriptedModalRunner again;
     again.then([&](QDialog &ADialog) {
-        auto *invoice = qobject_cast<TfrmPurchaseInvoice *>(&ADialog);
+        auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->resize(1280, 760);
-        invoice->show();
-        QCoreApplication::processEvents();
         TQorItemsGrid &grid = *invoice->grdTK;
         for (int row = 1; row <= 2; ++row)
             for (int col : {icItem, icQty, icPrice, icAmount, icTaxAmount})
