@@ -299,20 +299,22 @@ QString TfrmTransList::GetSQL()
     const QString tail = QStringLiteral("LEFT JOIN tblstatus ST") + kCrLf + QStringLiteral("ON HD.STATUS_ID = ST.ID");
     QString sql;
     switch (FTables.Family) {
-    case TTransListFamily::Invoice:
+    case TTransListFamily::Invoice: {
+        const QString customsVat = CustomsVatJoin();
         // The discount shown between the amounts and their total, so that the row adds up on screen.
         // The total is what the voucher owes its partner, as its form shows it: the VAT of an
         // import's lines is paid to customs, so it stays in the tax column but out of the total.
         sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,IFNULL(DISCOUNTING, 0) AS DISCOUNTING,"
-                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)"
-                                    " - IFNULL(CV.VAT, 0)) AS TOTAL ")
+                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)")
+            + (customsVat.isEmpty() ? QString() : QStringLiteral(" - IFNULL(CV.VAT, 0)")) + QStringLiteral(") AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
             + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf
             + QStringLiteral(", U.NAME AS `USER`, HD.MODIFYTIME AS `TG SỬA` ") + QStringLiteral("FROM ") + header
             + QStringLiteral(" HD") + kCrLf + QStringLiteral("INNER JOIN (") + kCrLf + ids + QStringLiteral(") HD2") + kCrLf
             + QStringLiteral("ON HD.ID = HD2.ID ") + tail + kCrLf + QStringLiteral("LEFT JOIN tbluser U") + kCrLf
-            + QStringLiteral("ON HD.USER_ID = U.ID") + kCrLf + CustomsVatJoin();
+            + QStringLiteral("ON HD.USER_ID = U.ID") + kCrLf + customsVat;
         break;
+    }
     case TTransListFamily::Stock: {
         const QString totals =
             QStringLiteral("LEFT JOIN (SELECT sr.INVOICEHEADER_ID, SUM(ROUND(%3,%4)) AS TOTAL FROM %2 sr INNER JOIN %1 HD "
