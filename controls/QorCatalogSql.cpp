@@ -13,6 +13,26 @@ const QString CRLF = QStringLiteral("\r\n");
 
 const TQorCardColumnSet AllCardColumns{ccName, ccCode, ccBalance};
 
+// The object type voucher lines give a partner of the kind.
+TQorObjectType partnerObjectType(TQorCardType AKind)
+{
+    switch (AKind) {
+    case ctSupplier: return otSupplier;
+    case ctEmployee: return otEmployee;
+    default: return otCustomer;
+    }
+}
+
+// The account groups a partner's debt is kept on: receivables, payables, employees' advances.
+QString partnerCategories(TQorCardType AKind)
+{
+    switch (AKind) {
+    case ctSupplier: return QStringLiteral("9,14,16");
+    case ctEmployee: return QStringLiteral("27");
+    default: return QStringLiteral("10,13,15");
+    }
+}
+
 // The joins of the company-bound catalogs; "%0:s" stands for the table.
 const QString JoinIdNameCode = QStringLiteral(
     "SELECT DISTINCT c.ID, c.NAME,c.CODE FROM %0:s c INNER JOIN tblcardcard cc  ON c.ID=cc.CARD_ID AND "
@@ -210,23 +230,25 @@ QString userPart(TQorCardType AType)
 
 QString personBaseText(TQorCardType AType)
 {
-    const QString columns = QStringLiteral("     , c.CODE") + CRLF + QStringLiteral("     , 0 AS `BALANCE`") + CRLF
+    const QString columns = QStringLiteral("     , c.CODE") + CRLF + QStringLiteral("     , IFNULL(bal.BALANCE, 0) AS `BALANCE`") + CRLF
         + QStringLiteral("     , dep.NAME AS CAT") + CRLF + QStringLiteral("     , U.NAME AS USER_NAME") + CRLF
         + QStringLiteral("FROM") + CRLF;
     const QString start = QStringLiteral("SELECT DISTINCT c.ID") + CRLF;
+    const QString balances = CRLF + QStringLiteral("LEFT JOIN (") + PartnerBalancesSql(AType) + QStringLiteral(") bal") + CRLF
+        + QStringLiteral("ON bal.OBJECT_ID = c.ID");
     switch (AType) {
     case ctCustomer:
         return start + QStringLiteral("     , IF(c.INDIVIDUAL = 0, c.NAME, concat(c.LASTNAME, ' ', c.NAME)) AS NAME")
             + CRLF + columns + QStringLiteral("  tblcustomer c") + CRLF + QStringLiteral("LEFT JOIN tblcustomercat dep")
-            + CRLF + QStringLiteral("ON c.CUSTOMERCAT_ID = dep.ID");
+            + CRLF + QStringLiteral("ON c.CUSTOMERCAT_ID = dep.ID") + balances;
     case ctSupplier:
         return start + QStringLiteral("     , IF(c.INDIVIDUAL = 0, c.NAME, concat(c.LASTNAME, ' ', c.NAME)) AS NAME")
             + CRLF + columns + QStringLiteral("  tblsupplier c") + CRLF + QStringLiteral("LEFT JOIN tblsuppliercat dep")
-            + CRLF + QStringLiteral("ON c.SUPPLIERCAT_ID = dep.ID");
+            + CRLF + QStringLiteral("ON c.SUPPLIERCAT_ID = dep.ID") + balances;
     default:
         return start + QStringLiteral("     , concat(c.LASTNAME, ' ', c.NAME) AS NAME") + CRLF + columns
             + QStringLiteral("  tblemployee c") + CRLF + QStringLiteral("LEFT JOIN tbldepartment dep") + CRLF
-            + QStringLiteral("ON c.DEPARTMENT_ID = dep.ID");
+            + QStringLiteral("ON c.DEPARTMENT_ID = dep.ID") + balances;
     }
 }
 
@@ -264,6 +286,10 @@ QString accountListText()
         + QStringLiteral("INNER JOIN tblaccountcat ac") + CRLF + QStringLiteral("ON a.ACCOUNTCAT_ID = ac.ID order by a.CODE");
 }
 
+// Lines set aside from the ledgers (FLAT) repeat what another line posts: a balance counting
+// them would differ from the trial balance.
+const QString kPostedOnly = QStringLiteral(" AND PD.FLAT IS NULL");
+
 // One side of the balances: the lines of stock receipts and journals posted to the account on
 // the given side (DEBITACCOUNT_ID or CREDITACCOUNT_ID), summed per account.
 QString accountSideText(const QString &ASide, const QString &AAlias, const QString &ACompany, const QString &APeriod,
@@ -276,13 +302,13 @@ QString accountSideText(const QString &ASide, const QString &AAlias, const QStri
         + QStringLiteral("         , PD.AMOUNT") + CRLF + QStringLiteral("    FROM") + CRLF
         + QStringLiteral("      tblstockreceive PD") + CRLF + QStringLiteral("    INNER JOIN tblinvoiceheader HD") + CRLF
         + QStringLiteral("    ON HD.ID = PD.INVOICEHEADER_ID") + CRLF + QStringLiteral("    WHERE") + CRLF
-        + QStringLiteral("      HD.COMPANY_ID = ") + ACompany + CRLF + firstPeriod + APeriod + QStringLiteral(")") + CRLF
+        + QStringLiteral("      HD.COMPANY_ID = ") + ACompany + CRLF + firstPeriod + APeriod + kPostedOnly + QStringLiteral(")") + CRLF
         + QStringLiteral("  UNION ALL") + CRLF + QStringLiteral("  (") + CRLF + QStringLiteral("  SELECT PD.") + ASide + CRLF
         + QStringLiteral("       , PD.AMOUNT") + CRLF + QStringLiteral("  FROM") + CRLF
         + QStringLiteral("    tbljournaldetails PD") + CRLF + QStringLiteral("  INNER JOIN tblinvoiceheader HD") + CRLF
         + QStringLiteral("  ON HD.ID = PD.INVOICEHEADER_ID") + CRLF + QStringLiteral("  WHERE") + CRLF
         + QStringLiteral("    HD.COMPANY_ID = ") + ACompany + CRLF + QStringLiteral("    AND HD.PERIOD_ID =") + APeriod
-        + QStringLiteral(")) PD") + CRLF + QStringLiteral("INNER JOIN") + CRLF + QStringLiteral("  tblaccount a") + CRLF
+        + kPostedOnly + QStringLiteral(")) PD") + CRLF + QStringLiteral("INNER JOIN") + CRLF + QStringLiteral("  tblaccount a") + CRLF
         + QStringLiteral("ON PD.") + ASide + QStringLiteral(" = a.ID") + CRLF + QStringLiteral("GROUP BY") + CRLF
         + QStringLiteral("  a.ID) ") + AAlias + CRLF + QStringLiteral("ON ") + AAlias + QStringLiteral(".ID = a.ID") + CRLF;
 }
@@ -296,6 +322,29 @@ QString withTable(QString AText, const QString &ATable)
 }
 
 } // namespace
+
+QString PartnerBalancesSql(TQorCardType AKind)
+{
+    const QString cats = partnerCategories(AKind);
+    const QString owed = QStringLiteral("SUM(IF(dr.ACCOUNTCAT_ID IN (%1), PD.AMOUNT, 0)) - "
+                                        "SUM(IF(cr.ACCOUNTCAT_ID IN (%1), PD.AMOUNT, 0))")
+                             .arg(cats);
+    const QString lines = QStringLiteral("SELECT INVOICEHEADER_ID, OBJECTTYPE_ID, OBJECT_ID, DEBITACCOUNT_ID, "
+                                         "CREDITACCOUNT_ID, AMOUNT, FLAT FROM %1");
+    return QStringLiteral("SELECT PD.OBJECT_ID, ") + (AKind == ctSupplier ? QStringLiteral("-(") + owed + u')' : owed)
+        + QStringLiteral(" AS BALANCE FROM (") + lines.arg(QStringLiteral("tblstockreceive")) + QStringLiteral(" UNION ALL ")
+        + lines.arg(QStringLiteral("tbljournaldetails"))
+        + QStringLiteral(") PD INNER JOIN tblinvoiceheader HD ON HD.ID = PD.INVOICEHEADER_ID"
+                         " LEFT JOIN tblaccount dr ON dr.ID = PD.DEBITACCOUNT_ID"
+                         " LEFT JOIN tblaccount cr ON cr.ID = PD.CREDITACCOUNT_ID WHERE HD.COMPANY_ID = ")
+        + QString::number(CurrentCompanyID) + QStringLiteral(" AND HD.PERIOD_ID = ") + QString::number(CurrentPeriodID)
+        + QStringLiteral(" AND PD.FLAT IS NULL AND (PD.OBJECTTYPE_ID = ")
+        + QString::number(int(partnerObjectType(AKind)))
+        + QStringLiteral(" OR PD.OBJECTTYPE_ID IS NULL) AND (dr.ACCOUNTCAT_ID IN (%1) OR cr.ACCOUNTCAT_ID IN (%1))"
+                         " GROUP BY PD.OBJECT_ID")
+              .arg(cats);
+}
+
 
 QString StoreLookupSql()
 {

@@ -31,6 +31,12 @@ QString GetCardScopeWhere(const TQorCardDetails &D, bool ACompanyFlag, const QSt
 // and field names as SQLFromCardDetails does for accounts.
 QString GetAccountBalanceSQL(TQorCardDetails &D);
 
+// What each customer (AKind ctCustomer), supplier or employee owes or is owed in the working
+// company and period, as rows of OBJECT_ID and BALANCE: debit less credit on the partner's
+// receivable or advance accounts, credit less debit on a supplier's payable ones, over the lines
+// that reach the ledgers. A partner without such lines has no row.
+QString PartnerBalancesSql(TQorCardType AKind);
+
 // The store list of a voucher's store boxes and store columns: a clerk's groups reach some stores
 // only (UserStockIDList), and he may put goods in or take them out of no other; the
 // administrator lists every store. By name.

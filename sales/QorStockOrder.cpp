@@ -5,6 +5,7 @@
 #include "util/QorMessageTypes.h"
 #include "sales/QorStockOrderImport.h"
 
+#include "shell/QorLookupBalances.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -52,9 +53,7 @@ const TVoucherColumnHead kColumns[ocColumnCount] = {
 // The columns whose cells hold a card, with the card type each starts with.
 QString objectListSql(TQorCardType AType)
 {
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(AType == ctSupplier ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer"));
+    return PartnerLookupSql(AType == ctSupplier ? ctSupplier : ctCustomer);
 }
 
 } // namespace
@@ -256,7 +255,7 @@ void TfrmStockOrder::SetupLookups()
     stock.CardDetails.UserDetails = CardDetails().UserDetails;
     ebtStock->OnFound = [this](QObject *, bool AFound) { ebtStockFound(AFound); };
 
-    const QString goods = QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
+    const QString goods = GoodsLookupSql(cnn);
     SetUpLineLookup(edlInventory, this, cnn, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
     edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };

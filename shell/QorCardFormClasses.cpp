@@ -5,6 +5,7 @@
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorForm.h"
 #include "shell/QorCommandTables.h"
+#include "shell/QorLookupBalances.h"
 #include "shell/QorSessionInfo.h"
 
 #include <QHash>
@@ -196,22 +197,21 @@ TAccountBalanceListSql &accountBalanceListSql()
     return sql;
 }
 
-void setupByCardType(TQorCardDetails &D, bool AForLookup)
+void setupByCardType(TQorCardDetails &D, TQorConnection *AConnection, bool AForLookup)
 {
     const int year = SessionInfo[lrPeriodYear].toInt();
     switch (D.CardType) {
     case ctInventory:
+        // A picker's "SỐ DƯ" column shows what the user's stores hold of each goods.
         setOwnList(D, tableOf(ctInventory),
-                   QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE`,CODEMAKER from `%1`").arg(tableOf(ctInventory)),
+                   AForLookup ? GoodsLookupSql(AConnection, true)
+                              : QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE`,CODEMAKER from `%1`").arg(tableOf(ctInventory)),
                    {}, QStringLiteral("ID"), QStringLiteral("CODE"));
         break;
     case ctAccount:
         if (AForLookup) {
-            setOwnList(D, {},
-                       QStringLiteral("SELECT a.ID\r\n     , a.CODE\r\n     , a.NAME\r\n     , 0 AS `BALANCE`\r\n"
-                                      "     , ac.NAME AS CAT\r\nFROM\r\n  tblaccount a\r\nINNER JOIN tblaccountcat ac\r\n"
-                                      "ON a.ACCOUNTCAT_ID = ac.ID order by a.CODE"),
-                       {}, QStringLiteral("a.ID"), QStringLiteral("a.CODE"));
+            // A picker's "SỐ DƯ" column shows each account's balance in the working period.
+            setOwnList(D, {}, GetAccountBalanceSQL(D), {}, QStringLiteral("a.ID"), QStringLiteral("a.CODE"));
         } else {
             D.SQL = GetAccountBalanceSQL(D);
             if (const TAccountBalanceListSql &balances = accountBalanceListSql())
@@ -376,7 +376,7 @@ bool SetupCardListDetails(TQorConnection *AConnection, TQorCardDetails &ACardDet
     }
     const int guard = GetCardTypeCommandID(D);
     GetCommandRights(AConnection, UserDetails.UserID, guard, D.RightDetails);
-    setupByCardType(D, AForLookup);
+    setupByCardType(D, AConnection, AForLookup);
     if (setupByCommand(D))
         result = true;
     return result;

@@ -243,8 +243,7 @@ void TfrmReceiveDetails::SetupLookups()
     };
     setup(*ebtOBJECT_ID->SQLLookup(), ctCustomer, VoucherObjectSql(ctCustomer), 1, true);
     setup(*ebtS_P_PERSON_ID->SQLLookup(), ctEmployee, VoucherObjectSql(ctEmployee), 1, true);
-    setup(*ebtDEBITACCOUNT_ID->SQLLookup(), ctAccount,
-          QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1, false);
+    setup(*ebtDEBITACCOUNT_ID->SQLLookup(), ctAccount, VoucherAccountsSql(), 1, false);
     ebtDEBITACCOUNT_ID->SQLLookup()->CodeFieldIndex = 1;
     ebtDEBITACCOUNT_ID->SetAllowEmpty(false);
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,

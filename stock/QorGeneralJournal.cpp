@@ -197,7 +197,7 @@ void TfrmGeneralJournal::SetupEditors()
         ALink = new TQorEditBtnEditLink(this);
         setup(*ALink->SQLLookup(), AType, ASql, ADisplay);
     };
-    link(edlDEBIT, ctAccount, QStringLiteral("select ID,CODE,NAME,0 AS `BALANCE` from `tblaccount` order by CODE"), 1);
+    link(edlDEBIT, ctAccount, VoucherAccountsSql(), 1);
     edlDEBIT->SQLLookup()->CodeFieldIndex = 1;
     link(edlTAX, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), 2);
     link(edlOBJECT, ctCustomer, VoucherObjectSql(ctCustomer), 2);

@@ -2,6 +2,7 @@
 
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "catalogs/vouchers/QorVoucherSearchBar.h"
+#include "shell/QorLookupBalances.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorCheckBox.h"
@@ -350,9 +351,7 @@ QStringList MoneyVoucherHeadSet(const QString &AName, const QString &ANumber, co
 
 QString VoucherObjectSql(TQorCardType AKind)
 {
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(SqlIdent(CardTableNames[AKind].toString()));
+    return PartnerLookupSql(AKind);
 }
 
 void CreateVoucherObjectRow(QWidget *AParent, const QString &ACaption, const QRect &ALabel, const QPoint &ASwitch,

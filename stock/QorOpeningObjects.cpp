@@ -70,9 +70,7 @@ QString catalogSql(TQorCardType AKind)
     case ctVehicle:
         return QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblvehicle` order by 1");
     case ctAccount:
-        return QStringLiteral("SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
-                              "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
-                              "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+        return VoucherAccountsSql();
     default:
         return QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbljob` order by 2");
     }
@@ -205,8 +203,7 @@ void TfrmOpeningObjects::SetupEditors()
     };
     setup(*ebtStockIssue->SQLLookup(), ctStock, StoreLookupSql(),
           2);
-    setup(*ebtACCOUNT_ID->SQLLookup(), ctUnknown,
-          QStringLiteral("select ID,CODE, NAME, 0 AS `BALANCE` from `tblaccount` order by 2"), 1);
+    setup(*ebtACCOUNT_ID->SQLLookup(), ctUnknown, VoucherAccountsSql(), 1);
     ebtACCOUNT_ID->SQLLookup()->CodeFieldIndex = 1;
     ebtACCOUNT_ID->SetAllowEmpty(false);
     setup(*ebtCURRENCY_ID->SQLLookup(), ctCurrency,

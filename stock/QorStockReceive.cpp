@@ -1,4 +1,5 @@
 #include "stock/QorStockReceive.h"
+#include "shell/QorLookupBalances.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "controls/QorCatalogSql.h"
 #include "stock/QorMoneyVoucherParts.h"
@@ -411,7 +412,7 @@ void TfrmStockReceive::SetupGridEditors()
             ALink = new TQorEditBtnEditLink(this);
         SetUpVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, false, ADisplay);
     };
-    link(edlInventory, ctInventory, QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"), 1);
+    link(edlInventory, ctInventory, GoodsLookupSql(cnn), 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
     edlInventory->SQLLookup()->CardDetails.Tag = FStockRecevie ? -1 : -2;
     if (!edlInventory->SQLLookup()->CardListForm)
@@ -554,15 +555,11 @@ void TfrmStockReceive::cbbInvoiceTypeFound(bool)
         const qint64 id = object.ID();
         object.SetCardType(kind);
         object.CardDetails.CardType = kind;
-        object.SetSQL(QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS "
-                                     "`BALANCE` from `%1` order by 2")
-                          .arg(kind == ctSupplier ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer")));
+        object.SetSQL(PartnerLookupSql(kind));
         if (id > 0)
             object.SetID(id);
     } else if (object.SQL().isEmpty()) {
-        object.SetSQL(QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS "
-                                     "`BALANCE` from `%1` order by 2")
-                          .arg(kind == ctSupplier ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer")));
+        object.SetSQL(PartnerLookupSql(kind));
     }
     DoGetWidthColumns(grdTK, 2);
     ApplyOptionColumns();

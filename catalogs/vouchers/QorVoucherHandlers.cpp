@@ -1,5 +1,6 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "shell/QorInvoiceColumnOption.h"
+#include "controls/QorCatalogSql.h"
 #include "controls/QorDBGrid2.h"
 #include "controls/QorGridLookupLink.h"
 
@@ -584,10 +585,8 @@ QString VoucherCostComment()
 
 QString VoucherAccountsSql()
 {
-    return QStringLiteral(
-        "SELECT tblaccount.ID\r\n     , tblaccount.CODE\r\n     , tblaccount.NAME\r\n     , 0 AS `BALANCE`\r\n"
-        "     , tblaccountcat.NAME AS CAT\r\nFROM\r\n  tblaccount\r\nINNER JOIN tblaccountcat\r\n"
-        "ON tblaccount.ACCOUNTCAT_ID = tblaccountcat.ID order by tblaccount.CODE");
+    TQorCardDetails accounts;
+    return GetAccountBalanceSQL(accounts);
 }
 
 bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent,

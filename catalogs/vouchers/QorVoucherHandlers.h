@@ -193,7 +193,8 @@ bool ShowCellCommentTip(TQorStringGrid *AGrid, QObject *AWatched, QEvent *AEvent
 // The hint on the unit-cost heading of a sale's lines: why the cost shown may be wrong and how
 // to have it worked out again.
 QString VoucherCostComment();
-// The accounts a line's debit and credit cells list, with their categories.
+// The accounts a voucher's account boxes and cells list, with their balances in the working
+// period and their categories.
 QString VoucherAccountsSql();
 
 // A control of a voucher's header: its name, its place and its label (none when empty).

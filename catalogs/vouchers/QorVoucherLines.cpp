@@ -1,5 +1,6 @@
 #include "catalogs/vouchers/QorVoucherLines.h"
 
+#include "shell/QorLookupBalances.h"
 #include <QHash>
 
 #include "controls/QorGridLookupLink.h"
@@ -121,7 +122,7 @@ void SetUpBarcodeLookup(TQorSQLLookup &ALookup, TQorConnection *AConnection, con
         ALookup.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9");
         ALookup.CardDetails.HasArrayResult = true;
     }
-    ALookup.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE`,CODEMAKER from `tblinventory` order by 2"));
+    ALookup.SetSQL(GoodsLookupSql(AConnection, true));
     ALookup.CodeFieldIndex = 1;
     ALookup.DisplayFieldIndex = 1;
     // Scanners read the maker's barcode printed on the goods, unless the company labels its goods

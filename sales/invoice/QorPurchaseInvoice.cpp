@@ -15,6 +15,7 @@
 #include "controls/QorMemo.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorTextLimit.h"
+#include "shell/QorLookupBalances.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherFocus.h"
 #include "framework/QorInvoiceButtons.h"
@@ -66,9 +67,7 @@ QColor fromBgr(quint32 AValue)
 
 QString partnerSql(TQorCardType AType)
 {
-    return QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                          "from `%1` order by 2")
-        .arg(AType == ctSupplier ? QStringLiteral("tblsupplier") : QStringLiteral("tblcustomer"));
+    return PartnerLookupSql(AType == ctSupplier ? ctSupplier : ctCustomer);
 }
 
 } // namespace
@@ -433,10 +432,7 @@ void TfrmPurchaseInvoice::SetupLookups()
     setup(ebtCURRENCY_ID, ctCurrency,
           QStringLiteral("select ID,NAME,CODE,RATE,`DEC`,0 AS `BALANCE` from `tblcurrency` order by 2"), false);
     ebtCURRENCY_ID->SQLLookup()->CardDetails.ListViewColIndexes = QStringLiteral("4");
-    setup(ebtS_P_PERSON_ID, ctEmployee,
-          QStringLiteral("select ID, IF(INDIVIDUAL = 0, NAME, CONCAT(LASTNAME,' ',NAME)) AS NAME,CODE,0 AS `BALANCE` "
-                         "from `tblemployee` order by 2"),
-          true);
+    setup(ebtS_P_PERSON_ID, ctEmployee, PartnerLookupSql(ctEmployee), true);
     setup(ebtTAX_ID, ctTax, QStringLiteral("select ID,NAME,CODE,0 AS `BALANCE` from `tbltax` order by 2"), false);
     const QString paymentKinds = QStringLiteral("select * from `tblpaymentkind` order by 2");
     for (TQorEditBtn *kind : {ebtPAYMENTKIND_ID, ebtPAYMENTKIND2_ID}) {
@@ -470,7 +466,7 @@ void TfrmPurchaseInvoice::SetupGridEditors()
             ALink = new TQorEditBtnEditLink(this);
         SetUpVoucherLookup(*ALink->SQLLookup(), cnn, AType, ASql, false, ADisplay);
     };
-    const QString goods = QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2");
+    const QString goods = GoodsLookupSql(cnn);
     link(edlInventory, ctInventory, goods, 1);
     edlInventory->SQLLookup()->CodeFieldIndex = 1;
     edlInventory->OnFound = [this](QObject *, bool AFound) { edlInventoryFound(AFound); };
@@ -677,7 +673,7 @@ void TfrmPurchaseInvoice::DoSetupScreenByTransTypeID()
     } else {
         goods.SetCardType(ctInventory);
         goods.CardDetails.CardType = ctInventory;
-        goods.SetSQL(QStringLiteral("select ID,CODE, NAME,0 AS `BALANCE` from `tblinventory` order by 2"));
+        goods.SetSQL(GoodsLookupSql(Connection()));
         if (packages && !FKind.IsPurchase) {
             goods.CardDetails.CardColumns = {};
             goods.CardDetails.ListViewColIndexes = QStringLiteral("2,3,4,6,7,8,9,14");

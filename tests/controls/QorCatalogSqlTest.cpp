@@ -180,7 +180,7 @@ TEST_F(CatalogSqlTest, AccountBalancesRoundToTheCurrencyDecimalsButNeverBelowTwo
         const QString sql = SQLFromCardDetails(accounts, false);
         EXPECT_TRUE(sql.contains(QString::fromLatin1(expected))) << sql.toStdString();
         EXPECT_TRUE(sql.endsWith(QStringLiteral("ORDER BY a.CODE;")));
-        EXPECT_TRUE(sql.contains(QStringLiteral("HD.COMPANY_ID = 1\r\n      AND HD.PERIOD_ID = 1)")));
+        EXPECT_TRUE(sql.contains(QStringLiteral("HD.COMPANY_ID = 1\r\n      AND HD.PERIOD_ID = 1 AND PD.FLAT IS NULL)")));
     }
     FormatSettings().CurrencyDecimals = savedDecimals;
     TQorCardDetails plain;

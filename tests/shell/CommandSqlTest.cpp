@@ -74,7 +74,9 @@ TEST_F(CommandSqlTest, EveryListTextRuns)
         EXPECT_NO_THROW(rowsOf(text)) << text.toStdString();
 }
 
-TEST_F(CommandSqlTest, TheMainWindowsAccountListShowsBalancesALookupThePlainList)
+// The main window's account list and an account lookup both show each account's balance; the
+// lookup's list hides none of its columns.
+TEST_F(CommandSqlTest, TheAccountListAndItsLookupShowBalances)
 {
     signInAdministrator();
     const TQorCardDetails main = listOf(9, ctAccount, false);
@@ -85,9 +87,7 @@ TEST_F(CommandSqlTest, TheMainWindowsAccountListShowsBalancesALookupThePlainList
     EXPECT_EQ(main.CommandInfo.COMMAND_ID, 9);
 
     const TQorCardDetails lookup = listOf(9, ctAccount, true);
-    EXPECT_EQ(lookup.SQL, QStringLiteral("SELECT a.ID\r\n     , a.CODE\r\n     , a.NAME\r\n     , 0 AS `BALANCE`\r\n"
-                                         "     , ac.NAME AS CAT\r\nFROM\r\n  tblaccount a\r\nINNER JOIN tblaccountcat ac\r\n"
-                                         "ON a.ACCOUNTCAT_ID = ac.ID order by a.CODE"));
+    EXPECT_TRUE(lookup.SQL.contains(QStringLiteral(") AS BALANCE"))) << lookup.SQL.toStdString();
     EXPECT_TRUE(lookup.ListHiddenColIndexes.isEmpty());
     EXPECT_EQ(lookup.FIELD_ID_NAME, QStringLiteral("a.ID"));
     const auto rows = rowsOf(lookup.SQL);

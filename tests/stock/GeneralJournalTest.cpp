@@ -7,6 +7,7 @@
 #include "controls/QorMemo.h"
 #include "shell/QorItemInfo.h"
 #include "stock/QorGeneralJournal.h"
+#include "stock/QorOpeningAccounts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -178,6 +179,48 @@ TEST_F(GeneralJournalTest, EnterAfterTheAccountLandsOnTheAmountOfItsSide)
         EXPECT_EQ(grid->Col(), gjTax) << "the balancing line holds its amount already";
         EXPECT_EQ(form->Amount(c.caret == gjDebit ? gjCredit : gjDebit, 2), TQorDecimal(1000));
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+}
+
+// An account code typed into the account cell and Enter at once, before the search list has
+// had its pause to open, is the account of the line, in the accounting voucher and in the
+// accounts' opening balances alike.
+TEST_F(GeneralJournalTest, AnAccountCodeTypedAndEnteredAtOnceIsTaken)
+{
+    const struct
+    {
+        const char *what;
+        int command;
+        const char *code;
+        int caret;
+    } cases[] = {{"Chứng từ khác", 97, "642", gjDebit}, {"Tồn đầu tài khoản", 73, "331", gjCredit}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TfrmGeneralJournal> form;
+        if (c.command == 73)
+            form = open<TfrmOpeningAccounts>(73);
+        else
+            form = openJournal();
+        form->resize(1100, 640);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        TQorItemsGrid *grid = form->grdTK;
+        QApplication::processEvents();
+        grid->EditCell(gjAccount, 1);
+        QApplication::processEvents();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor));
+        QTest::keyClicks(editor, QString::fromLatin1(c.code));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const qint64 expected =
+            Scalar(QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '%1'").arg(QString::fromLatin1(c.code))).toLongLong();
+        ASSERT_NE(grid->GetCellCardDetails(gjAccount, 1), nullptr);
+        EXPECT_EQ(grid->GetCellCardDetails(gjAccount, 1)->ID, expected);
+        EXPECT_EQ(grid->Cells(gjAccount, 1), QString::fromLatin1(c.code));
+        EXPECT_EQ(grid->Col(), c.caret) << "the amount of the account's side";
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        sink.clear();
     }
 }
 
