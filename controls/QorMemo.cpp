@@ -12,6 +12,9 @@ TQorMemo::TQorMemo(QWidget *AParent)
     , TQorLabelledControl(this, lpLeftTop)
     , FNormalColor(palette().color(QPalette::Active, QPalette::Base))
 {
+    // A note box is one field of a form: Tab goes on to the next field, as in every other box,
+    // rather than writing a tab character into the note.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (KeepWithinMaxLength())
             Dirty();

@@ -226,4 +226,29 @@ TEST(Memo, LabelFollowsTheMemo)
     EXPECT_TRUE(label->isHidden());
 }
 
+// Tab in a note goes on to the next box and Shift+Tab back, writing nothing into the note;
+// Enter still breaks a line.
+TEST(Memo, TabMovesOnAndWritesNoTab)
+{
+    QWidget form;
+    auto *before = new QLineEdit(&form);
+    auto *memo = new TQorMemo(&form);
+    auto *after = new QLineEdit(&form);
+    QWidget::setTabOrder(before, memo);
+    QWidget::setTabOrder(memo, after);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    memo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(memo, QStringLiteral("Giao"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("sang"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Giao\nsang"));
+}
+
 } // namespace
