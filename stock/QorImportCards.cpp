@@ -3,6 +3,7 @@
 #include "util/QorMessageTypes.h"
 #include "stock/QorImportData.h"
 
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -451,9 +452,7 @@ TQorResult TfrmImport::CellAssignment(const QVariant &ACell, int AField, const Q
                                importQuoted(GetNewCardCode(cnn, CardTableNames[AKind].toString(), QStringLiteral("CODE"),
                                                            QString(), QString(), 8));
                 if (AKind == ctInventory)
-                    set << QStringLiteral("COS_ID = %1").arg(ebtCOS_ID->SQLLookup()->ID())
-                        << QStringLiteral("PURCHASEACCOUNT_ID = 6") << QStringLiteral("COSACCOUNNT_ID = 10")
-                        << QStringLiteral("INCOMEACCOUNT_ID = 9") << QStringLiteral("SALERETURNACCOUNT_ID = 11")
+                    set << QStringLiteral("COS_ID = %1").arg(ebtCOS_ID->SQLLookup()->ID()) << NewGoodsAccountsSet(cnn)
                         << QStringLiteral("TAX_ID =NULL");
                 cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET %2").arg(table, set.join(u',')));
                 result.ID = GetLastInsertID(cnn);

@@ -2,6 +2,7 @@
 // a goods row carries, a new good's conversions between units and the opening voucher.
 #include "stock/QorImportCards.h"
 
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEditBtn.h"
@@ -67,9 +68,7 @@ TQorOpeningLine TfrmImport::GoodsOpening(const QVariantList &ARow, qint64 AID, q
 QString TfrmImport::GoodsInsertExtras(const QVariantList &ARow)
 {
     QStringList set{QStringLiteral("COS_ID = %1").arg(ebtCOS_ID->SQLLookup()->ID()), QStringLiteral("KIND_ID = 1"),
-                    QStringLiteral("PURCHASEACCOUNT_ID = 6"), QStringLiteral("COSACCOUNNT_ID = 10"),
-                    QStringLiteral("INCOMEACCOUNT_ID = 9"), QStringLiteral("SALERETURNACCOUNT_ID = 11"),
-                    QStringLiteral("TAX_ID =NULL")};
+                    NewGoodsAccountsSet(*Connection()), QStringLiteral("TAX_ID =NULL")};
     // Prices, stock limits and days reach the statement as numbers, whatever the cell holds.
     const std::pair<const char *, const char *> numbers[] = {
         {"GIABAN", "SALEPRICE"}, {"TON_TOI_DA", "MAXRECEIVE"}, {"NGAY_CANH_BAO", "DAYBEFOREXPIRED"}};

@@ -1,14 +1,18 @@
 // The voucher half of the workbook import: the rows sharing a voucher number make one stock
 // receipt or issue of the period chosen on the form, with the suppliers or customers,
-// goods, units and locations they name found by name or created.
+// goods, units and locations they name found by name or created. The lines post to the accounts
+// a stock voucher typed by hand proposes, as the chart holds them, and each voucher passes the
+// same last check before the next: no line without both its accounts.
 #include "stock/QorImportCards.h"
 
 #include "catalogs/vouchers/QorSheetCells.h"
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
+#include "db/QorJournalSides.h"
 #include "platform/ado/Connection.h"
 #include "platform/core/QorError.h"
 #include "shell/QorSessionInfo.h"
@@ -36,11 +40,32 @@ struct TVoucherSide
     TQorCardType objectKind;
     int objectType;
     const char *priceHeading;
-    int transType, internalTransType, screenType, debit, credit;
+    int transType, internalTransType, screenType;
+    bool receipt;
 };
 
-constexpr TVoucherSide kReceiptSide{ctSupplier, 2, "DONGIA", 1, 2, 2, 6, 4};
-constexpr TVoucherSide kIssueSide{ctCustomer, 1, "DONGIABAN", 4, 5, 6, 10, 6};
+constexpr TVoucherSide kReceiptSide{ctSupplier, 2, "DONGIA", 1, 2, 2, true};
+constexpr TVoucherSide kIssueSide{ctCustomer, 1, "DONGIABAN", 4, 5, 6, false};
+
+// A line's debit and credit: goods received are stock owed to the supplier, goods issued leave
+// the stock for their cost of goods sold. A row whose goods lack an account of the chart stops
+// the import, naming the goods.
+std::pair<int, int> lineAccounts(TQorConnection &AConnection, const TVoucherSide &ASide, qint64 AItem, const QString &AGoods,
+                                 int APayable)
+{
+    const TGoodsAccounts goods = GoodsAccounts(AConnection, AItem);
+    const auto missing = [&AGoods](const char *AWhat) {
+        return qor::Error(QStringLiteral("Hàng hóa \"%1\" không có tài khoản %2 trong hệ thống tài khoản.")
+                              .arg(AGoods, QString::fromUtf8(AWhat)));
+    };
+    if (goods.Stock <= 0)
+        throw missing("hàng tồn kho");
+    if (ASide.receipt)
+        return {goods.Stock, APayable};
+    if (goods.Cost <= 0)
+        throw missing("giá vốn hàng bán");
+    return {goods.Cost, goods.Stock};
+}
 
 } // namespace
 
@@ -57,6 +82,7 @@ int TfrmImport::DoImportVouchers()
     TQorCardDetails headerDetails = CardDetails();
     headerDetails.TABLENAME = QStringLiteral("tblinvoiceheader");
     const int status = !SessionFlag(lrApproveTrans) || CanApprove(CardDetails()) ? tsApproved : tsWaiting;
+    const int payable = side.receipt ? SupplierPayableAccount(cnn) : 0;
 
     QString number;
     qint64 header = 0, object = 0;
@@ -69,6 +95,11 @@ int TfrmImport::DoImportVouchers()
         // A total that already holds the sum (0 for a voucher of zero amounts) is written too.
         if (cnn.RowsMatched() <= 0)
             throw qor::Error(QStringLiteral("Lỗi cập nhật số tiền hàng, chứng từ: \"%1\".").arg(number));
+        try {
+            RefuseOneSidedJournal(cnn, header, TJournalSides::EachLine);
+        } catch (const std::exception &error) {
+            throw qor::Error(QStringLiteral("Chứng từ \"%1\": %2").arg(number, QString::fromUtf8(error.what())));
+        }
     };
     // The costs are worked out again from the earliest date the import wrote.
     const auto reach = [this](const QDateTime &ADate) {
@@ -104,6 +135,9 @@ int TfrmImport::DoImportVouchers()
             const QVariantList &row = rows.at(r);
             const auto text = [&](const char *AHeading) { return CellText(row, QString::fromLatin1(AHeading)); };
             try {
+                if (side.receipt && payable <= 0)
+                    throw qor::Error(QStringLiteral("Hệ thống tài khoản không có tài khoản 331 (phải trả cho người bán) "
+                                                    "để ghi Có hàng nhập."));
                 if (r == voucherRows.constFirst()) {
                     number = text("SOPHIEU");
                     if (number.isEmpty())
@@ -147,6 +181,7 @@ int TfrmImport::DoImportVouchers()
                 if (text("TENHANGHOA").isEmpty())
                     throw qor::Error(QStringLiteral("Tên hàng hóa không được để trống."));
                 const qint64 item = CellAssignment(text("TENHANGHOA"), -1, QStringLiteral("ITEM_ID"), ctInventory, extra).ID;
+                const auto [debit, credit] = lineAccounts(cnn, side, item, text("TENHANGHOA"), payable);
                 const QString qty = SheetNumber(row, QStringLiteral("SOLUONG"), QStringLiteral("0"));
                 const QString unitPrice = SheetNumber(row, price, QStringLiteral("0"));
                 const QString amount = SheetNumber(row, QStringLiteral("THANHTIEN"), QStringLiteral("0"));
@@ -157,8 +192,8 @@ int TfrmImport::DoImportVouchers()
                                         voucherRowId(unit), qty, unitPrice, amount) +
                                QStringLiteral("DEBITACCOUNT_ID=%1,CREDITACCOUNT_ID=%2,STOCK_ID=%3,OBJECTTYPE_ID=%4,OBJECT_ID=%5,"
                                               "LINE=%6,CURRENCY_ID=%7")
-                                   .arg(side.debit)
-                                   .arg(side.credit)
+                                   .arg(debit)
+                                   .arg(credit)
                                    .arg(stock)
                                    .arg(side.objectType)
                                    .arg(voucherRowId(object))

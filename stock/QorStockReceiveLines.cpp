@@ -14,6 +14,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorAccountServices.h"
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "shell/QorUnitRateGrid.h"
@@ -309,9 +310,8 @@ int TfrmStockReceive::PartnerSideAccount(int AGoodsDefault, bool ACredit)
     // issued debit; goods bought are owed to the supplier on 331, and given back they come off it.
     if (!(ACredit ? ReceivesPurchase() : ReturnsPurchase()))
         return AGoodsDefault;
-    const std::unique_ptr<TQorQuery> payable =
-        ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '331'"));
-    return payable->IsEmpty() ? AGoodsDefault : payable->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int payable = SupplierPayableAccount(*Connection());
+    return payable > 0 ? payable : AGoodsDefault;
 }
 
 void TfrmStockReceive::PutTransferAccounts(int ARow)

@@ -3,18 +3,10 @@
 // a template filling the voucher form) and warehouse orders. A row the import cannot read is named
 // with its sheet, row and column and nothing is written; a file it can read gives exactly the rows
 // expected and a final message that says what was added, updated, left alone and created.
-#include "StockFixture.h"
+#include "ImportWorkbookFixture.h"
 
-#include "controls/QorComboBox.h"
-#include "controls/QorEdit.h"
-#include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
-#include "controls/QorSQLLookup.h"
-#include "framework/QorCardRecord.h"
-#include "platform/office/CellRef.h"
-#include "platform/office/Workbook.h"
 #include "sales/QorStockOrder.h"
-#include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
 
 #include <QCheckBox>
@@ -26,16 +18,7 @@ using namespace stocktest;
 
 namespace {
 
-// One sheet: its rows from row 1, or its cells by address; with the names a template declares.
-struct Sheet
-{
-    QString name;
-    QList<QVariantList> rows;
-    QMap<QString, QVariant> cells;
-    QMap<QString, QString> names;
-};
-
-class WorkbookImportFaultsTest : public StockFixture
+class WorkbookImportFaultsTest : public ImportWorkbookFixture
 {
 protected:
     void SetUp() override
@@ -46,37 +29,6 @@ protected:
                             " DELETE FROM tblsupplier WHERE ID > 501"));
     }
 
-    QString workbook(const QString &AFile, const Sheet &ASheet)
-    {
-        const QString path = settings.filePath(AFile);
-        office::Workbook book;
-        office::Worksheet *sheet = book.addSheet(ASheet.name);
-        for (int r = 0; r < ASheet.rows.size(); ++r)
-            for (int c = 0; c < ASheet.rows.at(r).size(); ++c)
-                if (const QVariant &v = ASheet.rows.at(r).at(c); v.isValid())
-                    sheet->setValue(r + 1, c + 1, v);
-        for (auto it = ASheet.cells.cbegin(); it != ASheet.cells.cend(); ++it) {
-            const auto area = office::ParseCellRef(it.key());
-            sheet->setValue(area->row, area->column, it.value());
-        }
-        for (auto it = ASheet.names.cbegin(); it != ASheet.names.cend(); ++it)
-            book.setName({it.key(), it.value(), ASheet.name});
-        book.Save(path);
-        return path;
-    }
-
-    // The catalog and voucher import card, its sheet chosen and checked, run by its record button.
-    void runImportCard(const QString &AFile, TQorCardImport AKind)
-    {
-        auto f = open<TfrmImport>(115);
-        f->edtFileRestore->setText(AFile);
-        ASSERT_TRUE(f->OpenDBsource(AFile));
-        f->SetCardImportType(AKind);
-        f->cbCardTypeChange();
-        f->ebtStock->SQLLookup()->SetID(kStore);
-        ASSERT_TRUE(f->CardRecord()->RecordButton()->isEnabled()) << texts().join(u'|').toStdString();
-        f->CardRecord()->RecordButton()->click();
-    }
     // The goods and opening stock import, adding to the catalog.
     void runGoodsImport(const QString &AFile)
     {
@@ -117,19 +69,6 @@ protected:
     static QString list(const QString &ASql) { return Scalar(ASql).toString(); }
 };
 
-const QVariantList kVoucherHeads{QStringLiteral("SOPHIEU"),    QStringLiteral("NGAY"),       QStringLiteral("MADOITUONG"),
-                                 QStringLiteral("TENDOITUONG"), QStringLiteral("MAHANGHOA"), QStringLiteral("TENHANGHOA"),
-                                 QStringLiteral("DVT"),        QStringLiteral("SOLUONG"),    QStringLiteral("DONGIA"),
-                                 QStringLiteral("THANHTIEN"),  QStringLiteral("GHICHU"),     QStringLiteral("MAUSO"),
-                                 QStringLiteral("KYHIEU")};
-
-QVariantList receiptRow(const QString &ANumber, const QVariant &ADate, const QString &AGoods, const QString &AUnit,
-                        const QVariant &AQty, double APrice, double AAmount)
-{
-    return {ANumber, ADate, QVariant(), QStringLiteral("Công ty Tâm Đạt"), QVariant(), AGoods, AUnit, AQty, APrice,
-            AAmount, QVariant(), QStringLiteral("01GTKT0/001"), QStringLiteral("AA/26E")};
-}
-
 const QVariantList kObjectHeads{QStringLiteral("MA"),  QStringLiteral("HO"),     QStringLiteral("TEN"),
                                 QStringLiteral("MST"), QStringLiteral("DIACHI"), QStringLiteral("QUANHUYEN"),
                                 QStringLiteral("TINHTHANHPHO"), QStringLiteral("NUOC"), QStringLiteral("TEL"),
@@ -139,19 +78,6 @@ QVariantList supplierRow(const QString &ACode, const QString &AName)
 {
     return {ACode, QVariant(), AName, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
             QVariant(), QVariant()};
-}
-
-const QVariantList kGoodsHeads{
-    QStringLiteral("MA"),     QStringLiteral("TEN"),     QStringLiteral("TENTIENGANH"), QStringLiteral("QUYCACH"),
-    QStringLiteral("DONVI"),  QStringLiteral("DONGIA"),  QStringLiteral("SODUDAU"),     QStringLiteral("VITRI"),
-    QStringLiteral("TENNHASANXUAT"), QStringLiteral("TENNHACUNGCAP"), QStringLiteral("TENNHOM"),
-    QStringLiteral("TON_AN_TOAN"), QStringLiteral("VU_VIEC"), QStringLiteral("GIABAN"), QStringLiteral("TON_TOI_DA"),
-    QStringLiteral("NGAY_CANH_BAO")};
-
-QVariantList goodsRow(const QString &ACode, const QString &AName, const QVariant &APrice, const QVariant &AQty)
-{
-    return {ACode, AName, QVariant(), QVariant(), QStringLiteral("Cái"), APrice, AQty, QVariant(), QVariant(), QVariant(),
-            QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
 }
 
 // MAHANG, TENTIENGVIET, TENTIENGANH, VITRI, DONVI, QUYCACH, NHASANXUAT, NHOM, DONGIA, NHACC, TON_AN_TOAN, SODUDAU
