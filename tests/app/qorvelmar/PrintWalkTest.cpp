@@ -642,8 +642,8 @@ protected:
     static constexpr int kBigCustomer = 98101, kCoffee = 98701;
 };
 
-// The cash book, the ledger, the lot summaries and the issue lists print the big figures and the
-// long names whole; the cash receipt of 10.890.000.000 shows in both books.
+// The cash book, the ledger, the lot summaries, the issue lists and the receivables' totals print
+// the big figures and the long names whole; the cash receipt of 10.890.000.000 shows in both books.
 TEST_F(BigCompanyPrintTest, BigFiguresAndLongNamesPrintWhole)
 {
     ASSERT_NO_FATAL_FAILURE(signInWithReports());
@@ -656,6 +656,8 @@ TEST_F(BigCompanyPrintTest, BigFiguresAndLongNamesPrintWhole)
     }
     for (int command : {195, 196, 209, 211})
         EXPECT_EQ(printCommand(command), QStringLiteral("printed whole")) << command;
+    // The receivables' totals print the customer's long registered name whole, over two lines.
+    EXPECT_EQ(printCommand(174), QStringLiteral("printed whole"));
 }
 
 // A company with a year of issues: ten thousand lines number their rows with five digits, their
