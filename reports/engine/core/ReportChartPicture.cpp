@@ -5,6 +5,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
@@ -64,6 +66,11 @@ void AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<Chart
     }
     for (qsizetype i = categories.size(); i < points; ++i)
         categories << QString::number(i + 1);
+    // A category axis keeps one of equal labels: a label met again gets invisible marks, so that
+    // each point keeps its own place.
+    for (qsizetype i = 1; i < categories.size(); ++i)
+        while (categories.mid(0, i).contains(categories[i]))
+            categories[i] += QChar(0x200B);
     auto *axisX = new QBarCategoryAxis();
     axisX->append(categories);
     auto *axisY = new QValueAxis();
@@ -172,6 +179,11 @@ QImage DrawChartPicture(const ChartView &view, const std::vector<ChartSeries> &s
         chart->legend()->hide();
     else
         chart->legend()->setAlignment(LegendPlace(view.legend));
+    // The chart lays its axes, labels and legend out when its layout is asked for, as a window
+    // would before showing it.
+    QCoreApplication::sendPostedEvents(chart);
+    if (chart->layout())
+        chart->layout()->activate();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), chart->sceneBoundingRect());
