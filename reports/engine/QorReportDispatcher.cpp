@@ -1,8 +1,9 @@
 #include "reports/engine/QorReportDispatcher.h"
 
-#include "reports/engine/designer/QorQRcodeEditors.h"
+#include "reports/engine/designer/ReportDesigner.h"
 
 #include "controls/QorMsgBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
 #include "reports/engine/QorReportInfo.h"
@@ -13,7 +14,6 @@
 #include "reports/engine/sales/QorSaleReports.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorMonthReports.h"
-#include "reports/engine/designer/QorQRcodeEditors.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/engine/stock/QorObjectReports.h"
 #include "reports/engine/stock/QorOrderedItemsReport.h"
@@ -282,10 +282,17 @@ bool DoReportAction(TRptMod &AModule, const TQorReportVars &AVars, bool AShowDia
             MsgUserNotExists();
             return false;
         }
-        // The program has no template designer: what can be edited here are the template's QR
-        // objects, written back into its file.
-        EditTemplateQRObjects(nullptr, AModule.rpt);
-        return false;
+        // The designer edits the template file the report was loaded from, with the report's data
+        // sets and variables for its fields and its preview. Earlier pages are dropped; the report
+        // is not laid out first, so that a template whose expressions fail can still be mended.
+        if (AModule.rpt.FileName().isEmpty()) {
+            MsgBox(QStringLiteral("Báo cáo này không có tệp mẫu in để sửa."), 16);
+            return false;
+        }
+        AModule.rpt.ClearPrepared();
+        rpt::design::ReportDesigner designer(AModule.rpt.FileName(), &AModule.rpt);
+        ui::runModal(designer);
+        return true;
     }
     if (AVars.ActionPrint.Contains(apPrint)) {
         AModule.PrintReport(AVars.Copies, AShowDialog, target ? target : PrintTarget);

@@ -165,6 +165,17 @@ void Report::TakeRunSettings(const Report &source)
     m_print.Copies = copies;
 }
 
+void Report::EditPreparedText(int page, int item, const QString &text)
+{
+    if (page < 0 || page >= m_prepared.pages.size() || item < 0 || item >= m_prepared.pages[page].items.size())
+        return;
+    PreparedItem &target = m_prepared.pages[page].items[item];
+    if (target.kind != PreparedItem::Kind::Text)
+        return;
+    target.text = text;
+    target.value = QVariant();
+}
+
 void Report::AddDataSet(ReportDataSet *slot)
 {
     if (slot && !m_dataSets.contains(slot))

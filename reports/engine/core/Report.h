@@ -96,6 +96,7 @@ public:
     void AddDataSet(ReportDataSet *slot);
     void RemoveDataSet(ReportDataSet *slot);
     ReportDataSet *FindDataSet(const QString &userName) const;
+    const QList<ReportDataSet *> &DataSets() const { return m_dataSets; }
 
     // Functions the program lends to templates: called with the upper-cased name; setting
     // handled tells that the name was the program's.
@@ -132,6 +133,10 @@ public:
     void PreparePages(const PageSink &sink);
     const PreparedReport &Prepared() const { return m_prepared; }
     void ClearPrepared() { m_prepared = PreparedReport(); }
+    // Changes the text of a laid-out text item (the preview's edit): the printout and the exports
+    // of these pages show it, the template keeps its own. The item's value goes, so that an
+    // export writes the text as typed.
+    void EditPreparedText(int page, int item, const QString &text);
 
 private:
     struct Variable

@@ -11,6 +11,9 @@
 #include "reports/engine/filters/ReportExports.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,6 +40,9 @@ class PageView : public QWidget
 public:
     explicit PageView(QWidget *parent) : QWidget(parent) {}
 
+    // A double click on the page, in report units from the paper's top left corner.
+    std::function<void(const QPointF &at)> OnDoubleClick;
+
     void Show(const PreparedPage *page, double zoom)
     {
         m_page = page;
@@ -58,6 +64,12 @@ protected:
         painter.fillRect(paper, Qt::white);
         painter.translate(paper.topLeft());
         DrawPage(painter, *m_page, m_zoom);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (OnDoubleClick && m_page && m_zoom > 0)
+            OnDoubleClick((event->position() - QPointF(PageGap, PageGap)) / m_zoom);
     }
 
 private:
@@ -137,6 +149,7 @@ void ReportPreview::BuildUi()
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_view->OnDoubleClick = [this](const QPointF &at) { EditTextAt(at); };
     m_scroll->viewport()->installEventFilter(this);
     if (!m_report.UndrawnObjectKinds().isEmpty()) {
         // Objects of a kind the engine does not draw would otherwise vanish from the print
@@ -151,6 +164,52 @@ void ReportPreview::BuildUi()
         layout->addWidget(undrawn);
     }
     layout->addWidget(m_scroll, 1);
+}
+
+namespace {
+
+// Asks for the new text of a memo on the page; false when the user gives up.
+bool AskPageText(QWidget *owner, QString &text)
+{
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("dlgPreviewText"));
+    dialog.setWindowTitle(QStringLiteral("Sửa chữ trên trang in"));
+    auto *edit = new QPlainTextEdit(text, &dialog);
+    edit->setObjectName(QStringLiteral("edtPreviewText"));
+    auto *note = new QLabel(QStringLiteral("Chữ sửa ở đây chỉ có trong bản in và tệp xuất lần này, mẫu in không đổi."), &dialog);
+    note->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(note);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (ui::runModal(dialog) != QDialog::Accepted)
+        return false;
+    text = edit->toPlainText();
+    return true;
+}
+
+} // namespace
+
+void ReportPreview::EditTextAt(const QPointF &at)
+{
+    const auto &pages = m_report.Prepared().pages;
+    if (m_page < 0 || m_page >= pages.size())
+        return;
+    const QList<PreparedItem> &items = pages[m_page].items;
+    // The topmost text under the point: items are drawn in order.
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        if (items[i].kind != PreparedItem::Kind::Text || !items[i].rect.contains(at))
+            continue;
+        QString text = items[i].text;
+        if (AskPageText(this, text) && text != items[i].text) {
+            m_report.EditPreparedText(m_page, i, text);
+            m_view->update();
+        }
+        return;
+    }
 }
 
 int ReportPreview::PageCount() const

@@ -4,6 +4,7 @@
 // export. It opens over most of the screen with the page fitted to its width, so that a landscape
 // page's right-hand columns are in sight without scrolling.
 #include <QDialog>
+#include <QPointF>
 
 #include <functional>
 
@@ -37,6 +38,9 @@ public:
     std::function<void(const QString &path)> OnExportXlsx;
     // The PDF button's work: asks where to save, then OnExportPdf.
     void AskExportPdf();
+    // A double click on a memo of the page asks for its text there: the change reaches the print
+    // and the exports of these pages, never the template. at is in report units on the paper.
+    void EditTextAt(const QPointF &at);
 
 protected:
     // A page fitted to the width follows the page area's width as the window is laid out and

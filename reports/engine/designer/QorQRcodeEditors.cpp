@@ -150,12 +150,11 @@ QString PickReportExpression(QWidget *owner, rpt::Report *report, const QString 
                 if (!band->dataSet.isEmpty() && list->findItems(band->dataSet, Qt::MatchExactly).isEmpty())
                     list->addItem(band->dataSet);
     }
-    // The fields of the data sets the report has bound.
+    // The fields of every data set the report has bound.
     if (report) {
         QStringList fields;
-        for (const QString &set : {QStringLiteral("frxCompany"), QStringLiteral("frxDBNX"), QStringLiteral("frxDBNXDetail")}) {
-            const rpt::ReportDataSet *slot = report->FindDataSet(set);
-            if (!slot || !slot->DataSet)
+        for (const rpt::ReportDataSet *slot : report->DataSets()) {
+            if (!slot || !slot->DataSet || slot->UserName.isEmpty())
                 continue;
             for (const auto &def : slot->DataSet->FieldDefs())
                 fields << QStringLiteral("<%1.\"%2\">").arg(slot->UserName, def.name);

@@ -1,6 +1,7 @@
 // The QR objects' editors on the offscreen platform: the bank choice, the question on closing,
 // "Link Data", and the road from "Sửa mẫu in" to the template file written back.
 #include "reports/engine/designer/QorQRcodeEditors.h"
+#include "reports/engine/designer/ReportDesigner.h"
 
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
@@ -201,8 +202,7 @@ TEST_F(QRcodeEditorsTest, LinkDataTakesOnlyFieldsTheTemplateHas)
     EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Bạn chưa khai báo tài khoản ngân hàng.")));
 }
 
-// From "Sửa mẫu in" with the EDIT right: the list of the template's QR objects, the payment
-// code's editor, OK; the file then holds the raw expressions, not their values. Without the
+// From "Sửa mẫu in" with the EDIT right: the designer, the payment code's editor, OK, save; the file then holds the raw expressions, not their values. Without the
 // right nothing opens.
 TEST_F(QRcodeEditorsTest, EditTemplateWritesRawExpressionsBack)
 {
@@ -220,7 +220,7 @@ TEST_F(QRcodeEditorsTest, EditTemplateWritesRawExpressionsBack)
         ui::ScriptedModalRunner runner;
         ui::ScopedModalRunner runnerScope(runner);
         EXPECT_FALSE(DoReportAction(module, vars, false));
-        EXPECT_EQ(runner.opened(), 0);
+        EXPECT_EQ(runner.opened(), 0);  // no designer
         ASSERT_EQ(sink.shown().size(), 1);
     }
     sink.clear();
@@ -230,13 +230,17 @@ TEST_F(QRcodeEditorsTest, EditTemplateWritesRawExpressionsBack)
     ui::ScriptedModalRunner runner;
     runner
         .then([&](QDialog &d) {
-            auto &list = dynamic_cast<TfrmQorQRObjects &>(d);
-            ASSERT_EQ(list.lstObjects->count(), 2);
-            list.lstObjects->setCurrentRow(1);
-            EXPECT_FALSE(list.cmdEditText->isEnabled());
-            listPicture = list.grab().toImage();
-            list.EditCurrent();
-            list.cmdClose->click();
+            // The designer opens on the template; a double click on the payment code opens its editor.
+            auto &designer = dynamic_cast<rpt::design::ReportDesigner &>(d);
+            rpt::design::Ref napas;
+            for (const rpt::design::Ref &ref : designer.GetDocument().ObjectsOf(0))
+                if (auto *qr = dynamic_cast<rpt::QRCodeView *>(designer.GetDocument().ObjectAt(ref)); qr && qr->IsNapas247())
+                    napas = ref;
+            ASSERT_TRUE(napas.IsObject());
+            listPicture = designer.grab().toImage();
+            designer.EditObject(napas);
+            designer.Action(QStringLiteral("actSave"))->trigger();
+            designer.accept();
         })
         .then([&](QDialog &d) {
             auto &editor = dynamic_cast<TfrmQorQRcodeNapas247EditorForm &>(d);
@@ -268,7 +272,7 @@ TEST_F(QRcodeEditorsTest, EditTemplateWritesRawExpressionsBack)
     EXPECT_TRUE(payload.contains(QStringLiteral("01130011001234567")));
     EXPECT_TRUE(payload.contains(QStringLiteral("54071500000")));
 
-    listPicture.save(ScreenshotPath(QStringLiteral("qr-objects-list.png")));
+    listPicture.save(ScreenshotPath(QStringLiteral("qr-designer.png")));
     editorPicture.save(ScreenshotPath(QStringLiteral("qr-napas-editor.png")));
 }
 

@@ -1,0 +1,146 @@
+#include "reports/engine/designer/DesignerDocument.h"
+
+#include "controls/QorMsgBox.h"
+#include "platform/win/WinMessages.h"
+#include "platform/core/QorError.h"
+#include "reports/engine/core/ReportTemplateWriter.h"
+
+#include <QFileInfo>
+#include <QUndoCommand>
+
+namespace rpt::design {
+
+// One step: the template before and after it, as the writer writes it.
+class Snapshot : public QUndoCommand
+{
+public:
+    Snapshot(Document &document, const QString &caption, QString before, QString after, QString mergeKey)
+        : QUndoCommand(caption), m_document(document), m_before(std::move(before)), m_after(std::move(after)),
+          m_mergeKey(std::move(mergeKey))
+    {
+    }
+
+    void undo() override { m_document.Restore(m_before); }
+    void redo() override
+    {
+        // The first time the edit is already made.
+        if (m_done)
+            m_document.Restore(m_after);
+        m_done = true;
+    }
+    int id() const override { return m_mergeKey.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const Snapshot *>(other);
+        if (next->m_mergeKey != m_mergeKey)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+
+private:
+    Document &m_document;
+    QString m_before, m_after, m_mergeKey;
+    bool m_done = false;
+};
+
+Document::Document(const QString &path, Report *run, QObject *parent) : QObject(parent), m_path(path), m_run(run)
+{
+    m_template.LoadFromFile(path);
+}
+
+Document::~Document() = default;
+
+Page *Document::PageAt(const Ref &ref) const
+{
+    const auto &pages = m_template.Pages();
+    return ref.page >= 0 && ref.page < int(pages.size()) ? pages[size_t(ref.page)].get() : nullptr;
+}
+
+Band *Document::BandAt(const Ref &ref) const
+{
+    const Page *page = PageAt(ref);
+    return page && ref.band >= 0 && ref.band < int(page->bands.size()) ? page->bands[size_t(ref.band)].get() : nullptr;
+}
+
+ReportObject *Document::ObjectAt(const Ref &ref) const
+{
+    const Band *band = BandAt(ref);
+    return band && ref.object >= 0 && ref.object < int(band->objects.size()) ? band->objects[size_t(ref.object)].get()
+                                                                            : nullptr;
+}
+
+QList<Ref> Document::ObjectsOf(int page) const
+{
+    QList<Ref> refs;
+    const Page *p = PageAt({page});
+    if (!p)
+        return refs;
+    for (int b = 0; b < int(p->bands.size()); ++b)
+        for (int o = 0; o < int(p->bands[size_t(b)]->objects.size()); ++o)
+            refs.append({page, b, o});
+    return refs;
+}
+
+void Document::Change(const QString &caption, const std::function<void(Report &)> &edit, const QString &mergeKey)
+{
+    const QString before = TemplateXml(m_template);
+    try {
+        edit(m_template);
+        const QString after = TemplateXml(m_template);
+        if (after == before)
+            return;
+        // The engine must read what is saved: an edit it would refuse is not taken.
+        Report probe;
+        probe.LoadFromText(after, m_template.Folder(), QFileInfo(m_path).fileName());
+        m_undo.push(new Snapshot(*this, caption, before, after, mergeKey));
+    } catch (...) {
+        Restore(before);
+        throw;
+    }
+    emit Changed();
+}
+
+bool Document::Apply(const QString &caption, const std::function<void(Report &)> &edit, const QString &mergeKey)
+{
+    try {
+        Change(caption, edit, mergeKey);
+        return true;
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromUtf8(e.what()), win::MB_ICONERROR);
+        return false;
+    }
+}
+
+void Document::Restore(const QString &xml)
+{
+    const QString folder = m_template.Folder();
+    m_template.LoadFromText(xml, folder, QFileInfo(m_path).fileName());
+    emit Changed();
+}
+
+QString Document::NewName(const QString &prefix) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        if (!m_template.FindObject(name) && !m_template.FindBand(name) && !m_template.FindPage(name))
+            return name;
+    }
+}
+
+void Document::Save()
+{
+    SaveTemplate(m_template, m_path);
+    m_undo.setClean();
+}
+
+std::unique_ptr<Report> Document::PreviewCopy() const
+{
+    auto copy = std::make_unique<Report>();
+    copy->LoadFromText(TemplateXml(m_template), m_template.Folder(), QFileInfo(m_path).fileName());
+    if (m_run)
+        copy->TakeRunSettings(*m_run);
+    return copy;
+}
+
+} // namespace rpt::design

@@ -1,0 +1,66 @@
+#pragma once
+// One page of the template drawn at scale in report units: the paper, its margins, each band
+// under its caption strip with a grid, and the band's objects, which can be selected, moved with
+// the mouse and resized from their lower right corner. The scene is drawn again from the template
+// after every change; what the mouse did is handed to the document as one step when it is let go.
+#include "reports/engine/designer/DesignerDocument.h"
+
+#include <QGraphicsScene>
+
+namespace rpt::design {
+
+class ObjectItem;
+class BandItem;
+
+// Height of the strip that names a band above it, and the gap below it, in report units.
+inline constexpr double CaptionHeight = 16;
+inline constexpr double BandGap = 6;
+// The grid objects snap to while the mouse moves them.
+inline constexpr double GridStep = 4;
+
+class Scene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    Scene(Document &document, QObject *parent = nullptr);
+    ~Scene() override;
+
+    int PageIndex() const { return m_page; }
+    void SetPage(int page);
+
+    // What is chosen: objects, or one band (its caption clicked), or nothing (the page).
+    QList<Ref> SelectedObjects() const;
+    Ref SelectedBand() const;
+    void Select(const QList<Ref> &refs);
+    // The band new objects go on: the chosen band, the band of the first chosen object, else the
+    // first band of the page.
+    Ref CurrentBand() const;
+
+    // Where an item of the scene is; an empty list when none.
+    ObjectItem *ItemOf(const Ref &ref) const;
+    BandItem *BandItemOf(int band) const;
+    // The band's top left corner in the scene.
+    QPointF BandOrigin(int band) const;
+
+    // Draws the page again from the template, keeping the choice where it still exists.
+    void Rebuild();
+    // Hands every object whose item was moved or resized to the document as one step.
+    void CommitGeometry();
+    void CommitBandHeight(int band, double height);
+
+signals:
+    void SelectionChangedByUser();
+    void ObjectDoubleClicked(const rpt::design::Ref &ref);
+
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    Document &m_document;
+    int m_page = 0;
+    QList<ObjectItem *> m_objects;
+    QList<BandItem *> m_bands;
+    bool m_rebuilding = false;
+};
+
+} // namespace rpt::design

@@ -1,0 +1,55 @@
+#pragma once
+// The page under design with its rulers: the view draws a rubber band over a band's area to choose
+// several objects, and the keys work on what is chosen: Tab and Shift+Tab go through the page's
+// objects, the arrows move them a report unit (with Ctrl a grid step), Shift with the arrows
+// changes their size.
+#include "reports/engine/designer/DesignerScene.h"
+
+#include <QGraphicsView>
+#include <QWidget>
+
+namespace rpt::design {
+
+class View : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    View(Scene &scene, Document &document, QWidget *parent = nullptr);
+    void SetZoom(double zoom);
+    double Zoom() const { return m_zoom; }
+
+    // Chooses the next (or previous) object of the page after the chosen one.
+    void ChooseNext(bool back);
+    // Moves or sizes the chosen objects by dx, dy report units as one step.
+    void Nudge(double dx, double dy, bool resize);
+
+signals:
+    void ViewMoved();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    Scene &m_scene;
+    Document &m_document;
+    double m_zoom = 1.0;
+};
+
+// A ruler along the view's top or left edge in centimetres of the paper.
+class Ruler : public QWidget
+{
+public:
+    Ruler(View &view, Qt::Orientation orientation, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    View &m_view;
+    Qt::Orientation m_orientation;
+};
+
+} // namespace rpt::design

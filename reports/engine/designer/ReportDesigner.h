@@ -1,0 +1,64 @@
+#pragma once
+// The report designer: the template of a prepared report opened from its file, one page at a time
+// with rulers and a grid, the tool bar that adds objects and bands, cuts, copies, pastes, aligns,
+// undoes and saves, the inspector of what is chosen, and a preview over the report's own data.
+// Closing with changes not saved asks first.
+#include "reports/engine/designer/DesignerDocument.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QToolBar;
+
+namespace rpt::design {
+
+class Inspector;
+class Scene;
+class View;
+
+class ReportDesigner : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens the template file the run report was loaded from (throws qor::Error when it cannot be
+    // read); run gives the data sets and variables the fields and the preview use.
+    ReportDesigner(const QString &path, Report *run, QWidget *parent = nullptr);
+    ~ReportDesigner() override;
+
+    Document &GetDocument() { return *m_document; }
+    Scene &GetScene() { return *m_scene; }
+    View &GetView() { return *m_view; }
+    Inspector &GetInspector() { return *m_inspector; }
+    // The tool bar's action of that name ("actSave", "addMemo", "actUndo" ...).
+    QAction *Action(const QString &name) const;
+
+    // What the tool bar's actions do.
+    bool Save();
+    void Preview();
+    void AddObject(const QString &kindId);
+    void AddBand(BandKind kind);
+    void CopySelection();
+    void CutSelection();
+    void Paste();
+    void DeleteSelection();
+    void EditObject(const Ref &ref);
+
+    void done(int result) override;
+
+private:
+    void BuildToolBar();
+    void AddArrangeMenu(QToolBar *bar);
+    void AddZoomBox(QToolBar *bar);
+    void ShowChoice();
+    void UpdateTitle();
+    QAction *AddAction(QToolBar *bar, const QString &name, const QString &text, const QKeySequence &key,
+                       const std::function<void()> &slot);
+
+    std::unique_ptr<Document> m_document;
+    Scene *m_scene = nullptr;
+    View *m_view = nullptr;
+    Inspector *m_inspector = nullptr;
+    QComboBox *m_pages = nullptr;
+};
+
+} // namespace rpt::design

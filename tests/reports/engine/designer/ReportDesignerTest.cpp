@@ -1,0 +1,351 @@
+// The report designer driven as a user drives it, with keys and the mouse on the offscreen
+// platform: objects added, moved, resized, a memo's text, format and font changed in the
+// inspector, undo and redo, saved and read back by the engine; the question on closing; and
+// "Sửa mẫu in" opening it on the template of the prepared report.
+#include "reports/engine/designer/DesignerEdits.h"
+#include "reports/engine/designer/DesignerInspector.h"
+#include "reports/engine/designer/DesignerItems.h"
+#include "reports/engine/designer/DesignerScene.h"
+#include "reports/engine/designer/DesignerView.h"
+#include "reports/engine/designer/QorQRcodeEditors.h"
+#include "reports/engine/designer/ReportDesigner.h"
+
+#include "platform/dac/DataSet.h"
+#include "platform/ui/MessageSink.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
+#include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportTemplateWriter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace rpt::design;
+
+namespace {
+
+// A title band with one memo, a data band over frxItems with two.
+const QByteArray Fixture = R"(<QorReport version="1">
+  <Variable name="TITLE1">'DANH SÁCH'</Variable>
+  <Page name="Page1" width="210" height="297" margins="10,10,10,10">
+    <Band kind="ReportTitle" name="ReportTitle1" height="40">
+      <Memo name="lbTitle" x="0" y="0" w="300" h="20" size="12">[TITLE1]</Memo>
+    </Band>
+    <Band kind="MasterData" name="MasterData1" height="20" dataset="frxItems">
+      <Memo name="mdName" x="0" y="0" w="200" h="20">[frxItems."NAME"]</Memo>
+      <Memo name="mdQty" x="200" y="0" w="80" h="20" align="right">[frxItems."QTY"]</Memo>
+    </Band>
+  </Page>
+</QorReport>
+)";
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ReportDesignerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("DANHSACH.fr3"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Fixture);
+        file.close();
+        items.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+        items.AddField(QStringLiteral("QTY"), dac::FieldType::Decimal);
+        items.AppendRow({QStringLiteral("Gạo"), QStringLiteral("2.500")});
+        items.SetActive(true);
+        slot = {QStringLiteral("frxItems"), &items};
+        run.LoadFromFile(path);
+        run.AddDataSet(&slot);
+        run.SetVariable(QStringLiteral("TITLE1"), QStringLiteral("'CHẠY BÁO CÁO'"));
+    }
+
+    // Events queued by a change (the scene is drawn again after it) are done.
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    static const rpt::MemoView &Memo(const rpt::Report &report, const char *name)
+    {
+        const rpt::MemoView *memo = report.FindMemo(QString::fromLatin1(name));
+        EXPECT_NE(memo, nullptr) << name;
+        return *memo;
+    }
+
+    // The centre of an object's item in the view's viewport.
+    static QPoint CentreOf(ReportDesigner &designer, const Ref &ref)
+    {
+        ObjectItem *item = designer.GetScene().ItemOf(ref);
+        EXPECT_NE(item, nullptr);
+        return designer.GetView().mapFromScene(item->mapToScene(item->rect().center()));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    dac::DataSet items;
+    rpt::ReportDataSet slot;
+    rpt::Report run;
+    ui::RecordingMessageSink sink;
+};
+
+} // namespace
+
+TEST_F(ReportDesignerTest, AddMoveResizeEditUndoSaveAndReadBack)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    ReportDesigner designer(path, &run);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    View &view = designer.GetView();
+    Scene &scene = designer.GetScene();
+    view.setFocus();
+
+    // Tab goes through the page's objects in order: title, name, quantity.
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{(Ref{0, 0, 0})});
+    QTest::keyClick(&view, Qt::Key_Tab);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{(Ref{0, 1, 1})});
+
+    // A memo added goes on the band of the chosen object, named as no other.
+    designer.Action(QStringLiteral("addMemo"))->trigger();
+    Settle();
+    const Ref added{0, 1, 2};
+    EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{added});
+    EXPECT_EQ(designer.GetDocument().ObjectAt(added)->name, QStringLiteral("Memo1"));
+
+    // The title moved with the mouse 40 pixels right and 8 down at 100%: 40 and 8 report units,
+    // both on the grid of 4.
+    const Ref title{0, 0, 0};
+    scene.Select({title});
+    const QPoint from = CentreOf(designer, title);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), from + QPoint(20, 4));
+    QTest::mouseMove(view.viewport(), from + QPoint(40, 8));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, from + QPoint(40, 8));
+    Settle();
+    EXPECT_EQ(Memo(designer.GetDocument().Template(), "lbTitle").bounds, QRectF(40, 8, 300, 20));
+
+    // Arrows: right twice (+2), Ctrl+Down (+4, a grid step); Shift+Right three times widens by 3.
+    scene.Select({title});
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Memo(designer.GetDocument().Template(), "lbTitle").bounds, QRectF(42, 12, 303, 20));  // 40+2, 8+4, 300+3
+
+    // Resized from the lower right corner with the mouse: 303 × 20 dragged to the grid point
+    // 320 × 24 of the item.
+    ObjectItem *item = scene.ItemOf(title);
+    ASSERT_NE(item, nullptr);
+    const QPoint corner = view.mapFromScene(item->mapToScene(QPointF(302, 19)));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(view.viewport(), view.mapFromScene(item->mapToScene(QPointF(310, 22))));
+    QTest::mouseMove(view.viewport(), view.mapFromScene(item->mapToScene(QPointF(319, 23))));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(item->mapToScene(QPointF(319, 23))));
+    Settle();
+    EXPECT_EQ(Memo(designer.GetDocument().Template(), "lbTitle").bounds, QRectF(42, 12, 320, 24));
+
+    // The inspector: the text typed, numbers shown with two decimals, a bigger bold font.
+    const Ref qty{0, 1, 1};
+    scene.Select({qty});
+    Inspector &inspector = designer.GetInspector();
+    auto *text = qobject_cast<QLineEdit *>(inspector.EditorOf(QStringLiteral("text")));
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("SL: [frxItems.\"QTY\"]"));
+    QTest::keyClick(text, Qt::Key_Return);
+    Settle();
+    auto *kind = qobject_cast<QComboBox *>(inspector.EditorOf(QStringLiteral("formatKind")));
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Số")));
+    emit kind->activated(kind->currentIndex());
+    Settle();
+    auto *pattern = qobject_cast<QLineEdit *>(inspector.EditorOf(QStringLiteral("formatString")));
+    ASSERT_NE(pattern, nullptr);
+    pattern->setFocus();
+    QTest::keyClicks(pattern, QStringLiteral("%2.2n"));
+    QTest::keyClick(pattern, Qt::Key_Return);
+    Settle();
+    qobject_cast<QCheckBox *>(inspector.EditorOf(QStringLiteral("bold")))->click();
+    Settle();
+    {
+        const rpt::MemoView &m = Memo(designer.GetDocument().Template(), "mdQty");
+        EXPECT_EQ(m.text, QStringLiteral("SL: [frxItems.\"QTY\"]"));
+        EXPECT_EQ(m.formatKind, rpt::MemoView::FormatKind::Numeric);
+        EXPECT_EQ(m.formatString, QStringLiteral("%2.2n"));
+        EXPECT_TRUE(m.bold);
+    }
+
+    // Undo takes the bold back, redo puts it again, undo once more leaves it out.
+    designer.Action(QStringLiteral("actUndo"))->trigger();
+    Settle();
+    EXPECT_FALSE(Memo(designer.GetDocument().Template(), "mdQty").bold);
+    designer.Action(QStringLiteral("actRedo"))->trigger();
+    Settle();
+    EXPECT_TRUE(Memo(designer.GetDocument().Template(), "mdQty").bold);
+    QTest::keyClick(&designer, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(Memo(designer.GetDocument().Template(), "mdQty").bold);
+    EXPECT_TRUE(designer.GetDocument().IsModified());
+
+    // Ctrl+S writes the file; the file before is kept beside it, byte for byte.
+    QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(designer.GetDocument().IsModified());
+    EXPECT_EQ(ReadAll(rpt::TemplateBackupPath(path)), Fixture);
+    EXPECT_TRUE(sink.shown().isEmpty());
+
+    // The engine reads the saved file with every change, and the program's run value of TITLE1
+    // stayed out of it.
+    rpt::Report again;
+    again.LoadFromFile(path);
+    EXPECT_EQ(Memo(again, "lbTitle").bounds, QRectF(42, 12, 320, 24));
+    EXPECT_EQ(Memo(again, "mdQty").text, QStringLiteral("SL: [frxItems.\"QTY\"]"));
+    EXPECT_EQ(Memo(again, "mdQty").formatString, QStringLiteral("%2.2n"));
+    EXPECT_FALSE(Memo(again, "mdQty").bold);
+    EXPECT_NE(again.FindMemo(QStringLiteral("Memo1")), nullptr);
+    EXPECT_EQ(again.VariableExpression(QStringLiteral("TITLE1")), QStringLiteral("'DANH SÁCH'"));
+    designer.close();
+    EXPECT_TRUE(sink.shown().isEmpty());  // nothing left to save: no question
+}
+
+TEST_F(ReportDesignerTest, CopyPasteDeleteAlignAndBands)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    ReportDesigner designer(path, &run);
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+
+    // Copied and pasted: a new name, 8 units right and down (two grid steps).
+    scene.Select({Ref{0, 1, 0}});
+    designer.Action(QStringLiteral("actCopy"))->trigger();
+    designer.Action(QStringLiteral("actPaste"))->trigger();
+    Settle();
+    const rpt::ReportObject *pasted = document.ObjectAt({0, 1, 2});
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->name, QStringLiteral("mdName1"));
+    EXPECT_EQ(pasted->bounds, QRectF(8, 8, 200, 20));
+    EXPECT_EQ(static_cast<const rpt::MemoView *>(pasted)->text, QStringLiteral("[frxItems.\"NAME\"]"));
+
+    // Aligned right and sized to the first chosen (mdQty: right edge 280, width 80).
+    scene.Select({Ref{0, 1, 1}, Ref{0, 1, 2}});
+    designer.findChild<QAction *>(QStringLiteral("actArrange2"))->trigger();  // right
+    designer.findChild<QAction *>(QStringLiteral("actArrange6"))->trigger();  // same width
+    Settle();
+    EXPECT_EQ(document.ObjectAt({0, 1, 2})->bounds, QRectF(80, 8, 80, 20));  // right edge 280: x = 280 - 200 = 80; then width 80
+
+    // Cut takes it away; Delete removes a chosen band with its objects; a new group header
+    // goes after the chosen band.
+    scene.Select({Ref{0, 1, 2}});
+    designer.Action(QStringLiteral("actCut"))->trigger();
+    Settle();
+    EXPECT_EQ(document.BandAt({0, 1})->objects.size(), 2u);
+    EXPECT_TRUE(IsClip(QGuiApplication::clipboard()->text()));
+    scene.Select({Ref{0, 0}});
+    designer.AddBand(rpt::BandKind::GroupHeader);
+    Settle();
+    ASSERT_EQ(document.PageAt({0})->bands.size(), 3u);
+    EXPECT_EQ(document.BandAt({0, 1})->kind, rpt::BandKind::GroupHeader);
+    EXPECT_EQ(document.BandAt({0, 1})->name, QStringLiteral("GroupHeader1"));
+    scene.Select({Ref{0, 0}});
+    designer.Action(QStringLiteral("actDelete"))->trigger();
+    Settle();
+    ASSERT_EQ(document.PageAt({0})->bands.size(), 2u);
+    EXPECT_EQ(document.Template().FindMemo(QStringLiteral("lbTitle")), nullptr);
+}
+
+TEST_F(ReportDesignerTest, PageSettingsAndTheQuestionOnClosing)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    ReportDesigner designer(path, &run);
+    designer.show();
+    // Nothing chosen: the page's settings; landscape and a left margin of 20 mm.
+    designer.GetScene().Select({});
+    Inspector &inspector = designer.GetInspector();
+    auto *orientation = qobject_cast<QComboBox *>(inspector.EditorOf(QStringLiteral("landscape")));
+    ASSERT_NE(orientation, nullptr);
+    orientation->setCurrentIndex(orientation->findText(QStringLiteral("Ngang")));
+    emit orientation->activated(orientation->currentIndex());
+    Settle();
+    EXPECT_TRUE(designer.GetDocument().PageAt({0})->landscape);
+
+    // Closing with a change asks: Cancel stays open with nothing written, No closes without
+    // writing.
+    sink.answer(win::IDCANCEL);
+    designer.close();
+    EXPECT_TRUE(designer.isVisible());
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("Mẫu in đã thay đổi. Bạn có muốn lưu lại không?"));
+    sink.answer(win::IDNO);
+    designer.close();
+    EXPECT_FALSE(designer.isVisible());
+    EXPECT_EQ(ReadAll(path), Fixture);
+    EXPECT_FALSE(QFile::exists(rpt::TemplateBackupPath(path)));
+}
+
+// "Sửa mẫu in" with the EDIT right opens the designer on the template the report was loaded from,
+// offering the report's data sets' fields; without the right nothing opens.
+TEST_F(ReportDesignerTest, DesignActionOpensTheDesignerOnThePreparedReport)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    TRptMod module(nullptr);
+    module.rpt.LoadFromFile(path);
+    module.frxDBDataset.UserName = QStringLiteral("frxItems");
+    module.frxDBDataset.DataSet = &items;
+    TQorReportVars vars;
+    vars.ActionPrint = {apDesign};
+    {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner scope(runner);
+        EXPECT_FALSE(DoReportAction(module, vars, false));
+        EXPECT_EQ(runner.opened(), 0);
+        EXPECT_EQ(sink.shown().size(), 1);
+    }
+    vars.CardDetails.RightDetails.EDIT = true;
+    QStringList offered;
+    ui::ScriptedModalRunner runner;
+    runner
+        .then([&](QDialog &d) {
+            auto &designer = dynamic_cast<ReportDesigner &>(d);
+            EXPECT_EQ(designer.GetDocument().Path(), module.rpt.FileName());
+            designer.GetScene().Select({Ref{0, 1, 0}});
+            designer.GetInspector().findChild<QAbstractButton *>(QStringLiteral("pick_text"))->click();
+            designer.reject();
+        })
+        .then([&](QDialog &editor) {
+            // The text editor's Expr lists the variables and every field of the bound data sets.
+            auto *memo = dynamic_cast<TfrmQorMemoEditor *>(&editor);
+            ASSERT_NE(memo, nullptr);
+            memo->ExprB->click();
+            memo->reject();
+        })
+        .then([&](QDialog &picker) {
+            for (QListWidgetItem *item : picker.findChild<QListWidget *>()->findItems(QStringLiteral("*"), Qt::MatchWildcard))
+                offered << item->text();
+            picker.reject();
+        });
+    ui::ScopedModalRunner scope(runner);
+    EXPECT_TRUE(DoReportAction(module, vars, false));
+    EXPECT_EQ(runner.stepsLeft(), 0);
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("<frxItems.\"QTY\">"))) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("TITLE1"))) << offered.join(u' ').toStdString();
+}
