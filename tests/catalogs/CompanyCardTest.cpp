@@ -235,7 +235,7 @@ TEST_F(CompanyCardTest, EnterInTheProvinceBoxPicksTheProvinceOnly)
         const char *typed;
         int pauseMs; // how long the user waits after typing, 0: Enter at once
         qint64 picked;
-    } cases[] = {{"Hồ Chí", 700, hcm}, {"Hà", 700, hn}, {"Hồ Chí", 0, hcm}, {"Hà", 0, hn}};
+    } cases[] = {{"Hà", 700, hn}, {"Hồ Chí", 700, hcm}, {"Hà", 0, hn}, {"Hồ Chí", 0, hcm}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " after " + std::to_string(c.pauseMs) + " ms");
         province->setFocus();
@@ -250,10 +250,12 @@ TEST_F(CompanyCardTest, EnterInTheProvinceBoxPicksTheProvinceOnly)
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
         EXPECT_EQ(stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1), stamp);
     }
-    // With the province picked and the list closed, Enter is the card's again: it saves.
+    // With the province picked and the list closed, Enter is the card's again: it saves the last
+    // pick, which the company did not hold.
+    ASSERT_NE(stamp, QString::number(hcm));
     QTest::keyClick(province, Qt::Key_Return);
     advance(100);
-    EXPECT_EQ(stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1), QString::number(hn));
+    EXPECT_EQ(stored(QStringLiteral("tblcompany"), QStringLiteral("PROVINCE_ID"), 1), QString::number(hcm));
     cnn().ExecuteDirect(QStringLiteral("UPDATE tblcompany SET PROVINCE_ID = %1 WHERE ID = 1").arg(stamp));
 }
 
