@@ -75,8 +75,9 @@ void UpdateInvoiceRow(TInvoiceRow &ARow, int ACol, const TInvoiceRowRules &ARule
         if (ARules.IsNew || ARow.ItemReplaced)
             put(icExciseTax, TQorDecimal::MulDiv(ARow[icAmount], ARow.ExciseTaxRate, kHundred));
         UpdateInvoiceRowTax(ARow, ARules);
-    } else if (oneOf(ACol, {icTax, icImportTax, icImportTaxAmount, icExciseTax})) {
-        // The VAT's own rate or a part of its base changed.
+    } else if (oneOf(ACol, {icItem, icTax, icImportTax, icImportTaxAmount, icExciseTax})) {
+        // The VAT's own rate or a part of its base changed: new goods bring their VAT, at the
+        // price they come with, before anything else on the line is typed.
         UpdateInvoiceRowTax(ARow, ARules);
     }
 }

@@ -14,7 +14,10 @@ namespace invsave {
 namespace {
 
 // Goods whose cards name no VAT, and a second store.
-enum : int { kSack = 751, kSugar = 752, kFlour = 753, kStore2 = 502, kFivePercent = 3, kEightPercent = 4 };
+enum : int {
+    kSack = 751, kSugar = 752, kFlour = 753, kSalt11m = 754, kPepper5 = 755, kStore2 = 502, kFivePercent = 3,
+    kEightPercent = 4
+};
 
 } // namespace
 
@@ -29,9 +32,14 @@ public:
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
             " (751, 'BAO', 'Bao gạo 50kg', 1, 2, 501, 501, 501, 6, 10, 17, 0, 0),"
             " (752, 'DUONG', 'Đường cát trắng', 1, 2, 501, 501, 501, 6, 10, 17, 0, 0),"
-            " (753, 'BOT', 'Bột mì Bình Đông', 1, 2, 501, 501, 501, 6, 10, 17, 0, 0);"
+            " (753, 'BOT', 'Bột mì Bình Đông', 1, 2, 501, 501, 501, 6, 10, 17, 0, 0),"
+            " (754, 'MUOI', 'Muối hột Bạc Liêu', 1, 2, 501, 501, 501, 6, 10, 17, 11000000, 11000000);"
+            "INSERT INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID, SALEUNIT_ID, TAX_ID,"
+            " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE) VALUES"
+            " (755, 'TIEU', 'Tiêu đen Phú Quốc', 1, 2, 501, 501, 501, 3, 6, 10, 17, 2000000, 2000000);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
-            " (751, 501, 501, 1, 1), (752, 501, 501, 1, 1), (753, 501, 501, 1, 1);"
+            " (751, 501, 501, 1, 1), (752, 501, 501, 1, 1), (753, 501, 501, 1, 1), (754, 501, 501, 1, 1),"
+            " (755, 501, 501, 1, 1);"
             "INSERT INTO tblstock (ID, CODE, NAME) VALUES (502, 'KHO2', 'Kho Gò Vấp');"));
     }
 
@@ -167,6 +175,25 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
         EXPECT_EQ(form->edtPayment->text(), QString::fromLatin1(c.shownPayment));
         saved(*form);
         EXPECT_EQ(vatLines(form->GetCardID()), QString::fromLatin1(c.vat));
+    }
+}
+
+// Goods entered at their catalog price, one of each, nothing else typed, the header at 10 %:
+// salt at 11,000,000 without a VAT of its own is taxed 1,100,000, pepper at 2,000,000 keeps its
+// own 5 %, 100,000; 1,200,000 shown and posted, on a purchase and on a sale.
+TEST_F(InvoiceHeaderTaxTest, GoodsAtTheirCatalogPriceBringTheirVatAsTheyAreEntered)
+{
+    for (int command : {40, 45}) {
+        SCOPED_TRACE(command);
+        auto form = voucher(command, kCredit);
+        chooseHeaderTax(*form, kTenPercent);
+        goods(*form, 1, kSalt11m);
+        goods(*form, 2, kPepper5);
+        EXPECT_EQ(form->edtTax->text(), QStringLiteral("1,200,000"));
+        saved(*form);
+        EXPECT_EQ(vatLines(form->GetCardID()), command == 40
+                                                   ? QStringLiteral("1331 331 1100000 1 VAT10 501 | 1331 331 100000 1 VAT5 501")
+                                                   : QStringLiteral("131 33311 1100000 1 VAT10 501 | 131 33311 100000 1 VAT5 501"));
     }
 }
 
