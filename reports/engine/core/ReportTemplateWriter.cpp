@@ -2,6 +2,8 @@
 
 #include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportAddinReader.h"
+#include "reports/engine/core/ReportAddinWriter.h"
 #include "reports/engine/core/ReportQRObjects.h"
 
 #include <QFile>
@@ -171,6 +173,13 @@ void WriteObject(QXmlStreamWriter &xml, const ReportObject &object)
             WriteBarcode(xml, code);
         return;
     }
+    default:
+        // Check boxes, gradients, rich text, charts, cross tables and OLE pictures.
+        xml.writeStartElement(AddinElementName(object.kind()));
+        WriteCommon(xml, object);
+        WriteAddinContent(xml, object);
+        xml.writeEndElement();
+        return;
     }
 }
 

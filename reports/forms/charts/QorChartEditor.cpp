@@ -28,6 +28,8 @@ TfrmChartEditor::TfrmChartEditor(const TChartSettings &ASettings, QWidget *APare
 {
     setObjectName(QStringLiteral("frmChartEditor"));
     setWindowTitle(QStringLiteral("Sửa biểu đồ"));
+    // Wide enough for the four pages' tabs and the longest captions.
+    setMinimumWidth(480);
     auto *box = new QVBoxLayout(this);
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabsChartEditor"));
