@@ -4,6 +4,7 @@
 // đồng, in dollars, and over two pages.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
+#include "controls/QorEdit.h"
 #include "controls/QorRadioGroup.h"
 #include "framework/QorCardRecord.h"
 #include "platform/ui/ModalRunner.h"
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -80,7 +83,8 @@ protected:
     };
     // A sale to the customer from the store, its lines typed as a clerk types them with VAT 10 %,
     // saved through the form: its ID.
-    qint64 savedSale(const QList<Line> &ALines, int ACurrency = 0)
+    qint64 savedSale(const QList<Line> &ALines, int ACurrency = 0,
+                     const std::function<void(TfrmPurchaseInvoice &)> &AHeader = {})
     {
         auto form = open<TfrmPurchaseInvoice>(45);
         form->dedBILLDATE->SetValue(periodStart.addDays(3));
@@ -105,6 +109,8 @@ protected:
             }
         }
         form->DoUpdateTotal();
+        if (AHeader)
+            AHeader(*form);
         form->InvoiceRecord()->RecordButton()->click();
         EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         sink.clear();
@@ -218,6 +224,28 @@ TEST_F(InvoiceVatPrintTest, ASaleInDongPrintsBothPartiesTheLinesTheVatAndTheWord
     EXPECT_TRUE(text.contains(QStringLiteral("Đơn vị tiền tệ: đồng")));
     EXPECT_TRUE(text.contains(QStringLiteral("Hình thức thanh toán: Thanh toán chậm"))) << "the sale's kind of payment";
     EXPECT_FALSE(text.contains(QStringLiteral("Tỷ giá"))) << "đồng needs no rate";
+}
+
+// 4 bags at 200,000 = 800,000 with a trade discount of 50,000 in the header: the VAT is 10 % of
+// 750,000 = 75,000 and the total 800,000 − 50,000 + 75,000 = 825,000. The customer paid 500,000 at
+// once; the invoice still states the whole 825,000, in figures and in words, never the 325,000 left
+// to pay.
+TEST_F(InvoiceVatPrintTest, ADiscountedSalePaidInPartStatesItsWholeTotal)
+{
+    const auto typed = [](TQorEdit *AEdit, const char *AText) {
+        AEdit->setText(QString::fromLatin1(AText));
+        emit AEdit->editingFinished();
+    };
+    const qint64 id = savedSale({{kRice, QStringLiteral("4"), QStringLiteral("200000")}}, 0, [&](TfrmPurchaseInvoice &AForm) {
+        typed(AForm.edtDISCOUNTING, "50000");
+        typed(AForm.edtPaymented, "500000");
+    });
+    ASSERT_GT(id, 0);
+    printThroughTheChooser(id);
+    const QString text = printedText();
+    expectSummary(text, "800,000", "75,000", "825,000");
+    EXPECT_EQ(figureAfter(text, QStringLiteral("Chiết khấu thương mại")), QStringLiteral("50,000")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tám trăm hai mươi lăm ngàn đồng"))) << text.toStdString();
 }
 
 // 2 bags at 40.00 dollars at 25,000 đồng a dollar (stored as 2,000,000 đồng): the invoice speaks
