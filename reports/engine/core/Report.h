@@ -47,9 +47,9 @@ public:
     void LoadFromFile(const QString &path);
     void LoadFromText(const QString &xml, const QString &folder = QString(), const QString &source = QString());
     const QString &FileName() const { return m_fileName; }
-    // The kinds of template object the engine does not draw (rich text, check boxes, gradients,
-    // OLE objects …), each named once in the order met: such objects print as nothing, and the
-    // preview says so.
+    // The kinds of template element the engine does not draw, wherever they stand (in a band, on
+    // a page, beside the pages), each named once in the order met: such elements print as
+    // nothing, and the preview says so.
     const QStringList &UndrawnObjectKinds() const { return m_undrawnKinds; }
     const QString &Folder() const { return m_folder; }
     std::vector<std::unique_ptr<Page>> &Pages() { return m_pages; }
