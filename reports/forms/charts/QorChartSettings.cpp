@@ -95,7 +95,7 @@ void RedrawGroups(QChart &AChart, QStackedBarSeries *AStack, const TChartSetting
                 side->append(set);
             }
             AChart.removeSeries(AStack);
-            delete AStack;
+            AStack->deleteLater();
             AttachLike(AChart, side, axes);
             bars = side;
         }
@@ -134,7 +134,8 @@ void RedrawGroups(QChart &AChart, QStackedBarSeries *AStack, const TChartSetting
         }
         below = line;
     }
-    delete AStack;
+    // The legend lets go of the groups' entries later: the groups' sets must outlive them.
+    AStack->deleteLater();
 }
 
 void RedrawLine(QChart &AChart, QLineSeries *ALine, const QString &AKind, const QColor &AColour, bool AThreeD)
