@@ -1176,7 +1176,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {40, "options", u"Nhập từ tập tin khác", "nothing"},
     {40, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {40, "print", u"In/Print", "printed"},
-    {40, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK.fr3\" không có đối tượng QR code nào để sửa."},
+    {40, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {40, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     {40, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
     // 205: the retail sale
@@ -1188,7 +1188,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {205, "options", u"Nhập từ tập tin khác", "nothing"},
     {205, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {205, "print", u"In/Print", "printed"},
-    {205, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUIN- THEOMAU.fr3\" không có đối tượng QR code nào để sửa."},
+    {205, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {205, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     {205, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
     // 48: the stock receipt
@@ -1200,7 +1200,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {48, "options", u"Nhập phiếu từ Excel", "dialog QFileDialog; message: Không có tập tin Excel để nhập."},
     {48, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {48, "print", u"In/Print", "printed"},
-    {48, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUXK.fr3\" không có đối tượng QR code nào để sửa."},
+    {48, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {48, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     {48, "print", u"In mã vạch", "dialog TfrmReportBarcode"},
     // 58: the cash receipt
@@ -1210,7 +1210,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {58, "options", u"Thanh tìm kiếm", "search bar"},
     {58, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {58, "print", u"In/Print", "printed"},
-    {58, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUTHU.fr3\" không có đối tượng QR code nào để sửa."},
+    {58, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {58, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 167: the warehouse order
     {167, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1220,7 +1220,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {167, "options", u"Nhập phiếu từ Excel", "dialog QFileDialog; message: Không có tập tin Excel để nhập."},
     {167, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {167, "print", u"In/Print", "printed"},
-    {167, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/BCTH-DUTRUNHAPHANG.fr3\" không có đối tượng QR code nào để sửa."},
+    {167, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {167, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 41: the payment to a supplier
     {41, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1229,7 +1229,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {41, "options", u"Thanh tìm kiếm", "search bar"},
     {41, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {41, "print", u"In/Print", "printed"},
-    {41, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUCHI.fr3\" không có đối tượng QR code nào để sửa."},
+    {41, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {41, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 68: the opening stock
     {68, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1238,7 +1238,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {68, "options", u"Thanh tìm kiếm", "search bar"},
     {68, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {68, "print", u"In/Print", "printed"},
-    {68, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUNK.fr3\" không có đối tượng QR code nào để sửa."},
+    {68, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {68, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 70: the opening customer balances
     {70, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1247,7 +1247,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {70, "options", u"Thanh tìm kiếm", "search bar"},
     {70, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {70, "print", u"In/Print", "printed"},
-    {70, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
+    {70, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {70, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 73: the opening account balances
     {73, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1256,7 +1256,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {73, "options", u"Thanh tìm kiếm", "search bar"},
     {73, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {73, "print", u"In/Print", "printed"},
-    {73, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
+    {73, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {73, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 74: the stock count
     {74, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1265,7 +1265,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {74, "options", u"Thanh tìm kiếm", "search bar"},
     {74, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {74, "print", u"In/Print", "printed"},
-    {74, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKK.fr3\" không có đối tượng QR code nào để sửa."},
+    {74, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {74, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
     // 97: the general journal
     {97, "list", u"Lọc nhiều điều kiện", "dialog TfrmFilterBuilder"},
@@ -1274,7 +1274,7 @@ const VoucherMenuRow kVoucherMenus[] = {
     {97, "options", u"Thanh tìm kiếm", "search bar"},
     {97, "print", u"Xem in/Print Preview", "dialog rpt::ReportPreview"},
     {97, "print", u"In/Print", "printed"},
-    {97, "print", u"Sửa mẫu in", "message: Mẫu in \"<program>/reports/QorPHIEUKT.fr3\" không có đối tượng QR code nào để sửa."},
+    {97, "print", u"Sửa mẫu in", "dialog rpt::design::ReportDesigner"},
     {97, "print", u"Chọn mẫu in - Thiết lập mẫu", "dialog TfrmPrintInvoiceOptions"},
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/designer/QorQRcodeEditors.h"
+#include "reports/engine/designer/ReportDesigner.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStartup.h"
 #include "framework/QorCoreCardList.h"
@@ -110,13 +111,19 @@ TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
             card.reject();
         })
         .then([&](QDialog &d) {
-            auto &objects = dynamic_cast<TfrmQorQRObjects &>(d);
-            seen << objects.windowTitle();
-            ASSERT_EQ(objects.lstObjects->count(), 2);
-            objects.lstObjects->setCurrentRow(1);
-            objects.EditCurrent();
-            objects.grab().save(folder + QStringLiteral("/qr-objects-list.png"));
-            objects.cmdClose->click();
+            // The designer on the voucher's template; a double click on the payment code opens
+            // its editor, and the template is saved.
+            auto &designer = dynamic_cast<rpt::design::ReportDesigner &>(d);
+            seen << QString::fromLatin1(designer.metaObject()->className());
+            rpt::design::Ref napas;
+            for (const rpt::design::Ref &ref : designer.GetDocument().ObjectsOf(0))
+                if (auto *qr = dynamic_cast<rpt::QRCodeView *>(designer.GetDocument().ObjectAt(ref)); qr && qr->IsNapas247())
+                    napas = ref;
+            ASSERT_TRUE(napas.IsObject());
+            designer.EditObject(napas);
+            designer.grab().save(folder + QStringLiteral("/qr-designer.png"));
+            designer.Action(QStringLiteral("actSave"))->trigger();
+            designer.accept();
         })
         .then([&](QDialog &d) {
             auto &editor = dynamic_cast<TfrmQorQRcodeNapas247EditorForm &>(d);
@@ -133,7 +140,7 @@ TEST_F(QRTemplateRoadTest, StockReceiptTemplateQRObjectsFromItsPrintMenu)
         cards.GetParams(list, list, cnn.get(), nullptr, details, true, 97101, false);
         cards.Execute(list, false, false, false);
     }
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("TfrmStockReceive"), QStringLiteral("Đối tượng QR code của mẫu in"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("TfrmStockReceive"), QStringLiteral("rpt::design::ReportDesigner"),
                                  QStringLiteral("Tavrin QRcode for Napas247 Editor")}));
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
     for (const auto &m : sink.shown())
