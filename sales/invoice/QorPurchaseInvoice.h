@@ -5,10 +5,11 @@
 // table, the captions and which parts of the screen show; an invoice also makes a stock voucher
 // and a cash voucher with itself, shown on the second page of the header.
 //
-// The header reacts to what the user chooses: the partner fills its name, tax code and address,
-// the payment kind decides whether the voucher is paid at once or on credit and gives the lines
-// their payment account, the stock goes to the lines, the other costs are spread over the lines
-// by unit price, and the totals follow every change.
+// The header reacts to what the user chooses: the partner fills its name, tax code and address
+// and, on a new voucher, its currency and rate; the payment kind decides whether the voucher is
+// paid at once or on credit and gives the lines their payment account, the stock goes to the
+// lines, the header's tax to the lines without a VAT of their own (and to the other costs), the
+// other costs are spread over the lines by unit price, and the totals follow every change.
 #include "catalogs/vouchers/QorVoucherCurrency.h"
 #include "framework/QorCustomInvoiceForm.h"
 #include "reports/engine/QorTypesApp.h"
