@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 using namespace qorcost;
@@ -118,21 +119,26 @@ constexpr int kRecentVouchers = 20;
 // The item's last line before the date: the last voucher holding one of its counted lines, then its
 // last line of the item there. With AWalkDates (and a period), the voucher is found walking the
 // period's vouchers back from the date along their date key (which orders them by date, screen
-// type and number as the walk does) and looking up each one's lines on the voucher key: the walk
-// stops at the item's last voucher however long the item's history, and the plan is forced, as the
-// server would otherwise gather every line of the item first (through the item's key or a row
-// filter built from it) and sort them. Without it the server picks its own way, which for an item
-// of few lines is to read them all.
-QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates)
+// type and number as the walk does) and looking up each one's lines on the voucher key, no further
+// back than AWalkFrom when it is given: the walk stops at the item's last voucher, and the plan is
+// forced, as the server would otherwise gather every line of the item first (through the item's key
+// or a row filter built from it) and sort them. Without it the item's lines are read on the item's
+// key: what that costs grows with the item's lines, never with the vouchers of other goods.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates, const QDateTime &AWalkFrom)
 {
     const bool walkDateKey = AWalkDates && AScope.PeriodID > 0;
-    const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM tblinvoiceheader ih ")
-        + (walkDateKey ? QStringLiteral("FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN tblstockreceive l "
-                                        "FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ")
-                       : QStringLiteral("INNER JOIN tblstockreceive l "))
-        + QStringLiteral("ON l.INVOICEHEADER_ID = ih.ID WHERE ") + AScope.CountedLines(QStringLiteral("l"))
-        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate) + QStringLiteral(" AND ")
-        + ofItem("l", QString::number(AItem)) + kLastVoucherFirst.arg(QLatin1String("ih")) + u'1';
+    const QString lastVoucher = QStringLiteral("SELECT ih.ID FROM ")
+        + (walkDateKey ? QStringLiteral("tblinvoiceheader ih FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) STRAIGHT_JOIN "
+                                        "tblstockreceive l FORCE INDEX (FK_tblstockreceive_tblinvoiceheader_ID) ON "
+                                        "l.INVOICEHEADER_ID = ih.ID")
+                       : QStringLiteral("tblstockreceive l FORCE INDEX (FK_tblstockreceive_tblinventory_ID) STRAIGHT_JOIN "
+                                        "tblinvoiceheader ih ON ih.ID = l.INVOICEHEADER_ID"))
+        + QStringLiteral(" WHERE ") + AScope.CountedLines(QStringLiteral("l"))
+        + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(AScope.FromDate)
+        + (walkDateKey && AWalkFrom.isValid() ? QStringLiteral(" AND ih.POSTEDDATE >= ") + DateLiteral(AWalkFrom)
+                                              : QString())
+        + QStringLiteral(" AND ") + ofItem("l", QString::number(AItem)) + kLastVoucherFirst.arg(QLatin1String("ih"))
+        + u'1';
     return kNoRowFilter + lastLineOfVoucher(QString::number(AItem), lastVoucher);
 }
 
@@ -252,21 +258,48 @@ bool RecentWalkWhole(const dac::DataSet &ARows)
 
 namespace {
 
-// Whether the item has more lines than reading them all and sorting them costs less than walking
-// the vouchers back from the date: goods that moved little may have lain still behind many
-// vouchers of other goods. Counted on the item's key only as far as the limit.
-bool hasManyLines(TQorConnection &cnn, const TRecalcScope &scope, int item)
+// The item's lines, counted on its key as far as ALimit.
+int linesUpTo(TQorConnection &cnn, const TRecalcScope &scope, int item, int limit)
 {
     // The scope of one item counted its lines as far as this already.
-    if (item == scope.ItemID && scope.ItemLinesCounted >= kFewCostLines)
-        return scope.ItemLines >= kFewCostLines;
+    if (item == scope.ItemID && (scope.ItemLinesCounted >= limit || scope.ItemLines < scope.ItemLinesCounted))
+        return std::min(scope.ItemLines, limit);
     return cnn.Native()
-               .Query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1 LIMIT %2) c")
-                          .arg(item)
-                          .arg(kFewCostLines))
-               ->Fields(0)
-               .AsInteger()
-        >= kFewCostLines;
+        .Query(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblstockreceive WHERE ITEM_ID = %1 LIMIT %2) c")
+                   .arg(item)
+                   .arg(limit))
+        ->Fields(0)
+        .AsInteger();
+}
+
+// Goods lines read on the item's key cost about as much as this many vouchers walked back on the
+// date key with their lines: the walk back is given that share of the item's lines in vouchers.
+constexpr int kLinesPerWalkedVoucher = 10;
+// Lines counted to bound the walk: beyond them the walk is bounded by this many vouchers.
+constexpr int kLinesCountedForWalk = 100000;
+
+// The item's last line before the date, read one of two ways whose cost is bounded by the item's
+// lines: goods of few lines are read on their key; goods of many lines are first looked for
+// walking back on the date key as many vouchers as reading their lines costs, and, when they lie
+// further back, read on their key. So the look costs no more than about twice the cheaper way,
+// however long the goods lay still behind vouchers of other goods.
+std::unique_ptr<dac::DataSet> lastLineBefore(TQorConnection &cnn, const TRecalcScope &scope, int item)
+{
+    const int lines = linesUpTo(cnn, scope, item, kLinesCountedForWalk);
+    if (lines >= kFewCostLines && scope.PeriodID > 0) {
+        const int vouchers = lines / kLinesPerWalkedVoucher;
+        // The date of the last voucher the walk may reach; none when the period holds fewer.
+        const std::unique_ptr<dac::DataSet> bound = cnn.Native().Query(
+            QStringLiteral("SELECT ih.POSTEDDATE FROM tblinvoiceheader ih FORCE INDEX (IX_tblinvoiceheader_POSTEDDATE) WHERE ")
+            + scope.CountedVouchers() + QStringLiteral(" AND ih.POSTEDDATE < ") + DateLiteral(scope.FromDate)
+            + kLastVoucherFirst.arg(QLatin1String("ih")) + QStringLiteral("%1, 1").arg(vouchers - 1));
+        const QDateTime from = bound->IsEmpty() ? QDateTime() : DateTimeAt(*bound, 0, 0);
+        std::unique_ptr<dac::DataSet> found = cnn.Native().Query(LastCostLineBeforeSql(scope, item, true, from));
+        // Without a bound the walk went through every voucher before the date.
+        if (!found->IsEmpty() || !from.isValid())
+            return found;
+    }
+    return cnn.Native().Query(LastCostLineBeforeSql(scope, item, false));
 }
 
 // The running values each item's range starts from: those left by its last line before the
@@ -285,8 +318,10 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
         for (const int item : items) {
             if (item == scope.ItemID && walk.Alongside() && !walk.Alongside()->IsEmpty())
                 found.push_back(walk.Alongside());
-            else
-                read(LastCostLineBeforeSql(scope, item, hasManyLines(cnn, scope, item)));
+            else {
+                owned.push_back(lastLineBefore(cnn, scope, item));
+                found.push_back(owned.back().get());
+            }
         }
     } else {
         QStringList held;

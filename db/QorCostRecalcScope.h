@@ -44,14 +44,16 @@ struct TRecalcScope
     void Step(int APosition) const;
 };
 
-// An item with at least this many lines has its opening found walking the vouchers back from the
-// date rather than reading its lines.
+// An item with at least this many lines has its opening first looked for walking the vouchers back
+// from the date rather than reading its lines.
 constexpr int kFewCostLines = 1000;
 
 // The statement that reads an item's last counted line before the scope's date: the running
 // values its moving-average range starts from. AWalkDates: found by walking the vouchers back from
-// the date on their date key, for an item of many lines.
-QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates);
+// the date on their date key, no further back than AWalkFrom when given (then no row says the line
+// lies before it); otherwise read on the item's key.
+QString LastCostLineBeforeSql(const TRecalcScope &AScope, int AItem, bool AWalkDates,
+                              const QDateTime &AWalkFrom = QDateTime());
 // The same line when it lies in one of the period's last few vouchers before the date, found
 // without reading more of them; no row otherwise (and no statement without a period).
 QString RecentCostLineBeforeSql(const TRecalcScope &AScope, int AItem);

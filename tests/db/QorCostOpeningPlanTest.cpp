@@ -109,3 +109,42 @@ TEST_F(CostOpeningPlanTest, LastLineAmongTheRecentVouchersIsTheSameLineOrNone)
         EXPECT_LE(plan->FieldByName(QStringLiteral("r_rows")).AsString().toDouble(), 20.0)
             << plan->FieldByName(QStringLiteral("table")).AsString().toStdString();
 }
+
+// The same last line whichever way it is read: on the goods' key, walking the date key back as far
+// as the bound, or further; a walk bounded after the goods' last voucher finds nothing, and a line
+// posted on the date itself never counts. Goods 8's lines are 20001..25000 on vouchers 10001..15000,
+// one a minute from 2024-12-01 00:01, so line 25000 stands at 2024-12-01 + 5000 min = 2024-12-04
+// 11:20 and line 24999 a minute before.
+TEST_F(CostOpeningPlanTest, LastLineIsTheSameOnTheGoodsKeyAndOnABoundedWalk)
+{
+    const auto lastLineID = [&](const QString &sql) {
+        QString withID = sql;
+        withID.replace(QStringLiteral("SELECT i.ITEM_ID, "), QStringLiteral("SELECT i.ID AS LINE_ID, i.ITEM_ID, "));
+        const auto rows = cnn.Native().Query(withID);
+        return rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("LINE_ID")).AsInteger();
+    };
+    struct Case
+    {
+        const char *from;
+        int line;
+    } cases[] = {{"2025-03-01", 25000}, {"2024-12-04 11:20:00", 24999}, {"2024-12-04 11:20:01", 25000}};
+    for (const Case &c : cases) {
+        const TRecalcScope scope = scopeFrom(QString::fromLatin1(c.from), 1);
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scope, 8, false)), c.line);
+        EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scope, 8, true)), c.line);
+        EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scope, 8, true, Date(QStringLiteral("2024-12-01")))), c.line);
+    }
+    // Walked back no further than January, goods 8 are not found: they lie behind the bound.
+    EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-03-01"), 1), 8, true,
+                                               Date(QStringLiteral("2025-01-01")))),
+              0);
+
+    // On the goods' key the look reads the goods' lines, never the vouchers of other goods.
+    QString analyze = LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-05-01"), 1), 7, false);
+    analyze.replace(QStringLiteral(" FOR SELECT "), QStringLiteral(" FOR ANALYZE SELECT "));
+    const auto plan = cnn.Native().Query(analyze);
+    for (plan->First(); !plan->Eof(); plan->Next())
+        EXPECT_LE(plan->FieldByName(QStringLiteral("r_rows")).AsString().toDouble(), 301.0)
+            << plan->FieldByName(QStringLiteral("table")).AsString().toStdString();
+}
