@@ -118,6 +118,7 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
 <Band kind="MasterData" name="D" height="24" dataset="frxLines">
   <CheckBox name="Paid" x="0" y="2" w="20" h="20" expression="&lt;frxLines.&quot;PAID&quot;&gt; = 1"/>
   <Memo name="N" x="30" y="2" w="200" h="20">[frxLines."NAME"]</Memo>
+  <CheckBox name="PaidNumber" x="240" y="2" w="20" h="20" expression="&lt;frxLines.&quot;PAID&quot;&gt;"/>
 </Band>
 <Band kind="ReportSummary" name="S" height="420">
   <Chart name="Chart1" x="0" y="130" w="600" h="280" dataset="frxSales" labelField="REGION" title="Doanh số" legend="bottom">
@@ -139,7 +140,8 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
     EXPECT_EQ(lineWith(QStringLiteral("BÁO CÁO")), QStringLiteral("BÁO CÁO bán hàng Quý 1"));
     // The picture of the markup is no part of it: its text runs on.
     EXPECT_EQ(lineWith(QStringLiteral("Dòng")), QStringLiteral("Dòng hai hết"));
-    EXPECT_EQ(lineWith(QStringLiteral("Hóa đơn một")), QStringLiteral("✔ Hóa đơn một"));
+    // Ticked by a comparison, then by the number itself: 1 ticks, 0 does not.
+    EXPECT_EQ(lineWith(QStringLiteral("Hóa đơn một")), QStringLiteral("✔ Hóa đơn một ✔"));
     EXPECT_EQ(lineWith(QStringLiteral("Hóa đơn hai")), QStringLiteral("Hóa đơn hai"));
     EXPECT_EQ(lineWith(QStringLiteral("Vùng")), QStringLiteral("Vùng 1 2 3 Tổng"));
     // Bắc: month 1 = 100,50 + 10 = 110,50; month 2 = 200; total 310,50.
@@ -156,16 +158,21 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
 TEST_F(ReportAddinObjects, RichTextRunsKeepTheirLook)
 {
     report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="60">
-  <RichText name="R" x="0" y="0" w="600" h="60"><p><b>Đậm</b> thường <span color="#c00000" size="12">Đỏ</span></p></RichText></Band>)")));
+  <RichText name="R" x="0" y="0" w="600" h="60"><p><b>Đậm</b> thường <span color="#c00000" size="12" style="x">Đỏ</span><img src="/etc/passwd"/><a href="http://x">.</a></p></RichText></Band>)")));
+    // Only the markup's own elements and attributes are held: the picture, the link and the
+    // style are not, the link's text is.
+    EXPECT_EQ(static_cast<const rpt::RichTextView &>(*report.FindObject(QStringLiteral("R"))).markup,
+              QStringLiteral(R"(<p><b>Đậm</b> thường <span color="#c00000" size="12">Đỏ</span>.</p>)"));
     report.PrepareReport();
     std::map<QString, const rpt::MemoStyle *> styles;
     for (const rpt::PreparedItem &item : report.Prepared().pages.at(0).items)
         styles[item.text] = item.style.get();
-    ASSERT_EQ(styles.size(), 3u);
+    ASSERT_EQ(styles.size(), 4u);   // the link's "." is a run of its own look
     EXPECT_TRUE(styles[QStringLiteral("Đậm")]->bold);
     EXPECT_FALSE(styles[QStringLiteral("thường")]->bold);
     EXPECT_EQ(styles[QStringLiteral("Đỏ")]->color, QColor(QStringLiteral("#c00000")));
     EXPECT_DOUBLE_EQ(styles[QStringLiteral("Đỏ")]->fontSize, 12);
+    EXPECT_EQ(styles[QStringLiteral(".")]->color, QColor(Qt::black));
 }
 
 // Gradients run their way, the OLE object's stored picture shows, a chart's series take their
@@ -201,6 +208,14 @@ TEST_F(ReportAddinObjects, GradientsOlePicturesAndChartsAreDrawn)
     const int redBars = PixelsNear(page, chart, red), blueBars = PixelsNear(page, chart, blue);
     ASSERT_GT(blueBars, 500);
     EXPECT_NEAR(double(redBars) / blueBars, 3.0, 0.4);
+
+    // Points given before printing stand instead of the field's: 10 and 10 against B's 10.
+    report.SetBeforePrint([](rpt::ReportObject &o) {
+        if (o.kind() == rpt::ReportObject::Kind::Chart)
+            static_cast<rpt::ChartView &>(o).series[0].values = {10, 10};
+    });
+    const QImage given = Drawn(report);
+    EXPECT_NEAR(double(PixelsNear(given, chart, red)) / PixelsNear(given, chart, blue), 1.0, 0.2);
 }
 
 // A template's number, colour or series kind that is none refuses it, naming the object.
