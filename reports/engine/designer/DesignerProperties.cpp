@@ -72,7 +72,7 @@ Property FrameSide(const char *id, const QString &caption, bool FrameLines::*sid
 
 const QList<std::pair<QString, QVariant>> &HAlignChoices()
 {
-    static const QList<std::pair<QString, QVariant>> choices{{QStringLiteral("Trái"), 0},
+    static const QList<std::pair<QString, QVariant>> choices{{QStringLiteral("Trái"), int(Qt::AlignLeft)},
                                                               {QStringLiteral("Giữa"), int(Qt::AlignHCenter)},
                                                               {QStringLiteral("Phải"), int(Qt::AlignRight)},
                                                               {QStringLiteral("Đều hai bên"), int(Qt::AlignJustify)}};
@@ -111,7 +111,7 @@ QList<Property> MemoProperties()
             Member("italic", QStringLiteral("Nghiêng"), Editor::Flag, &MemoView::italic),
             WithChoices(Member("hAlign", QStringLiteral("Căn ngang"), Editor::Choice, &MemoView::hAlign), HAlignChoices()),
             WithChoices(Member("vAlign", QStringLiteral("Căn dọc"), Editor::Choice, &MemoView::vAlign),
-                        {{QStringLiteral("Trên"), 0},
+                        {{QStringLiteral("Trên"), int(Qt::AlignTop)},
                          {QStringLiteral("Giữa"), int(Qt::AlignVCenter)},
                          {QStringLiteral("Dưới"), int(Qt::AlignBottom)}}),
             Member("wordWrap", QStringLiteral("Xuống dòng"), Editor::Flag, &MemoView::wordWrap),

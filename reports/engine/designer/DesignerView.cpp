@@ -3,6 +3,8 @@
 #include "reports/engine/designer/DesignerItems.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPainter>
 
 namespace rpt::design {
@@ -30,6 +32,16 @@ void View::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
     emit ViewMoved();
+}
+
+void View::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    // The page opens at its top left corner, once the window has its size.
+    QTimer::singleShot(0, this, [this] {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    });
 }
 
 bool View::event(QEvent *event)
