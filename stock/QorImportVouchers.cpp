@@ -54,10 +54,7 @@ std::pair<int, int> lineAccounts(TQorConnection &AConnection, const TVoucherSide
                                  int APayable)
 {
     const TGoodsAccounts goods = GoodsAccounts(AConnection, AItem);
-    const auto missing = [&AGoods](const char *AWhat) {
-        return qor::Error(QStringLiteral("Hàng hóa \"%1\" không có tài khoản %2 trong hệ thống tài khoản.")
-                              .arg(AGoods, QString::fromUtf8(AWhat)));
-    };
+    const auto missing = [&AGoods](const char *AWhat) { return GoodsAccountMissing(AGoods, QString::fromUtf8(AWhat)); };
     if (goods.Stock <= 0)
         throw missing("hàng tồn kho");
     if (ASide.receipt)

@@ -1,5 +1,6 @@
 #include "stock/QorOpeningImport.h"
 
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
@@ -33,12 +34,13 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
     if (!AStockName.isEmpty())
         name += QStringLiteral(" - ") + AStockName;
     const QDateTime date(SessionInfo[lrPeriodStart].toDate().addDays(-1), QTime(0, 0));
+    // The goods account (1561) of the chart as it is, not the ID a template gives it.
     AConnection.ExecuteDirect(
         QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = %1, CODE = %2, BILLDATE = %3, POSTEDDATE = %3,"
-                       " DEBITACCOUNT_ID = 6, CREDITACCOUNT_ID = NULL, S_P_PERSON_ID = NULL, STOCK_ID = %4,"
+                       " DEBITACCOUNT_ID = %6, CREDITACCOUNT_ID = NULL, S_P_PERSON_ID = NULL, STOCK_ID = %4,"
                        " TRANSTYPE_ID = 9, SCREENTYPE_ID = 8, CURRENCY_ID = %5")
             .arg(openingQuoted(name), openingQuoted(code), DateToSqlStr(date, true), openingId(AStock),
-                 openingId(SessionInfo[lrCurrencyID].toLongLong())) +
+                 openingId(SessionInfo[lrCurrencyID].toLongLong()), openingId(AccountByCode(AConnection, "1561"))) +
         GetTransStampSQL(false));
     const qint64 voucher = GetLastInsertID(AConnection);
     if (voucher <= 0)
@@ -65,11 +67,16 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
             set += QStringLiteral(", PACKAGE = %1, EXPIREDDATE = %2")
                        .arg(line.Batch.isEmpty() ? QStringLiteral("NULL") : openingQuoted(line.Batch),
                             DateToSqlStr(line.Expiry, true));
-        set += QStringLiteral(", DEBITACCOUNT_ID = 6, CREDITACCOUNT_ID = NULL, STOCK_ID = %1, JOB_ID = %2,"
+        // Each goods' opening stock is debited to its own stock account; the opening has no other side.
+        const int stockAccount = GoodsAccounts(AConnection, line.Item).Stock;
+        if (stockAccount <= 0)
+            throw GoodsAccountMissing(line.Name.trimmed(), QStringLiteral("hàng tồn kho"));
+        set += QStringLiteral(", DEBITACCOUNT_ID = %6, CREDITACCOUNT_ID = NULL, STOCK_ID = %1, JOB_ID = %2,"
                               " INVOICEHEADER_ID = %3, QTY_BALANCE = %4, COST_BALANCE = %5")
                    .arg(openingId(AStock), openingId(line.Job))
                    .arg(voucher)
-                   .arg(line.Qty.ToString(), line.Price.ToString());
+                   .arg(line.Qty.ToString(), line.Price.ToString())
+                   .arg(stockAccount);
         AConnection.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` SET ") + set);
     }
     AConnection.ExecuteDirect(

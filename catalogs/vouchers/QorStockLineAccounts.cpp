@@ -4,20 +4,21 @@
 
 #include <memory>
 
-namespace {
-
-int accountByCode(TQorConnection &AConnection, const char *ACode)
+int AccountByCode(TQorConnection &AConnection, const char *ACode)
 {
     const std::unique_ptr<TQorQuery> row =
         ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID FROM tblaccount WHERE CODE = '%1'").arg(QLatin1String(ACode)));
     return row->IsEmpty() ? 0 : row->FieldByName(QStringLiteral("ID")).AsInteger();
 }
 
-} // namespace
-
 int SupplierPayableAccount(TQorConnection &AConnection)
 {
-    return accountByCode(AConnection, "331");
+    return AccountByCode(AConnection, "331");
+}
+
+qor::Error GoodsAccountMissing(const QString &AGoods, const QString &AWhat)
+{
+    return qor::Error(QStringLiteral("Hàng hóa \"%1\" không có tài khoản %2 trong hệ thống tài khoản.").arg(AGoods, AWhat));
 }
 
 TGoodsAccounts GoodsAccounts(TQorConnection &AConnection, qint64 AItemID)
@@ -38,7 +39,7 @@ QString NewGoodsAccountsSet(TQorConnection &AConnection)
         {"PURCHASEACCOUNT_ID", "1561"}, {"COSACCOUNNT_ID", "632"}, {"INCOMEACCOUNT_ID", "5111"}, {"SALERETURNACCOUNT_ID", "531"}};
     QStringList set;
     for (const auto &[column, code] : accounts) {
-        const int id = accountByCode(AConnection, code);
+        const int id = AccountByCode(AConnection, code);
         set << QString::fromLatin1(column) + QStringLiteral(" = ") + (id > 0 ? QString::number(id) : QStringLiteral("NULL"));
     }
     return set.join(u',');

@@ -5,6 +5,10 @@
 // line is never written against an account the chart lacks.
 #include "db/QorDatabase.h"
 
+#include "platform/core/QorError.h"
+
+// The account of the code; 0 when the chart has none.
+int AccountByCode(TQorConnection &AConnection, const char *ACode);
 // The payable account of suppliers (331), found by its code; 0 when the chart has none.
 int SupplierPayableAccount(TQorConnection &AConnection);
 
@@ -14,6 +18,9 @@ struct TGoodsAccounts
     int Cost = 0;    // the goods card's cost of goods sold account (632)
 };
 TGoodsAccounts GoodsAccounts(TQorConnection &AConnection, qint64 AItemID);
+// The refusal of a line whose goods lack an account of the chart: AWhat names the account's kind
+// ("hàng tồn kho", "giá vốn hàng bán").
+qor::Error GoodsAccountMissing(const QString &AGoods, const QString &AWhat);
 
 // The accounts a new goods card takes, as assignments of tblinventory, found by their codes: the
 // stock 1561, cost of goods sold 632, sales 5111 and sales returns 531; NULL for a code the

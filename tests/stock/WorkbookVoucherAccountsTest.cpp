@@ -112,11 +112,20 @@ TEST_F(WorkbookVoucherAccountsTest, LinesPostToTheGoodsAndSupplierAccountsOfTheC
         EXPECT_EQ(goodsAccounts(QStringLiteral("Hạt điều rang")), QStringLiteral("1561 632 5111 531"));
     }
 
+    // The goods catalog with its opening stock: flour's 4 are debited to 152, the new lotus
+    // seeds' 2 to 1561, on a voucher whose header names 1561.
+    SetUp();
     sink.clear();
     runImportCard(workbook(QStringLiteral("hang.xlsx"),
-                           {QStringLiteral("HANGHOA"), {kGoodsHeads, goodsRow(QStringLiteral("HZ07"), QStringLiteral("Hạt sen"), 1000.0, 0.0)}}),
-                  ciInventory);
+                           {QStringLiteral("HANGHOA"),
+                            {kGoodsHeads, goodsRow(QStringLiteral("BM01"), QStringLiteral("Bột mì"), 20000.0, 4.0),
+                             goodsRow(QStringLiteral("HZ07"), QStringLiteral("Hạt sen"), 1000.0, 2.0)}}),
+                  ciInventory, true);
     EXPECT_EQ(goodsAccounts(QStringLiteral("Hạt sen")), QStringLiteral("1561 632 5111 531"));
+    const QString opening = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader")).toString();
+    EXPECT_EQ(postedLines(), QStringLiteral("%1:1:BM01:152:- %1:2:HZ07:1561:-").arg(opening));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT a.CODE FROM tblinvoiceheader h JOIN tblaccount a ON a.ID = h.DEBITACCOUNT_ID")).toString(),
+              QStringLiteral("1561"));
 }
 
 // Each row names what the chart lacks; the rows before it, of the same voucher or an earlier one,
