@@ -135,6 +135,10 @@ TEST_F(CostOpeningPlanTest, LastLineIsTheSameOnTheGoodsKeyAndOnABoundedWalk)
         EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scope, 8, true)), c.line);
         EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scope, 8, true, Date(QStringLiteral("2024-12-01")))), c.line);
     }
+    // A walk bounded on the moment of the goods' last line still reaches it.
+    EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-03-01"), 1), 8, true,
+                                               Date(QStringLiteral("2024-12-04 11:20:00")))),
+              25000);
     // Walked back no further than January, goods 8 are not found: they lie behind the bound.
     EXPECT_EQ(lastLineID(LastCostLineBeforeSql(scopeFrom(QStringLiteral("2025-03-01"), 1), 8, true,
                                                Date(QStringLiteral("2025-01-01")))),
