@@ -173,6 +173,15 @@ TEST_F(ReportAddinObjects, RichTextRunsKeepTheirLook)
     EXPECT_EQ(styles[QStringLiteral("Đỏ")]->color, QColor(QStringLiteral("#c00000")));
     EXPECT_DOUBLE_EQ(styles[QStringLiteral("Đỏ")]->fontSize, 12);
     EXPECT_EQ(styles[QStringLiteral(".")]->color, QColor(Qt::black));
+
+    // A line break starts a line under the first, within the same paragraph.
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="60">
+  <RichText name="R" x="0" y="0" w="600" h="60"><p>Một<br/>Hai</p></RichText></Band>)")));
+    report.PrepareReport();
+    const QList<rpt::PreparedItem> &lines = report.Prepared().pages.at(0).items;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].text, "Hai");
+    EXPECT_GE(lines[1].rect.top(), lines[0].rect.bottom() - 1);
 }
 
 // Gradients run their way, the OLE object's stored picture shows, a chart's series take their
