@@ -341,6 +341,8 @@ void TQorSearchHook::SaveTextBeforeInput()
 {
     // Kept by the hook too: the list is made only at the first key, after the text changed.
     FTextBeforeInput = FEdit ? FEdit->text() : QString();
+    if (const TQorSQLLookup *lookup = GetSQLLookup())
+        FCardBeforeInput = std::make_shared<TQorCardDetails>(lookup->CardDetails);
     if (FListBoxSeach)
         FListBoxSeach->TextBeforeInput = FTextBeforeInput;
 }
@@ -352,6 +354,10 @@ void TQorSearchHook::RestoreTextBeforeInput()
     const QString before = FListBoxSeach->TextBeforeInput;
     if (!FEdit->text().isEmpty() && FEdit->text() != before)
         FEdit->setText(before);
+    // Typing searched and may have dropped the card; the text put back names it again.
+    TQorSQLLookup *lookup = GetSQLLookup();
+    if (lookup && FCardBeforeInput && before == FTextBeforeInput)
+        lookup->CardDetails = *FCardBeforeInput;
     SetDirty(false);
 }
 
@@ -383,7 +389,10 @@ bool TQorSearchHook::EditEvent(QEvent *AEvent)
         }
         FlushKeyUps();
         if (FListBoxSeach) {
-            if (InputIfFound && !FListBoxSeach->Found() && FIsDirty)
+            // An edit that checks its text on leaving sends what was typed to the catalog list
+            // itself: putting the old text back first would search that instead.
+            const TQorSQLLookup *lookup = GetSQLLookup();
+            if (InputIfFound && !FListBoxSeach->Found() && FIsDirty && !(lookup && lookup->EnableCheck))
                 RestoreTextBeforeInput();
             FListBoxSeach->hide();
             SetAppHookActive(false);

@@ -137,6 +137,7 @@ private:
     QString FFieldIDName = QStringLiteral("ID");
     QString FColHiddens;
     QString FTextBeforeInput;
+    std::shared_ptr<TQorCardDetails> FCardBeforeInput; // the card that text named
     std::vector<KeyUpAction> FListActions;
     int FActionTimer = 0;
     qint64 FLastTime = 0;

@@ -525,6 +525,36 @@ TEST_F(EditBtnTest, LeavingResolvesTheTypedText)
     EXPECT_FALSE(founds.back());
 }
 
+// A card was chosen and the user types over it: leaving sends what he typed to the catalog list,
+// once, never the card's old name; Esc puts the card back, and leaving then opens nothing.
+TEST_F(EditBtnTest, LeavingAfterTypingOverACardSearchesTheTypedTextOnce)
+{
+    RecordingCardList catalog;
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    lookup.CardListForm = &catalog;
+    lookup.EnableCheck = true;
+    lookup.SetID(IdOf(QStringLiteral("HQV102")));
+    const QString name = lookup.CardDetails.TextDisplay;
+
+    Enter(name);
+    QTest::keyClicks(edit, QStringLiteral("zzq"));
+    Settle();
+    Leave();
+    EXPECT_EQ(catalog.searches, QStringList({"zzq"}));
+
+    catalog.searches.clear();
+    lookup.SetID(IdOf(QStringLiteral("HQV102")));
+    Enter(name);
+    QTest::keyClicks(edit, QStringLiteral("zzq"));
+    Settle();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(edit->text(), name);
+    Leave();
+    EXPECT_TRUE(catalog.searches.isEmpty()) << catalog.searches.join(u'|').toStdString();
+    EXPECT_EQ(lookup.CardDetails.ID, IdOf(QStringLiteral("HQV102")));
+}
+
 // A card chosen by its ID in an edit narrower than its name shows the name's start, as a report
 // opened from another's row shows its chosen job; the end would read as a cut word.
 TEST_F(EditBtnTest, ANameLongerThanTheEditReadsFromItsStart)
