@@ -45,8 +45,11 @@ const QList<DataSetShape> &Shapes()
         {"frxInvMonth", {QStringLiteral("DAY"), QStringLiteral("TOTAL")}},
         {"frxJobMonth", {QStringLiteral("DAY")}},
         // The voucher notes' header and lines.
-        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT STOCK BILLDATE").split(u' ')},
-        {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT "
+        // (the VAT invoice also names the buyer, its tax code, the kind of payment and the rate)
+        {"frxDBNX", QStringLiteral("NAME CODE CODEDOC SYMBOL ADDRESS PAYMENTED ITEMSAMOUNT STOCK BILLDATE "
+                                   "OBJECT_NAME TAXCODE PAYMENT_KIND RATE")
+                        .split(u' ')},
+        {"frxDBNXDetail", QStringLiteral("ITEMCODE ITEMNAME UNIT QTY_ONINVOICE QTY_ACT TOTALSALEAMOUNT TAXCODE TAXAMOUNT TAXRATE "
                                          "STOCK STOCK2 QTY QTY_LOSS NOTEITEM PACKAGE EXPIREDDATE "
                                          // journal lines, stock count lines
                                          "ITEM_DESCRIPTION DEBITACCOUNT CREDITACCOUNT OBJECTNAME AMOUNT QTY_COUNT ABS ITEMSAMOUNT TOTALAMOUNT")
