@@ -36,7 +36,7 @@ const QString EveryProperty = QStringLiteral(R"(<QorReport version="1" copies="3
     <Band kind="ReportTitle" name="Title1" height="60.5">
       <Memo name="M1" x="1.5" y="2.25" w="300" h="20.125" font="Liberation Serif" size="11.5" style="bold,italic"
             align="justify" valign="bottom" wrap="1" frame="left,bottom" frameWidth="0.5" frameStyle="dot"
-            color="#336699" fill="#80ff0000" tag="2" format="%2.3n" hideZeros="1" visible="0">Tồn: [NXT."QTY"]
+            color="#c0336699" fill="#80ff0000" tag="2" format="%2.3n" hideZeros="1" visible="0">Tồn: [NXT."QTY"]
 dòng hai &lt;b&gt;</Memo>
       <Memo name="M2" w="50" h="10" align="right" valign="center" frame="all" dateFormat="dd/MM/yyyy">[Date]</Memo>
       <Memo name="M3" w="50" h="10" align="center" format="">[X]</Memo>

@@ -272,6 +272,19 @@ TEST_F(ReportDesignerTest, CopyPasteDeleteAlignAndBands)
     EXPECT_EQ(document.Template().FindMemo(QStringLiteral("lbTitle")), nullptr);
 }
 
+// An edit that would leave a template the engine refuses (a memo wider than the paper) is no
+// step: the message names it and the template stays as it was.
+TEST_F(ReportDesignerTest, AnEditTheEngineWouldRefuseIsNotTaken)
+{
+    Document document(path, &run);
+    const QString before = rpt::TemplateXml(document.Template());
+    EXPECT_THROW(document.Change(QStringLiteral("Rộng"),
+                                 [&document](rpt::Report &) { document.ObjectAt({0, 0, 0})->bounds.setWidth(5000); }),
+                 std::exception);  // A4 is 210 × 96 / 25.4 = 793.7 units wide
+    EXPECT_EQ(rpt::TemplateXml(document.Template()), before);
+    EXPECT_EQ(document.Undo().count(), 0);
+}
+
 TEST_F(ReportDesignerTest, PageSettingsAndTheQuestionOnClosing)
 {
     ui::ScopedMessageSink sinkScope(sink);
