@@ -17,6 +17,16 @@ const QList<ObjectKind> &ObjectKinds()
          QStringLiteral(R"(<Barcode w="160" h="40" type="code128" expression="'123456'"/>)")},
         {QStringLiteral("addEan13"), QStringLiteral("Mã vạch EAN-13"), QStringLiteral("Barcode"),
          QStringLiteral(R"(<Barcode w="120" h="48" type="ean13" expression="'893456789012'"/>)")},
+        {QStringLiteral("addCheckBox"), QStringLiteral("Ô đánh dấu"), QStringLiteral("CheckBox"),
+         QStringLiteral(R"(<CheckBox w="16" h="16"/>)")},
+        {QStringLiteral("addGradient"), QStringLiteral("Nền chuyển màu"), QStringLiteral("Gradient"),
+         QStringLiteral(R"(<Gradient w="160" h="40" beginColor="#ffffff" endColor="#1f4e9a"/>)")},
+        {QStringLiteral("addRichText"), QStringLiteral("Văn bản định dạng"), QStringLiteral("RichText"),
+         QStringLiteral(R"(<RichText w="240" h="40"><p><b>Chữ đậm</b> <i>chữ nghiêng</i></p></RichText>)")},
+        {QStringLiteral("addChart"), QStringLiteral("Biểu đồ"), QStringLiteral("Chart"),
+         QStringLiteral(R"(<Chart w="360" h="220" title="Biểu đồ"/>)")},
+        {QStringLiteral("addCrossTab"), QStringLiteral("Bảng chéo"), QStringLiteral("CrossTab"),
+         QStringLiteral(R"(<CrossTab w="300" h="60"/>)")},
     };
     return kinds;
 }

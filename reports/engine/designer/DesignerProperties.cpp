@@ -1,5 +1,8 @@
 #include "reports/engine/designer/DesignerProperties.h"
 
+#include "reports/engine/core/ReportAddinModel.h"
+
+#include <algorithm>
 #include <type_traits>
 
 namespace rpt::design {
@@ -151,6 +154,99 @@ QList<Property> CodeProperties(const QRCodeView &code)
             Member("dataField", QStringLiteral("Trường"), Editor::Text, &QRCodeView::dataField)};
 }
 
+QList<Property> CheckBoxProperties()
+{
+    return {Member("expression", QStringLiteral("Đánh dấu khi"), Editor::Expression, &CheckBoxView::expression),
+            Member("color", QStringLiteral("Màu dấu"), Editor::Colour, &CheckBoxView::color)};
+}
+
+QList<Property> GradientProperties()
+{
+    Property direction{QStringLiteral("direction"), QStringLiteral("Hướng"), Editor::Choice};
+    direction.get = [](const Target &t) { return QVariant(int(static_cast<GradientView &>(*t.object).direction)); };
+    direction.set = [](Target &t, const QVariant &v) {
+        static_cast<GradientView &>(*t.object).direction = GradientView::Direction(v.toInt());
+    };
+    direction.choices = {{QStringLiteral("Ngang"), int(GradientView::Direction::Horizontal)},
+                         {QStringLiteral("Dọc"), int(GradientView::Direction::Vertical)}};
+    return {Member("beginColor", QStringLiteral("Màu đầu"), Editor::Colour, &GradientView::beginColor),
+            Member("endColor", QStringLiteral("Màu cuối"), Editor::Colour, &GradientView::endColor), direction};
+}
+
+// A chart's series as the list of their fields, all of one kind: the designer's short way to
+// give a chart its data; colours and titles stay as the template or the chart editor set them.
+QList<Property> ChartProperties()
+{
+    Property fields{QStringLiteral("seriesFields"), QStringLiteral("Các trường số liệu"), Editor::Text};
+    fields.get = [](const Target &t) {
+        QStringList names;
+        for (const ChartSeries &series : static_cast<ChartView &>(*t.object).series)
+            names << series.field;
+        return QVariant(names.join(u','));
+    };
+    fields.set = [](Target &t, const QVariant &v) {
+        auto &chart = static_cast<ChartView &>(*t.object);
+        const ChartSeries::Kind kind = chart.series.empty() ? ChartSeries::Kind::Bar : chart.series.front().kind;
+        std::vector<ChartSeries> series;
+        for (const QString &name : v.toString().split(u',', Qt::SkipEmptyParts)) {
+            const QString field = name.trimmed();
+            auto kept = std::find_if(chart.series.begin(), chart.series.end(),
+                                     [&](const ChartSeries &s) { return s.field == field; });
+            ChartSeries one = kept != chart.series.end() ? *kept : ChartSeries{};
+            if (kept == chart.series.end()) {
+                one.kind = kind;
+                one.field = field;
+                one.title = field;
+            }
+            series.push_back(std::move(one));
+        }
+        chart.series = std::move(series);
+    };
+    Property kind{QStringLiteral("seriesKind"), QStringLiteral("Kiểu biểu đồ"), Editor::Choice};
+    kind.get = [](const Target &t) {
+        const auto &chart = static_cast<ChartView &>(*t.object);
+        return QVariant(int(chart.series.empty() ? ChartSeries::Kind::Bar : chart.series.front().kind));
+    };
+    kind.set = [](Target &t, const QVariant &v) {
+        for (ChartSeries &series : static_cast<ChartView &>(*t.object).series)
+            series.kind = ChartSeries::Kind(v.toInt());
+    };
+    kind.choices = {{QStringLiteral("Cột"), int(ChartSeries::Kind::Bar)},
+                    {QStringLiteral("Cột chồng"), int(ChartSeries::Kind::StackedBar)},
+                    {QStringLiteral("Đường"), int(ChartSeries::Kind::Line)},
+                    {QStringLiteral("Vùng"), int(ChartSeries::Kind::Area)},
+                    {QStringLiteral("Bánh"), int(ChartSeries::Kind::Pie)}};
+    return {Member("chartDataSet", QStringLiteral("Tập dữ liệu"), Editor::Text, &ChartView::dataSet),
+            Member("labelField", QStringLiteral("Trường nhãn"), Editor::Text, &ChartView::labelField),
+            fields,
+            kind,
+            Member("title", QStringLiteral("Tiêu đề"), Editor::Text, &ChartView::title),
+            WithChoices(Member("legend", QStringLiteral("Chú thích"), Editor::Choice, &ChartView::legend),
+                        {{QStringLiteral("Phải"), QStringLiteral("right")},
+                         {QStringLiteral("Trái"), QStringLiteral("left")},
+                         {QStringLiteral("Trên"), QStringLiteral("top")},
+                         {QStringLiteral("Dưới"), QStringLiteral("bottom")},
+                         {QStringLiteral("Không"), QStringLiteral("none")}}),
+            Member("threeD", QStringLiteral("3-D"), Editor::Flag, &ChartView::threeD)};
+}
+
+QList<Property> CrossTabProperties()
+{
+    return {Member("crossDataSet", QStringLiteral("Tập dữ liệu"), Editor::Text, &CrossTabView::dataSet),
+            Member("rowField", QStringLiteral("Trường dòng"), Editor::Text, &CrossTabView::rowField),
+            Member("columnField", QStringLiteral("Trường cột"), Editor::Text, &CrossTabView::columnField),
+            Member("cellField", QStringLiteral("Trường cộng"), Editor::Text, &CrossTabView::cellField),
+            Member("corner", QStringLiteral("Chữ góc"), Editor::Text, &CrossTabView::corner),
+            Member("crossFormat", QStringLiteral("Mẫu hiển thị"), Editor::Text, &CrossTabView::formatString),
+            WithRange(Member("cellWidth", QStringLiteral("Rộng ô"), Editor::Number, &CrossTabView::cellWidth), 1, 19200),
+            WithRange(Member("cellHeight", QStringLiteral("Cao ô"), Editor::Number, &CrossTabView::cellHeight), 1, 19200),
+            WithRange(Member("rowHeaderWidth", QStringLiteral("Rộng cột tên"), Editor::Number, &CrossTabView::rowHeaderWidth),
+                      1, 19200),
+            Member("crossFont", QStringLiteral("Phông chữ"), Editor::FontFamily, &CrossTabView::fontFamily),
+            WithRange(Member("crossSize", QStringLiteral("Cỡ chữ"), Editor::Number, &CrossTabView::fontSize), 1, 200),
+            Member("totals", QStringLiteral("Dòng, cột tổng"), Editor::Flag, &CrossTabView::totals)};
+}
+
 } // namespace
 
 QList<Property> ObjectProperties(const ReportObject &object)
@@ -160,6 +256,13 @@ QList<Property> ObjectProperties(const ReportObject &object)
     case ReportObject::Kind::Memo: list += MemoProperties(); break;
     case ReportObject::Kind::Picture: list += PictureProperties(); break;
     case ReportObject::Kind::QRCode: list += CodeProperties(static_cast<const QRCodeView &>(object)); break;
+    case ReportObject::Kind::CheckBox: list += CheckBoxProperties(); break;
+    case ReportObject::Kind::Gradient: list += GradientProperties(); break;
+    case ReportObject::Kind::RichText:
+        list += Member("markup", QStringLiteral("Nội dung định dạng"), Editor::Memo, &RichTextView::markup);
+        break;
+    case ReportObject::Kind::Chart: list += ChartProperties(); break;
+    case ReportObject::Kind::CrossTab: list += CrossTabProperties(); break;
     default: break;
     }
     return list;

@@ -16,6 +16,7 @@
 #include "platform/win/WinMessages.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportAddinModel.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
 
 #include <QApplication>
@@ -270,6 +271,70 @@ TEST_F(ReportDesignerTest, CopyPasteDeleteAlignAndBands)
     Settle();
     ASSERT_EQ(document.PageAt({0})->bands.size(), 2u);
     EXPECT_EQ(document.Template().FindMemo(QStringLiteral("lbTitle")), nullptr);
+}
+
+// The add-in kinds come from the same tool bar: each lands on the chosen band, and a chart's data
+// set, label field, series and kind typed in the inspector are what the saved template holds.
+TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    ReportDesigner designer(path, &run);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    const std::pair<const char *, rpt::ReportObject::Kind> added[] = {
+        {"addCheckBox", rpt::ReportObject::Kind::CheckBox}, {"addGradient", rpt::ReportObject::Kind::Gradient},
+        {"addRichText", rpt::ReportObject::Kind::RichText}, {"addChart", rpt::ReportObject::Kind::Chart},
+        {"addCrossTab", rpt::ReportObject::Kind::CrossTab}};
+    for (const auto &[action, kind] : added) {
+        scene.Select({Ref{0, 0, 0}});
+        designer.Action(QString::fromLatin1(action))->trigger();
+        Settle();
+        const QList<Ref> chosen = scene.SelectedObjects();
+        ASSERT_EQ(chosen.size(), 1) << action;
+        EXPECT_EQ(chosen.front().band, 0) << action;
+        EXPECT_EQ(document.ObjectAt(chosen.front())->kind(), kind) << action;
+    }
+    // The chart is the fourth object added to the title band (after lbTitle and three others).
+    const Ref chart{0, 0, 4};
+    scene.Select({chart});
+    Settle();
+    Inspector &inspector = designer.GetInspector();
+    const auto type = [&](const char *id, const QString &text) {
+        auto *edit = qobject_cast<QLineEdit *>(inspector.EditorOf(QString::fromLatin1(id)));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Settle();
+    };
+    type("chartDataSet", QStringLiteral("frxItems"));
+    type("labelField", QStringLiteral("NAME"));
+    type("seriesFields", QStringLiteral("QTY, AMOUNT"));
+    auto *kind = qobject_cast<QComboBox *>(inspector.EditorOf(QStringLiteral("seriesKind")));
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Đường")));
+    emit kind->activated(kind->currentIndex());
+    Settle();
+
+    QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(sink.shown().isEmpty());
+    rpt::Report again;
+    again.LoadFromFile(path);
+    const auto &objects = again.Pages().front()->bands.front()->objects;
+    ASSERT_EQ(objects.size(), 6u);  // lbTitle and the five added
+    const auto *saved = dynamic_cast<const rpt::ChartView *>(objects[4].get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->dataSet, QStringLiteral("frxItems"));
+    EXPECT_EQ(saved->labelField, QStringLiteral("NAME"));
+    ASSERT_EQ(saved->series.size(), 2u);
+    EXPECT_EQ(saved->series[0].field, QStringLiteral("QTY"));
+    EXPECT_EQ(saved->series[1].field, QStringLiteral("AMOUNT"));
+    EXPECT_EQ(saved->series[0].kind, rpt::ChartSeries::Kind::Line);
+    EXPECT_EQ(saved->series[1].kind, rpt::ChartSeries::Kind::Line);
+    designer.close();
 }
 
 // An edit that would leave a template the engine refuses (a memo wider than the paper) is no
