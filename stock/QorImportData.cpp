@@ -3,6 +3,7 @@
 #include "util/QorMessageTypes.h"
 
 #include "catalogs/vouchers/QorSheetCells.h"
+#include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEditBtn.h"
@@ -332,6 +333,8 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
             if (code >= 0 && code < rows.at(r).size() && !rows.at(r).at(code).isNull())
                 codes.Add(QStringLiteral("Mã"), rows.at(r).at(code).toString(), r + 2);
     }
+    // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
+    const QString accounts = NewGoodsAccountsSet(ACnn);
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows.at(r);
         const auto cell = [&](const char *AName) {
@@ -364,11 +367,8 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
             QStringLiteral("INVENTORYCAT = ") + text(cell("NHOM")),
             QStringLiteral("PURCHASEPRICE = ") + value("DONGIA"),
             QStringLiteral("SALEPRICE = ") + value("DONGIA"),
-            QStringLiteral("PURCHASEACCOUNT_ID = 6"),
-            QStringLiteral("COSACCOUNNT_ID = 10"),
-            QStringLiteral("INCOMEACCOUNT_ID = 9"),
+            accounts,
             QStringLiteral("TAX_ID = 5"),
-            QStringLiteral("SALERETURNACCOUNT_ID = 11"),
             QStringLiteral("COS_ID = ") + QString::number(cos),
             QStringLiteral("SUPPLIER = ") + text(cell("NHACC")),
             QStringLiteral("MIN_IN_STOCK = ") + value("TON_AN_TOAN"),
@@ -451,7 +451,8 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         " INVENTORYCAT_ID, PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, TAX_ID,"
         " SALERETURNACCOUNT_ID, COS_ID, SUPPLIER_ID, ONHAND, MIN_IN_STOCK) SELECT %3NAME, NAME2, CODE, POSITION, PLACE,"
         " NULLIF(PURCHASEUNIT_ID, 0), NULLIF(SALEUNIT_ID, 0), SPECIFICATION, NULLIF(MAKER_ID, 0), NULLIF(INVENTORYCAT_ID, 0),"
-        " PURCHASEPRICE, SALEPRICE, 6, 10, 9, 5, 11, %1, NULLIF(SUPPLIER_ID, 0), ONHAND, MIN_IN_STOCK FROM teminventory"
+        " PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, 5, SALERETURNACCOUNT_ID, %1,"
+        " NULLIF(SUPPLIER_ID, 0), ONHAND, MIN_IN_STOCK FROM teminventory"
         " ORDER BY ID")
                            .arg(cos)
                            .arg(renumber ? QStringLiteral("ID, ") : QString(),

@@ -5,6 +5,11 @@
 // chart lacks stops the import, naming it, and nothing at all is written.
 #include "ImportWorkbookFixture.h"
 
+#include "stock/QorImportData.h"
+
+#include <QCheckBox>
+#include <QScopeGuard>
+
 using namespace stocktest;
 
 namespace {
@@ -46,6 +51,30 @@ protected:
         QVariantList heads = kVoucherHeads;
         heads[heads.indexOf(QStringLiteral("DONGIA"))] = QStringLiteral("DONGIABAN");
         return heads;
+    }
+    // The goods and opening stock import run over a sheet "DMHANG" of new goods with a quantity,
+    // adding to the catalog and writing the opening voucher.
+    // Each goods is its code, name, price and quantity, counted by the piece.
+    void runDataImport(const QList<QVariantList> &AGoods)
+    {
+        QList<QVariantList> rows{{QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"),
+                                  QStringLiteral("VITRI"), QStringLiteral("DONVI"), QStringLiteral("QUYCACH"),
+                                  QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"), QStringLiteral("DONGIA"),
+                                  QStringLiteral("NHACC"), QStringLiteral("TON_AN_TOAN"), QStringLiteral("SODUDAU")}};
+        for (const QVariantList &g : AGoods)
+            rows << QVariantList{g.at(0), g.at(1), QVariant(), QVariant(), QStringLiteral("Cái"), QVariant(),
+                                 QVariant(), QVariant(), g.at(2), QVariant(), QVariant(), g.at(3)};
+        const QString file = workbook(QStringLiteral("dmhang.xlsx"), {QStringLiteral("DMHANG"), rows});
+        TfrmImportData f;
+        TQorCardDetails d = details(115);
+        f.construct(nullptr, d, &cnn());
+        f.OpenWorkbook(file);
+        f.cbb->setCurrentText(QStringLiteral("DMHANG$"));
+        f.cbbChange();
+        ASSERT_TRUE(f.btnImport->isEnabled()) << texts().join(u'|').toStdString();
+        f.chb->setChecked(false);
+        f.chkCreateOpenInvoice->setChecked(true);
+        f.btnImportClick();
     }
     // The lines of every voucher: "number:line:goods:debit code:credit code", by voucher and line.
     static QString postedLines()
@@ -177,6 +206,35 @@ TEST_F(WorkbookVoucherAccountsTest, AnAccountTheChartLacksRefusesTheRowByNameAnd
         EXPECT_EQ(savedRows(), sums);
         Exec(QString::fromLatin1(c.undo));
     }
+}
+
+// The goods and opening stock import gives its new goods 1561, 632, 5111 and 531 by code (the
+// IDs 6, 10, 9 and 11 hold 153, 6417, 6418 and 5118 here) and debits their opening stock to 1561.
+TEST_F(WorkbookVoucherAccountsTest, GoodsAndOpeningStockImportTakesTheAccountsOfTheChart)
+{
+    sink.clear();
+    runDataImport({{QStringLiteral("HS01"), QStringLiteral("Hạt sen"), 1000.0, 2.0},
+                   {QStringLiteral("TR01"), QStringLiteral("Trà xanh"), 5000.0, 3.0}});
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!"), QStringLiteral("Đã tạo số dư đầu của kho thành công!")}));
+    EXPECT_EQ(goodsAccounts(QStringLiteral("Hạt sen")), QStringLiteral("1561 632 5111 531"));
+    EXPECT_EQ(goodsAccounts(QStringLiteral("Trà xanh")), QStringLiteral("1561 632 5111 531"));
+    const QString opening = Scalar(QStringLiteral("SELECT CODE FROM tblinvoiceheader")).toString();
+    EXPECT_EQ(postedLines(), QStringLiteral("%1:1:HS01:1561:- %1:2:TR01:1561:-").arg(opening));
+}
+
+// In a chart without 1561 the new goods have no stock account: their opening stock is refused by
+// the goods' name, and neither goods nor vouchers are written.
+TEST_F(WorkbookVoucherAccountsTest, GoodsAndOpeningStockImportRefusesAChartWithoutTheStockAccount)
+{
+    Exec(QStringLiteral("UPDATE tblaccount SET CODE = '1567' WHERE ID = 906"));
+    const auto undo = qScopeGuard([] { Exec(QStringLiteral("UPDATE tblaccount SET CODE = '1561' WHERE ID = 906")); });
+    sink.clear();
+    const QString before = counts();
+    const QString sums = savedRows();
+    runDataImport({{QStringLiteral("HS01"), QStringLiteral("Hạt sen"), 1000.0, 2.0}});
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hàng hóa \"Hạt sen\" không có tài khoản hàng tồn kho trong hệ thống tài khoản.")});
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(savedRows(), sums);
 }
 
 } // namespace
