@@ -4,7 +4,11 @@
 #include "platform/grid/StringGridFrozen.h"
 #include "platform/grid/StringGridParts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -882,6 +886,12 @@ void StringGrid::HandleKeyPress(QKeyEvent *AEvent)
     default:
         break;
     }
+    if ((AEvent->matches(QKeySequence::Paste) || (AEvent->key() == Qt::Key_Insert
+                                                  && AEvent->modifiers() == Qt::ShiftModifier))
+        && PasteIntoCell()) {
+        AEvent->accept();
+        return;
+    }
     int key = AEvent->key();
     DoKeyDown(key, AEvent->modifiers());
     if (key == 0) {
@@ -894,6 +904,30 @@ void StringGrid::HandleKeyPress(QKeyEvent *AEvent)
             return;
     }
     QTableView::keyPressEvent(AEvent);
+}
+
+bool StringGrid::PasteIntoCell()
+{
+    const QModelIndex index = currentIndex();
+    if (EditMode() || !index.isValid() || !edit(index, QAbstractItemView::EditKeyPressed, nullptr))
+        return false;
+    QWidget *editor = FDelegate->OpenEditor();
+    if (!editor)
+        return false;
+    QWidget *target = editor->focusProxy() ? editor->focusProxy() : editor;
+    // A cell holds one line: what was copied from a sheet or a text keeps its first.
+    QString line = QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+    line.remove(QLatin1Char('\r'));
+    if (line.isEmpty())
+        return true;
+    if (auto *lineEdit = qobject_cast<QLineEdit *>(target))
+        lineEdit->selectAll();
+    // The text arrives as committed typing does, so an editor that searches as the user types
+    // searches the pasted text too and resolves it on Enter or on leaving the cell.
+    QInputMethodEvent typed;
+    typed.setCommitString(line);
+    QCoreApplication::sendEvent(target, &typed);
+    return true;
 }
 
 bool StringGrid::event(QEvent *AEvent)

@@ -235,6 +235,9 @@ private:
 
     bool ValidCell(int ACol, int ARow) const;
     void HandleKeyPress(QKeyEvent *AEvent);
+    // Ctrl+V or Shift+Insert on a cell not being edited: opens the cell's editor with the
+    // clipboard's first line in it; false when the cell may not be edited.
+    bool PasteIntoCell();
     // Row changes that are no edit of the lines (the row count, appending a row).
     void InsertRowsAt(int ARow, int ACount);
     void RemoveRowsAt(int ARow, int ACount);
