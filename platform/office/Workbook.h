@@ -103,7 +103,7 @@ public:
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
-    // Reads a workbook file by its extension; qor::Error with a clear message for a missing,
+    // Reads a workbook file by what it holds, whatever its name; qor::Error with a clear message for a missing,
     // damaged, too large or unknown file. The path is found without regard to letter case.
     static std::unique_ptr<Workbook> Open(const QString &path, const ReadLimits &limits = {});
 
@@ -116,6 +116,18 @@ public:
     Worksheet *sheet(const QString &name) const;
     Worksheet *addSheet(const QString &name);
     int indexOf(const Worksheet *sheet) const;
+    // Appends a copy of another workbook's sheet under the name: its cells at once and, when both
+    // workbooks were read from packages, the sheet whole (formulas, styles, column widths, row
+    // heights, merged areas) at the next save into the package.
+    Worksheet *copySheet(const Workbook &from, int index, const QString &name);
+    // The sheets copied from a package since the workbook was last saved, with their source.
+    struct SheetCopy
+    {
+        const Worksheet *sheet = nullptr;
+        std::shared_ptr<const PackageOrigin> from;
+        int index = 0;   // the source sheet's position in that package
+    };
+    const std::vector<SheetCopy> &sheetCopies() const { return m_sheetCopies; }
 
     const QList<DefinedName> &names() const { return m_names; }
     // Adds or replaces a name (compared without regard to case, in the same scope).
@@ -155,6 +167,7 @@ private:
     std::vector<std::unique_ptr<QueryTable>> m_queryTables;
     bool m_refreshing = false;
     std::shared_ptr<PackageOrigin> m_origin;
+    std::vector<SheetCopy> m_sheetCopies;
 };
 
 } // namespace office

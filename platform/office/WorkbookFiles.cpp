@@ -1,9 +1,11 @@
 #include "platform/office/WorkbookFiles.h"
 
 #include "platform/core/QorError.h"
+#include "platform/office/CompoundStream.h"
 #include "platform/win/NativePath.h"
 #include "platform/xlsx/XlsxReader.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace office {
@@ -29,22 +31,52 @@ void CellBudget::Take()
         throw qor::Error(xlsx::TooManyCellsText(m_path, m_max));
 }
 
+namespace {
+
+enum class FileForm { Package, Compound, Other };
+
+// What the file holds, whatever its name: a zip package (.xlsx, .xlsm) or a compound document
+// (.xls). A workbook saved under another kind's name is still read.
+FileForm FormOf(const QString &nativePath)
+{
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileForm::Other;
+    const QByteArray head = file.read(8);
+    if (head.startsWith(QByteArrayLiteral("PK\x03\x04")))
+        return FileForm::Package;
+    return IsCompoundDocument(head) ? FileForm::Compound : FileForm::Other;
+}
+
+bool IsWorkbookSuffix(const QString &ext) { return ext.startsWith(QLatin1String("xl")) && (ext.size() == 3 || ext.size() == 4); }
+
+} // namespace
+
 void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &book)
 {
     const QString native = win::NativePath(path);
     const QFileInfo info(native);
     if (!info.isFile())
         throw qor::Error(MissingFileText(path));
-    CheckFileSize(native, limits);
     const QString ext = info.suffix().toLower();
-    if (ext == QLatin1String("xls") || ext == QLatin1String("xlt"))
-        ReadXlsFile(native, limits, book);
-    else if (ext == QLatin1String("csv"))
-        ReadCsvFile(native, limits, book);
-    else if (ext.startsWith(QLatin1String("xl")) && ext.size() == 4)
-        ReadXlsxFile(native, limits, book);
-    else
-        throw qor::Error(QStringLiteral("Không đọc được loại tệp \"%1\".").arg(path));
+    // A binary workbook is a package too, but of parts the package reader does not know.
+    if (ext == QLatin1String("xlsb"))
+        throw qor::Error(QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở nó bằng "
+                                        "chương trình bảng tính và lưu lại thành .xlsx hoặc .xls.")
+                             .arg(path));
+    CheckFileSize(native, limits);
+    switch (FormOf(native)) {
+    case FileForm::Package: ReadXlsxFile(native, limits, book); break;
+    case FileForm::Compound: ReadXlsFile(native, limits, book); break;
+    case FileForm::Other:
+        if (ext == QLatin1String("csv"))
+            ReadCsvFile(native, limits, book);
+        else if (IsWorkbookSuffix(ext))
+            throw qor::Error(DamagedFileText(path));
+        else
+            throw qor::Error(QStringLiteral("Không đọc được loại tệp \"%1\".").arg(path));
+        break;
+    }
     book.setFullName(native);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Reading and writing workbook files for office::Workbook, chosen by the file's extension.
+// Reading and writing workbook files for office::Workbook. A file is read by what it holds (a zip
+// package or a compound document), whatever its name.
 #include "platform/office/Workbook.h"
 
 namespace office {
 
 // Fills the workbook from the file (.xlsx/.xlsm, .xls, .csv) and sets its full name; qor::Error
-// with a clear message for a missing, too large, damaged or unknown file.
+// with a clear message for a missing, too large, damaged or unknown file, or an .xlsb.
 void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &book);
 void WriteWorkbookFile(const Workbook &book, const QString &path);
 

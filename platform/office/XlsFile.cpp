@@ -1,11 +1,14 @@
 #include "platform/core/QorError.h"
+#include "platform/office/CompoundStream.h"
 #include "platform/office/WorkbookFiles.h"
+#include "platform/office/XlsNames.h"
 #include "platform/xlsx/XlsxReader.h"
 
 #include <freexl.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 
 #include <vector>
 
@@ -101,6 +104,11 @@ void ReadXlsFile(const QString &nativePath, const ReadLimits &limits, Workbook &
         rowsDone += rows;
         xlsx::TellProgress(limits.progress, nativePath, rowsDone, totalRows);
     }
+    // The cell reader gives no defined names: they are read from the workbook stream itself.
+    QFile file(nativePath);
+    if (file.open(QIODevice::ReadOnly))
+        if (const std::optional<QByteArray> stream = ReadCompoundStream(file.readAll(), {QStringLiteral("Workbook"), QStringLiteral("Book")}))
+            ReadXlsNames(*stream, book);
 }
 
 } // namespace office

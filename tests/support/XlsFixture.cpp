@@ -55,7 +55,33 @@ constexpr quint16 kDateXf = 16;   // the cell format of dates: built-in number f
 
 double serialOf(const QDate &date) { return double(QDate(1899, 12, 30).daysTo(date)); }
 
-QByteArray workbookStream(const QList<XlsSheet> &sheets)
+// The names' records: this workbook as the one book they refer to, one reference per sheet listed
+// from the last sheet to the first (so that a name's reference number is not its sheet's index),
+// then each name as a three-dimensional area.
+QByteArray nameRecords(int sheetCount, const QList<XlsName> &names)
+{
+    if (names.isEmpty())
+        return {};
+    QByteArray out = record(0x01AE, Bytes().u16(quint16(sheetCount)).u16(0x0401).data());
+    Bytes references;
+    references.u16(quint16(sheetCount));
+    for (int s = sheetCount - 1; s >= 0; --s)
+        references.u16(0).u16(quint16(s)).u16(quint16(s));
+    out += record(0x0017, references.data());
+    for (const XlsName &n : names) {
+        const std::optional<office::CellArea> a = office::ParseCellRef(n.area);
+        if (!a)
+            throw std::runtime_error("not an area");
+        Bytes formula;
+        formula.u8(0x3B).u16(quint16(sheetCount - 1 - n.sheet)).u16(quint16(a->row - 1)).u16(quint16(a->row + a->rows - 2))
+            .u16(quint16(a->column - 1)).u16(quint16(a->column + a->columns - 2));
+        out += record(0x0018, Bytes().u16(0).u8(0).u8(quint8(n.name.size())).u16(quint16(formula.size())).u16(0)
+                                  .u16(quint16(n.scope + 1)).u32(0).u8(1).utf16(n.name).raw(formula.data()).data());
+    }
+    return out;
+}
+
+QByteArray workbookStream(const QList<XlsSheet> &sheets, const QList<XlsName> &names)
 {
     QStringList strings;
     for (const XlsSheet &s : sheets)
@@ -96,6 +122,7 @@ QByteArray workbookStream(const QList<XlsSheet> &sheets)
         for (int i = 0; i < sheets.size(); ++i)
             g += record(0x0085, Bytes().u32(offsets.value(i)).u8(0).u8(0).u8(quint8(sheets[i].name.size())).u8(1)
                                     .utf16(sheets[i].name).data());
+        g += nameRecords(int(sheets.size()), names);
         Bytes sst;
         sst.u32(quint32(strings.size())).u32(quint32(strings.size()));
         for (const QString &s : strings)
@@ -133,9 +160,9 @@ QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint
 
 } // namespace
 
-void WriteXlsFile(const QString &path, const QList<XlsSheet> &sheets)
+void WriteXlsFile(const QString &path, const QList<XlsSheet> &sheets, const QList<XlsName> &names)
 {
-    QByteArray stream = workbookStream(sheets);
+    QByteArray stream = workbookStream(sheets, names);
     const quint32 streamSize = quint32(std::max<qsizetype>(stream.size(), 4096));   // no mini stream
     stream.append(QByteArray(streamSize - stream.size(), '\0'));
     const quint32 streamSectors = (streamSize + 511) / 512;

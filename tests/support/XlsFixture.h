@@ -15,8 +15,19 @@ struct XlsSheet
     QList<QVariantList> rows;   // QString, double or QDate cells; an invalid QVariant leaves a cell empty
 };
 
-// Writes the sheets as an .xls file; raises std::runtime_error when the file cannot be written.
-void WriteXlsFile(const QString &path, const QList<XlsSheet> &sheets);
+// A defined name of the workbook (scope -1) or of one sheet (its index from 0), standing for an
+// area ("A1:D20") of the sheet of index `sheet`.
+struct XlsName
+{
+    QString name;
+    int scope = -1;
+    int sheet = 0;
+    QString area;
+};
+
+// Writes the sheets (and the names) as an .xls file; raises std::runtime_error when the file
+// cannot be written.
+void WriteXlsFile(const QString &path, const QList<XlsSheet> &sheets, const QList<XlsName> &names = {});
 // The same sheets as an .xlsx file, through the program's own workbook writer.
 void WriteXlsxFile(const QString &path, const QList<XlsSheet> &sheets);
 
