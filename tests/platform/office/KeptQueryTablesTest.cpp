@@ -181,4 +181,69 @@ TEST_F(KeptQueryTablesTest, TheWorkbooksRelationshipsKeepDistinctIds)
     EXPECT_EQ(QueryReadBack(*last, QStringLiteral("KetQuaCat"))->connection, QStringLiteral("DSN=Cat"));
 }
 
+// A kept query changed after the workbook was saved (its text, parameter cells and connection, as
+// running the spreadsheet SQL again at its place changes them) is written again in its own
+// entries; the other query's entries and the user's cells stay byte for byte, and a save with no
+// change rewrites nothing.
+TEST_F(KeptQueryTablesTest, AChangedQueryIsWrittenAgainAndNoOtherEntry)
+{
+    qortest::WriteMacroWorkbook(path());
+    {
+        auto book = office::Workbook::Open(path());
+        book->addSheet(QStringLiteral("Tổ cắt"))->setValue(9, 1, QStringLiteral("Ghi chú của người dùng"));
+        KeepQuery(*book, kQuerySheet, QStringLiteral("KetQua"), QStringLiteral("DSN=Kho"));
+        KeepQuery(*book, QStringLiteral("Tổ cắt"), QStringLiteral("KetQuaCat"), QStringLiteral("DSN=Cat"));
+        book->Save(path());
+    }
+    const QMap<QString, QByteArray> first = PackageParts(path());
+    // The other query's connection element as the first save wrote it.
+    const auto elementOf = [](const QByteArray &connections, const char *name) {
+        const qsizetype from = connections.lastIndexOf("<connection ", connections.indexOf(QByteArray("name=\"") + name + '"'));
+        return connections.mid(from, connections.indexOf("</connection>", from) - from);
+    };
+    const QByteArray otherBefore = elementOf(first.value(QStringLiteral("xl/connections.xml")), "KetQuaCat");
+    ASSERT_FALSE(otherBefore.isEmpty());
+
+    auto book = office::Workbook::Open(path());
+    office::QueryTable *changed = book->queryTableAt(kQuerySheet, 1, 4);
+    ASSERT_NE(changed, nullptr);
+    changed->commandText = QStringLiteral("SELECT Mã, Tồn FROM [Kho$] WHERE Ngày > ? AND Kho = ?");
+    changed->sourceSql = QStringLiteral("SELECT Mã, Tồn FROM [Kho$] WHERE Ngày > RANGE(B2) AND Kho = RANGE(C2)");
+    changed->parameters = {{QStringLiteral("ZentabParam_Range1"), {kQuerySheet, 2, 2, 1, 1}, 9, true},
+                           {QStringLiteral("ZentabParam_Range2"), {kQuerySheet, 2, 3, 1, 1}, -8, true}};
+    changed->connection = QStringLiteral("DSN=Kho mới;UID=sa;PWD=Kín#2026;");
+    book->Save(path());
+
+    const QMap<QString, QByteArray> second = PackageParts(path());
+    const QByteArray connections = second.value(QStringLiteral("xl/connections.xml"));
+    EXPECT_EQ(connections.count("<connection "), 2) << "the changed query replaced its own connection";
+    EXPECT_FALSE(connections.contains("Kín#2026"));
+    EXPECT_EQ(elementOf(connections, "KetQuaCat"), otherBefore);
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        if (it.key() != QStringLiteral("xl/connections.xml"))
+            EXPECT_EQ(second.value(it.key()), *it) << it.key().toStdString();
+
+    auto reread = office::Workbook::Open(path());
+    const office::QueryTable *query = QueryReadBack(*reread, QStringLiteral("KetQua"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->commandText, QStringLiteral("SELECT Mã, Tồn FROM [Kho$] WHERE Ngày > ? AND Kho = ?"));
+    EXPECT_EQ(query->sourceSql, QStringLiteral("SELECT Mã, Tồn FROM [Kho$] WHERE Ngày > RANGE(B2) AND Kho = RANGE(C2)"));
+    EXPECT_EQ(query->connection, QStringLiteral("DSN=Kho mới;UID=sa;"));
+    ASSERT_EQ(query->parameters.size(), 2);
+    EXPECT_EQ((std::tuple(query->parameters[0].name, query->parameters[0].cell.row, query->parameters[0].cell.column,
+                          query->parameters[0].type)),
+              (std::tuple(QStringLiteral("ZentabParam_Range1"), 2, 2, 9)));
+    EXPECT_EQ((std::tuple(query->parameters[1].cell.row, query->parameters[1].cell.column, query->parameters[1].type)),
+              (std::tuple(2, 3, -8)));
+    const office::QueryTable *other = QueryReadBack(*reread, QStringLiteral("KetQuaCat"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->connection, QStringLiteral("DSN=Cat"));
+    EXPECT_EQ(other->sourceSql, QStringLiteral("SELECT Mã, Giá FROM [Hàng$] WHERE Giá < RANGE(A1) AND Tên <> '\"&<>' -- 100% + 5"));
+    EXPECT_EQ(reread->sheet(QStringLiteral("Tổ cắt"))->value(9, 1).toString(), QStringLiteral("Ghi chú của người dùng"));
+
+    // Saved again unchanged (the password it runs with is not in the file): nothing is rewritten.
+    book->Save(path());
+    EXPECT_EQ(PackageParts(path()), second);
+}
+
 } // namespace
