@@ -2,17 +2,23 @@
 
 #include "reports/engine/designer/QorQRcodeEditors.h"
 
+#include "controls/QorImage.h"
+#include "controls/QorMsgBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +38,9 @@ Target Inspector::TargetOf(const Ref &ref) const
 
 void Inspector::Show(int page, const QList<Ref> &objects, const Ref &band)
 {
+    m_page = page;
+    m_objects = objects;
+    m_band = band;
     m_refs = objects;
     QList<Property> properties;
     QString title;
@@ -82,6 +91,40 @@ void Inspector::Write(const Property &property, const QVariant &value)
             property.set(target, value);
         }
     });
+    // Shown again once the editor that wrote is done with its signal.
+    if (property.reshapes)
+        QTimer::singleShot(0, this, [this] { Show(m_page, m_objects, m_band); });
+}
+
+QWidget *Inspector::PictureFileEditor(const Property &property, const QByteArray &value)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QImage picture = QImage::fromData(value);
+    auto *shown = new QLabel(picture.isNull() ? QStringLiteral("chưa có hình")
+                                              : QStringLiteral("%1 × %2 điểm ảnh").arg(picture.width()).arg(picture.height()),
+                             row);
+    auto *pick = new QToolButton(row);
+    pick->setObjectName(QStringLiteral("prop_") + property.id);
+    pick->setText(QStringLiteral("Chọn tệp hình…"));
+    layout->addWidget(shown, 1);
+    layout->addWidget(pick);
+    connect(pick, &QToolButton::clicked, this, [this, property] {
+        qint64 size = 0;
+        const QString path = ChoosePictureFile(this, 0, size);
+        if (path.isEmpty())
+            return;
+        // Only the file's bytes are kept, and only when they are a picture the page can draw.
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (QImage::fromData(bytes).isNull()) {
+            MsgBox(QStringLiteral("Tệp %1 không phải là hình PNG, JPEG hay BMP đọc được.").arg(path), win::MB_ICONERROR);
+            return;
+        }
+        Write(property, bytes);
+    });
+    return row;
 }
 
 QWidget *Inspector::ExpressionEditor(const Property &property, const QString &value, bool memo)
@@ -193,6 +236,7 @@ QWidget *Inspector::MakeEditor(const Property &property, const QVariant &value)
         });
         return row;
     }
+    case Editor::PictureFile: return PictureFileEditor(property, value.toByteArray());
     case Editor::FontFamily: {
         auto *combo = new QFontComboBox;
         combo->setCurrentFont(QFont(value.toString()));

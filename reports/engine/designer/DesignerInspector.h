@@ -28,6 +28,7 @@ public:
 private:
     QWidget *MakeEditor(const Property &property, const QVariant &value);
     QWidget *ExpressionEditor(const Property &property, const QString &value, bool memo);
+    QWidget *PictureFileEditor(const Property &property, const QByteArray &value);
     void Write(const Property &property, const QVariant &value);
     Target TargetOf(const Ref &ref) const;
 
@@ -36,6 +37,10 @@ private:
     QFormLayout *m_form = nullptr;
     QLabel *m_title = nullptr;
     QList<Ref> m_refs;   // what the shown rows write to
+    // What is shown, to show it again when a value changes the rows.
+    int m_page = -1;
+    QList<Ref> m_objects;
+    Ref m_band;
 };
 
 } // namespace rpt::design

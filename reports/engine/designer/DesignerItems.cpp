@@ -3,6 +3,8 @@
 #include "reports/engine/designer/DesignerKinds.h"
 #include "reports/engine/designer/DesignerScene.h"
 
+#include "reports/engine/core/ReportAddinModel.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -145,6 +147,8 @@ ObjectItem::ObjectItem(const Ref &ref, const ReportObject &object, QGraphicsItem
     setRect(0, 0, object.bounds.width(), object.bounds.height());
     if (m_kind == ReportObject::Kind::Memo)
         m_memo = static_cast<const MemoView &>(object);
+    if (m_kind == ReportObject::Kind::Ole)
+        m_picture = QImage::fromData(static_cast<const OleView &>(object).picture);
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setOpacity(object.visible ? 1.0 : 0.5);
@@ -231,6 +235,14 @@ void ObjectItem::PaintMemo(QPainter &painter, const MemoView &memo) const
     painter.restore();
 }
 
+// As the page draws a stored picture: whole, centred, its proportions kept.
+void ObjectItem::PaintPicture(QPainter &painter) const
+{
+    const QSizeF size = QSizeF(m_picture.size()).scaled(rect().size(), Qt::KeepAspectRatio);
+    const QRectF target(rect().topLeft() + QPointF((rect().width() - size.width()) / 2, (rect().height() - size.height()) / 2), size);
+    painter.drawImage(target, m_picture);
+}
+
 void ObjectItem::PaintLabel(QPainter &painter, const QString &label) const
 {
     painter.fillRect(rect(), QColor(0xf3, 0xf0, 0xe6));
@@ -246,6 +258,8 @@ void ObjectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 {
     if (m_kind == ReportObject::Kind::Memo)
         PaintMemo(*painter, m_memo);
+    else if (!m_picture.isNull())
+        PaintPicture(*painter);
     else
         PaintLabel(*painter, m_label);
     if (!isSelected())

@@ -4,6 +4,7 @@
 #include "reports/engine/designer/DesignerDocument.h"
 
 #include <QGraphicsRectItem>
+#include <QImage>
 
 namespace rpt::design {
 
@@ -56,12 +57,14 @@ private:
     bool OnHandle(const QPointF &pos) const;
     void PaintMemo(QPainter &painter, const MemoView &memo) const;
     void PaintLabel(QPainter &painter, const QString &label) const;
+    void PaintPicture(QPainter &painter) const;
 
     Ref m_ref;
     ReportObject::Kind m_kind;
     // What the item shows: a copy of the object's looks taken when the scene was drawn.
     QString m_label;
     MemoView m_memo;
+    QImage m_picture;   // an OLE object's stored picture
     bool m_resizing = false;
 };
 

@@ -27,6 +27,8 @@ const QList<ObjectKind> &ObjectKinds()
          QStringLiteral(R"(<Chart w="360" h="220" title="Biểu đồ"/>)")},
         {QStringLiteral("addCrossTab"), QStringLiteral("Bảng chéo"), QStringLiteral("CrossTab"),
          QStringLiteral(R"(<CrossTab w="300" h="60"/>)")},
+        {QStringLiteral("addOle"), QStringLiteral("Đối tượng OLE"), QStringLiteral("OLE"),
+         QStringLiteral(R"(<OLE w="96" h="64"/>)")},
     };
     return kinds;
 }

@@ -173,61 +173,79 @@ QList<Property> GradientProperties()
             Member("endColor", QStringLiteral("Màu cuối"), Editor::Colour, &GradientView::endColor), direction};
 }
 
-// A chart's series as the list of their fields, all of one kind: the designer's short way to
-// give a chart its data; colours and titles stay as the template or the chart editor set them.
-QList<Property> ChartProperties()
+const QList<std::pair<QString, QVariant>> &SeriesKindChoices()
 {
-    Property fields{QStringLiteral("seriesFields"), QStringLiteral("Các trường số liệu"), Editor::Text};
-    fields.get = [](const Target &t) {
-        QStringList names;
-        for (const ChartSeries &series : static_cast<ChartView &>(*t.object).series)
-            names << series.field;
-        return QVariant(names.join(u','));
+    static const QList<std::pair<QString, QVariant>> choices{{QStringLiteral("Cột"), int(ChartSeries::Kind::Bar)},
+                                                              {QStringLiteral("Cột chồng"), int(ChartSeries::Kind::StackedBar)},
+                                                              {QStringLiteral("Đường"), int(ChartSeries::Kind::Line)},
+                                                              {QStringLiteral("Vùng"), int(ChartSeries::Kind::Area)},
+                                                              {QStringLiteral("Bánh"), int(ChartSeries::Kind::Pie)}};
+    return choices;
+}
+
+constexpr int MaxChartSeries = 12;
+
+// One property of the series at index of a chart; a chart chosen with others that has fewer
+// series keeps what it has.
+Property SeriesProperty(int index, const QString &id, const QString &caption, Editor editor,
+                        std::function<QVariant(const ChartSeries &)> get, std::function<void(ChartSeries &, const QVariant &)> set)
+{
+    Property p{QStringLiteral("series%1%2").arg(index + 1).arg(id), QStringLiteral("Chuỗi %1: %2").arg(index + 1).arg(caption), editor};
+    p.get = [index, get](const Target &t) {
+        const auto &series = static_cast<ChartView &>(*t.object).series;
+        return size_t(index) < series.size() ? get(series[size_t(index)]) : QVariant();
     };
-    fields.set = [](Target &t, const QVariant &v) {
-        auto &chart = static_cast<ChartView &>(*t.object);
-        const ChartSeries::Kind kind = chart.series.empty() ? ChartSeries::Kind::Bar : chart.series.front().kind;
-        std::vector<ChartSeries> series;
-        for (const QString &name : v.toString().split(u',', Qt::SkipEmptyParts)) {
-            const QString field = name.trimmed();
-            auto kept = std::find_if(chart.series.begin(), chart.series.end(),
-                                     [&](const ChartSeries &s) { return s.field == field; });
-            ChartSeries one = kept != chart.series.end() ? *kept : ChartSeries{};
-            if (kept == chart.series.end()) {
-                one.kind = kind;
-                one.field = field;
-                one.title = field;
-            }
-            series.push_back(std::move(one));
-        }
-        chart.series = std::move(series);
+    p.set = [index, set](Target &t, const QVariant &v) {
+        auto &series = static_cast<ChartView &>(*t.object).series;
+        if (size_t(index) < series.size())
+            set(series[size_t(index)], v);
     };
-    Property kind{QStringLiteral("seriesKind"), QStringLiteral("Kiểu biểu đồ"), Editor::Choice};
-    kind.get = [](const Target &t) {
-        const auto &chart = static_cast<ChartView &>(*t.object);
-        return QVariant(int(chart.series.empty() ? ChartSeries::Kind::Bar : chart.series.front().kind));
+    return p;
+}
+
+// A chart's series one by one: how many there are, then each one's field and kind. A series'
+// title follows its field until it is given one of its own.
+QList<Property> ChartSeriesProperties(const ChartView &chart)
+{
+    Property count{QStringLiteral("seriesCount"), QStringLiteral("Số chuỗi số liệu"), Editor::Number};
+    count.get = [](const Target &t) { return QVariant(double(static_cast<ChartView &>(*t.object).series.size())); };
+    count.set = [](Target &t, const QVariant &v) {
+        static_cast<ChartView &>(*t.object).series.resize(size_t(std::clamp(v.toInt(), 0, MaxChartSeries)));
     };
-    kind.set = [](Target &t, const QVariant &v) {
-        for (ChartSeries &series : static_cast<ChartView &>(*t.object).series)
-            series.kind = ChartSeries::Kind(v.toInt());
-    };
-    kind.choices = {{QStringLiteral("Cột"), int(ChartSeries::Kind::Bar)},
-                    {QStringLiteral("Cột chồng"), int(ChartSeries::Kind::StackedBar)},
-                    {QStringLiteral("Đường"), int(ChartSeries::Kind::Line)},
-                    {QStringLiteral("Vùng"), int(ChartSeries::Kind::Area)},
-                    {QStringLiteral("Bánh"), int(ChartSeries::Kind::Pie)}};
-    return {Member("chartDataSet", QStringLiteral("Tập dữ liệu"), Editor::Text, &ChartView::dataSet),
-            Member("labelField", QStringLiteral("Trường nhãn"), Editor::Text, &ChartView::labelField),
-            fields,
-            kind,
-            Member("title", QStringLiteral("Tiêu đề"), Editor::Text, &ChartView::title),
-            WithChoices(Member("legend", QStringLiteral("Chú thích"), Editor::Choice, &ChartView::legend),
-                        {{QStringLiteral("Phải"), QStringLiteral("right")},
-                         {QStringLiteral("Trái"), QStringLiteral("left")},
-                         {QStringLiteral("Trên"), QStringLiteral("top")},
-                         {QStringLiteral("Dưới"), QStringLiteral("bottom")},
-                         {QStringLiteral("Không"), QStringLiteral("none")}}),
-            Member("threeD", QStringLiteral("3-D"), Editor::Flag, &ChartView::threeD)};
+    count.maximum = MaxChartSeries;
+    count.reshapes = true;
+    QList<Property> list{count};
+    for (int i = 0; i < int(chart.series.size()); ++i) {
+        list += SeriesProperty(
+            i, QStringLiteral("Field"), QStringLiteral("trường"), Editor::Text, [](const ChartSeries &s) { return QVariant(s.field); },
+            [](ChartSeries &s, const QVariant &v) {
+                if (s.title.isEmpty() || s.title == s.field)
+                    s.title = v.toString().trimmed();
+                s.field = v.toString().trimmed();
+            });
+        list += WithChoices(SeriesProperty(
+                                i, QStringLiteral("Kind"), QStringLiteral("kiểu"), Editor::Choice,
+                                [](const ChartSeries &s) { return QVariant(int(s.kind)); },
+                                [](ChartSeries &s, const QVariant &v) { s.kind = ChartSeries::Kind(v.toInt()); }),
+                            SeriesKindChoices());
+    }
+    return list;
+}
+
+QList<Property> ChartProperties(const ChartView &chart)
+{
+    const QList<Property> general{
+        Member("chartDataSet", QStringLiteral("Tập dữ liệu"), Editor::Text, &ChartView::dataSet),
+        Member("labelField", QStringLiteral("Trường nhãn"), Editor::Text, &ChartView::labelField),
+        Member("title", QStringLiteral("Tiêu đề"), Editor::Text, &ChartView::title),
+        WithChoices(Member("legend", QStringLiteral("Chú thích"), Editor::Choice, &ChartView::legend),
+                    {{QStringLiteral("Phải"), QStringLiteral("right")},
+                     {QStringLiteral("Trái"), QStringLiteral("left")},
+                     {QStringLiteral("Trên"), QStringLiteral("top")},
+                     {QStringLiteral("Dưới"), QStringLiteral("bottom")},
+                     {QStringLiteral("Không"), QStringLiteral("none")}}),
+        Member("threeD", QStringLiteral("3-D"), Editor::Flag, &ChartView::threeD)};
+    return general + ChartSeriesProperties(chart);
 }
 
 QList<Property> CrossTabProperties()
@@ -261,8 +279,16 @@ QList<Property> ObjectProperties(const ReportObject &object)
     case ReportObject::Kind::RichText:
         list += Member("markup", QStringLiteral("Nội dung định dạng"), Editor::Memo, &RichTextView::markup);
         break;
-    case ReportObject::Kind::Chart: list += ChartProperties(); break;
+    case ReportObject::Kind::Chart: list += ChartProperties(static_cast<const ChartView &>(object)); break;
     case ReportObject::Kind::CrossTab: list += CrossTabProperties(); break;
+    case ReportObject::Kind::Ole:
+        // The picture the object prints; the object itself is never run.
+        list += [] {
+            Property p = Member("olePicture", QStringLiteral("Hình lưu trong đối tượng"), Editor::PictureFile, &OleView::picture);
+            p.reshapes = true;   // the row tells the picture's size
+            return p;
+        }();
+        break;
     default: break;
     }
     return list;

@@ -30,6 +30,7 @@ enum class Editor
     Choice,      // one of choices
     Colour,      // "#rrggbb", empty for none
     FontFamily,
+    PictureFile, // a picture's file bytes, chosen from a file
 };
 
 struct Property
@@ -42,6 +43,7 @@ struct Property
     QList<std::pair<QString, QVariant>> choices;   // caption, value
     double minimum = 0;
     double maximum = 19200;
+    bool reshapes = false;     // the rows shown depend on the value: shown again once written
 };
 
 // The properties of an object of its kind, of a band and of a page.

@@ -19,11 +19,14 @@
 #include "reports/engine/core/ReportAddinModel.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -286,7 +289,7 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     const std::pair<const char *, rpt::ReportObject::Kind> added[] = {
         {"addCheckBox", rpt::ReportObject::Kind::CheckBox}, {"addGradient", rpt::ReportObject::Kind::Gradient},
         {"addRichText", rpt::ReportObject::Kind::RichText}, {"addChart", rpt::ReportObject::Kind::Chart},
-        {"addCrossTab", rpt::ReportObject::Kind::CrossTab}};
+        {"addCrossTab", rpt::ReportObject::Kind::CrossTab}, {"addOle", rpt::ReportObject::Kind::Ole}};
     for (const auto &[action, kind] : added) {
         scene.Select({Ref{0, 0, 0}});
         designer.Action(QString::fromLatin1(action))->trigger();
@@ -302,21 +305,29 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     Settle();
     Inspector &inspector = designer.GetInspector();
     const auto type = [&](const char *id, const QString &text) {
-        auto *edit = qobject_cast<QLineEdit *>(inspector.EditorOf(QString::fromLatin1(id)));
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        QWidget *editor = inspector.EditorOf(QString::fromLatin1(id));
+        ASSERT_NE(editor, nullptr) << id;
+        editor->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->selectAll();
+        else
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
         Settle();
     };
     type("chartDataSet", QStringLiteral("frxItems"));
     type("labelField", QStringLiteral("NAME"));
-    type("seriesFields", QStringLiteral("QTY, AMOUNT"));
-    auto *kind = qobject_cast<QComboBox *>(inspector.EditorOf(QStringLiteral("seriesKind")));
-    ASSERT_NE(kind, nullptr);
-    kind->setCurrentIndex(kind->findText(QStringLiteral("Đường")));
-    emit kind->activated(kind->currentIndex());
+    // Two series, each given its own field; only the second drawn as a line.
+    EXPECT_EQ(inspector.EditorOf(QStringLiteral("series1Field")), nullptr) << "a new chart has no series";
+    type("seriesCount", QStringLiteral("2"));
+    type("series1Field", QStringLiteral("QTY"));
+    type("series2Field", QStringLiteral("AMOUNT"));
+    auto *secondKind = qobject_cast<QComboBox *>(inspector.EditorOf(QStringLiteral("series2Kind")));
+    ASSERT_NE(secondKind, nullptr);
+    secondKind->setFocus();
+    QTest::keyClick(secondKind, Qt::Key_Down);   // Cột -> Cột chồng
+    QTest::keyClick(secondKind, Qt::Key_Down);   // -> Đường
     Settle();
 
     QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
@@ -324,7 +335,7 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     rpt::Report again;
     again.LoadFromFile(path);
     const auto &objects = again.Pages().front()->bands.front()->objects;
-    ASSERT_EQ(objects.size(), 6u);  // lbTitle and the five added
+    ASSERT_EQ(objects.size(), 7u);  // lbTitle and the six added
     const auto *saved = dynamic_cast<const rpt::ChartView *>(objects[4].get());
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->dataSet, QStringLiteral("frxItems"));
@@ -332,8 +343,81 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     ASSERT_EQ(saved->series.size(), 2u);
     EXPECT_EQ(saved->series[0].field, QStringLiteral("QTY"));
     EXPECT_EQ(saved->series[1].field, QStringLiteral("AMOUNT"));
-    EXPECT_EQ(saved->series[0].kind, rpt::ChartSeries::Kind::Line);
+    EXPECT_EQ(saved->series[1].title, QStringLiteral("AMOUNT")) << "the legend names the series by its field";
+    EXPECT_EQ(saved->series[0].kind, rpt::ChartSeries::Kind::Bar);
     EXPECT_EQ(saved->series[1].kind, rpt::ChartSeries::Kind::Line);
+
+    // Fewer series drop the last ones and keep the others as they were.
+    scene.Select({chart});
+    Settle();
+    type("seriesCount", QStringLiteral("1"));
+    EXPECT_EQ(inspector.EditorOf(QStringLiteral("series2Field")), nullptr);
+    const auto &kept = static_cast<const rpt::ChartView &>(*document.ObjectAt(chart)).series;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].field, QStringLiteral("QTY"));
+    designer.close();
+}
+
+// An OLE object keeps the picture of the file chosen for it (never anything run), draws it in
+// the designer as the page does, and prints it; a file that is no picture is refused.
+TEST_F(ReportDesignerTest, AnOleObjectStoresThePictureOfAChosenFile)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    QImage red(6, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(red.save(picture));
+    const QString notPicture = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile file(notPicture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MZ not a picture");
+    }
+    ReportDesigner designer(path, &run);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    scene.Select({Ref{0, 0, 0}});
+    designer.Action(QStringLiteral("addOle"))->trigger();
+    Settle();
+    const Ref ole{0, 0, 1};
+    ASSERT_EQ(scene.SelectedObjects(), QList<Ref>{ole});
+    const auto choose = [&](const QString &file) {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner scope(runner);
+        runner.then([&](QDialog &dialog) {
+            static_cast<QFileDialog &>(dialog).selectFile(file);
+            dialog.accept();
+        });
+        auto *pick = qobject_cast<QAbstractButton *>(designer.GetInspector().EditorOf(QStringLiteral("olePicture")));
+        ASSERT_NE(pick, nullptr);
+        QTest::mouseClick(pick, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(runner.opened(), 1);
+    };
+
+    choose(notPicture);
+    EXPECT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(document.Undo().count(), 1) << "only the object's adding";
+    EXPECT_TRUE(static_cast<const rpt::OleView &>(*document.ObjectAt(ole)).picture.isEmpty());
+
+    choose(picture);
+    EXPECT_EQ(static_cast<const rpt::OleView &>(*document.ObjectAt(ole)).picture, ReadAll(picture));
+    // The new OLE is 96 × 64: the 6 × 4 picture fills it whole (96 / 6 = 64 / 4 = 16), so its
+    // centre in the view is red.
+    QCoreApplication::processEvents();
+    const QImage view = designer.GetView().viewport()->grab().toImage();
+    EXPECT_EQ(view.pixelColor(CentreOf(designer, ole)), QColor(Qt::red));
+
+    designer.Action(QStringLiteral("actSave"))->trigger();
+    rpt::Report again;
+    again.LoadFromFile(path);
+    const auto &objects = again.Pages().front()->bands.front()->objects;
+    ASSERT_EQ(objects.size(), 2u);
+    const auto *saved = dynamic_cast<const rpt::OleView *>(objects[1].get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->picture, ReadAll(picture));
     designer.close();
 }
 
