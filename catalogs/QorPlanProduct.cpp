@@ -265,9 +265,10 @@ office::Workbook *TfrmQorPlanProduct::PlanWorkbook(bool AUserFile) const
         MsgBox(kMissingFile.arg(path), kErrorIcon);
         return nullptr;
     }
-    office::Workbook *book = GetExcelWorkbook(win::NativePath(path));
+    QString why;
+    office::Workbook *book = GetExcelWorkbook(win::NativePath(path), &why);
     if (!book)
-        throw qor::Error(QStringLiteral("Không đọc được tập tin Excel \"%1\".").arg(path));
+        throw qor::Error(QStringLiteral("Không đọc được tập tin Excel \"%1\": %2").arg(path, why));
     return book;
 }
 

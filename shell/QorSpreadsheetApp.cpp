@@ -30,7 +30,7 @@ bool ConnectExcelApp()
     return true;
 }
 
-office::Workbook *GetExcelWorkbook(const QString &AFileName)
+office::Workbook *GetExcelWorkbook(const QString &AFileName, QString *AWhy)
 {
     if (!g_app)
         return nullptr;
@@ -44,7 +44,9 @@ office::Workbook *GetExcelWorkbook(const QString &AFileName)
     try {
         g_app->push_back(office::Workbook::Open(AFileName, run.Limits()));
         return g_app->back().get();
-    } catch (const qor::Error &) {
+    } catch (const qor::Error &error) {
+        if (AWhy)
+            *AWhy = error.text();
         return nullptr;
     }
 }

@@ -11,8 +11,8 @@ bool IsExcelAppAlive();
 bool ConnectExcelApp();
 // The workbook of the file: the one already open with that file name (without its folder, in
 // any letter case), else the file opened now. Null without the holder or when the file cannot be
-// read (the error is not shown).
-office::Workbook *GetExcelWorkbook(const QString &AFileName);
+// read: the error is not shown, AWhy (when given) takes the reader's reason.
+office::Workbook *GetExcelWorkbook(const QString &AFileName, QString *AWhy = nullptr);
 // Forgets the holder and its workbooks.
 void ReleaseExcelApp();
 
