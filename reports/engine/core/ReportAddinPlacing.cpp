@@ -10,6 +10,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace rpt {
 
 namespace {
@@ -167,14 +171,86 @@ std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
 
 // The table from the object's top left corner: the heading row (the corner's text, the columns'
 // names, the total), a row per row name with its total, and the totals' row; every cell framed.
-void ReportPreparer::PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind)
+CrossTable ReportPreparer::CrossTableOf(const CrossTabView &cross)
 {
     const ReportDataSet *slot = m_report.FindDataSet(cross.dataSet);
     if (!slot || !slot->DataSet)
         throw qor::Error(QStringLiteral("Bảng chéo \"%1\" đọc bộ dữ liệu \"%2\" mà báo cáo không có.").arg(cross.name, cross.dataSet));
     const dac::DataSet &ds = *slot->DataSet;
-    const CrossTable table = BuildCrossTable(ds, FieldIndex(ds, cross.rowField, cross), FieldIndex(ds, cross.columnField, cross),
-                                             FieldIndex(ds, cross.cellField, cross));
+    return BuildCrossTable(ds, FieldIndex(ds, cross.rowField, cross), FieldIndex(ds, cross.columnField, cross),
+                           FieldIndex(ds, cross.cellField, cross));
+}
+
+ReportPreparer::BandSpans ReportPreparer::GrowingSpans(const Band &band)
+{
+    BandSpans spans;
+    const auto isCross = [](const auto &o) { return o->visible && o->kind() == ReportObject::Kind::CrossTab; };
+    if (std::none_of(band.objects.begin(), band.objects.end(), isCross))
+        return spans;
+    for (const auto &object : band.objects) {
+        if (!object->visible)
+            continue;
+        if (object->kind() != ReportObject::Kind::CrossTab) {
+            spans.emplace_back(object->bounds.top(), object->bounds.bottom());
+            continue;
+        }
+        // The heading row, a row per row name and the totals' row, each a cell high.
+        const auto &cross = static_cast<const CrossTabView &>(*object);
+        const qsizetype rows = CrossTableOf(cross).rows.size() + (cross.totals ? 2 : 1);
+        for (qsizetype r = 0; r < rows; ++r)
+            spans.emplace_back(cross.bounds.top() + double(r) * cross.cellHeight, cross.bounds.top() + double(r + 1) * cross.cellHeight);
+    }
+    return spans;
+}
+
+double ReportPreparer::GrownHeight(const Band &band, const BandSpans &spans)
+{
+    double height = band.height;
+    for (const auto &span : spans)
+        height = std::max(height, span.second);
+    return height;
+}
+
+void ReportPreparer::FlowBand(const Band &band, const BandSpans &spans, qsizetype firstItem)
+{
+    constexpr double Slack = 0.001;
+    double bandTop = m_y;      // where the band's top would stand on this page
+    double partStart = 0;      // the band's offset at the top of this page's part
+    for (;;) {
+        // The page's part ends above the first span of this part that passes the page's foot.
+        double cut = std::numeric_limits<double>::infinity();
+        for (const auto &[top, bottom] : spans)
+            if (top >= partStart - Slack && bandTop + bottom > m_bottom + Slack)
+                cut = std::min(cut, top);
+        // All fits, or a span taller than the page itself: it stays where it is.
+        if (std::isinf(cut) || cut <= partStart + Slack)
+            break;
+        QList<PreparedItem> carried;
+        if (m_sink) {
+            QList<PreparedItem> &items = m_current.items;
+            QList<PreparedItem> staying;
+            for (qsizetype i = firstItem; i < items.size(); ++i)
+                (items[i].rect.top() >= bandTop + cut - Slack ? carried : staying).append(std::move(items[i]));
+            items.resize(firstItem);
+            items.append(std::move(staying));
+        }
+        EndPage();
+        StartPage();
+        const double shift = m_y - (bandTop + cut);
+        bandTop += shift;
+        partStart = cut;
+        firstItem = m_current.items.size();
+        for (PreparedItem &item : carried) {
+            item.rect.translate(0, shift);
+            m_current.items.append(std::move(item));
+        }
+    }
+    m_y = bandTop + GrownHeight(band, spans);
+}
+
+void ReportPreparer::PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind)
+{
+    const CrossTable table = CrossTableOf(cross);
     MemoView numbers;
     if (!cross.formatString.isEmpty()) {
         numbers.formatKind = MemoView::FormatKind::Numeric;

@@ -249,7 +249,8 @@ void ReportPreparer::PrintBand(const Band &band)
     if (!band.visible)
         return;
     const bool pageHasContent = m_y > m_pageTop + 0.001;
-    if (pageHasContent && (band.startNewPage || m_y + band.height > m_bottom + 0.001)) {
+    const double height = GrownHeight(band, GrowingSpans(band));
+    if (pageHasContent && (band.startNewPage || m_y + height > m_bottom + 0.001)) {
         EndPage();
         StartPage();
     }

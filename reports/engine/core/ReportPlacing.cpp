@@ -19,10 +19,15 @@ void ReportPreparer::Place(const Band &band)
     if (!band.visible)
         return;
     ++m_bandRow;
+    const BandSpans spans = GrowingSpans(band);
     if (!m_sink) {
-        m_y += band.height;
+        if (spans.empty())
+            m_y += band.height;
+        else
+            FlowBand(band, spans, 0);
         return;
     }
+    const qsizetype firstItem = m_current.items.size();
     const QPointF origin(Units(m_page->marginLeft), m_y);
     std::vector<MemoCache> &caches = CachesOf(band);
     for (size_t i = 0; i < band.objects.size(); ++i) {
@@ -70,7 +75,10 @@ void ReportPreparer::Place(const Band &band)
         if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
             m_current.items.removeLast();
     }
-    m_y += band.height;
+    if (spans.empty())
+        m_y += band.height;
+    else
+        FlowBand(band, spans, firstItem);
 }
 
 // The object prints the text of this record and then holds its designed text again, also

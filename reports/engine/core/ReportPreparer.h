@@ -4,6 +4,7 @@
 // sink it only counts pages: page breaks follow band heights alone, so the objects of a band are
 // neither evaluated nor placed.
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportCrossTable.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
 
@@ -93,6 +94,15 @@ private:
     void PlaceAddin(const ReportObject &object, const QRectF &rect, BandKind bandKind);
     PreparedItem &AddItem(PreparedItem::Kind kind, const QRectF &rect, BandKind bandKind);
     void PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind);
+    CrossTable CrossTableOf(const CrossTabView &cross);
+    // A band that holds cross tables grows to hold their rows: the spans down the band (top,
+    // bottom) of its objects, a cross table's row each; empty for a band without cross tables.
+    using BandSpans = std::vector<std::pair<double, double>>;
+    BandSpans GrowingSpans(const Band &band);
+    static double GrownHeight(const Band &band, const BandSpans &spans);
+    // Lays the band's spans from m_y on: what passes the page's foot goes on the next page,
+    // with the items placed since firstItem; m_y is left under the band.
+    void FlowBand(const Band &band, const BandSpans &spans, qsizetype firstItem);
     std::vector<ChartSeries> ChartSeriesOf(const ChartView &chart);
 
     Report &m_report;

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 std::unique_ptr<dac::DataSet> Rows(const QStringList &fields, const std::vector<std::vector<QVariant>> &rows)
@@ -152,6 +155,66 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
     const QStringList totals = lines.filter(QStringLiteral("367,75"));
     ASSERT_EQ(totals.size(), 1);
     EXPECT_EQ(totals.first().simplified(), QStringLiteral("Tổng 160,75 200,00 7,00 367,75"));
+}
+
+// A cross table taller than its band grows the band, so that the band after it starts under its
+// last row, and rows past the page's foot go on the next page, the page count knowing it too.
+TEST_F(ReportAddinObjects, ACrossTableTallerThanItsBandGrowsItAndFlowsOnToTheNextPage)
+{
+    // The page is 100 mm high with 10 mm margins and a 20-unit footer: rows start at
+    // 10 mm = 37,795 units and end by 90 mm = 340,157 - 20 = 320,157 units. A row is 18 high.
+    struct Case
+    {
+        int regions;
+        QList<int> rowsByPage;   // the table's rows (heading, regions, totals) on each page
+        int summaryPage;
+        double summaryTop;
+    } cases[] = {
+        // 1 + 3 + 1 = 5 rows, 90 high, in a band of 20: the summary at 37,795 + 90.
+        {3, {5}, 0, 37.795 + 90},
+        // 1 + 20 + 1 = 22 rows: 15 fit (37,795 + 15 × 18 = 307,8 <= 320,157; a 16th would end at
+        // 325,8); the other 7 start page 2, the summary under them at 37,795 + 7 × 18.
+        {20, {15, 7}, 1, 37.795 + 7 * 18},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.regions);
+        std::vector<std::vector<QVariant>> rows;
+        for (int r = 1; r <= c.regions; ++r)
+            rows.push_back({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0')), 1, QStringLiteral("5")});
+        rpt::Report grown;
+        auto sales = Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")}, rows);
+        rpt::ReportDataSet slot{QStringLiteral("frxSales"), sales.get()};
+        grown.AddDataSet(&slot);
+        grown.LoadFromText(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<QorReport version="1"><Page name="Page1" width="210" height="100" margins="10,10,10,10">
+<Band kind="ReportTitle" name="T" height="20">
+  <CrossTab name="Cross1" x="0" y="0" w="300" h="20" dataset="frxSales" rowField="REGION" columnField="MONTH"
+            cellField="AMOUNT" corner="Vùng" rowHeaderWidth="100" cellHeight="18"/>
+</Band>
+<Band kind="ReportSummary" name="S" height="20"><Memo name="End" x="400" y="0" w="100" h="20">HẾT</Memo></Band>
+<Band kind="PageFooter" name="F" height="20"><Memo name="No" x="400" y="0" w="200" h="20">Trang [Page#]/[TotalPages]</Memo></Band>
+</Page></QorReport>)"));
+        grown.PrepareReport();
+        const auto &pages = grown.Prepared().pages;
+        ASSERT_EQ(pages.size(), c.rowsByPage.size());
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            int tableRows = 0;
+            for (const rpt::PreparedItem &item : pages[p].items)
+                if (std::abs(item.rect.left() - 37.795) < 0.01 && std::abs(item.rect.width() - 100) < 0.01) {
+                    EXPECT_NEAR(item.rect.top(), 37.795 + tableRows * 18, 0.01) << item.text.toStdString();
+                    ++tableRows;
+                }
+            EXPECT_EQ(tableRows, c.rowsByPage[p]) << "page " << p + 1;
+            const QString footer = QStringLiteral("Trang %1/%2").arg(p + 1).arg(pages.size());
+            EXPECT_TRUE(std::any_of(pages[p].items.begin(), pages[p].items.end(),
+                                    [&](const rpt::PreparedItem &i) { return i.text == footer; }))
+                << footer.toStdString();
+        }
+        const auto &last = pages[c.summaryPage].items;
+        const auto end = std::find_if(last.begin(), last.end(), [](const rpt::PreparedItem &i) { return i.text == u"HẾT"; });
+        ASSERT_NE(end, last.end());
+        EXPECT_NEAR(end->rect.top(), c.summaryTop, 0.01);
+    }
 }
 
 // The rich text's runs keep their look: the bold word bold, the span red at 12 points.
