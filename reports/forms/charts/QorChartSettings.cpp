@@ -14,9 +14,6 @@
 
 namespace {
 
-const char *const kTag = "chartTag";
-enum { tagPlan = 0, tagPlanTotal = 1, tagBars = 2, tagActualTotal = 3 };
-
 const QString kSeriesPage = QStringLiteral("Chuỗi số liệu");
 const QString kTitlesPage = QStringLiteral("Tiêu đề");
 const QString kAxesPage = QStringLiteral("Trục");
@@ -68,6 +65,10 @@ void AttachLike(QChart &AChart, QAbstractSeries *ASeries, const QList<QAbstractA
 QAreaSeries *AreaOf(QLineSeries *AUpper, QLineSeries *ALower, const QColor &AColour, bool AThreeD)
 {
     auto *area = new QAreaSeries(AUpper, ALower);
+    // The area does not own its edges: they go with it, or every redraw would leave them behind.
+    AUpper->setParent(area);
+    if (ALower)
+        ALower->setParent(area);
     area->setName(AUpper->name());
     area->setColor(AColour);
     area->setBorderColor(AColour.darker(130));
@@ -89,7 +90,7 @@ void RedrawGroups(QChart &AChart, QStackedBarSeries *AStack, const TChartSetting
         QAbstractBarSeries *bars = AStack;
         if (!S.Stacked) {
             auto *side = new QBarSeries();
-            side->setProperty(kTag, int(tagBars));
+            side->setProperty(ChartSeriesTag, int(tagBars));
             for (QBarSet *set : sets) {
                 AStack->take(set);
                 side->append(set);
@@ -110,7 +111,7 @@ void RedrawGroups(QChart &AChart, QStackedBarSeries *AStack, const TChartSetting
     for (QBarSet *set : sets) {
         auto *line = new QLineSeries();
         line->setName(set->label());
-        line->setProperty(kTag, int(tagBars));
+        line->setProperty(ChartSeriesTag, int(tagBars));
         for (int i = 0; i < set->count(); ++i) {
             const double y = (S.Stacked ? base.value(i) : 0.0) + set->at(i);
             line->append(double(i), y);
@@ -127,7 +128,7 @@ void RedrawGroups(QChart &AChart, QStackedBarSeries *AStack, const TChartSetting
                 lower->append(below->points());
             }
             QAreaSeries *area = AreaOf(line, lower, set->color(), S.ThreeD);
-            area->setProperty(kTag, int(tagBars));
+            area->setProperty(ChartSeriesTag, int(tagBars));
             AttachLike(AChart, area, axes);
         } else {
             AttachLike(AChart, line, axes);
@@ -146,10 +147,10 @@ void RedrawLine(QChart &AChart, QLineSeries *ALine, const QString &AKind, const 
     if (AKind != u"area")
         return;
     const QList<QAbstractAxis *> axes = ALine->attachedAxes();
-    const QVariant tag = ALine->property(kTag);
+    const QVariant tag = ALine->property(ChartSeriesTag);
     AChart.removeSeries(ALine);
     QAreaSeries *area = AreaOf(ALine, nullptr, AColour, AThreeD);
-    area->setProperty(kTag, tag);
+    area->setProperty(ChartSeriesTag, tag);
     AttachLike(AChart, area, axes);
 }
 
@@ -260,7 +261,7 @@ void WriteChartSettings(TIniFile &AFile, const QString &ASection, const TChartSe
 void ApplyChartSettings(QChart &AChart, const TChartSettings &S)
 {
     for (QAbstractSeries *series : AChart.series()) {
-        switch (series->property(kTag).toInt()) {
+        switch (series->property(ChartSeriesTag).toInt()) {
         case tagBars:
             if (auto *stack = qobject_cast<QStackedBarSeries *>(series))
                 RedrawGroups(AChart, stack, S);

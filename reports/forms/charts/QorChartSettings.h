@@ -14,6 +14,11 @@
 class QChart;
 class TIniFile;
 
+// What a chart report's series is, kept on the series as a property: the hints, the clicks and
+// the settings tell the series apart by it.
+inline constexpr const char *ChartSeriesTag = "chartTag";
+enum TChartSeriesTag { tagPlan = 0, tagPlanTotal = 1, tagBars = 2, tagActualTotal = 3 };
+
 struct TChartSettings
 {
     QString GroupKind = QStringLiteral("bar");   // the groups: "bar", "line" or "area"

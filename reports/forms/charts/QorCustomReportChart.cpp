@@ -54,10 +54,6 @@ namespace {
 
 const QString kSection = QStringLiteral("ChartReport");
 const QString kChartAllEmpty = QStringLiteral("Để trống là lọc tất cả");
-const char *const kTag = "chartTag";
-
-// Series tags: what the hint and the click tell a series by.
-enum SeriesTag { tagPlan = 0, tagPlanTotal = 1, tagBars = 2, tagActualTotal = 3 };
 
 // Colours as the settings and the palette give them: red in the low byte.
 QColor WinColor(quint32 AValue)
@@ -81,7 +77,7 @@ QLineSeries *newLine(const QString &ATitle, const QColor &AColour, int ATag)
     QPen pen(AColour);
     pen.setWidth(2);
     line->setPen(pen);
-    line->setProperty(kTag, ATag);
+    line->setProperty(ChartSeriesTag, ATag);
     return line;
 }
 
@@ -535,7 +531,7 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
     QStringList labels;
     std::vector<double> columnTotals;
     auto *bars = new QStackedBarSeries();
-    bars->setProperty(kTag, int(tagBars));
+    bars->setProperty(ChartSeriesTag, int(tagBars));
     if (ADataSet) {
         const QStringList fields = ADataSet->FieldNames();
         for (int c = 3; c < fields.size(); ++c)
@@ -615,7 +611,7 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
                 const int index = int(std::lround(APoint.x()));
                 auto *axis = qobject_cast<QBarCategoryAxis *>(line->attachedAxes().value(0));
                 const QString label = axis && index >= 0 && index < axis->count() ? axis->at(index) : QString();
-                QToolTip::showText(QCursor::pos(), HintText(line->property(kTag).toInt(), label, line->name(), APoint.y(), index));
+                QToolTip::showText(QCursor::pos(), HintText(line->property(ChartSeriesTag).toInt(), label, line->name(), APoint.y(), index));
             });
         }
     // Both value axes start at 0 (or below it for negative values) and reach the highest stack

@@ -16,7 +16,9 @@
 #include "framework/QorCardButtons.h"
 #include "reports/forms/charts/QorChartReports.h"
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -673,6 +675,79 @@ TEST_F(ChartReports, TheChartEditorDrawsKeepsAndPrintsItsSettings)
     EXPECT_EQ(runner.opened(), 1);
     EXPECT_NE(bars(again->Chart()), nullptr);
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("Chart.GroupKind"), QString()), "line");
+}
+
+// The editor's switches tried again and again, as a user tries them: the groups as bars, lines
+// and areas, stacked and side by side, in 3-D, the legend moved, its boxes taken off and put
+// back and an entry clicked between them, the chart drawn after each; then the window closed and
+// opened again for more. Every switch leaves one group drawn with its own figures.
+TEST_F(ChartReports, SwitchingTheChartKindsAgainAndAgainKeepsTheChartWhole)
+{
+    QTemporaryDir folder;
+    SessionInfo[SettingsFilePath] = folder.filePath(QStringLiteral("sysinfo.ini"));
+    const QString job = QStringLiteral("Công trình cầu Rồng");
+    const QList<double> figures{100, 0, 50};   // January 100, February none, March 50 million
+    const auto groupFigures = [&](QChart *chart, int kind) -> QList<QList<double>> {
+        QList<QList<double>> found;
+        for (QAbstractSeries *s : chart->series()) {
+            if (auto *set = qobject_cast<QAbstractBarSeries *>(s); set && kind == 0)
+                for (QBarSet *group : set->barSets())
+                    if (group->label() == job)
+                        found << values(group).mid(0, 3);
+            if (auto *l = qobject_cast<QLineSeries *>(s); l && kind == 1 && l->name() == job)
+                found << ys(l).mid(0, 3);
+            if (auto *a = qobject_cast<QAreaSeries *>(s); a && kind == 2 && a->name() == job)
+                found << ys(a->upperSeries()).mid(0, 3);
+        }
+        return found;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto form = open(112);
+        ASSERT_TRUE(form);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &editor) {
+            auto *kind = editor.findChild<QComboBox *>(QStringLiteral("Chart.GroupKind"));
+            auto *stacked = editor.findChild<QCheckBox *>(QStringLiteral("Chart.Stacked"));
+            auto *threeD = editor.findChild<QCheckBox *>(QStringLiteral("Chart.ThreeD"));
+            auto *place = editor.findChild<QComboBox *>(QStringLiteral("Chart.Legend.Place"));
+            auto *boxes = editor.findChild<QCheckBox *>(QStringLiteral("Legend.CheckBoxes"));
+            auto *plan = editor.findChild<QComboBox *>(QStringLiteral("Chart.ActualTotal.Kind"));
+            ASSERT_TRUE(kind && stacked && threeD && place && boxes && plan);
+            const QPoint box(6, stacked->height() / 2);
+            for (int round = 0; round < 4; ++round) {
+                for (int k = 0; k < 3; ++k) {   // Cột, Đường, Vùng
+                    QTest::keyClick(kind, k == 0 ? Qt::Key_Home : Qt::Key_Down);
+                    QCoreApplication::processEvents();
+                    form->Chart1->grab();
+                    EXPECT_EQ(groupFigures(form->Chart(), k), QList<QList<double>>{figures}) << "round " << round << " kind " << k;
+                    if (const QList<QLegendMarker *> markers = form->Chart()->legend()->markers(); !markers.isEmpty())
+                        emit markers.at((round + k) % markers.size())->clicked();
+                    QTest::keyClick(place, round % 2 ? Qt::Key_Up : Qt::Key_Down);
+                    QCoreApplication::processEvents();
+                }
+                QTest::mouseClick(stacked, Qt::LeftButton, {}, box);
+                if (round % 2)
+                    QTest::mouseClick(threeD, Qt::LeftButton, {}, box);
+                QTest::mouseClick(boxes, Qt::LeftButton, {}, box);
+                QTest::keyClick(plan, round % 2 ? Qt::Key_Up : Qt::Key_Down);   // the running total as a line, an area
+                QCoreApplication::processEvents();
+                form->Chart1->grab();
+            }
+            QTest::keyClick(kind, Qt::Key_Home);
+            QTest::keyClick(kind, Qt::Key_Down);   // Cột -> Đường, kept
+            QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        form->mnEditChart->trigger();
+        EXPECT_EQ(runner.opened(), 1);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        EXPECT_EQ(groupFigures(form->Chart(), 1), QList<QList<double>>{figures});
+        form->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
