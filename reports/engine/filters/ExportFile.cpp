@@ -58,15 +58,31 @@ void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList
                 .toUtf8());
 }
 
+namespace {
+
+// The first half of a surrogate pair without its other half, at or after from; -1 when none.
+qsizetype LoneSurrogate(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Most texts are whole: they are shared as they are, without a copy.
 QString WholeUtf16(const QString &text)
 {
+    qsizetype at = LoneSurrogate(text, 0);
+    if (at < 0)
+        return text;
     QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
-            ++i;
-        else if (out[i].isSurrogate())
-            out[i] = QChar::ReplacementCharacter;
-    }
+    for (; at >= 0; at = LoneSurrogate(out, at + 1))
+        out[at] = QChar::ReplacementCharacter;
     return out;
 }
 

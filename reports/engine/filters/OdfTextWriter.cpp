@@ -58,43 +58,49 @@ QByteArray Styles(const DocumentPaper &paper)
 }
 
 // Columns of a row that hold no text: one element for the run.
-void EmptyCells(QString &out, int count)
+void EmptyCells(XmlBytes &out, int count)
 {
     if (count == 1)
-        out += QStringLiteral("<table:table-cell table:style-name=\"ce\"/>");
+        out << "<table:table-cell table:style-name=\"ce\"/>";
     else if (count > 1)
-        out += QStringLiteral("<table:table-cell table:style-name=\"ce\" table:number-columns-repeated=\"%1\"/>").arg(count);
+        out << "<table:table-cell table:style-name=\"ce\" table:number-columns-repeated=\"" << count << "\"/>";
 }
 
-QString PageTableXml(const CellTable &table, bool newPage, OdfTextStyles &styles)
+void PageTableXml(XmlBytes &out, const CellTable &table, bool newPage, OdfTextStyles &styles)
 {
     double width = 0;
-    QString columns;
-    for (double column : table.widths) {
-        columns += QStringLiteral("<table:table-column table:style-name=\"%1\"/>").arg(styles.Column(column));
+    for (double column : table.widths)
         width += column;
+    out << "<table:table table:style-name=\"";
+    out.Text(styles.Table(width, newPage)) << "\">";
+    for (double column : table.widths) {
+        out << "<table:table-column table:style-name=\"";
+        out.Text(styles.Column(column)) << "\"/>";
     }
-    QString out = QStringLiteral("<table:table table:style-name=\"%1\">").arg(styles.Table(width, newPage)) + columns;
     for (const TableRow &row : table.rows) {
-        out += QStringLiteral("<table:table-row>");
+        out << "<table:table-row>";
         int next = 0;
         for (const TableCell &cell : row.cells) {
             EmptyCells(out, cell.column - next);
-            out += cell.span > 1
-                       ? QStringLiteral("<table:table-cell table:style-name=\"ce\" table:number-columns-spanned=\"%1\">").arg(cell.span)
-                       : QStringLiteral("<table:table-cell table:style-name=\"ce\">");
-            const QString paragraph = QStringLiteral("<text:p text:style-name=\"%1\">").arg(styles.Paragraph(cell));
-            for (const QString &line : cell.text.split(u'\n'))
-                out += paragraph + XmlText(line) + QStringLiteral("</text:p>");
-            out += QStringLiteral("</table:table-cell>");
+            if (cell.span > 1)
+                out << "<table:table-cell table:style-name=\"ce\" table:number-columns-spanned=\"" << cell.span << "\">";
+            else
+                out << "<table:table-cell table:style-name=\"ce\">";
+            const QString paragraph = styles.Paragraph(cell);
+            ForEachLine(cell.text, [&](QStringView line) {
+                out << "<text:p text:style-name=\"";
+                out.Text(paragraph) << "\">";
+                out.Text(line) << "</text:p>";
+            });
+            out << "</table:table-cell>";
             for (int covered = 1; covered < cell.span; ++covered)
-                out += QStringLiteral("<table:covered-table-cell/>");
+                out << "<table:covered-table-cell/>";
             next = cell.column + cell.span;
         }
         EmptyCells(out, table.ColumnCount() - next);
-        out += QStringLiteral("</table:table-row>");
+        out << "</table:table-row>";
     }
-    return out + QStringLiteral("</table:table>\n");
+    out << "</table:table>\n";
 }
 
 } // namespace
@@ -122,10 +128,13 @@ void OdfTextWriter::AddPage(const CellTable &table)
 {
     const bool newPage = !m_firstPage;
     m_firstPage = false;
-    if (table.rows.isEmpty())
-        m_zip.Write(QStringLiteral("<text:p text:style-name=\"%1\"/>\n").arg(OdfTextStyles::EmptyPage(newPage)).toUtf8());
-    else
-        m_zip.Write(PageTableXml(table, newPage, m_styles).toUtf8());
+    if (table.rows.isEmpty()) {
+        m_page << "<text:p text:style-name=\"";
+        m_page.Text(OdfTextStyles::EmptyPage(newPage)) << "\"/>\n";
+    } else
+        PageTableXml(m_page, table, newPage, m_styles);
+    m_zip.Write(m_page.Data(), m_page.Size());
+    m_page.Clear();
 }
 
 void OdfTextWriter::Commit()

@@ -3,10 +3,8 @@
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/filters/ExportFile.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <set>
+#include <vector>
 
 namespace rpt {
 
@@ -28,12 +26,24 @@ bool OnPaper(const PreparedItem &item, int)
     return item.kind == PreparedItem::Kind::Text;
 }
 
-// The decimals of a memo's numeric format ("%2.2n" prints two); -1 when it tells none.
-int FormatDecimals(const QString &pattern)
+// The decimals of a memo's numeric format ("%2.2n" prints two): the digits after the first point
+// that are followed by a number conversion; -1 when it tells none. Read by hand, as every number
+// cell of a long report asks.
+int FormatDecimals(QStringView pattern)
 {
-    static const QRegularExpression decimals(QStringLiteral("\\.(\\d+)[nmfNMF]"));
-    const auto match = decimals.match(pattern);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    for (qsizetype dot = pattern.indexOf(u'.'); dot >= 0; dot = pattern.indexOf(u'.', dot + 1)) {
+        qsizetype end = dot + 1;
+        while (end < pattern.size() && pattern[end] >= u'0' && pattern[end] <= u'9')
+            ++end;
+        if (end > dot + 1 && end < pattern.size() && QStringView(u"nmfNMF").contains(pattern[end]))
+            return pattern.sliced(dot + 1, end - dot - 1).toInt();
+    }
+    return -1;
+}
+
+bool Blank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 TableCell CellOf(const PreparedItem &item)
@@ -43,7 +53,7 @@ TableCell CellOf(const PreparedItem &item)
     cell.width = item.rect.width();
     const QVariant &v = item.value;
     const int type = v.typeId();
-    if (item.text.trimmed().isEmpty()) {
+    if (Blank(item.text)) {
         // What the paper shows: nothing.
     } else if (v.isValid() && !v.isNull() && type != QMetaType::QString && type != QMetaType::Bool
         && type != QMetaType::QByteArray && type != QMetaType::QDate && type != QMetaType::QDateTime
@@ -71,57 +81,74 @@ TableCell CellOf(const PreparedItem &item)
     return cell;
 }
 
+// An item with the places the table sorts and parts it by, rounded once.
 struct Placed
 {
     int page;
     const PreparedItem *item;
+    int top = qRound(item->rect.top());
+    int left = qRound(item->rect.left());
 };
+
+bool SameRow(const Placed &a, const Placed &b)
+{
+    return a.page == b.page && a.item->bandRow == b.item->bandRow && a.top == b.top;
+}
 
 CellTable BuildTable(const QList<Placed> &items)
 {
     CellTable table;
-    std::set<int> lefts;
+    std::vector<int> lefts;
+    lefts.reserve(size_t(items.size()));
     double rightmost = 0;
     for (const Placed &p : items) {
-        lefts.insert(qRound(p.item->rect.left()));
+        lefts.push_back(p.left);
         rightmost = qMax(rightmost, p.item->rect.right());
     }
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    table.lefts.reserve(qsizetype(lefts.size()));
     for (int left : lefts)
         table.lefts.append(left);
+    table.widths.reserve(table.lefts.size());
     for (qsizetype c = 0; c < table.lefts.size(); ++c) {
         const double next = c + 1 < table.lefts.size() ? table.lefts[c + 1] : qMax(rightmost, table.lefts[c] + 20.0);
         table.widths.append(next - table.lefts[c]);
     }
-    auto columnOf = [&](double x) {
-        return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(qRound(x))) - table.lefts.begin());
+    auto columnOf = [&](int x) {
+        return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(x)) - table.lefts.begin());
     };
     // The columns a memo reaches: those that start before its right edge.
     auto lastColumnOf = [&](double right) {
         return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(qRound(right))) - table.lefts.begin()) - 1;
     };
 
-    int lastPage = -1, lastBandRow = -1, lastTop = 0;
-    TableRow *row = nullptr;
-    for (const Placed &p : items) {
-        const PreparedItem &item = *p.item;
-        if (!row || p.page != lastPage || item.bandRow != lastBandRow || qRound(item.rect.top()) != lastTop) {
-            table.rows.append(TableRow());
-            row = &table.rows.last();
-            row->page = p.page;
-            row->top = item.rect.top();
-            lastPage = p.page;
-            lastBandRow = item.bandRow;
-            lastTop = qRound(item.rect.top());
+    // A row for every run of items on one line of a band; its room made once.
+    qsizetype rows = 0;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rows += i == 0 || !SameRow(items[i - 1], items[i]);
+    table.rows.reserve(rows);
+    for (qsizetype first = 0; first < items.size();) {
+        qsizetype end = first + 1;
+        while (end < items.size() && SameRow(items[first], items[end]))
+            ++end;
+        TableRow &row = table.rows.emplaceBack();
+        row.page = items[first].page;
+        row.top = items[first].item->rect.top();
+        row.cells.reserve(end - first);
+        for (qsizetype i = first; i < end; ++i) {
+            const PreparedItem &item = *items[i].item;
+            row.height = qMax(row.height, item.rect.height());
+            TableCell cell = CellOf(item);
+            cell.column = columnOf(items[i].left);
+            cell.span = qMax(1, lastColumnOf(item.rect.right()) - cell.column + 1);
+            // Two memos at the same place: the later one printed over the first.
+            if (!row.cells.isEmpty() && row.cells.last().column == cell.column)
+                row.cells.last() = std::move(cell);
+            else
+                row.cells.append(std::move(cell));
         }
-        row->height = qMax(row->height, item.rect.height());
-        TableCell cell = CellOf(item);
-        cell.column = columnOf(item.rect.left());
-        cell.span = qMax(1, lastColumnOf(item.rect.right()) - cell.column + 1);
-        // Two memos at the same place: the later one printed over the first.
-        if (!row->cells.isEmpty() && row->cells.last().column == cell.column)
-            row->cells.last() = cell;
-        else
-            row->cells.append(cell);
+        first = end;
     }
     for (TableRow &r : table.rows) {
         for (qsizetype i = 0; i + 1 < r.cells.size(); ++i)
@@ -144,9 +171,9 @@ void AddPage(QList<Placed> &into, const PreparedPage &page, int pageIndex, ItemF
     std::stable_sort(into.begin() + first, into.end(), [](const Placed &a, const Placed &b) {
         if (a.item->bandRow != b.item->bandRow)
             return a.item->bandRow < b.item->bandRow;
-        if (qRound(a.item->rect.top()) != qRound(b.item->rect.top()))
-            return qRound(a.item->rect.top()) < qRound(b.item->rect.top());
-        return qRound(a.item->rect.left()) < qRound(b.item->rect.left());
+        if (a.top != b.top)
+            return a.top < b.top;
+        return a.left < b.left;
     });
 }
 
@@ -190,6 +217,7 @@ DocumentBody DocumentPages(const PreparedReport &report, const QString &pageBrea
 CellTable PageTable(const PreparedPage &page)
 {
     QList<Placed> items;
+    items.reserve(page.items.size());
     AddPage(items, page, 0, OnPaper);
     return BuildTable(items);
 }

@@ -4,83 +4,89 @@
 #include "reports/engine/filters/ExportFile.h"
 #include "reports/engine/filters/ReportCells.h"
 #include "reports/engine/filters/ReportFilters.h"
+#include "reports/engine/filters/XmlBytes.h"
 #include "reports/engine/filters/ZipWriter.h"
 
 namespace rpt {
 
 namespace {
 
-QString DocxBorders(const FrameLines &f)
+void DocxBorders(XmlBytes &out, const FrameLines &f)
 {
     if (!f.any())
-        return {};
-    const QString line = QStringLiteral("w:val=\"%1\" w:sz=\"%2\" w:space=\"0\" w:color=\"000000\"")
-                             .arg(f.dotted ? "dotted" : "single")
-                             .arg(qMax(2, qRound(f.width * 6)));   // eighths of a point
-    QString out = QStringLiteral("<w:tcBorders>");
-    if (f.top)
-        out += QStringLiteral("<w:top %1/>").arg(line);
-    if (f.left)
-        out += QStringLiteral("<w:left %1/>").arg(line);
-    if (f.bottom)
-        out += QStringLiteral("<w:bottom %1/>").arg(line);
-    if (f.right)
-        out += QStringLiteral("<w:right %1/>").arg(line);
-    return out + QStringLiteral("</w:tcBorders>");
+        return;
+    const int eighths = qMax(2, qRound(f.width * 6));   // eighths of a point
+    auto side = [&](bool drawn, std::string_view name) {
+        if (drawn)
+            out << "<w:" << name << " w:val=\"" << (f.dotted ? "dotted" : "single") << "\" w:sz=\"" << eighths
+                << "\" w:space=\"0\" w:color=\"000000\"/>";
+    };
+    out << "<w:tcBorders>";
+    side(f.top, "top");
+    side(f.left, "left");
+    side(f.bottom, "bottom");
+    side(f.right, "right");
+    out << "</w:tcBorders>";
 }
 
-QString Paragraphs(const TableCell &cell)
+void Paragraphs(XmlBytes &out, const TableCell &cell)
 {
     const char *jc = cell.align == TableCell::Align::Right ? "right" : cell.align == TableCell::Align::Center ? "center" : "left";
-    const QString runProps = QStringLiteral("<w:rPr>%1%2<w:sz w:val=\"%3\"/></w:rPr>")
-                                 .arg(cell.bold ? QStringLiteral("<w:b/>") : QString(),
-                                      cell.italic ? QStringLiteral("<w:i/>") : QString())
-                                 .arg(qRound(cell.fontSize * 2));
-    QString out;
-    for (const QString &line : cell.text.split(u'\n'))
-        out += QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
-                              "<w:jc w:val=\"%1\"/>%2</w:pPr><w:r>%2<w:t xml:space=\"preserve\">%3</w:t></w:r></w:p>")
-                   .arg(QString::fromLatin1(jc), runProps, XmlText(line));
-    return out;
+    auto runProps = [&] {
+        out << "<w:rPr>" << (cell.bold ? "<w:b/>" : "") << (cell.italic ? "<w:i/>" : "") << "<w:sz w:val=\""
+            << qRound(cell.fontSize * 2) << "\"/></w:rPr>";
+    };
+    ForEachLine(cell.text, [&](QStringView line) {
+        out << "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/><w:jc w:val=\"" << jc
+            << "\"/>";
+        runProps();
+        out << "</w:pPr><w:r>";
+        runProps();
+        out << "<w:t xml:space=\"preserve\">";
+        out.Text(line) << "</w:t></w:r></w:p>";
+    });
 }
 
-QString PageTableXml(const CellTable &table)
+void PageTableXml(XmlBytes &out, const CellTable &table)
 {
-    QString out = QStringLiteral("<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/>"
-                                 "<w:tblCellMar><w:left w:w=\"30\" w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/>"
-                                 "</w:tblCellMar></w:tblPr><w:tblGrid>");
+    out << "<w:tbl><w:tblPr><w:tblLayout w:type=\"fixed\"/>"
+           "<w:tblCellMar><w:left w:w=\"30\" w:type=\"dxa\"/><w:right w:w=\"30\" w:type=\"dxa\"/>"
+           "</w:tblCellMar></w:tblPr><w:tblGrid>";
     for (double width : table.widths)
-        out += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(Twips(width));
-    out += QStringLiteral("</w:tblGrid>");
+        out << "<w:gridCol w:w=\"" << Twips(width) << "\"/>";
+    out << "</w:tblGrid>";
     for (int r = 0; r < table.rows.size(); ++r) {
         const TableRow &row = table.rows[r];
-        out += QStringLiteral("<w:tr><w:trPr><w:trHeight w:val=\"%1\" w:hRule=\"atLeast\"/></w:trPr>").arg(Twips(RowSpace(table, r)));
+        out << "<w:tr><w:trPr><w:trHeight w:val=\"" << Twips(RowSpace(table, r)) << "\" w:hRule=\"atLeast\"/></w:trPr>";
         int next = 0;
         auto emptyCells = [&](int upTo) {
             for (; next < upTo; ++next)
-                out += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc>").arg(Twips(table.widths[next]));
+                out << "<w:tc><w:tcPr><w:tcW w:w=\"" << Twips(table.widths[next]) << "\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc>";
         };
         for (const TableCell &cell : row.cells) {
             emptyCells(cell.column);
             double width = 0;
             for (int c = cell.column; c < cell.column + cell.span; ++c)
                 width += table.widths[c];
-            out += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/>%2%3</w:tcPr>%4</w:tc>")
-                       .arg(Twips(width))
-                       .arg(cell.span > 1 ? QStringLiteral("<w:gridSpan w:val=\"%1\"/>").arg(cell.span) : QString(),
-                            DocxBorders(cell.frame), Paragraphs(cell));
+            out << "<w:tc><w:tcPr><w:tcW w:w=\"" << Twips(width) << "\" w:type=\"dxa\"/>";
+            if (cell.span > 1)
+                out << "<w:gridSpan w:val=\"" << cell.span << "\"/>";
+            DocxBorders(out, cell.frame);
+            out << "</w:tcPr>";
+            Paragraphs(out, cell);
+            out << "</w:tc>";
             next = cell.column + cell.span;
         }
         emptyCells(table.ColumnCount());
-        out += QStringLiteral("</w:tr>");
+        out << "</w:tr>";
     }
-    return out + QStringLiteral("</w:tbl>");
+    out << "</w:tbl>";
 }
 
 } // namespace
 
 // The document is written into its package page by page, so that a long report's document never
-// stands whole in memory.
+// stands whole in memory; each page goes through the same buffer.
 void ExportDocx(const PreparedReport &report, const QString &path)
 {
     ZipPackage head;
@@ -93,13 +99,19 @@ void ExportDocx(const PreparedReport &report, const QString &path)
     zip.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
     DocumentPaper paper;
+    XmlBytes page;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         const CellTable table = PageTable(report.pages[p]);
         if (p == 0)
             paper = FirstPagePaper(report.pages[p], table);
         else
-            zip.Write("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
-        zip.Write(table.rows.isEmpty() ? QByteArray("<w:p/>") : PageTableXml(table).toUtf8());
+            page << "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+        if (table.rows.isEmpty())
+            page << "<w:p/>";
+        else
+            PageTableXml(page, table);
+        zip.Write(page.Data(), page.Size());
+        page.Clear();
     }
     // A paragraph after the last table, as every document ends with one; it must not spill onto a
     // new page, so it is as small as it can be.

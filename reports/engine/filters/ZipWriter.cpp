@@ -44,11 +44,11 @@ void ZipWriter::BeginPart(const QString &name, bool stored)
     m_inPart = true;
 }
 
-void ZipWriter::Write(const QByteArray &bytes)
+void ZipWriter::Write(const char *bytes, qsizetype size)
 {
-    for (qsizetype at = 0; at < bytes.size();) {
-        const unsigned piece = unsigned(qMin<qsizetype>(bytes.size() - at, 1 << 30));
-        Check(zipWriteInFileInZip(m_zip, bytes.constData() + at, piece) == ZIP_OK);
+    for (qsizetype at = 0; at < size;) {
+        const unsigned piece = unsigned(qMin<qsizetype>(size - at, 1 << 30));
+        Check(zipWriteInFileInZip(m_zip, bytes + at, piece) == ZIP_OK);
         at += piece;
     }
 }

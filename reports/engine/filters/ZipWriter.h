@@ -20,7 +20,8 @@ public:
 
     // A part: stored as it is (OpenDocument's "mimetype" must be) or compressed.
     void BeginPart(const QString &name, bool stored = false);
-    void Write(const QByteArray &bytes);
+    void Write(const QByteArray &bytes) { Write(bytes.constData(), bytes.size()); }
+    void Write(const char *bytes, qsizetype size);
     void EndPart();
     void AddPart(const QString &name, const QByteArray &bytes, bool stored = false);
 

@@ -50,4 +50,50 @@ TEST(ReportCells, ColumnsSpansHiddenZerosAndSheetWidths)
     EXPECT_EQ(rpt::SheetColumnWidths(table), (QList<double>{100, 120, 150, 100}));
 }
 
+// A number's decimals are the digits after a point that a number conversion (n, m, f, any case)
+// follows in the memo's format; a format that tells none gives -1. A memo that printed only
+// blanks is an empty text cell, whatever its value.
+TEST(ReportCells, DecimalsFromTheFormatAndBlankMemos)
+{
+    const struct
+    {
+        const char *format;
+        int decimals;
+    } cases[] = {{"%2.2n", 2}, {"%.0f", 0}, {"%10.3M", 3}, {"x.y %1.12F", 12}, {"%2.n", -1}, {"%2.2d", -1},
+                 {"#,##0.00", -1}, {"", -1}, {"%2.2", -1}};
+    for (const auto &c : cases) {
+        rpt::PreparedPage page;
+        page.items = {Memo(0, 0, 100, QStringLiteral("1"), 1)};
+        page.items[0].formatString = QString::fromLatin1(c.format);
+        const rpt::TableCell cell = rpt::PageTable(page).rows.value(0).cells.value(0);
+        EXPECT_EQ(cell.kind, rpt::TableCell::Kind::Number) << c.format;
+        EXPECT_EQ(cell.decimals, c.decimals) << c.format;
+    }
+    rpt::PreparedPage page;
+    page.items = {Memo(0, 0, 100, QStringLiteral(" \t\u00a0 "), 0), Memo(100, 0, 100, QStringLiteral(" 5 "), 5)};
+    const auto cells = rpt::PageTable(page).rows.value(0).cells;
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0].kind, rpt::TableCell::Kind::Text);
+    EXPECT_EQ(cells[1].kind, rpt::TableCell::Kind::Number);
+}
+
+// Two memos at one place of a line: the one printed later is the cell; a memo on a line of its
+// own starts a row, as does the same height in another band row.
+TEST(ReportCells, TheLaterMemoAtOnePlaceIsTheCellAndLinesAreRows)
+{
+    rpt::PreparedPage page;
+    page.items = {Memo(0, 0, 100, QStringLiteral("cũ")), Memo(100, 0, 100, QStringLiteral("B")), Memo(0.4, 0.3, 100, QStringLiteral("mới")),
+                  Memo(0, 0, 100, QStringLiteral("dòng sau"), {}, 1), Memo(0, 30, 100, QStringLiteral("C"))};
+    const rpt::CellTable table = rpt::PageTable(page);
+    ASSERT_EQ(table.rows.size(), 3);
+    QList<QStringList> texts;
+    for (const rpt::TableRow &row : table.rows) {
+        texts.append(QStringList());
+        for (const rpt::TableCell &cell : row.cells)
+            texts.last() << cell.text;
+    }
+    // Band row 0 sorts before band row 1; within it, 0 before 30 from the top.
+    EXPECT_EQ(texts, (QList<QStringList>{{QStringLiteral("mới"), QStringLiteral("B")}, {QStringLiteral("C")}, {QStringLiteral("dòng sau")}}));
+}
+
 } // namespace
