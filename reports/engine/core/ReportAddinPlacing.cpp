@@ -214,6 +214,9 @@ double ReportPreparer::GrownHeight(const Band &band, const BandSpans &spans)
 void ReportPreparer::FlowBand(const Band &band, const BandSpans &spans, qsizetype firstItem)
 {
     constexpr double Slack = 0.001;
+    // The page's own header and footer print on every page: carried on, they would start the
+    // next page over and over again.
+    const bool carries = &band != m_pageHeader && &band != m_pageFooter;
     double bandTop = m_y;      // where the band's top would stand on this page
     double partStart = 0;      // the band's offset at the top of this page's part
     for (;;) {
@@ -223,7 +226,7 @@ void ReportPreparer::FlowBand(const Band &band, const BandSpans &spans, qsizetyp
             if (top >= partStart - Slack && bandTop + bottom > m_bottom + Slack)
                 cut = std::min(cut, top);
         // All fits, or a span taller than the page itself: it stays where it is.
-        if (std::isinf(cut) || cut <= partStart + Slack)
+        if (!carries || std::isinf(cut) || cut <= partStart + Slack)
             break;
         QList<PreparedItem> carried;
         if (m_sink) {
