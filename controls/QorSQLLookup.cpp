@@ -9,10 +9,7 @@
 #include "platform/dac/DbError.h"
 #include "util/SqlGuards.h"
 
-#include <QRegularExpression>
 #include <QWidget>
-
-#include <algorithm>
 
 // ------------------------------------------------------------------------------------------------
 // Item list of its own
@@ -211,48 +208,6 @@ void TQorSQLLookup::SetEnableSQLLookup(bool AValue)
 // ------------------------------------------------------------------------------------------------
 // Opening the list
 
-namespace {
-
-// The statement's own level: quoted texts and everything in brackets blanked out, positions kept.
-QString outerLevel(const QString &AText)
-{
-    QString outer = AText;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const QChar c = AText[i];
-        if (!quote.isNull()) {
-            outer[i] = u' ';
-            if (c == u'\\' && i + 1 < AText.size())
-                outer[++i] = u' ';
-            else if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"' || c == u'`') {
-            quote = c;
-            outer[i] = u' ';
-        } else if (c == u'(' || c == u')' || depth > 0) {
-            depth = std::max(0, depth + (c == u'(' ? 1 : c == u')' ? -1 : 0));
-            outer[i] = u' ';
-        }
-    }
-    return outer;
-}
-
-// Whether the statement's own level (outerLevel) reads one table and keeps all its rows: a
-// condition added there narrows the rows the list would show, whatever its subqueries hold.
-bool readsOneTableWhole(const QString &AOuter)
-{
-    static const QRegularExpression more(QStringLiteral("\\b(WHERE|JOIN|UNION|GROUP\\s+BY|HAVING|LIMIT)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\b(.*?)(\\bORDER\\s+BY\\b|$)"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch tables = from.match(AOuter);
-    return !more.match(AOuter).hasMatch() && tables.hasMatch() && !tables.captured(1).contains(u',');
-}
-
-} // namespace
-
 QString TQorSQLLookup::ApplyPendingFilter(QString AText) const
 {
     if (CardDetails.ID != 0 || FWhereForID.isEmpty())
@@ -268,27 +223,13 @@ QString TQorSQLLookup::ApplyPendingFilter(QString AText) const
         filter.contains(QStringLiteral("[CODE]"), Qt::CaseInsensitive))
         return AText;
     // A text with a condition of its own, in any letter case, is run whole: a second WHERE would
-    // make it invalid. One with conditions only in its subqueries (a value read for each row)
-    // takes the filter on its own level, before its own ORDER BY, when that level reads one
-    // table: the subqueries then run for the one row.
-    if (AText.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive)) {
-        const QString outer = outerLevel(AText);
-        if (readsOneTableWhole(outer)) {
-            static const QRegularExpression order(QStringLiteral("\\bORDER\\s+BY\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch at = order.match(outer);
-            const QString where = QStringLiteral(" WHERE ") + filter + u' ';
-            if (at.hasMatch())
-                AText.insert(at.capturedStart(), where);
-            else
-                AText += where;
-        }
-        return AText;
+    // make it invalid.
+    if (!AText.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive)) {
+        AText.replace(QStringLiteral("ORDER BY"), QStringLiteral(" WHERE ") + filter + QStringLiteral(" ORDER BY"),
+                      Qt::CaseInsensitive);
+        if (!AText.contains(QStringLiteral("WHERE")))
+            AText += QStringLiteral(" WHERE ") + filter;
     }
-    AText.replace(QStringLiteral("ORDER BY"), QStringLiteral(" WHERE ") + filter + QStringLiteral(" ORDER BY"),
-                  Qt::CaseInsensitive);
-    if (!AText.contains(QStringLiteral("WHERE")))
-        AText += QStringLiteral(" WHERE ") + filter;
     return AText;
 }
 

@@ -14,11 +14,10 @@ QString GoodsLookupSql(TQorConnection *AConnection, bool AWithMakerCode)
     if (!AConnection)
         return QStringLiteral("select i.ID, i.CODE, i.NAME, 0 AS `BALANCE`") + maker
             + QStringLiteral(" from `tblinventory` i order by 2");
-    // Each row's balance is read for that row alone: a lookup set by an ID narrows the list to its
-    // one row, which then costs the one goods' lines instead of every goods' balance.
-    return QStringLiteral("select i.ID, i.CODE, i.NAME, IFNULL((") + ItemOnHandSql(*AConnection, CurrentPeriodID,
-                                                                                 QStringLiteral("i.ID"))
-        + QStringLiteral("), 0) AS `BALANCE`") + maker + QStringLiteral(" from `tblinventory` i order by 2");
+    return QStringLiteral("select i.ID, i.CODE, i.NAME, IFNULL(b.QTY_BALANCE, 0) AS `BALANCE`") + maker
+        + QStringLiteral(" from `tblinventory` i LEFT JOIN (")
+        + GetItemBalanceSQL(*AConnection, CurrentPeriodID, 0, nullptr, 0, QString(), QString(), false)
+        + QStringLiteral(") b ON b.ITEM_ID = i.ID order by 2");
 }
 
 QString PartnerLookupSql(TQorCardType AKind)

@@ -63,13 +63,8 @@ bool IsInventoryAccountCat(int ACatID)
     return ACatID >= 23 && ACatID <= 26;
 }
 
-namespace {
-
-// GetItemBalanceSQL's statement in base units for the items that AItemWhere (" AND ..." or empty)
-// keeps. AOneValue: QTY_BALANCE alone, summed over every line kept, for the one item the
-// condition names (a value for another statement's select list; NULL when it has no line).
-QString itemBalanceSql(TQorConnection &AConnection, int APeriodID, const QString &AItemWhere, const QDateTime *ADate,
-                       const QString &APackage, const QString &AStockIDs, bool AByStock, bool AOneValue)
+QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemID, const QDateTime *ADate,
+                          int AUnitID, const QString &APackage, const QString &AStockIDs, bool AByStock)
 {
     const QString stocks = stockList(AConnection, AStockIDs);
     // Receipts count in the store the goods come into, issues in the one they leave: a transfer's
@@ -94,9 +89,8 @@ QString itemBalanceSql(TQorConnection &AConnection, int APeriodID, const QString
     const QString period = QString::number(APeriodID);
     const QString decimals = QString::number(QuantityDecimals);
 
-    QString sql = (AOneValue ? QStringLiteral("SELECT\r\n  ")
-                             : QStringLiteral("SELECT\r\n  sr.ITEM_ID\r\n") + lotColumn + kCrLf + QStringLiteral(" ,"))
-        + QStringLiteral("ROUND(SUM(CASE WHEN ih.PERIOD_ID=%1 AND %2 THEN sr.QTY *ifnull(uc.RATE,1) ELSE 0 END)-")
+    QString sql = QStringLiteral("SELECT\r\n  sr.ITEM_ID\r\n") + lotColumn + kCrLf
+        + QStringLiteral(" ,ROUND(SUM(CASE WHEN ih.PERIOD_ID=%1 AND %2 THEN sr.QTY *ifnull(uc.RATE,1) ELSE 0 END)-")
               .arg(period, GetInventoryAccountCatSQL(QStringLiteral("dr.ACCOUNTCAT_ID")) + receivedHere)
         + kCrLf
         + QStringLiteral("  SUM(CASE WHEN ih.PERIOD_ID=%1 AND %2 THEN sr.QTY *ifnull(uc.RATE,1) ELSE 0 END),%3) AS "
@@ -116,22 +110,9 @@ QString itemBalanceSql(TQorConnection &AConnection, int APeriodID, const QString
         + QStringLiteral("WHERE\r\n  ih.COMPANY_ID=%1\r\n  AND ih.PERIOD_ID=%2\r\n").arg(CurrentCompanyID).arg(APeriodID)
         + approval + QStringLiteral("  AND sr.FLAT IS NULL\r\n")
         + (ADate ? QStringLiteral("  AND ih.POSTEDDATE <= ") + dateLiteral(*ADate) + kCrLf : QString())
-        + AItemWhere + kCrLf;
-    sql += stockWhere + kCrLf + lotWhere + kCrLf;
-    if (!AOneValue)
-        sql += QStringLiteral("GROUP BY\r\n  sr.ITEM_ID") + lotColumn + (AByStock ? QStringLiteral(", ") + sideStore : QString());
-    return sql;
-}
-
-} // namespace
-
-QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemID, const QDateTime *ADate,
-                          int AUnitID, const QString &APackage, const QString &AStockIDs, bool AByStock)
-{
-    const QString decimals = QString::number(QuantityDecimals);
-    QString sql = itemBalanceSql(AConnection, APeriodID,
-                                 AItemID > 0 ? QStringLiteral("   AND sr.ITEM_ID=%1").arg(AItemID) : QString(), ADate,
-                                 APackage, AStockIDs, AByStock, false);
+        + (AItemID > 0 ? QStringLiteral("   AND sr.ITEM_ID=%1").arg(AItemID) : QString()) + kCrLf;
+    sql += stockWhere + kCrLf + lotWhere + kCrLf + QStringLiteral("GROUP BY\r\n  sr.ITEM_ID") + lotColumn
+        + (AByStock ? QStringLiteral(", ") + sideStore : QString());
 
     if (AUnitID > 0) {
         sql = QStringLiteral("SELECT sr.ITEM_ID\r\n,ROUND(sr.QTY_BALANCE / ifnull(uc.RATE, 1),%1) AS QTY_BALANCE\r\nFROM\r\n("
@@ -141,12 +122,6 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
             + QStringLiteral("ON sr.ITEM_ID = uc.ITEM_ID") + kCrLf + QStringLiteral("WHERE uc.UNIT2_ID=%1").arg(AUnitID);
     }
     return sql;
-}
-
-QString ItemOnHandSql(TQorConnection &AConnection, int APeriodID, const QString &AItemColumn)
-{
-    return itemBalanceSql(AConnection, APeriodID, QStringLiteral("   AND sr.ITEM_ID=") + AItemColumn, nullptr, QString(),
-                          QString(), false, true);
 }
 
 double GetItemBalanceQty(TQorConnection &AConnection, int APeriodID, int AItemID, const QDateTime *ADate,

@@ -29,11 +29,6 @@ bool IsInventoryAccountCat(int ACatID);
 QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemID, const QDateTime *ADate,
                           int AUnitID, const QString &APackage, const QString &AStockIDs, bool AByStock);
 
-// The closing quantity of the period, in base units in the user's stocks, of the one item whose ID
-// is AItemColumn of an enclosing statement: a subquery for that statement's select list, which
-// reads the item's lines on the item's key; NULL when the item has no line.
-QString ItemOnHandSql(TQorConnection &AConnection, int APeriodID, const QString &AItemColumn);
-
 // QTY_BALANCE of the first row of GetItemBalanceSQL (not by stock); 0 when there is none.
 double GetItemBalanceQty(TQorConnection &AConnection, int APeriodID, int AItemID, const QDateTime *ADate,
                          int AUnitID, const QString &APackage, const QString &AStockIDs);
