@@ -195,13 +195,13 @@ void TfrmMain::CreateCentralArea()
     auto *right = new QWidget(LeftSplitter);
     auto *layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
-    AdvOfficeMDITabSet1 = new QTabWidget(right);
+    AdvOfficeMDITabSet1 = new ui::MdiTabSet(right);
     AdvOfficeMDITabSet1->setObjectName(QStringLiteral("AdvOfficeMDITabSet1"));
     AdvOfficeMDITabSet1->setDocumentMode(true);
     AdvOfficeMDITabSet1->setMovable(true);
     AdvOfficeMDITabSet1->setTabsClosable(true);
-    connect(AdvOfficeMDITabSet1, &QTabWidget::tabCloseRequested, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
-    connect(AdvOfficeMDITabSet1, &QTabWidget::tabBarDoubleClicked, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
+    connect(AdvOfficeMDITabSet1, &ui::MdiTabSet::tabCloseRequested, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
+    connect(AdvOfficeMDITabSet1, &ui::MdiTabSet::tabBarDoubleClicked, this, [this](int i) { Guarded([&] { CloseTab(i); }); });
     layout->addWidget(AdvOfficeMDITabSet1);
     CreateScreen(right);
     layout->addWidget(pnScreen);
@@ -341,6 +341,8 @@ void TfrmMain::UpdateBackground()
     pnScreen->setVisible(!hasTabs);
     if (acCloseAll)
         acCloseAll->setEnabled(hasTabs);
+    for (QAction *item : FArrangeItems)
+        item->setEnabled(hasTabs);
 }
 
 void TfrmMain::SetCommandsEnabled(bool AEnabled)

@@ -2,7 +2,8 @@
 // The client's main window: it holds the connection of the data module, signs the user in
 // (DoLogin), builds its navigation from the command model of the database (DoCreateMenus: one
 // tool panel per module, one tree per panel category, the command search), opens every command's
-// form as a tab of its own (one tab per command; the command centres cannot be closed), and shows
+// form in a window of its own with a tab (one tab per command; the command centres cannot be
+// closed; the window menu cascades, tiles and minimises the windows), and shows
 // the state of the session in its status bar, whose last panel shows the progress of long
 // operations. Behind the tabs lies the screen: a picture of the user's choice and the working
 // company's name, address and contacts. It is the execute host of the forms: it holds back its
@@ -10,6 +11,7 @@
 // in the settings file from one run to the next.
 #include "db/QorTypes.h"
 #include "controls/QorExecuteHost.h"
+#include "platform/ui/MdiTabSet.h"
 
 #include <QMainWindow>
 
@@ -162,7 +164,8 @@ public:
     // The modules, every one in sight under the tool panel; choosing one shows its panel.
     QListWidget *ModuleList() const { return lstModules; }
     QToolBox *NavBar() const { return AdvNavBar; }
-    QTabWidget *TabSet() const { return AdvOfficeMDITabSet1; }
+    // The forms' windows and their tabs.
+    ui::MdiTabSet *TabSet() const { return AdvOfficeMDITabSet1; }
     QComboBox *SearchBox() const { return mnSearch; }
     QComboBox *ShiftBox() const { return cbShift; }
     // The action of a main menu item by its caption (as the menu shows it, with its "&").
@@ -237,13 +240,15 @@ private:
     QTabWidget *AdvToolPanelTab1 = nullptr;
     QListWidget *lstModules = nullptr;
     QToolBox *AdvNavBar = nullptr;
-    QTabWidget *AdvOfficeMDITabSet1 = nullptr;
+    ui::MdiTabSet *AdvOfficeMDITabSet1 = nullptr;
     QWidget *pnScreen = nullptr;
     QLabel *imgBkg = nullptr;
     QWidget *pnPic = nullptr;
     QLabel *imgDHCD = nullptr;
     QWidget *pnCustInfo = nullptr;
     QMenu *FWindowMenu = nullptr;
+    // The window menu's arrangements, which have something to do only while there are windows.
+    QList<QAction *> FArrangeItems;
     QAction *FWindowListStart = nullptr;
     QAction *mnProject = nullptr;
     QAction *mnSales = nullptr;

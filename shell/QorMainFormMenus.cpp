@@ -79,6 +79,11 @@ int menuImage(QStringView ACaption)
         {QStringLiteral("Quản lý dự án"), ui::imgCenters},
         {QStringLiteral("Quản lý bán hàng"), ui::imgCenters},
         {QStringLiteral("Quản lý hợp đồng xây lắp"), ui::imgCenters},
+        {QStringLiteral("Sắp xếp lại"), ui::imgArrangeIcons},
+        {QStringLiteral("Sắp xếp theo hình thác"), ui::imgCascade},
+        {QStringLiteral("Sắp xếp theo chiều ngang"), ui::imgTileOneAboveAnother},
+        {QStringLiteral("Sắp xếp theo chiều dọc"), ui::imgTileSideBySide},
+        {QStringLiteral("&Thu nhỏ tất cả"), ui::imgMinimizeAll},
         {QStringLiteral("Đóng cửa sổ đang &mở"), ui::imgCloseTab},
         {QStringLiteral("Đóng tất cả cửa sổ"), ui::imgCloseAllTabs},
         {QStringLiteral("Hướng dẫn sử dụng"), ui::imgHelp},
@@ -247,17 +252,25 @@ void TfrmMain::CreateMainMenu()
 
     FWindowMenu = bar->addMenu(QStringLiteral("&Cửa sổ"));
     FWindowMenu->setObjectName(QStringLiteral("mnWindow"));
-    // Tabs are neither cascaded nor tiled: the arrangements of separate windows have nothing to do.
-    for (const char16_t *caption : {u"Sắp xếp lại", u"Sắp xếp theo hình thác", u"Sắp xếp theo chiều ngang",
-                                    u"Sắp xếp theo chiều dọc", u"&Thu nhỏ tất cả"})
-        FWindowMenu->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    const std::pair<const char16_t *, void (ui::MdiTabSet::*)()> arrangements[] = {
+        {u"Sắp xếp lại", &ui::MdiTabSet::arrangeIcons},
+        {u"Sắp xếp theo hình thác", &ui::MdiTabSet::cascade},
+        {u"Sắp xếp theo chiều ngang", &ui::MdiTabSet::tileOneAboveAnother},
+        {u"Sắp xếp theo chiều dọc", &ui::MdiTabSet::tileSideBySide},
+        {u"&Thu nhỏ tất cả", &ui::MdiTabSet::minimizeAll},
+    };
+    for (const auto &[caption, arrange] : arrangements) {
+        QAction *item = AddMenuItem(FWindowMenu, QString::fromUtf16(caption), [this, arrange = arrange] { (AdvOfficeMDITabSet1->*arrange)(); });
+        item->setEnabled(false);
+        FArrangeItems << item;
+    }
     AddMenuItem(FWindowMenu, QStringLiteral("Đóng cửa sổ đang &mở"), [this] { CloseTab(AdvOfficeMDITabSet1->currentIndex()); });
     acCloseAll = AddMenuItem(FWindowMenu, QStringLiteral("Đóng tất cả cửa sổ"), [this] { CloseChildForms(); });
     acCloseAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     acCloseAll->setEnabled(false);
     FWindowListStart = FWindowMenu->addSeparator();
     FWindowListStart->setVisible(false);
-    connect(AdvOfficeMDITabSet1, &QTabWidget::currentChanged, this, &TfrmMain::UpdateWindowList);
+    connect(AdvOfficeMDITabSet1, &ui::MdiTabSet::currentChanged, this, &TfrmMain::UpdateWindowList);
 
     QMenu *help = bar->addMenu(QStringLiteral("Trợ giúp"));
     for (const char16_t *caption : {u"Hướng dẫn sử dụng", u"Hướng dẫn trực tuyến"})

@@ -1,5 +1,5 @@
 // The tabs of the main window: one per command, its data the command number; the forms the
-// commands open live in them, and the command centres cannot be closed by the user.
+// commands open live in their windows, and the command centres cannot be closed by the user.
 #include "shell/QorMainForm.h"
 
 #include "controls/QorMsgBox.h"
@@ -167,7 +167,7 @@ bool TfrmMain::DoCommand(int ACommandID, const QVariant &, const TProcBeforeShow
     return found && DoCommand(info, nullptr, ABeforeShow, nullptr);
 }
 
-int TfrmMain::AddChildForm(QWidget *AForm, Qt::WindowState)
+int TfrmMain::AddChildForm(QWidget *AForm, Qt::WindowState AWindowState)
 {
     if (!AForm)
         return -1;
@@ -187,7 +187,7 @@ int TfrmMain::AddChildForm(QWidget *AForm, Qt::WindowState)
         }
         AForm->setProperty(kTabFormProperty, true);
         AForm->installEventFilter(this);
-        index = AdvOfficeMDITabSet1->addTab(page, tabCaption(AForm));
+        index = AdvOfficeMDITabSet1->addTab(page, tabCaption(AForm), AWindowState);
         AForm->show();
         AdvOfficeMDITabSet1->setCurrentIndex(index);
     } catch (...) {

@@ -56,6 +56,11 @@ constexpr std::pair<int, const char *> IconNames[] = {
     {imgCancel, "dialog-cancel"},
     {imgClearFilter, "edit-clear"},
     {imgFilter, "view-filter"},
+    {imgArrangeIcons, "view-list-details"},
+    {imgCascade, "window-duplicate"},
+    {imgTileOneAboveAnother, "view-split-top-bottom"},
+    {imgTileSideBySide, "view-split-left-right"},
+    {imgMinimizeAll, "go-bottom"},
 };
 
 // The bars' resource names. "CHOOSE_32" serves both the select and the refresh button.

@@ -64,6 +64,11 @@ enum ProgramImageIndex : int {
     imgCancel = 40,
     imgClearFilter = 41,    // the filter bar's clear button
     imgFilter = 42,         // the filter bar's options button
+    imgArrangeIcons = 43,   // the window menu's arrangements
+    imgCascade = 44,
+    imgTileOneAboveAnother = 45,
+    imgTileSideBySide = 46,
+    imgMinimizeAll = 47,
 };
 
 // The theme's icon name for image index; empty when the index has no entry.

@@ -120,7 +120,7 @@ TEST_F(ProgramImagesTest, AfterSignInTheNavigationTabsAndMenusShowTheirPictures)
     EXPECT_GT(nodes, 50);
 
     // The centres open as tabs with the centres' picture.
-    QTabWidget *tabs = main->TabSet();
+    auto *tabs = main->TabSet();
     ASSERT_GT(tabs->count(), 0);
     for (int t = 0; t < tabs->count(); ++t)
         EXPECT_EQ(tabs->tabIcon(t).cacheKey(), ui::ProgramImage(ui::imgCenters).cacheKey());
