@@ -329,11 +329,12 @@ bool TfrmQorShowPicture::eventFilter(QObject *AWatched, QEvent *AEvent)
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
-TfrmQorShowPicture *ShowPictureForm(const QString &AFullname)
+TfrmQorShowPicture *ShowPictureForm(const QString &AFullname, com::Dispatch *AShp)
 {
     if (!gPictureForm)
         gPictureForm = new TfrmQorShowPicture(QApplication::activeWindow());
     gPictureForm->show();
+    gPictureForm->SetSource(AShp);
     gPictureForm->LoadPicture(AFullname, true);
     return gPictureForm;
 }

@@ -4,6 +4,8 @@
 // It has no frame but can be resized from its corner and dragged by the picture; "+" fills the
 // screen's work area and "-" gives back the former place; "X" closes it for good, while any other
 // close only hides it. Clicking it never takes the keyboard focus from where the user types.
+#include "controls/QorHeldObject.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QRect>
@@ -37,6 +39,16 @@ public:
     // Shows the picture of these bytes (a row of the search list) under the name AFullname.
     void LoadGraphic(const QByteArray &APicture, const QString &AFullname, bool ACheckTheSame);
     void UpdateImageInfo();
+    // The spreadsheet object the picture belongs to: a cell range is kept as the picture's cell;
+    // any other object (a shape) is kept with its top-left cell, as far as it tells it. The names
+    // of the cell's sheet and workbook are kept as the objects tell them (empty otherwise). The
+    // window holds a reference of its own to each object until another replaces it. Null
+    // changes nothing.
+    void SetSource(com::Dispatch *AShp);
+    com::Dispatch *Cell() const { return FCell.Get(); }
+    com::Dispatch *Shape() const { return FShp.Get(); }
+    const QString &SheetName() const { return FSheetName; }
+    const QString &WorkbookName() const { return FWbName; }
     const QString &Fullname() const { return FFullname; }
     TQorImageKind ImageKind() const { return FImageKind; }
     bool IsFullSize() const;
@@ -65,6 +77,10 @@ private:
     static QString TooLargeText(const QString &AName);
 
     QString FFullname;
+    TQorHeldObject FCell;
+    TQorHeldObject FShp;
+    QString FSheetName;
+    QString FWbName;
     TQorImageKind FImageKind = ikUnknown;
     bool FMustFree = false;
     QRect FOriginalBounds;
@@ -74,7 +90,8 @@ private:
 };
 
 // Shows the one picture window (made on first use) with the picture AFullname, and answers it.
-TfrmQorShowPicture *ShowPictureForm(const QString &AFullname);
+// AShp: the spreadsheet object the picture belongs to (SetSource), or null.
+TfrmQorShowPicture *ShowPictureForm(const QString &AFullname, com::Dispatch *AShp = nullptr);
 // The window while there is one.
 TfrmQorShowPicture *PictureForm();
 // Hides the window, or with AFree closes it for good.

@@ -1,7 +1,11 @@
-#include "controls/QorShowPictureExports.h"
+// The picture window's C functions, for programs and macros that load libqorpicture.so.
+#include "controls/exports/qorpicture.h"
 
 #include "controls/QorShowPicture.h"
+#include "platform/com/Dispatch.h"
 #include "platform/win/WinHandles.h"
+
+#include <QApplication>
 
 #include <cstring>
 
@@ -12,6 +16,27 @@
     extern "C" ret qorpic_##name params
 
 namespace {
+
+// A caller without windows of its own gets an application object, made once; its windows then
+// show and paint when the library is called.
+bool gOwnApplication = false;
+
+void ensurePictureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "qorpicture";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    gOwnApplication = true;
+}
+
+void letWindowsShow()
+{
+    if (gOwnApplication)
+        QCoreApplication::processEvents();
+}
 
 // The text a variant holds (a BSTR: UTF-16 with its byte length before it); empty for any other.
 QString textOf(const QORVARIANT &value)
@@ -25,10 +50,14 @@ QString textOf(const QORVARIANT &value)
 
 } // namespace
 
-QOR_PICTURE_EXPORT(uint32_t, ShowPictureForm, (QOROBJECT *, QORVARIANT fullname))
+QOR_PICTURE_EXPORT(uint32_t, ShowPictureForm, (QOROBJECT *shape, QORVARIANT fullname))
 {
     try {
-        return win::HandleOf(ShowPictureForm(textOf(fullname)));
+        ensurePictureApplication();
+        // A QOROBJECT is an automation object, whichever library made it.
+        TfrmQorShowPicture *form = ShowPictureForm(textOf(fullname), reinterpret_cast<com::Dispatch *>(shape));
+        letWindowsShow();
+        return win::HandleOf(form);
     } catch (...) {
         return 0;
     }
@@ -38,6 +67,7 @@ QOR_PICTURE_EXPORT(void, ClosePictureForm, (uint8_t free))
 {
     try {
         ClosePictureForm(free != 0);
+        letWindowsShow();
     } catch (...) {
     }
 }
