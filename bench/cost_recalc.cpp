@@ -1,22 +1,22 @@
-// Moving-average recalculation of one stock with 10 items over 100,000 and 1,000,000 stock lines
-// spread over three years, posted in an order unlike their IDs, in a company database as the
-// template makes it. Prints the time of the recalculation, committed, beside the floor for this
-// work written on the client library in one process (see floorOnce), committed too; and beside them the whole run of the recalculation card over the same stock (the repair,
-// both passes of the engine and the vouchers' totals), so that what the card adds shows. Needs the server of
+// Moving-average and first-in-first-out recalculation of one stock with 10 items over 100,000 and
+// 1,000,000 stock lines spread over three years, posted in an order unlike their IDs, in a company
+// database as the template makes it. Prints the time of each recalculation, committed, beside a
+// floor for its work written on the client library in one process (floorOnce, fifoFloorOnce),
+// committed too, each the best of five rounds with the machine's load when it was taken; beside
+// them the whole run of the recalculation card over the same stock (the repair, both passes of the
+// engine and the vouchers' totals), so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
-// sizes), and "keep" to leave the data for a look.
-#include "db/QorAccountGrants.h"
+// sizes), "rounds=N" (5 unless given) and "keep" to leave the data for a look.
+#include "CostCompany.h"
+#include "MachineLoad.h"
+
+#include "db/QorCostAmount.h"
 #include "db/QorCostAverage.h"
 #include "db/QorCostItems.h"
 #include "db/QorCostRecalc.h"
 #include "db/QorCostWriter.h"
-#include "db/QorDBUtils.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorRecalcCostRun.h"
-#include "support/TestServer.h"
-#include "support/TemplateDatabase.h"
-
-#include "../tests/db/CostSeed.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +28,7 @@
 #include <mysql.h>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 #include <sys/resource.h>
 
@@ -41,18 +42,7 @@ const QString kDatabase = QStringLiteral("qor_bench_cost");
 void generate(TQorConnection &cnn, int lines)
 {
     const int vouchers = lines / kItems;
-    cnn.Close();
-    qortest::SetConnectParams(cnn, qortest::AdminParams());
-    cnn.Open();
-    cnn.ExecuteDirect(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1").arg(kDatabase));
-    // The template comes from a snapshot that the program's account copies in, as for the tests.
-    GrantProgramAccess(cnn.Native(), kDatabase, qEnvironmentVariable("QOR_APP_USER"));
-    cnn.Close();
-    // The program's own account, as in the tests: the views it makes are its own.
-    qortest::SetConnectParams(cnn, qortest::AppParams(kDatabase));
-    cnn.Open();
-    qortest::BuildCompanyTemplate(cnn);
-    cnn.ExecuteDirect(QString::fromUtf8(CostSeedSql()));
+    qorbench::OpenNewCostCompany(cnn, kDatabase);
     cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblinventory (ID, CODE, NAME, COS_ID) SELECT seq, CONCAT('HH', seq), "
                                      "CONCAT('Hàng ', seq), 1 FROM seq_1_to_%1;"
                                      "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, NAME) "
@@ -156,14 +146,9 @@ void floorRun(MYSQL *m, const QByteArray &sql)
         floorFailed(m);
 }
 
-// The floor, in one process on the client library: the lines of the items come in posting order,
-// row by row as the server sends them, and each item's moving average is carried over them from
-// an empty stock as they arrive; every line's new values go into a temporary table by LOAD DATA
-// LOCAL and onto the lines with UPDATE ... JOIN, one per range of as many line IDs as the program writes in one (CostLinesPerUpdate), committed.
-Floor floorOnce()
+// A connection of the client library for a floor, allowed to send local files.
+MYSQL *floorConnection()
 {
-    QTemporaryDir dir;
-    const QString costs = dir.filePath(QStringLiteral("costs.tsv"));
     MYSQL *m = mysql_init(nullptr);
     const unsigned int tcp = MYSQL_PROTOCOL_TCP;
     const my_bool local = 1;
@@ -174,6 +159,42 @@ Floor floorOnce()
                             qgetenv("QOR_APP_PASSWORD").constData(), kDatabase.toUtf8().constData(),
                             qEnvironmentVariableIntValue("QOR_DB_PORT"), nullptr, 0))
         floorFailed(m);
+    return m;
+}
+
+// Writes the rows to a file of the folder and loads them into the table (and its columns).
+void floorLoad(MYSQL *m, const QTemporaryDir &dir, const QByteArray &rows, const QString &into)
+{
+    const QString path = dir.filePath(QStringLiteral("rows.tsv"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rows) != rows.size())
+        qFatal("the floor's file cannot be written");
+    out.close();
+    floorRun(m, QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE %2").arg(path, into).toUtf8());
+}
+
+// One UPDATE ... JOIN from the table per range of as many IDs as the program writes in one,
+// short enough for the server to gather its changes in memory.
+void floorUpdateInRanges(MYSQL *m, std::vector<int> &ids, const QString &update)
+{
+    const size_t perUpdate = size_t(CostLinesPerUpdate);
+    std::sort(ids.begin(), ids.end());
+    for (size_t from = 0; from < ids.size(); from += perUpdate)
+        floorRun(m, QStringLiteral("%1 WHERE t.ID BETWEEN %2 AND %3")
+                        .arg(update)
+                        .arg(ids[from])
+                        .arg(ids[std::min(from + perUpdate, ids.size()) - 1])
+                        .toUtf8());
+}
+
+// The floor, in one process on the client library: the lines of the items come in posting order,
+// row by row as the server sends them, and each item's moving average is carried over them from
+// an empty stock as they arrive; every line's new values go into a temporary table by LOAD DATA
+// LOCAL and onto the lines with UPDATE ... JOIN, one per range of as many line IDs as the program writes in one (CostLinesPerUpdate), committed.
+Floor floorOnce()
+{
+    QTemporaryDir dir;
+    MYSQL *m = floorConnection();
     Floor f;
     QElapsedTimer t;
     t.start();
@@ -228,28 +249,131 @@ Floor floorOnce()
     mysql_free_result(rows);
     f.read = ms(t);
     t.restart();
-    QFile out(costs);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-        qFatal("the floor's file cannot be written");
-    out.close();
     for (const char *sql :
          {"START TRANSACTION", "CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, UNITCOST DECIMAL(30,9), "
                                "COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), AMOUNT DECIMAL(30,9), "
                                "AMOUNT2 DECIMAL(30,9))"})
         floorRun(m, sql);
-    floorRun(m, QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE floor_costs").arg(costs).toUtf8());
-    // One UPDATE per range of as many IDs as the program writes in one, short enough for the
-    // server to gather its changes in memory.
-    const size_t perUpdate = size_t(CostLinesPerUpdate);
-    std::sort(ids.begin(), ids.end());
-    for (size_t from = 0; from < ids.size(); from += perUpdate)
-        floorRun(m, QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
-                                   "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
-                                   "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
-                                   "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2) WHERE t.ID BETWEEN %1 AND %2")
-                        .arg(ids[from])
-                        .arg(ids[std::min(from + perUpdate, ids.size()) - 1])
-                        .toUtf8());
+    floorLoad(m, dir, text, QStringLiteral("floor_costs"));
+    floorUpdateInRanges(m, ids,
+                        QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_costs t ON i.ID = t.ID SET "
+                                       "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), i.COST_BALANCE = t.COST_BALANCE, "
+                                       "i.QTY_BALANCE = t.QTY_BALANCE, i.AMOUNT = ifnull(t.AMOUNT, i.AMOUNT), "
+                                       "i.AMOUNT2 = ifnull(t.AMOUNT2, i.AMOUNT2)"));
+    floorRun(m, "COMMIT");
+    f.write = ms(t);
+    mysql_close(m);
+    return f;
+}
+
+// What is left of one receipt in the first-in-first-out floor: base units, and the cost of one
+// line unit with the base units in it.
+struct FloorLayer
+{
+    QByteArray Invoice;
+    TQorDecimal Left, UnitCost, Rate;
+};
+
+// An issue line waiting for its item's receipts to be read: with first in first out it may take
+// from receipts posted after it.
+struct FloorIssue
+{
+    QByteArray ID, Invoice;
+    TQorDecimal Qty, Rate;
+};
+
+// Costs the issues of one item first in first out from its receipts, oldest first, each issue's
+// line text (ID, unit cost, amounts) into `lines` and its cost items (from voucher, item,
+// quantity, cost per base unit, voucher, line) into `items`.
+void floorCostFifo(const QByteArray &item, std::deque<FloorLayer> &layers, const std::vector<FloorIssue> &issues,
+                   QByteArray &lines, QByteArray &items)
+{
+    for (const FloorIssue &issue : issues) {
+        const TQorDecimal needed = TQorDecimal::Mul(issue.Qty, issue.Rate);
+        TQorDecimal covered, total;
+        while (covered < needed && !layers.empty()) {
+            FloorLayer &layer = layers.front();
+            const TQorDecimal qty = Min(needed - covered, layer.Left);
+            total += TQorDecimal::MulDiv(qty, layer.UnitCost, layer.Rate);
+            covered += qty;
+            layer.Left -= qty;
+            items += layer.Invoice + '\t' + item + '\t';
+            appendDecimal(items, qty);
+            items += '\t';
+            appendDecimal(items, TQorDecimal::Div(layer.UnitCost, layer.Rate));
+            items += '\t' + issue.Invoice + '\t' + issue.ID + '\n';
+            if (layer.Left.Sign() <= 0)
+                layers.pop_front();
+        }
+        const TQorDecimal amount = StoredAmount(total);
+        lines += issue.ID + '\t';
+        appendDecimal(lines, TQorDecimal::Div(total, issue.Qty));
+        lines += '\t';
+        appendDecimal(lines, amount);
+        lines += '\t';
+        appendDecimal(lines, amount);
+        lines += '\n';
+    }
+}
+
+// The floor of the first-in-first-out recalculation, in one process on the client library: the
+// lines of the items come in posting order, row by row; each item's receipts go into a deque and,
+// once the item's lines are read, its issues consume them from the front. The issues' costs go
+// onto the lines as the moving-average floor writes them (LOAD DATA LOCAL, UPDATE ... JOIN per
+// range of IDs) and their cost items into their table by LOAD DATA LOCAL, committed.
+Floor fifoFloorOnce()
+{
+    QTemporaryDir dir;
+    MYSQL *m = floorConnection();
+    Floor f;
+    QElapsedTimer t;
+    t.start();
+    floorRun(m, QStringLiteral("SELECT i.ID, i.INVOICEHEADER_ID, i.ITEM_ID, i.QTY, i.UNITCOST, ifnull(uc.RATE, 1), "
+                               "i.DEBITACCOUNT_ID = 6 FROM tblstockreceive i INNER JOIN tblinvoiceheader ih ON "
+                               "i.INVOICEHEADER_ID = ih.ID LEFT JOIN tblunitcalc uc ON i.ITEM_ID = uc.ITEM_ID AND "
+                               "i.UNIT_ID = uc.UNIT2_ID WHERE i.ITEM_ID BETWEEN 1 AND %1 ORDER BY i.ITEM_ID, "
+                               "ih.POSTEDDATE, i.INVOICEHEADER_ID, i.ID")
+                    .arg(kItems)
+                    .toUtf8());
+    MYSQL_RES *rows = mysql_use_result(m);
+    if (!rows)
+        floorFailed(m);
+    QByteArray lines, items, item;
+    std::vector<int> ids;
+    std::deque<FloorLayer> layers;
+    std::vector<FloorIssue> issues;
+    while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+        const unsigned long *length = mysql_fetch_lengths(rows);
+        if (item != QByteArrayView(row[2], qsizetype(length[2]))) {
+            floorCostFifo(item, layers, issues, lines, items);
+            item = QByteArray(row[2], qsizetype(length[2]));
+            layers.clear();
+            issues.clear();
+        }
+        const TQorDecimal qty = decimalOf(row[3], length[3]), rate = decimalOf(row[5], length[5]);
+        if (row[6] && row[6][0] == '1') {
+            layers.push_back({QByteArray(row[1], qsizetype(length[1])), TQorDecimal::Mul(qty, rate),
+                              decimalOf(row[4], length[4]), rate});
+        } else {
+            issues.push_back({QByteArray(row[0], qsizetype(length[0])), QByteArray(row[1], qsizetype(length[1])), qty, rate});
+            ids.push_back(std::atoi(row[0]));
+        }
+    }
+    if (mysql_errno(m) != 0)
+        floorFailed(m);
+    mysql_free_result(rows);
+    floorCostFifo(item, layers, issues, lines, items);
+    f.read = ms(t);
+    t.restart();
+    for (const char *sql : {"START TRANSACTION", "CREATE TEMPORARY TABLE floor_fifo_costs (ID INT NOT NULL PRIMARY KEY, "
+                                                 "UNITCOST DECIMAL(30,9), AMOUNT DECIMAL(30,9), AMOUNT2 DECIMAL(30,9))"})
+        floorRun(m, sql);
+    floorLoad(m, dir, items,
+              QStringLiteral("tblcositems (FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, STOCKRECEIVE_ID)"));
+    floorLoad(m, dir, lines, QStringLiteral("floor_fifo_costs"));
+    floorUpdateInRanges(m, ids,
+                        QStringLiteral("UPDATE tblstockreceive i INNER JOIN floor_fifo_costs t ON i.ID = t.ID SET "
+                                       "i.UNITCOST = t.UNITCOST, i.AMOUNT = t.AMOUNT, i.AMOUNT2 = t.AMOUNT2"));
     floorRun(m, "COMMIT");
     f.write = ms(t);
     mysql_close(m);
@@ -281,68 +405,115 @@ double cardRunOnce(TQorConnection &cnn)
     return elapsed;
 }
 
+// A time and the machine's load just before it was taken.
+struct Timed
+{
+    double Ms = 0;
+    QString Load;
+};
+
+// The best of the runs of one figure.
+struct Best
+{
+    Timed Run;
+    Floor Parts;
+    void Offer(double ms, const QString &load, const Floor &parts = Floor())
+    {
+        if (Run.Load.isEmpty() || ms < Run.Ms)
+            *this = Best{{ms, load}, parts};
+    }
+};
+
 struct Figures
 {
-    Floor floor;
-    double recalc = 0, unchanged = 0, card = 0;
-    int changed = 0;
+    Best floor, recalc, card, fifoFloor, fifo;
+    double unchanged = 0;
+    int changed = 0, fifoChanged = 0;
 };
 
 QString msText(double value) { return QString::number(value, 'f', 0); }
+QString ratio(double a, double b) { return QString::number(a / b, 'f', 2); }
+QString timedText(const Timed &t) { return msText(t.Ms) + QStringLiteral(" ms (load ") + t.Load + u')'; }
 
-Figures measure(TQorConnection &cnn, int lines, QTextStream &out)
+// The items costed by moving average (1) or first in first out (2), their lines as generated and,
+// for the latter, without cost items, committed.
+void costItemsBy(TQorConnection &cnn, int method)
+{
+    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = %1; DELETE FROM tblcositems").arg(method));
+    resetCosts(cnn);
+}
+
+Figures measure(TQorConnection &cnn, int lines, int rounds, QTextStream &out)
 {
     QElapsedTimer g;
     g.start();
     generate(cnn, lines);
     out << "lines: " << lines << " (" << kItems << " items, 1 stock), generated in "
-        << QString::number(ms(g) / 1000, 'f', 1) << " s\n";
+        << QString::number(ms(g) / 1000, 'f', 1) << " s; best of " << rounds << " rounds\n";
     out.flush();
     Figures f;
-    // Alternated, best of two each, each from the lines as generated, so that neither profits
-    // from the other's warm cache alone.
-    double recalc[2], card[2];
-    Floor floors[2];
-    int changed[2];
-    int floorDiffers = 0;
-    for (int round = 0; round < 2; ++round) {
-        resetCosts(cnn);
+    int floorDiffers = 0, fifoFloorDiffers = 0;
+    // Program and floor alternate, each from the lines as generated, so that neither profits from
+    // the other's warm cache alone.
+    for (int round = 0; round < rounds; ++round) {
+        QString load;
+        costItemsBy(cnn, 1);
         settle(lines);
-        floors[round] = floorOnce();
+        load = qorbench::LoadNow();
+        const Floor floor = floorOnce();
+        f.floor.Offer(floor.total(), load, floor);
         // The floor did the program's work: recalculated after it, no line changes.
         if (round == 0)
             recalcOnce(cnn, floorDiffers);
         resetCosts(cnn);
         settle(lines);
-        card[round] = cardRunOnce(cnn);
+        load = qorbench::LoadNow();
+        const double card = cardRunOnce(cnn);
+        f.card.Offer(card, load);
         settle(lines);
-        recalc[round] = recalcOnce(cnn, changed[round]);
+        load = qorbench::LoadNow();
+        const double recalc = recalcOnce(cnn, f.changed);
+        f.recalc.Offer(recalc, load);
+
+        costItemsBy(cnn, 2);
+        settle(lines);
+        load = qorbench::LoadNow();
+        const Floor fifoFloor = fifoFloorOnce();
+        f.fifoFloor.Offer(fifoFloor.total(), load, fifoFloor);
+        if (round == 0)
+            recalcOnce(cnn, fifoFloorDiffers, 0);
+        costItemsBy(cnn, 2);
+        settle(lines);
+        load = qorbench::LoadNow();
+        const double fifo = recalcOnce(cnn, f.fifoChanged, 0);
+        f.fifo.Offer(fifo, load);
+        out << "  round " << round + 1 << ": floor " << msText(floor.total()) << ", moving average "
+            << msText(recalc) << ", card " << msText(card) << ", first-in-first-out floor "
+            << msText(fifoFloor.total()) << ", first in first out " << msText(fifo) << " ms (load now "
+            << qorbench::LoadNow() << ")\n";
+        out.flush();
     }
+    costItemsBy(cnn, 1);
+    recalcOnce(cnn, f.changed);
     settle(lines);
-    f.floor = floors[0].total() < floors[1].total() ? floors[0] : floors[1];
-    f.recalc = std::min(recalc[0], recalc[1]);
-    f.changed = std::min(changed[0], changed[1]);
-    f.card = std::min(card[0], card[1]);
     int unchanged = 0;
     f.unchanged = recalcOnce(cnn, unchanged);
     out << "  floor (client library in one process: read row by row in posting order with the moving average, "
            "LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate << " lines, committed): "
-        << msText(f.floor.total()) << " ms (read and moving average " << msText(f.floor.read) << ", write "
-        << msText(f.floor.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
-    out << "  moving-average recalculation, committed:       " << msText(f.recalc) << " ms ("
-        << QString::number(f.recalc / f.floor.total(), 'f', 2) << " x floor, goal <= 1.20), " << f.changed
-        << " lines changed\n";
-    out << "  the recalculation card's whole run (rolled back): " << msText(f.card) << " ms\n";
+        << timedText(f.floor.Run) << " (read and moving average " << msText(f.floor.Parts.read) << ", write "
+        << msText(f.floor.Parts.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
+    out << "  moving-average recalculation, committed:       " << timedText(f.recalc.Run) << ", "
+        << ratio(f.recalc.Run.Ms, f.floor.Run.Ms) << " x floor (goal <= 1.20), " << f.changed << " lines changed\n";
+    out << "  the recalculation card's whole run (rolled back): " << timedText(f.card.Run) << "\n";
     out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
         << " lines changed\n";
-    // The same lines costed first in first out, for comparison (not part of the floor's question).
-    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 2"));
-    settle(lines);
-    int fifoChanged = 0;
-    const double fifo = recalcOnce(cnn, fifoChanged, 0);
-    cnn.ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID = 1"));
-    out << "  (first in, first out recalculation:            " << msText(fifo) << " ms, " << fifoChanged
-        << " issue lines changed)\n";
+    out << "  first-in-first-out floor (client library in one process: read row by row in posting order, receipts "
+           "consumed from a deque, LOAD DATA LOCAL of the costs and the cost items + the same UPDATEs, committed): "
+        << timedText(f.fifoFloor.Run) << " (read and costing " << msText(f.fifoFloor.Parts.read) << ", write "
+        << msText(f.fifoFloor.Parts.write) << "); the recalculation after it changes " << fifoFloorDiffers << " lines\n";
+    out << "  first-in-first-out recalculation, committed: " << timedText(f.fifo.Run) << ", "
+        << ratio(f.fifo.Run.Ms, f.fifoFloor.Run.Ms) << " x its floor, " << ratio(f.fifo.Run.Ms, f.recalc.Run.Ms)
+        << " x the moving average (goal <= 1.50), " << f.fifoChanged << " issue lines changed\n";
     out.flush();
     return f;
 }
@@ -358,16 +529,34 @@ int main(int argc, char **argv)
     CurrentPeriodID = 1;
 
     QTextStream out(stdout);
-    const QList<int> sizes = argc > 1 ? QList<int>{QString::fromLocal8Bit(argv[1]).toInt()} : QList<int>{100000, 1000000};
+    // Arguments: a number of lines (instead of both sizes), then "rounds=N" (5 unless given) and
+    // "keep" in any order.
+    QList<int> sizes{100000, 1000000};
+    int rounds = 5;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"keep")
+            keep = true;
+        else if (arg.startsWith(u"rounds="))
+            rounds = std::max(1, arg.mid(7).toInt());
+        else
+            sizes = {arg.toInt()};
+    }
     QList<Figures> figures;
     for (int lines : sizes)
-        figures << measure(cnn, lines, out);
+        figures << measure(cnn, lines, rounds, out);
     if (figures.size() == 2) {
-        out << "growth from " << sizes[0] << " to " << sizes[1] << " lines: recalculation x"
-            << QString::number(figures[1].recalc / figures[0].recalc, 'f', 1) << ", floor x"
-            << QString::number(figures[1].floor.total() / figures[0].floor.total(), 'f', 1) << "\n";
+        const auto growth = [&](auto figure) {
+            return u'x' + QString::number(figure(figures[1]) / figure(figures[0]), 'f', 1);
+        };
+        out << "growth from " << sizes[0] << " to " << sizes[1] << " lines: moving average "
+            << growth([](const Figures &f) { return f.recalc.Run.Ms; }) << ", its floor "
+            << growth([](const Figures &f) { return f.floor.Run.Ms; }) << "; first in first out "
+            << growth([](const Figures &f) { return f.fifo.Run.Ms; }) << " (goal <= x12), its floor "
+            << growth([](const Figures &f) { return f.fifoFloor.Run.Ms; }) << "\n";
     }
-    if (!(argc > 2 && qstrcmp(argv[2], "keep") == 0)) { // "keep": leave the data for a look
+    if (!keep) { // leave the data for a look
         dac::Connection admin;
         admin.Open(qortest::AdminParams());
         admin.Execute(QStringLiteral("DROP DATABASE %1").arg(kDatabase));

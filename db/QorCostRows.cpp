@@ -71,10 +71,15 @@ bool TCostRows::Next()
         FHeldRead = true;
         return first && FCount > 0;
     }
+    // Once every row counted has been handed out there is nothing to ask the server for: a walk
+    // that has passed the last row asks again for each line it goes on with.
+    if (FRead >= FCount)
+        return false;
     FPage = FConnection.Native().Query(
         QStringLiteral("SELECT * FROM %1 WHERE N > %2 ORDER BY N LIMIT %3").arg(FTable).arg(FLast).arg(FPageSize));
     if (FPage->IsEmpty())
         return false;
     FLast = FPage->Cell(FPage->RecordCount() - 1, 0).toLongLong();
+    FRead += FPage->RecordCount();
     return true;
 }

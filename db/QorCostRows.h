@@ -51,6 +51,7 @@ private:
     int FPageSize;
     int FCount = 0;
     qint64 FLast = 0; // the number of the last row read
+    qint64 FRead = 0; // the rows read so far
     bool FHeld = false;     // every row is in the page, read at once
     bool FHeldRead = false; // and Next() has handed it out
     std::shared_ptr<dac::DataSet> FPage;
