@@ -1,6 +1,7 @@
 #include "db/QorCostItems.h"
 #include "util/QorMessageTypes.h"
 
+#include "db/QorCostAmount.h"
 #include "db/QorCostSql.h"
 #include "db/QorDBUtils.h"
 #include "db/QorStoreSides.h"
@@ -71,12 +72,16 @@ QString packageBatchesSql(int periodID, const QDateTime &date, int itemID, const
     };
     const QString batchKey = batchKeyIn(received);
     // Every receipt line with the values of its lot's first line: a lot received on several
-    // lines takes its price, expiry and voucher from the first.
+    // lines takes its price, expiry and voucher from the first. A line is worth its quantity at
+    // its unit cost, which holds what the purchase spread onto it (the header's discount, the
+    // import tax, the transport), where its amount is the goods' price alone.
     const QString firstOf = QStringLiteral("FIRST_VALUE(%1) OVER (PARTITION BY ") + batchKey
         + QStringLiteral(" ORDER BY hd.POSTEDDATE, hd.ID, sr1.ID)");
     const QString receiptLines =
         QStringLiteral("SELECT sr1.ITEM_ID, sr1.PACKAGE, ") + received
-        + QStringLiteral(" AS STOCK_ID, sr1.LOCATION_ID, sr1.AMOUNT, sr1.QTY * ifnull(uc.RATE, 1) AS BASEQTY, ")
+        + QStringLiteral(" AS STOCK_ID, sr1.LOCATION_ID, ROUND(sr1.QTY * sr1.UNITCOST, %1) AS AMOUNT, "
+                         "sr1.QTY * ifnull(uc.RATE, 1) AS BASEQTY, ")
+              .arg(CostAmountDecimals)
         + firstOf.arg(QStringLiteral("sr1.EXPIREDDATE")) + QStringLiteral(" AS EXPIREDDATE, ")
         + firstOf.arg(QStringLiteral("sr1.UNITCOST / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS UNITCOST, ")
         + firstOf.arg(QStringLiteral("sr1.SALEPRICE / ifnull(uc.RATE, 1)")) + QStringLiteral(" AS SALEPRICE, ")

@@ -202,6 +202,39 @@ TEST_F(QorCostItemsTest, PackageBatchesByExpiryPackageStockAndLocation)
     EXPECT_EQ(find(4, 3, "100", date, 2).count, 0);
 }
 
+// A purchase line keeps the goods' price in its amount and their cost in its unit cost, with the
+// header's discount, the import tax and the transport spread onto it: a lot costs what its lines
+// cost, as the other methods take them. Lot A: 10 bought at 100 with 5 of import tax and 2 of
+// transport a unit (cost 107, amount 1,000), 5 at 110 less 5 of header discount a unit (cost 105,
+// amount 550), 2 boxes of 12 at 1,200 plus 24 of transport a box (cost 1,224, amount 2,400, the
+// box at 1,224 / 12 = 102 a unit); lot B: 4 at 50 with nothing spread (cost 50, amount 200).
+TEST_F(QorCostItemsTest, ALotCostsWhatItsLinesCostWithWhatWasSpreadOntoThem)
+{
+    AddItem(3, 4);
+    AddUnit(3, 2, QStringLiteral("12"));
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    const int tax = AddLine({.Voucher = 1, .Item = 3, .Qty = "10", .UnitCost = "107", .Package = "A", .Expiry = "2025-01-01"});
+    const int discount = AddLine({.Voucher = 1, .Item = 3, .Qty = "5", .UnitCost = "105", .Package = "A", .Expiry = "2025-01-01"});
+    const int box = AddLine({.Voucher = 1, .Item = 3, .Qty = "2", .UnitCost = "1224", .Unit = 2, .Package = "A",
+                             .Expiry = "2025-01-01"});
+    AddLine({.Voucher = 1, .Item = 3, .Qty = "4", .UnitCost = "50", .Package = "B", .Expiry = "2025-06-01"});
+    Exec(QStringLiteral("UPDATE tblstockreceive SET AMOUNT = CASE ID WHEN %1 THEN 1000 WHEN %2 THEN 550 ELSE 2400 END, "
+                        "AMOUNT2 = AMOUNT WHERE ID IN (%1, %2, %3)")
+             .arg(tax)
+             .arg(discount)
+             .arg(box));
+    const QString date = QStringLiteral("2024-01-02");
+    // Lot A: 10 + 5 + 24 = 39 units costing 1,070 + 525 + 2,448 = 4,043; 13 of them cost
+    // 13 × 4,043 / 39 = 1,347.666666667 (the lot's cost a unit, 4,043 / 39 = 103.666666667).
+    Found f = find(4, 3, "13", date);
+    EXPECT_EQ(f.batches, QStringLiteral("A/0=13/39"));
+    EXPECT_EQ(f.total, QStringLiteral("1347.666666667"));
+    // All of A and 2 of B: 4,043 + 2 × 50 = 4,143.
+    f = find(4, 3, "41", date);
+    EXPECT_EQ(f.batches, QStringLiteral("A/0=39/39 B/0=2/4"));
+    EXPECT_EQ(f.total, QStringLiteral("4143"));
+}
+
 TEST_F(QorCostItemsTest, ALotNumberMatchesOnlyItselfWhateverCharactersItHolds)
 {
     AddItem(3, 4);
