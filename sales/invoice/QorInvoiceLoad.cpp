@@ -720,6 +720,15 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
     const qint64 source = ebtOrderID->SQLLookup()->ID();
     if (!AFound || source <= 0 || IsLoading || IsDestroying() || FIsLoadData || !Connection())
         return;
+    // The completion of a number still being typed finds a source on every key.
+    if (FSourceTyped && ebtOrderID->hasFocus())
+        return;
+    bool hasRows = false;
+    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow() && !hasRows; ++r)
+        hasRows = LineFilled(r);
+    // Confirmed twice over (Enter, then leaving the box): the lines are there already.
+    if (source == FSourceTaken && hasRows)
+        return;
     const bool fromInvoice = InvoiceScreenTexts(FKind, IsReturn(), SessionFlag(lrPetrol)).OrderFromInvoices;
     const QString table = fromInvoice ? QStringLiteral("tblstockreceive") : QStringLiteral("tblorderdetails");
     // The source's partner and stock become the voucher's; a return takes the currency and rate
@@ -741,9 +750,6 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
     }
     if (objectID > 0)
         partner.SetID(objectID);
-    bool hasRows = false;
-    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow() && !hasRows; ++r)
-        hasRows = LineFilled(r);
     if (stock > 0 && !hasRows)
         ebtStockIssue->SQLLookup()->SetID(stock);
     if (fromInvoice && !hasRows && head->Fields(3).AsInteger() > 0) {
@@ -768,6 +774,10 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
         append = MsgBox(QStringLiteral("Bạn có muốn xóa các mặt hàng đã có trong phiếu/chứng từ không?"),
                         MsgType::kYesNoQuestion) != MsgType::kYes;
     }
+    FSourceTaken = source;
+    // Kept lines that came from this source already: appended, they would be taken twice.
+    if (append && HoldsLinesOf(source))
+        return;
     // Copied lines only note their stock shortages.
     struct TAlertBack
     {
@@ -778,6 +788,23 @@ void TfrmPurchaseInvoice::ebtOrderIDFound(bool AFound)
     LoadGridDataCustom(where, table, append, 0, fromInvoice);
     if (!FKind.IsPurchase && GoodsInvoice() && !IsReturn() && !SessionFlag(lrAllowNegative))
         FindFirstShortRow(true);
+}
+
+void TfrmPurchaseInvoice::ConfirmTypedSource()
+{
+    if (!std::exchange(FSourceTyped, false))
+        return;
+    TQorSQLLookup &source = *ebtOrderID->SQLLookup();
+    if (source.CardDetails.Found && source.ID() > 0)
+        ebtOrderIDFound(true);
+}
+
+bool TfrmPurchaseInvoice::HoldsLinesOf(qint64 ASource) const
+{
+    for (int r = grdTK->FixedRows(); r <= grdTK->LastDataRow(); ++r)
+        if (LineFilled(r) && CardID(icOrder, r) == ASource)
+            return true;
+    return false;
 }
 
 void TfrmPurchaseInvoice::DoUpdateItemReturned(QObject *, int ARow)

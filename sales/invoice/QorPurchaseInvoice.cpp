@@ -456,6 +456,10 @@ void TfrmPurchaseInvoice::SetupLookups()
     ebtStockIssue->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound); };
     ebtContract->OnFound = [this](QObject *, bool AFound) { ebtStockIssueFound(AFound, false); };
     ebtOrderID->OnFound = [this](QObject *, bool AFound) { ebtOrderIDFound(AFound); };
+    connect(ebtOrderID, &QLineEdit::textEdited, this, [this] { FSourceTyped = true; });
+    ebtOrderID->OnKeyEnter = [this](QObject *) { ConfirmTypedSource(); };
+    ebtOrderID->OnExit = [this](QObject *) { ConfirmTypedSource(); };
+    ebtOrderID->OnClickBtn = [this](QObject *) { ConfirmTypedSource(); };
 }
 
 void TfrmPurchaseInvoice::SetupGridEditors()
@@ -785,6 +789,8 @@ void TfrmPurchaseInvoice::DoClear()
         for (TQorEdit *edit : {edtTAXCODE, edtTel, edtS_P_PERSON, edtImportIssueCODE, edtReceivePaymentCODE})
             edit->clear();
         ebtOrderID->SQLLookup()->SetID(0);
+        FSourceTyped = false;
+        FSourceTaken = 0;
         for (TQorEdit *amount : {edtORTHEREXPENSES, edtINSURANCE, edtEXCISETAX, edtTRANSPORTAMOUNT, edtENVIRONMENTALTAX,
                                  edtDISCOUNTING, edtPaymented, edtItemsAmount, edtImportTax, edtTax, edtPayment, edtTotal,
                                  edtTotalCOS, edtTotalQty})

@@ -289,6 +289,11 @@ public:
                                    bool AItemIsReturn);
     // The lines of the order, quote or (for a return) invoice chosen in the source lookup.
     void ebtOrderIDFound(bool AFound);
+    // A source number typed in its box is taken once it is confirmed (Enter, Tab, leaving the
+    // box, the catalog list), never on each key while the completion runs.
+    void ConfirmTypedSource();
+    // The voucher holds lines taken from the source ASource already.
+    bool HoldsLinesOf(qint64 ASource) const;
     // The returned goods' latest line taken into row ARow (the current row when -1).
     void DoUpdateItemReturned(QObject *ASender, int ARow = -1);
     // The goods and quantities of a scanner's file (text in UTF-8 or the Windows code page, or a
@@ -462,6 +467,10 @@ private:
     QHash<int, QHash<int, TQorDecimal>> FOldJournal;
     // Lines written by a save not yet committed: grid row and line ID.
     QVector<QPair<int, int>> FSavedLineIDs;
+    // Typed into the source box since it was last confirmed.
+    bool FSourceTyped = false;
+    // The source whose lines the box brought last (0 after a clear).
+    qint64 FSourceTaken = 0;
     // The purchases a return's lines take back: their header discount and line amounts, by ID.
     QHash<qint64, QPair<TQorDecimal, TQorDecimal>> FPurchaseDiscounts;
     // The purchase grid row ARow takes back (0 when none): the line's own, else the voucher's.
