@@ -32,7 +32,10 @@ protected:
     QString workbook(const QString &ASheet, const QList<QVariantList> &ARows, bool AOldFormat = false)
     {
         const QString path = settings.filePath(AOldFormat ? QStringLiteral("chungtu.xls") : QStringLiteral("danhmuc.xlsx"));
-        (AOldFormat ? testsupport::WriteXlsFile : testsupport::WriteXlsxFile)(path, {{ASheet, ARows}});
+        if (AOldFormat)
+            testsupport::WriteXlsFile(path, {{ASheet, ARows}});
+        else
+            testsupport::WriteXlsxFile(path, {{ASheet, ARows}});
         return path;
     }
     std::unique_ptr<TfrmImport> form(const QString &AFile, TQorCardImport AKind)
