@@ -12,6 +12,7 @@
 #include "platform/dac/DataSet.h"
 #include "platform/win/NativePath.h"
 #include "shell/QorSpreadsheetApp.h"
+#include "shell/QorSpreadsheetOpener.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -253,8 +254,16 @@ void TfrmQorPlanProduct::cmdCreateFileClick()
 
 void TfrmQorPlanProduct::cmdOpenExcelClick()
 {
-    cmdOpenExcel->setVisible(!IsExcelAppAlive());
-    if (!cmdOpenExcel->isHidden() && ConnectExcelApp())
+    if (!ConnectExcelApp())
+        return;
+    // The user's workbook goes to the desktop's spreadsheet program; the button stays for another
+    // try when no program took it.
+    const QString path = UserWorkbookPath();
+    if (FileMissing(path)) {
+        MsgBox(kMissingFile.arg(path), kErrorIcon);
+        return;
+    }
+    if (OpenInSpreadsheetProgram(win::NativePath(path)))
         cmdOpenExcel->hide();
 }
 
@@ -284,18 +293,8 @@ QString TfrmQorPlanProduct::CopyDepartmentSheet(const QString &ASheetKey)
     office::Workbook *user = PlanWorkbook(true);
     if (!user)
         return QString();
-    office::Worksheet *copy = user->addSheet(FreeSheetName(*user, source->name()));
-    if (const std::optional<office::CellArea> used = source->usedArea()) {
-        for (int row = used->row; row < used->row + used->rows; ++row)
-            for (int col = used->column; col < used->column + used->columns; ++col) {
-                const QVariant value = source->value(row, col);
-                if (value.isValid())
-                    copy->setValue(row, col, value);
-                const QString format = source->numberFormat(row, col);
-                if (!format.isEmpty())
-                    copy->setNumberFormat(row, col, format);
-            }
-    }
+    // The sheet whole: its formulas, styles, widths, heights and merged areas go with its cells.
+    office::Worksheet *copy = user->copySheet(*templ, templ->indexOf(source), FreeSheetName(*user, source->name()));
     try {
         user->Save(user->fullName());
     } catch (...) {

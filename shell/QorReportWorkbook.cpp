@@ -4,9 +4,11 @@
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/office/Workbook.h"
-#include "platform/win/ShellExecute.h"
+#include "platform/xlsx/XlsxActiveSheet.h"
+#include "platform/xlsx/XlsxPackageWriter.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorSpreadsheetOpener.h"
 #include "shell/QorSysInfo.h"
 #include "util/QorUtilsPaths.h"
 
@@ -15,22 +17,44 @@
 
 namespace {
 
-TQorReportWorkbook::TDocumentOpener &workbookOpener()
+// The sheet's position from 0: a number counts from 1, a name is found without regard to case;
+// -1 for a sheet the workbook does not hold.
+int SheetIndex(const QStringList &ANames, const QVariant &ASheet)
 {
-    static TQorReportWorkbook::TDocumentOpener open = [](const QString &APath) {
-        return win::ShellExecute(nullptr, QStringLiteral("open"), APath, {}, {}, 1) > 32;
-    };
-    return open;
+    if (ASheet.typeId() == QMetaType::Int || ASheet.typeId() == QMetaType::LongLong) {
+        const int number = ASheet.toInt();
+        return number >= 1 && number <= ANames.size() ? number - 1 : -1;
+    }
+    for (int i = 0; i < ANames.size(); ++i)
+        if (ANames[i].compare(ASheet.toString(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Makes the sheet the workbook's active one in its file; every other part keeps its bytes. The
+// file is replaced only once the copy written reads back with the same sheets.
+void MakeActiveInFile(const QString &APath, const QVariant &ASheet)
+{
+    xlsx::XlsxLimits limits;
+    limits.KeepParts = true;
+    xlsx::XlsxWorkbook file = xlsx::XlsxWorkbook::Read(APath, limits);
+    const QStringList names = file.SheetNames();
+    const int index = SheetIndex(names, ASheet);
+    if (index < 0)
+        return;
+    QStringList sheetParts;
+    for (const xlsx::XlsxSheet &sheet : file.Sheets())
+        sheetParts << sheet.Part;
+    std::vector<xlsx::XlsxPart> parts = file.TakeParts();
+    if (!xlsx::MakeSheetActive(parts, sheetParts, index, APath))
+        return;
+    xlsx::WritePackage(APath, parts, [&](const QString &AWritten) {
+        if (xlsx::XlsxWorkbook::Read(AWritten).SheetNames() != names)
+            throw qor::Error(QStringLiteral("Bản ghi lại của sổ tính \"%1\" không đọc lại được.").arg(APath));
+    });
 }
 
 } // namespace
-
-TQorReportWorkbook::TDocumentOpener TQorReportWorkbook::SetDocumentOpener(TDocumentOpener AOpener)
-{
-    TDocumentOpener previous = workbookOpener();
-    workbookOpener() = std::move(AOpener);
-    return previous;
-}
 
 TQorReportWorkbook::TQorReportWorkbook()
 {
@@ -48,16 +72,17 @@ bool TQorReportWorkbook::OpenWorkbook()
     return false;
 }
 
-bool TQorReportWorkbook::OpenSheet(const QVariant &)
+bool TQorReportWorkbook::OpenSheet(const QVariant &ASheet)
 {
     if (!OpenWorkbook())
         return false;
-    if (workbookOpener() && workbookOpener()(FFileName))
-        return true;
-    MsgBox(QStringLiteral("Không mở được tệp báo cáo \"%1\": máy chưa có chương trình bảng tính nào mở được loại tệp này.")
-               .arg(QDir::toNativeSeparators(FFileName)),
-           win::MB_ICONERROR);
-    return false;
+    try {
+        MakeActiveInFile(FFileName, ASheet);
+    } catch (const qor::Error &) {
+        // A workbook that is no package, or one this cannot edit without loss, still opens: on
+        // the sheet it was saved with.
+    }
+    return OpenInSpreadsheetProgram(FFileName);
 }
 
 QList<TQorReportWorkbook::TReportSheet> TQorReportWorkbook::ReportSheets() const

@@ -1,12 +1,10 @@
 #pragma once
 // The management-report workbook of the construction-contract centre. Its sheets whose names
-// begin with "BC_" are the reports the centre's menu lists; opening a report opens the workbook
-// in the desktop's spreadsheet program (which shows it as the user last left it: a sheet cannot be
-// chosen from outside here).
+// begin with "BC_" are the reports the centre's menu lists; opening a report makes its sheet the
+// workbook's active one (the only part of the file that changes) and opens the workbook in the
+// desktop's spreadsheet program, which shows the active sheet first.
 #include <QList>
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -20,7 +18,8 @@ public:
     const QString &FileName() const { return FFileName; }
     // Whether the workbook file is there; when not, says so with its full path.
     bool OpenWorkbook();
-    // Opens the workbook for the user (the sheet by name or number is the report asked for).
+    // Opens the workbook for the user at the sheet, by name or by number from 1. A sheet it does
+    // not hold, or a file whose active sheet cannot be set, opens as it is.
     bool OpenSheet(const QVariant &ASheet);
 
     struct TReportSheet
@@ -32,11 +31,6 @@ public:
     QList<TReportSheet> ReportSheets() const;
 
     static QString DefaultFileName() { return QStringLiteral("BaoCaoQuanTri.xlsm"); }
-
-    // Opens a document with the desktop's handler; tests put another in place. Answers whether
-    // a program took it.
-    using TDocumentOpener = std::function<bool(const QString &APath)>;
-    static TDocumentOpener SetDocumentOpener(TDocumentOpener AOpener);
 
 private:
     QString FFileName;

@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/office/KeptQueryTables.h"
+#include "platform/office/KeptSheetCopies.h"
 #include "platform/office/WorkbookFiles.h"
 #include "platform/xlsx/XlsxPackageWriter.h"
 #include "platform/xlsx/XlsxPartEdits.h"
@@ -231,6 +232,8 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
         if (book.sheet(i)->name() != origin.sheets[size_t(i)].name)
             throw NotKeptError(path, kWorkbookPart, QStringLiteral("trang \"%1\" đã đổi tên").arg(origin.sheets[size_t(i)].name));
 
+    // Sheets copied whole bring their styles first, so the cell styles added below count them.
+    const std::map<int, CopiedSheetPart> copied = CopiedSheetParts(book, kept, parts.All(), path);
     const xlsx::XlsxPart *stylesPart = parts.Find(QStringLiteral("xl/styles.xml"));
     xlsx::StyleSheetEdit styles(stylesPart ? stylesPart->Bytes : QByteArray(), path);
     const bool calcChain = parts.Find(QStringLiteral("xl/calcChain.xml")) != nullptr;
@@ -259,7 +262,14 @@ std::shared_ptr<PackageOrigin> SaveKeepingPackage(const Workbook &book, const Pa
         for (int i = kept; i < book.sheetCount(); ++i) {
             const QString part = parts.FreeName(QStringLiteral("xl/worksheets/sheet%1.xml"));
             const QString id = QStringLiteral("rId%1").arg(++lastId);
-            parts.Add(part, xlsx::NewSheetXml(AllCells(book.sheet(i)->cells()), styles));
+            const auto copy = copied.find(i);
+            if (copy == copied.end()) {
+                parts.Add(part, xlsx::NewSheetXml(AllCells(book.sheet(i)->cells()), styles));
+            } else {
+                const xlsx::CellWrites changed = ChangedCells(copy->second.cells, book.sheet(i)->cells());
+                parts.Add(part, changed.empty() ? copy->second.xml
+                                                : xlsx::PatchSheetCells(copy->second.xml, changed, styles, false, path, part));
+            }
             sheetParts << part;
             sheetEntries += u'<' + spans.prefix
                             + QStringLiteral("sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "

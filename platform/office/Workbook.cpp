@@ -248,6 +248,20 @@ void Workbook::Save(const QString &path)
         m_origin = Open(path)->m_origin;
     }
     m_origin = SaveKeepingPackage(*this, *m_origin, path);
+    m_sheetCopies.clear();
+}
+
+Worksheet *Workbook::copySheet(const Workbook &from, int index, const QString &name)
+{
+    const Worksheet *source = from.sheet(index);
+    Worksheet *copy = addSheet(name);
+    for (auto it = source->cells().cbegin(); it != source->cells().cend(); ++it) {
+        copy->setValue(it.key().first, it.key().second, it->value);
+        copy->setNumberFormat(it.key().first, it.key().second, it->numberFormat);
+    }
+    if (from.m_origin && index < int(from.m_origin->sheets.size()) && !from.m_origin->sheets[size_t(index)].part.isEmpty())
+        m_sheetCopies.push_back({copy, from.m_origin, index});
+    return copy;
 }
 
 } // namespace office

@@ -10,6 +10,8 @@
 #include "shell/QorCommandCentres.h"
 #include "shell/QorReportWorkbook.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorSpreadsheetOpener.h"
+#include "support/MacroWorkbook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +27,50 @@
 using namespace shelltest;
 
 namespace {
+
+// A management workbook as a spreadsheet program saves one: sheets "Data", "BC_TIEN" and
+// "BC_HDGK" (titles in B6), a macro project, and, withViews, the workbook's view on its first
+// sheet and each sheet's own view, the first one selected.
+QMap<QByteArray, QByteArray> ReportWorkbookParts(bool AWithViews)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    QMap<QByteArray, QByteArray> parts = qortest::MacroWorkbookParts();
+    parts["[Content_Types].xml"].replace("</Types>", "<Override PartName=\"/xl/worksheets/sheet2.xml\" "
+                                         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                                         "<Override PartName=\"/xl/worksheets/sheet3.xml\" "
+                                         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>");
+    parts["xl/_rels/workbook.xml.rels"].replace("</Relationships>",
+                                                "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                                "relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+                                                "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                                "relationships/worksheet\" Target=\"worksheets/sheet3.xml\"/></Relationships>");
+    parts["xl/workbook.xml"] =
+        head + "<workbook " + main + "><workbookPr codeName=\"ThisWorkbook\"/>"
+        + (AWithViews ? "<bookViews><workbookView xWindow=\"0\" yWindow=\"0\" windowWidth=\"16000\" windowHeight=\"9000\" "
+                        "activeTab=\"0\"/></bookViews>" : "")
+        + "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"BC_TIEN\" sheetId=\"2\" r:id=\"rId4\"/>"
+          "<sheet name=\"BC_HDGK\" sheetId=\"3\" r:id=\"rId5\"/></sheets><calcPr calcId=\"191029\"/></workbook>";
+    const auto sheet = [&](const QByteArray &AView, const QByteArray &ATitle) {
+        return head + "<worksheet " + main + "><dimension ref=\"B6\"/>" + (AWithViews ? AView : QByteArray())
+               + "<sheetData><row r=\"6\"><c r=\"B6\" t=\"inlineStr\"><is><t>" + ATitle + "</t></is></c></row></sheetData></worksheet>";
+    };
+    parts["xl/worksheets/sheet1.xml"] =
+        sheet("<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection activeCell=\"B2\" sqref=\"B2\"/>"
+              "</sheetView></sheetViews>", "S\xe1\xbb\x91 li\xe1\xbb\x87u");
+    parts["xl/worksheets/sheet2.xml"] = sheet("<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>", "Thu chi");
+    parts["xl/worksheets/sheet3.xml"] = sheet("<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>", "H\xc4\x90 giao kho\xc3\xa1n");
+    return parts;
+}
+
+QMap<QString, QByteArray> ByPartName(const QMap<QByteArray, QByteArray> &AParts)
+{
+    QMap<QString, QByteArray> named;
+    for (auto it = AParts.cbegin(); it != AParts.cend(); ++it)
+        named.insert(QString::fromUtf8(it.key()), *it);
+    return named;
+}
 
 class CommandCentresTest : public MainWindowFixture
 {
@@ -63,14 +109,14 @@ protected:
             AForm = form;
             return true;
         });
-        previousOpener = TQorReportWorkbook::SetDocumentOpener([this](const QString &APath) {
+        previousOpener = SetDocumentOpener([this](const QString &APath) {
             documents << APath;
             return true;
         });
     }
     void TearDown() override
     {
-        TQorReportWorkbook::SetDocumentOpener(previousOpener);
+        SetDocumentOpener(previousOpener);
         CurrentCompanyID = 0;
         MainWindowFixture::TearDown();
     }
@@ -90,7 +136,7 @@ protected:
     QTemporaryDir folder;
     QList<TQorCommandInfo> opened;
     QStringList documents;
-    TQorReportWorkbook::TDocumentOpener previousOpener;
+    TDocumentOpener previousOpener;
 };
 
 TEST_F(CommandCentresTest, TheSalesCentreShowsTheCompanyAndOutlivesCloseAll)
@@ -245,6 +291,61 @@ TEST_F(CommandCentresTest, TheContractCentreListsTheWorkbooksReportSheetsOnce)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].COMMAND_ID, 239);
     EXPECT_TRUE(contract->CloseQuery()) << "the contract centre may be closed";
+    main->CloseTabForms(false);
+}
+
+TEST_F(CommandCentresTest, AReportOpensOnItsSheetWithNothingElseOfTheWorkbookChanged)
+{
+    signInAdministrator();
+    const QString path = folder.filePath(QStringLiteral("Quản trị.xlsm"));
+    TIniFile(SessionInfo[SettingsFilePath].toString())
+        .WriteString(QStringLiteral("EXCEPREPORT"), QStringLiteral("Kovap"), QStringLiteral("Quản trị.xlsm"));
+    auto *contract = openCentre<TfrmCenterDAXD>(5003);
+    ASSERT_TRUE(contract);
+    sink.clear();
+    const QByteArray selectedFirst = "<sheetView tabSelected=\"1\" workbookViewId=\"0\">";
+    const QByteArray unselectedFirst = "<sheetView workbookViewId=\"0\">";
+    const QByteArray plain = "<sheetView workbookViewId=\"0\"/>";
+    const QByteArray selected = "<sheetView workbookViewId=\"0\" tabSelected=\"1\"/>";
+
+    // With views: the active tab moves to the report (BC_HDGK is the third sheet, tab 2) and the
+    // first sheet's view is no longer selected; every other part keeps its bytes.
+    const QMap<QByteArray, QByteArray> withViews = ReportWorkbookParts(true);
+    qortest::WritePackage(path, withViews);
+    contract->RunItem(QStringLiteral("cmdBC_HDGK"));
+    QMap<QByteArray, QByteArray> expected = withViews;
+    expected["xl/workbook.xml"].replace("activeTab=\"0\"", "activeTab=\"2\"");
+    expected["xl/worksheets/sheet1.xml"].replace(selectedFirst, unselectedFirst);
+    expected["xl/worksheets/sheet3.xml"].replace(plain, selected);
+    EXPECT_EQ(qortest::PackageParts(path), ByPartName(expected));
+
+    // From the menu, by the sheet's number: BC_TIEN, the second sheet (tab 1), the only one selected.
+    emit contract->PopupMenu1->aboutToShow();
+    ASSERT_EQ(contract->PopupMenu1->actions().size(), 4);
+    EXPECT_EQ(contract->PopupMenu1->actions().at(2)->text(), QStringLiteral("Thu chi"));
+    contract->PopupMenu1->actions().at(2)->trigger();
+    expected = withViews;
+    expected["xl/workbook.xml"].replace("activeTab=\"0\"", "activeTab=\"1\"");
+    expected["xl/worksheets/sheet1.xml"].replace(selectedFirst, unselectedFirst);
+    expected["xl/worksheets/sheet2.xml"].replace(plain, selected);
+    EXPECT_EQ(qortest::PackageParts(path), ByPartName(expected));
+
+    // A report the workbook does not hold opens the workbook as it is.
+    contract->RunItem(QStringLiteral("cmdBC_Kovap"));
+    EXPECT_EQ(qortest::PackageParts(path), ByPartName(expected));
+
+    // Without views: the workbook gains its view before its sheets, the report's sheet a view
+    // before its cells.
+    const QMap<QByteArray, QByteArray> withoutViews = ReportWorkbookParts(false);
+    qortest::WritePackage(path, withoutViews);
+    contract->RunItem(QStringLiteral("cmdBC_TIEN"));
+    expected = withoutViews;
+    expected["xl/workbook.xml"].replace("<sheets>", "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>");
+    expected["xl/worksheets/sheet2.xml"].replace("<sheetData>", "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews><sheetData>");
+    EXPECT_EQ(qortest::PackageParts(path), ByPartName(expected));
+
+    EXPECT_EQ(documents, QStringList(4, path));
+    EXPECT_TRUE(sink.shown().isEmpty());
     main->CloseTabForms(false);
 }
 
