@@ -1,4 +1,5 @@
 #include "reports/forms/QorConvertXlRpt.h"
+#include "reports/forms/ConvertedSheet.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
@@ -13,7 +14,6 @@
 #include "platform/win/NativePath.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/WinMessages.h"
-#include "platform/xlsx/XlsxWriter.h"
 #include "shell/QorMainForm.h"
 
 #include <QComboBox>
@@ -39,31 +39,12 @@ bool IsEmptyValue(const QVariant &value)
     return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-// Writes a copied cell as the value it holds (rows and columns from 1).
-void WriteValue(xlsx::XlsxWriter &out, int row, int col, const QVariant &value)
+// A copied cell keeps the value it holds (rows and columns from 1); an empty one stays empty.
+void CopyValue(ConvertedSheet &out, int row, int col, const QVariant &value, bool alignRight = false)
 {
-    if (IsEmptyValue(value))
-        return;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        out.WriteNumber(row - 1, col - 1, value.toDouble());
-        break;
-    case QMetaType::Bool:
-        out.WriteBool(row - 1, col - 1, value.toBool());
-        break;
-    case QMetaType::QDate:
-        out.WriteDate(row - 1, col - 1, value.toDate());
-        break;
-    case QMetaType::QDateTime:
-        out.WriteDateTime(row - 1, col - 1, value.toDateTime());
-        break;
-    default:
-        if (value.canConvert<QString>())
-            out.WriteText(row - 1, col - 1, value.toString());
-        break;
-    }
+    if (!IsEmptyValue(value) && value.canConvert<QString>())
+        out.Set(row - 1, col - 1, value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ? value.toDouble() : value,
+                alignRight);
 }
 
 // The last row whose column B holds something, searched from the bottom up.
@@ -79,25 +60,25 @@ int LastRowOfColumnB(const office::Worksheet &sheet)
 
 int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, TQorProgress &progress)
 {
-    xlsx::XlsxWriter out(targetPath);
-    out.AddSheet(QStringLiteral("Sheet1"));
+    ConvertedSheet out;
     // Rows and columns from 1 below, as the layout names them.
     const std::tuple<int, int, int, int> fixed[] = {{1, 1, 5, 3}, {2, 1, 7, 3}, {5, 1, 10, 1}, {6, 1, 11, 1}, {9, 1, 18, 1}};
     for (const auto &[row, col, fromRow, fromCol] : fixed)
-        WriteValue(out, row, col, source.value(fromRow, fromCol));
-    out.SetAlignRight(true);
-    WriteValue(out, 9, 12, source.value(18, 30));
-    out.SetAlignRight(false);
+        CopyValue(out, row, col, source.value(fromRow, fromCol));
+    CopyValue(out, 9, 12, source.value(18, 30), true);
 
     const QString columnHeads[] = {QStringLiteral("STT"), QStringLiteral("MÃ"), QStringLiteral("TÊN"), QStringLiteral("ĐVT")};
-    for (int c = 0; c < 4; ++c)
-        out.MergeRange(9, c, 10, c, columnHeads[c]);
+    for (int c = 0; c < 4; ++c) {
+        out.Set(9, c, columnHeads[c]);
+        out.merges.append({9, c, 10, c});
+    }
     const QString pairHeads[] = {QStringLiteral("TỒN ĐẦU"), QStringLiteral("NHẬP"), QStringLiteral("XUẤT"),
                                  QStringLiteral("TỒN CUỐI")};
     for (int p = 0; p < 4; ++p) {
-        out.MergeRange(9, 4 + 2 * p, 9, 5 + 2 * p, pairHeads[p]);
-        out.WriteText(10, 4 + 2 * p, QStringLiteral("SLG"));
-        out.WriteText(10, 5 + 2 * p, QStringLiteral("TIỀN"));
+        out.Set(9, 4 + 2 * p, pairHeads[p]);
+        out.merges.append({9, 4 + 2 * p, 9, 5 + 2 * p});
+        out.Set(10, 4 + 2 * p, QStringLiteral("SLG"));
+        out.Set(10, 5 + 2 * p, QStringLiteral("TIỀN"));
     }
 
     const int last = LastRowOfColumnB(source);
@@ -111,18 +92,17 @@ int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, 
         if (IsEmptyValue(code) || code.toString() == QStringLiteral("MÃ"))
             continue;
         ++target;
-        out.WriteNumber(target - 1, 0, target - (ConvertFirstTargetRow - 1));
+        out.Set(target - 1, 0, double(target - (ConvertFirstTargetRow - 1)));
         for (const auto &[to, from] : ItemColumns)
-            WriteValue(out, target, to, source.value(row, from));
+            CopyValue(out, target, to, source.value(row, from));
         if ((row & 0xFF) == 0)
             progress.ProcessEvents();
     }
     const int totals = target + 1;
-    out.WriteText(totals - 1, 2, QStringLiteral("Cộng:"));
-    for (const QChar column : {u'H', u'J', u'L'})
-        out.WriteFormula(totals - 1, column.unicode() - u'A',
-                         QStringLiteral("=SUM(%1%2:%1%3)").arg(column).arg(ConvertFirstTargetRow).arg(target));
-    out.Close();
+    out.Set(totals - 1, 2, QStringLiteral("Cộng:"));
+    for (const int column : {8, 10, 12})   // H, J and L
+        out.sums.append({totals - 1, column - 1, ConvertFirstTargetRow - 1, target - 1});
+    WriteConvertedSheet(out, targetPath);
     return target - (ConvertFirstTargetRow - 1);
 }
 
@@ -215,11 +195,15 @@ void TfrmConvertXlRpt::LoadSheets(const QString &path)
 
 void TfrmConvertXlRpt::Button1Click()
 {
-    // The program writes .xlsx only: the dialog offers no other kind.
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Microsoft Excel 2007 (*.xlsx)"));
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    const QString oldForm = QStringLiteral("Microsoft Excel 97-2003 (*.xls)");
+    dialog.setNameFilters({oldForm, QStringLiteral("Microsoft Excel 2007 (*.xlsx)")});
+    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    // A name typed without its suffix takes the suffix of the kind chosen.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, oldForm](const QString &filter) {
+        dialog.setDefaultSuffix(filter == oldForm ? QStringLiteral("xls") : QStringLiteral("xlsx"));
+    });
     if (ui::runModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edtFileDest->setText(dialog.selectedFiles().first());
 }
@@ -231,15 +215,9 @@ bool TfrmConvertXlRpt::ConvertReport()
         return false;
     }
     QString target = edtFileDest->text().trimmed();
-    if (target.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) {
-        target += u'x';
-        edtFileDest->setText(target);
-        MsgBox(QStringLiteral("Chương trình chỉ ghi được tệp .xlsx: báo cáo sẽ được ghi vào tệp \"%1\".").arg(target),
-               win::MB_ICONINFORMATION);
-    }
     if (target.isEmpty()) {
         // No target named: the workbook still has to be somewhere the desktop can open it.
-        target = QDir::temp().filePath(QStringLiteral("BaoCaoNXT-%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
+        target = QDir::temp().filePath(QStringLiteral("BaoCaoNXT-%1.xls").arg(QDateTime::currentMSecsSinceEpoch()));
     }
     TQorProgress &progress = StatusProgress();
     struct Reset

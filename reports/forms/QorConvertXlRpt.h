@@ -2,8 +2,8 @@
 // Rebuilding a stock receipts-issues-balance summary that the program exported to a workbook
 // ("TẠO LẠI BÁO CÁO TRONG EXCEL"): the title cells and the item rows of a chosen sheet go into a
 // new workbook of twelve columns under merged two-row headers, closed by a totals row of
-// formulas. The new workbook is written as .xlsx (the only form the program writes) and opened
-// with the desktop's handler.
+// formulas. The new workbook is written as its target's name asks (.xls as an Excel 97-2003
+// workbook, else .xlsx) and opened with the desktop's handler.
 #include "framework/QorCustomCardForm.h"
 
 #include <functional>
@@ -23,8 +23,8 @@ inline constexpr int ConvertFirstSourceRow = 23;
 inline constexpr int ConvertFirstTargetRow = 12;
 
 // Writes the new workbook from the source sheet and answers how many item rows it copied. Rows
-// whose column B is empty or holds "MÃ" (a page's repeated header) are skipped. Throws qor::Error
-// when the file cannot be written.
+// whose column B is empty or holds "MÃ" (a page's repeated header) are skipped. The form follows
+// the target's suffix: .xls or .xlsx. Throws qor::Error when the file cannot be written.
 int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, TQorProgress &progress);
 
 class TfrmConvertXlRpt : public TfrmCustomCard
@@ -41,7 +41,7 @@ public:
     void cmdOpenClick();
     // The source's sheets into cbSheet, the first chosen; the reader's refusal is raised.
     void LoadSheets(const QString &path);
-    // The save dialog, for .xlsx files.
+    // The save dialog, for .xls (the default) and .xlsx files.
     void Button1Click();
     // The record step: the conversion. False when it did not run.
     bool ConvertReport();

@@ -7,6 +7,7 @@
 #include "controls/QorChoiceDate.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorGuard.h"
 #include "controls/QorFilterBar.h"
 #include "controls/QorFilterRows.h"
 #include "controls/QorMsgBox.h"

@@ -1,5 +1,5 @@
 // The shipped program's tools menu opens the spreadsheet report converter: a summary chosen, an
-// .xls target named, the record button; the new workbook is written as .xlsx and opened.
+// .xls target named, the record button; the new workbook is written as that .xls and opened.
 #include "ProgramFixture.h"
 
 #include "app/qorvelmar/QorModuleForms.h"
@@ -68,10 +68,10 @@ TEST_F(ConvertXlRptRoadTest, ToolsMenuConvertsAnExportedSummary)
     TfrmConvertXlRpt::OpenWorkbook() = savedOpen;
     EXPECT_EQ(title, QStringLiteral("TẠO LẠI BÁO CÁO TRONG EXCEL"));
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
-    ASSERT_EQ(sink.shown().size(), 1);
-    EXPECT_TRUE(sink.last().text.contains(target + u'x'));
-    ASSERT_EQ(opened, QStringList{target + u'x'});
-    const auto book = office::Workbook::Open(target + u'x');
+    EXPECT_TRUE(sink.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(target + u'x'));
+    ASSERT_EQ(opened, QStringList{target});
+    const auto book = office::Workbook::Open(target);
     EXPECT_EQ(book->sheet(0)->value(1, 1).toString(), QStringLiteral("CÔNG TY TNHH QUỐC VIỆT"));
     EXPECT_EQ(book->sheet(0)->value(12, 3).toString(), QStringLiteral("Ống nhựa Ư"));
     EXPECT_EQ(book->sheet(0)->value(12, 8).toDouble(), 1250000);

@@ -1,10 +1,12 @@
-// The spreadsheet report converter over summaries made in the test, as .xlsx and as .xls: the
-// new workbook is read back for its values, and its sheet's XML for the merged headers and the
-// totals' formulas. The form refuses what it cannot convert and writes nothing then.
+// The spreadsheet report converter over summaries made in the test, as .xlsx and as .xls, into
+// either form: the new workbook is read back for its values, and its sheet's XML or records for
+// the merged headers and the totals' formulas. The form refuses what it cannot convert and writes
+// nothing then; it keeps the form its target names.
 #include "reports/forms/QorConvertXlRpt.h"
 
 #include "controls/QorEdit.h"
 #include "db/QorProgress.h"
+#include "platform/office/CompoundStream.h"
 #include "platform/office/Workbook.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
@@ -13,10 +15,14 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -88,6 +94,43 @@ QString SheetXml(const QString &path)
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
+// The merged areas ("A10:A11") and the SUM formulas with the results they carry
+// ("H15=SUM(H12:H14) 69") of the new .xls, read from its records.
+QStringList XlsSheetFacts(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<QByteArray> stream = office::ReadCompoundStream(file.readAll(), {QStringLiteral("Workbook")});
+    if (!stream)
+        return {};
+    const auto u16 = [](const QByteArray &b, qsizetype at) { return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8; };
+    const auto area = [](int firstRow, int lastRow, int firstColumn, int lastColumn) {
+        return office::FormatCellRef({QString(), firstRow + 1, firstColumn + 1, lastRow - firstRow + 1, lastColumn - firstColumn + 1},
+                                     false, false)
+            .remove(u'$');
+    };
+    QStringList facts;
+    for (qsizetype at = 0; at + 4 <= stream->size();) {
+        const int type = u16(*stream, at), size = u16(*stream, at + 2);
+        const QByteArray body = stream->mid(at + 4, size);
+        at += 4 + size;
+        if (type == 0x00E5)
+            for (int i = 0; i < u16(body, 0); ++i)
+                facts << area(u16(body, 2 + 8 * i), u16(body, 4 + 8 * i), u16(body, 6 + 8 * i), u16(body, 8 + 8 * i));
+        // A formula: its cell, then an area token and SUM (function 4) of one argument.
+        else if (type == 0x0006 && body.size() == 35 && body[22] == 0x25 && body[31] == 0x42 && body[32] == 1 && u16(body, 33) == 4)
+        {
+            double result = 0;   // the result the record carries
+            std::memcpy(&result, body.constData() + 6, sizeof result);
+            facts << area(u16(body, 0), u16(body, 0), u16(body, 2), u16(body, 2)) + QStringLiteral("=SUM(")
+                         + area(u16(body, 23), u16(body, 25), u16(body, 27) & 0xFF, u16(body, 29) & 0xFF) + QStringLiteral(") ")
+                         + QString::number(result);
+        }
+    }
+    return facts;
+}
+
 struct Recorder : TQorProgress
 {
     QStringList prefixes;
@@ -104,10 +147,12 @@ TEST(ConvertXlRpt, RebuildsTheSummaryInTwelveColumns)
     {
         const char *what;
         int items;
-        bool xls;
+        bool xls;         // the source
+        bool xlsTarget;
     };
-    for (const Case &c : {Case{"three items, .xlsx", 3, false}, Case{"three items, .xls", 3, true},
-                          Case{"no items: fewer than 23 rows", 0, false}}) {
+    for (const Case &c : {Case{"three items, .xlsx", 3, false, false}, Case{"three items, .xls", 3, true, false},
+                          Case{"no items: fewer than 23 rows", 0, false, false}, Case{"three items into .xls", 3, true, true},
+                          Case{"no items into .xls", 0, false, true}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString source = dir.filePath(c.xls ? QStringLiteral("Tổng hợp.xls") : QStringLiteral("Tổng hợp.xlsx"));
@@ -117,7 +162,7 @@ TEST(ConvertXlRpt, RebuildsTheSummaryInTwelveColumns)
         else
             WriteXlsx(source, grid);
         const auto book = office::Workbook::Open(source);
-        const QString target = dir.filePath(QStringLiteral("Báo cáo mới.xlsx"));
+        const QString target = dir.filePath(c.xlsTarget ? QStringLiteral("Báo cáo mới.xls") : QStringLiteral("Báo cáo mới.xlsx"));
         Recorder progress;
         EXPECT_EQ(ConvertXlReport(*book->sheet(QStringLiteral("NXT")), target, progress), c.items);
         EXPECT_EQ(progress.max, c.items ? 41 : 21);
@@ -152,6 +197,25 @@ TEST(ConvertXlRpt, RebuildsTheSummaryInTwelveColumns)
         EXPECT_EQ(s.value(totals, 3).toString(), QStringLiteral("Cộng:"));
         EXPECT_FALSE(s.value(totals + 1, 2).isValid()) << "nothing below the totals";
 
+        if (c.xlsTarget) {
+            // The totals carry their sums, which a reader that does not calculate shows: quantities
+            // and amounts 10 + k, 20 + k, 30 + k for the three items (k = 3, 5, 7 for H, J, L):
+            // 69, 75 and 81; 0 when there are none.
+            const QStringList facts = XlsSheetFacts(target);
+            for (const char *merge : {"A10:A11", "B10:B11", "C10:C11", "D10:D11", "E10:F10", "G10:H10", "I10:J10", "K10:L10"})
+                EXPECT_TRUE(facts.contains(QLatin1String(merge))) << merge;
+            // With no items the sums cover rows 11 and 12, the order the sheet keeps an area in.
+            const std::pair<QChar, int> sums[] = {{u'H', 13 + 23 + 33}, {u'J', 15 + 25 + 35}, {u'L', 17 + 27 + 37}};
+            for (const auto &[col, total] : sums)
+                EXPECT_TRUE(facts.contains(QStringLiteral("%1%2=SUM(%1%3:%1%4) %5")
+                                               .arg(col)
+                                               .arg(totals)
+                                               .arg(c.items ? 12 : 11)
+                                               .arg(c.items ? totals - 1 : 12)
+                                               .arg(c.items ? total : 0)))
+                    << facts.join(u' ').toStdString();
+            continue;
+        }
         const QString xml = SheetXml(target);
         for (const char *merge : {"A10:A11", "B10:B11", "C10:C11", "D10:D11", "E10:F10", "G10:H10", "I10:J10", "K10:L10"})
             EXPECT_TRUE(xml.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QLatin1String(merge)))) << merge;
@@ -186,8 +250,8 @@ protected:
 } // namespace
 
 // What cannot be converted is refused with the reader's or the form's message, and no file is
-// written; an .xls target becomes .xlsx, and the user is told.
-TEST_F(ConvertXlRptFormTest, RefusesWhatItCannotConvertAndWritesXlsxOnly)
+// written; an .xls target is written as an Excel 97-2003 workbook under its own name.
+TEST_F(ConvertXlRptFormTest, RefusesWhatItCannotConvertAndKeepsTheTargetsForm)
 {
     ui::ScopedMessageSink scope(sink);
     EXPECT_EQ(form->cbReportType->currentText(), QStringLiteral("Báo cáo tổng hợp N-X-T"));
@@ -211,8 +275,9 @@ TEST_F(ConvertXlRptFormTest, RefusesWhatItCannotConvertAndWritesXlsxOnly)
     EXPECT_EQ(form->cbSheet->count(), 0);
     form->edtFileSource->setText(damaged);
     EXPECT_FALSE(form->ConvertReport()) << "no sheet chosen";
+    EXPECT_FALSE(QFile::exists(target));
 
-    // A sound source converts; the .xls target is written as .xlsx.
+    // A sound source converts into the .xls named, as an .xls.
     sink.clear();
     const QString source = dir.filePath(QStringLiteral("NXT.xlsx"));
     WriteXlsx(source, Summary(3));
@@ -220,10 +285,37 @@ TEST_F(ConvertXlRptFormTest, RefusesWhatItCannotConvertAndWritesXlsxOnly)
     form->LoadSheets(source);
     EXPECT_EQ(form->cbSheet->currentText(), QStringLiteral("NXT"));
     EXPECT_TRUE(form->ConvertReport());
-    ASSERT_EQ(sink.shown().size(), 1);
-    EXPECT_TRUE(sink.last().text.contains(target + u'x'));
-    EXPECT_EQ(form->edtFileDest->text(), target + u'x');
-    EXPECT_FALSE(QFile::exists(target));
-    ASSERT_EQ(opened, QStringList{target + u'x'});
-    EXPECT_EQ(office::Workbook::Open(target + u'x')->sheet(0)->value(14, 2).toString(), QStringLiteral("H03"));
+    EXPECT_TRUE(sink.shown().isEmpty());
+    EXPECT_EQ(form->edtFileDest->text(), target);
+    EXPECT_FALSE(QFile::exists(target + u'x'));
+    ASSERT_EQ(opened, QStringList{target});
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(office::IsCompoundDocument(written.read(8)));
+    EXPECT_EQ(office::Workbook::Open(target)->sheet(0)->value(14, 2).toString(), QStringLiteral("H03"));
+}
+
+// The save dialog offers both forms, the older first and by default; the name chosen is kept.
+TEST_F(ConvertXlRptFormTest, TheSaveDialogOffersXlsFirstAndKeepsTheNameChosen)
+{
+    for (const QString &typed : {QStringLiteral("Báo cáo"), QStringLiteral("Báo cáo.xls"), QStringLiteral("Báo cáo.xlsx")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QStringList filters;
+        QString suffix;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &files = static_cast<QFileDialog &>(d);
+            filters = files.nameFilters();
+            suffix = files.defaultSuffix();
+            files.selectFile(dir.filePath(typed));
+            static_cast<QDialog &>(files).done(QDialog::Accepted);
+        });
+        {
+            ui::ScopedModalRunner scoped(runner);
+            form->Button1->click();
+        }
+        EXPECT_EQ(filters, (QStringList{QStringLiteral("Microsoft Excel 97-2003 (*.xls)"), QStringLiteral("Microsoft Excel 2007 (*.xlsx)")}));
+        EXPECT_EQ(suffix, QStringLiteral("xls"));
+        EXPECT_EQ(form->edtFileDest->text(), dir.filePath(typed.endsWith(u's') || typed.endsWith(u'x') ? typed : typed + QStringLiteral(".xls")));
+    }
 }
