@@ -148,7 +148,8 @@ private:
     TQorDecimal RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment, const TQorDecimal &ADiscount) const;
     // The line that books that difference of a payment or of a refund (ARefund) as an exchange
     // gain or loss; it has no line number, so every save writes it again with the discount lines.
-    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, bool ARefund, const QString &AObject);
+    void WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, bool ARefund, const QString &AObject,
+                             qint64 AStore);
     // What a row pays beyond what its invoice owes, in the voucher's currency (0 when nothing).
     TQorDecimal Advance(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const;
     // The word to the user on such an advance: what invoice AInvoice still owed (AOwed) and what

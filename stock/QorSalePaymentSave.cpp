@@ -42,14 +42,17 @@ const QString kLines = QStringLiteral("tbljournaldetails");
 
 // A line with no number, which every save deletes and writes again: a row's discount or the
 // difference its rate made.
+// A line of the voucher's own store, as its payment lines are: a report by store finds it.
 QString unnumberedLineSql(const QString &AAccounts, const QString &ASign, int AInvoice, const TQorDecimal &AAmount,
-                          const QString &AObject, qint64 AID)
+                          const QString &AObject, qint64 AStore, qint64 AID)
 {
     const QString amount = AAmount.ToString();
     return VoucherRowSql(kLines, false,
                          {AAccounts, QStringLiteral("ABS = ") + ASign, QStringLiteral("INVOICEHEADER2_ID = ") + id(AInvoice),
                           QStringLiteral("ITEMSAMOUNT = ") + amount, QStringLiteral("AMOUNT = ") + amount,
-                          QStringLiteral("AMOUNT2 = ") + amount, AObject, QStringLiteral("INVOICEHEADER_ID = ") + id(AID)});
+                          QStringLiteral("AMOUNT2 = ") + amount, QStringLiteral("STOCK_ID = ") + id(AStore),
+                          QStringLiteral("STOCKISSUE_ID = ") + id(AStore), AObject,
+                          QStringLiteral("INVOICEHEADER_ID = ") + id(AID)});
 }
 
 } // namespace
@@ -312,7 +315,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         DoChangeDetailSQL(int(AID), row, sql);
         cnn.ExecuteDirect(sql);
         if (!difference.IsZero())
-            WriteRateDifference(AID, invoice, difference, payment < TQorDecimal(), object);
+            WriteRateDifference(AID, invoice, difference, payment < TQorDecimal(), object, store);
         const TQorDecimal advance = Advance(*record, payment + discount);
         if (advance > TQorDecimal())
             FAdvanceNotes << AdvanceNote(grdTK->Cells(spInvoice, row).trimmed(),
@@ -320,7 +323,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         if (discount.IsZero())
             continue;
         cnn.ExecuteDirect(unnumberedLineSql(sides(discountAccount, discount, debt), sign, invoice,
-                                            AbsoluteAmount(TQorDecimal::Mul(discount, rate)), object, AID));
+                                            AbsoluteAmount(TQorDecimal::Mul(discount, rate)), object, store, AID));
     }
     return true;
 }
@@ -376,7 +379,7 @@ TQorDecimal TfrmSalePayment::Advance(const TInvoicePaymentRow &ARow, const TQorD
 }
 
 void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDecimal &ADifference, bool ARefund,
-                                          const QString &AObject)
+                                          const QString &AObject, qint64 AStore)
 {
     TQorConnection &cnn = *Connection();
     // More money than debt: the surplus moved the cash account; less: the shortfall moves the
@@ -391,7 +394,8 @@ void TfrmSalePayment::WriteRateDifference(qint64 AID, int AInvoice, const TQorDe
                              QStringLiteral(",CREDITACCOUNT_ID = ") + id(gain ? exchange : side) +
                              QStringLiteral(",NAME = ") +
                              quoted(gain ? QStringLiteral("Lãi chênh lệch tỷ giá") : QStringLiteral("Lỗ chênh lệch tỷ giá"));
-    cnn.ExecuteDirect(unnumberedLineSql(accounts, QStringLiteral("1"), AInvoice, AbsoluteAmount(ADifference), AObject, AID));
+    cnn.ExecuteDirect(
+        unnumberedLineSql(accounts, QStringLiteral("1"), AInvoice, AbsoluteAmount(ADifference), AObject, AStore, AID));
 }
 
 QString TfrmSalePayment::AdvanceNote(const QString &AInvoice, const TQorDecimal &AOwed, const TQorDecimal &AAdvance) const

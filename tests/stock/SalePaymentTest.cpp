@@ -593,6 +593,45 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
     }
 }
 
+// 100 USD invoiced at 25,000 (2,500,000) settled at 25,300 as 99 paid and 1 of discount: the
+// money is worth 100 × 25,300 = 2,530,000, 30,000 more than the debt, a loss (635) on a payment to
+// the supplier and a gain (515) on a receipt from the customer. Every line the voucher writes,
+// the rate difference and the discount (1 × 25,300) too, carries the voucher's store, so that
+// the voucher's lines of that store add up to the whole voucher: the payment line 99 × 25,300 =
+// 2,504,700 less the 30,000 = 2,474,700, the discount 25,300, the difference 30,000.
+TEST_F(SalePaymentTest, TheRateDifferenceAndDiscountLinesKeepTheVouchersStore)
+{
+    const QString discount = Scalar(QStringLiteral("SELECT CODE FROM tblaccount WHERE ID = %1").arg(kDiscountAccount)).toString();
+    const struct
+    {
+        int command;
+        QStringList lines; // debit/credit by code, amount, store
+    } cases[] = {
+        {41, {"331/111 2474700 501", "635/111 30000 501", "331/" + discount + " 25300 501"}},
+        {46, {"111/131 2474700 501", "111/515 30000 501", discount + "/131 25300 501"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const Side side = sideOf(c.command);
+        invoiceFor(side, 2500000, kDollar, 25000);
+        auto form = dollarPayment(side, 25300);
+        form->ebtAccountDiscount_ID->SQLLookup()->SetID(kDiscountAccount);
+        type(*form, spPayment, 1, QStringLiteral("99"));
+        type(*form, spDiscount, 1, QStringLiteral("1"));
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
+                                        "IFNULL(jd.STOCK_ID, '-')) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') "
+                                        "FROM tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN "
+                                        "tblaccount cr ON cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
+                             .arg(lastVoucher()))
+                      .toString()
+                      .split(QStringLiteral(" | ")),
+                  c.lines);
+        EXPECT_EQ(debtLeft(side), 0);
+    }
+}
+
 // What is paid beyond what a dollar invoice owes is an advance at the payment's own rate; only
 // the part that settles the invoice closes at the invoice's. The user hears of it once saved.
 // - 100 USD bought at 25,000 = 2,500,000, paid 120 at 25,200 = 3,024,000: 331 debited 2,500,000
