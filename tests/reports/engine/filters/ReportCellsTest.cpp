@@ -83,7 +83,7 @@ TEST(ReportCells, TheLaterMemoAtOnePlaceIsTheCellAndLinesAreRows)
 {
     rpt::PreparedPage page;
     page.items = {Memo(0, 0, 100, QStringLiteral("cũ")), Memo(100, 0, 100, QStringLiteral("B")), Memo(0.4, 0.3, 100, QStringLiteral("mới")),
-                  Memo(0, 0, 100, QStringLiteral("dòng sau"), {}, 1), Memo(0, 30, 100, QStringLiteral("C"))};
+                  Memo(0, 30, 100, QStringLiteral("C"), {}, 1), Memo(0, 0, 100, QStringLiteral("dòng sau"), {}, 1)};
     const rpt::CellTable table = rpt::PageTable(page);
     ASSERT_EQ(table.rows.size(), 3);
     QList<QStringList> texts;
@@ -92,8 +92,9 @@ TEST(ReportCells, TheLaterMemoAtOnePlaceIsTheCellAndLinesAreRows)
         for (const rpt::TableCell &cell : row.cells)
             texts.last() << cell.text;
     }
-    // Band row 0 sorts before band row 1; within it, 0 before 30 from the top.
-    EXPECT_EQ(texts, (QList<QStringList>{{QStringLiteral("mới"), QStringLiteral("B")}, {QStringLiteral("C")}, {QStringLiteral("dòng sau")}}));
+    // Band row 0 sorts before band row 1, whose line at the same height 0 is a row of its own;
+    // within band row 1, 0 before 30 from the top.
+    EXPECT_EQ(texts, (QList<QStringList>{{QStringLiteral("mới"), QStringLiteral("B")}, {QStringLiteral("dòng sau")}, {QStringLiteral("C")}}));
 }
 
 } // namespace
