@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,9 +37,6 @@ Target Inspector::TargetOf(const Ref &ref) const
 
 void Inspector::Show(int page, const QList<Ref> &objects, const Ref &band)
 {
-    m_page = page;
-    m_objects = objects;
-    m_band = band;
     m_refs = objects;
     QList<Property> properties;
     QString title;
@@ -91,9 +87,6 @@ void Inspector::Write(const Property &property, const QVariant &value)
             property.set(target, value);
         }
     });
-    // Shown again once the editor that wrote is done with its signal.
-    if (property.reshapes)
-        QTimer::singleShot(0, this, [this] { Show(m_page, m_objects, m_band); });
 }
 
 QWidget *Inspector::PictureFileEditor(const Property &property, const QByteArray &value)

@@ -37,10 +37,6 @@ private:
     QFormLayout *m_form = nullptr;
     QLabel *m_title = nullptr;
     QList<Ref> m_refs;   // what the shown rows write to
-    // What is shown, to show it again when a value changes the rows.
-    int m_page = -1;
-    QList<Ref> m_objects;
-    Ref m_band;
 };
 
 } // namespace rpt::design

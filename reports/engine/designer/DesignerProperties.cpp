@@ -213,7 +213,6 @@ QList<Property> ChartSeriesProperties(const ChartView &chart)
         static_cast<ChartView &>(*t.object).series.resize(size_t(std::clamp(v.toInt(), 0, MaxChartSeries)));
     };
     count.maximum = MaxChartSeries;
-    count.reshapes = true;
     QList<Property> list{count};
     for (int i = 0; i < int(chart.series.size()); ++i) {
         list += SeriesProperty(
@@ -283,11 +282,7 @@ QList<Property> ObjectProperties(const ReportObject &object)
     case ReportObject::Kind::CrossTab: list += CrossTabProperties(); break;
     case ReportObject::Kind::Ole:
         // The picture the object prints; the object itself is never run.
-        list += [] {
-            Property p = Member("olePicture", QStringLiteral("Hình lưu trong đối tượng"), Editor::PictureFile, &OleView::picture);
-            p.reshapes = true;   // the row tells the picture's size
-            return p;
-        }();
+        list += Member("olePicture", QStringLiteral("Hình lưu trong đối tượng"), Editor::PictureFile, &OleView::picture);
         break;
     default: break;
     }

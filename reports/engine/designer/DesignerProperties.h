@@ -43,7 +43,6 @@ struct Property
     QList<std::pair<QString, QVariant>> choices;   // caption, value
     double minimum = 0;
     double maximum = 19200;
-    bool reshapes = false;     // the rows shown depend on the value: shown again once written
 };
 
 // The properties of an object of its kind, of a band and of a page.

@@ -166,18 +166,22 @@ TEST_F(ReportAddinObjects, ACrossTableTallerThanItsBandGrowsItAndFlowsOnToTheNex
     struct Case
     {
         int regions;
+        int titleHeight;         // the data band before the table's band
         QList<int> rowsByPage;   // the table's rows (heading, regions, totals) on each page
         int summaryPage;
         double summaryTop;
     } cases[] = {
         // 1 + 3 + 1 = 5 rows, 90 high, in a band of 20: the summary at 37,795 + 90.
-        {3, {5}, 0, 37.795 + 90},
+        {3, 0, {5}, 0, 37.795 + 90},
         // 1 + 20 + 1 = 22 rows: 15 fit (37,795 + 15 × 18 = 307,8 <= 320,157; a 16th would end at
         // 325,8); the other 7 start page 2, the summary under them at 37,795 + 7 × 18.
-        {20, {15, 7}, 1, 37.795 + 7 * 18},
+        {20, 0, {15, 7}, 1, 37.795 + 7 * 18},
+        // After a band of 250 only 320,157 - 287,795 = 32,4 is left: the grown band of 90 does
+        // not fit and starts page 2 whole, as any band would.
+        {3, 250, {0, 5}, 1, 37.795 + 90},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.regions);
+        SCOPED_TRACE(c.regions * 1000 + c.titleHeight);
         std::vector<std::vector<QVariant>> rows;
         for (int r = 1; r <= c.regions; ++r)
             rows.push_back({QStringLiteral("R%1").arg(r, 2, 10, QLatin1Char('0')), 1, QStringLiteral("5")});
@@ -185,15 +189,19 @@ TEST_F(ReportAddinObjects, ACrossTableTallerThanItsBandGrowsItAndFlowsOnToTheNex
         auto sales = Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")}, rows);
         rpt::ReportDataSet slot{QStringLiteral("frxSales"), sales.get()};
         grown.AddDataSet(&slot);
+        auto one = Rows({QStringLiteral("NAME")}, {{QStringLiteral("một")}});
+        rpt::ReportDataSet oneSlot{QStringLiteral("frxOne"), one.get()};
+        grown.AddDataSet(&oneSlot);
         grown.LoadFromText(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <QorReport version="1"><Page name="Page1" width="210" height="100" margins="10,10,10,10">
-<Band kind="ReportTitle" name="T" height="20">
+<Band kind="MasterData" name="Gap" height="%1" dataset="frxOne"/>
+<Band kind="MasterData" name="D" height="20" dataset="frxOne">
   <CrossTab name="Cross1" x="0" y="0" w="300" h="20" dataset="frxSales" rowField="REGION" columnField="MONTH"
             cellField="AMOUNT" corner="Vùng" rowHeaderWidth="100" cellHeight="18"/>
 </Band>
 <Band kind="ReportSummary" name="S" height="20"><Memo name="End" x="400" y="0" w="100" h="20">HẾT</Memo></Band>
 <Band kind="PageFooter" name="F" height="20"><Memo name="No" x="400" y="0" w="200" h="20">Trang [Page#]/[TotalPages]</Memo></Band>
-</Page></QorReport>)"));
+</Page></QorReport>)").arg(c.titleHeight));
         grown.PrepareReport();
         const auto &pages = grown.Prepared().pages;
         ASSERT_EQ(pages.size(), c.rowsByPage.size());

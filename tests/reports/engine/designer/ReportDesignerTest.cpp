@@ -352,9 +352,12 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     Settle();
     type("seriesCount", QStringLiteral("1"));
     EXPECT_EQ(inspector.EditorOf(QStringLiteral("series2Field")), nullptr);
+    // A series' name follows its field until it is given one of its own.
+    type("series1Field", QStringLiteral("AMOUNT"));
     const auto &kept = static_cast<const rpt::ChartView &>(*document.ObjectAt(chart)).series;
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].field, QStringLiteral("QTY"));
+    EXPECT_EQ(kept[0].field, QStringLiteral("AMOUNT"));
+    EXPECT_EQ(kept[0].title, QStringLiteral("AMOUNT"));
     designer.close();
 }
 
