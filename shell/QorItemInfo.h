@@ -3,6 +3,7 @@
 // accounts and taxes, stock limits, costs and quantities, and the conversion of its unit.
 #include "db/QorTypes.h"
 #include "shell/QorAccountServices.h"
+#include "util/QorDecimal.h"
 
 struct TQorItemInfo
 {
@@ -34,6 +35,10 @@ struct TQorItemInfo
     double OverloadQTY = 0;
     // Goods coming back from a sale they were taken from: UnitCost is what they left with.
     bool CostFromSale = false;
+    // A line taken back from a purchase or a sale: the quantity and the line discount it was
+    // taken with, signed as the line shows them, so that fewer units take only their share.
+    TQorDecimal ReturnedQty;
+    TQorDecimal ReturnedDiscount;
     TQorUnitCalcInfo UnitCalc;
 };
 using PQorItemInfo = TQorItemInfo *;

@@ -488,6 +488,10 @@ bool TfrmPurchaseInvoice::LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, c
     PutLineOrderAndObject(ALoad, ARow, r);
     if (ALoad.OwnLines)
         KeepJournalAmounts(r);
+    if (TQorItemInfo *kept = LineInfo(r)) {
+        kept->ReturnedQty = ALoad.ItemIsReturn ? Cell(icQty, r) : TQorDecimal();
+        kept->ReturnedDiscount = ALoad.ItemIsReturn ? Cell(icDiscount, r) : TQorDecimal();
+    }
     return true;
 }
 
@@ -514,7 +518,8 @@ void TfrmPurchaseInvoice::FillLineAmounts(const TLineLoad &ALoad, dac::DataSet &
         if (ALoad.SaleGoods && !AJournal.Sums.value(10).IsZero())
             SetCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(AJournal.Sums.value(10), rate), dsign));
     }
-    SetCell(icDiscount, r, fromBook(ARow, "DISCOUNTAMOUNT", rate));
+    // Signed as the amount is, so that a line taken back lowers its negative amount's size by it.
+    SetCell(icDiscount, r, TQorDecimal::Mul(fromBook(ARow, "DISCOUNTAMOUNT", rate), dsign));
 }
 
 TfrmPurchaseInvoice::TLineAccounts TfrmPurchaseInvoice::ReadLineAccounts(const TLineLoad &ALoad, dac::DataSet &ARow,

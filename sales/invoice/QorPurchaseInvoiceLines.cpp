@@ -197,6 +197,8 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
     TQorCardDetails *card = grdTK->GetCellCardDetails(icItem, ARow);
     const int itemID = card->ID;
     const bool changed = ANewInfo || AInfo->PrevItem != itemID;
+    if (changed)
+        AInfo->ReturnedQty = AInfo->ReturnedDiscount = TQorDecimal();
     const bool sale = !FKind.IsPurchase;
     const double rate = FCurrInfo.RATE.IsZero() ? 1 : FCurrInfo.RATE.ToDouble();
     TQorQuery query;
@@ -501,6 +503,10 @@ void TfrmPurchaseInvoice::DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal)
     TQorItemInfo *info = LineInfo(ARow);
     if (grdTK->GetCellCardDetails(icItem, ARow) && LineFilled(ARow) && info) {
         TInvoiceRow row = ReadRow(ARow, info);
+        // Units taken back take their share of the discount of the line they came from.
+        if (ACol == icQty && !info->ReturnedQty.IsZero())
+            row[icDiscount] = Decimals().Round(
+                icDiscount, TQorDecimal::MulDiv(info->ReturnedDiscount, row[icQty], info->ReturnedQty));
         UpdateInvoiceRow(row, ACol, RowRules(info));
         TQorEventsOff off(FEnableEvents);
         for (int col : {icDiscountUnit, icDiscount, icAmount, icAmount2, icImportTaxAmount, icExciseTax, icTaxAmount})
