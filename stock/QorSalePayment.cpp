@@ -309,7 +309,7 @@ void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
         if (!IsLoading && !FIsLoadData && !IsEdit())
             ProposeObjectCurrency(card.CardType, id);
     }
-    FCurrentSQL = GetInvoiceListSQL(0, false);
+    FCurrentSQL = ChooserListSQL();
     if (changed) {
         FPrevObjectID = id;
         grdTK->HideInplaceEdit();
@@ -321,17 +321,10 @@ void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
             UpdateTotals();
         }
     }
-    if (AFound) {
-        // Read again whenever the object is chosen, the same one included: a payment saved since
-        // the list was read has changed what its invoices owe.
-        TQorSQLLookup &invoices = *edlACCOUNT->SQLLookup();
-        invoices.SetSQL(FCurrentSQL);
-        invoices.MustUpdate = true;
-        invoices.EnableCheck = true;
-        invoices.SetEnableSQLLookup(true);
-        // The cell editor made earlier holds the previous object's list.
-        edlACCOUNT->DoUpdateSQLLookupInControl();
-    }
+    // Read again whenever the object is chosen, the same one included: a payment saved since the
+    // list was read has changed what its invoices owe.
+    if (AFound)
+        RefreshChooser();
     if (!AFound) {
         ebtOBJECT_ID->setToolTip(kObjectHint);
         if (!IsLoading) {
@@ -340,6 +333,20 @@ void TfrmSalePayment::ebtOBJECT_IDFound(bool AFound)
             edtTAXCODE->clear();
         }
     }
+}
+
+void TfrmSalePayment::RefreshChooser()
+{
+    FCurrentSQL = ChooserListSQL();
+    if (!edlACCOUNT || ebtOBJECT_ID->SQLLookup()->ID() <= 0)
+        return;
+    TQorSQLLookup &invoices = *edlACCOUNT->SQLLookup();
+    invoices.SetSQL(FCurrentSQL);
+    invoices.MustUpdate = true;
+    invoices.EnableCheck = true;
+    invoices.SetEnableSQLLookup(true);
+    // The cell editor made earlier holds the previous list.
+    edlACCOUNT->DoUpdateSQLLookupInControl();
 }
 
 void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
@@ -356,6 +363,7 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
     const bool book = ebtCURRENCY_ID->SQLLookup()->ID() == SessionInfo[lrCurrencyID].toLongLong();
     grdTK->SetFloatFormat(book ? CurrencyFormatStr(true) : FloatFormatStr(FCurrInfo.DEC, false));
     ShowRowAmounts();
+    RefreshChooser();
 }
 
 bool TfrmSalePayment::edtRATEExit()
@@ -363,8 +371,10 @@ bool TfrmSalePayment::edtRATEExit()
     const TQorDecimal before = FCurrInfo.RATE;
     if (!TfrmObjectMoneyVoucher::edtRATEExit())
         return false;
-    if (FCurrInfo.RATE != before && !IsLoading && !FIsLoadData)
+    if (FCurrInfo.RATE != before && !IsLoading && !FIsLoadData) {
         ShowRowAmounts();
+        RefreshChooser();
+    }
     return true;
 }
 

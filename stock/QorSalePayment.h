@@ -128,6 +128,13 @@ private:
     // The statement reading them: it sums what the payments of the period in the invoice's own
     // currency (other than this voucher) took off its book debt and paid in it.
     QString InvoiceCurrencySQL(qint64 AInvoice);
+    // Those two sums as columns over an invoice header aliased ih.
+    QString InvoiceCurrencyColumns();
+    // The chooser's list: the object's invoices with their amount, what is paid and what is owed
+    // in the voucher's currency, each as its row shows it once chosen.
+    QString ChooserListSQL();
+    // The chooser reads the object's invoices again, at the voucher's currency and rate.
+    void RefreshChooser();
     // A new voucher takes the currency the chosen customer or supplier is kept in.
     void ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID);
     // Every row's invoice amount and balance shown again in the voucher's currency, and its

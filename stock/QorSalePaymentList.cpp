@@ -193,6 +193,13 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
 
 QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
 {
+    return QStringList{QStringLiteral("SELECT IFNULL(ih.CURRENCY_ID, 0) AS CURRENCY_ID, ih.RATE"), InvoiceCurrencyColumns(),
+                       QStringLiteral("FROM tblinvoiceheader ih WHERE ih.ID = %1").arg(AInvoice)}
+        .join(nl);
+}
+
+QString TfrmSalePayment::InvoiceCurrencyColumns()
+{
     const TDebtSides sides = debtSides(FIsReceive);
     const qint64 own = IsEdit() ? GetCardID() : 0;
     // The lines of the payments against invoices of the period, in the invoice's currency, that
@@ -207,7 +214,6 @@ QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
                                           .arg(own)}
                               .join(nl);
     return QStringList{
-        QStringLiteral("SELECT IFNULL(ih.CURRENCY_ID, 0) AS CURRENCY_ID, ih.RATE"),
         // What they took off the invoice's debt in the book currency.
         QStringLiteral("  , (SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0)").arg(sides.Lowers, sides.Raises),
         lines, QStringLiteral("    ) AS CURRENCYCLOSED"),
@@ -215,7 +221,34 @@ QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
         // discount, at the rate of its voucher.
         QStringLiteral("  , (SELECT IFNULL(SUM((IF(jd.`ABS` < 0, -1, 1) * IF(jd.ITEMSAMOUNT <> 0, jd.ITEMSAMOUNT, jd.AMOUNT) + "
                        "IFNULL(jd.DISCOUNTAMOUNT, 0)) / hd.RATE), 0)"),
-        lines, QStringLiteral("    AND jd.LINE > 0) AS CURRENCYPAID"),
-        QStringLiteral("FROM tblinvoiceheader ih WHERE ih.ID = %1").arg(AInvoice)}
+        lines, QStringLiteral("    AND jd.LINE > 0) AS CURRENCYPAID")}
+        .join(nl);
+}
+
+QString TfrmSalePayment::ChooserListSQL()
+{
+    const QString list = GetInvoiceListSQL(0, false);
+    const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
+    if (currency <= 0 || currency == SessionInfo[lrCurrencyID].toLongLong())
+        return list;
+    // As a chosen row shows it: an invoice made out in the voucher's currency owes in it at its
+    // own rate, any other its book amounts at the voucher's rate.
+    const QString dec = QString::number(FCurrInfo.DEC);
+    const QString rate = BookRate().ToString();
+    const QString own = QStringLiteral("(c.CURRENCY_ID = %1 AND c.IRATE > 0)").arg(currency);
+    const QString amount = QStringLiteral("ROUND(IF(%1, c.AMOUNT / c.IRATE, c.AMOUNT / %2), %3)").arg(own, rate, dec);
+    const QString owed =
+        QStringLiteral("ROUND(IF(%1, (c.BALANCEDUEDATE + c.CURRENCYCLOSED) / c.IRATE - c.CURRENCYPAID, c.BALANCEDUEDATE / %2), %3)")
+            .arg(own, rate, dec);
+    return QStringList{QStringLiteral("SELECT v.ID, v.CODE, v.BILLDATE, v.AMOUNT, v.AMOUNT - v.OWED AS PAID, v.OWED AS BALANCEDUEDATE"),
+                       QStringLiteral("FROM (SELECT c.ID, c.CODE, c.BILLDATE, c.BALANCEDUEDATE AS BOOKOWED"),
+                       QStringLiteral("     , ") + amount + QStringLiteral(" AS AMOUNT"),
+                       QStringLiteral("     , ") + owed + QStringLiteral(" AS OWED"),
+                       QStringLiteral("  FROM (SELECT l.*, ih.CURRENCY_ID, ih.RATE AS IRATE"),
+                       InvoiceCurrencyColumns(),
+                       QStringLiteral("    FROM (") + list + QStringLiteral(") l"),
+                       QStringLiteral("    INNER JOIN tblinvoiceheader ih ON ih.ID = l.ID) c) v"),
+                       // The server drops the list's own order inside a derived table.
+                       QStringLiteral("ORDER BY v.BOOKOWED <= 0, v.BILLDATE, v.CODE")}
         .join(nl);
 }

@@ -153,6 +153,19 @@ protected:
         return out;
     }
     QString day(int ADays) const { return periodStart.addDays(ADays).toString(QStringLiteral("dd/MM/yyyy")); }
+    // The invoice chooser's list as "number amount paid owed".
+    static QStringList chooser(const TfrmSalePayment &AForm)
+    {
+        const auto rows = ExecuteOrRaise(cnn(), AForm.CurrentSQL());
+        QStringList listed;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            listed << QStringList{rows->FieldByName(QStringLiteral("CODE")).AsString(),
+                                  TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("AMOUNT")).Value()).ToString(),
+                                  TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
+                                  TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
+                          .join(u' ');
+        return listed;
+    }
 
     // The partner of a receipt (command 46) or of a payment to a supplier (41), and its debt account.
     struct Side
@@ -238,16 +251,8 @@ TEST_F(SalePaymentTest, TheListHoldsThePeriodsInvoicesWithPaidAndOwed)
     EXPECT_EQ(form->memNAME->toPlainText(), QStringLiteral("Khách hàng thanh toán"));
     EXPECT_EQ(form->ebtAccountDebt_ID->SQLLookup()->ID(), kReceivable);
     header(*form);
-    const auto rows = ExecuteOrRaise(cnn(), form->CurrentSQL());
-    QStringList listed;
-    for (rows->First(); !rows->Eof(); rows->Next())
-        listed << QStringList{rows->FieldByName(QStringLiteral("CODE")).AsString(),
-                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("AMOUNT")).Value()).ToString(),
-                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("PAID")).Value()).ToString(),
-                              TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCEDUEDATE")).Value()).ToString()}
-                      .join(u' ');
     // HD001, paid in full, is offered after what still owes, for a refund.
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
+    EXPECT_EQ(chooser(*form), (QStringList{QStringLiteral("HD002 1000000 400000 600000"), QStringLiteral("HD001 500000 500000 0")}));
 
     // Chosen in the rows: the proposal is the whole balance, the totals follow.
     pay(*form, 1, kI1, QStringLiteral("600000"));
@@ -949,6 +954,33 @@ TEST_F(SalePaymentTest, ARateTypedAfterTheRowsShowsThemAgainAtIt)
     // 10 + 4.81 owed, 10 + 3 paid.
     EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 14.81);
     EXPECT_DOUBLE_EQ(form->edtPaymentAmount->FloatValue(), 13);
+}
+
+// The chooser lists the invoices in the voucher's currency, as the rows show them once chosen.
+// A đồng invoice of 270,000 at the voucher's 23,000 reads 270,000 / 23,000 = 11.7391… → 11.74,
+// and at a typed 27,000, 270,000 / 27,000 = 10. A dollar invoice of 100 USD booked at 25,000
+// (2,500,000) and paid 40 at 26,000 reads 100, 40 paid and 100 − 40 = 60 owed, whatever the
+// voucher's rate, for a receipt and for a payment to a supplier alike.
+TEST_F(SalePaymentTest, TheChooserListsTheInvoicesInTheVouchersCurrency)
+{
+    invoiceFor(sideOf(46), 270000);
+    auto form = dollarReceipt();
+    EXPECT_EQ(chooser(*form), QStringList{QStringLiteral("HD003 11.74 0 11.74")});
+    form->edtRATE->setText(QStringLiteral("27000"));
+    form->edtRATEExit();
+    EXPECT_EQ(chooser(*form), QStringList{QStringLiteral("HD003 10 0 10")});
+    // Back in đồng, the list is in đồng again.
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(1);
+    EXPECT_EQ(chooser(*form), QStringList{QStringLiteral("HD003 270000 0 270000")});
+
+    for (int command : {46, 41}) {
+        SCOPED_TRACE(command);
+        paidInDollars(sideOf(command), 26000, "40");
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        auto next = dollarPayment(sideOf(command), 25500);
+        EXPECT_EQ(chooser(*next), QStringList{QStringLiteral("HD003 100 40 60")});
+        EXPECT_EQ(grid(*next), QStringList{QStringLiteral("HD003 %1 100 0 60 60").arg(day(1))});
+    }
 }
 
 // What is refused leaves nothing written: a discount without its account, no object at all.
