@@ -67,7 +67,7 @@ TQorAccountRule LiabilitiesRule(const TQorReportVars &AVars, TQorAccountRule ACh
 }
 
 QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, TQorAccountRule ARule,
-                                 const QString &AOpeningBalance)
+                                 const QString &AOpeningBalance, bool AByPostedDate)
 {
     const Conditions c = ConditionsOf(AVars);
     const QString filter = c.Filter();
@@ -112,8 +112,15 @@ QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, T
     const QString movement = ARule == acrCredit ? QStringLiteral("d.TKCO - d.TKNO") : QStringLiteral("d.TKNO - d.TKCO");
     const QString running = RunningBalanceSQL(inner, QStringLiteral("d.POSTEDDATE, d.CODE, d.ID, d.RECIPORCALACCOUNT"),
                                               {{QStringLiteral("TON"), opening.ToString(), movement, decimals}});
+    // By bill date the movements come on the side that raises the balance first, then the signed
+    // balance itself: an advance to a supplier reads as a negative balance in the same column.
+    const QString columns = AByPostedDate
+        ? QStringLiteral("SELECT a.ID, a.STT, a.POSTEDDATE, a.CODE, a.BILLDATE, a.NAME, a.RECIPORCALACCOUNT, a.TKNO, a.TKCO")
+        : QStringLiteral("SELECT a.ID, a.STT, a.BILLDATE, a.CODE, a.BILLDATE, a.NAME, a.RECIPORCALACCOUNT, ")
+            + (ARule == acrCredit ? QStringLiteral("a.TKCO, a.TKNO") : QStringLiteral("a.TKNO, a.TKCO"))
+            + QStringLiteral(", a.TON");
     return rptsql::Lines({
-        QStringLiteral("SELECT a.ID, a.STT, a.POSTEDDATE, a.CODE, a.BILLDATE, a.NAME, a.RECIPORCALACCOUNT, a.TKNO, a.TKCO"),
+        columns,
         QStringLiteral("     , CASE WHEN a.TON > 0 THEN a.TON ELSE 0 END AS SODUNO"),
         QStringLiteral("     , CASE WHEN a.TON < 0 THEN -a.TON ELSE 0 END AS SODUCO"),
         QStringLiteral(", a.SCREENTYPE, a.TRANSTYPE_ID"), QStringLiteral("FROM ") + running + QStringLiteral(" a"),

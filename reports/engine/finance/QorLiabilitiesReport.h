@@ -13,10 +13,13 @@ TQorAccountRule LiabilitiesRule(const TQorReportVars &AVars, TQorAccountRule ACh
 
 // The opening query (AIsOpening: one row, TDNO and TDCO) or the lines query by posted date (ID,
 // STT, POSTEDDATE, CODE, BILLDATE, NAME, RECIPORCALACCOUNT, TKNO, TKCO, SODUNO, SODUCO,
-// SCREENTYPE, TRANSTYPE_ID). The balance brought forward AOpeningBalance is debit minus credit,
-// an exact decimal text; with the credit rule the running balance is credits minus debits.
+// SCREENTYPE, TRANSTYPE_ID) or, without AByPostedDate, by bill date (ID, STT, BILLDATE, CODE,
+// BILLDATE, NAME, RECIPORCALACCOUNT, the movement that raises the balance, the one that lowers it
+// (TKCO then TKNO with the credit rule), TON, SODUNO, SODUCO, SCREENTYPE, TRANSTYPE_ID). The
+// balance brought forward AOpeningBalance is debit minus credit, an exact decimal text; with the
+// credit rule the running balance TON is credits minus debits.
 QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, TQorAccountRule ARule,
-                                 const QString &AOpeningBalance = QString());
+                                 const QString &AOpeningBalance = QString(), bool AByPostedDate = true);
 
 // The liabilities details printed (commands 148, 149, 183-185, 191): the opening row as "qry1",
 // the lines as "qry", with the variables ACCOUNT and OBJECT.

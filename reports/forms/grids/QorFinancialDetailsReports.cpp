@@ -260,7 +260,7 @@ int TQorDetailsLiabilitiesReportForm::DoSetupGrid()
                   {4, u"SỐ CT", 90, 'c'},     {5, u"NGÀY HD", 90, 'c'},   {6, u"NỘI DUNG", 260, 'l'},
                   {7, u"TKĐƯ", 80, 'c'},      {8, u"PS TĂNG", 120, 'r'},  {9, u"PS GIẢM", 120, 'r'},
                   {10, u"TỒN CUỐI", 120, 'r'}, {11, u"SCREENTYPE", 0, 'r'}, {12, u"TRANSTYPE_ID", 0, 0},
-                  {13, nullptr, 0, 0}});
+                  {13, nullptr, 0, 0},        {14, nullptr, 0, 0}});
     return result;
 }
 
@@ -286,7 +286,7 @@ QString TQorDetailsLiabilitiesReportForm::GetSQL(PFilterInfo p, bool AReset, boo
         const TQorDecimal shown = FAccRull == acrCredit ? OpeningCredit - OpeningDebit : OpeningDebit - OpeningCredit;
         SetBalanceEdit(edtTDNO, shown, FinanceMoneyDecimals());
     }
-    return GetDetailsLiabilitiesSQL(vars, false, FAccRull, (OpeningDebit - OpeningCredit).ToString());
+    return GetDetailsLiabilitiesSQL(vars, false, FAccRull, (OpeningDebit - OpeningCredit).ToString(), FIsAccounting);
 }
 
 void TQorDetailsLiabilitiesReportForm::DoUpdateCalc()
@@ -294,10 +294,9 @@ void TQorDetailsLiabilitiesReportForm::DoUpdateCalc()
     TfrmQorFinancialReportDetailCustomForm::DoUpdateCalc();
     if (!grd->DataSet())
         return;
-    // The closing balance on the side the opening edit shows it: credits add for the credit rule.
+    // The closing balance on the side the opening edit shows it: what raised it less what lowered it.
     const TQorDecimal opening = FAccRull == acrCredit ? OpeningCredit - OpeningDebit : OpeningDebit - OpeningCredit;
-    const TQorDecimal moved = FAccRull == acrCredit ? ColumnSum(9) - ColumnSum(8) : ColumnSum(8) - ColumnSum(9);
-    SetBalanceEdit(edtTCNO, opening + moved, FinanceMoneyDecimals());
+    SetBalanceEdit(edtTCNO, opening + ColumnSum(8) - ColumnSum(9), FinanceMoneyDecimals());
 }
 
 void TQorDetailsLiabilitiesReportForm::DoAlignAmountEdits(int)

@@ -270,8 +270,8 @@ TEST_F(FinancialGridReports, LedgerRunsOnTheAccountsOwnSide)
     EXPECT_TRUE(sink.shown().isEmpty());
 }
 
-// The payables of one supplier: owed 6,000,000 brought forward, a purchase raises and a payment
-// lowers what is owed, shown on the credit side as a positive balance.
+// The payables of one supplier: owed 6,000,000 brought forward, a purchase raises what is owed
+// (PS TĂNG) and a payment lowers it (PS GIẢM), the balance shown owed as a positive figure.
 TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
 {
     auto form = std::make_unique<TQorDetailsLiabilitiesReportForm>();
@@ -294,10 +294,41 @@ TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
     EXPECT_EQ(form->OpeningDebit, TQorDecimal());
     EXPECT_EQ(form->OpeningCredit, TQorDecimal(6000000));
     EXPECT_EQ(form->edtTDNO->text(), QStringLiteral("6.000.000,00"));
-    EXPECT_EQ(rows(*form), (QStringList{"MH01 1561 0 3000000 9000000", "TT01 131 5000000 0 4000000"}));
+    EXPECT_EQ(rows(*form), (QStringList{"MH01 1561 3000000 0 9000000", "TT01 131 0 5000000 4000000"}));
     EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("4.000.000,00"));
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.left(600).toStdString();
+}
+
+// A supplier kept in dollars, its vouchers stored in đồng at 25,000: 40 USD bought in July
+// (1,000,000) are owed brought forward into August. In August 100 USD bought (2,500,000: owed
+// 3,500,000), 1,500,000 paid (2,000,000), goods of 600,000 sent back (1,400,000) and 2,000,000
+// paid (1,400,000 − 2,000,000 = −600,000, an advance the supplier now owes back). The advance
+// stays in sight as a negative balance, and the closing edit is 1,000,000 + 2,500,000 −
+// (1,500,000 + 600,000 + 2,000,000) = −600,000.
+TEST_F(FinancialGridReports, PayablesShowIncreasesDecreasesAndAnAdvanceAsANegativeBalance)
+{
+    Exec(QStringLiteral("INSERT INTO tblsupplier (ID, CODE, NAME) VALUES (9602, 'NCC02', 'Hãng Pacific Wines');"
+                        "INSERT IGNORE INTO tblcurrency (ID, NAME, CODE, RATE, `DEC`, INACTIVE) VALUES (2, 'đô la', 'USD', 25000, 2, 0)"));
+    voucher(9701, "2025-07-20", "MH09", {{kGoods, kPayable, "1000000"}}, 9602);
+    voucher(9702, "2025-08-02", "MH10", {{kGoods, kPayable, "2500000"}}, 9602);
+    voucher(9703, "2025-08-05", "TT10", {{kPayable, kBank, "1500000"}}, 9602);
+    voucher(9704, "2025-08-08", "TL10", {{kPayable, kGoods, "600000"}}, 9602);
+    voucher(9705, "2025-08-10", "TT11", {{kPayable, kBank, "2000000"}}, 9602);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID = 2, RATE = 25000 WHERE ID BETWEEN 9701 AND 9705"));
+    auto form = OpenAccountReport<TQorDetailsLiabilitiesReportForm>(Cnn(), 184, 0, QDate(2025, 8, 1), QDate(2025, 8, 31));
+    TQorCardDetails supplier = form->ebtObject->CardDetails();
+    supplier.CardType = ctSupplier;
+    supplier.ID = 9602;
+    supplier.ListIDs = QStringLiteral("9602");
+    form->ebtObject->SetCardDetails(supplier);
+    form->TransCard->DoRefresh();
+    EXPECT_EQ(form->edtTDNO->text(), QStringLiteral("1.000.000,00"));
+    EXPECT_EQ(rows(*form), (QStringList{"MH10 1561 2500000 0 3500000", "TT10 1121 0 1500000 2000000",
+                                        "TL10 1561 0 600000 1400000", "TT11 1121 0 2000000 -600000"}));
+    EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("-600.000,00"));
+    Exec(QStringLiteral("DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID BETWEEN 9701 AND 9705;"
+                        "DELETE FROM tblinvoiceheader WHERE ID BETWEEN 9701 AND 9705; DELETE FROM tblsupplier WHERE ID = 9602"));
 }
 
 // The printed reports of March as the PDF's text: the cash book with every row and its closing
