@@ -25,6 +25,21 @@ const char *TextAlign(TableCell::Align align)
     return "start";
 }
 
+quint64 TableKey(quint64 hundredths, bool newPage)
+{
+    return hundredths << 1 | quint64(newPage);
+}
+
+quint64 FontHundredths(const TableCell &cell)
+{
+    return quint64(qMax<qint64>(1, qRound64(cell.fontSize * 100)));
+}
+
+quint64 ParagraphKey(const TableCell &cell)
+{
+    return FontHundredths(cell) << 4 | quint64(cell.align) << 2 | quint64(cell.bold) << 1 | quint64(cell.italic);
+}
+
 } // namespace
 
 QString OdfPoints(double units)
@@ -75,6 +90,44 @@ void OdfTextStyles::Note(const CellTable &table, bool newPage)
             Paragraph(cell);
 }
 
+void OdfTextStyles::NotePage(const PreparedPage &page, bool newPage)
+{
+    if (!NamesAll(page, newPage))
+        Note(PageTable(page), newPage);
+}
+
+// Looks at more than the table uses (a memo printed over by another at its place still counts),
+// so that a page it passes cannot name a style.
+bool OdfTextStyles::NamesAll(const PreparedPage &page, bool newPage) const
+{
+    const CellTable columns = PageColumns(page);
+    if (columns.lefts.isEmpty())
+        return true;   // no text: the page is one of the fixed paragraphs
+    double width = 0;
+    for (double column : columns.widths) {
+        if (!m_columns.contains(Hundredths(column)))
+            return false;
+        width += column;
+    }
+    if (!m_tables.contains(TableKey(Hundredths(width), newPage)))
+        return false;
+    // The memos of a band share their style: its look is read once for a run of them.
+    const MemoStyle *last = nullptr;
+    bool first = true;
+    for (const PreparedItem &item : page.items) {
+        if (item.kind != PreparedItem::Kind::Text || (!first && item.style.get() == last))
+            continue;
+        TableCell look;
+        if (item.style)
+            TakeLook(look, *item.style);
+        if (!m_paragraphs.contains(ParagraphKey(look)))
+            return false;
+        last = item.style.get();
+        first = false;
+    }
+    return true;
+}
+
 QString OdfTextStyles::Column(double width)
 {
     const quint64 key = Hundredths(width);
@@ -86,7 +139,7 @@ QString OdfTextStyles::Column(double width)
 QString OdfTextStyles::Table(double width, bool newPage)
 {
     const quint64 hundredths = Hundredths(width);
-    return Name(m_tables, hundredths << 1 | quint64(newPage), "ta", "table", [&] {
+    return Name(m_tables, TableKey(hundredths, newPage), "ta", "table", [&] {
         return QStringLiteral("%1><style:table-properties style:width=\"%2\" table:align=\"left\"%3/>")
             .arg(newPage ? QString() : QStringLiteral(" style:master-page-name=\"Standard\""), PointsText(hundredths),
                  newPage ? QStringLiteral(" fo:break-before=\"page\"") : QString());
@@ -95,9 +148,8 @@ QString OdfTextStyles::Table(double width, bool newPage)
 
 QString OdfTextStyles::Paragraph(const TableCell &cell)
 {
-    const quint64 size = quint64(qMax<qint64>(1, qRound64(cell.fontSize * 100)));
-    const quint64 key = size << 4 | quint64(cell.align) << 2 | quint64(cell.bold) << 1 | quint64(cell.italic);
-    return Name(m_paragraphs, key, "P", "paragraph", [&] {
+    const quint64 size = FontHundredths(cell);
+    return Name(m_paragraphs, ParagraphKey(cell), "P", "paragraph", [&] {
         return QStringLiteral("><style:paragraph-properties fo:text-align=\"%1\" fo:margin-top=\"0pt\" fo:margin-bottom=\"0pt\"/>"
                               "<style:text-properties fo:font-size=\"%2\"%3%4/>")
             .arg(QString::fromLatin1(TextAlign(cell.align)), PointsText(size),

@@ -17,6 +17,10 @@ public:
     // Names every style the page's table uses; newPage for every page but the first, whose
     // table or paragraph begins with a page break.
     void Note(const CellTable &table, bool newPage);
+    // The same for a page not laid out yet. Most pages of a long report bring no style of their
+    // own: their columns and their memos' looks tell so without laying out their cells, and only
+    // a page that may bring one is laid out, to name its styles in the order its table meets them.
+    void NotePage(const PreparedPage &page, bool newPage);
 
     QString Column(double width);               // report units
     QString Table(double width, bool newPage);  // report units
@@ -30,6 +34,8 @@ public:
     const QString &Xml() const { return m_xml; }
 
 private:
+    // Whether every style the page's table would use is named already.
+    bool NamesAll(const PreparedPage &page, bool newPage) const;
     template <typename Definition>
     QString Name(QHash<quint64, QString> &names, quint64 key, const char *prefix, const char *family, Definition definition);
     QHash<quint64, QString> m_columns, m_tables, m_paragraphs;

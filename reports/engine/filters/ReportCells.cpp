@@ -68,16 +68,8 @@ TableCell CellOf(const PreparedItem &item)
         cell.kind = TableCell::Kind::DateTime;
         cell.moment = v.toDateTime();
     }
-    if (item.style) {
-        cell.bold = item.style->bold;
-        cell.italic = item.style->italic;
-        cell.fontSize = item.style->fontSize;
-        const int h = item.style->hAlign;
-        cell.align = (h & Qt::AlignRight) ? TableCell::Align::Right
-                     : (h & Qt::AlignHCenter) ? TableCell::Align::Center
-                                             : TableCell::Align::Left;
-        cell.frame = item.style->frame;
-    }
+    if (item.style)
+        TakeLook(cell, *item.style);
     return cell;
 }
 
@@ -95,16 +87,10 @@ bool SameRow(const Placed &a, const Placed &b)
     return a.page == b.page && a.item->bandRow == b.item->bandRow && a.top == b.top;
 }
 
-CellTable BuildTable(const QList<Placed> &items)
+// The table's columns: one for every left edge its memos start at (rounded), each reaching the
+// next, the last one the rightmost memo's edge and at least 20 units wide.
+void SetColumns(CellTable &table, std::vector<int> &lefts, double rightmost)
 {
-    CellTable table;
-    std::vector<int> lefts;
-    lefts.reserve(size_t(items.size()));
-    double rightmost = 0;
-    for (const Placed &p : items) {
-        lefts.push_back(p.left);
-        rightmost = qMax(rightmost, p.item->rect.right());
-    }
     std::sort(lefts.begin(), lefts.end());
     lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
     table.lefts.reserve(qsizetype(lefts.size()));
@@ -115,6 +101,19 @@ CellTable BuildTable(const QList<Placed> &items)
         const double next = c + 1 < table.lefts.size() ? table.lefts[c + 1] : qMax(rightmost, table.lefts[c] + 20.0);
         table.widths.append(next - table.lefts[c]);
     }
+}
+
+CellTable BuildTable(const QList<Placed> &items)
+{
+    CellTable table;
+    std::vector<int> lefts;
+    lefts.reserve(size_t(items.size()));
+    double rightmost = 0;
+    for (const Placed &p : items) {
+        lefts.push_back(p.left);
+        rightmost = qMax(rightmost, p.item->rect.right());
+    }
+    SetColumns(table, lefts, rightmost);
     auto columnOf = [&](int x) {
         return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(x)) - table.lefts.begin());
     };
@@ -220,6 +219,32 @@ CellTable PageTable(const PreparedPage &page)
     items.reserve(page.items.size());
     AddPage(items, page, 0, OnPaper);
     return BuildTable(items);
+}
+
+CellTable PageColumns(const PreparedPage &page)
+{
+    std::vector<int> lefts;
+    lefts.reserve(size_t(page.items.size()));
+    double rightmost = 0;
+    for (const PreparedItem &item : page.items)
+        if (OnPaper(item, 0)) {
+            lefts.push_back(Placed{0, &item}.left);   // rounded as the table rounds it
+            rightmost = qMax(rightmost, item.rect.right());
+        }
+    CellTable table;
+    SetColumns(table, lefts, rightmost);
+    return table;
+}
+
+void TakeLook(TableCell &cell, const MemoStyle &style)
+{
+    cell.bold = style.bold;
+    cell.italic = style.italic;
+    cell.fontSize = style.fontSize;
+    cell.align = (style.hAlign & Qt::AlignRight) ? TableCell::Align::Right
+                 : (style.hAlign & Qt::AlignHCenter) ? TableCell::Align::Center
+                                                     : TableCell::Align::Left;
+    cell.frame = style.frame;
 }
 
 QString SheetNumberFormat(int decimals)

@@ -53,6 +53,14 @@ CellTable ReportTable(const PreparedReport &report);
 // One page as it is on paper, headers and footers included, for a document page.
 CellTable PageTable(const PreparedPage &page);
 
+// The columns of a page's table as PageTable makes them (its lefts and widths), without its rows:
+// for a writer that needs the columns alone.
+CellTable PageColumns(const PreparedPage &page);
+
+// The look of a memo's text in its cell, from the memo's style: bold, italic, font size,
+// alignment and frame lines (a memo without a style keeps the cell's defaults).
+void TakeLook(TableCell &cell, const MemoStyle &style);
+
 // The paper of a document export and its margins, taken from the report's first page: the left
 // and top edges of its table and the room right of it, in report units.
 struct DocumentPaper

@@ -7,18 +7,20 @@
 
 namespace rpt {
 
-// content.xml lists its styles before its first page: a first walk over the pages names them,
-// the second writes the pages into the package one by one, so that neither holds the document.
+// content.xml lists its styles before its first page: a first walk over the pages names them
+// (laying out only the first page, for its paper, and the pages that may bring a style), the
+// second writes the pages into the package one by one, so that neither holds the document.
 void ExportOdt(const PreparedReport &report, const QString &path, const QString &title)
 {
     OdfTextStyles styles;
     DocumentPaper paper;
-    for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        const CellTable table = PageTable(report.pages[p]);
-        if (p == 0)
-            paper = FirstPagePaper(report.pages[p], table);
-        styles.Note(table, p > 0);
+    if (!report.pages.isEmpty()) {
+        const CellTable table = PageTable(report.pages.first());
+        paper = FirstPagePaper(report.pages.first(), table);
+        styles.Note(table, false);
     }
+    for (qsizetype p = 1; p < report.pages.size(); ++p)
+        styles.NotePage(report.pages[p], true);
     OdfTextWriter document(path, title, paper, styles);
     for (const PreparedPage &page : report.pages)
         document.AddPage(PageTable(page));

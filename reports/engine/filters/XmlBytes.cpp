@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 
 namespace rpt {
@@ -14,42 +15,58 @@ XmlBytes &XmlBytes::operator<<(int number)
     return *this;
 }
 
+namespace {
+
+char *Put(char *out, std::string_view bytes)
+{
+    return std::copy(bytes.begin(), bytes.end(), out);
+}
+
+} // namespace
+
 // The same characters as XmlText keeps: markup characters as entities, a lone surrogate as
-// U+FFFD, control characters other than tab and line ends and U+FFFE, U+FFFF dropped.
+// U+FFFD, control characters other than tab and line ends and U+FFFE, U+FFFF dropped. The bytes
+// go through a pointer into room made once for the text's longest encoding (an entity of six
+// bytes for every character), since growing the buffer a byte at a time costs more than the
+// encoding itself.
 XmlBytes &XmlBytes::Text(QStringView text)
 {
     const char16_t *u = text.utf16();
     const qsizetype n = text.size();
+    const size_t start = m_bytes.size();
+    m_bytes.resize(start + size_t(n) * 6);
+    char *out = m_bytes.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c < 0x80) {
             switch (c) {
-            case u'&': m_bytes.append("&amp;"); break;
-            case u'<': m_bytes.append("&lt;"); break;
-            case u'>': m_bytes.append("&gt;"); break;
-            case u'"': m_bytes.append("&quot;"); break;
-            case u'\'': m_bytes.append("&apos;"); break;
+            case u'&': out = Put(out, "&amp;"); break;
+            case u'<': out = Put(out, "&lt;"); break;
+            case u'>': out = Put(out, "&gt;"); break;
+            case u'"': out = Put(out, "&quot;"); break;
+            case u'\'': out = Put(out, "&apos;"); break;
             default:
                 if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
-                    m_bytes += char(c);
+                    *out++ = char(c);
             }
         } else if (c < 0x800) {
-            m_bytes += char(0xC0 | (c >> 6));
-            m_bytes += char(0x80 | (c & 0x3F));
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
             const char32_t code = QChar::surrogateToUcs4(c, u[++i]);
-            m_bytes += char(0xF0 | (code >> 18));
-            m_bytes += char(0x80 | ((code >> 12) & 0x3F));
-            m_bytes += char(0x80 | ((code >> 6) & 0x3F));
-            m_bytes += char(0x80 | (code & 0x3F));
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
         } else if (QChar::isSurrogate(c)) {
-            m_bytes.append("\xEF\xBF\xBD");   // U+FFFD
+            out = Put(out, "\xEF\xBF\xBD");   // U+FFFD
         } else if (c != 0xFFFE && c != 0xFFFF) {
-            m_bytes += char(0xE0 | (c >> 12));
-            m_bytes += char(0x80 | ((c >> 6) & 0x3F));
-            m_bytes += char(0x80 | (c & 0x3F));
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
         }
     }
+    m_bytes.resize(size_t(out - m_bytes.data()));
     return *this;
 }
 

@@ -52,6 +52,8 @@ struct Content
     QList<QStringList> columnWidths;
     int pageBreaks = 0;
     QList<QStringList> rows;
+    QStringList declared;    // the automatic styles' names, as often as they are listed
+    QSet<QString> used;      // the style names the body's elements give
     QString error;
 };
 
@@ -81,16 +83,20 @@ Content ReadContent(const QByteArray &xml)
                 out.rows.last().append(spanned.isEmpty() ? QString() : QStringLiteral("(%1 cột) ").arg(spanned));
             inCell = true;
         }
-        if (element == u"style:style")
+        if (element == u"style:style") {
             style = attributes.value(QStringLiteral("style:name")).toString();
+            out.declared.append(style);
+        }
         if (attributes.value(QStringLiteral("fo:break-before")) == u"page")
             breaking.insert(style);
-        for (const char *property : {"fo:text-align", "fo:font-size", "fo:font-weight", "style:column-width"})
+        for (const char *property : {"fo:text-align", "fo:font-size", "fo:font-weight", "fo:font-style", "style:column-width"})
             if (attributes.hasAttribute(QString::fromLatin1(property)))
                 properties[style].append(attributes.value(QString::fromLatin1(property)).toString());
         const QString used = attributes.value(element.startsWith(u"text:") ? QStringLiteral("text:style-name")
                                                                               : QStringLiteral("table:style-name"))
                                  .toString();
+        if (!used.isEmpty())
+            out.used.insert(used);
         if ((element == u"text:p" || element == u"table:table") && breaking.contains(used))
             ++out.pageBreaks;
         if (element == u"table:table")
@@ -188,6 +194,55 @@ TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
     // Columns start at 40 and 150 (report units, 3/4 of a point each); the heading reaches 440:
     // (150 - 40) × 0.75 = 82.5 points, (440 - 150) × 0.75 = 217.5 points.
     EXPECT_EQ(content.columnWidths, (QList<QStringList>{{"82.50pt", "217.50pt"}, {"150.00pt"}}));   // the last page: 200 × 0.75
+}
+
+// content.xml lists its styles before the pages, so a look, a column width or a table width that
+// a later page brings first must be listed there all the same, once, and given to its own text:
+// pages 2 and 4 bring nothing new, page 3 a bold 12 pt right-aligned text, page 5 new columns,
+// page 6 a text that differs from page 1's by italic alone, page 7 a look only on a memo printed
+// over by another at its place, page 8 a new look on a page of the first's columns.
+TEST(OdtExport, StylesALaterPageBringsAreListedOnceAndGivenToTheirTexts)
+{
+    const auto styled = [](rpt::PreparedItem item, double size, bool bold, bool italic, int align) {
+        auto style = std::make_shared<rpt::MemoStyle>(*item.style);
+        style->fontSize = size;
+        style->bold = bold;
+        style->italic = italic;
+        style->hAlign = align;
+        item.style = style;
+        return item;
+    };
+    const auto plainPage = [] {
+        return hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100), hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)});
+    };
+    rpt::PreparedItem covered = styled(hand::Text(40, 40, QStringLiteral("bị đè")), 20, true, true, Qt::AlignHCenter);
+    rpt::PreparedReport report;
+    report.pages = {plainPage(), plainPage(),
+                    hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100),
+                                styled(hand::Text(150, 40, QStringLiteral("Tổng"), {}, 100), 12, true, false, Qt::AlignRight)}),
+                    plainPage(),
+                    hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100), hand::Text(200, 40, QStringLiteral("Tên"), {}, 100)}),
+                    hand::Page({styled(hand::Text(40, 40, QStringLiteral("Ghi chú"), {}, 100), 9, false, true, 0),
+                                hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
+                    hand::Page({covered, hand::Text(40, 40, QStringLiteral("đè lên"), {}, 100), hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
+                    hand::Page({styled(hand::Text(40, 40, QStringLiteral("Ký tên"), {}, 100), 10.5, false, false, Qt::AlignHCenter),
+                                hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)})};
+    QTemporaryDir dir;
+    const Content content = ReadContent(Part(ExportOdt(report, dir.path()), QStringLiteral("content.xml")));
+    EXPECT_EQ(content.error, QString());
+    EXPECT_EQ(content.pageBreaks, 7);   // eight pages
+    const QString plain = QStringLiteral("start 9.00pt");
+    EXPECT_EQ(content.paragraphs, (QStringList{"Mã", "Tên", "Mã", "Tên", "Mã", "Tổng", "Mã", "Tên", "Mã", "Tên", "Ghi chú", "Tên",
+                                               "đè lên", "Tên", "Ký tên", "Tên", QString()}));
+    EXPECT_EQ(content.looks.mid(0, 16), (QStringList{plain, plain, plain, plain, plain, "end 12.00pt bold", plain, plain, plain, plain,
+                                                     "start 9.00pt italic", plain, plain, plain, "center 10.50pt", plain}));
+    // Columns from 40 and 150, the last reaching 250: 110 × 0.75 = 82.5 and 100 × 0.75 = 75 points;
+    // page 5's from 40 and 200 reaching 300: 160 × 0.75 = 120 and 75 points.
+    const QStringList first{"82.50pt", "75.00pt"};
+    EXPECT_EQ(content.columnWidths, (QList<QStringList>{first, first, first, first, {"120.00pt", "75.00pt"}, first, first, first}));
+    for (const QString &name : content.used)
+        EXPECT_EQ(content.declared.count(name), 1) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(content.declared.begin(), content.declared.end()).size(), content.declared.size());
 }
 
 // A row holds one cell for each of the table's two columns, whatever its cells are: a heading
