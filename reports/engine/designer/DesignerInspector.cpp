@@ -175,7 +175,7 @@ QWidget *Inspector::MakeEditor(const Property &property, const QVariant &value)
     }
     case Editor::Number: {
         auto *spin = new QDoubleSpinBox;
-        spin->setDecimals(2);
+        spin->setDecimals(property.decimals);
         spin->setRange(property.minimum, property.maximum);
         spin->setValue(value.toDouble());
         spin->setKeyboardTracking(false);

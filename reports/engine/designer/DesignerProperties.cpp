@@ -213,6 +213,7 @@ QList<Property> ChartSeriesProperties(const ChartView &chart)
         static_cast<ChartView &>(*t.object).series.resize(size_t(std::clamp(v.toInt(), 0, MaxChartSeries)));
     };
     count.maximum = MaxChartSeries;
+    count.decimals = 0;
     QList<Property> list{count};
     for (int i = 0; i < int(chart.series.size()); ++i) {
         list += SeriesProperty(

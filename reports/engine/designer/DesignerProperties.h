@@ -43,6 +43,7 @@ struct Property
     QList<std::pair<QString, QVariant>> choices;   // caption, value
     double minimum = 0;
     double maximum = 19200;
+    int decimals = 2;          // 0 for a count
 };
 
 // The properties of an object of its kind, of a band and of a page.
