@@ -8,6 +8,8 @@
 #include "db/QorDBUtils.h"
 #include "db/QorSchema.h"
 #include "db/QorUpgrade.h"
+#include "db/QorUpgradeScript.h"
+#include "util/SqlGuards.h"
 
 #include <QRegularExpression>
 
@@ -36,6 +38,36 @@ QStringList stepVersions()
     for (const TQorUpgradeStep &step : QorUpgradeSteps())
         versions.append(step.Version);
     return versions;
+}
+
+// The foreign keys an ALTER TABLE statement adds: child table, key, columns, parent table.
+struct AddedForeignKey
+{
+    QString Table, Key, Columns, Parent;
+};
+
+QList<AddedForeignKey> foreignKeysAddedBy(const QString &AStatement)
+{
+    QStringList code;
+    for (const QString &line : AStatement.split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            code.append(line);
+    const QString text = code.join(QLatin1Char('\n'));
+    static const QRegularExpression alter(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+`?(\\w+)`?"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression addKey(QStringLiteral("ADD\\s+CONSTRAINT\\s+`?(\\w+)`?\\s+FOREIGN\\s+KEY\\s*\\(([^)]*)\\)\\s*"
+                                                          "REFERENCES\\s+`?(\\w+)`?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<AddedForeignKey> keys;
+    const QRegularExpressionMatch table = alter.match(text);
+    if (!table.hasMatch())
+        return keys;
+    for (auto it = addKey.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString columns = m.captured(2);
+        columns.remove(QLatin1Char('`')).remove(QLatin1Char(' '));
+        keys.append({table.captured(1), m.captured(1), columns, m.captured(3)});
+    }
+    return keys;
 }
 
 } // namespace
@@ -139,6 +171,46 @@ TEST_F(UpgradeChain, ARunStoppedInAnyStepConvergesWhenRunAgain)
         EXPECT_EQ(storedVersion(), reached);
         expectManifest(version);
     }
+}
+
+// A foreign key added with the checks off, whose index the same statement builds, looks its parent
+// table up again as the statement ends. A busy server may meanwhile have dropped from its table
+// cache a parent that no key holds yet; the statement then fails ("Incorrect options in FOREIGN
+// KEY constraint") or the server stops. So every key the steps add finds its index there already,
+// or a parent that a key holds (which the server keeps), or is a key of a table to itself.
+TEST_F(UpgradeChain, EachForeignKeyFindsItsIndexOrAParentAKeyHolds)
+{
+    ReloadBase();
+    cnn = OpenConnection();
+    QStringList exposed;
+    const auto count = [](const QString &ASql) { return Scalar(ASql).toInt(); };
+    const TQorUpgradeStatementHook previous = SetUpgradeStatementHook([&](const QString &statement) {
+        for (const AddedForeignKey &key : foreignKeysAddedBy(statement)) {
+            const QString table = SqlEscape(key.Table), parent = SqlEscape(key.Parent);
+            if (count(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND TABLE_NAME = '%1' AND CONSTRAINT_NAME = '%2'")
+                          .arg(table, SqlEscape(key.Key)))
+                > 0)
+                continue;   // its guard skips it
+            const bool indexed = count(QStringLiteral("SELECT COUNT(*) FROM (SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
+                                                      "AS c FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                                      "AND TABLE_NAME = '%1' GROUP BY INDEX_NAME) i WHERE i.c = '%2' OR LOCATE('%2,', i.c) = 1")
+                                         .arg(table, SqlEscape(key.Columns)))
+                                 > 0;
+            const bool held = key.Parent.compare(key.Table, Qt::CaseInsensitive) == 0
+                              || count(QStringLiteral("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+                                                      "CONSTRAINT_SCHEMA = DATABASE() AND (TABLE_NAME = '%1' OR REFERENCED_TABLE_NAME = '%1')")
+                                           .arg(parent))
+                                     > 0;
+            if (!indexed && !held)
+                exposed.append(key.Table + QLatin1Char('.') + key.Key);
+        }
+    });
+    UpgradeRecorder rec;
+    const bool done = upgradeTo(stepVersions().last());
+    SetUpgradeStatementHook(previous);
+    ASSERT_TRUE(done) << lastMessage(rec);
+    EXPECT_EQ(exposed, QStringList());
 }
 
 TEST_F(UpgradeChain, AScreenTypeExchangeThatFailsIsMadeByTheNextRun)

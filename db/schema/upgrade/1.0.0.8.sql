@@ -25,9 +25,20 @@ ALTER TABLE tbltaxcat ADD COLUMN PURCHASEACCOUNT_ID INT(11) DEFAULT NULL;
 -- @unless-column tbltaxcat SALEACCOUNT_ID
 ALTER TABLE tbltaxcat ADD COLUMN SALEACCOUNT_ID INT(11) DEFAULT NULL;
 
+-- The index comes before its foreign key, under the key's own name as the server would give it. A
+-- key whose index the same statement builds looks up its parent table again as it ends; with the
+-- checks off, nothing keeps a parent that no key holds yet in the server's table cache meanwhile,
+-- and a busy server that drops it from there fails the statement ("Incorrect options in FOREIGN
+-- KEY constraint") or stops. Over an index that already exists, the key never looks again.
+-- @unless-index tbltaxcat FK_tbltaxcat_pur_tblaccount_ID
+ALTER TABLE tbltaxcat ADD INDEX FK_tbltaxcat_pur_tblaccount_ID (PURCHASEACCOUNT_ID);
+
 -- @unless-fk tbltaxcat FK_tbltaxcat_pur_tblaccount_ID
 ALTER TABLE tbltaxcat ADD CONSTRAINT FK_tbltaxcat_pur_tblaccount_ID FOREIGN KEY (PURCHASEACCOUNT_ID)
   REFERENCES tblaccount(ID) ON DELETE RESTRICT ON UPDATE CASCADE;
+
+-- @unless-index tbltaxcat FK_tbltaxcat_sal_tblaccount_ID
+ALTER TABLE tbltaxcat ADD INDEX FK_tbltaxcat_sal_tblaccount_ID (SALEACCOUNT_ID);
 
 -- @unless-fk tbltaxcat FK_tbltaxcat_sal_tblaccount_ID
 ALTER TABLE tbltaxcat ADD CONSTRAINT FK_tbltaxcat_sal_tblaccount_ID FOREIGN KEY (SALEACCOUNT_ID)

@@ -57,6 +57,14 @@ COLLATE utf8_unicode_ci;
 ALTER TABLE tblstockreceive
   ADD COLUMN VEHICLE_ID INT(11) DEFAULT NULL;
 
+-- The index comes before its foreign key, under the key's own name as the server would give it. A
+-- key whose index the same statement builds looks up its parent table again as it ends; with the
+-- checks off, nothing keeps a parent that no key holds yet in the server's table cache meanwhile,
+-- and a busy server that drops it from there fails the statement ("Incorrect options in FOREIGN
+-- KEY constraint") or stops. Over an index that already exists, the key never looks again.
+-- @unless-index tblstockreceive FK_tblstockreceive_tblvehicle_ID
+ALTER TABLE tblstockreceive ADD INDEX FK_tblstockreceive_tblvehicle_ID (VEHICLE_ID);
+
 -- @unless-fk tblstockreceive FK_tblstockreceive_tblvehicle_ID
 ALTER TABLE tblstockreceive
   ADD CONSTRAINT FK_tblstockreceive_tblvehicle_ID FOREIGN KEY (VEHICLE_ID) REFERENCES tblvehicle (ID) ON DELETE RESTRICT ON UPDATE CASCADE;
@@ -64,6 +72,9 @@ ALTER TABLE tblstockreceive
 -- @unless-column tbljournaldetails VEHICLE_ID
 ALTER TABLE tbljournaldetails
   ADD COLUMN VEHICLE_ID INT(11) DEFAULT NULL;
+
+-- @unless-index tbljournaldetails FK_tbljournaldetails_tblvehicle_ID
+ALTER TABLE tbljournaldetails ADD INDEX FK_tbljournaldetails_tblvehicle_ID (VEHICLE_ID);
 
 -- @unless-fk tbljournaldetails FK_tbljournaldetails_tblvehicle_ID
 ALTER TABLE tbljournaldetails

@@ -94,6 +94,14 @@ ALTER TABLE tblinvoiceheader
 ALTER TABLE tblinvoiceheader
   ADD COLUMN `SHIFT_ID` INT(11) DEFAULT NULL;
 
+-- The index comes before its foreign key, under the key's own name as the server would give it. A
+-- key whose index the same statement builds looks up its parent table again as it ends; with the
+-- checks off, nothing keeps a parent that no key holds yet in the server's table cache meanwhile,
+-- and a busy server that drops it from there fails the statement ("Incorrect options in FOREIGN
+-- KEY constraint") or stops. Over an index that already exists, the key never looks again.
+-- @unless-index tblinvoiceheader FK_tblinvoiceheader_tblshift_ID
+ALTER TABLE tblinvoiceheader ADD INDEX FK_tblinvoiceheader_tblshift_ID (SHIFT_ID);
+
 -- @unless-fk tblinvoiceheader FK_tblinvoiceheader_tblshift_ID
 ALTER TABLE tblinvoiceheader
   ADD CONSTRAINT FK_tblinvoiceheader_tblshift_ID FOREIGN KEY (SHIFT_ID) REFERENCES tblshift (ID) ON DELETE RESTRICT ON UPDATE CASCADE;
@@ -105,6 +113,9 @@ ALTER TABLE tblorderheader
 -- @unless-column tblorderheader SHIFT_ID
 ALTER TABLE tblorderheader
   ADD COLUMN `SHIFT_ID` INT(11) DEFAULT NULL;
+
+-- @unless-index tblorderheader FK_tblorderheader_tblshift_ID
+ALTER TABLE tblorderheader ADD INDEX FK_tblorderheader_tblshift_ID (SHIFT_ID);
 
 -- @unless-fk tblorderheader FK_tblorderheader_tblshift_ID
 ALTER TABLE tblorderheader
