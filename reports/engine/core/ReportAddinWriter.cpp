@@ -1,7 +1,11 @@
 #include "reports/engine/core/ReportAddinWriter.h"
 
+#include "platform/core/QorError.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace rpt {
 
@@ -35,13 +39,33 @@ QString SeriesKindText(ChartSeries::Kind kind)
     return QString();
 }
 
-// The markup's elements and texts as they are held.
-void WriteMarkup(QXmlStreamWriter &xml, const QString &markup)
+// Markup that is not whole (a tag left open, a bare "<" or "&" such as a field typed as
+// <ds."FIELD">) is refused before anything is written: written up to its fault, it would leave
+// its elements open and take in every object and band that follows it in the template.
+void CheckMarkup(const ReportObject &object, const QString &markup)
 {
+    const QString open = QStringLiteral("<r>");
+    QXmlStreamReader in(open + markup + QStringLiteral("</r>"));
+    while (!in.atEnd())
+        in.readNext();
+    if (!in.hasError())
+        return;
+    const qint64 column = in.lineNumber() == 1 ? in.columnNumber() - open.size() : in.columnNumber();
+    throw qor::Error(QStringLiteral("Văn bản định dạng \"%1\" viết sai ở dòng %2, cột %3: mỗi thẻ phải được đóng, và dấu "
+                                    "\"<\", \"&\" trong chữ phải viết là &lt;, &amp; (một trường viết là [ds.\"TRƯỜNG\"]).")
+                         .arg(object.name)
+                         .arg(in.lineNumber())
+                         .arg(std::max<qint64>(column, 1)));
+}
+
+// The markup's elements and texts as they are held.
+void WriteMarkup(QXmlStreamWriter &xml, const ReportObject &object, const QString &markup)
+{
+    CheckMarkup(object, markup);
     QXmlStreamReader in(QStringLiteral("<r>") + markup + QStringLiteral("</r>"));
     while (!in.atEnd()) {
         in.readNext();
-        if (in.isStartDocument() || in.isEndDocument() || in.hasError() || ((in.isStartElement() || in.isEndElement()) && in.name() == u"r"))
+        if (in.isStartDocument() || in.isEndDocument() || ((in.isStartElement() || in.isEndElement()) && in.name() == u"r"))
             continue;
         xml.writeCurrentToken(in);
     }
@@ -102,7 +126,7 @@ void WriteAddinContent(QXmlStreamWriter &xml, const ReportObject &object)
         WriteIf(xml, g.direction == GradientView::Direction::Vertical, "direction", QStringLiteral("vertical"));
         return;
     }
-    case ReportObject::Kind::RichText: WriteMarkup(xml, static_cast<const RichTextView &>(object).markup); return;
+    case ReportObject::Kind::RichText: WriteMarkup(xml, object, static_cast<const RichTextView &>(object).markup); return;
     case ReportObject::Kind::Chart: WriteChart(xml, static_cast<const ChartView &>(object)); return;
     case ReportObject::Kind::CrossTab: WriteCrossTab(xml, static_cast<const CrossTabView &>(object)); return;
     case ReportObject::Kind::Ole:

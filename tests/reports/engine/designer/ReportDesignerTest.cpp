@@ -5,6 +5,7 @@
 #include "reports/engine/designer/DesignerEdits.h"
 #include "reports/engine/designer/DesignerInspector.h"
 #include "reports/engine/designer/DesignerItems.h"
+#include "reports/engine/designer/DesignerKinds.h"
 #include "reports/engine/designer/DesignerScene.h"
 #include "reports/engine/designer/DesignerView.h"
 #include "reports/engine/designer/QorQRcodeEditors.h"
@@ -435,6 +436,48 @@ TEST_F(ReportDesignerTest, AnEditTheEngineWouldRefuseIsNotTaken)
                  std::exception);  // A4 is 210 × 96 / 25.4 = 793.7 units wide
     EXPECT_EQ(rpt::TemplateXml(document.Template()), before);
     EXPECT_EQ(document.Undo().count(), 0);
+}
+
+// Rich text whose markup is not whole (a field typed with its angle brackets as memos show it, a
+// bare "&", a tag left open) is refused with a message naming the object, and the template stays
+// as it was: written, it would have taken in every band after it. The same text written with
+// &lt;, &amp; is taken, saved, and the bands after it read back whole.
+TEST_F(ReportDesignerTest, RichTextMarkupThatIsNotWholeIsRefused)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    Document document(path, &run);
+    const ObjectKind *kind = FindObjectKind(QStringLiteral("addRichText"));
+    ASSERT_NE(kind, nullptr);
+    Ref rich;
+    ASSERT_TRUE(document.Apply(kind->caption, [&](rpt::Report &r) {
+        rich = AddObject(r, Ref{0, 0, -1}, *kind, QPointF(0, 20), QStringLiteral("RichText1"));
+    }));
+    const auto setMarkup = [&](const QString &markup) {
+        return document.Apply(QStringLiteral("Nội dung định dạng"), [&](rpt::Report &) {
+            static_cast<rpt::RichTextView &>(*document.ObjectAt(rich)).markup = markup;
+        });
+    };
+    const QString before = rpt::TemplateXml(document.Template());
+    const QString broken[] = {QStringLiteral(R"(<p>Khách: [<frxItems."NAME">]</p>)"), QStringLiteral("<p>Gạo & muối</p>"),
+                              QStringLiteral("<p><b>đậm</p>")};
+    for (const QString &markup : broken) {
+        EXPECT_FALSE(setMarkup(markup)) << markup.toStdString();
+        EXPECT_EQ(rpt::TemplateXml(document.Template()), before) << markup.toStdString();
+    }
+    ASSERT_EQ(sink.shown().size(), 3);
+    EXPECT_TRUE(sink.last().text.contains(QStringLiteral("\"RichText1\""))) << sink.last().text.toStdString();
+    EXPECT_EQ(document.Undo().count(), 1) << "only the object's adding";
+
+    EXPECT_TRUE(setMarkup(QStringLiteral(R"(<p>Khách: [&lt;frxItems."NAME"&gt;] &amp; con</p>)")));
+    document.Save();
+    rpt::Report again;
+    again.LoadFromFile(path);
+    const auto &bands = again.Pages().front()->bands;
+    ASSERT_EQ(bands.size(), 2u);
+    ASSERT_EQ(bands[0]->objects.size(), 2u);  // lbTitle and the rich text
+    const QString saved = static_cast<const rpt::RichTextView &>(*bands[0]->objects[1]).markup;
+    EXPECT_TRUE(saved.contains(QStringLiteral("&lt;frxItems.")) && saved.contains(QStringLiteral("&amp; con"))) << saved.toStdString();
+    EXPECT_EQ(bands[1]->objects.size(), 2u);  // mdName, mdQty
 }
 
 TEST_F(ReportDesignerTest, PageSettingsAndTheQuestionOnClosing)
