@@ -82,7 +82,7 @@ void ReportPreparer::PlaceAddin(const ReportObject &object, const QRectF &rect, 
     switch (object.kind()) {
     case ReportObject::Kind::CheckBox: {
         const auto &box = static_cast<const CheckBoxView &>(object);
-        const bool ticked = !box.expression.isEmpty() && Ticks(Evaluate(*NodeOf(box.expression), *this));
+        const bool ticked = !box.expression.isEmpty() && Ticks(Evaluate(TickNodeOf(box, box.expression), *this));
         MemoStyle style;
         style.fontFamily = QStringLiteral("DejaVu Sans");
         // The tick fills about three quarters of the box: points are 72 to the inch of 96 units.

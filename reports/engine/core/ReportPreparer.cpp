@@ -3,6 +3,7 @@
 #include "reports/engine/core/ReportPreparer.h"
 
 #include "platform/core/QorError.h"
+#include "reports/engine/core/ReportAddinModel.h"
 
 namespace rpt {
 
@@ -198,27 +199,41 @@ std::shared_ptr<const ExprNode> ReportPreparer::NodeOf(const QString &expression
     return *it;
 }
 
-// The data band a sum reads (its last argument naming a band), and what it sums.
+const ExprNode &ReportPreparer::TickNodeOf(const ReportObject &box, const QString &expression)
+{
+    std::unique_ptr<const ExprNode> &node = m_tickNodes[&box];
+    if (!node)
+        node = ParseExpression(expression);
+    return *node;
+}
+
+// The data band a sum reads (its last argument naming a band), and what it sums: the sums of the
+// band's memos and of its check boxes, which tick by them as a memo shows them.
 void ReportPreparer::RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand)
 {
+    const auto registerSums = [&](const ExprNode &expression) {
+        ForEachAggregate(expression, [&](const ExprNode &node) {
+            QString band = fallbackBand;
+            if (!node.args.empty() && node.args.back()->type == ExprNode::Type::Name) {
+                for (const auto &b : page.bands)
+                    if (b->name.compare(node.args.back()->name, Qt::CaseInsensitive) == 0)
+                        band = b->name;
+            }
+            m_aggByData[Key(band)].append(&node);
+            m_aggByOwner[&owner].append(&node);
+        });
+    };
     std::vector<MemoCache> &caches = CachesOf(owner);
     for (size_t i = 0; i < owner.objects.size(); ++i) {
         const ReportObject &object = *owner.objects[i];
-        if (object.kind() != ReportObject::Kind::Memo)
-            continue;
-        for (const TextPart &part : Refresh(caches[i], static_cast<const MemoView &>(object)).parts) {
-            if (!part.expression)
-                continue;
-            ForEachAggregate(*part.expression, [&](const ExprNode &node) {
-                QString band = fallbackBand;
-                if (!node.args.empty() && node.args.back()->type == ExprNode::Type::Name) {
-                    for (const auto &b : page.bands)
-                        if (b->name.compare(node.args.back()->name, Qt::CaseInsensitive) == 0)
-                            band = b->name;
-                }
-                m_aggByData[Key(band)].append(&node);
-                m_aggByOwner[&owner].append(&node);
-            });
+        if (object.kind() == ReportObject::Kind::Memo) {
+            for (const TextPart &part : Refresh(caches[i], static_cast<const MemoView &>(object)).parts)
+                if (part.expression)
+                    registerSums(*part.expression);
+        } else if (object.kind() == ReportObject::Kind::CheckBox) {
+            const QString &expression = static_cast<const CheckBoxView &>(object).expression;
+            if (!expression.isEmpty())
+                registerSums(TickNodeOf(object, expression));
         }
     }
     m_aggOfBand.clear();

@@ -64,6 +64,9 @@ private:
     // Expressions, variables and sums (ReportPreparer.cpp).
     QVariant VariableValue(const QString &name);
     std::shared_ptr<const ExprNode> NodeOf(const QString &expression);
+    // A check box's expression parsed for that box alone: the sums in it are its own, as a
+    // memo's are, even where another box holds the same text.
+    const ExprNode &TickNodeOf(const ReportObject &box, const QString &expression);
     void RegisterAggregates(const Page &page, const Band &owner, const QString &fallbackBand);
     void Accumulate(const Band &data);
     void ResetAggregatesOf(const Band *owner);
@@ -172,6 +175,7 @@ private:
     MemoCache &Refresh(MemoCache &cache, const MemoView &memo);
     std::unordered_map<const Band *, std::vector<MemoCache>> m_memos;
     QHash<QString, std::shared_ptr<const ExprNode>> m_nodes;
+    std::unordered_map<const ReportObject *, std::unique_ptr<const ExprNode>> m_tickNodes;
     QHash<QString, std::shared_ptr<ExprNode>> m_variableNodes;
     std::unordered_map<const ExprNode *, Accumulator> m_acc;   // kept in place: m_aggOfBand points in
     QHash<QString, QList<const ExprNode *>> m_aggByData;

@@ -157,6 +157,32 @@ TEST_F(ReportAddinObjects, ThePdfHoldsTheTicksTheRichTextAndTheCrossTableSums)
     EXPECT_EQ(totals.first().simplified(), QStringLiteral("Tổng 160,75 200,00 7,00 367,75"));
 }
 
+// Check boxes of the summary tick by sums over the data band, as a memo beside them would show
+// them: 200.000 + 225.000 + 200.000 = 625.000 is over 500.000 and not over 700.000, over three
+// lines. Two boxes holding the same sum keep one sum each: counted twice, 1.250.000 would tick both.
+TEST_F(ReportAddinObjects, CheckBoxesTickBySumsOverTheDataBand)
+{
+    Bind(QStringLiteral("frxLines"), Rows({QStringLiteral("NAME"), QStringLiteral("AMOUNT")},
+                                          {{QStringLiteral("Gạo"), 200000}, {QStringLiteral("Nước mắm"), 225000},
+                                           {QStringLiteral("Đường"), 200000}}));
+    report.LoadFromText(Page(QStringLiteral(R"(
+<Band kind="MasterData" name="D" height="20" dataset="frxLines">
+  <Memo name="N" x="0" y="0" w="200" h="20">[frxLines."NAME"]</Memo>
+</Band>
+<Band kind="ReportSummary" name="S" height="24">
+  <CheckBox name="Over500" x="0" y="2" w="20" h="20" expression="SUM(&lt;frxLines.&quot;AMOUNT&quot;&gt;, D) &gt; 500000"/>
+  <CheckBox name="Over700" x="100" y="2" w="20" h="20" expression="SUM(&lt;frxLines.&quot;AMOUNT&quot;&gt;, D) &gt; 700000"/>
+  <CheckBox name="Over700Too" x="200" y="2" w="20" h="20" expression="SUM(&lt;frxLines.&quot;AMOUNT&quot;&gt;, D) &gt; 700000"/>
+  <CheckBox name="ThreeLines" x="300" y="2" w="20" h="20" expression="COUNT(D) = 3"/>
+</Band>)")));
+    report.PrepareReport();
+    QStringList ticks;  // the summary's boxes left to right: the mark, or "-" for an empty box
+    for (const rpt::PreparedItem &item : report.Prepared().pages.front().items)
+        if (item.bandKind == rpt::BandKind::ReportSummary)
+            ticks << (item.text.isEmpty() ? QStringLiteral("-") : item.text);
+    EXPECT_EQ(ticks, QStringList({QStringLiteral("✔"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("✔")}));
+}
+
 // A cross table taller than its band grows the band, so that the band after it starts under its
 // last row, and rows past the page's foot go on the next page, the page count knowing it too.
 TEST_F(ReportAddinObjects, ACrossTableTallerThanItsBandGrowsItAndFlowsOnToTheNextPage)
