@@ -61,12 +61,23 @@ void AddOfficePackageParts(ZipPackage &zip, const QString &mainPart, const QList
 namespace {
 
 // The first half of a surrogate pair without its other half, at or after from; -1 when none.
+// Every cell of a long report passes here, and nearly none holds a surrogate: a text without
+// one is let by in a single sweep the compiler can run over many characters at once.
 qsizetype LoneSurrogate(QStringView text, qsizetype from)
 {
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    const char16_t *u = text.utf16();
+    const qsizetype n = text.size();
+    bool surrogates = false;
+    for (qsizetype i = from; i < n; ++i)
+        surrogates |= QChar::isSurrogate(u[i]);
+    if (!surrogates)
+        return -1;
+    for (qsizetype i = from; i < n; ++i) {
+        if (!QChar::isSurrogate(u[i]))
+            continue;
+        if (QChar::isHighSurrogate(u[i]) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
             ++i;
-        else if (text[i].isSurrogate())
+        else
             return i;
     }
     return -1;

@@ -66,6 +66,12 @@ void EmptyCells(XmlBytes &out, int count)
         out << "<table:table-cell table:style-name=\"ce\" table:number-columns-repeated=\"" << count << "\"/>";
 }
 
+bool SameLook(const TableCell &cell, const TableCell *other)
+{
+    return other && cell.fontSize == other->fontSize && cell.align == other->align && cell.bold == other->bold
+        && cell.italic == other->italic;
+}
+
 void PageTableXml(XmlBytes &out, const CellTable &table, bool newPage, OdfTextStyles &styles)
 {
     double width = 0;
@@ -77,6 +83,9 @@ void PageTableXml(XmlBytes &out, const CellTable &table, bool newPage, OdfTextSt
         out << "<table:table-column table:style-name=\"";
         out.Text(styles.Column(column)) << "\"/>";
     }
+    // The cells of a band mostly look alike: their paragraph style is looked up once for a run.
+    QString paragraph;
+    const TableCell *looked = nullptr;
     for (const TableRow &row : table.rows) {
         out << "<table:table-row>";
         int next = 0;
@@ -86,7 +95,10 @@ void PageTableXml(XmlBytes &out, const CellTable &table, bool newPage, OdfTextSt
                 out << "<table:table-cell table:style-name=\"ce\" table:number-columns-spanned=\"" << cell.span << "\">";
             else
                 out << "<table:table-cell table:style-name=\"ce\">";
-            const QString paragraph = styles.Paragraph(cell);
+            if (!SameLook(cell, looked)) {
+                paragraph = styles.Paragraph(cell);
+                looked = &cell;
+            }
             ForEachLine(cell.text, [&](QStringView line) {
                 out << "<text:p text:style-name=\"";
                 out.Text(paragraph) << "\">";

@@ -114,12 +114,13 @@ CellTable BuildTable(const QList<Placed> &items)
         rightmost = qMax(rightmost, p.item->rect.right());
     }
     SetColumns(table, lefts, rightmost);
+    const QList<double> &starts = table.lefts;   // read only: no check for a shared copy on every look
     auto columnOf = [&](int x) {
-        return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(x)) - table.lefts.begin());
+        return int(std::lower_bound(starts.begin(), starts.end(), double(x)) - starts.begin());
     };
     // The columns a memo reaches: those that start before its right edge.
     auto lastColumnOf = [&](double right) {
-        return int(std::lower_bound(table.lefts.begin(), table.lefts.end(), double(qRound(right))) - table.lefts.begin()) - 1;
+        return int(std::lower_bound(starts.begin(), starts.end(), double(qRound(right))) - starts.begin()) - 1;
     };
 
     // A row for every run of items on one line of a band; its room made once.
