@@ -6,7 +6,8 @@
 // them the whole run of the recalculation card over the same stock (the repair, both passes of the
 // engine and the vouchers' totals), so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
-// sizes), "rounds=N" (5 unless given) and "keep" to leave the data for a look.
+// sizes), "rounds=N" (5 unless given), "fifo" to time the first-in-first-out pair alone and
+// "keep" to leave the data for a look.
 #include "CostCompany.h"
 #include "MachineLoad.h"
 
@@ -443,7 +444,7 @@ void costItemsBy(TQorConnection &cnn, int method)
     resetCosts(cnn);
 }
 
-Figures measure(TQorConnection &cnn, int lines, int rounds, QTextStream &out)
+Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QTextStream &out)
 {
     QElapsedTimer g;
     g.start();
@@ -457,23 +458,27 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, QTextStream &out)
     // the other's warm cache alone.
     for (int round = 0; round < rounds; ++round) {
         QString load;
-        costItemsBy(cnn, 1);
-        settle(lines);
-        load = qorbench::LoadNow();
-        const Floor floor = floorOnce();
-        f.floor.Offer(floor.total(), load, floor);
-        // The floor did the program's work: recalculated after it, no line changes.
-        if (round == 0)
-            recalcOnce(cnn, floorDiffers);
-        resetCosts(cnn);
-        settle(lines);
-        load = qorbench::LoadNow();
-        const double card = cardRunOnce(cnn);
-        f.card.Offer(card, load);
-        settle(lines);
-        load = qorbench::LoadNow();
-        const double recalc = recalcOnce(cnn, f.changed);
-        f.recalc.Offer(recalc, load);
+        Floor floor;
+        double card = 0, recalc = 0;
+        if (!fifoOnly) {
+            costItemsBy(cnn, 1);
+            settle(lines);
+            load = qorbench::LoadNow();
+            floor = floorOnce();
+            f.floor.Offer(floor.total(), load, floor);
+            // The floor did the program's work: recalculated after it, no line changes.
+            if (round == 0)
+                recalcOnce(cnn, floorDiffers);
+            resetCosts(cnn);
+            settle(lines);
+            load = qorbench::LoadNow();
+            card = cardRunOnce(cnn);
+            f.card.Offer(card, load);
+            settle(lines);
+            load = qorbench::LoadNow();
+            recalc = recalcOnce(cnn, f.changed);
+            f.recalc.Offer(recalc, load);
+        }
 
         costItemsBy(cnn, 2);
         settle(lines);
@@ -487,33 +492,40 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, QTextStream &out)
         load = qorbench::LoadNow();
         const double fifo = recalcOnce(cnn, f.fifoChanged, 0);
         f.fifo.Offer(fifo, load);
-        out << "  round " << round + 1 << ": floor " << msText(floor.total()) << ", moving average "
-            << msText(recalc) << ", card " << msText(card) << ", first-in-first-out floor "
-            << msText(fifoFloor.total()) << ", first in first out " << msText(fifo) << " ms (load now "
+        out << "  round " << round + 1 << ": ";
+        if (!fifoOnly)
+            out << "floor " << msText(floor.total()) << ", moving average " << msText(recalc) << ", card "
+                << msText(card) << ", ";
+        out << "first-in-first-out floor " << msText(fifoFloor.total()) << ", first in first out " << msText(fifo)
+            << " ms (load now "
             << qorbench::LoadNow() << ")\n";
         out.flush();
     }
-    costItemsBy(cnn, 1);
-    recalcOnce(cnn, f.changed);
-    settle(lines);
-    int unchanged = 0;
-    f.unchanged = recalcOnce(cnn, unchanged);
-    out << "  floor (client library in one process: read row by row in posting order with the moving average, "
-           "LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate << " lines, committed): "
-        << timedText(f.floor.Run) << " (read and moving average " << msText(f.floor.Parts.read) << ", write "
-        << msText(f.floor.Parts.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
-    out << "  moving-average recalculation, committed:       " << timedText(f.recalc.Run) << ", "
-        << ratio(f.recalc.Run.Ms, f.floor.Run.Ms) << " x floor (goal <= 1.20), " << f.changed << " lines changed\n";
-    out << "  the recalculation card's whole run (rolled back): " << timedText(f.card.Run) << "\n";
-    out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
-        << " lines changed\n";
+    if (!fifoOnly) {
+        costItemsBy(cnn, 1);
+        recalcOnce(cnn, f.changed);
+        settle(lines);
+        int unchanged = 0;
+        f.unchanged = recalcOnce(cnn, unchanged);
+        out << "  floor (client library in one process: read row by row in posting order with the moving average, "
+               "LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate << " lines, committed): "
+            << timedText(f.floor.Run) << " (read and moving average " << msText(f.floor.Parts.read) << ", write "
+            << msText(f.floor.Parts.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
+        out << "  moving-average recalculation, committed:       " << timedText(f.recalc.Run) << ", "
+            << ratio(f.recalc.Run.Ms, f.floor.Run.Ms) << " x floor (goal <= 1.20), " << f.changed << " lines changed\n";
+        out << "  the recalculation card's whole run (rolled back): " << timedText(f.card.Run) << "\n";
+        out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
+            << " lines changed\n";
+    }
     out << "  first-in-first-out floor (client library in one process: read row by row in posting order, receipts "
            "consumed from a deque, LOAD DATA LOCAL of the costs and the cost items + the same UPDATEs, committed): "
         << timedText(f.fifoFloor.Run) << " (read and costing " << msText(f.fifoFloor.Parts.read) << ", write "
         << msText(f.fifoFloor.Parts.write) << "); the recalculation after it changes " << fifoFloorDiffers << " lines\n";
     out << "  first-in-first-out recalculation, committed: " << timedText(f.fifo.Run) << ", "
-        << ratio(f.fifo.Run.Ms, f.fifoFloor.Run.Ms) << " x its floor, " << ratio(f.fifo.Run.Ms, f.recalc.Run.Ms)
-        << " x the moving average (goal <= 1.50), " << f.fifoChanged << " issue lines changed\n";
+        << ratio(f.fifo.Run.Ms, f.fifoFloor.Run.Ms) << " x its floor";
+    if (!fifoOnly)
+        out << ", " << ratio(f.fifo.Run.Ms, f.recalc.Run.Ms) << " x the moving average (goal <= 1.50)";
+    out << ", " << f.fifoChanged << " issue lines changed\n";
     out.flush();
     return f;
 }
@@ -533,11 +545,13 @@ int main(int argc, char **argv)
     // "keep" in any order.
     QList<int> sizes{100000, 1000000};
     int rounds = 5;
-    bool keep = false;
+    bool keep = false, fifoOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == u"keep")
             keep = true;
+        else if (arg == u"fifo")
+            fifoOnly = true;
         else if (arg.startsWith(u"rounds="))
             rounds = std::max(1, arg.mid(7).toInt());
         else
@@ -545,14 +559,16 @@ int main(int argc, char **argv)
     }
     QList<Figures> figures;
     for (int lines : sizes)
-        figures << measure(cnn, lines, rounds, out);
+        figures << measure(cnn, lines, rounds, fifoOnly, out);
     if (figures.size() == 2) {
         const auto growth = [&](auto figure) {
             return u'x' + QString::number(figure(figures[1]) / figure(figures[0]), 'f', 1);
         };
-        out << "growth from " << sizes[0] << " to " << sizes[1] << " lines: moving average "
-            << growth([](const Figures &f) { return f.recalc.Run.Ms; }) << ", its floor "
-            << growth([](const Figures &f) { return f.floor.Run.Ms; }) << "; first in first out "
+        out << "growth from " << sizes[0] << " to " << sizes[1] << " lines: ";
+        if (!fifoOnly)
+            out << "moving average " << growth([](const Figures &f) { return f.recalc.Run.Ms; }) << ", its floor "
+                << growth([](const Figures &f) { return f.floor.Run.Ms; }) << "; ";
+        out << "first in first out "
             << growth([](const Figures &f) { return f.fifo.Run.Ms; }) << " (goal <= x12), its floor "
             << growth([](const Figures &f) { return f.fifoFloor.Run.Ms; }) << "\n";
     }

@@ -319,7 +319,7 @@ public:
                 stored.erase(same);
                 continue;
             }
-            m_inserter.Add(CostItemRow(item.From, key.Item, item.Qty, item.Cost, key.Invoice, key.Line));
+            m_inserter.Add({key.Line, item.From, key.Item, key.Invoice, item.Qty, item.Cost});
         }
         for (const auto &s : stored)
             Delete(s.first);

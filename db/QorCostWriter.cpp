@@ -2,11 +2,13 @@
 
 #include "db/QorCostRows.h"
 #include "db/QorCostSql.h"
+#include "platform/core/QorError.h"
 #include "platform/dac/LocalRows.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 
 
 bool CostLinesAsLocalRows = true;
@@ -99,11 +101,34 @@ void TCostLineWriter::Add(int ALineID, const TValues &AValues)
         SendRows();
 }
 
+// The rows in the order of their lines' IDs, each line's first row first: loaded in the order of
+// the table's key, each row goes next to the one before it instead of into a page anywhere in the
+// table.
+void TCostLineWriter::SortRows()
+{
+    std::vector<std::pair<int, qsizetype>> rows; // each row's line ID and where it starts
+    rows.reserve(size_t(FRowCount));
+    for (qsizetype start = 0; start < FRows.size(); start = FRows.indexOf('\n', start) + 1)
+        rows.emplace_back(std::atoi(FRows.constData() + start), start);
+    const auto byLine = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::is_sorted(rows.begin(), rows.end(), byLine))
+        return;
+    std::stable_sort(rows.begin(), rows.end(), byLine);
+    QByteArray sorted;
+    sorted.reserve(FRows.size());
+    for (const auto &[id, start] : rows) {
+        const qsizetype end = FRows.indexOf('\n', start);
+        sorted.append(FRows.constData() + start, end + 1 - start);
+    }
+    FRows = std::move(sorted);
+}
+
 void TCostLineWriter::SendRows()
 {
     if (FRowCount == 0)
         return;
     MakeTable();
+    SortRows();
     if (FCarried) {
         FConnection.ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(FTable));
         FCarried = false;
@@ -210,11 +235,85 @@ int TCostLineWriter::Flush()
     return FChanged;
 }
 
-void TCostItemInserter::Add(const QString &ARow)
+// Enough to walk the pages of the lines in order, few enough to hold in memory at once whatever
+// the size of the company.
+int CostItemsPerLoad = 200000;
+
+TCostItemInserter::TCostItemInserter(TQorConnection &AConnection)
+    : FConnection(AConnection), FLocalRowsRefused(!CostLinesAsLocalRows)
 {
-    FRows << ARow;
-    if (FRows.size() >= kRowsPerStatement)
+}
+
+void TCostItemInserter::Add(const TRow &ARow)
+{
+    FRows.push_back(ARow);
+    if (qsizetype(FRows.size()) >= std::max(1, CostItemsPerLoad))
         Flush();
 }
 
-void TCostItemInserter::Flush() { insertInChunks(FConnection, FRows, qorcost::InsertCostItemsSql); }
+void TCostItemInserter::Flush()
+{
+    if (FRows.empty())
+        return;
+    // Stable: a line's items keep the order it took its batches in, which their IDs show.
+    std::stable_sort(FRows.begin(), FRows.end(), [](const TRow &a, const TRow &b) { return a.LineID < b.LineID; });
+    if (!FLocalRowsRefused)
+        Load();
+    if (FLocalRowsRefused)
+        Insert();
+    FRows.clear();
+}
+
+// A row that a local load passes over (it takes every row as with IGNORE) would be a cost item
+// lost without a word: every row must be written, and cleanly.
+void TCostItemInserter::Load()
+{
+    QByteArray text;
+    const auto appendID = [&text](int id) {
+        if (id == 0)
+            text += "\\N";
+        else
+            text += QByteArray::number(id);
+    };
+    for (const TRow &row : FRows) {
+        appendID(row.FromInvoiceID);
+        text += '\t';
+        appendID(row.ItemID);
+        text += '\t';
+        AppendDecimalText(text, row.Qty);
+        text += '\t';
+        AppendDecimalText(text, row.Cost);
+        text += '\t';
+        appendID(row.InvoiceID);
+        text += '\t';
+        appendID(row.LineID);
+        text += '\n';
+    }
+    dac::ExecResult result;
+    try {
+        result = dac::LoadLocalRows(FConnection.Native(),
+                                    QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE tblcositems "
+                                                   "(FROM_INVOICEHEADER_ID, ITEM_ID, QTY, UNITCOST, INVOICEHEADER_ID, "
+                                                   "STOCKRECEIVE_ID)")
+                                        .arg(QLatin1String(dac::kLocalRowsName)),
+                                    text);
+    } catch (const dac::DbError &e) {
+        if (!refusesLocalRows(e))
+            throw;
+        FLocalRowsRefused = true;
+        return;
+    }
+    if (result.affected != qint64(FRows.size()) || result.warnedWrites > 0)
+        throw qor::Error(QStringLiteral("Không ghi được đủ chi tiết giá vốn: ghi được %1 trên %2 dòng.")
+                             .arg(result.affected)
+                             .arg(FRows.size()));
+}
+
+void TCostItemInserter::Insert()
+{
+    QStringList rows;
+    rows.reserve(qsizetype(FRows.size()));
+    for (const TRow &row : FRows)
+        rows << qorcost::CostItemRow(row.FromInvoiceID, row.ItemID, row.Qty, row.Cost, row.InvoiceID, row.LineID);
+    insertInChunks(FConnection, rows, qorcost::InsertCostItemsSql);
+}

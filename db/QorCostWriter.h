@@ -49,6 +49,7 @@ public:
 
 private:
     void MakeTable();
+    void SortRows();
     void SendRows();
     void InsertRows();
     void UpdateEach();
@@ -64,15 +65,32 @@ private:
     int FChanged = 0;
 };
 
-// Cost item rows, inserted many at a time.
+// Cost items held back and written by line (Flush, and every CostItemsPerLoad of them).
+extern int CostItemsPerLoad;
+
+// New cost item rows, written many at a time in the order of their lines' IDs, each line's in the
+// order they were added. A recalculation adds them in posting order, which jumps all over the
+// stock lines: written so, every row costs the server a look at a page of the lines and of each
+// index far from the last one, which a large company no longer holds in memory. In the lines'
+// order the pages are visited one after another. Sent as local rows (see TCostLineWriter), or as
+// many-row INSERTs.
 class TCostItemInserter
 {
 public:
-    explicit TCostItemInserter(TQorConnection &AConnection) : FConnection(AConnection) {}
-    void Add(const QString &ARow);
+    explicit TCostItemInserter(TQorConnection &AConnection);
+    struct TRow
+    {
+        int LineID = 0, FromInvoiceID = 0, ItemID = 0, InvoiceID = 0;
+        TQorDecimal Qty, Cost;
+    };
+    void Add(const TRow &ARow);
     void Flush();
 
 private:
+    void Load();
+    void Insert();
+
     TQorConnection &FConnection;
-    QStringList FRows;
+    std::vector<TRow> FRows;
+    bool FLocalRowsRefused = false;
 };

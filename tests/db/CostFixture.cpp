@@ -42,16 +42,18 @@ void CostFixture::SetUp()
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();
-    // Pages of two rows: every recalculation reads across pages, and writes its lines back in
-    // UPDATEs of two.
+    // Pages of two rows: every recalculation reads across pages, writes its lines back in
+    // UPDATEs of two and its cost items two at a time.
     CostRowsPageSize = 2;
     CostLinesPerUpdate = 2;
+    CostItemsPerLoad = 2;
 }
 
 void CostFixture::TearDown()
 {
     CostRowsPageSize = 50000;
     CostLinesPerUpdate = 100000;
+    CostItemsPerLoad = 200000;
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();

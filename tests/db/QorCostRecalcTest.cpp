@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using qortest::CostFixture;
 using qortest::LineKind;
 using qortest::CostLine;
@@ -92,6 +94,91 @@ TEST_P(QorCostRecalcWriteTest, MovingAverageFromAnEmptyStock)
     EXPECT_EQ(cost(300), QStringLiteral("100/1000/1000")); // receipts keep their own cost
     // Nothing left to change.
     EXPECT_EQ(recalc(QStringLiteral("2024-03-01"), 1, rcmFromEmpty), 0);
+}
+
+// The cost items go two at a time (the fixture's load size), the walk's order of lines (60, 20,
+// 10: by date) the opposite of their IDs, and the middle line's three batches across two loads.
+TEST_P(QorCostRecalcWriteTest, BatchesOfLinesWrittenAcrossLoadsKeepEachLinesOrder)
+{
+    AddItem(1, 2);
+    AddItem(2, 3);
+    for (const auto &[voucher, date, cost] : {std::tuple{1, "2024-01-01", "100"}, {2, "2024-01-02", "200"},
+                                              {3, "2024-01-03", "300"}}) {
+        AddVoucher(voucher, QString::fromLatin1(date));
+        AddLine({.ID = 60 - voucher * 10, .Voucher = voucher, .Item = 1, .Qty = "4", .UnitCost = cost});
+        AddLine({.ID = 61 - voucher * 10, .Voucher = voucher, .Item = 2, .Qty = "4", .UnitCost = cost});
+    }
+    for (const auto &[voucher, date, line, qty] : {std::tuple{4, "2024-01-04", 60, "3"}, {5, "2024-01-05", 20, "6"},
+                                                    {6, "2024-01-06", 10, "2"}}) {
+        AddVoucher(voucher, QString::fromLatin1(date));
+        AddLine({.ID = line, .Voucher = voucher, .Item = 1, .Kind = LineKind::Issue, .Qty = qty});
+        AddLine({.ID = line + 1, .Voucher = voucher, .Item = 2, .Kind = LineKind::Issue, .Qty = qty});
+    }
+
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 6);
+    // First in first out: 3 of voucher 1; then its last 1, 4 of voucher 2, 1 of voucher 3
+    // (100 + 800 + 300 = 1200 for 6); then 2 of voucher 3.
+    EXPECT_EQ(CostItemsOf(60), QStringLiteral("1:3@100"));
+    EXPECT_EQ(CostItemsOf(20), QStringLiteral("1:1@100 2:4@200 3:1@300"));
+    EXPECT_EQ(CostItemsOf(10), QStringLiteral("3:2@300"));
+    EXPECT_EQ(cost(60), QStringLiteral("100/300/300"));
+    EXPECT_EQ(cost(20), QStringLiteral("200/1200/1200"));
+    EXPECT_EQ(cost(10), QStringLiteral("300/600/600"));
+    // Last in first out: 3 of voucher 3; then its last 1, 4 of voucher 2, 1 of voucher 1
+    // (300 + 800 + 100 = 1200 for 6); then 2 of voucher 1.
+    EXPECT_EQ(CostItemsOf(61), QStringLiteral("3:3@300"));
+    EXPECT_EQ(CostItemsOf(21), QStringLiteral("3:1@300 2:4@200 1:1@100"));
+    EXPECT_EQ(CostItemsOf(11), QStringLiteral("1:2@100"));
+    EXPECT_EQ(cost(21), QStringLiteral("200/1200/1200"));
+    EXPECT_EQ(cost(11), QStringLiteral("100/200/200"));
+    // 5 items a method, none written twice: a second run finds every one in place.
+    EXPECT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM tblcositems"))->Fields(0).AsInteger(), 10);
+    const QString before = snapshot();
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A cost item the server will not take (its voucher is gone) stops the write with an error on
+// either path; the rows before it in the load are not kept once the caller rolls back.
+TEST_P(QorCostRecalcWriteTest, ACostItemTheServerRefusesIsNeverDroppedInSilence)
+{
+    AddItem(1, 2);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "4", .UnitCost = "100"});
+    AddLine({.ID = 2, .Voucher = 1, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+    CostItemsPerLoad = 10;
+    cnn.StartTransaction();
+    TCostItemInserter items(cnn);
+    items.Add({2, 1, 1, 1, TQorDecimal(1), TQorDecimal(100)});
+    items.Add({2, 1, 1, 999, TQorDecimal(1), TQorDecimal(100)}); // voucher 999 does not exist
+    EXPECT_ANY_THROW(items.Flush());
+    cnn.Rollback();
+    EXPECT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM tblcositems"))->Fields(0).AsInteger(), 0);
+}
+
+// More lines than a save writes one by one go through the scratch table, added here from the
+// highest ID down: each gets its own values.
+TEST_P(QorCostRecalcWriteTest, LinesWrittenInBulkInAnyOrderGetTheirOwnValues)
+{
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    constexpr int kLines = 60;
+    for (int id = 1; id <= kLines; ++id)
+        AddLine({.ID = id, .Voucher = 1, .Item = 1, .Kind = LineKind::Issue, .Qty = "1"});
+    cnn.StartTransaction();
+    TCostLineWriter writer(cnn);
+    for (int id = kLines; id >= 1; --id) {
+        TCostLineWriter::TValues values;
+        values.UnitCost = TQorDecimal(id);
+        writer.Add(id, values);
+    }
+    EXPECT_EQ(writer.Flush(), kLines);
+    cnn.Commit();
+    // Each line its own ID as its cost: their sum 1 + ... + 60 = 60 * 61 / 2 = 1830.
+    EXPECT_EQ(Admin().Query(QStringLiteral("SELECT SUM(UNITCOST) FROM tblstockreceive"))->Fields(0).AsInteger(), 1830);
+    EXPECT_EQ(LineValue(30, QStringLiteral("UNITCOST")), QStringLiteral("30"));
+    EXPECT_EQ(LineValue(1, QStringLiteral("UNITCOST")), QStringLiteral("1"));
+    EXPECT_EQ(LineValue(60, QStringLiteral("UNITCOST")), QStringLiteral("60"));
 }
 
 TEST_F(QorCostRecalcTest, MovingAverageLeavesNoValueOnAnEmptyStock)
