@@ -362,12 +362,13 @@ TEST(ExportEdgeCases, TheXlsExportSaysWhichCellsItCut)
 }
 
 // A lone surrogate (half of a pair) in a text becomes U+FFFD in every XML the exports write, so
-// that the XML reads; a whole pair stays.
+// that the XML reads; a whole pair stays. A text may hold second halves alone and no first half.
 TEST(ExportEdgeCases, LoneSurrogatesAreReplacedBeforeTheyReachXml)
 {
     const QString lone = QStringLiteral("Hàng A") + QChar(0xD800) + QStringLiteral("B") + QChar(0xDC01);
+    const QString secondHalf = QStringLiteral("Hàng C") + QChar(0xDC02) + QChar(0xDC03);
     const QString pair = QStringLiteral("Cười ") + QString::fromUtf8("\xF0\x9F\x98\x80");
-    rpt::PreparedReport report = OneColumn({{lone, {}}, {pair, {}}});
+    rpt::PreparedReport report = OneColumn({{lone, {}}, {secondHalf, {}}, {pair, {}}});
     QTemporaryDir dir;
     const struct
     {
@@ -387,6 +388,7 @@ TEST(ExportEdgeCases, LoneSurrogatesAreReplacedBeforeTheyReachXml)
                 text += reader.text();
         EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Hàng A\uFFFDB\uFFFD"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Hàng C\uFFFD\uFFFD"))) << text.toStdString();
         EXPECT_TRUE(text.contains(pair)) << text.toStdString();
     }
 }

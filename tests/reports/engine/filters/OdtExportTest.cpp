@@ -200,7 +200,9 @@ TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
 // a later page brings first must be listed there all the same, once, and given to its own text:
 // pages 2 and 4 bring nothing new, page 3 a bold 12 pt right-aligned text, page 5 new columns,
 // page 6 a text that differs from page 1's by italic alone, page 7 a look only on a memo printed
-// over by another at its place, page 8 a new look on a page of the first's columns.
+// over by another at its place, page 8 a new look on a page of the first's columns, page 9 new
+// columns only as the table rounds a memo's left edge (150.5 to 151; cut down to 150 they would
+// be page 1's).
 TEST(OdtExport, StylesALaterPageBringsAreListedOnceAndGivenToTheirTexts)
 {
     const auto styled = [](rpt::PreparedItem item, double size, bool bold, bool italic, int align) {
@@ -226,20 +228,23 @@ TEST(OdtExport, StylesALaterPageBringsAreListedOnceAndGivenToTheirTexts)
                                 hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
                     hand::Page({covered, hand::Text(40, 40, QStringLiteral("đè lên"), {}, 100), hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
                     hand::Page({styled(hand::Text(40, 40, QStringLiteral("Ký tên"), {}, 100), 10.5, false, false, Qt::AlignHCenter),
-                                hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)})};
+                                hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
+                    hand::Page({hand::Text(40, 40, QStringLiteral("Cả dòng"), {}, 210), hand::Text(150.5, 60, QStringLiteral("Lẻ"), {}, 50)})};
     QTemporaryDir dir;
     const Content content = ReadContent(Part(ExportOdt(report, dir.path()), QStringLiteral("content.xml")));
     EXPECT_EQ(content.error, QString());
-    EXPECT_EQ(content.pageBreaks, 7);   // eight pages
+    EXPECT_EQ(content.pageBreaks, 8);   // nine pages
     const QString plain = QStringLiteral("start 9.00pt");
     EXPECT_EQ(content.paragraphs, (QStringList{"Mã", "Tên", "Mã", "Tên", "Mã", "Tổng", "Mã", "Tên", "Mã", "Tên", "Ghi chú", "Tên",
-                                               "đè lên", "Tên", "Ký tên", "Tên", QString()}));
+                                               "đè lên", "Tên", "Ký tên", "Tên", "Cả dòng", "Lẻ", QString()}));
     EXPECT_EQ(content.looks.mid(0, 16), (QStringList{plain, plain, plain, plain, plain, "end 12.00pt bold", plain, plain, plain, plain,
                                                      "start 9.00pt italic", plain, plain, plain, "center 10.50pt", plain}));
     // Columns from 40 and 150, the last reaching 250: 110 × 0.75 = 82.5 and 100 × 0.75 = 75 points;
-    // page 5's from 40 and 200 reaching 300: 160 × 0.75 = 120 and 75 points.
+    // page 5's from 40 and 200 reaching 300: 160 × 0.75 = 120 and 75 points; page 9's from 40 and
+    // 151 reaching 250: 111 × 0.75 = 83.25 and 99 × 0.75 = 74.25 points.
     const QStringList first{"82.50pt", "75.00pt"};
-    EXPECT_EQ(content.columnWidths, (QList<QStringList>{first, first, first, first, {"120.00pt", "75.00pt"}, first, first, first}));
+    EXPECT_EQ(content.columnWidths, (QList<QStringList>{first, first, first, first, {"120.00pt", "75.00pt"}, first, first, first,
+                                                        {"83.25pt", "74.25pt"}}));
     for (const QString &name : content.used)
         EXPECT_EQ(content.declared.count(name), 1) << name.toStdString();
     EXPECT_EQ(QSet<QString>(content.declared.begin(), content.declared.end()).size(), content.declared.size());
