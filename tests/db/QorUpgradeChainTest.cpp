@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,46 @@ TEST_F(UpgradeChain, EachForeignKeyFindsItsIndexOrAParentAKeyHolds)
     SetUpgradeStatementHook(previous);
     ASSERT_TRUE(done) << lastMessage(rec);
     EXPECT_EQ(exposed, QStringList());
+}
+
+// A run stopped after a key's index is made and before the key is added converges when run again:
+// the index is not made a second time.
+TEST_F(UpgradeChain, ARunStoppedBetweenAKeysIndexAndTheKeyConvergesWhenRunAgain)
+{
+    ReloadBase();
+    cnn = OpenConnection();
+    QStringList stops;
+    QString previousStatement;
+    bool stoppedNow = false;
+    const TQorUpgradeStatementHook previous = SetUpgradeStatementHook([&](const QString &statement) {
+        for (const AddedForeignKey &key : foreignKeysAddedBy(statement)) {
+            const QString name = key.Table + QLatin1Char('.') + key.Key;
+            if (!stops.contains(name) && previousStatement.contains(QStringLiteral("ADD INDEX ") + key.Key + QLatin1Char(' '))) {
+                stops.append(name);
+                stoppedNow = true;
+                throw std::runtime_error("stopped between a key's index and the key");
+            }
+        }
+        previousStatement = statement;
+    });
+    UpgradeRecorder rec;
+    const QString last = stepVersions().last();
+    bool done = false;
+    do {
+        stoppedNow = false;
+        done = upgradeTo(last);
+    } while (!done && stoppedNow);
+    SetUpgradeStatementHook(previous);
+    ASSERT_TRUE(done) << lastMessage(rec);
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("tbltaxcat.FK_tbltaxcat_pur_tblaccount_ID"),
+                                  QStringLiteral("tbltaxcat.FK_tbltaxcat_sal_tblaccount_ID"),
+                                  QStringLiteral("tblstockreceive.FK_tblstockreceive_tblvehicle_ID"),
+                                  QStringLiteral("tbljournaldetails.FK_tbljournaldetails_tblvehicle_ID"),
+                                  QStringLiteral("tblinvoiceheader.FK_tblinvoiceheader_tblshift_ID"),
+                                  QStringLiteral("tblorderheader.FK_tblorderheader_tblshift_ID")}));
+    EXPECT_EQ(storedVersion(), doneVersionOf(last));
+    expectManifest(last);
+    expectCleanSession();
 }
 
 TEST_F(UpgradeChain, AScreenTypeExchangeThatFailsIsMadeByTheNextRun)
