@@ -3,6 +3,7 @@
 
 #include "catalogs/QorPlanWorkbooks.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
@@ -78,6 +79,13 @@ QString FreeSheetName(const office::Workbook &ABook, const QString &AName)
     return name;
 }
 
+// The value of an entry of a row chosen in a list: the list gives each column as "name=value".
+QString ChosenValue(const QStringList &ARow, int AIndex)
+{
+    const QString entry = ARow.value(AIndex);
+    return entry.mid(entry.indexOf(u'=') + 1);
+}
+
 } // namespace
 
 TfrmQorPlanProduct::TfrmQorPlanProduct(QWidget *AParent)
@@ -95,7 +103,7 @@ TfrmQorPlanProduct::TfrmQorPlanProduct(QWidget *AParent)
 
     QWidget *page = Page(QStringLiteral("tabDepartment"));
     FDepartmentPage = Pages()->indexOf(page);
-    ebtDeparment_ID = new TQorEdit(page);
+    ebtDeparment_ID = new TQorEditBtn(page);
     ebtDeparment_ID->setObjectName(QStringLiteral("ebtDeparment_ID"));
     ebtDeparment_ID->SetLabelCaption(QStringLiteral("Bộ phận sản xuất:"));
     ebtDeparment_ID->setGeometry(170, 12, 300, 24);
@@ -175,9 +183,11 @@ bool TfrmQorPlanProduct::DoSetConnectionToCtrls()
     TfrmDescribedCard::DoSetConnectionToCtrls();
     TQorSQLLookup &departments = *ebtDeparment_ID->SQLLookup();
     departments.SetConnection(Connection());
-    departments.SetCardType(ctPlanDepartment);
+    // The command comes first: the card type builds the list from it, and only the
+    // plan-department list gives each department's steps and sheet key.
     departments.CardDetails.HasArrayResult = true;
     departments.CardDetails.CommandInfo.COMMAND_ID = kPlanDepartmentsCommand;
+    departments.SetCardType(ctPlanDepartment);
     departments.EnableCheck = true;
     departments.SetEnableSQLLookup(true);
     grDeparments->SetColWidths(dcDepartment, 0);
@@ -328,7 +338,8 @@ void TfrmQorPlanProduct::cmdAddClick()
     const QStringList chosen = departments.CardDetails.ArrayResult;
     departments.CardDetails.ArrayResult.clear();
     const qint64 department = departments.ID();
-    const QString sheet = CopyDepartmentSheet(chosen.at(3));
+    // The list's columns: ID, NAME, the steps and the step's sheet key.
+    const QString sheet = CopyDepartmentSheet(ChosenValue(chosen, 3));
     if (sheet.isEmpty())
         return;
     // The row is written only once its worksheet is saved in the workbook.
@@ -345,7 +356,7 @@ void TfrmQorPlanProduct::cmdAddClick()
     if (row >= grDeparments->RowCount())
         grDeparments->SetRowCount(row + 1);
     grDeparments->SetCells(dcOrder, row, QString::number(row));
-    grDeparments->SetCells(dcName, row, chosen.value(1, departments.CardDetails.NAME));
+    grDeparments->SetCells(dcName, row, ChosenValue(chosen, 1));
     grDeparments->SetCells(dcTime, row, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     grDeparments->SetCells(dcSheet, row, sheet);
     grDeparments->SetCells(dcDepartment, row, QString::number(department));

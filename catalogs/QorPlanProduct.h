@@ -12,7 +12,7 @@ class Workbook;
 }
 class QLabel;
 class QPushButton;
-class TQorEdit;
+class TQorEditBtn;
 class TQorStringGrid;
 
 class TfrmQorPlanProduct : public TfrmDescribedCard
@@ -26,7 +26,8 @@ public:
 
     QPushButton *cmdCreateFile = nullptr;
     QPushButton *cmdOpenExcel = nullptr;
-    TQorEdit *ebtDeparment_ID = nullptr;
+    // Its button opens the plan-department list, whose chosen row gives the sheet key.
+    TQorEditBtn *ebtDeparment_ID = nullptr;
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdRemove = nullptr;
     QLabel *lbWaiting = nullptr;

@@ -6,12 +6,18 @@
 #include "catalogs/QorPlanProduct.h"
 #include "catalogs/QorPlanWorkbooks.h"
 #include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "framework/QorCoreCardList.h"
+#include "framework/QorCustomCardListForm.h"
+#include "controls/QorLookupSeams.h"
+#include "shell/QorListLaunchers.h"
 #include "controls/QorStringGrid.h"
 #include "platform/office/Workbook.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorSpreadsheetApp.h"
 #include "shell/QorSpreadsheetOpener.h"
 #include "support/MacroWorkbook.h"
+#include "support/TickedListRows.h"
 #include "util/SqlGuards.h"
 
 #include <QDate>
@@ -24,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QXmlStreamReader>
+
+#include <tuple>
 
 namespace catalogtest {
 namespace {
@@ -284,12 +292,14 @@ protected:
     {
         return open<TfrmQorPlanProduct>("TfrmQorPlanProduct", details(ctPlanProduct, QStringLiteral("tbl_pl_product")), AID);
     }
-    // The department as chosen from the plan-department list: its row's values kept.
+    // The department as chosen from the plan-department list: its row's values kept, each column
+    // as "name=value" as the list gives them.
     static void chooseDepartment(TfrmQorPlanProduct &ACard, qint64 AID, const QString &AName, const QString &ASheetKey)
     {
         TQorSQLLookup &lookup = *ACard.ebtDeparment_ID->SQLLookup();
         lookup.SetID(AID);
-        lookup.CardDetails.ArrayResult = {QString::number(AID), AName, QStringLiteral("Cắt, Là"), ASheetKey};
+        lookup.CardDetails.ArrayResult = {QStringLiteral("ID=%1").arg(AID), QStringLiteral("NAME=") + AName,
+                                          QStringLiteral("LISTPROCCESS=Cắt, Là"), QStringLiteral("SHEETNAME=") + ASheetKey};
     }
     static QStringList sheetsOf(const QString &APath)
     {
@@ -416,6 +426,64 @@ TEST_F(PlanModuleCardsTest, AddingCopiesTheTemplateSheetThenWritesTheRowAndRemov
     screenshot(*again, QStringLiteral("plan-product-departments.png"));
     again->Pages()->setCurrentIndex(0);
     screenshot(*again, QStringLiteral("plan-product.png"));
+}
+
+// The department is chosen as the user chooses it: the edit's button opens the plan-department
+// list (department, its steps, the step's sheet key), and the row picked there is added with its
+// own name and the template sheet its key names.
+TEST_F(PlanModuleCardsTest, ADepartmentPickedInItsListIsAddedWithItsSheet)
+{
+    RegisterCoreCardList();
+    // Lookups list their rows as the program sets them up at start, while this test runs.
+    TQorCustomCardListForm programLists;
+    programLists.Connection = &cnn();
+    SetupListLauncher(programLists, true);
+    struct Restore
+    {
+        TQorCardListLauncher *previous = DefaultCardListLauncher();
+        ~Restore() { SetDefaultCardListLauncher(previous); }
+    } restore;
+    SetDefaultCardListLauncher(&programLists);
+
+    const QString templ = path(QStringLiteral("Mau.xlsx"));
+    const QString user = path(QStringLiteral("ke-hoach.xlsx"));
+    makeTemplate(templ);
+    makeSeed();
+    QFile::copy(TfrmQorPlanProduct::SeedWorkbook(), user);
+    const qint64 id = productRow(workbookRows(templ, user), QStringLiteral("SP-07"));
+    const qint64 sewing = department(QStringLiteral("Tổ may"));
+    const qint64 cutting = department(QStringLiteral("Tổ cắt"));
+    for (const auto &[dept, step, key] : {std::tuple{sewing, "May thân", "STEP2"}, std::tuple{cutting, "Cắt vải", "STEP1"}}) {
+        const qint64 process = insert(QStringLiteral("INSERT INTO tbl_pl_proccess SET NAME='%1', SHEETNAME='%2'")
+                                          .arg(QString::fromUtf8(step), QString::fromLatin1(key)));
+        insert(QStringLiteral("INSERT INTO tbl_pl_departmentproccess SET DEPARTMENT_ID=%1, PROCCESS_ID=%2").arg(dept).arg(process));
+    }
+    auto card = product(id);
+    ASSERT_NE(card->ebtDeparment_ID->Button(), nullptr);
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse{runner};
+    int listed = 0;
+    runner.then([&](QDialog &ADialog) {
+        auto &list = dynamic_cast<TfrmCoreCardList &>(ADialog);
+        listed = list.grd->DataRowCount();
+        testsupport::ChooseTickedRows(list, {int(cutting)});
+    });
+    card->ebtDeparment_ID->Button()->click();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(card->ebtDeparment_ID->SQLLookup()->ID(), cutting);
+    // The row's values as the list gives them: ID, name, steps, sheet key.
+    EXPECT_EQ(card->ebtDeparment_ID->SQLLookup()->CardDetails.ArrayResult,
+              (QStringList{QStringLiteral("ID=%1").arg(cutting), QStringLiteral("NAME=Tổ cắt"), QStringLiteral("LISTPROCCESS=Cắt vải"),
+                           QStringLiteral("SHEETNAME=STEP1")}));
+
+    card->cmdAdd->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(id), QStringList{QStringLiteral("%1|1|Cắt vải").arg(cutting)});
+    EXPECT_EQ(card->grDeparments->Cells(TfrmQorPlanProduct::dcName, 1), QStringLiteral("Tổ cắt"));
+    EXPECT_EQ(card->grDeparments->Cells(TfrmQorPlanProduct::dcSheet, 1), QStringLiteral("Cắt vải"));
+    EXPECT_EQ(sheetsOf(user), (QStringList{QStringLiteral("Tổng hợp"), QStringLiteral("Cắt vải")}));
 }
 
 TEST_F(PlanModuleCardsTest, AddingADepartmentKeepsEveryPartOfTheUsersMacroWorkbook)
