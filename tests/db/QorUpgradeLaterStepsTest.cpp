@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.6");
+const QString kLastVersion = QStringLiteral("1.1.5.7");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -465,6 +465,39 @@ TEST_F(UpgradeLaterSteps, TheSalesAreOfferedTheVatInvoiceOnce)
     Exec(QStringLiteral("DELETE FROM tblreport WHERE TRANSTYPE_ID = 37 AND NAME = 'Hóa đơn của tôi'"));
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.6"))) << lastMessage(rec);
     EXPECT_EQ(column(rows), added);
+}
+
+// The template's account categories take the statement groups the reports find revenue (4), the
+// cost of goods sold (5), expenses (6) and the year's closing (7) by; a category the user renamed
+// or grouped otherwise keeps what he gave it, and a second run changes nothing.
+TEST_F(UpgradeLaterSteps, TheTemplatesCategoriesTakeTheirStatementGroups)
+{
+    const QString categories = QStringLiteral("SELECT CONCAT(ID, ' ', ACCOUNTCAT_QD_ID) FROM tblaccountcat "
+                                              "WHERE ID IN (3, 4, 5, 6, 8, 9, 10, 17, 20, 22, 26, 27, 28) ORDER BY ID");
+    const QStringList grouped{"3 3", "4 4", "5 7", "6 6", "8 1", "9 2", "10 1", "17 5", "20 4", "22 4", "26 1", "27 1", "28 2"};
+    const QString groups = QStringLiteral("SELECT CONCAT(ID, ' ', NAME) FROM tblaccountcat_qd ORDER BY ID");
+    const QStringList named{"1 Tài sản", "2 Nợ phải trả", "3 Vốn chủ sở hữu", "4 Doanh thu", "5 Giá vốn", "6 Chi phí",
+                            "7 Xác định kết quả"};
+    EXPECT_EQ(column(categories), grouped);
+    EXPECT_EQ(column(groups), named);
+
+    // A company made before: every category in the one group, revenue renamed by its user, the
+    // cost of goods sold put in a group of his own.
+    Exec(QStringLiteral("UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 1; DELETE FROM tblaccountcat_qd WHERE ID > 1;"
+                        "UPDATE tblaccountcat_qd SET NAME = 'Theo chế độ kế toán doanh nghiệp' WHERE ID = 1;"
+                        "UPDATE tblaccountcat SET NAME = 'Doanh thu bán lẻ' WHERE ID = 4;"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 3 WHERE ID = 17"));
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.7"))) << lastMessage(rec);
+        EXPECT_EQ(column(categories), (QStringList{"3 3", "4 1", "5 7", "6 6", "8 1", "9 2", "10 1", "17 3", "20 4", "22 4",
+                                                   "26 1", "27 1", "28 2"}))
+            << "run " << run;
+        EXPECT_EQ(column(groups), named) << "run " << run;
+    }
+    Exec(QStringLiteral("UPDATE tblaccountcat SET NAME = 'Doanh thu' WHERE ID = 4;"
+                        "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 1 WHERE ID = 17"));
+    ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.7"))) << lastMessage(rec);
+    EXPECT_EQ(column(categories), grouped);
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)

@@ -55,7 +55,7 @@ public:
                             "INSERT INTO tbljob (ID, CODE, NAME, JOBCAT_ID) VALUES (9721, 'J1', 'Nhà phố Lê Lợi', 9741), "
                             "(9722, 'J2', 'Nhà phố Lê Lợi', 9741);"
                             // The statement groups: revenue, cost of sales, expenses, and one left out.
-                            "INSERT INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (4, 'Doanh thu', 0), "
+                            "INSERT IGNORE INTO tblaccountcat_qd (ID, NAME, INACTIVE) VALUES (4, 'Doanh thu', 0), "
                             "(5, 'Giá vốn', 0), (6, 'Chi phí', 0), (7, 'Khác', 0);"
                             "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 4 WHERE ID = 4;"
                             "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 5 WHERE ID = 17;"
@@ -262,9 +262,9 @@ TEST_F(FinancialTotalGrids, ProfitIsRevenueLessCostsLessExpenses)
         QStringList groups;
         const char *profit, *edit;
     } cases[] = {
-        {"job J1", J1, {"Doanh thu (3) 4800000", "Giá vốn (1) 1500000", "Chi phí (4) 600000"}, "2700000", "2.700.000,00"},
+        {"job J1", J1, {"Doanh thu (5) 4800000", "Giá vốn (1) 1500000", "Chi phí (6) 600000"}, "2700000", "2.700.000,00"},
         // Revenue 4,800,000 + 150 of C1 + 500,000 net of C2 + 70,000 of J2.
-        {"the whole period", 0, {"Doanh thu (3) 5370150", "Giá vốn (1) 1500000", "Chi phí (4) 600000"}, "3270150",
+        {"the whole period", 0, {"Doanh thu (5) 5370150", "Giá vốn (1) 1500000", "Chi phí (6) 600000"}, "3270150",
          "3.270.150,00"},
     };
     for (const auto &c : cases) {
@@ -285,9 +285,9 @@ TEST_F(FinancialTotalGrids, ProfitIsRevenueLessCostsLessExpenses)
                 ++accounts;
         }
         EXPECT_EQ(groups, c.groups);
-        // Accounts without lines are listed too: 5111, 531, 5113; 632; 642, 6421, 627 and the one
-        // the upgrades add to the expenses.
-        EXPECT_EQ(accounts, 8);
+        // Accounts without lines are listed too: 5111, 531, 5113, 515 and 711; 632; 642, 6421,
+        // 627, 635, 641 and the one the upgrades add to the expenses (811 is the kind left out).
+        EXPECT_EQ(accounts, 12);
         EXPECT_EQ(form->Profit.ToString(), QString::fromLatin1(c.profit));
         EXPECT_EQ(form->grd->FooterText(2), QStringLiteral("LỢI NHUẬN:"));
         EXPECT_EQ(form->edtTCNO->text(), QString::fromLatin1(c.edit));

@@ -1,0 +1,94 @@
+// What a sale earns, as every report that finds revenue and costs by their accounts' statement
+// groups reads it from the vouchers a user saves in a company made from the template: 10 bought
+// at 100,000, 4 of them sold at 150,000 each for a job. Revenue 4 × 150,000 = 600,000, their cost
+// 4 × 100,000 = 400,000, a profit of 600,000 − 400,000 = 200,000.
+#include "sales/invoice/InvoiceSaveFixture.h"
+
+#include "reports/engine/sales/QorJobReports.h"
+#include "reports/engine/sales/QorProfitAndLoss.h"
+#include "reports/engine/stock/QorMarginReports.h"
+#include "reports/engine/stock/QorNXTReports.h"
+
+namespace invsave {
+
+constexpr int kCoffee = 791;
+
+class InvoiceProfitReportsTest : public InvoiceSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceSaveTest::SetUp();
+        Exec(QStringLiteral("DELETE FROM tblcositems; DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive;"
+                            " DELETE FROM tblinvoiceheader; INSERT IGNORE INTO tbljob (ID, CODE, NAME) VALUES"
+                            " (791, 'CT791', 'Cửa hàng Phú Nhuận');"
+                            // Coffee sold to 5111, its cost to 632.
+                            "INSERT IGNORE INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, PURCHASEUNIT_ID,"
+                            " SALEUNIT_ID, TAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+                            " (791, 'CAPHE', 'Cà phê Buôn Ma Thuột', 1, 2, 501, 501, 501, 5, 6, 10, 9);"
+                            "INSERT IGNORE INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (791, 501, 501, 1, 1)"));
+    }
+    qint64 savedOn(int ACommand, int ADay, const char *AQty, const char *APrice)
+    {
+        auto form = voucher(ACommand, kCredit);
+        form->dedBILLDATE->SetValue(periodStart.addDays(ADay));
+        form->dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
+        lines(*form, {{kCoffee, AQty, APrice}});
+        saved(*form);
+        return form->GetCardID();
+    }
+    TQorReportVars monthOfCoffee() const
+    {
+        TQorReportVars v;
+        v.Date1 = QDateTime(periodStart, QTime(0, 0));
+        v.Date2 = QDateTime(periodStart.addDays(27), QTime(23, 59, 59));
+        v.Inventory.ID = kCoffee;
+        v.Inventory.ListIDs = QString::number(kCoffee);
+        return v;
+    }
+    // The named columns of every row of ASql.
+    static QStringList figures(const QString &ASql, std::initializer_list<const char *> AColumns)
+    {
+        QStringList out;
+        auto rows = Admin().Query(ASql);
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            QStringList cells;
+            for (const char *c : AColumns)
+                cells << TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(c)).Value()).ToString();
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+};
+
+TEST_F(InvoiceProfitReportsTest, EveryReportFindsTheSalesRevenueAndItsProfit)
+{
+    savedOn(40, 1, "10", "100000");
+    const qint64 sale = savedOn(45, 2, "4", "150000");
+    Exec(QStringLiteral("UPDATE tblstockreceive SET JOB_ID = 791 WHERE INVOICEHEADER_ID = %1;"
+                        "UPDATE tbljournaldetails SET JOB_ID = 791 WHERE INVOICEHEADER_ID = %1")
+             .arg(sale));
+    const TQorReportVars v = monthOfCoffee();
+
+    // The stock card: the purchase's row earns nothing, the sale's row its revenue and profit.
+    EXPECT_EQ(figures(GetNXTDetailsSQL(v, false), {"X", "DT", "CL"}),
+              (QStringList{"0 0 0", "400000 600000 200000"}));
+    // Goods in and out over the month, and their margin.
+    EXPECT_EQ(figures(GetNXTTotalSQL(v, false), {"X", "DT", "CL"}), QStringList{"400000 600000 200000"});
+    EXPECT_EQ(figures(GetNXTMarginSQL(v, false), {"X", "DT", "CL"}), QStringList{"400000 600000 200000"});
+    // The job's revenue, its cost and what it earned.
+    TQorReportVars jobs = v;
+    jobs.Inventory = TQorCardDetails();
+    EXPECT_EQ(figures(GetJobTotalSQL(jobs), {"REVENUE_AMOUNT", "EXPENSE_AMOUNT", "PROFIT"}),
+              QStringList{"600000 400000 200000"});
+    // The profit and loss statement: revenue less the cost of what was sold.
+    TQorDecimal profit;
+    auto statement = Admin().Query(GetProfitAndLostSQL(jobs, QString(), true));
+    for (statement->First(); !statement->Eof(); statement->Next()) {
+        const TQorDecimal balance = TQorDecimal::FromVariant(statement->FieldByName(QStringLiteral("BALANCE")).Value());
+        profit += statement->FieldByName(QStringLiteral("ACCOUNTCAT_QD_ID")).AsInteger() == 4 ? balance : -balance;
+    }
+    EXPECT_EQ(profit.ToString(), QStringLiteral("200000"));
+}
+
+} // namespace invsave
