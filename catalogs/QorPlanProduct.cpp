@@ -183,11 +183,9 @@ bool TfrmQorPlanProduct::DoSetConnectionToCtrls()
     TfrmDescribedCard::DoSetConnectionToCtrls();
     TQorSQLLookup &departments = *ebtDeparment_ID->SQLLookup();
     departments.SetConnection(Connection());
-    // The command comes first: the card type builds the list from it, and only the
-    // plan-department list gives each department's steps and sheet key.
+    departments.SetCardType(ctPlanDepartment);
     departments.CardDetails.HasArrayResult = true;
     departments.CardDetails.CommandInfo.COMMAND_ID = kPlanDepartmentsCommand;
-    departments.SetCardType(ctPlanDepartment);
     departments.EnableCheck = true;
     departments.SetEnableSQLLookup(true);
     grDeparments->SetColWidths(dcDepartment, 0);
