@@ -145,6 +145,8 @@ TEST(XmlBytes, EncodesTextsAsEscapedUtf8)
         std::string bytes;
     } cases[] = {
         {QStringLiteral("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+        // Markup alone, the longest a text can grow: 6 + 6 + 6 + 4 + 4 + 5 = 31 bytes for 6 characters.
+        {QStringLiteral("\"\"'<>&"), "&quot;&quot;&apos;&lt;&gt;&amp;"},
         {QStringLiteral("đ Φ €"), "\xC4\x91 \xCE\xA6 \xE2\x82\xAC"},   // U+0111, U+03A6, U+20AC
         {QString::fromUtf8("\xF0\x9F\x98\x80!"), "\xF0\x9F\x98\x80!"},   // U+1F600
         {QStringLiteral("x") + QChar(0xDC00) + QChar(0xD83D) + QStringLiteral("y"), "x\xEF\xBF\xBD\xEF\xBF\xBDy"},
