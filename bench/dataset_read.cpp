@@ -1,9 +1,11 @@
 // Reads 100,000 and 1,000,000 rows of 10 mixed columns through the data set, every column of
 // every row as a list's grid takes its cells' values, and prints the time beside a reader on the
-// client library that buffers the rows and converts every column to its value (the floor), and
-// beside the times the command-line client takes for the same query, buffering the rows
-// (mariadb --batch) and row by row (--batch --quick); best of five, the machine's load printed;
-// and the memory a row takes while the set is open.
+// client library that reads the rows as the data set does, row by row as they arrive, and
+// converts every column to its value (the floor), and beside the times the command-line client
+// takes for the same query, buffering the rows (mariadb --batch) and row by row (--batch
+// --quick). Each side runs once unseen to warm the server and the process, then five times in
+// turns with the others; the best of each is kept, the machine's load printed before and after.
+// Also the memory a row takes while the set is open.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
@@ -58,8 +60,10 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
     return {double(t.nsecsElapsed()) / 1e6, residentBytes() - before};
 }
 
-// The floor: the same query on the client library, the rows buffered as the data set buffers
-// them, every column converted to its value: integers and numbers parsed, texts and dates copied.
+// The floor: the same query on the client library, read row by row as the data set reads it
+// (without the library's copy of the whole result), every column converted to its value:
+// integers and numbers parsed, texts and dates copied. The result is freed inside the time, as
+// the data set's read frees it.
 double readInC(const QString &db, qint64 &checksum)
 {
     bool ok = false;
@@ -70,7 +74,9 @@ double readInC(const QString &db, qint64 &checksum)
     t.start();
     if (mysql_query(m, kQuery) != 0)
         qFatal("the C reader's query failed: %s", mysql_error(m));
-    MYSQL_RES *res = mysql_store_result(m);
+    MYSQL_RES *res = mysql_use_result(m);
+    if (!res)
+        qFatal("the C reader's result failed: %s", mysql_error(m));
     const unsigned columns = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
     std::string text;
@@ -98,8 +104,10 @@ double readInC(const QString &db, qint64 &checksum)
             }
         }
     }
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (mysql_errno(m) != 0)
+        qFatal("the C reader's rows failed: %s", mysql_error(m));
     mysql_free_result(res);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
     mysql_close(m);
     return ms;
 }
@@ -134,10 +142,12 @@ int main(int argc, char **argv)
     qint64 checksum = 0;
     for (const int rows : {100000, 1000000}) {
         fill(cnn, rows);
-        readThroughDataSet(cnn, checksum); // warm the server's cache
+        // Runs unseen: the server's cache and the process's memory warmed for both sides.
+        readThroughDataSet(cnn, checksum);
+        readInC(db, checksum);
         Reading ours{1e18, 0};
         double client = 1e18, quick = 1e18, inC = 1e18;
-        const QString load = qorbench::LoadNow();
+        const QString loadBefore = qorbench::LoadNow();
         for (int i = 0; i < 5; ++i) {
             const Reading r = readThroughDataSet(cnn, checksum);
             inC = std::min(inC, readInC(db, checksum));
@@ -149,9 +159,9 @@ int main(int argc, char **argv)
             quick = std::min(quick, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN",
                                                              {QStringLiteral("--quick")}, QString()));
         }
-        out << "rows: " << rows << " (load " << load << ")\n";
+        out << "rows: " << rows << " (load " << loadBefore << " before, " << qorbench::LoadNow() << " after)\n";
         out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms\n";
-        out << "  C reader:            " << QString::number(inC, 'f', 1) << " ms\n";
+        out << "  C reader, row by row: " << QString::number(inC, 'f', 1) << " ms\n";
         out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
         out << "  mariadb --quick:     " << QString::number(quick, 'f', 1) << " ms\n";
         out << "  ratio:               " << QString::number(ours.ms / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "

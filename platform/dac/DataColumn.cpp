@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <charconv>
+#include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 namespace dac {
 namespace {
@@ -30,9 +32,10 @@ bool Utf8KeepsText(const QString &text)
 }
 
 // A value of exactly the cells' own type is stored as it is.
-template <class T>
-bool StoreOfType(std::vector<T> &cells, size_t row, const QVariant &value)
+template <class Cells>
+bool StoreOfType(Cells &cells, size_t row, const QVariant &value)
 {
+    using T = std::decay_t<decltype(cells[row])>;
     if (value.metaType() != QMetaType::fromType<T>())
         return false;
     cells[row] = value.value<T>();
@@ -120,9 +123,9 @@ QVariant DataColumn::At(qsizetype row) const
     case Store::DateTime:
         return QVariant(d->m_dateTimes[r]);
     case Store::Text:
-        return QVariant(QString::fromUtf8(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
+        return QVariant(QString::fromUtf8(d->m_buffer.data() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
     case Store::Bytes:
-        return QVariant(QByteArray(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
+        return QVariant(QByteArray(d->m_buffer.data() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length)));
     case Store::Variant:
         break;
     }
@@ -199,12 +202,13 @@ bool DataColumn::TryStore(qsizetype row, const QVariant &value)
 // deleted leaves its old bytes behind, and once those are most of the buffer it is packed anew.
 bool DataColumn::TryPackSpan(const char *data, qsizetype length, Span &out)
 {
-    if (d->m_unusedBytes > (qint64(1) << 20) && d->m_unusedBytes > d->m_buffer.size() / 2)
+    Cells &cells = *d;
+    if (cells.m_unusedBytes > (qint64(1) << 20) && cells.m_unusedBytes > qint64(cells.m_buffer.size() / 2))
         CompactBuffer();
-    const qint64 offset = d->m_buffer.size();
+    const qint64 offset = qint64(cells.m_buffer.size());
     if (length > kLongestSpan || offset + length > kFarthestOffset)
         return false;
-    d->m_buffer.append(data, length);
+    cells.m_buffer.append(data, size_t(length));
     out.offset = quint64(offset);
     out.length = quint64(length);
     return true;
@@ -219,8 +223,8 @@ void DataColumn::ForgetSpan(qsizetype row)
 
 void DataColumn::CompactBuffer()
 {
-    QByteArray packed;
-    packed.reserve(d->m_buffer.size() - d->m_unusedBytes);
+    PodVector<char> packed;
+    packed.reserve(d->m_buffer.size() - size_t(d->m_unusedBytes));
     for (size_t r = 0; r < d->m_spans.size(); ++r) {
         Span &span = d->m_spans[r];
         if (d->m_null[r]) {
@@ -228,7 +232,7 @@ void DataColumn::CompactBuffer()
             continue;
         }
         const quint64 offset = quint64(packed.size());
-        packed.append(d->m_buffer.constData() + span.offset, qsizetype(span.length));
+        packed.append(d->m_buffer.data() + span.offset, size_t(span.length));
         span.offset = offset;
     }
     d->m_buffer = std::move(packed);
@@ -485,7 +489,7 @@ bool DataColumn::Utf8At(qsizetype row, QUtf8StringView &out) const
     const size_t r = size_t(row);
     if (d->m_store != Store::Text || d->m_null[r])
         return false;
-    out = QUtf8StringView(d->m_buffer.constData() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length));
+    out = QUtf8StringView(d->m_buffer.data() + d->m_spans[r].offset, qsizetype(d->m_spans[r].length));
     return true;
 }
 

@@ -11,6 +11,7 @@
 //
 // Reading is free of side effects: several threads may read one column at the same time.
 #include "platform/dac/FieldType.h"
+#include "platform/dac/PodVector.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -103,14 +104,14 @@ private:
         Store m_typedStore = Store::Variant;   // the store of the column's type, before any fallback
         int m_scale = 0;
         std::vector<bool> m_null;
-        std::vector<qint64> m_ints;
-        std::vector<double> m_doubles;
-        std::vector<__int128> m_decimals;
-        std::vector<QDate> m_dates;
-        std::vector<QTime> m_times;
+        PodVector<qint64> m_ints;
+        PodVector<double> m_doubles;
+        PodVector<__int128> m_decimals;
+        PodVector<QDate> m_dates;
+        PodVector<QTime> m_times;
         std::vector<QDateTime> m_dateTimes;
-        std::vector<Span> m_spans;
-        QByteArray m_buffer;                    // the bytes of text and binary cells
+        PodVector<Span> m_spans;
+        PodVector<char> m_buffer;               // the bytes of text and binary cells
         qint64 m_unusedBytes = 0;               // bytes of the buffer no cell points at any longer
         std::vector<QVariant> m_variants;
     };

@@ -255,3 +255,62 @@ TEST_F(DataSetReadBackTest, RowsDeletedAppendedAndColumnsAddedKeepTheOthers)
     ds->AppendRow(std::vector<QVariant>(20));
     EXPECT_EQ(ds->RecordCount(), 1);
 }
+
+// A read of many rows grows every column far past its first room, text, decimal, date and
+// integer alike; each cell still reads back as the row it came from, the last row included, and
+// a copy edited afterwards leaves the set it was taken from as read.
+TEST_F(DataSetReadBackTest, ManyRowsReadBackCellForCell)
+{
+    constexpr int kRows = 150000;   // 150,000 decimals take 2.4 MB, their texts about 1.5 MB
+    Exec(QStringLiteral(
+        "CREATE TABLE many (ID INT PRIMARY KEY, AMOUNT DECIMAL(18,2), NAME VARCHAR(30), D DATE) ENGINE=InnoDB"));
+    Exec(QStringLiteral("INSERT INTO many SELECT seq, IF(seq % 5 = 0, NULL, (CAST(seq AS SIGNED) - 75000) * 1.25), "
+                        "IF(seq % 11 = 0, NULL, IF(seq % 7 = 0, '', CONCAT('Hàng ', seq))), "
+                        "IF(seq % 13 = 0, NULL, '2026-01-01' + INTERVAL (seq % 365) DAY) FROM seq_1_to_%1")
+             .arg(kRows));
+    const auto ds = read(QStringLiteral("SELECT * FROM many ORDER BY ID"));
+    ASSERT_EQ(ds->RecordCount(), kRows);
+
+    // Row r holds seq = r + 1: the amount is (seq - 75000) × 1.25, written with two places.
+    const auto amountText = [](int seq) {
+        const qint64 cents = qint64(seq - 75000) * 125;
+        const qint64 whole = std::abs(cents) / 100, places = std::abs(cents) % 100;
+        return QStringLiteral("%1%2.%3").arg(cents < 0 ? "-" : "").arg(whole).arg(places, 2, 10, QLatin1Char('0'));
+    };
+    int mismatches = 0;
+    for (int r = 0; r < kRows && mismatches < 5; ++r) {
+        const int seq = r + 1;
+        const QVariant want[] = {
+            qlonglong(seq),
+            seq % 5 == 0 ? QVariant() : QVariant(amountText(seq)),
+            seq % 11 == 0 ? QVariant() : QVariant(seq % 7 == 0 ? QStringLiteral("") : QStringLiteral("Hàng %1").arg(seq)),
+            seq % 13 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(seq % 365)),
+        };
+        for (int c = 0; c < 4; ++c) {
+            const QVariant got = ds->Cell(r, c);
+            if (got.metaType() != want[c].metaType() || got.isNull() != want[c].isNull() || got != want[c]) {
+                ++mismatches;
+                ADD_FAILURE() << "row " << seq << ", column " << c << ": " << got.toString().toStdString() << " / "
+                              << want[c].toString().toStdString();
+            }
+        }
+    }
+    // Spot values by hand: seq 150,000 is the last row, its amount NULL (150000 % 5 = 0).
+    EXPECT_TRUE(ds->Cell(kRows - 1, 1).isNull());
+    EXPECT_EQ(ds->Cell(kRows - 2, 1), QVariant(QStringLiteral("93748.75")));   // (149999 - 75000) × 1.25
+    EXPECT_EQ(ds->Cell(0, 1), QVariant(QStringLiteral("-93748.75")));   // (1 - 75000) × 1.25
+    EXPECT_EQ(ds->Cell(kRows - 1, 2), QVariant(QStringLiteral("Hàng 150000")));
+
+    dac::DataSet copy = *ds;
+    copy.SetCell(kRows - 1, 2, QStringLiteral("Sửa"));
+    copy.SetCell(1, 1, QVariant());
+    EXPECT_EQ(copy.Cell(kRows - 1, 2), QVariant(QStringLiteral("Sửa")));
+    EXPECT_EQ(ds->Cell(kRows - 1, 2), QVariant(QStringLiteral("Hàng 150000")));
+    EXPECT_EQ(ds->Cell(1, 1), QVariant(QStringLiteral("-93747.50")));   // (2 - 75000) × 1.25
+    EXPECT_EQ(copy.Cell(kRows - 2, 2), ds->Cell(kRows - 2, 2));
+
+    // A text column none of whose cells holds a byte: its one empty text is still no NULL.
+    const auto empty = read(QStringLiteral("SELECT NAME FROM t WHERE ID = 2"));
+    ASSERT_EQ(empty->RecordCount(), 1);
+    expectSameValue(empty->Cell(0, 0), QStringLiteral(""), QStringLiteral("the only, empty text"));
+}
