@@ -18,8 +18,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace rpt::design {
 
@@ -27,7 +30,7 @@ Inspector::Inspector(Document &document, QWidget *parent) : QScrollArea(parent),
 {
     setObjectName(QStringLiteral("inspector"));
     setWidgetResizable(true);
-    setMinimumWidth(280);
+    setMinimumWidth(NarrowestWidth);
 }
 
 Target Inspector::TargetOf(const Ref &ref) const
@@ -71,6 +74,16 @@ void Inspector::Show(int page, const QList<Ref> &objects, const Ref &band)
             m_form->addRow(property.caption, MakeEditor(property, property.get(target)));
     }
     setWidget(m_body);
+    FitWidthToRows();
+}
+
+void Inspector::FitWidthToRows()
+{
+    // The panel is as wide as its widest row asks, so that no value or button of a row lies
+    // beyond its right edge; the room a vertical scroll bar takes is kept whether one is shown
+    // or not, so that the rows fit either way.
+    const int rows = m_body->sizeHint().width();
+    setMinimumWidth(std::max(NarrowestWidth, rows + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
 }
 
 QWidget *Inspector::EditorOf(const QString &id) const

@@ -31,6 +31,9 @@ private:
     QWidget *PictureFileEditor(const Property &property, const QByteArray &value);
     void Write(const Property &property, const QVariant &value);
     Target TargetOf(const Ref &ref) const;
+    void FitWidthToRows();
+
+    static constexpr int NarrowestWidth = 280;
 
     Document &m_document;
     QWidget *m_body = nullptr;

@@ -203,8 +203,8 @@ Property SeriesProperty(int index, const QString &id, const QString &caption, Ed
     return p;
 }
 
-// A chart's series one by one: how many there are, then each one's field and kind. A series'
-// title follows its field until it is given one of its own.
+// A chart's series one by one: how many there are, then each one's field, title and kind. A
+// series' title follows its field until it is given one of its own.
 QList<Property> ChartSeriesProperties(const ChartView &chart)
 {
     Property count{QStringLiteral("seriesCount"), QStringLiteral("Số chuỗi số liệu"), Editor::Number};
@@ -222,6 +222,13 @@ QList<Property> ChartSeriesProperties(const ChartView &chart)
                 if (s.title.isEmpty() || s.title == s.field)
                     s.title = v.toString().trimmed();
                 s.field = v.toString().trimmed();
+            });
+        // A title cleared goes back to following the field, as a file without one reads.
+        list += SeriesProperty(
+            i, QStringLiteral("Title"), QStringLiteral("tên"), Editor::Text, [](const ChartSeries &s) { return QVariant(s.title); },
+            [](ChartSeries &s, const QVariant &v) {
+                const QString title = v.toString().trimmed();
+                s.title = title.isEmpty() ? s.field : title;
             });
         list += WithChoices(SeriesProperty(
                                 i, QStringLiteral("Kind"), QStringLiteral("kiểu"), Editor::Choice,

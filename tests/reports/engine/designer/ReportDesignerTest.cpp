@@ -309,11 +309,15 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
         QWidget *editor = inspector.EditorOf(QString::fromLatin1(id));
         ASSERT_NE(editor, nullptr) << id;
         editor->setFocus();
-        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        // A line edit takes the text as typed Vietnamese does (key clicks are ASCII only).
+        if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->selectAll();
-        else
+            QTest::keyClick(editor, Qt::Key_Delete);
+            edit->insert(text);
+        } else {
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, text);
+            QTest::keyClicks(editor, text);
+        }
         QTest::keyClick(editor, Qt::Key_Return);
         Settle();
     };
@@ -330,6 +334,8 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     QTest::keyClick(secondKind, Qt::Key_Down);   // Cột -> Cột chồng
     QTest::keyClick(secondKind, Qt::Key_Down);   // -> Đường
     Settle();
+    // The first series named for the legend; the second keeps following its field.
+    type("series1Title", QStringLiteral("Số lượng bán"));
 
     QTest::keyClick(&designer, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(sink.shown().isEmpty());
@@ -344,6 +350,7 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     ASSERT_EQ(saved->series.size(), 2u);
     EXPECT_EQ(saved->series[0].field, QStringLiteral("QTY"));
     EXPECT_EQ(saved->series[1].field, QStringLiteral("AMOUNT"));
+    EXPECT_EQ(saved->series[0].title, QStringLiteral("Số lượng bán"));
     EXPECT_EQ(saved->series[1].title, QStringLiteral("AMOUNT")) << "the legend names the series by its field";
     EXPECT_EQ(saved->series[0].kind, rpt::ChartSeries::Kind::Bar);
     EXPECT_EQ(saved->series[1].kind, rpt::ChartSeries::Kind::Line);
@@ -353,12 +360,69 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
     Settle();
     type("seriesCount", QStringLiteral("1"));
     EXPECT_EQ(inspector.EditorOf(QStringLiteral("series2Field")), nullptr);
-    // A series' name follows its field until it is given one of its own.
+    // A series' own name stays when its field changes; cleared, the name follows the field again.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(inspector.EditorOf(QStringLiteral("series1Title")))->text(),
+              QStringLiteral("Số lượng bán"));
     type("series1Field", QStringLiteral("AMOUNT"));
     const auto &kept = static_cast<const rpt::ChartView &>(*document.ObjectAt(chart)).series;
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].field, QStringLiteral("AMOUNT"));
+    EXPECT_EQ(kept[0].title, QStringLiteral("Số lượng bán"));
+    type("series1Title", QString());
     EXPECT_EQ(kept[0].title, QStringLiteral("AMOUNT"));
+    type("series1Field", QStringLiteral("QTY"));
+    EXPECT_EQ(kept[0].title, QStringLiteral("QTY"));
+    designer.close();
+}
+
+// At 1366 × 768 every row of the inspector lies whole inside its panel, whatever is chosen: the
+// page, a band, or an object of any kind (the OLE's file button and a chart's series rows were
+// beyond its right edge).
+TEST_F(ReportDesignerTest, EveryInspectorRowIsWithinThePanelAt1366By768)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    ReportDesigner designer(path, &run);
+    designer.resize(1366, 768);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    for (const char *action : {"addPicture", "addQRCode", "addNapasQR", "addCode128", "addCheckBox", "addGradient",
+                               "addRichText", "addChart", "addCrossTab", "addOle"}) {
+        scene.Select({Ref{0, 1}});
+        designer.Action(QString::fromLatin1(action))->trigger();
+        Settle();
+    }
+    // A chart with two series shows its series rows too.
+    for (const Ref &ref : document.ObjectsOf(0))
+        if (auto *chart = dynamic_cast<rpt::ChartView *>(document.ObjectAt(ref)))
+            document.Change(QStringLiteral("chuỗi"), [chart](rpt::Report &) {
+                chart->series.resize(2);
+                chart->series[0].field = chart->series[0].title = QStringLiteral("TOTALSALEAMOUNT");
+            });
+    QList<QList<Ref>> choices{{}, {Ref{0, 0}}, {Ref{0, 1}}};
+    for (const Ref &ref : document.ObjectsOf(0))
+        choices.append({ref});
+    ASSERT_EQ(choices.size(), 3 + 3 + 10);  // page, two bands; three memos and the ten added
+    Inspector &inspector = designer.GetInspector();
+    for (const QList<Ref> &chosen : choices) {
+        scene.Select(chosen);
+        Settle();
+        const QString what = chosen.isEmpty() ? QStringLiteral("page")
+                                               : QStringLiteral("%1.%2").arg(chosen.front().band).arg(chosen.front().object);
+        QWidget *viewport = inspector.viewport();
+        int rows = 0;
+        for (QWidget *editor : inspector.widget()->findChildren<QWidget *>()) {
+            if (!editor->objectName().startsWith(QLatin1String("prop_")) && !editor->objectName().startsWith(QLatin1String("pick_")))
+                continue;
+            ++rows;
+            const QRect shown(editor->mapTo(viewport, QPoint(0, 0)), editor->size());
+            EXPECT_GE(shown.left(), 0) << qPrintable(what) << ' ' << qPrintable(editor->objectName());
+            EXPECT_LE(shown.right(), viewport->width() - 1) << qPrintable(what) << ' ' << qPrintable(editor->objectName());
+        }
+        EXPECT_GT(rows, 0) << qPrintable(what);
+    }
+    EXPECT_GE(designer.GetView().width(), 1366 / 2) << "the page keeps most of the window";
     designer.close();
 }
 
