@@ -842,7 +842,8 @@ void TfrmCustomReportChart::mnFilterClick()
     }
     form->construct(nullptr, CardDetails(), Connection());
     ShowFilterForm(form.get());
-    if (ui::runModal(*form) == QDialog::Accepted) {
+    // Shown as the form's own modal run, so that its "Chọn", "Đóng" and Escape close it.
+    if (form->ShowModal() == mrOk) {
         bool refresh = true;
         AfterFilterForm(form.get(), refresh);
         if (refresh)

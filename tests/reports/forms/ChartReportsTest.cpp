@@ -42,7 +42,15 @@
 #include <QTest>
 
 #include "platform/ini/IniFile.h"
+#include "platform/ui/MdiTabSet.h"
 #include "platform/ui/ModalRunner.h"
+#include "framework/QorCardRecord.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <functional>
 #include "shell/QorSessionInfo.h"
 
 namespace qortest {
@@ -747,6 +755,111 @@ TEST_F(ChartReports, SwitchingTheChartKindsAgainAndAgainKeepsTheChartWhole)
         EXPECT_EQ(groupFigures(form->Chart(), 1), QList<QList<double>>{figures});
         form->close();
         QCoreApplication::processEvents();
+    }
+}
+
+// The chart report in a window of the main window's area, beside a list opened before it, as the
+// program shows it: closing its dialogs leaves the chart's window in front.
+class ChartReportsInTabs : public ChartReports
+{
+protected:
+    void SetUp() override
+    {
+        ChartReports::SetUp();
+        auto *layout = new QVBoxLayout(&FMain);
+        FTabs = new ui::MdiTabSet(&FMain);
+        layout->addWidget(FTabs);
+        // The list is open first, the user typing in its search box; then the chart opens, as
+        // the main window adds a form's tab.
+        auto *list = new QWidget;
+        auto *search = new QLineEdit(list);
+        (new QVBoxLayout(list))->addWidget(search);
+        FTabs->addTab(list, QStringLiteral("Danh sách hóa đơn bán hàng"));
+        FTabs->setCurrentIndex(0);
+        FMain.resize(1000, 700);
+        FMain.show();
+        QApplication::setActiveWindow(&FMain);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&FMain));
+        search->setFocus();
+        FChart = open(112).release();
+        ASSERT_NE(FChart, nullptr);
+        auto *page = new QWidget;
+        FChart->SetPatent(page, false);
+        FTabs->addTab(page, QStringLiteral("Biểu đồ"));
+        FChart->show();
+        FTabs->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }
+
+    // The chart's tab is current and its window the area's active one.
+    void ExpectChartInFront()
+    {
+        QCoreApplication::processEvents();
+        // The desktop hands the activation back to the main window once the dialog is gone,
+        // the program being in the background for a moment between the two.
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&FMain);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FTabs->currentIndex(), 1);
+        EXPECT_EQ(FTabs->mdiArea()->activeSubWindow(), FTabs->subWindow(1));
+    }
+
+    QWidget FMain;
+    ui::MdiTabSet *FTabs = nullptr;
+    TfrmCustomReportChart *FChart = nullptr;   // owned by its tab's window
+};
+
+TEST_F(ChartReportsInTabs, ClosingTheChartEditorLeavesTheChartInFront)
+{
+    for (const char *button : {"btnOK", "btnCancel"}) {
+        SCOPED_TRACE(button);
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &editor) {
+            QTest::mouseClick(editor.findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+        });
+        FChart->mnEditChart->trigger();
+        EXPECT_EQ(runner.opened(), 1);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        ExpectChartInFront();
+    }
+}
+
+// The filter closes with its own buttons and with Escape; only "Chọn" hands its choices back.
+TEST_F(ChartReportsInTabs, TheFilterClosesWithItsButtonsAndEscape)
+{
+    RegisterFilterBuilder();
+    struct Way
+    {
+        const char *name;
+        std::function<void(TfrmFilterBuilder &)> close;
+        bool applied;
+    };
+    const Way ways[] = {
+        {"Chọn", [](TfrmFilterBuilder &f) { QTest::mouseClick(f.QorCardRecord1->RecordButton(), Qt::LeftButton); }, true},
+        {"Đóng", [](TfrmFilterBuilder &f) { QTest::mouseClick(f.QorCardRecord1->CloseButton(), Qt::LeftButton); }, false},
+        {"Escape", [](TfrmFilterBuilder &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        FChart->QorChoiceDate1->SetChoiceDateType(cdtYear);
+        FChart->QorChoiceDate1->SetYear(2025);
+        ui::ScriptedModalRunner runner(3000);
+        ui::ScopedModalRunner inUse(runner);
+        runner.then([&](QDialog &dialog) {
+            auto *filter = qobject_cast<TfrmFilterBuilder *>(&dialog);
+            ASSERT_NE(filter, nullptr);
+            filter->QorChoiceDate1->SetChoiceDateType(cdtMonth);
+            filter->QorChoiceDate1->SetMonth(3);
+            filter->QorChoiceDate1->SetYear(2025);
+            way.close(*filter);
+        });
+        FChart->mnFilter->trigger();
+        EXPECT_EQ(runner.opened(), 1);
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        EXPECT_EQ(FChart->QorChoiceDate1->ChoiceDateType(), way.applied ? cdtMonth : cdtYear);
+        ExpectChartInFront();
     }
 }
 
