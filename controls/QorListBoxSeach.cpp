@@ -26,6 +26,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The text of the last search before the first one: no typed text can equal it.
@@ -677,6 +680,7 @@ void TfrmQorListBoxSeach::CheckSearchTick()
     StopTimer(FCheckSearchTimer);
     FLastText = FNewText;
     auto postSearch = [this] {
+        ++FPostedSearches;
         QMetaObject::invokeMethod(this, [this] { Guarded([&] { DoKeyUpDelay(); }); }, Qt::QueuedConnection);
     };
     if (FNewText.compare(FOldText, Qt::CaseInsensitive) != 0) {
@@ -709,6 +713,10 @@ void TfrmQorListBoxSeach::CheckSearchTick()
 
 void TfrmQorListBoxSeach::DoKeyUpDelay()
 {
+    // A search taken over by a choice (FinishTypedSearch) has run already.
+    if (FPostedSearches == 0)
+        return;
+    --FPostedSearches;
     LoadData(FNewText);
     if (OnKeyUpDelay)
         OnKeyUpDelay();
@@ -722,6 +730,7 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
     RowsCount = FMyThreads->RowCount();
     FMyThreads->Stop();
     FFound = false;
+    FResultShown = false;
     FSearchStartMs = ui::clock().nowMs();
     FMyThreads->Engine().DoSearch(text, std::max(0, cbbCols->currentIndex()), FIsKeyUp, FListFilterInfo.BoundColumn,
                                   std::max(0, cbbSearchType->currentIndex()));
@@ -832,17 +841,52 @@ void TfrmQorListBoxSeach::ThreadTick()
     }
     if (!engine.Complete() || wanted != rows.Count())
         return;
+    ShowWholeResult(wanted);
+}
+
+void TfrmQorListBoxSeach::ShowWholeResult(int ACount)
+{
     FMustReload = false;
-    ShowCount(wanted);
+    ShowCount(ACount);
     if (AutoResizeHeight)
-        CalcHeight(wanted);
+        CalcHeight(ACount);
     FitColumnsOnce();
     if (FModel->SortColumn() >= 0)
         FModel->sort(FModel->SortColumn(), lstData->header()->sortIndicatorOrder());
-    if (wanted > 0) {
+    if (ACount > 0) {
         lstData->setCurrentIndex(FModel->index(0, 0));
         lstData->scrollToTop();
     }
+    FResultShown = true;
+}
+
+void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
+{
+    if (IsBusy || !isVisible() || !HasDataSource())
+        return;
+    // Keys typed after the last search began: what the list shows is a shorter text's rows, whose
+    // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed).
+    const bool unsearched = AKeysUnsearched || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
+    if (!unsearched && FResultShown)
+        return;
+    TMySearchEngine &engine = FMyThreads->Engine();
+    if (unsearched) {
+        StopTimer(FCheckSearchTimer);
+        FPostedSearches = 0;
+        FIsKeyUp = true;
+        SetSearchStop(false);
+        SearchAgain();
+    }
+    // The workers never wait for this thread, so the search ends while it waits here.
+    while (!engine.Complete())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StopTimer(FThreadTimer);
+    if (engine.IsFirstUpdate())
+        engine.EndFirstUpdate();
+    const int count = FMyThreads->ListRows().Count();
+    FModel->SetNodeCount(count);
+    FFound = engine.Found() || count > 0;
+    ShowWholeResult(count);
 }
 
 // ---- choosing ------------------------------------------------------------------------------------

@@ -155,6 +155,11 @@ public:
     // After a key-up in the edit (ACharCode its key; 0 or -1 for a search asked otherwise).
     void BeginTimer(int ACharCode);
     void LoadData(const QString &ATextSearch);
+    // Before Enter or Tab chooses: the list comes to hold the rows of the whole text typed, its
+    // first one current. Keys not searched yet (AKeysUnsearched: held back by the edit's owner;
+    // or waiting here for the typing pause) are searched now, and the search under way is waited
+    // for and shown whole. A list already showing the whole search keeps the row moved to.
+    void FinishTypedSearch(bool AKeysUnsearched);
     QString OldText() const { return FOldText; }
     QString NewText() const { return FNewText; }
     void SetNewText(const QString &AText) { FNewText = AText; }
@@ -295,6 +300,8 @@ private:
     void ThreadTick();
     void RequestRefresh();
     void DoKeyUpDelay();
+    // The last step of a search: its count, sizes, order and first row, once every row is in.
+    void ShowWholeResult(int ACount);
     void StopTimer(int &AId);
     // Runs ThreadTick in AMs; APutOff: the tick waits on purpose, and the search's end may bring
     // it forward.
@@ -347,6 +354,8 @@ private:
     static constexpr int LongListRows = 200000;
     qint64 FLastGrowthMs = 0;
     bool FTickPutOff = false;
+    int FPostedSearches = 0;     // searches posted from the typing pause and not begun
+    bool FResultShown = false;   // the last search begun is shown whole
     static constexpr qint64 FirstShowWaitMs = 8;
     qint64 FSearchStartMs = 0;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;

@@ -424,7 +424,7 @@ bool TQorSearchHook::EditEvent(QEvent *AEvent)
         auto *key = static_cast<QKeyEvent *>(AEvent);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
             || key->key() == Qt::Key_Backtab)
-            FlushKeyUps();
+            FKeysUnsearched = FlushKeyUps();
         if (key->modifiers() & Qt::AltModifier)
             return EditAltKeyDown(key);
         return FListBoxSeach ? EditKeyDown(key) : false;
@@ -507,6 +507,8 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
     case VK_TAB:
         if (ctrl || !Showing())
             return false;
+        // The row chosen is one of the whole text typed, not of the text the list last searched.
+        list.FinishTypedSearch(std::exchange(FKeysUnsearched, false));
         SetSearchStop(true);
         list.cmdOkClick();
         // Nothing chosen: the key stops here; a choice lets the edit see it.
@@ -712,15 +714,16 @@ void TQorSearchHook::ActionLaterTimer()
     RunAction(action);
 }
 
-void TQorSearchHook::FlushKeyUps()
+bool TQorSearchHook::FlushKeyUps()
 {
     // Keys typed just before Enter, Tab or leaving reach the edit now, so that what was typed is
     // resolved before the edit is confirmed or left; no list opens for them any more.
     if (FListActions.empty())
-        return;
+        return false;
     const KeyUpAction action = FListActions.back();
     FListActions.clear();
     PassKeyUp(action);
+    return true;
 }
 
 void TQorSearchHook::PassKeyUp(const KeyUpAction &AAction)

@@ -108,7 +108,8 @@ private:
     void ActionLaterTimer();
     void RunAction(const KeyUpAction &AAction);
     void PassKeyUp(const KeyUpAction &AAction);
-    void FlushKeyUps();
+    // Answers whether keys were held back (typed, not searched yet).
+    bool FlushKeyUps();
     void SetAppHookActive(bool AValue);
     void DoSetListBounds();
     void SetDirty(bool AValue);
@@ -123,6 +124,7 @@ private:
 
     bool FOpenedByEnter = false;
     bool FEnterChose = false;
+    bool FKeysUnsearched = false; // held-back keys flushed by the Enter or Tab now pressed
     QPointer<QObject> FOwner;
     dac::DataSet *FDataSet = nullptr;
     QPointer<QLineEdit> FEdit;

@@ -3,7 +3,8 @@
 // back input that found nothing, Enter passes only on a match, the arrow keys work the list while
 // the caret stays in the edit, input-method commits search as keys do, and an edit destroyed with
 // its list open leaves nothing behind. Then what leaving the edit resolves, multi-select texts and
-// the key-up delay. Time runs on a hand-moved clock.
+// the key-up delay, and Enter over a few thousand cards taking the row of the whole text typed
+// however little of it the list has searched yet. Time runs on a hand-moved clock.
 #include "CatalogDatabase.h"
 #include "ListScreenshot.h"
 #include "LookupItems.h"
@@ -26,6 +27,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace controlstest {
 namespace {
@@ -643,6 +647,88 @@ TEST_F(EditBtnTest, ScreenshotOfTheListOpenUnderTheEdit)
     EXPECT_TRUE(saved);
     EXPECT_GE(listAt.y(), 20 + 24); // under the edit
 }
+
+// KH001 … KH3000 besides the goods above: "KH00" lists KH001 to KH009, KH001 first; "KH002"
+// only KH002.
+class EnterPickTest : public EditBtnTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        EditBtnTest::SetUpTestSuite();
+        QStringList rows;
+        for (int n = 1; n <= 3000; ++n)
+            rows << QStringLiteral("('KH%1', 'Khách số %2', 0)").arg(n, 3, 10, QLatin1Char('0')).arg(n);
+        Exec(QStringLiteral("INSERT INTO tblinventory (CODE, NAME, INACTIVE) VALUES ") + rows.join(u','));
+    }
+
+protected:
+    void SetUp() override
+    {
+        EditBtnTest::SetUp();
+        // As a voucher's partner box: typing lists what contains the text, never completes it.
+        edit->SQLLookup()->SearchType = stContains;
+    }
+};
+
+// How far the list got with the last keys before Enter.
+enum class PickPause {
+    None,          // Enter straight after the keys: their key-ups are still held back
+    KeyUpsRun,     // the key-ups ran: the search waits for its pause
+    SearchUnshown, // the search started and ended, but the list has not taken its rows in
+};
+
+struct EnterPickCase
+{
+    const char *name;
+    const char *settled;  // typed first, the list then shows its rows
+    const char *typed;    // typed quickly after it, then Enter
+    PickPause pause;
+    const char *expected; // the code chosen; null: nothing
+};
+
+class EnterPickCases : public EnterPickTest, public ::testing::WithParamInterface<EnterPickCase>
+{
+};
+
+TEST_P(EnterPickCases, EnterTakesTheRowOfTheWholeTypedText)
+{
+    const EnterPickCase &c = GetParam();
+    QTest::keyClicks(edit, QString::fromLatin1(c.settled));
+    Settle();
+    ASSERT_TRUE(Showing());
+    ASSERT_GT(list()->Model()->rowCount(), 0);
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    if (c.pause == PickPause::KeyUpsRun) {
+        Advance(60); // past the 50 ms of the held key-ups, short of the 300 ms pause of a long list
+    } else if (c.pause == PickPause::SearchUnshown) {
+        Advance(400); // 50 ms of key-ups + 300 ms pause: the search is posted and started
+        QElapsedTimer waited;
+        waited.start();
+        while (!list()->Data().Engine().Complete() && waited.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    Advance(20);
+    const qint64 expected = c.expected ? IdOf(QString::fromLatin1(c.expected)) : 0;
+    ASSERT_TRUE(!c.expected || expected > 0) << c.name;
+    EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, expected) << c.name;
+    EXPECT_FALSE(Showing()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, EnterPickCases,
+    ::testing::Values(
+        // KH002 differs from KH001, the first row of "KH00", by its last key alone.
+        EnterPickCase{"LastKeyHeld", "KH00", "2", PickPause::None, "KH002"},
+        EnterPickCase{"LastKeyWaitsForItsPause", "KH00", "2", PickPause::KeyUpsRun, "KH002"},
+        EnterPickCase{"LastKeySearchedNotShown", "KH00", "2", PickPause::SearchUnshown, "KH002"},
+        // Over the whole list (first row KH001), a whole code typed at once.
+        EnterPickCase{"WholeCodeOverTheWholeList", "K", "H2345", PickPause::None, "KH2345"},
+        EnterPickCase{"WholeCodeWaitsForItsPause", "K", "H2345", PickPause::KeyUpsRun, "KH2345"},
+        // No card has it: nothing is chosen.
+        EnterPickCase{"NoMatch", "KH00", "9x", PickPause::None, nullptr}),
+    [](const ::testing::TestParamInfo<EnterPickCase> &AInfo) { return std::string(AInfo.param.name); });
 
 } // namespace
 } // namespace controlstest
