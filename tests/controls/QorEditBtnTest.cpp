@@ -675,14 +675,15 @@ protected:
 enum class PickPause {
     None,          // Enter straight after the keys: their key-ups are still held back
     KeyUpsRun,     // the key-ups ran: the search waits for its pause
-    SearchUnshown, // the search started and ended, but the list has not taken its rows in
+    SearchPosted,  // the pause ran out: the search is asked for but not begun
+    SearchUnshown, // the search began and ended, but the list has not taken its rows in
 };
 
 struct EnterPickCase
 {
     const char *name;
     const char *settled;  // typed first, the list then shows its rows
-    const char *typed;    // typed quickly after it, then Enter
+    const char *typed;    // typed quickly after it ('\b': Backspace), then Enter
     PickPause pause;
     const char *expected; // the code chosen; null: nothing
 };
@@ -697,12 +698,19 @@ TEST_P(EnterPickCases, EnterTakesTheRowOfTheWholeTypedText)
     QTest::keyClicks(edit, QString::fromLatin1(c.settled));
     Settle();
     ASSERT_TRUE(Showing());
-    ASSERT_GT(list()->Model()->rowCount(), 0);
-    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-    if (c.pause == PickPause::KeyUpsRun) {
+    for (const QChar key : QString::fromLatin1(c.typed)) {
+        if (key == u'\b')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(key));
+    }
+    if (c.pause != PickPause::None)
         Advance(60); // past the 50 ms of the held key-ups, short of the 300 ms pause of a long list
-    } else if (c.pause == PickPause::SearchUnshown) {
-        Advance(400); // 50 ms of key-ups + 300 ms pause: the search is posted and started
+    if (c.pause == PickPause::SearchPosted || c.pause == PickPause::SearchUnshown)
+        clock.advance(300); // the pause runs out; the search it asks for waits in the event queue
+    if (c.pause == PickPause::SearchUnshown) {
+        // The search begins; its rows are not taken in until the event loop runs again.
+        QCoreApplication::processEvents();
         QElapsedTimer waited;
         waited.start();
         while (!list()->Data().Engine().Complete() && waited.elapsed() < 20000)
@@ -722,7 +730,10 @@ INSTANTIATE_TEST_SUITE_P(
         // KH002 differs from KH001, the first row of "KH00", by its last key alone.
         EnterPickCase{"LastKeyHeld", "KH00", "2", PickPause::None, "KH002"},
         EnterPickCase{"LastKeyWaitsForItsPause", "KH00", "2", PickPause::KeyUpsRun, "KH002"},
+        EnterPickCase{"LastKeySearchAsked", "KH00", "2", PickPause::SearchPosted, "KH002"},
         EnterPickCase{"LastKeySearchedNotShown", "KH00", "2", PickPause::SearchUnshown, "KH002"},
+        // From a list that found nothing, a typo put right.
+        EnterPickCase{"TypoPutRight", "KH0029", "\b", PickPause::None, "KH002"},
         // Over the whole list (first row KH001), a whole code typed at once.
         EnterPickCase{"WholeCodeOverTheWholeList", "K", "H2345", PickPause::None, "KH2345"},
         EnterPickCase{"WholeCodeWaitsForItsPause", "K", "H2345", PickPause::KeyUpsRun, "KH2345"},
