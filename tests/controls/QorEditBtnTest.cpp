@@ -707,7 +707,7 @@ TEST_P(EnterPickCases, EnterTakesTheRowOfTheWholeTypedText)
     if (c.pause != PickPause::None)
         Advance(60); // past the 50 ms of the held key-ups, short of the 300 ms pause of a long list
     if (c.pause == PickPause::SearchPosted || c.pause == PickPause::SearchUnshown)
-        clock.advance(300); // the pause runs out; the search it asks for waits in the event queue
+        clock.advance(600); // two ticks of the 300 ms pause run out; the search asked waits in the event queue
     if (c.pause == PickPause::SearchUnshown) {
         // The search begins; its rows are not taken in until the event loop runs again.
         QCoreApplication::processEvents();
