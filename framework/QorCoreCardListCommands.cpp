@@ -519,7 +519,11 @@ void TfrmCoreCardList::DoActivate()
     AllowResize = true;
     const bool enable = grd->IsDataRow(grd->Row()) && ClientDataSet1() && ClientDataSet1()->RecordCount() > 0;
     SetSelectButtonEnabled(enable);
-    if (enable)
+    // The main window coming back to the front activates every form in it: a list behind
+    // another form's window leaves the focus there, or its own window would come forward.
+    QWidget *focused = window()->focusWidget();
+    const bool focusIsOurs = !focused || focused == this || isAncestorOf(focused) || focused->isAncestorOf(this);
+    if (enable && focusIsOurs)
         grd->View()->setFocus();
 }
 

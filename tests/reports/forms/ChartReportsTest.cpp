@@ -10,6 +10,7 @@
 #include "controls/QorSQLLookup.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/ui/MessageSink.h"
+#include "reports/forms/QorCardListObjects.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/charts/QorChartLegendChecks.h"
 #include "reports/forms/charts/QorChartSettings.h"
@@ -769,18 +770,25 @@ protected:
         auto *layout = new QVBoxLayout(&FMain);
         FTabs = new ui::MdiTabSet(&FMain);
         layout->addWidget(FTabs);
-        // The list is open first, the user typing in its search box; then the chart opens, as
-        // the main window adds a form's tab.
-        auto *list = new QWidget;
-        auto *search = new QLineEdit(list);
-        (new QVBoxLayout(list))->addWidget(search);
-        FTabs->addTab(list, QStringLiteral("Danh sách hóa đơn bán hàng"));
+        // A list is open first; then the chart opens, as the main window adds a form's tab.
+        Exec(QStringLiteral("INSERT IGNORE INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL, COMPANY_ID) "
+                            "VALUES (52, 'KH2', 'Cửa hàng Bình An', 0, 1)"));
+        TQorCardDetails kind;
+        kind.CardType = ctCustomer;
+        auto *list = new TfrmCardListObjects;
+        list->SetFormStyle(fsMDIChild);
+        list->construct(nullptr, kind, &Cnn());
+        auto *listPage = new QWidget;
+        list->SetPatent(listPage, false);
+        FTabs->addTab(listPage, QStringLiteral("Danh sách khách hàng"));
+        list->show();
+        QCoreApplication::processEvents();
+        ASSERT_GT(list->grd->DataRowCount(), 0) << "the list's grid takes the focus only on a row";
         FTabs->setCurrentIndex(0);
         FMain.resize(1000, 700);
         FMain.show();
         QApplication::setActiveWindow(&FMain);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&FMain));
-        search->setFocus();
         FChart = open(112).release();
         ASSERT_NE(FChart, nullptr);
         auto *page = new QWidget;
