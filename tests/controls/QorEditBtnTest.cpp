@@ -709,8 +709,8 @@ TEST_P(EnterPickCases, EnterTakesTheRowOfTheWholeTypedText)
     if (c.pause == PickPause::SearchPosted || c.pause == PickPause::SearchUnshown)
         clock.advance(600); // two ticks of the 300 ms pause run out; the search asked waits in the event queue
     if (c.pause == PickPause::SearchUnshown) {
-        // The search begins; its rows are not taken in until the event loop runs again.
-        QCoreApplication::processEvents();
+        // The search asked begins; the refreshes its workers ask for meanwhile stay queued.
+        QCoreApplication::sendPostedEvents(list(), QEvent::MetaCall);
         QElapsedTimer waited;
         waited.start();
         while (!list()->Data().Engine().Complete() && waited.elapsed() < 20000)
@@ -734,6 +734,8 @@ INSTANTIATE_TEST_SUITE_P(
         EnterPickCase{"LastKeySearchedNotShown", "KH00", "2", PickPause::SearchUnshown, "KH002"},
         // From a list that found nothing, a typo put right.
         EnterPickCase{"TypoPutRight", "KH0029", "\b", PickPause::None, "KH002"},
+        // No row was current yet: the rows searched must be taken in before the choice.
+        EnterPickCase{"TypoPutRightSearchedNotShown", "KH0029", "\b", PickPause::SearchUnshown, "KH002"},
         // Over the whole list (first row KH001), a whole code typed at once.
         EnterPickCase{"WholeCodeOverTheWholeList", "K", "H2345", PickPause::None, "KH2345"},
         EnterPickCase{"WholeCodeWaitsForItsPause", "K", "H2345", PickPause::KeyUpsRun, "KH2345"},
