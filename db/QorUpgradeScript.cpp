@@ -22,18 +22,12 @@ TQorUpgradeStatementHook &statementHook()
     return hook;
 }
 
-// The guards of a statement: its "-- @" comment lines before the statement's text.
 QList<TGuard> guardsOf(const QString &AStatement)
 {
     QList<TGuard> guards;
     const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QRegularExpression kindTableRest(QStringLiteral("^-- @\\S+\\s+\\S+\\s+(.*)$"));
-    for (const QString &line : AStatement.split(QLatin1Char('\n'))) {
-        const QString t = line.trimmed();
-        if (!t.startsWith(QLatin1String("--")))
-            break;
-        if (!t.startsWith(QLatin1String("-- @")))
-            continue;
+    for (const QString &t : UpgradeGuardLines(AStatement)) {
         TGuard guard;
         QStringList words = t.mid(4).split(blanks, Qt::SkipEmptyParts);
         guard.Kind = words.isEmpty() ? QStringLiteral("?") : words.takeFirst();
@@ -113,6 +107,23 @@ bool guardHolds(TQorConnection &AConnection, const TGuard &AGuard)
 }
 
 } // namespace
+
+QStringList UpgradeGuardLines(const QString &AStatement)
+{
+    QStringList lines;
+    for (const QString &line : AStatement.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        // A blank line among the comments above a statement still leaves them the statement's:
+        // dropping its guards would run it again on a second upgrade.
+        if (t.isEmpty())
+            continue;
+        if (!t.startsWith(QLatin1String("--")))
+            break;
+        if (t.startsWith(QLatin1String("-- @")))
+            lines.append(t);
+    }
+    return lines;
+}
 
 void RunUpgradeScript(TQorConnection &AConnection, const QString &AScript)
 {

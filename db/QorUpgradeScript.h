@@ -24,6 +24,11 @@
 
 void RunUpgradeScript(TQorConnection &AConnection, const QString &AScript);
 
+// The guard lines of a statement ("-- @..."): the comment lines before its first line of SQL,
+// blank lines and other comments among them passed over. A "-- @" line after that first line is
+// part of the statement's text and guards nothing.
+QStringList UpgradeGuardLines(const QString &AStatement);
+
 // Sends one statement of the upgrade (a script's or the driver's own).
 void RunUpgradeStatement(TQorConnection &AConnection, const QString &AStatement);
 
