@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/xlsx/ZipDevice.h"
+#include "platform/xlsx/ZipEntryTime.h"
 
 #include <zip.h>
 
@@ -20,8 +21,9 @@ bool ZipParts(QIODevice &device, const QString &path, const std::vector<XlsxPart
     if (!zip)
         return false;
     bool ok = true;
+    // Every entry carries the time the package is written.
+    const zip_fileinfo info = ZipEntryInfo();
     for (const XlsxPart &part : parts) {
-        zip_fileinfo info{};
         const QByteArray name = part.Name.toUtf8();
         ok = zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                    Z_DEFAULT_COMPRESSION, part.Bytes.size() >= 0xffffffffLL ? 1 : 0)
