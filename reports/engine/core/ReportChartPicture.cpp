@@ -1,25 +1,129 @@
 #include "reports/engine/core/ReportChartPicture.h"
+#include "reports/engine/core/ReportFunctions.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rpt {
 
 namespace {
+
+// Room kept between the labels of neighbouring points, in report units.
+constexpr double PointLabelGap = 6;
+
+// A category axis keeps one of equal labels: a label met again gets invisible marks, so that
+// each point keeps its own place.
+QStringList Distinct(QStringList labels)
+{
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        while (labels.mid(0, i).contains(labels[i]))
+            labels[i] += QChar(0x200B);
+    return labels;
+}
+
+// The decimals the value axis writes: none once its figures reach the hundreds, else as many as
+// its step between ticks needs (a step of 0.5 writes one).
+int ValueAxisDecimals(double low, double high, double step)
+{
+    if (std::max(std::abs(low), std::abs(high)) >= 100)
+        return 0;
+    int decimals = 0;
+    for (double scaled = step; decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-6; scaled *= 10)
+        ++decimals;
+    return decimals;
+}
+
+// The value axis labelled at the nice ticks of low to high as the report's number columns write
+// amounts: thousands grouped with the program's separator. Qt's own value labels go through a
+// printf format, which cannot group, so the ticks are categories ending on their values.
+void LabelValueAxis(QCategoryAxis &axis, double low, double high)
+{
+    axis.setRange(low, high > low ? high : low + 1);
+    axis.applyNiceNumbers();
+    const int ticks = std::max(2, axis.tickCount());
+    const double step = (axis.max() - axis.min()) / (ticks - 1);
+    const int decimals = ValueAxisDecimals(axis.min(), axis.max(), step);
+    const QString pattern = decimals == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(decimals, u'0');
+    axis.setStartValue(axis.min());
+    for (int i = 0; i < ticks; ++i) {
+        const double value = axis.min() + i * step;
+        axis.append(FormatFloatPattern(pattern, value), value);
+    }
+    axis.setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+}
+
+// A point's label as it fits room: whole on one line; else wrapped at spaces onto two lines (a
+// first word longer than the line cut where the line ends), and only what does not fit the two
+// lines elided.
+QStringList FittedLabelLines(const QString &label, const QFontMetricsF &metrics, double room)
+{
+    const QString text = label.simplified();
+    if (metrics.horizontalAdvance(text) <= room)
+        return {text};
+    const QStringList words = text.split(u' ');
+    QString first;
+    qsizetype used = 0;
+    for (; used < words.size(); ++used) {
+        const QString longer = first.isEmpty() ? words[used] : first + u' ' + words[used];
+        if (metrics.horizontalAdvance(longer) > room)
+            break;
+        first = longer;
+    }
+    QString rest = words.mid(used).join(u' ');
+    if (first.isEmpty()) {
+        qsizetype cut = rest.size() - 1;
+        while (cut > 1 && metrics.horizontalAdvance(rest.left(cut)) > room)
+            --cut;
+        first = rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    return {first, metrics.elidedText(rest, Qt::ElideRight, room)};
+}
+
+// The points' labels laid out again now that the plot's width is known: each within its own
+// category's width. Qt's own labels are cut to a share of the plot narrower than a category and
+// never wrap, so the axis shows them as given.
+void FitPointLabels(QBarCategoryAxis &axis, const QStringList &labels, double plotWidth)
+{
+    if (labels.isEmpty())
+        return;
+    const QFontMetricsF metrics(axis.labelsFont());
+    const double room = plotWidth / labels.size() - PointLabelGap;
+    QStringList fitted;
+    for (const QString &label : labels) {
+        QStringList lines = FittedLabelLines(label, metrics, room);
+        for (QString &line : lines)
+            line = line.toHtmlEscaped();
+        // The two lines of a wrapped label centred on each other, as the label is on its point.
+        fitted << (lines.size() == 1 ? lines[0] : QStringLiteral("<div align=\"center\">%1</div>").arg(lines.join(QStringLiteral("<br>"))));
+    }
+    axis.setTruncateLabels(false);
+    axis.setCategories(Distinct(fitted));
+}
+
+// The chart lays its axes, labels and legend out when its layout is asked for, as a window
+// would before showing it.
+void LayOut(QChart &chart)
+{
+    QCoreApplication::sendPostedEvents(&chart);
+    if (chart.layout())
+        chart.layout()->activate();
+}
 
 Qt::Alignment LegendPlace(const QString &place)
 {
@@ -55,7 +159,9 @@ QPieSeries *Pie(const ChartSeries &s)
     return pie;
 }
 
-void AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<ChartSeries> &series)
+// The series drawn over a category axis of their points and a value axis; the points' labels
+// returned.
+QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<ChartSeries> &series)
 {
     QStringList categories;
     qsizetype points = 0;
@@ -66,14 +172,9 @@ void AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<Chart
     }
     for (qsizetype i = categories.size(); i < points; ++i)
         categories << QString::number(i + 1);
-    // A category axis keeps one of equal labels: a label met again gets invisible marks, so that
-    // each point keeps its own place.
-    for (qsizetype i = 1; i < categories.size(); ++i)
-        while (categories.mid(0, i).contains(categories[i]))
-            categories[i] += QChar(0x200B);
     auto *axisX = new QBarCategoryAxis();
-    axisX->append(categories);
-    auto *axisY = new QValueAxis();
+    axisX->append(Distinct(categories));
+    auto *axisY = new QCategoryAxis();
     chart.addAxis(axisX, Qt::AlignBottom);
     chart.addAxis(axisY, Qt::AlignLeft);
     auto *bars = new QBarSeries();
@@ -138,8 +239,8 @@ void AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<Chart
         b->attachAxis(axisX);
         b->attachAxis(axisY);
     }
-    axisY->setRange(low, high > low ? high : low + 1);
-    axisY->applyNiceNumbers();
+    LabelValueAxis(*axisY, low, high);
+    return categories;
 }
 
 } // namespace
@@ -154,40 +255,49 @@ QBrush ThreeDBrush(const QColor &color)
     return QBrush(shade);
 }
 
+ChartPicture::ChartPicture(const ChartView &view, const std::vector<ChartSeries> &series, const QSizeF &size)
+    : m_chart(new QChart()), m_size(size)
+{
+    m_scene.addItem(m_chart);
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(2, 2, 2, 2));
+    m_chart->resize(size);
+    m_chart->setTitle(view.title);
+    QFont titleFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
+    m_chart->setTitleFont(titleFont);
+    const auto pie = std::find_if(series.begin(), series.end(), [](const ChartSeries &s) { return s.kind == ChartSeries::Kind::Pie; });
+    QStringList points;
+    if (pie != series.end())
+        m_chart->addSeries(Pie(*pie));
+    else if (!series.empty())
+        points = AddAxisSeries(*m_chart, view, series);
+    if (view.legend.compare(u"none", Qt::CaseInsensitive) == 0)
+        m_chart->legend()->hide();
+    else
+        m_chart->legend()->setAlignment(LegendPlace(view.legend));
+    LayOut(*m_chart);
+    if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).value(0))) {
+        FitPointLabels(*axis, points, m_chart->plotArea().width());
+        LayOut(*m_chart);
+    }
+}
+
+QImage ChartPicture::Draw(double pixelsPerUnit) const
+{
+    const QSize pixels(std::max(1, qRound(m_size.width() * pixelsPerUnit)), std::max(1, qRound(m_size.height() * pixelsPerUnit)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), m_chart->sceneBoundingRect());
+    return image;
+}
+
 QImage DrawChartPicture(const ChartView &view, const std::vector<ChartSeries> &series, const QSizeF &size,
                         double pixelsPerUnit)
 {
-    const QSize pixels(std::max(1, qRound(size.width() * pixelsPerUnit)), std::max(1, qRound(size.height() * pixelsPerUnit)));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QGraphicsScene scene;
-    auto *chart = new QChart();   // the scene's from here on
-    scene.addItem(chart);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->resize(size);
-    chart->setTitle(view.title);
-    QFont titleFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold);
-    chart->setTitleFont(titleFont);
-    const auto pie = std::find_if(series.begin(), series.end(), [](const ChartSeries &s) { return s.kind == ChartSeries::Kind::Pie; });
-    if (pie != series.end())
-        chart->addSeries(Pie(*pie));
-    else if (!series.empty())
-        AddAxisSeries(*chart, view, series);
-    if (view.legend.compare(u"none", Qt::CaseInsensitive) == 0)
-        chart->legend()->hide();
-    else
-        chart->legend()->setAlignment(LegendPlace(view.legend));
-    // The chart lays its axes, labels and legend out when its layout is asked for, as a window
-    // would before showing it.
-    QCoreApplication::sendPostedEvents(chart);
-    if (chart->layout())
-        chart->layout()->activate();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), chart->sceneBoundingRect());
-    return image;
+    return ChartPicture(view, series, size).Draw(pixelsPerUnit);
 }
 
 } // namespace rpt
