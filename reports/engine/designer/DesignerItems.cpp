@@ -1,9 +1,11 @@
 #include "reports/engine/designer/DesignerItems.h"
 
+#include "reports/engine/designer/DesignerAddinLooks.h"
 #include "reports/engine/designer/DesignerKinds.h"
 #include "reports/engine/designer/DesignerScene.h"
 
 #include "reports/engine/core/ReportAddinModel.h"
+#include "reports/engine/core/ReportPainter.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -147,10 +149,11 @@ ObjectItem::ObjectItem(const Ref &ref, const ReportObject &object, QGraphicsItem
     setRect(0, 0, object.bounds.width(), object.bounds.height());
     if (m_kind == ReportObject::Kind::Memo)
         m_memo = static_cast<const MemoView &>(object);
-    if (m_kind == ReportObject::Kind::Ole)
-        m_picture = QImage::fromData(static_cast<const OleView &>(object).picture);
+    m_look = PrintedLook(object);
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    // Objects drawn as they print no longer show their names: the mouse over one tells it.
+    setToolTip(object.name);
     setOpacity(object.visible ? 1.0 : 0.5);
 }
 
@@ -235,12 +238,14 @@ void ObjectItem::PaintMemo(QPainter &painter, const MemoView &memo) const
     painter.restore();
 }
 
-// As the page draws a stored picture: whole, centred, its proportions kept.
-void ObjectItem::PaintPicture(QPainter &painter) const
+// As the page draws it, kept to the object: a cross table's rows past its foot grow the band
+// when printed, which the designer does not.
+void ObjectItem::PaintLook(QPainter &painter) const
 {
-    const QSizeF size = QSizeF(m_picture.size()).scaled(rect().size(), Qt::KeepAspectRatio);
-    const QRectF target(rect().topLeft() + QPointF((rect().width() - size.width()) / 2, (rect().height() - size.height()) / 2), size);
-    painter.drawImage(target, m_picture);
+    painter.save();
+    painter.setClipRect(boundingRect(), Qt::IntersectClip);
+    DrawPage(painter, m_look, 1.0);
+    painter.restore();
 }
 
 void ObjectItem::PaintLabel(QPainter &painter, const QString &label) const
@@ -258,8 +263,8 @@ void ObjectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 {
     if (m_kind == ReportObject::Kind::Memo)
         PaintMemo(*painter, m_memo);
-    else if (!m_picture.isNull())
-        PaintPicture(*painter);
+    else if (!m_look.items.isEmpty())
+        PaintLook(*painter);
     else
         PaintLabel(*painter, m_label);
     if (!isSelected())

@@ -1,10 +1,10 @@
 #pragma once
 // The scene's items: a band (its caption strip, its area with the grid, its lower edge that
-// drags its height) and an object of a band (drawn as its kind looks, moved and resized).
+// drags its height) and an object of a band (drawn as it prints, moved and resized).
+#include "reports/engine/core/PreparedReport.h"
 #include "reports/engine/designer/DesignerDocument.h"
 
 #include <QGraphicsRectItem>
-#include <QImage>
 
 namespace rpt::design {
 
@@ -57,14 +57,14 @@ private:
     bool OnHandle(const QPointF &pos) const;
     void PaintMemo(QPainter &painter, const MemoView &memo) const;
     void PaintLabel(QPainter &painter, const QString &label) const;
-    void PaintPicture(QPainter &painter) const;
+    void PaintLook(QPainter &painter) const;
 
     Ref m_ref;
     ReportObject::Kind m_kind;
     // What the item shows: a copy of the object's looks taken when the scene was drawn.
     QString m_label;
     MemoView m_memo;
-    QImage m_picture;   // an OLE object's stored picture
+    PreparedPage m_look;   // an add-in object's printed items, from its top left corner
     bool m_resizing = false;
 };
 
