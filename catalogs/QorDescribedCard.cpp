@@ -20,14 +20,19 @@
 #include "util/SqlGuards.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QShowEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimeEdit>
 
 namespace {
 
-constexpr int kControlLeft = 170;
+constexpr int kControlLeft = 170; // the column of the controls when every label fits before it
+constexpr int kLabelLeft = 12;
+constexpr int kLabelGap = 4;      // between a label and its control, as the edit label keeps it
 constexpr int kControlWidth = 380;
+constexpr int kPageMargin = 12;   // kept right of the rightmost control of a page
 constexpr int kRowHeight = 30;
 constexpr int kMemoHeight = 58;
 
@@ -59,6 +64,23 @@ QString ColumnInStatement(const QString &AColumn)
 
 TQorEdit *LookupEdit(QWidget *AControl) { return qobject_cast<TQorEdit *>(AControl); }
 
+// The width a label's caption takes at the font, as the edit label measures it ("&" unshown).
+int CaptionWidth(const QFont &AFont, const QString &ACaption)
+{
+    return QFontMetrics(AFont).boundingRect(QRect(0, 0, 1000, 255), Qt::TextShowMnemonic, ACaption).width();
+}
+
+// The column of the controls: past the widest label shown before a control, at the font the
+// labels take, so that no label is cut at the left; the usual column when all of them fit.
+int ControlColumn(const QFont &AFont, const std::vector<TQorCardField> &AFields)
+{
+    int widest = 0;
+    for (const TQorCardField &field : AFields)
+        if (field.Kind != TQorFieldKind::Check) // a check box carries its caption itself
+            widest = qMax(widest, CaptionWidth(AFont, field.Label));
+    return qMax(kControlLeft, kLabelLeft + widest + kLabelGap);
+}
+
 } // namespace
 
 TfrmDescribedCard::TfrmDescribedCard(QWidget *AParent, const TQorCardDescription &ADescription)
@@ -75,6 +97,7 @@ TfrmDescribedCard::TfrmDescribedCard(QWidget *AParent, const TQorCardDescription
     }
     FPages = AddCardTabs(ClientArea(), "pclDetails");
     FProfilePage = AddTabPage(FPages, "tstProfile", QStringLiteral("THÔNG TIN CHUNG"));
+    FControlLeft = ControlColumn(FProfilePage->font(), FDescription.Fields);
     for (const TQorCardPage &page : FDescription.Pages) {
         AddTabPage(FPages, page.Name.toLatin1().constData(), page.Caption);
         FPageTops.insert(page.Name, 12);
@@ -84,7 +107,25 @@ TfrmDescribedCard::TfrmDescribedCard(QWidget *AParent, const TQorCardDescription
     int tallest = FNextTop;
     for (int top : std::as_const(FPageTops))
         tallest = qMax(tallest, top);
-    resize(kControlLeft + kControlWidth + 50, tallest + 150);
+    resize(FControlLeft + kControlWidth + 50, tallest + 150);
+}
+
+void TfrmDescribedCard::showEvent(QShowEvent *AEvent)
+{
+    // Cards add controls and notes of their own beside the described ones: the card grows so
+    // that each page holds them whole (before the window is fitted on the screen).
+    if (isWindow() && !AEvent->spontaneous()) {
+        int overflow = 0;
+        for (int p = 0; p < FPages->count(); ++p) {
+            QWidget *page = FPages->widget(p);
+            for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisibleTo(page))
+                    overflow = qMax(overflow, child->geometry().right() + 1 + kPageMargin - page->width());
+        }
+        if (overflow > 0)
+            resize(width() + overflow, height());
+    }
+    TfrmCustomCard::showEvent(AEvent);
 }
 
 QWidget *TfrmDescribedCard::Page(const QString &AName) const
@@ -161,7 +202,7 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
         auto *time = new QTimeEdit(page);
         time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         auto *label = new QLabel(AField.Label, page);
-        label->setGeometry(12, top + 4, kControlLeft - 20, 18);
+        label->setGeometry(kLabelLeft, top + 4, FControlLeft - kLabelLeft - kLabelGap, 18);
         // A time picker has no change flag of its own: a change by the user makes the card dirty.
         connect(time, &QTimeEdit::timeChanged, this, [this] {
             if (!IsLoading && !NotDirty())
@@ -175,7 +216,7 @@ QWidget *TfrmDescribedCard::BuildControl(const TQorCardField &AField)
     control->setToolTip(AField.Hint);
     const bool wide = AField.Kind == TQorFieldKind::Memo || AField.Kind == TQorFieldKind::Lookup ||
                       AField.Column == QLatin1String("NAME");
-    control->setGeometry(kControlLeft, top, wide ? kControlWidth : kControlWidth / 2, height);
+    control->setGeometry(FControlLeft, top, wide ? kControlWidth : kControlWidth / 2, height);
     if (!AField.Suffix.isEmpty()) {
         auto *suffix = new QLabel(AField.Suffix, page);
         suffix->setGeometry(control->geometry().right() + 6, top + 3, qMax(40, suffix->sizeHint().width()), 18);

@@ -64,6 +64,7 @@ protected:
     bool FieldUsed(const TQorCardField &AField) const;
     void PresetLookups();
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
     // Fills the field's control from the stored row's column, or empties it.
     void LoadField(const TQorCardField &AField);
     void ClearField(const TQorCardField &AField);
@@ -79,6 +80,7 @@ private:
     QTabWidget *FPages = nullptr;
     QWidget *FProfilePage = nullptr;
     int FNextTop = 12;
+    int FControlLeft = 0; // where the described controls start, past the widest of their labels
     QHash<QString, int> FPageTops; // the next free row of the pages after the first
     QHash<QString, qint64> FCopiedFrom; // per box that copies on found: the row last copied or loaded
 };
