@@ -2,6 +2,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/xlsx/ZipDevice.h"
+#include "platform/xlsx/ZipEntryTime.h"
 #include "reports/engine/filters/ExportFile.h"
 
 #include <zip.h>
@@ -37,7 +38,7 @@ void ZipWriter::Check(bool ok)
 
 void ZipWriter::BeginPart(const QString &name, bool stored)
 {
-    zip_fileinfo info{};
+    const zip_fileinfo info = xlsx::ZipEntryInfo();
     Check(zipOpenNewFileInZip64(m_zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
           == ZIP_OK);
