@@ -30,14 +30,33 @@ quint64 TableKey(quint64 hundredths, bool newPage)
     return hundredths << 1 | quint64(newPage);
 }
 
-quint64 FontHundredths(const TableCell &cell)
+// What a paragraph style says of a memo's text.
+struct TextLook
 {
-    return quint64(qMax<qint64>(1, qRound64(cell.fontSize * 100)));
+    double fontSize;
+    TableCell::Align align;
+    bool bold;
+    bool italic;
+};
+
+TextLook LookOf(const MemoStyle *style)
+{
+    if (!style) {
+        const TableCell defaults;
+        return {defaults.fontSize, defaults.align, defaults.bold, defaults.italic};
+    }
+    return {style->fontSize, CellAlign(style->hAlign), style->bold, style->italic};
 }
 
-quint64 ParagraphKey(const TableCell &cell)
+quint64 FontHundredths(const TextLook &look)
 {
-    return FontHundredths(cell) << 4 | quint64(cell.align) << 2 | quint64(cell.bold) << 1 | quint64(cell.italic);
+    return quint64(qMax<qint64>(1, qRound64(look.fontSize * 100)));
+}
+
+// Never 0, which stands for no look yet.
+quint64 ParagraphKey(const TextLook &look)
+{
+    return FontHundredths(look) << 4 | quint64(look.align) << 2 | quint64(look.bold) << 1 | quint64(look.italic);
 }
 
 } // namespace
@@ -75,36 +94,37 @@ QString OdfTextStyles::Name(QHash<quint64, QString> &names, quint64 key, const c
     return name;
 }
 
-void OdfTextStyles::Note(const CellTable &table, bool newPage)
+void OdfTextStyles::Note(const CellGrid &grid, bool newPage)
 {
-    if (table.rows.isEmpty())
+    if (grid.Rows().empty())
         return;
     double width = 0;
-    for (double column : table.widths) {
+    for (double column : grid.Widths()) {
         Column(column);
         width += column;
     }
     Table(width, newPage);
-    for (const TableRow &row : table.rows)
-        for (const TableCell &cell : row.cells)
-            Paragraph(cell);
+    for (const CellGrid::Cell &cell : grid.Cells())
+        Paragraph(cell.item->style.get());
 }
 
 void OdfTextStyles::NotePage(const PreparedPage &page, bool newPage)
 {
-    if (!NamesAll(page, newPage))
-        Note(PageTable(page), newPage);
+    if (NamesAll(page, newPage))
+        return;
+    m_grid.LayPage(page);
+    Note(m_grid, newPage);
 }
 
 // Looks at more than the table uses (a memo printed over by another at its place still counts),
 // so that a page it passes cannot name a style.
-bool OdfTextStyles::NamesAll(const PreparedPage &page, bool newPage) const
+bool OdfTextStyles::NamesAll(const PreparedPage &page, bool newPage)
 {
-    const CellTable columns = PageColumns(page);
-    if (columns.lefts.isEmpty())
+    m_grid.LayColumns(page);
+    if (m_grid.Lefts().empty())
         return true;   // no text: the page is one of the fixed paragraphs
     double width = 0;
-    for (double column : columns.widths) {
+    for (double column : m_grid.Widths()) {
         if (!m_columns.contains(Hundredths(column)))
             return false;
         width += column;
@@ -117,10 +137,7 @@ bool OdfTextStyles::NamesAll(const PreparedPage &page, bool newPage) const
     for (const PreparedItem &item : page.items) {
         if (item.kind != PreparedItem::Kind::Text || (!first && item.style.get() == last))
             continue;
-        TableCell look;
-        if (item.style)
-            TakeLook(look, *item.style);
-        if (!m_paragraphs.contains(ParagraphKey(look)))
+        if (!m_paragraphs.contains(ParagraphKey(LookOf(item.style.get()))))
             return false;
         last = item.style.get();
         first = false;
@@ -146,16 +163,21 @@ QString OdfTextStyles::Table(double width, bool newPage)
     });
 }
 
-QString OdfTextStyles::Paragraph(const TableCell &cell)
+const QString &OdfTextStyles::Paragraph(const MemoStyle *style)
 {
-    const quint64 size = FontHundredths(cell);
-    return Name(m_paragraphs, ParagraphKey(cell), "P", "paragraph", [&] {
+    const TextLook look = LookOf(style);
+    const quint64 key = ParagraphKey(look);
+    if (key == m_lastLook)
+        return m_lastParagraph;
+    m_lastParagraph = Name(m_paragraphs, key, "P", "paragraph", [&] {
         return QStringLiteral("><style:paragraph-properties fo:text-align=\"%1\" fo:margin-top=\"0pt\" fo:margin-bottom=\"0pt\"/>"
                               "<style:text-properties fo:font-size=\"%2\"%3%4/>")
-            .arg(QString::fromLatin1(TextAlign(cell.align)), PointsText(size),
-                 cell.bold ? QStringLiteral(" fo:font-weight=\"bold\"") : QString(),
-                 cell.italic ? QStringLiteral(" fo:font-style=\"italic\"") : QString());
+            .arg(QString::fromLatin1(TextAlign(look.align)), PointsText(FontHundredths(look)),
+                 look.bold ? QStringLiteral(" fo:font-weight=\"bold\"") : QString(),
+                 look.italic ? QStringLiteral(" fo:font-style=\"italic\"") : QString());
     });
+    m_lastLook = key;
+    return m_lastParagraph;
 }
 
 } // namespace rpt

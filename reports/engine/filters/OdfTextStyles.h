@@ -14,9 +14,9 @@ namespace rpt {
 class OdfTextStyles
 {
 public:
-    // Names every style the page's table uses; newPage for every page but the first, whose
-    // table or paragraph begins with a page break.
-    void Note(const CellTable &table, bool newPage);
+    // Names every style the page laid out in the grid uses; newPage for every page but the
+    // first, whose table or paragraph begins with a page break.
+    void Note(const CellGrid &grid, bool newPage);
     // The same for a page not laid out yet. Most pages of a long report bring no style of their
     // own: their columns and their memos' looks tell so without laying out their cells, and only
     // a page that may bring one is laid out, to name its styles in the order its table meets them.
@@ -24,7 +24,9 @@ public:
 
     QString Column(double width);               // report units
     QString Table(double width, bool newPage);  // report units
-    QString Paragraph(const TableCell &cell);
+    // The paragraph of a memo's text, by its style's look (font size, bold, italic, alignment;
+    // the cells' defaults without a style). The name stays until the next call.
+    const QString &Paragraph(const MemoStyle *style);
     // The paragraph that stands for a page without text, and the one that ends the document.
     static QString EmptyPage(bool newPage) { return newPage ? QStringLiteral("Break") : QStringLiteral("Start"); }
     static QString DocumentEnd() { return QStringLiteral("End"); }
@@ -35,10 +37,15 @@ public:
 
 private:
     // Whether every style the page's table would use is named already.
-    bool NamesAll(const PreparedPage &page, bool newPage) const;
+    bool NamesAll(const PreparedPage &page, bool newPage);
     template <typename Definition>
     QString Name(QHash<quint64, QString> &names, quint64 key, const char *prefix, const char *family, Definition definition);
     QHash<quint64, QString> m_columns, m_tables, m_paragraphs;
+    // The memos of a band mostly look alike: the last paragraph's look and name are kept, so
+    // that a run of them is not looked up again.
+    quint64 m_lastLook = 0;
+    QString m_lastParagraph;
+    CellGrid m_grid;   // the first walk's, kept across pages so that its room is made once
     QString m_xml = Fixed();
     static QString Fixed();
 };

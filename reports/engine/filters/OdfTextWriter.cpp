@@ -66,50 +66,51 @@ void EmptyCells(XmlBytes &out, int count)
         out << "<table:table-cell table:style-name=\"ce\" table:number-columns-repeated=\"" << count << "\"/>";
 }
 
-bool SameLook(const TableCell &cell, const TableCell *other)
-{
-    return other && cell.fontSize == other->fontSize && cell.align == other->align && cell.bold == other->bold
-        && cell.italic == other->italic;
-}
-
-void PageTableXml(XmlBytes &out, const CellTable &table, bool newPage, OdfTextStyles &styles)
+// The page's table straight from where its memos go: a text's cell needs its place, its text
+// and its look, so the memos are read as they are, without a cell of their own.
+void PageTableXml(XmlBytes &out, const CellGrid &grid, bool newPage, OdfTextStyles &styles)
 {
     double width = 0;
-    for (double column : table.widths)
+    for (double column : grid.Widths())
         width += column;
     out << "<table:table table:style-name=\"";
     out.Text(styles.Table(width, newPage)) << "\">";
-    for (double column : table.widths) {
+    for (double column : grid.Widths()) {
         out << "<table:table-column table:style-name=\"";
         out.Text(styles.Column(column)) << "\"/>";
     }
-    // The cells of a band mostly look alike: their paragraph style is looked up once for a run.
+    // A text's lines are paragraphs of its look: the markup between them is made once for a run
+    // of texts that look alike.
     QString paragraph;
-    const TableCell *looked = nullptr;
-    for (const TableRow &row : table.rows) {
+    XmlBytes open, between;
+    const std::vector<CellGrid::Cell> &cells = grid.Cells();
+    for (const CellGrid::Row &row : grid.Rows()) {
         out << "<table:table-row>";
         int next = 0;
-        for (const TableCell &cell : row.cells) {
+        for (qsizetype i = row.first; i < row.end; ++i) {
+            const CellGrid::Cell &cell = cells[size_t(i)];
             EmptyCells(out, cell.column - next);
             if (cell.span > 1)
                 out << "<table:table-cell table:style-name=\"ce\" table:number-columns-spanned=\"" << cell.span << "\">";
             else
                 out << "<table:table-cell table:style-name=\"ce\">";
-            if (!SameLook(cell, looked)) {
-                paragraph = styles.Paragraph(cell);
-                looked = &cell;
+            const QString &look = styles.Paragraph(cell.item->style.get());
+            if (look != paragraph) {
+                paragraph = look;
+                open.Clear();
+                open << "<text:p text:style-name=\"";
+                open.Text(paragraph) << "\">";
+                between.Clear();
+                between << "</text:p>" << open.View();
             }
-            ForEachLine(cell.text, [&](QStringView line) {
-                out << "<text:p text:style-name=\"";
-                out.Text(paragraph) << "\">";
-                out.Text(line) << "</text:p>";
-            });
-            out << "</table:table-cell>";
+            // A lone surrogate becomes U+FFFD as the text is encoded.
+            out << open.View();
+            out.Text(cell.item->text, between.View()) << "</text:p></table:table-cell>";
             for (int covered = 1; covered < cell.span; ++covered)
                 out << "<table:covered-table-cell/>";
             next = cell.column + cell.span;
         }
-        EmptyCells(out, table.ColumnCount() - next);
+        EmptyCells(out, grid.ColumnCount() - next);
         out << "</table:table-row>";
     }
     out << "</table:table>\n";
@@ -136,15 +137,15 @@ OdfTextWriter::OdfTextWriter(const QString &path, const QString &title, const Do
                 + styles.Xml().toUtf8() + "</office:automatic-styles>\n<office:body><office:text>\n");
 }
 
-void OdfTextWriter::AddPage(const CellTable &table)
+void OdfTextWriter::AddPage(const CellGrid &grid)
 {
     const bool newPage = !m_firstPage;
     m_firstPage = false;
-    if (table.rows.isEmpty()) {
+    if (grid.Rows().empty()) {
         m_page << "<text:p text:style-name=\"";
         m_page.Text(OdfTextStyles::EmptyPage(newPage)) << "\"/>\n";
     } else
-        PageTableXml(m_page, table, newPage, m_styles);
+        PageTableXml(m_page, grid, newPage, m_styles);
     m_zip.Write(m_page.Data(), m_page.Size());
     m_page.Clear();
 }

@@ -16,8 +16,8 @@ public:
     // content.xml lists them before its first page. Throws qor::Error naming the file.
     OdfTextWriter(const QString &path, const QString &title, const DocumentPaper &paper, OdfTextStyles &styles);
 
-    // The next page: its table, or a page left empty when it has no text.
-    void AddPage(const CellTable &table);
+    // The next page, laid out in the grid: its table, or a page left empty when it has no text.
+    void AddPage(const CellGrid &grid);
     // Finishes the document and gives it its name; without it, nothing is written.
     void Commit();
 

@@ -10,8 +10,6 @@ namespace rpt {
 
 namespace {
 
-using ItemFilter = bool (*)(const PreparedItem &item, int pageIndex);
-
 bool InSheet(const PreparedItem &item, int pageIndex)
 {
     if (item.kind != PreparedItem::Kind::Text)
@@ -73,118 +71,154 @@ TableCell CellOf(const PreparedItem &item)
     return cell;
 }
 
-// An item with the places the table sorts and parts it by, rounded once.
-struct Placed
-{
-    int page;
-    const PreparedItem *item;
-    int top = qRound(item->rect.top());
-    int left = qRound(item->rect.left());
-};
+} // namespace
 
-bool SameRow(const Placed &a, const Placed &b)
+void CellGrid::Clear()
 {
-    return a.page == b.page && a.item->bandRow == b.item->bandRow && a.top == b.top;
+    m_placed.clear();
+    m_lefts.clear();
+    m_widths.clear();
+    m_rows.clear();
+    m_cells.clear();
 }
 
-// The table's columns: one for every left edge its memos start at (rounded), each reaching the
-// next, the last one the rightmost memo's edge and at least 20 units wide.
-void SetColumns(CellTable &table, std::vector<int> &lefts, double rightmost)
+// The page's items in the order of the table: band by band, line by line, left to right.
+void CellGrid::Place(const PreparedPage &page, int pageIndex, Keep keep)
 {
-    std::sort(lefts.begin(), lefts.end());
-    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
-    table.lefts.reserve(qsizetype(lefts.size()));
-    for (int left : lefts)
-        table.lefts.append(left);
-    table.widths.reserve(table.lefts.size());
-    for (qsizetype c = 0; c < table.lefts.size(); ++c) {
-        const double next = c + 1 < table.lefts.size() ? table.lefts[c + 1] : qMax(rightmost, table.lefts[c] + 20.0);
-        table.widths.append(next - table.lefts[c]);
+    const size_t first = m_placed.size();
+    for (const PreparedItem &item : page.items)
+        if (keep(item, pageIndex))
+            m_placed.push_back({&item, pageIndex, item.bandRow, qRound(item.rect.top()), qRound(item.rect.left())});
+    const auto before = [](const Placed &a, const Placed &b) {
+        if (a.bandRow != b.bandRow)
+            return a.bandRow < b.bandRow;
+        if (a.top != b.top)
+            return a.top < b.top;
+        return a.left < b.left;
+    };
+    // Bands print their lines from the top and their memos mostly from the left: a page that
+    // comes in order already is not sorted again (a stable sort makes its room on every call).
+    if (!std::is_sorted(m_placed.begin() + qsizetype(first), m_placed.end(), before))
+        std::stable_sort(m_placed.begin() + qsizetype(first), m_placed.end(), before);
+}
+
+// A column for every left edge memos start at, kept in order without repeats: a table has few
+// columns and many memos, so each edge is looked up rather than all sorted.
+void CellGrid::AddColumn(int left)
+{
+    const auto at = std::lower_bound(m_lefts.begin(), m_lefts.end(), left);
+    if (at == m_lefts.end() || *at != left)
+        m_lefts.insert(at, left);
+}
+
+// Each column reaches the next, the last one the rightmost memo's edge and at least 20 units wide.
+void CellGrid::SetWidths(double rightmost)
+{
+    m_widths.reserve(m_lefts.size());
+    for (size_t c = 0; c < m_lefts.size(); ++c) {
+        const double next = c + 1 < m_lefts.size() ? m_lefts[c + 1] : qMax(rightmost, m_lefts[c] + 20.0);
+        m_widths.push_back(next - m_lefts[c]);
     }
 }
 
-CellTable BuildTable(const QList<Placed> &items)
+// A row for every run of items on one line of a band. A memo spans the columns that start
+// before its right edge, up to the next cell of its row and the table's last column.
+void CellGrid::LayRows()
 {
-    CellTable table;
-    std::vector<int> lefts;
-    lefts.reserve(size_t(items.size()));
     double rightmost = 0;
-    for (const Placed &p : items) {
-        lefts.push_back(p.left);
+    for (const Placed &p : m_placed) {
+        AddColumn(p.left);
         rightmost = qMax(rightmost, p.item->rect.right());
     }
-    SetColumns(table, lefts, rightmost);
-    const QList<double> &starts = table.lefts;   // read only: no check for a shared copy on every look
-    auto columnOf = [&](int x) {
-        return int(std::lower_bound(starts.begin(), starts.end(), double(x)) - starts.begin());
+    SetWidths(rightmost);
+    const auto columnOf = [this](int x) {
+        return int(std::lower_bound(m_lefts.begin(), m_lefts.end(), x) - m_lefts.begin());
     };
-    // The columns a memo reaches: those that start before its right edge.
-    auto lastColumnOf = [&](double right) {
-        return int(std::lower_bound(starts.begin(), starts.end(), double(qRound(right))) - starts.begin()) - 1;
+    const auto sameRow = [](const Placed &a, const Placed &b) {
+        return a.page == b.page && a.bandRow == b.bandRow && a.top == b.top;
     };
-
-    // A row for every run of items on one line of a band; its room made once.
-    qsizetype rows = 0;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        rows += i == 0 || !SameRow(items[i - 1], items[i]);
-    table.rows.reserve(rows);
-    for (qsizetype first = 0; first < items.size();) {
-        qsizetype end = first + 1;
-        while (end < items.size() && SameRow(items[first], items[end]))
-            ++end;
-        TableRow &row = table.rows.emplaceBack();
-        row.page = items[first].page;
-        row.top = items[first].item->rect.top();
-        row.cells.reserve(end - first);
-        for (qsizetype i = first; i < end; ++i) {
-            const PreparedItem &item = *items[i].item;
+    for (size_t first = 0; first < m_placed.size();) {
+        Row row{m_placed[first].page, m_placed[first].item->rect.top(), 0, qsizetype(m_cells.size()), 0};
+        size_t end = first;
+        for (; end < m_placed.size() && sameRow(m_placed[first], m_placed[end]); ++end) {
+            const PreparedItem &item = *m_placed[end].item;
             row.height = qMax(row.height, item.rect.height());
-            TableCell cell = CellOf(item);
-            cell.column = columnOf(items[i].left);
-            cell.span = qMax(1, lastColumnOf(item.rect.right()) - cell.column + 1);
+            const Cell cell{&item, columnOf(m_placed[end].left), 0};
+            const int span = qMax(1, columnOf(qRound(item.rect.right())) - cell.column);
             // Two memos at the same place: the later one printed over the first.
-            if (!row.cells.isEmpty() && row.cells.last().column == cell.column)
-                row.cells.last() = std::move(cell);
+            if (qsizetype(m_cells.size()) > row.first && m_cells.back().column == cell.column)
+                m_cells.back() = {cell.item, cell.column, span};
             else
-                row.cells.append(std::move(cell));
+                m_cells.push_back({cell.item, cell.column, span});
         }
+        row.end = qsizetype(m_cells.size());
+        for (qsizetype i = row.first; i + 1 < row.end; ++i)
+            m_cells[i].span = qBound(1, m_cells[i].span, m_cells[i + 1].column - m_cells[i].column);
+        if (row.end > row.first) {
+            Cell &last = m_cells[row.end - 1];
+            last.span = qMin(last.span, ColumnCount() - last.column);
+        }
+        m_rows.push_back(row);
         first = end;
     }
-    for (TableRow &r : table.rows) {
-        for (qsizetype i = 0; i + 1 < r.cells.size(); ++i)
-            r.cells[i].span = qBound(1, r.cells[i].span, r.cells[i + 1].column - r.cells[i].column);
-        if (!r.cells.isEmpty()) {
-            TableCell &last = r.cells.last();
-            last.span = qMin(last.span, table.ColumnCount() - last.column);
+}
+
+void CellGrid::LayPage(const PreparedPage &page)
+{
+    Clear();
+    Place(page, 0, OnPaper);
+    LayRows();
+}
+
+void CellGrid::LayReport(const PreparedReport &report)
+{
+    Clear();
+    for (qsizetype p = 0; p < report.pages.size(); ++p)
+        Place(report.pages[p], int(p), InSheet);
+    LayRows();
+}
+
+void CellGrid::LayColumns(const PreparedPage &page)
+{
+    Clear();
+    double rightmost = 0;
+    for (const PreparedItem &item : page.items)
+        if (OnPaper(item, 0)) {
+            AddColumn(qRound(item.rect.left()));   // rounded as the rows round it
+            rightmost = qMax(rightmost, item.rect.right());
+        }
+    SetWidths(rightmost);
+}
+
+CellTable CellGrid::Table() const
+{
+    CellTable table;
+    table.lefts.reserve(qsizetype(m_lefts.size()));
+    for (int left : m_lefts)
+        table.lefts.append(left);
+    table.widths = QList<double>(m_widths.begin(), m_widths.end());
+    table.rows.reserve(qsizetype(m_rows.size()));
+    for (const Row &r : m_rows) {
+        TableRow &row = table.rows.emplaceBack();
+        row.page = r.page;
+        row.top = r.top;
+        row.height = r.height;
+        row.cells.reserve(r.end - r.first);
+        for (qsizetype i = r.first; i < r.end; ++i) {
+            TableCell cell = CellOf(*m_cells[size_t(i)].item);
+            cell.column = m_cells[size_t(i)].column;
+            cell.span = m_cells[size_t(i)].span;
+            row.cells.append(std::move(cell));
         }
     }
     return table;
 }
 
-// The page's items in the order of the table: band by band, line by line, left to right.
-void AddPage(QList<Placed> &into, const PreparedPage &page, int pageIndex, ItemFilter keep)
-{
-    const qsizetype first = into.size();
-    for (const PreparedItem &item : page.items)
-        if (keep(item, pageIndex))
-            into.append({pageIndex, &item});
-    std::stable_sort(into.begin() + first, into.end(), [](const Placed &a, const Placed &b) {
-        if (a.item->bandRow != b.item->bandRow)
-            return a.item->bandRow < b.item->bandRow;
-        if (a.top != b.top)
-            return a.top < b.top;
-        return a.left < b.left;
-    });
-}
-
-} // namespace
-
 CellTable ReportTable(const PreparedReport &report)
 {
-    QList<Placed> items;
-    for (qsizetype p = 0; p < report.pages.size(); ++p)
-        AddPage(items, report.pages[p], int(p), InSheet);
-    return BuildTable(items);
+    CellGrid grid;
+    grid.LayReport(report);
+    return grid.Table();
 }
 
 DocumentPaper FirstPagePaper(const PreparedPage &page, const CellTable &table)
@@ -203,8 +237,10 @@ DocumentBody DocumentPages(const PreparedReport &report, const QString &pageBrea
                            const std::function<QString(const CellTable &)> &writeTable)
 {
     DocumentBody out;
+    CellGrid grid;
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        const CellTable table = PageTable(report.pages[p]);
+        grid.LayPage(report.pages[p]);
+        const CellTable table = grid.Table();
         if (p == 0)
             out.paper = FirstPagePaper(report.pages[p], table);
         else
@@ -216,25 +252,9 @@ DocumentBody DocumentPages(const PreparedReport &report, const QString &pageBrea
 
 CellTable PageTable(const PreparedPage &page)
 {
-    QList<Placed> items;
-    items.reserve(page.items.size());
-    AddPage(items, page, 0, OnPaper);
-    return BuildTable(items);
-}
-
-CellTable PageColumns(const PreparedPage &page)
-{
-    std::vector<int> lefts;
-    lefts.reserve(size_t(page.items.size()));
-    double rightmost = 0;
-    for (const PreparedItem &item : page.items)
-        if (OnPaper(item, 0)) {
-            lefts.push_back(Placed{0, &item}.left);   // rounded as the table rounds it
-            rightmost = qMax(rightmost, item.rect.right());
-        }
-    CellTable table;
-    SetColumns(table, lefts, rightmost);
-    return table;
+    CellGrid grid;
+    grid.LayPage(page);
+    return grid.Table();
 }
 
 void TakeLook(TableCell &cell, const MemoStyle &style)
@@ -242,10 +262,15 @@ void TakeLook(TableCell &cell, const MemoStyle &style)
     cell.bold = style.bold;
     cell.italic = style.italic;
     cell.fontSize = style.fontSize;
-    cell.align = (style.hAlign & Qt::AlignRight) ? TableCell::Align::Right
-                 : (style.hAlign & Qt::AlignHCenter) ? TableCell::Align::Center
-                                                     : TableCell::Align::Left;
+    cell.align = CellAlign(style.hAlign);
     cell.frame = style.frame;
+}
+
+TableCell::Align CellAlign(int hAlign)
+{
+    return (hAlign & Qt::AlignRight) ? TableCell::Align::Right
+           : (hAlign & Qt::AlignHCenter) ? TableCell::Align::Center
+                                         : TableCell::Align::Left;
 }
 
 QString SheetNumberFormat(int decimals)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <vector>
 
 namespace rpt {
 
@@ -53,13 +54,72 @@ CellTable ReportTable(const PreparedReport &report);
 // One page as it is on paper, headers and footers included, for a document page.
 CellTable PageTable(const PreparedPage &page);
 
-// The columns of a page's table as PageTable makes them (its lefts and widths), without its rows:
-// for a writer that needs the columns alone.
-CellTable PageColumns(const PreparedPage &page);
+// Where each memo of a table goes, without its cell: the table's columns and, line by line, the
+// column each memo starts in and the columns it spans, as PageTable and ReportTable place them.
+// A writer that reads no more than that (and the memo itself) lays page after page out into one
+// grid, which keeps its room, instead of building a table of cells whose numbers, dates and
+// frames it would not read.
+class CellGrid
+{
+public:
+    struct Cell
+    {
+        const PreparedItem *item;
+        int column;
+        int span;
+    };
+    struct Row
+    {
+        int page;         // from 0
+        double top;       // report units from the paper's top
+        double height;
+        qsizetype first;  // its cells, left to right: Cells()[first, end)
+        qsizetype end;
+    };
+
+    void LayPage(const PreparedPage &page);         // one page as on paper, as PageTable
+    void LayReport(const PreparedReport &report);   // the whole report, as ReportTable
+    // The page's columns alone (no rows), for a writer that needs no more to tell whether a page
+    // brings something new.
+    void LayColumns(const PreparedPage &page);
+
+    const std::vector<int> &Lefts() const { return m_lefts; }      // report units, rounded
+    const std::vector<double> &Widths() const { return m_widths; }
+    const std::vector<Row> &Rows() const { return m_rows; }
+    const std::vector<Cell> &Cells() const { return m_cells; }
+    int ColumnCount() const { return int(m_lefts.size()); }
+
+    // The table of cells these places give, each memo's text, value and look read into its cell.
+    CellTable Table() const;
+
+private:
+    using Keep = bool (*)(const PreparedItem &item, int pageIndex);
+    // An item with the places the table sorts and parts it by, rounded once.
+    struct Placed
+    {
+        const PreparedItem *item;
+        int page;
+        int bandRow;
+        int top;
+        int left;
+    };
+    void Clear();
+    void Place(const PreparedPage &page, int pageIndex, Keep keep);
+    void AddColumn(int left);
+    void SetWidths(double rightmost);
+    void LayRows();
+    std::vector<Placed> m_placed;
+    std::vector<int> m_lefts;
+    std::vector<double> m_widths;
+    std::vector<Row> m_rows;
+    std::vector<Cell> m_cells;
+};
 
 // The look of a memo's text in its cell, from the memo's style: bold, italic, font size,
 // alignment and frame lines (a memo without a style keeps the cell's defaults).
 void TakeLook(TableCell &cell, const MemoStyle &style);
+// A memo's horizontal alignment (Qt::Alignment flags) as its cell aligns its text.
+TableCell::Align CellAlign(int hAlign);
 
 // The paper of a document export and its margins, taken from the report's first page: the left
 // and top edges of its table and the room right of it, in report units.

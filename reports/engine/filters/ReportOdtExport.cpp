@@ -9,21 +9,26 @@ namespace rpt {
 
 // content.xml lists its styles before its first page: a first walk over the pages names them
 // (laying out only the first page, for its paper, and the pages that may bring a style), the
-// second writes the pages into the package one by one, so that neither holds the document.
+// second lays each page out into one grid and writes it into the package, so that neither holds
+// the document.
 void ExportOdt(const PreparedReport &report, const QString &path, const QString &title)
 {
     OdfTextStyles styles;
+    CellGrid grid;
     DocumentPaper paper;
     if (!report.pages.isEmpty()) {
-        const CellTable table = PageTable(report.pages.first());
-        paper = FirstPagePaper(report.pages.first(), table);
-        styles.Note(table, false);
+        const PreparedPage &first = report.pages.first();
+        paper = FirstPagePaper(first, PageTable(first));
+        grid.LayPage(first);
+        styles.Note(grid, false);
     }
     for (qsizetype p = 1; p < report.pages.size(); ++p)
         styles.NotePage(report.pages[p], true);
     OdfTextWriter document(path, title, paper, styles);
-    for (const PreparedPage &page : report.pages)
-        document.AddPage(PageTable(page));
+    for (const PreparedPage &page : report.pages) {
+        grid.LayPage(page);
+        document.AddPage(grid);
+    }
     document.Commit();
 }
 

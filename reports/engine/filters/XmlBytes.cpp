@@ -9,10 +9,14 @@ namespace rpt {
 
 XmlBytes &XmlBytes::operator<<(int number)
 {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    m_bytes.append(digits, size_t(end - digits));
+    char *out = Room(16);
+    m_size = size_t(std::to_chars(out, out + 16, number).ptr - m_bytes.data());
     return *this;
+}
+
+void XmlBytes::Grow(size_t bytes)
+{
+    m_bytes.resize(std::max(m_size + bytes, m_bytes.size() * 2));
 }
 
 namespace {
@@ -26,16 +30,14 @@ char *Put(char *out, std::string_view bytes)
 
 // The same characters as XmlText keeps: markup characters as entities, a lone surrogate as
 // U+FFFD, control characters other than tab and line ends and U+FFFE, U+FFFF dropped. The bytes
-// go through a pointer into room made once for the text's longest encoding (an entity of six
-// bytes for every character), since growing the buffer a byte at a time costs more than the
-// encoding itself.
-XmlBytes &XmlBytes::Text(QStringView text)
+// go through a pointer into room made for the text's longest encoding (an entity of six bytes,
+// or the line break, for every character), since growing the buffer a byte at a time costs more
+// than the encoding itself.
+XmlBytes &XmlBytes::Text(QStringView text, std::string_view lineBreak)
 {
     const char16_t *u = text.utf16();
     const qsizetype n = text.size();
-    const size_t start = m_bytes.size();
-    m_bytes.resize(start + size_t(n) * 6);
-    char *out = m_bytes.data() + start;
+    char *out = Room(size_t(n) * std::max<size_t>(6, lineBreak.size()));
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c < 0x80) {
@@ -45,8 +47,9 @@ XmlBytes &XmlBytes::Text(QStringView text)
             case u'>': out = Put(out, "&gt;"); break;
             case u'"': out = Put(out, "&quot;"); break;
             case u'\'': out = Put(out, "&apos;"); break;
+            case u'\n': out = Put(out, lineBreak); break;
             default:
-                if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+                if (c >= 0x20 || c == u'\t' || c == u'\r')
                     *out++ = char(c);
             }
         } else if (c < 0x800) {
@@ -66,7 +69,7 @@ XmlBytes &XmlBytes::Text(QStringView text)
             *out++ = char(0x80 | (c & 0x3F));
         }
     }
-    m_bytes.resize(size_t(out - m_bytes.data()));
+    m_size = size_t(out - m_bytes.data());
     return *this;
 }
 

@@ -164,4 +164,30 @@ TEST(XmlBytes, EncodesTextsAsEscapedUtf8)
     EXPECT_EQ(std::string(bytes.Data(), size_t(bytes.Size())), "<n v=\"-120\"/>");
 }
 
+// Room is made for the longest a text can grow: 100,000 '&' become 100,000 × 5 = 500,000 bytes,
+// written after markup already in the buffer and into a fresh one. Line ends become the markup
+// asked for, longer than any entity, and the room grows for it: "a\n\nb\n" with "</p><p x>" is
+// a + 2 breaks + b + 1 break.
+TEST(XmlBytes, MakesRoomForTheLongestTextAndItsLineBreaks)
+{
+    const QString ampersands(100000, u'&');
+    std::string expected;
+    for (int i = 0; i < 100000; ++i)
+        expected += "&amp;";
+    rpt::XmlBytes fresh, after;
+    fresh.Text(ampersands);
+    EXPECT_EQ(fresh.View(), expected);
+    after << "<p>";
+    after.Text(ampersands) << "</p>";
+    EXPECT_EQ(after.View(), "<p>" + expected + "</p>");
+
+    const std::string lineBreak = "</p><p style=\"" + std::string(40, 'x') + "\">";   // 56 bytes, more than 6 a character
+    rpt::XmlBytes lines;
+    lines.Text(QStringLiteral("a\n\nb\n"), lineBreak);
+    EXPECT_EQ(lines.View(), "a" + lineBreak + lineBreak + "b" + lineBreak);
+    lines.Clear();
+    lines.Text(QString(2000, u'\n'), lineBreak);
+    EXPECT_EQ(lines.Size(), 2000 * 56);
+}
+
 } // namespace

@@ -123,16 +123,24 @@ QString ReadError(const QByteArray &xml)
     return reader.hasError() ? reader.errorString() : QString();
 }
 
+// The text in a look of its own.
+rpt::PreparedItem OdtStyled(rpt::PreparedItem item, double size, bool bold, bool italic, int align)
+{
+    auto style = std::make_shared<rpt::MemoStyle>(*item.style);
+    style->fontSize = size;
+    style->bold = bold;
+    style->italic = italic;
+    style->hAlign = align;
+    item.style = style;
+    return item;
+}
+
 // Four pages: a page of Vietnamese texts in two rows (a heading across the columns, bold and
 // centred), a blank page, a page of a logo only, and a last page of text.
 rpt::PreparedReport FourPages()
 {
-    rpt::PreparedItem heading = hand::Text(40, 20, QStringLiteral("Sổ chi tiết vật tư – ống nhựa Φ21"), {}, 400);
-    auto bold = std::make_shared<rpt::MemoStyle>(*heading.style);
-    bold->bold = true;
-    bold->fontSize = 14;
-    bold->hAlign = Qt::AlignHCenter;
-    heading.style = bold;
+    const rpt::PreparedItem heading =
+        OdtStyled(hand::Text(40, 20, QStringLiteral("Sổ chi tiết vật tư – ống nhựa Φ21"), {}, 400), 14, true, false, Qt::AlignHCenter);
     rpt::PreparedReport report;
     report.pages = {hand::Page({heading, hand::Text(40, 60, QStringLiteral("Hàng số 1"), {}, 100),
                                 hand::Text(150, 60, QStringLiteral("12.500"), 12500, 100)}),
@@ -205,29 +213,20 @@ TEST(OdtExport, IsAWholePackageHoldingEveryPageInOrder)
 // be page 1's).
 TEST(OdtExport, StylesALaterPageBringsAreListedOnceAndGivenToTheirTexts)
 {
-    const auto styled = [](rpt::PreparedItem item, double size, bool bold, bool italic, int align) {
-        auto style = std::make_shared<rpt::MemoStyle>(*item.style);
-        style->fontSize = size;
-        style->bold = bold;
-        style->italic = italic;
-        style->hAlign = align;
-        item.style = style;
-        return item;
-    };
     const auto plainPage = [] {
         return hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100), hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)});
     };
-    rpt::PreparedItem covered = styled(hand::Text(40, 40, QStringLiteral("bị đè")), 20, true, true, Qt::AlignHCenter);
+    rpt::PreparedItem covered = OdtStyled(hand::Text(40, 40, QStringLiteral("bị đè")), 20, true, true, Qt::AlignHCenter);
     rpt::PreparedReport report;
     report.pages = {plainPage(), plainPage(),
                     hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100),
-                                styled(hand::Text(150, 40, QStringLiteral("Tổng"), {}, 100), 12, true, false, Qt::AlignRight)}),
+                                OdtStyled(hand::Text(150, 40, QStringLiteral("Tổng"), {}, 100), 12, true, false, Qt::AlignRight)}),
                     plainPage(),
                     hand::Page({hand::Text(40, 40, QStringLiteral("Mã"), {}, 100), hand::Text(200, 40, QStringLiteral("Tên"), {}, 100)}),
-                    hand::Page({styled(hand::Text(40, 40, QStringLiteral("Ghi chú"), {}, 100), 9, false, true, 0),
+                    hand::Page({OdtStyled(hand::Text(40, 40, QStringLiteral("Ghi chú"), {}, 100), 9, false, true, 0),
                                 hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
                     hand::Page({covered, hand::Text(40, 40, QStringLiteral("đè lên"), {}, 100), hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
-                    hand::Page({styled(hand::Text(40, 40, QStringLiteral("Ký tên"), {}, 100), 10.5, false, false, Qt::AlignHCenter),
+                    hand::Page({OdtStyled(hand::Text(40, 40, QStringLiteral("Ký tên"), {}, 100), 10.5, false, false, Qt::AlignHCenter),
                                 hand::Text(150, 40, QStringLiteral("Tên"), {}, 100)}),
                     hand::Page({hand::Text(40, 40, QStringLiteral("Cả dòng"), {}, 210), hand::Text(150.5, 60, QStringLiteral("Lẻ"), {}, 50)})};
     QTemporaryDir dir;
@@ -265,6 +264,26 @@ TEST(OdtExport, EachRowHoldsOneCellForEachColumn)
     EXPECT_EQ(content.rows, (QList<QStringList>{{QStringLiteral("(2 cột) Bảng kê hàng nhập"), QStringLiteral("(covered)")},
                                                 {QStringLiteral("Mã"), QStringLiteral("Tên hàng")},
                                                 {QString(), QStringLiteral("Tổng")}}));
+}
+
+// A text of several lines is a paragraph for each line, an empty line and a last line end
+// included, every one in its own memo's look: a bold right-aligned 12 pt memo's three lines, then
+// a plain memo's two on the next row, then the bold memo's look again.
+TEST(OdtExport, EachLineOfATextIsAParagraphInItsMemosLook)
+{
+    const rpt::PreparedItem bold = OdtStyled(hand::Text(40, 40, QStringLiteral("Dòng một\n\nDòng <ba>\n"), {}, 100), 12, true, false, Qt::AlignRight);
+    rpt::PreparedItem again = bold;
+    again.rect.moveTop(100);
+    again.text = QStringLiteral("Tổng\ncộng");
+    rpt::PreparedReport report;
+    report.pages = {hand::Page({bold, hand::Text(40, 70, QStringLiteral("Hàng\nsố 2"), {}, 100), again})};
+    QTemporaryDir dir;
+    const Content content = ReadContent(Part(ExportOdt(report, dir.path()), QStringLiteral("content.xml")));
+    EXPECT_EQ(content.error, QString());
+    EXPECT_EQ(content.paragraphs, (QStringList{"Dòng một", "", "Dòng <ba>", "", "Hàng", "số 2", "Tổng", "cộng", QString()}));
+    const QString strong = QStringLiteral("end 12.00pt bold"), plain = QStringLiteral("start 9.00pt");
+    EXPECT_EQ(content.looks.mid(0, 8), (QStringList{strong, strong, strong, strong, plain, plain, strong, strong}));
+    EXPECT_EQ(content.rows, (QList<QStringList>{{"Dòng mộtDòng <ba>"}, {"Hàngsố 2"}, {"Tổngcộng"}}));
 }
 
 // Texts that would end an element, start an entity or a section, a lone surrogate and control
@@ -321,11 +340,12 @@ TEST(OdtExport, AnUnfinishedDocumentLeavesTheOlderFileAsItWas)
     older.close();
     const rpt::PreparedReport report = FourPages();
     rpt::OdfTextStyles styles;
-    const rpt::CellTable table = rpt::PageTable(report.pages.first());
-    styles.Note(table, false);
+    rpt::CellGrid grid;
+    grid.LayPage(report.pages.first());
+    styles.Note(grid, false);
     {
-        rpt::OdfTextWriter document(path, QString(), rpt::FirstPagePaper(report.pages.first(), table), styles);
-        document.AddPage(table);
+        rpt::OdfTextWriter document(path, QString(), rpt::FirstPagePaper(report.pages.first(), rpt::PageTable(report.pages.first())), styles);
+        document.AddPage(grid);
     }
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older document");
