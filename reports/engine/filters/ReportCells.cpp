@@ -77,12 +77,14 @@ void CellGrid::Clear()
 {
     m_placed.clear();
     m_lefts.clear();
+    m_lastColumn = 0;
     m_widths.clear();
     m_rows.clear();
     m_cells.clear();
 }
 
 // The page's items in the order of the table: band by band, line by line, left to right.
+template <typename Keep>
 void CellGrid::Place(const PreparedPage &page, int pageIndex, Keep keep)
 {
     const size_t first = m_placed.size();
@@ -103,10 +105,16 @@ void CellGrid::Place(const PreparedPage &page, int pageIndex, Keep keep)
 }
 
 // A column for every left edge memos start at, kept in order without repeats: a table has few
-// columns and many memos, so each edge is looked up rather than all sorted.
+// columns and many memos, so each edge is looked up rather than all sorted. A line's memos mostly
+// come from the left, so the column after the last one found is tried first.
 void CellGrid::AddColumn(int left)
 {
+    if (m_lastColumn + 1 < m_lefts.size() && m_lefts[m_lastColumn + 1] == left) {
+        ++m_lastColumn;
+        return;
+    }
     const auto at = std::lower_bound(m_lefts.begin(), m_lefts.end(), left);
+    m_lastColumn = size_t(at - m_lefts.begin());
     if (at == m_lefts.end() || *at != left)
         m_lefts.insert(at, left);
 }

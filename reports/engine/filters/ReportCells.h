@@ -93,7 +93,6 @@ public:
     CellTable Table() const;
 
 private:
-    using Keep = bool (*)(const PreparedItem &item, int pageIndex);
     // An item with the places the table sorts and parts it by, rounded once.
     struct Placed
     {
@@ -104,12 +103,14 @@ private:
         int left;
     };
     void Clear();
+    template <typename Keep>
     void Place(const PreparedPage &page, int pageIndex, Keep keep);
     void AddColumn(int left);
     void SetWidths(double rightmost);
     void LayRows();
     std::vector<Placed> m_placed;
     std::vector<int> m_lefts;
+    size_t m_lastColumn = 0;   // where the last left edge was found
     std::vector<double> m_widths;
     std::vector<Row> m_rows;
     std::vector<Cell> m_cells;
