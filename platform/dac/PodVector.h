@@ -1,11 +1,7 @@
 #pragma once
 // A vector of plain values (copied as bytes) for the columns of a data set, which are read row by
-// row without knowing how many rows come and so double many times. A large block is mapped from
-// the system and grown by remapping it: its bytes are neither copied nor its pages touched again,
-// whatever the C library's allocator has come to prefer after earlier large blocks were freed.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// row without knowing how many rows come and so double many times. Its blocks come from
+// podblocks below (PodBlocks.cpp), which keeps how they are allocated out of this header.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +10,16 @@
 #include <utility>
 
 namespace dac {
+
+// The blocks under every PodVector: small ones from the allocator, large ones mapped from the
+// system in whole huge pages and grown by moving their pages, never by copying their bytes.
+namespace podblocks {
+// Grows the block of `oldBytes` at `data` (null for none), whose first `usedBytes` hold values,
+// to at least `bytes`; answers the block and sets `bytes` to its size. Raises std::bad_alloc.
+void *Grow(void *data, size_t oldBytes, size_t usedBytes, size_t &bytes);
+// Gives back a block of `bytes` (as Grow last set them, or fewer by less than a value's size).
+void Release(void *data, size_t bytes);
+} // namespace podblocks
 
 template <class T>
 class PodVector
@@ -93,46 +99,16 @@ public:
     void clear() { m_size = 0; }
 
 private:
-    // Blocks from this size up are mapped; smaller ones come from the allocator.
-    static constexpr size_t kMappedBytes = size_t(1) << 20;
-
-    static bool IsMapped(size_t capacity) { return capacity * sizeof(T) >= kMappedBytes; }
-
     static void Release(T *data, size_t capacity)
     {
-        if (IsMapped(capacity))
-            munmap(data, capacity * sizeof(T));
-        else
-            std::free(data);
+        if (data)
+            podblocks::Release(data, capacity * sizeof(T));
     }
 
     void Reallocate(size_t wanted)
     {
-        wanted = std::max<size_t>(wanted, 16);
-        if (!IsMapped(wanted)) {
-            void *grown = std::realloc(static_cast<void *>(m_data), wanted * sizeof(T));
-            if (!grown)
-                throw std::bad_alloc();
-            m_data = static_cast<T *>(grown);
-            m_capacity = wanted;
-            return;
-        }
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const size_t bytes = (wanted * sizeof(T) + page - 1) / page * page;
-        void *block = nullptr;
-        if (IsMapped(m_capacity)) {
-            block = mremap(m_data, m_capacity * sizeof(T), bytes, MREMAP_MAYMOVE);
-        } else {
-            block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block != MAP_FAILED) {
-                if (m_size)
-                    std::memcpy(block, static_cast<const void *>(m_data), m_size * sizeof(T));
-                std::free(m_data);
-            }
-        }
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
-        m_data = static_cast<T *>(block);
+        size_t bytes = std::max<size_t>(wanted, 16) * sizeof(T);
+        m_data = static_cast<T *>(podblocks::Grow(m_data, m_capacity * sizeof(T), m_size * sizeof(T), bytes));
         m_capacity = bytes / sizeof(T);
     }
 

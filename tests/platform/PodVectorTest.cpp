@@ -1,0 +1,72 @@
+// The blocks under a data set's columns: values stay in place, in order, as blocks grow from the
+// allocator's into mapped ones and on through many huge pages, in place or moved.
+#include "platform/dac/PodVector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// A value no other index gives, so that a value lost, repeated or moved shows.
+std::uint64_t podValueAt(size_t i) { return i * 2654435761u + 7; }
+
+// The first index whose value is wrong, or the size when all are right.
+size_t firstWrongPodValue(const dac::PodVector<std::uint64_t> &v)
+{
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] != podValueAt(i))
+            return i;
+    return v.size();
+}
+
+} // namespace
+
+TEST(PodVector, ValuesSurviveGrowthThroughMappedBlocks)
+{
+    // Two vectors grown in turns, so that a block often cannot grow where it lies and must move;
+    // 5,000,000 values of 8 bytes are 40 MB: the small blocks, the first mapped one (2 MiB up)
+    // and about twenty huge pages after it.
+    constexpr size_t kValues = 5000000;
+    dac::PodVector<std::uint64_t> a, b;
+    for (size_t i = 0; i < kValues; ++i) {
+        a.push_back(podValueAt(i));
+        if (i % 2 == 0)
+            b.push_back(podValueAt(i / 2));
+    }
+    EXPECT_EQ(a.size(), kValues);
+    EXPECT_EQ(b.size(), kValues / 2);   // every second index, 0 to 4,999,998
+    EXPECT_EQ(firstWrongPodValue(a), kValues);
+    EXPECT_EQ(firstWrongPodValue(b), kValues / 2);
+
+    // A copy has its own block; appending to one side leaves the other as it was.
+    dac::PodVector<std::uint64_t> copy = a;
+    copy.push_back(1);
+    EXPECT_EQ(copy.size(), kValues + 1);
+    EXPECT_EQ(a.size(), kValues);
+    EXPECT_EQ(firstWrongPodValue(a), kValues);
+    copy.resize(kValues);
+    EXPECT_EQ(firstWrongPodValue(copy), kValues);
+}
+
+TEST(PodVector, BytesAppendedAcrossBlockEdgesKeepTheirOrder)
+{
+    // Texts of 1 to 97 bytes appended one after another across the 2 MiB and 4 MiB edges: no byte
+    // is lost or doubled where a block grows.
+    dac::PodVector<char> bytes;
+    std::string expected;
+    std::string text;
+    for (int i = 0; expected.size() < (size_t(5) << 20); ++i) {
+        text.assign(size_t(i % 97 + 1), char('a' + i % 26));
+        bytes.append(text.data(), text.size());
+        expected += text;
+    }
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_EQ(std::string(bytes.data(), bytes.size()), expected);
+
+    // Room reserved at once past the edges holds what is appended after it.
+    dac::PodVector<char> reserved;
+    reserved.reserve(3 << 20);
+    reserved.append(expected.data(), expected.size());
+    EXPECT_EQ(std::string(reserved.data(), reserved.size()), expected);
+}
