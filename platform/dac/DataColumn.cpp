@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <charconv>
+#include <cstring>
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
@@ -441,18 +442,39 @@ char *DataColumn::DecimalText(qsizetype row, char *end) const
     unsigned __int128 rest = negative ? 0 - static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
     char *p = end;
     int written = 0;
-    // 64-bit divisions for each group of eighteen digits: a 128-bit division is a library call.
-    constexpr quint64 kChunk = 1000000000000000000ULL;
-    do {
+    // Two digits at a time from a table, in 64-bit arithmetic: the chain of divisions by ten is
+    // what writing a long amount costs.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    const auto digit = [&](int value) {
+        *--p = char('0' + value);
+        if (++written == d->m_scale)
+            *--p = '.';
+    };
+    // 128-bit divisions are library calls: only the digits past the 64-bit range take them.
+    constexpr quint64 kChunk = 1000000000000000000ULL;   // 10^18
+    while (rest >> 64 != 0) {
         quint64 chunk = quint64(rest % kChunk);
         rest /= kChunk;
-        for (int i = 0; i < 18 && (chunk != 0 || rest != 0 || written <= d->m_scale); ++i) {
-            *--p = char('0' + int(chunk % 10));
+        for (int i = 0; i < 18; ++i) {
+            digit(int(chunk % 10));
             chunk /= 10;
-            if (++written == d->m_scale)
-                *--p = '.';
         }
-    } while (rest != 0 || written <= d->m_scale);
+    }
+    quint64 value = quint64(rest);
+    do {
+        // A pair where both are digits the text needs and the point does not fall between them.
+        if (value >= 100 && (written + 2 < d->m_scale || written >= d->m_scale)) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * (value % 100), 2);
+            value /= 100;
+            written += 2;
+        } else {
+            digit(int(value % 10));
+            value /= 10;
+        }
+    } while (value != 0 || written <= d->m_scale);
     if (negative)
         *--p = '-';
     return p;
@@ -462,7 +484,10 @@ QVariant DataColumn::DecimalAt(qsizetype row) const
 {
     char text[kDecimalTextSize];
     const char *begin = DecimalText(row, text + sizeof text);
-    return QVariant(QString::fromLatin1(begin, qsizetype(text + sizeof text - begin)));
+    // The digits go straight into the string's own characters: one allocation, no second pass.
+    QString value(qsizetype(text + sizeof text - begin), Qt::Uninitialized);
+    std::copy(begin, static_cast<const char *>(text + sizeof text), value.data());
+    return QVariant(std::move(value));
 }
 
 bool DataColumn::NumberAt(qsizetype row, double &out) const
