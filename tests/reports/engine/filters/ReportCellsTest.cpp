@@ -97,4 +97,26 @@ TEST(ReportCells, TheLaterMemoAtOnePlaceIsTheCellAndLinesAreRows)
     EXPECT_EQ(texts, (QList<QStringList>{{QStringLiteral("mới"), QStringLiteral("B")}, {QStringLiteral("dòng sau")}, {QStringLiteral("C")}}));
 }
 
+// A column for every left edge, whatever order the lines bring them in (0 and 300, then 0, 100
+// and 200); a memo spans the columns that start before its right edge, up to the next memo of
+// its line: the one from 0 to 250 is cut at 100, the one from 100 to 250 at 200, and the last,
+// from 200 to 350, spans the columns at 200 and 300.
+TEST(ReportCells, EveryLeftEdgeIsAColumnAndASpanEndsAtTheNextCell)
+{
+    rpt::PreparedPage page;
+    page.items = {Memo(0, 0, 50, QStringLiteral("A")), Memo(300, 0, 50, QStringLiteral("B")), Memo(0, 30, 250, QStringLiteral("C")),
+                  Memo(100, 30, 150, QStringLiteral("D")), Memo(200, 30, 150, QStringLiteral("E"))};
+    const rpt::CellTable table = rpt::PageTable(page);
+    EXPECT_EQ(table.lefts, (QList<double>{0, 100, 200, 300}));
+    EXPECT_EQ(table.widths, (QList<double>{100, 100, 100, 50}));   // the last to the rightmost edge, 350
+    ASSERT_EQ(table.rows.size(), 2);
+    QList<QList<int>> places;   // column and span of each cell
+    for (const rpt::TableRow &row : table.rows) {
+        places.append(QList<int>());
+        for (const rpt::TableCell &cell : row.cells)
+            places.last() << cell.column << cell.span;
+    }
+    EXPECT_EQ(places, (QList<QList<int>>{{0, 1, 3, 1}, {0, 1, 1, 1, 2, 2}}));
+}
+
 } // namespace
