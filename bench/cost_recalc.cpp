@@ -428,7 +428,7 @@ struct Best
 struct Figures
 {
     Best floor, recalc, card, fifoFloor, fifo;
-    double unchanged = 0;
+    double unchanged = 0, fifoUnchanged = 0;
     int changed = 0, fifoChanged = 0;
 };
 
@@ -517,6 +517,19 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
         out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
             << " lines changed\n";
     }
+    // The same recalculation again over its own results: it finds every cost item in place and
+    // writes nothing, so the rows keep their IDs.
+    const auto costItems = [&cnn] {
+        return cnn.Native()
+            .Query(QStringLiteral("SELECT CONCAT(COUNT(*), '/', IFNULL(MAX(ID), 0)) FROM tblcositems"))
+            ->Fields(0)
+            .AsString();
+    };
+    settle(lines);
+    const QString itemsBefore = costItems();
+    int fifoUnchangedLines = 0;
+    f.fifoUnchanged = recalcOnce(cnn, fifoUnchangedLines, 0);
+    const QString itemsAfter = costItems();
     out << "  first-in-first-out floor (client library in one process: read row by row in posting order, receipts "
            "consumed from a deque, LOAD DATA LOCAL of the costs and the cost items + the same UPDATEs, committed): "
         << timedText(f.fifoFloor.Run) << " (read and costing " << msText(f.fifoFloor.Parts.read) << ", write "
@@ -526,6 +539,9 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
     if (!fifoOnly)
         out << ", " << ratio(f.fifo.Run.Ms, f.recalc.Run.Ms) << " x the moving average (goal <= 1.50)";
     out << ", " << f.fifoChanged << " issue lines changed\n";
+    out << "  first in first out again, with nothing to change: " << msText(f.fifoUnchanged) << " ms, "
+        << fifoUnchangedLines << " lines changed, cost items (count/highest ID) " << itemsBefore << " before, "
+        << itemsAfter << " after\n";
     out.flush();
     return f;
 }

@@ -54,13 +54,19 @@ TCostRows::TCostRows(TQorConnection &AConnection, std::shared_ptr<dac::DataSet> 
 
 TCostRows::~TCostRows()
 {
-    if (FHeld)
-        return;
     try {
-        FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
+        DropTable();
     } catch (const std::exception &) {
         // The session keeps a scratch table until it ends; nothing of the caller's depends on it.
     }
+}
+
+void TCostRows::DropTable()
+{
+    if (FHeld || FDropped)
+        return;
+    FDropped = true;
+    FConnection.ExecuteDirect(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(FTable));
 }
 
 bool TCostRows::Next()
@@ -81,5 +87,9 @@ bool TCostRows::Next()
         return false;
     FLast = FPage->Cell(FPage->RecordCount() - 1, 0).toLongLong();
     FRead += FPage->RecordCount();
+    // The last page is at hand: the table goes now, so that the server's memory holds the pages
+    // the recalculation writes next (the lines, their cost items) instead of rows read already.
+    if (FRead >= FCount)
+        DropTable();
     return true;
 }

@@ -46,6 +46,8 @@ public:
     const dac::DataSet &Page() const { return *FPage; }
 
 private:
+    void DropTable();
+
     TQorConnection &FConnection;
     QString FTable;
     int FPageSize;
@@ -54,6 +56,7 @@ private:
     qint64 FRead = 0; // the rows read so far
     bool FHeld = false;     // every row is in the page, read at once
     bool FHeldRead = false; // and Next() has handed it out
+    bool FDropped = false;  // the table is gone, its last page read
     std::shared_ptr<dac::DataSet> FPage;
     std::shared_ptr<dac::DataSet> FAlongside;
 };

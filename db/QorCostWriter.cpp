@@ -24,9 +24,10 @@ constexpr int kRowsPerStatement = 5000;
 // Up to this many lines are written each by an UPDATE of its own, without the scratch table: a
 // save's recalculation changes a few.
 constexpr qint64 kLinesUpdatedEach = 50;
-// Rows loaded at a time: few enough to keep the text small, many enough that each load's own
-// cost is lost among its rows.
-constexpr int kRowsPerLoad = 200000;
+// Rows loaded at a time. Each load goes into the scratch table's key in the order of the lines'
+// IDs, and a second load falls between the rows of the first all over the table, splitting its
+// pages: a million lines of some 70 bytes each still go in one.
+constexpr int kRowsPerLoad = 1000000;
 
 const QString kLineColumns = QStringLiteral("ID, UNITCOST, COST_BALANCE, QTY_BALANCE, AMOUNT, AMOUNT2");
 
@@ -235,9 +236,11 @@ int TCostLineWriter::Flush()
     return FChanged;
 }
 
-// Enough to walk the pages of the lines in order, few enough to hold in memory at once whatever
-// the size of the company.
-int CostItemsPerLoad = 200000;
+// The walk goes item by item and each item's lines lie all over the table, so every load visits
+// the pages of the whole table (the lines its rows name, the places in the keys of the cost
+// items): the fewer loads, the fewer visits. A million rows (some 50 MB) are held at most,
+// whatever the size of the company.
+int CostItemsPerLoad = 1000000;
 
 TCostItemInserter::TCostItemInserter(TQorConnection &AConnection)
     : FConnection(AConnection), FLocalRowsRefused(!CostLinesAsLocalRows)

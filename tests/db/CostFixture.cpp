@@ -24,6 +24,12 @@ QString literalOrNull(const QString &text, bool quoted)
     return quoted ? u'\'' + SqlEscape(text) + u'\'' : text;
 }
 
+// The sizes the program runs with (constants, set before any test starts), put back after each
+// test.
+const int kProgramRowsPageSize = CostRowsPageSize;
+const int kProgramLinesPerUpdate = CostLinesPerUpdate;
+const int kProgramItemsPerLoad = CostItemsPerLoad;
+
 } // namespace
 
 void CostFixture::SetUpTestSuite()
@@ -51,9 +57,9 @@ void CostFixture::SetUp()
 
 void CostFixture::TearDown()
 {
-    CostRowsPageSize = 50000;
-    CostLinesPerUpdate = 100000;
-    CostItemsPerLoad = 200000;
+    CostRowsPageSize = kProgramRowsPageSize;
+    CostLinesPerUpdate = kProgramLinesPerUpdate;
+    CostItemsPerLoad = kProgramItemsPerLoad;
     UseTransApproval = true;
     QuantityDecimals = 2;
     UserStockIDList.clear();

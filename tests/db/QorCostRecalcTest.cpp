@@ -667,3 +667,34 @@ TEST_F(QorCostRecalcTest, BackdatedReceiptBeforeManyVouchersCostsEveryLaterIssue
     // 200 − 60 left after the last issue.
     EXPECT_EQ(balance(1000 + kIssues), QStringLiteral("140@150"));
 }
+
+// Rows read a page at a time (two a page here) come in their order across the pages, and their
+// table goes as soon as the last page is at hand, whether that page is full or not.
+TEST_F(QorCostRecalcTest, RowsReadByPagesLetTheirTableGoWithTheLastPage)
+{
+    AddItem(1, 1);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    for (const int lines : {5, 4}) {
+        SCOPED_TRACE(lines);
+        Exec(QStringLiteral("DELETE FROM tblstockreceive"));
+        for (int id = 1; id <= lines; ++id)
+            AddLine({.ID = id, .Voucher = 1, .Item = 1, .Qty = "1", .UnitCost = "1"});
+        TCostRows rows(cnn, QStringLiteral("qor_test_rows"), QStringLiteral("sr.ID"),
+                       QStringLiteral("FROM tblstockreceive sr"), QStringLiteral("sr.ID DESC"));
+        ASSERT_FALSE(rows.Held());
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(rows.Table());
+        QStringList read;
+        const int pages = (lines + 1) / 2; // 5 lines: 2 + 2 + 1; 4 lines: 2 + 2
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_TRUE(rows.Next());
+            for (int r = 0; r < rows.Page().RecordCount(); ++r)
+                read << rows.Page().Cell(r, 1).toString();
+            if (page < pages)
+                EXPECT_EQ(cnn.Native().Query(count)->Fields(0).AsInteger(), lines);
+            else
+                EXPECT_ANY_THROW(cnn.Native().Query(count));
+        }
+        EXPECT_FALSE(rows.Next());
+        EXPECT_EQ(read.join(u','), lines == 5 ? QStringLiteral("5,4,3,2,1") : QStringLiteral("4,3,2,1"));
+    }
+}
