@@ -5,7 +5,8 @@
 // takes for the same query, buffering the rows (mariadb --batch) and row by row (--batch
 // --quick). Each side runs once unseen to warm the server and the process, then five times in
 // turns with the others; the best of each is kept, the machine's load printed before and after.
-// Also the memory a row takes while the set is open.
+// Also the memory a row takes while the set is open, from the unseen first read of each size: a
+// later read reuses the blocks an earlier one freed, already resident, and would show less.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
@@ -143,16 +144,15 @@ int main(int argc, char **argv)
     for (const int rows : {100000, 1000000}) {
         fill(cnn, rows);
         // Runs unseen: the server's cache and the process's memory warmed for both sides.
-        readThroughDataSet(cnn, checksum);
+        const qint64 heldBytes = readThroughDataSet(cnn, checksum).heldBytes;
         readInC(db, checksum);
-        Reading ours{1e18, 0};
+        double ours = 1e18;
         double client = 1e18, quick = 1e18, inC = 1e18;
         const QString loadBefore = qorbench::LoadNow();
         for (int i = 0; i < 5; ++i) {
             const Reading r = readThroughDataSet(cnn, checksum);
             inC = std::min(inC, readInC(db, checksum));
-            ours.ms = std::min(ours.ms, r.ms);
-            ours.heldBytes = std::max(ours.heldBytes, r.heldBytes);
+            ours = std::min(ours, r.ms);
             // The tables are the administrator's: the program's account may not read them.
             client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN", {},
                                                                QString()));
@@ -160,14 +160,14 @@ int main(int argc, char **argv)
                                                              {QStringLiteral("--quick")}, QString()));
         }
         out << "rows: " << rows << " (load " << loadBefore << " before, " << qorbench::LoadNow() << " after)\n";
-        out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms\n";
+        out << "  data set:            " << QString::number(ours, 'f', 1) << " ms\n";
         out << "  C reader, row by row: " << QString::number(inC, 'f', 1) << " ms\n";
         out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
         out << "  mariadb --quick:     " << QString::number(quick, 'f', 1) << " ms\n";
-        out << "  ratio:               " << QString::number(ours.ms / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
-            << QString::number(ours.ms / quick, 'f', 2) << " beside --quick, " << QString::number(ours.ms / client, 'f', 2)
+        out << "  ratio:               " << QString::number(ours / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
+            << QString::number(ours / quick, 'f', 2) << " beside --quick, " << QString::number(ours / client, 'f', 2)
             << " beside --batch\n";
-        out << "  memory per row:      " << ours.heldBytes / rows << " bytes (resident growth while the set is open)\n";
+        out << "  memory per row:      " << heldBytes / rows << " bytes (resident growth while the first set of this size is open)\n";
         out.flush();
     }
     cnn.Execute(QStringLiteral("DROP DATABASE %1").arg(db));

@@ -1,5 +1,6 @@
 // The blocks under a data set's columns: values stay in place, in order, as blocks grow from the
-// allocator's into mapped ones and on through many huge pages, in place or moved.
+// allocator's into mapped ones and on through many huge pages, in place or moved, and blocks kept
+// from a freed vector hold only what the next one writes.
 #include "platform/dac/PodVector.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ size_t firstWrongPodValue(const dac::PodVector<std::uint64_t> &v)
 TEST(PodVector, ValuesSurviveGrowthThroughMappedBlocks)
 {
     // Two vectors grown in turns, so that a block often cannot grow where it lies and must move;
-    // 5,000,000 values of 8 bytes are 40 MB: the small blocks, the first mapped one (2 MiB up)
+    // 5,000,000 values of 8 bytes are 40 MB: the allocator's blocks, the small-page ones (256 KiB up)
     // and about twenty huge pages after it.
     constexpr size_t kValues = 5000000;
     dac::PodVector<std::uint64_t> a, b;
@@ -47,6 +48,25 @@ TEST(PodVector, ValuesSurviveGrowthThroughMappedBlocks)
     EXPECT_EQ(firstWrongPodValue(a), kValues);
     copy.resize(kValues);
     EXPECT_EQ(firstWrongPodValue(copy), kValues);
+}
+
+TEST(PodVector, BlocksFreedAndTakenAgainHoldOnlyTheirNewValues)
+{
+    // Blocks of a freed vector are handed to the next vector of the same growth: each round
+    // writes other values, and none of an earlier round's may show through.
+    for (std::uint64_t round = 0; round < 4; ++round) {
+        dac::PodVector<std::uint64_t> v;
+        for (size_t i = 0; i < 200000; ++i)   // 1.6 MB: blocks of 256 KiB, 512 KiB, 1 MiB and 2 MiB
+            v.push_back(podValueAt(i) ^ round);
+        size_t wrong = 0;
+        for (size_t i = 0; i < v.size(); ++i)
+            wrong += v[i] != (podValueAt(i) ^ round);
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+        v.resize(250000);   // new values are zeros, not what the block held before
+        for (size_t i = 200000; i < 250000; ++i)
+            wrong += v[i] != 0;
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+    }
 }
 
 TEST(PodVector, BytesAppendedAcrossBlockEdgesKeepTheirOrder)
