@@ -136,15 +136,25 @@ Qt::Alignment LegendPlace(const QString &place)
     return Qt::AlignRight;
 }
 
-QBarSet *BarSet(const ChartSeries &s, bool threeD)
+// The colours a series takes when it has none of its own, in the order of the series: those the
+// chart's light theme gives its first series. The theme counts bars and lines apart (every bar
+// set inside one bar series, each line as a series), so left to it a line beside bars would take
+// the first bars' colour; each series is given its own colour by its place instead.
+QColor SeriesColour(const ChartSeries &s, size_t place)
+{
+    static const QColor palette[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(0xf6, 0xa6, 0x25),
+                                     QColor(0x6d, 0x5f, 0xd5), QColor(0xbf, 0x59, 0x3e)};
+    return s.color.isValid() ? s.color : palette[place % std::size(palette)];
+}
+
+QBarSet *BarSet(const ChartSeries &s, const QColor &colour, bool threeD)
 {
     auto *set = new QBarSet(s.title);
     for (double v : s.values)
         set->append(v);
-    if (s.color.isValid())
-        set->setColor(s.color);
+    set->setColor(colour);
     if (threeD)
-        set->setBrush(ThreeDBrush(s.color.isValid() ? s.color : QColor(0x20, 0x9f, 0xdf)));
+        set->setBrush(ThreeDBrush(colour));
     return set;
 }
 
@@ -179,14 +189,26 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
     chart.addAxis(axisY, Qt::AlignLeft);
     auto *bars = new QBarSeries();
     auto *stacked = new QStackedBarSeries();
+    // A bar series joins the chart with its first set, so that the legend lists the series in
+    // their order, bars and lines alike.
+    const auto join = [&](QAbstractBarSeries *b) {
+        if (b->count() == 1)
+            chart.addSeries(b);
+    };
     // The value axis holds every point, every stack and nought.
     std::vector<double> up(size_t(points), 0.0), down(size_t(points), 0.0);
     double low = 0, high = 0;
-    for (const ChartSeries &s : series) {
+    for (size_t place = 0; place < series.size(); ++place) {
+        const ChartSeries &s = series[place];
+        const QColor colour = SeriesColour(s, place);
         switch (s.kind) {
-        case ChartSeries::Kind::Bar: bars->append(BarSet(s, view.threeD)); break;
+        case ChartSeries::Kind::Bar:
+            bars->append(BarSet(s, colour, view.threeD));
+            join(bars);
+            break;
         case ChartSeries::Kind::StackedBar:
-            stacked->append(BarSet(s, view.threeD));
+            stacked->append(BarSet(s, colour, view.threeD));
+            join(stacked);
             for (qsizetype i = 0; i < s.values.size(); ++i)
                 (s.values[i] >= 0 ? up : down)[size_t(i)] += s.values[i];
             break;
@@ -201,13 +223,12 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
             if (s.kind == ChartSeries::Kind::Area) {
                 auto *area = new QAreaSeries(line);
                 area->setName(s.title);
-                if (s.color.isValid())
-                    area->setColor(s.color);
+                area->setColor(colour);
                 if (view.threeD)
-                    area->setBrush(ThreeDBrush(s.color.isValid() ? s.color : QColor(0x20, 0x9f, 0xdf)));
+                    area->setBrush(ThreeDBrush(colour));
                 added = area;
             } else {
-                QPen pen(s.color.isValid() ? s.color : QColor(0x20, 0x9f, 0xdf));
+                QPen pen(colour);
                 pen.setWidthF(2);
                 line->setPen(pen);
             }
@@ -235,7 +256,6 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
         for (const ChartSeries &s : series)
             if (s.showMarks && (s.kind == ChartSeries::Kind::Bar || s.kind == ChartSeries::Kind::StackedBar))
                 b->setLabelsVisible(true);
-        chart.addSeries(b);
         b->attachAxis(axisX);
         b->attachAxis(axisY);
     }

@@ -7,6 +7,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -129,4 +131,32 @@ TEST(ReportChartPicture, OnlyWhatDoesNotFitTwoLinesIsElided)
     EXPECT_TRUE(longName.startsWith(kept)) << kept.toStdString();
     EXPECT_GT(kept.size(), FishSauce.size()) << "the second line is used before cutting";
     EXPECT_EQ(shown[1], QStringList{marked});
+}
+
+// Series without their own colour take the next colour each, bars and lines alike, and the legend
+// lists them in their order; a series given a colour keeps it.
+TEST(ReportChartPicture, EachSeriesHasItsOwnColourAndPlaceInTheLegend)
+{
+    rpt::ChartView view;
+    view.title = QStringLiteral("Doanh thu theo hàng");
+    rpt::ChartSeries amount, quantity, discount;
+    amount.title = QStringLiteral("AMOUNT");
+    amount.values = {1, 2, 3};
+    quantity.title = QStringLiteral("QTY");
+    quantity.kind = rpt::ChartSeries::Kind::Line;
+    quantity.values = {1, 2, 3};
+    discount.title = QStringLiteral("Giảm giá");
+    discount.kind = rpt::ChartSeries::Kind::Line;
+    discount.color = QColor(Qt::red);
+    discount.values = {3, 2, 1};
+    const rpt::ChartPicture picture(view, {amount, quantity, discount}, QSizeF(400, 240));
+    QStringList names;
+    QList<QColor> colours;
+    for (QLegendMarker *marker : picture.Chart().legend()->markers()) {
+        names << marker->label();
+        colours << marker->brush().color();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("AMOUNT"), QStringLiteral("QTY"), QStringLiteral("Giảm giá")}));
+    // The theme's first two colours, then the series' own.
+    EXPECT_EQ(colours, (QList<QColor>{QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(Qt::red)}));
 }
