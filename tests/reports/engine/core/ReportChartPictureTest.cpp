@@ -149,14 +149,14 @@ TEST(ReportChartPicture, EachSeriesHasItsOwnColourAndPlaceInTheLegend)
     discount.kind = rpt::ChartSeries::Kind::Line;
     discount.color = QColor(Qt::red);
     discount.values = {3, 2, 1};
-    const rpt::ChartPicture picture(view, {amount, quantity, discount}, QSizeF(400, 240));
+    const rpt::ChartPicture picture(view, {quantity, amount, discount}, QSizeF(400, 240));
     QStringList names;
     QList<QColor> colours;
     for (QLegendMarker *marker : picture.Chart().legend()->markers()) {
         names << marker->label();
         colours << marker->brush().color();
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("AMOUNT"), QStringLiteral("QTY"), QStringLiteral("Giảm giá")}));
-    // The theme's first two colours, then the series' own.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("QTY"), QStringLiteral("AMOUNT"), QStringLiteral("Giảm giá")}));
+    // The line first, then the bars: the theme's first two colours in that order; then the series' own.
     EXPECT_EQ(colours, (QList<QColor>{QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(Qt::red)}));
 }
