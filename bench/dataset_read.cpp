@@ -58,7 +58,13 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
             const QVariant value = ds->Cell(r, c);
             checksum += value.isNull() ? 1 : value.typeId();
         }
-    return {double(t.nsecsElapsed()) / 1e6, residentBytes() - before};
+    double ms = double(t.nsecsElapsed()) / 1e6;
+    const qint64 held = residentBytes() - before;
+    // Freed inside the time, as the C reader frees its result; the memory read outside it.
+    t.restart();
+    ds.reset();
+    ms += double(t.nsecsElapsed()) / 1e6;
+    return {ms, held};
 }
 
 // The floor: the same query on the client library, read row by row as the data set reads it
