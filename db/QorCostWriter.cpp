@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 
 bool CostLinesAsLocalRows = true;
@@ -205,7 +204,7 @@ void TCostLineWriter::UpdateEach()
     FIDs.clear();
 }
 
-int TCostLineWriter::Flush(const std::function<void(int ALastLineID)> &ABeforeRange)
+int TCostLineWriter::Flush()
 {
     if (FTable.isEmpty() && FRowCount <= kLinesUpdatedEach) {
         UpdateEach();
@@ -220,8 +219,6 @@ int TCostLineWriter::Flush(const std::function<void(int ALastLineID)> &ABeforeRa
     const qsizetype perUpdate = std::max(1, CostLinesPerUpdate);
     for (qsizetype from = 0; from < qsizetype(FIDs.size()); from += perUpdate) {
         const qsizetype last = std::min(from + perUpdate, qsizetype(FIDs.size())) - 1;
-        if (ABeforeRange)
-            ABeforeRange(FIDs[size_t(last)]);
         FChanged += FConnection.ExecuteDirect(
             QStringLiteral("UPDATE tblstockreceive i INNER JOIN %1 t ON i.ID = t.ID SET "
                            "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), "
@@ -257,32 +254,22 @@ void TCostItemInserter::Add(const TRow &ARow)
         Flush();
 }
 
-void TCostItemInserter::WriteUpTo(int ALastLineID)
+void TCostItemInserter::Flush()
 {
-    const auto byLine = [](const TRow &a, const TRow &b) { return a.LineID < b.LineID; };
-    // Stable: a line's items keep the order it took its batches in, which their IDs show. Sorted
-    // once, when the first rows go.
-    if (FWritten == 0 && !std::is_sorted(FRows.begin(), FRows.end(), byLine))
-        std::stable_sort(FRows.begin(), FRows.end(), byLine);
-    const auto end = std::upper_bound(FRows.begin() + qsizetype(FWritten), FRows.end(), ALastLineID,
-                                      [](int line, const TRow &row) { return line < row.LineID; });
-    const std::span<const TRow> rows(FRows.data() + FWritten, size_t(end - FRows.begin()) - FWritten);
-    if (!rows.empty() && !FLocalRowsRefused)
-        Load(rows);
-    if (!rows.empty() && FLocalRowsRefused)
-        Insert(rows);
-    FWritten += rows.size();
-    if (FWritten == FRows.size()) {
-        FRows.clear();
-        FWritten = 0;
-    }
+    if (FRows.empty())
+        return;
+    // Stable: a line's items keep the order it took its batches in, which their IDs show.
+    std::stable_sort(FRows.begin(), FRows.end(), [](const TRow &a, const TRow &b) { return a.LineID < b.LineID; });
+    if (!FLocalRowsRefused)
+        Load();
+    if (FLocalRowsRefused)
+        Insert();
+    FRows.clear();
 }
-
-void TCostItemInserter::Flush() { WriteUpTo(std::numeric_limits<int>::max()); }
 
 // A row that a local load passes over (it takes every row as with IGNORE) would be a cost item
 // lost without a word: every row must be written, and cleanly.
-void TCostItemInserter::Load(std::span<const TRow> ARows)
+void TCostItemInserter::Load()
 {
     QByteArray text;
     const auto appendID = [&text](int id) {
@@ -291,7 +278,7 @@ void TCostItemInserter::Load(std::span<const TRow> ARows)
         else
             text += QByteArray::number(id);
     };
-    for (const TRow &row : ARows) {
+    for (const TRow &row : FRows) {
         appendID(row.FromInvoiceID);
         text += '\t';
         appendID(row.ItemID);
@@ -319,17 +306,17 @@ void TCostItemInserter::Load(std::span<const TRow> ARows)
         FLocalRowsRefused = true;
         return;
     }
-    if (result.affected != qint64(ARows.size()) || result.warnedWrites > 0)
+    if (result.affected != qint64(FRows.size()) || result.warnedWrites > 0)
         throw qor::Error(QStringLiteral("Không ghi được đủ chi tiết giá vốn: ghi được %1 trên %2 dòng.")
                              .arg(result.affected)
-                             .arg(ARows.size()));
+                             .arg(FRows.size()));
 }
 
-void TCostItemInserter::Insert(std::span<const TRow> ARows)
+void TCostItemInserter::Insert()
 {
     QStringList rows;
-    rows.reserve(qsizetype(ARows.size()));
-    for (const TRow &row : ARows)
+    rows.reserve(qsizetype(FRows.size()));
+    for (const TRow &row : FRows)
         rows << qorcost::CostItemRow(row.FromInvoiceID, row.ItemID, row.Qty, row.Cost, row.InvoiceID, row.LineID);
     insertInChunks(FConnection, rows, qorcost::InsertCostItemsSql);
 }
