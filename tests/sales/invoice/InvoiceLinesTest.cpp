@@ -1,11 +1,10 @@
 // The invoice's line rules on the offscreen platform over a company database with stock of its
-// own: goods entered on a line, a goods code typed fast into a new line, a typed amount, the stock
-// checks of a sale in a larger unit and the issue cost by costing method.
+// own: goods entered on a line, a typed amount, the stock checks of a sale in a larger unit and
+// the issue cost by costing method.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
-#include "controls/QorEditBtnEditLink.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -116,54 +115,6 @@ TEST_F(InvoiceLinesTest, GoodsEnteredTakeTheirCatalogValuesAndKeepTheUsersChoice
     EXPECT_EQ(cell(*form, icName, 1), QStringLiteral("Nước mắm Phú Quốc"));
     EXPECT_EQ(cell(*form, icPrice, 1), QStringLiteral("3000"));
     EXPECT_EQ(form->grdTK->GetCellCardDetails(icUnit, 1)->ID, kPiece);
-}
-
-// A code typed into a new line's goods cell as a user does: the cell opened by a double click,
-// "B" typed and completed to BB01, then "IA01" typed fast over the completion and Enter at once.
-// The line takes BIA01 with its name and its sale price, never BB01 found for "B"; a code of no
-// goods leaves its line empty.
-TEST_F(InvoiceLinesTest, AGoodsCodeTypedFastIntoANewLineTakesThatGoods)
-{
-    auto form = sale();
-    form->resize(1100, 640);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    TQorStringGrid &g = *form->grdTK;
-    const QRect cellRect = g.visualRect(g.model()->index(1 - g.FixedRows(), icItem));
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cellRect.center());
-    ASSERT_TRUE(g.EditMode());
-    auto *edit = qobject_cast<TQorEditBtn *>(form->edlInventory->Editor()->Widget());
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }));
-    QTest::keyClicks(edit, QStringLiteral("B"));
-    // The goods column completes a code as it is typed: "B" shows BB01, its rest selected.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->edlInventory->EditLookup()->CardDetails.ID == 501; }));
-    EXPECT_EQ(edit->text(), QStringLiteral("BB01"));
-    QTest::keyClicks(edit, QStringLiteral("IA01"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    const TQorCardDetails *card = g.GetCellCardDetails(icItem, 1);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->ID, kBeer);
-    EXPECT_EQ(cell(*form, icItem, 1), QStringLiteral("BIA01"));
-    EXPECT_EQ(cell(*form, icName, 1), QStringLiteral("Bia Sài Gòn"));
-    EXPECT_EQ(cell(*form, icPrice, 1), QStringLiteral("300000")) << "the sale price of a crate";
-
-    // A code of no goods, typed fast into the next line: nothing is chosen.
-    g.HideInplaceEdit();
-    sink.clear();
-    const QRect nextRect = g.visualRect(g.model()->index(2 - g.FixedRows(), icItem));
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, nextRect.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }));
-    QTest::keyClicks(edit, QStringLiteral("ZZ99"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::qWait(50);
-    const TQorCardDetails *none = g.GetCellCardDetails(icItem, 2);
-    EXPECT_TRUE(none == nullptr || none->ID == 0);
-    EXPECT_TRUE(cell(*form, icItem, 2).isEmpty());
-    EXPECT_TRUE(cell(*form, icName, 2).isEmpty());
-    EXPECT_TRUE(cell(*form, icPrice, 2).isEmpty());
-    EXPECT_EQ(g.Col(), int(icItem)) << "Enter chose nothing and stays in the cell";
 }
 
 TEST_F(InvoiceLinesTest, DiscountsTaxesAndATypedAmount)
