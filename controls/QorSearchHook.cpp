@@ -519,13 +519,6 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
     }
 }
 
-void TQorSearchHook::FinishTyping()
-{
-    const bool unsearched = FlushKeyUps();
-    if (Showing())
-        FListBoxSeach->FinishTypedSearch(unsearched);
-}
-
 bool TQorSearchHook::TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers)
 {
     if (!Showing() || (AModifiers & (Qt::ControlModifier | Qt::AltModifier)))
