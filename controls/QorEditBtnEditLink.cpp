@@ -69,7 +69,12 @@ void TQorEditBtnEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
         return;
     }
     const bool choosing = AKey == Qt::Key_Return || AKey == Qt::Key_Enter || AKey == Qt::Key_Tab;
-    if (!choosing || (AShift & (Qt::ControlModifier | Qt::AltModifier)) || !hook || !hook->Showing())
+    if (!choosing || (AShift & (Qt::ControlModifier | Qt::AltModifier)) || !hook)
+        return;
+    // The grid sees the key before the edit does: the keys typed just before it are searched
+    // first, so that the row taken is one of the whole code typed, not of an older text.
+    hook->FinishTyping();
+    if (!hook->Showing())
         return;
     TfrmQorListBoxSeach *list = hook->ListBoxSeach();
     list->cmdOkClick();

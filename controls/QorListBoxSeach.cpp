@@ -694,11 +694,8 @@ void TfrmQorListBoxSeach::CheckSearchTick()
         }
     }
     EnableEvents = false;
-    QString text = GetText();
+    FNewText = SearchedTextNow();
     EnableEvents = true;
-    if (text.startsWith(u'\''))
-        text.remove(0, 1);
-    FNewText = text.toLower();
     if (FNewText != FOldText || FMustReload || FModel->rowCount() == 0) {
         SetSearchStop(true);
         if (IsBusy) {
@@ -844,7 +841,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     ShowWholeResult(wanted);
 }
 
-void TfrmQorListBoxSeach::ShowWholeResult(int ACount)
+void TfrmQorListBoxSeach::ShowWholeResult(int ACount, bool AKeepCurrent)
 {
     FMustReload = false;
     ShowCount(ACount);
@@ -853,7 +850,10 @@ void TfrmQorListBoxSeach::ShowWholeResult(int ACount)
     FitColumnsOnce();
     if (FModel->SortColumn() >= 0)
         FModel->sort(FModel->SortColumn(), lstData->header()->sortIndicatorOrder());
-    if (ACount > 0) {
+    const QModelIndex current = lstData->currentIndex();
+    if (AKeepCurrent && current.isValid() && current.row() < ACount)
+        lstData->scrollTo(current);
+    else if (ACount > 0) {
         lstData->setCurrentIndex(FModel->index(0, 0));
         lstData->scrollToTop();
     }
@@ -865,8 +865,11 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
     if (IsBusy || !isVisible() || !HasDataSource())
         return;
     // Keys typed after the last search began: what the list shows is a shorter text's rows, whose
-    // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed).
-    const bool unsearched = AKeysUnsearched || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
+    // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys held back
+    // that left the text as last searched (Ctrl+J opening the list) change nothing, and a
+    // highlight the user has moved since stays where it is.
+    const bool textChanged = AKeysUnsearched && (FOldText == NothingSearched || SearchedTextNow() != FOldText);
+    const bool unsearched = textChanged || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
     if (!unsearched && FResultShown)
         return;
     TMySearchEngine &engine = FMyThreads->Engine();
@@ -886,7 +889,8 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
     const int count = FMyThreads->ListRows().Count();
     FModel->SetNodeCount(count);
     FFound = engine.Found() || count > 0;
-    ShowWholeResult(count);
+    // Rows of the whole text already on show keep the highlight the user may have moved to.
+    ShowWholeResult(count, !unsearched);
 }
 
 // ---- choosing ------------------------------------------------------------------------------------
@@ -1156,12 +1160,17 @@ void TfrmQorListBoxSeach::DoActionRefresh()
     FListStatus = TQorListStatus::lsFinishSetting;
 }
 
-void TfrmQorListBoxSeach::SearchAgain()
+QString TfrmQorListBoxSeach::SearchedTextNow() const
 {
     QString text = GetText();
     if (text.startsWith(u'\''))
         text.remove(0, 1);
-    FNewText = text.toLower();
+    return text.toLower();
+}
+
+void TfrmQorListBoxSeach::SearchAgain()
+{
+    FNewText = SearchedTextNow();
     FOldText = FNewText;
     LoadData(FNewText);
 }

@@ -300,8 +300,11 @@ private:
     void ThreadTick();
     void RequestRefresh();
     void DoKeyUpDelay();
-    // The last step of a search: its count, sizes, order and first row, once every row is in.
-    void ShowWholeResult(int ACount);
+    // The last step of a search: its count, sizes, order and first row, once every row is in;
+    // AKeepCurrent: a row the highlight is on stays current.
+    void ShowWholeResult(int ACount, bool AKeepCurrent = false);
+    // The edit's text as a search takes it: lower case, without a leading quote.
+    QString SearchedTextNow() const;
     void StopTimer(int &AId);
     // Runs ThreadTick in AMs; APutOff: the tick waits on purpose, and the search's end may bring
     // it forward.

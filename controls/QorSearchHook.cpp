@@ -519,6 +519,13 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
     }
 }
 
+void TQorSearchHook::FinishTyping()
+{
+    const bool unsearched = FlushKeyUps();
+    if (Showing())
+        FListBoxSeach->FinishTypedSearch(unsearched);
+}
+
 bool TQorSearchHook::TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers)
 {
     if (!Showing() || (AModifiers & (Qt::ControlModifier | Qt::AltModifier)))

@@ -67,6 +67,10 @@ public:
     // While the list shows, Up, Down, PageUp and PageDown (without Ctrl or Alt) move its
     // highlight and are used up; answers whether the key was taken.
     bool TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers);
+    // For Enter or Tab seen by the edit's owner before the edit sees it (a grid's cell editor):
+    // keys held back reach the edit now, and an open list comes to hold the rows of the whole
+    // text typed, so that the owner's choice is never a row of an older text.
+    void FinishTyping();
 
     // Settings passed to the list when it is made (no form of the program changes them).
     bool DataHasHeader = true;

@@ -1,13 +1,17 @@
 // The cell editors: a lookup cell loads its card into the control and writes the chosen card
 // back (keeping the line record), an empty lookup cell starts without a card but with the
-// column's catalog, a date cell stays empty when left empty and moves on once a whole date is
-// typed, a combo cell by ID shows and stores the ID, a picture cell offers the grid's pictures.
+// column's catalog, Enter in a code cell takes the card of the whole code typed however little of
+// it the list has searched, a date cell stays empty when left empty and moves on once a whole
+// date is typed, a combo cell by ID shows and stores the ID, a picture cell offers the grid's
+// pictures.
 #include "VoucherGrid.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorComboBoxEditLink.h"
 #include "controls/QorComboBoxImageLink.h"
 #include "controls/QorDateEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSearchHook.h"
 #include "platform/ui/ImageList.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +73,71 @@ TEST(QorGridCellEditors, ALookupCellLoadsItsCardAndWritesTheChosenOneBack)
     EXPECT_EQ(stock->CardType(), ctSupplier);
     EXPECT_EQ(stock->CardDetails.ID, 8);
     EXPECT_EQ(v.stockLink.Editor()->Owner()->LookupText(), "Kho Đà Nẵng");
+}
+
+// A new line's code cell opened by a double click, the start of a code typed and its list shown
+// (HH001, the first row of "H", current), then the rest typed fast and Enter at once, before the
+// list has searched it: the line takes the card of the whole code typed, never the row the list
+// showed for the shorter text; a code of no card chooses nothing, and the line stays empty.
+TEST(QorGridCellEditors, EnterInAnEmptyCodeCellTakesTheWholeCodeTyped)
+{
+    VoucherGrid v;
+    dac::DataSet goods = CardRows({{1, QStringLiteral("Gạo ST25"), QStringLiteral("HH001")},
+                                   {2, QStringLiteral("Nước mắm Phú Quốc"), QStringLiteral("HH002")},
+                                   {3, QStringLiteral("Đường cát trắng"), QStringLiteral("HH003")}});
+    OpenOn(*v.goodsLink.SQLLookup(), goods);
+    // As the voucher forms set a catalog column up; a list that contains the text, not completing.
+    v.goodsLink.SQLLookup()->UpdateItemsLater = true;
+    v.goodsLink.SQLLookup()->EnableCheck = true;
+    v.goodsLink.SQLLookup()->SearchType = stContains;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(6);
+    const struct
+    {
+        const char *settled; // typed first; the list then shows its rows (none: no list yet)
+        int shown;           // rows the list shows for it
+        const char *typed;   // typed fast after it, then Enter
+        qint64 id;           // 0: no card has that code
+        const char *name;
+    } cases[] = {{"H", 3, "H002", 2, "Nước mắm Phú Quốc"},
+                 {"HH00", 3, "3", 3, "Đường cát trắng"},
+                 {"", 0, "HH002", 2, "Nước mắm Phú Quốc"},
+                 {"H", 3, "H009", 0, ""}};
+    int row = 1;
+    for (const auto &c : cases) {
+        const QString code = QString::fromLatin1(c.settled) + QString::fromLatin1(c.typed);
+        const QRect cell = g.visualRect(g.model()->index(row - g.FixedRows(), colGoods));
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(g.EditMode()) << qPrintable(code);
+        auto *edit = qobject_cast<TQorEditBtn *>(v.goodsLink.Editor()->Widget());
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; })) << qPrintable(code);
+        if (c.shown > 0) {
+            v.Type(QString::fromLatin1(c.settled));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                TQorSearchHook *hook = edit->SearchWindow();
+                return hook && hook->Showing() && hook->ListBoxSeach()->Model()->rowCount() == c.shown;
+            })) << qPrintable(code);
+        }
+        v.Type(QString::fromLatin1(c.typed));
+        v.Key(Qt::Key_Return);
+        const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
+        if (c.id == 0) {
+            EXPECT_TRUE(card == nullptr || card->ID == 0) << qPrintable(code);
+            EXPECT_TRUE(g.Cells(colGoods, row).isEmpty()) << qPrintable(code);
+            EXPECT_EQ(v.goodsLink.Editor()->Lookup()->CardDetails.ID, 0) << qPrintable(code);
+            EXPECT_EQ(g.Col(), int(colGoods)) << "Enter chose nothing and stays in the cell";
+            continue;
+        }
+        EXPECT_EQ(g.Cells(colGoods, row), code);
+        ASSERT_NE(card, nullptr) << qPrintable(code);
+        EXPECT_EQ(card->ID, c.id) << qPrintable(code);
+        EXPECT_EQ(card->NAME, QString::fromUtf8(c.name)) << qPrintable(code);
+        EXPECT_EQ(g.Col(), int(colStock)) << "Enter moves on";
+        g.HideInplaceEdit();
+        ++row;
+    }
 }
 
 TEST(QorGridCellEditors, ADateCellLeftEmptyStaysEmptyAndAWholeDateMovesOn)
