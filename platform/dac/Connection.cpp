@@ -379,7 +379,9 @@ void Connection::SendWithNext(const QString &statements)
         Execute(statements);
         return;
     }
-    m_heldStatements << statements;
+    // Held one statement an entry: the next text's result leaves out as many statements as are
+    // held, and a text of several counted as one would lend its last row count to the next.
+    m_heldStatements << splitStatements(statements);
 }
 
 QString Connection::PreparedText(const QString &name, const QString &statement, const QStringList &values)

@@ -194,10 +194,15 @@ TEST_F(QorDatabaseTest, AWriteHeldForTheNextTextGoesInFrontOfItOrDiesWithTheTran
     EXPECT_EQ(cnn.RowsMatched(), 1);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], QStringLiteral("UPDATE t SET NAME = 'held' WHERE ID = 1;UPDATE t SET INACTIVE = 1 WHERE NAME = 'held'"));
+    // A held text of several statements: the next statement still counts only its own row (1),
+    // not the held ones' besides (1 + 1 + 1), nor the last of them (1 + 1).
+    cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET INACTIVE = 2 WHERE ID = 1; UPDATE t SET INACTIVE = 2 WHERE ID = 2"));
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("UPDATE t SET INACTIVE = 1 WHERE ID = 1")), 1);
+    EXPECT_EQ(cnn.RowsMatched(), 1);
     cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'with the commit' WHERE ID = 2"));
     EXPECT_TRUE(cnn.Native().CommitWhenOpen());
     EXPECT_EQ(count(QStringLiteral("ID = 1 AND NAME = 'held' AND INACTIVE = 1")), 1);
-    EXPECT_EQ(count(QStringLiteral("ID = 2 AND NAME = 'with the commit'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ID = 2 AND NAME = 'with the commit' AND INACTIVE = 2")), 1); // both held writes ran
 
     cnn.StartTransaction();
     cnn.ExecuteWithNext(QStringLiteral("UPDATE t SET NAME = 'rolled back' WHERE ID = 1"));
