@@ -325,13 +325,23 @@ public:
             Delete(s.first);
     }
 
-    // Deletes the rows of the lines the walk did not reach and writes what is pending.
+    // Deletes the rows of the lines the walk did not reach.
     void Finish()
     {
         for (; m_walk.Current(); m_walk.Advance())
             Delete(IntAt(m_walk.Page(), m_walk.Row(), m_walk.Columns().ID));
         FlushDeletes();
+    }
+
+    // Writes the new items with the lines' changed costs: those of each range of lines just
+    // before the writer's UPDATE of that range, so that the server visits the lines' pages once
+    // for both instead of once for each; those of lines whose cost stays the same with the range
+    // they fall in, or last. Answers the lines changed.
+    int WriteWith(TCostLineWriter &writer)
+    {
+        const int changed = writer.Flush([this](int lastLine) { m_inserter.WriteUpTo(lastLine); });
         m_inserter.Flush();
+        return changed;
     }
 
 private:
@@ -522,5 +532,5 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     }
     items.Finish();
     returns.Flush();
-    return writer.Flush();
+    return items.WriteWith(writer);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 
 bool CostLinesAsLocalRows = true;
@@ -204,7 +205,7 @@ void TCostLineWriter::UpdateEach()
     FIDs.clear();
 }
 
-int TCostLineWriter::Flush()
+int TCostLineWriter::Flush(const std::function<void(int ALastLineID)> &ABeforeRange)
 {
     if (FTable.isEmpty() && FRowCount <= kLinesUpdatedEach) {
         UpdateEach();
@@ -219,6 +220,8 @@ int TCostLineWriter::Flush()
     const qsizetype perUpdate = std::max(1, CostLinesPerUpdate);
     for (qsizetype from = 0; from < qsizetype(FIDs.size()); from += perUpdate) {
         const qsizetype last = std::min(from + perUpdate, qsizetype(FIDs.size())) - 1;
+        if (ABeforeRange)
+            ABeforeRange(FIDs[size_t(last)]);
         FChanged += FConnection.ExecuteDirect(
             QStringLiteral("UPDATE tblstockreceive i INNER JOIN %1 t ON i.ID = t.ID SET "
                            "i.UNITCOST = ifnull(t.UNITCOST, i.UNITCOST), "
@@ -254,22 +257,32 @@ void TCostItemInserter::Add(const TRow &ARow)
         Flush();
 }
 
-void TCostItemInserter::Flush()
+void TCostItemInserter::WriteUpTo(int ALastLineID)
 {
-    if (FRows.empty())
-        return;
-    // Stable: a line's items keep the order it took its batches in, which their IDs show.
-    std::stable_sort(FRows.begin(), FRows.end(), [](const TRow &a, const TRow &b) { return a.LineID < b.LineID; });
-    if (!FLocalRowsRefused)
-        Load();
-    if (FLocalRowsRefused)
-        Insert();
-    FRows.clear();
+    const auto byLine = [](const TRow &a, const TRow &b) { return a.LineID < b.LineID; };
+    // Stable: a line's items keep the order it took its batches in, which their IDs show. Sorted
+    // once, when the first rows go.
+    if (FWritten == 0 && !std::is_sorted(FRows.begin(), FRows.end(), byLine))
+        std::stable_sort(FRows.begin(), FRows.end(), byLine);
+    const auto end = std::upper_bound(FRows.begin() + qsizetype(FWritten), FRows.end(), ALastLineID,
+                                      [](int line, const TRow &row) { return line < row.LineID; });
+    const std::span<const TRow> rows(FRows.data() + FWritten, size_t(end - FRows.begin()) - FWritten);
+    if (!rows.empty() && !FLocalRowsRefused)
+        Load(rows);
+    if (!rows.empty() && FLocalRowsRefused)
+        Insert(rows);
+    FWritten += rows.size();
+    if (FWritten == FRows.size()) {
+        FRows.clear();
+        FWritten = 0;
+    }
 }
+
+void TCostItemInserter::Flush() { WriteUpTo(std::numeric_limits<int>::max()); }
 
 // A row that a local load passes over (it takes every row as with IGNORE) would be a cost item
 // lost without a word: every row must be written, and cleanly.
-void TCostItemInserter::Load()
+void TCostItemInserter::Load(std::span<const TRow> ARows)
 {
     QByteArray text;
     const auto appendID = [&text](int id) {
@@ -278,7 +291,7 @@ void TCostItemInserter::Load()
         else
             text += QByteArray::number(id);
     };
-    for (const TRow &row : FRows) {
+    for (const TRow &row : ARows) {
         appendID(row.FromInvoiceID);
         text += '\t';
         appendID(row.ItemID);
@@ -306,17 +319,17 @@ void TCostItemInserter::Load()
         FLocalRowsRefused = true;
         return;
     }
-    if (result.affected != qint64(FRows.size()) || result.warnedWrites > 0)
+    if (result.affected != qint64(ARows.size()) || result.warnedWrites > 0)
         throw qor::Error(QStringLiteral("Không ghi được đủ chi tiết giá vốn: ghi được %1 trên %2 dòng.")
                              .arg(result.affected)
-                             .arg(FRows.size()));
+                             .arg(ARows.size()));
 }
 
-void TCostItemInserter::Insert()
+void TCostItemInserter::Insert(std::span<const TRow> ARows)
 {
     QStringList rows;
-    rows.reserve(qsizetype(FRows.size()));
-    for (const TRow &row : FRows)
+    rows.reserve(qsizetype(ARows.size()));
+    for (const TRow &row : ARows)
         rows << qorcost::CostItemRow(row.FromInvoiceID, row.ItemID, row.Qty, row.Cost, row.InvoiceID, row.LineID);
     insertInChunks(FConnection, rows, qorcost::InsertCostItemsSql);
 }

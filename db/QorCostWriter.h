@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Whether a line's stored value (NULL counts as different) must be written again as AValue.
@@ -43,8 +45,11 @@ public:
         std::optional<TQorDecimal> UnitCost, CostBalance, QtyBalance, Amount, Amount2;
     };
     void Add(int ALineID, const TValues &AValues);
-    // Writes what was added; answers the lines changed so far.
-    int Flush();
+    // Writes what was added; answers the lines changed so far. ABeforeRange, when given, is
+    // called before the lines of each range of IDs are written, with the range's last ID: what
+    // else goes to the same lines (their cost items) is written then, while their pages are at
+    // hand.
+    int Flush(const std::function<void(int ALastLineID)> &ABeforeRange = {});
     int Changed() const { return FChanged; }
 
 private:
@@ -84,13 +89,16 @@ public:
         TQorDecimal Qty, Cost;
     };
     void Add(const TRow &ARow);
+    // Writes the rows held of the lines up to ALastLineID; the others wait.
+    void WriteUpTo(int ALastLineID);
     void Flush();
 
 private:
-    void Load();
-    void Insert();
+    void Load(std::span<const TRow> ARows);
+    void Insert(std::span<const TRow> ARows);
 
     TQorConnection &FConnection;
     std::vector<TRow> FRows;
+    size_t FWritten = 0; // the rows before it (in line order) are written
     bool FLocalRowsRefused = false;
 };

@@ -156,6 +156,47 @@ TEST_P(QorCostRecalcWriteTest, ACostItemTheServerRefusesIsNeverDroppedInSilence)
     EXPECT_EQ(Admin().Query(QStringLiteral("SELECT COUNT(*) FROM tblcositems"))->Fields(0).AsInteger(), 0);
 }
 
+// More changed lines than a save writes one by one: the cost items go with the UPDATEs of their
+// lines (two lines a range here), and the items of lines whose cost stays the same with the range
+// they fall in or after the last. Issue k of 120 (posted on day k) is line 1000 + k when k is odd,
+// 2000 + k when even, so that every kind of line lies between and after the changed ones.
+TEST_P(QorCostRecalcWriteTest, CostItemsGoWithTheRangesOfChangedLinesAndAfterThem)
+{
+    CostItemsPerLoad = 1000; // every item held until the lines are written
+    AddItem(1, 2);
+    AddVoucher(1, QStringLiteral("2024-01-01"));
+    AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "121", .UnitCost = "100"});
+    const auto issueLine = [](int k) { return (k % 2 == 1 ? 1000 : 2000) + k; };
+    for (int k = 1; k <= 120; ++k) {
+        AddVoucher(10 + k, QDate(2024, 1, 1).addDays(k).toString(Qt::ISODate));
+        AddLine({.ID = issueLine(k), .Voucher = 10 + k, .Item = 1, .Kind = LineKind::Issue, .Qty = k == 60 ? "2" : "1"});
+    }
+    EXPECT_EQ(recalc(QStringLiteral("2024-01-01"), 0), 120);
+    // Two earlier receipts: issues 1-59 now take voucher 2 at 200, issue 60 (2 units) its last
+    // unit and the first of voucher 3, (200 + 100) / 2 = 150 a unit: their costs change. Issues
+    // 61-89 take the other 29 of voucher 3 at 100 (other items, the same cost), 90-120 the first
+    // 31 units of voucher 1 (the same items as before: 1 unit at 100 each).
+    AddVoucher(2, QStringLiteral("2023-12-01"));
+    AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Qty = "60", .UnitCost = "200"});
+    AddVoucher(3, QStringLiteral("2023-12-15"));
+    AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Qty = "30", .UnitCost = "100"});
+    EXPECT_EQ(recalc(QStringLiteral("2023-12-01"), 0), 60);
+
+    for (const auto &[k, items, costs] :
+         {std::tuple{1, "2:1@200", "200/200/200"}, {59, "2:1@200", "200/200/200"},
+          {60, "2:1@200 3:1@100", "150/300/300"}, {61, "3:1@100", "100/100/100"}, {62, "3:1@100", "100/100/100"},
+          {89, "3:1@100", "100/100/100"}, {90, "1:1@100", "100/100/100"}, {120, "1:1@100", "100/100/100"}}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(CostItemsOf(issueLine(k)), QString::fromLatin1(items));
+        EXPECT_EQ(cost(issueLine(k)), QString::fromLatin1(costs));
+    }
+    // None lost or written twice: 60 items from voucher 2 (issues 1-60), 30 from voucher 3
+    // (60-89), 31 from voucher 1 (90-120), each of its own line.
+    EXPECT_EQ(RowsOf({QStringLiteral("SELECT FROM_INVOICEHEADER_ID, COUNT(*), COUNT(DISTINCT STOCKRECEIVE_ID) "
+                                     "FROM tblcositems GROUP BY 1 ORDER BY 1")}),
+              RowsOf({QStringLiteral("SELECT 1, 31, 31 UNION ALL SELECT 2, 60, 60 UNION ALL SELECT 3, 30, 30")}));
+}
+
 // More lines than a save writes one by one go through the scratch table, added here from the
 // highest ID down: each gets its own values.
 TEST_P(QorCostRecalcWriteTest, LinesWrittenInBulkInAnyOrderGetTheirOwnValues)
