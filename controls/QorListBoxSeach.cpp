@@ -841,7 +841,7 @@ void TfrmQorListBoxSeach::ThreadTick()
     ShowWholeResult(wanted);
 }
 
-void TfrmQorListBoxSeach::ShowWholeResult(int ACount, bool AKeepCurrent)
+void TfrmQorListBoxSeach::ShowWholeResult(int ACount)
 {
     FMustReload = false;
     ShowCount(ACount);
@@ -850,10 +850,7 @@ void TfrmQorListBoxSeach::ShowWholeResult(int ACount, bool AKeepCurrent)
     FitColumnsOnce();
     if (FModel->SortColumn() >= 0)
         FModel->sort(FModel->SortColumn(), lstData->header()->sortIndicatorOrder());
-    const QModelIndex current = lstData->currentIndex();
-    if (AKeepCurrent && current.isValid() && current.row() < ACount)
-        lstData->scrollTo(current);
-    else if (ACount > 0) {
+    if (ACount > 0) {
         lstData->setCurrentIndex(FModel->index(0, 0));
         lstData->scrollToTop();
     }
@@ -866,9 +863,9 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
         return;
     // Keys typed after the last search began: what the list shows is a shorter text's rows, whose
     // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys held back
-    // that left the text as last searched (Ctrl+J opening the list) change nothing, and a
-    // highlight the user has moved since stays where it is.
-    const bool textChanged = AKeysUnsearched && (FOldText == NothingSearched || SearchedTextNow() != FOldText);
+    // that left the text as last searched (Ctrl+J opening the list) change nothing: a highlight
+    // the user has moved since over the whole result stays where it is.
+    const bool textChanged = AKeysUnsearched && SearchedTextNow() != FOldText;
     const bool unsearched = textChanged || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
     if (!unsearched && FResultShown)
         return;
@@ -889,8 +886,7 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
     const int count = FMyThreads->ListRows().Count();
     FModel->SetNodeCount(count);
     FFound = engine.Found() || count > 0;
-    // Rows of the whole text already on show keep the highlight the user may have moved to.
-    ShowWholeResult(count, !unsearched);
+    ShowWholeResult(count);
 }
 
 // ---- choosing ------------------------------------------------------------------------------------

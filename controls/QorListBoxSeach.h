@@ -300,9 +300,8 @@ private:
     void ThreadTick();
     void RequestRefresh();
     void DoKeyUpDelay();
-    // The last step of a search: its count, sizes, order and first row, once every row is in;
-    // AKeepCurrent: a row the highlight is on stays current.
-    void ShowWholeResult(int ACount, bool AKeepCurrent = false);
+    // The last step of a search: its count, sizes, order and first row, once every row is in.
+    void ShowWholeResult(int ACount);
     // The edit's text as a search takes it: lower case, without a leading quote.
     QString SearchedTextNow() const;
     void StopTimer(int &AId);
