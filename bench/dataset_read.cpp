@@ -5,7 +5,9 @@
 // takes for the same query, buffering the rows (mariadb --batch) and row by row (--batch
 // --quick). Each side runs once unseen to warm the server and the process, then five times in
 // turns with the others; the best of each is kept, the machine's load printed before and after.
-// Also the memory a row takes while the set is open, from the unseen first read of each size: a
+// The data set's best run is split into its read until the last row, while the server still
+// sends, and what comes after the last row (taking the cells, freeing the set), which nothing
+// overlaps. Also the memory a row takes while the set is open, from the unseen first read of each size: a
 // later read reuses the blocks an earlier one freed, already resident, and would show less.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "ClientLibrary.h"
@@ -43,6 +45,8 @@ qint64 residentBytes()
 struct Reading
 {
     double ms = 0;
+    double readMs = 0;      // the query, until its last row is held: while the server still sends
+    double cellsMs = 0;     // taking every cell after the last row, as a grid does
     qint64 heldBytes = 0;   // what the read rows hold while the set is open
 };
 
@@ -52,6 +56,7 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
     QElapsedTimer t;
     t.start();
     auto ds = cnn.Query(QString::fromLatin1(kQuery));
+    const double readMs = double(t.nsecsElapsed()) / 1e6;
     const int rows = ds->RecordCount(), columns = ds->FieldCount();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
@@ -64,7 +69,7 @@ Reading readThroughDataSet(dac::Connection &cnn, qint64 &checksum)
     t.restart();
     ds.reset();
     ms += double(t.nsecsElapsed()) / 1e6;
-    return {ms, held};
+    return {ms, readMs, ms - readMs, held};
 }
 
 // The floor: the same query on the client library, read row by row as the data set reads it
@@ -152,13 +157,14 @@ int main(int argc, char **argv)
         // Runs unseen: the server's cache and the process's memory warmed for both sides.
         const qint64 heldBytes = readThroughDataSet(cnn, checksum).heldBytes;
         readInC(db, checksum);
-        double ours = 1e18;
+        Reading ours{1e18};
         double client = 1e18, quick = 1e18, inC = 1e18;
         const QString loadBefore = qorbench::LoadNow();
         for (int i = 0; i < 5; ++i) {
             const Reading r = readThroughDataSet(cnn, checksum);
             inC = std::min(inC, readInC(db, checksum));
-            ours = std::min(ours, r.ms);
+            if (r.ms < ours.ms)
+                ours = r;
             // The tables are the administrator's: the program's account may not read them.
             client = std::min(client, qortest::TimeBatchClient(db, QString::fromLatin1(kQuery), "QOR_ADMIN", {},
                                                                QString()));
@@ -166,12 +172,14 @@ int main(int argc, char **argv)
                                                              {QStringLiteral("--quick")}, QString()));
         }
         out << "rows: " << rows << " (load " << loadBefore << " before, " << qorbench::LoadNow() << " after)\n";
-        out << "  data set:            " << QString::number(ours, 'f', 1) << " ms\n";
+        out << "  data set:            " << QString::number(ours.ms, 'f', 1) << " ms (read until the last row "
+            << QString::number(ours.readMs, 'f', 1) << ", cells after it and freeing " << QString::number(ours.cellsMs, 'f', 1)
+            << ")\n";
         out << "  C reader, row by row: " << QString::number(inC, 'f', 1) << " ms\n";
         out << "  mariadb --batch:     " << QString::number(client, 'f', 1) << " ms\n";
         out << "  mariadb --quick:     " << QString::number(quick, 'f', 1) << " ms\n";
-        out << "  ratio:               " << QString::number(ours / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
-            << QString::number(ours / quick, 'f', 2) << " beside --quick, " << QString::number(ours / client, 'f', 2)
+        out << "  ratio:               " << QString::number(ours.ms / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
+            << QString::number(ours.ms / quick, 'f', 2) << " beside --quick, " << QString::number(ours.ms / client, 'f', 2)
             << " beside --batch\n";
         out << "  memory per row:      " << heldBytes / rows << " bytes (resident growth while the first set of this size is open)\n";
         out.flush();
