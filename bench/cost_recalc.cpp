@@ -525,6 +525,11 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
             ->Fields(0)
             .AsString();
     };
+    if (!fifoOnly) { // the items were put back to the moving average above: cost them first in first out again
+        costItemsBy(cnn, 2);
+        int costed = 0;
+        recalcOnce(cnn, costed, 0);
+    }
     settle(lines);
     const QString itemsBefore = costItems();
     int fifoUnchangedLines = 0;
