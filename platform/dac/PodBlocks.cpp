@@ -6,20 +6,13 @@
 // - mapped blocks below that are kept when freed (up to kKeptBytes in all) and handed out again to
 //   the next read of that size, their pages already there: reading a list again faults no page;
 // - small blocks come from the allocator, which reuses freed memory itself.
-// - the part of a huge block that values fill next is faulted in ahead by a thread of its own,
-//   so that zeroing the pages, most of what a fault costs, is not paid by the reading thread.
 // Without huge pages (the system's setting) the same blocks work in small pages.
 #include "platform/dac/PodVector.h"
 
 #include <sys/mman.h>
 
-#include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace dac::podblocks {
@@ -95,87 +88,6 @@ KeptBlocks &keptBlocks()
     return *blocks;
 }
 
-// Faults in, on a thread of its own, the pages of huge blocks that their vectors will write next,
-// a huge page at a time in the order they are written. Only blocks still mapped are touched: a
-// block is forgotten before it is unmapped or moved, which waits for a page of it being faulted in.
-class PagesAhead
-{
-public:
-    // Faults in [from, length) of the block at `block` of `length` bytes.
-    void fill(void *block, size_t length, size_t from)
-    {
-        if (from >= length)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_started && !start())
-            return;
-        m_pending.push_back({static_cast<char *>(block), length, from});
-        m_wake.notify_one();
-    }
-    // Before the block's pages are unmapped or moved: nothing of it is faulted in after this.
-    void forget(void *block)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                       [block](const Range &r) { return r.block == block; }),
-                        m_pending.end());
-        m_done.wait(lock, [&] { return m_faulting != block; });
-    }
-
-private:
-    struct Range
-    {
-        char *block;
-        size_t length;
-        size_t from;
-    };
-
-    bool start()
-    {
-        try {
-            std::thread([this] { run(); }).detach();
-        } catch (const std::system_error &) {
-            return false;   // no thread: each page is faulted in where it is first written
-        }
-        m_started = true;
-        return true;
-    }
-
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return !m_pending.empty(); });
-            Range &next = m_pending.front();
-            char *page = next.block + next.from;
-            const size_t bytes = std::min(kHugePage - next.from % kHugePage, next.length - next.from);
-            next.from += bytes;
-            m_faulting = next.block;
-            if (next.from >= next.length)
-                m_pending.pop_front();
-            lock.unlock();
-            madvise(page, bytes, MADV_POPULATE_WRITE);   // a hint: a page not faulted in here is faulted where written
-            lock.lock();
-            m_faulting = nullptr;
-            m_done.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::deque<Range> m_pending;
-    char *m_faulting = nullptr;   // the block a page of which is being faulted in
-    bool m_started = false;
-};
-
-// Never destroyed, as the kept blocks: its thread runs until the program ends.
-PagesAhead &pagesAhead()
-{
-    static PagesAhead *ahead = new PagesAhead;
-    return *ahead;
-}
-
 void *mapPaged(size_t length)
 {
     if (void *block = keptBlocks().take(length))
@@ -231,22 +143,14 @@ void *Grow(void *data, size_t oldBytes, size_t usedBytes, size_t &bytes)
     const size_t length = lengthOf(bytes, kind);
     bytes = length;
     const Kind oldKind = data ? kindOf(oldBytes) : Kind::Allocated;
-    if (oldKind == Kind::Huge) {
-        pagesAhead().forget(data);
-        void *block = growHuge(data, lengthOf(oldBytes, oldKind), length);
-        // From the first page past the values: what was still to be faulted in of the old length
-        // is asked again with the new (pages already there cost only a look).
-        pagesAhead().fill(block, length, lengthOf(usedBytes, Kind::Huge));
-        return block;
-    }
+    if (oldKind == Kind::Huge)
+        return growHuge(data, lengthOf(oldBytes, oldKind), length);
     // From a smaller block the values are copied: a block kept from an earlier read is already
     // in memory, and copying a page costs far less than faulting it.
     void *block = kind == Kind::Huge ? mapHuge(length) : mapPaged(length);
     if (usedBytes)
         std::memcpy(block, data, usedBytes);
     Release(data, oldBytes);
-    if (kind == Kind::Huge)
-        pagesAhead().fill(block, length, lengthOf(usedBytes, Kind::Huge));
     return block;
 }
 
@@ -260,8 +164,6 @@ void Release(void *data, size_t bytes)
     const size_t length = lengthOf(bytes, kind);
     if (kind == Kind::Paged && keptBlocks().keep(data, length))
         return;
-    if (kind == Kind::Huge)
-        pagesAhead().forget(data);
     munmap(data, length);
 }
 

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -91,29 +89,4 @@ TEST(PodVector, BytesAppendedAcrossBlockEdgesKeepTheirOrder)
     reserved.reserve(3 << 20);
     reserved.append(expected.data(), expected.size());
     EXPECT_EQ(std::string(reserved.data(), reserved.size()), expected);
-}
-
-TEST(PodVector, BlocksGrownAndFreedWhileTheirPagesAreFaultedAheadKeepTheirValues)
-{
-    // Huge blocks are faulted in ahead on another thread while they grow, move and are freed on
-    // four threads at once: every value stays where it was written, and no thread waits forever
-    // on a block being faulted in. Each round grows two vectors in turns to 12 MB (6 huge pages)
-    // and frees them at once, often while the pages they asked for are still being faulted in.
-    std::vector<size_t> wrong(4, 0);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < wrong.size(); ++t)
-        threads.emplace_back([t, &wrong] {
-            for (std::uint64_t round = 0; round < 6; ++round) {
-                dac::PodVector<std::uint64_t> a, b;
-                for (size_t i = 0; i < 1500000; ++i) {   // 1,500,000 × 8 bytes = 12 MB
-                    a.push_back(podValueAt(i) ^ round);
-                    b.push_back(podValueAt(i) ^ t);
-                }
-                for (size_t i = 0; i < a.size(); ++i)
-                    wrong[t] += (a[i] != (podValueAt(i) ^ round)) + (b[i] != (podValueAt(i) ^ t));
-            }
-        });
-    for (std::thread &thread : threads)
-        thread.join();
-    EXPECT_EQ(wrong, std::vector<size_t>(4, 0));
 }
