@@ -6,8 +6,6 @@
 // - mapped blocks below that are kept when freed (up to kKeptBytes in all) and handed out again to
 //   the next read of that size, their pages already there: reading a list again faults no page;
 // - small blocks come from the allocator, which reuses freed memory itself.
-// - a huge block, once grown, has the rest of its pages faulted in at once, not one at a time as
-//   values reach them (see faultInRest).
 // Without huge pages (the system's setting) the same blocks work in small pages.
 #include "platform/dac/PodVector.h"
 
@@ -131,18 +129,6 @@ void *growHuge(void *data, size_t oldLength, size_t length)
     return block;
 }
 
-// Faults in the pages of a grown huge block past its values, all in one call. Faulted one at a
-// time as values reached them, in turn with every other column of the read, the same cells took
-// half as long again to read back afterwards (as a grid reads them) on the virtual machine
-// measured, for a reason not pinned down (where the pages land, most likely). The cost: the
-// unused part of each column's last growth is held in memory too.
-void faultInRest(void *block, size_t length, size_t usedBytes)
-{
-    const size_t from = lengthOf(usedBytes, Kind::Huge);
-    if (from < length)
-        madvise(static_cast<char *>(block) + from, length - from, MADV_POPULATE_WRITE);   // a hint only
-}
-
 } // namespace
 
 void *Grow(void *data, size_t oldBytes, size_t usedBytes, size_t &bytes)
@@ -157,19 +143,14 @@ void *Grow(void *data, size_t oldBytes, size_t usedBytes, size_t &bytes)
     const size_t length = lengthOf(bytes, kind);
     bytes = length;
     const Kind oldKind = data ? kindOf(oldBytes) : Kind::Allocated;
-    if (oldKind == Kind::Huge) {
-        void *block = growHuge(data, lengthOf(oldBytes, oldKind), length);
-        faultInRest(block, length, usedBytes);
-        return block;
-    }
+    if (oldKind == Kind::Huge)
+        return growHuge(data, lengthOf(oldBytes, oldKind), length);
     // From a smaller block the values are copied: a block kept from an earlier read is already
     // in memory, and copying a page costs far less than faulting it.
     void *block = kind == Kind::Huge ? mapHuge(length) : mapPaged(length);
     if (usedBytes)
         std::memcpy(block, data, usedBytes);
     Release(data, oldBytes);
-    if (kind == Kind::Huge)
-        faultInRest(block, length, usedBytes);
     return block;
 }
 
