@@ -172,6 +172,10 @@ bool TQorSQLLookup::Execute(QWidget *AParent, const QString &ASearchText, bool A
                     OnGetSearchText(this, searchText);
                 result = list->Execute(AParent, searchText, [this](dac::DataSet &data) { return ProvideListData(data); },
                                        AMultiSelect || ShowSelectAll);
+                // What the closing list left queued runs before its card is taken: the release of
+                // the Enter that chose it reaches the edit, whose key-up search of the text still
+                // shown would otherwise put that text's card (none) in place of the chosen one.
+                QCoreApplication::processEvents();
                 if (result)
                     id = DoUpdateCardDetails(list->CardDetails());
                 if (list->CountSaved() > 0) {
@@ -181,7 +185,6 @@ bool TQorSQLLookup::Execute(QWidget *AParent, const QString &ASearchText, bool A
                     DoActive(true);
                     SetID(id);
                 }
-                QCoreApplication::processEvents();
             }
         } catch (...) {
             if (form)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -395,6 +396,43 @@ TEST_F(EditBtnTest, TheEnterThatChoosesFromTheListDoesNotPressTheCardsDefaultBut
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(saves, 1);
     edit->setParent(&form);
+}
+
+// The catalog list answered with Enter: the key's release is still on its way when the list has
+// closed, and reaches the edit, still empty, while the list's card is taken. The card chosen is
+// the one the edit shows, whatever card it held before.
+TEST_F(EditBtnTest, TheCardChosenInTheCatalogListSurvivesTheEnterReleasedAfterIt)
+{
+    struct EnterChosenList : TQorCardListLauncher
+    {
+        TQorCardDetails chosen;
+        QWidget *releasedIn = nullptr;
+        void GetParams(TQorSQLLookup *, const TQorCardDetails &, TQorConnection *) override {}
+        bool Execute(QWidget *, const QString &, const TProvideListData &, bool) override
+        {
+            QTimer::singleShot(0, releasedIn, [this] { QTest::keyRelease(releasedIn, Qt::Key_Return); });
+            return true;
+        }
+        const TQorCardDetails &CardDetails() const override { return chosen; }
+        int CountSaved() const override { return 0; }
+    } catalog;
+    TQorSQLLookup &lookup = *edit->SQLLookup();
+    lookup.CardListForm = &catalog;
+    catalog.releasedIn = edit;
+    for (const char *before : {"", "HQV101"}) {
+        SCOPED_TRACE(before);
+        lookup.SetID(before[0] ? IdOf(QString::fromLatin1(before)) : 0);
+        Enter(QString());
+        catalog.chosen = TQorCardDetails{};
+        catalog.chosen.ID = IdOf(QStringLiteral("HQV202"));
+        catalog.chosen.TextDisplay = QStringLiteral("HQV202");
+        edit->ChooseFromListForm();
+        Advance(100);
+        EXPECT_EQ(lookup.CardDetails.ID, IdOf(QStringLiteral("HQV202")));
+        EXPECT_EQ(lookup.CardDetails.CODE, QStringLiteral("HQV202"));
+        EXPECT_EQ(edit->text(), lookup.CardDetails.TextDisplay);
+        EXPECT_FALSE(edit->text().isEmpty());
+    }
 }
 
 TEST_F(EditBtnTest, ArrowKeysMoveInTheListWhileTheCaretStaysInTheEdit)
