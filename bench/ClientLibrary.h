@@ -13,7 +13,9 @@ inline MYSQL *ConnectClientLibrary(const char *AUserVar, const char *APasswordVa
 {
     MYSQL *m = mysql_init(nullptr);
     const unsigned int tcp = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // The program's own character set: with another one the server converts every text it sends,
+    // and a floor that asks for more work than the program is no floor.
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8");
     mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &tcp);
     AOk = mysql_real_connect(m, qgetenv("QOR_DB_HOST").constData(), qgetenv(AUserVar).constData(),
                              qgetenv(APasswordVar).constData(), ADatabase.toUtf8().constData(),
