@@ -724,6 +724,7 @@ void TfrmQorListBoxSeach::LoadData(const QString &ATextSearch)
     if (IsBusy || !HasDataSource())
         return;
     const QString text = ATextSearch.toLower();
+    FLoadedText = text;
     RowsCount = FMyThreads->RowCount();
     FMyThreads->Stop();
     FFound = false;
@@ -863,9 +864,9 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
         return;
     // Keys typed after the last search began: what the list shows is a shorter text's rows, whose
     // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys held back
-    // that left the text as last searched (Ctrl+J opening the list) change nothing: a highlight
-    // the user has moved since over the whole result stays where it is.
-    const bool textChanged = AKeysUnsearched && SearchedTextNow() != FOldText;
+    // that left the text the rows were searched for (Ctrl+J opening the list) change nothing: a
+    // highlight the user has moved since over the whole result stays where it is.
+    const bool textChanged = AKeysUnsearched && SearchedTextNow() != FLoadedText;
     const bool unsearched = textChanged || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
     if (!unsearched && FResultShown)
         return;
@@ -1154,6 +1155,11 @@ void TfrmQorListBoxSeach::DoActionRefresh()
             SearchAgain();
     }
     FListStatus = TQorListStatus::lsFinishSetting;
+}
+
+bool TfrmQorListBoxSeach::TypedTextUnloaded() const
+{
+    return isVisible() && SearchedTextNow() != FLoadedText;
 }
 
 QString TfrmQorListBoxSeach::SearchedTextNow() const

@@ -160,6 +160,9 @@ public:
     // or waiting here for the typing pause) are searched now, and the search under way is waited
     // for and shown whole. A list already showing the whole search keeps the row moved to.
     void FinishTypedSearch(bool AKeysUnsearched);
+    // The edit's text is not the one the rows shown (or coming) were searched for: keys were
+    // typed since the last search began.
+    bool TypedTextUnloaded() const;
     QString OldText() const { return FOldText; }
     QString NewText() const { return FNewText; }
     void SetNewText(const QString &AText) { FNewText = AText; }
@@ -358,6 +361,7 @@ private:
     bool FTickPutOff = false;
     int FPostedSearches = 0;     // searches posted from the typing pause and not begun
     bool FResultShown = false;   // the last search begun is shown whole
+    QString FLoadedText;         // the text of the last search begun, as searched
     static constexpr qint64 FirstShowWaitMs = 8;
     qint64 FSearchStartMs = 0;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;
