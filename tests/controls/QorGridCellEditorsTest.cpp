@@ -11,7 +11,9 @@
 #include "controls/QorComboBoxImageLink.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEditBtn.h"
+#include "controls/QorListBoxSeach.h"
 #include "controls/QorSearchHook.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/ImageList.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,69 @@ TEST(QorGridCellEditors, EnterInAnEmptyCodeCellTakesTheWholeCodeTyped)
         EXPECT_EQ(g.Col(), int(colStock)) << "Enter moves on";
         g.HideInplaceEdit();
         ++row;
+    }
+}
+
+// "H" typed into a new line's code cell and its list settled (HH001, HH002, HH003), the moving
+// keys bring the highlight to HH002: Enter takes HH002, the row the user sees, also when Ctrl+J has just
+// asked the list to search the same text again and that search has not run yet. On a clock of
+// the test's own, so that the search Ctrl+J starts is still waiting when Enter comes.
+TEST(QorGridCellEditors, EnterTakesTheRowMovedToWhileTheSameTextIsSearchedAgain)
+{
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
+    const auto advance = [&](int AMs) {
+        for (int i = 0; i < AMs; ++i) {
+            clock.advance(1);
+            QCoreApplication::processEvents();
+        }
+    };
+    VoucherGrid v;
+    dac::DataSet goods = CardRows({{1, QStringLiteral("Gạo ST25"), QStringLiteral("HH001")},
+                                   {2, QStringLiteral("Nước mắm Phú Quốc"), QStringLiteral("HH002")},
+                                   {3, QStringLiteral("Đường cát trắng"), QStringLiteral("HH003")}});
+    OpenOn(*v.goodsLink.SQLLookup(), goods);
+    v.goodsLink.SQLLookup()->UpdateItemsLater = true;
+    v.goodsLink.SQLLookup()->EnableCheck = true;
+    v.goodsLink.SQLLookup()->SearchType = stContains;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(4);
+    for (const bool searchAgain : {false, true}) {
+        const int row = searchAgain ? 2 : 1;
+        const QRect cell = g.visualRect(g.model()->index(row - g.FixedRows(), colGoods));
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(g.EditMode());
+        auto *edit = qobject_cast<TQorEditBtn *>(v.goodsLink.Editor()->Widget());
+        ASSERT_NE(edit, nullptr);
+        advance(5);
+        v.Type(QStringLiteral("H"));
+        TfrmQorListBoxSeach *list = nullptr;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000) {
+            advance(2);
+            TQorSearchHook *hook = edit->SearchWindow();
+            list = hook && hook->Showing() ? hook->ListBoxSeach() : nullptr;
+            if (list && list->Data().Engine().Complete() && list->Model()->rowCount() == 3 && list->FocusedRow() >= 0)
+                break;
+        }
+        advance(20);
+        ASSERT_NE(list, nullptr) << "the list of \"H\" shows its three goods";
+        // The moving keys bring the highlight to HH002 (the table's third row, after its header).
+        for (int keys = 0; keys < 4 && list->FocusedRow() != 3; ++keys)
+            v.Key(list->FocusedRow() < 3 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->FocusedRow(), 3);
+        if (searchAgain) {
+            v.Key(Qt::Key_J, Qt::ControlModifier);
+            advance(10); // the key's search is started, and waits for the typing pause
+        }
+        v.Key(Qt::Key_Return);
+        const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
+        ASSERT_NE(card, nullptr) << "search again: " << searchAgain;
+        EXPECT_EQ(card->ID, 2) << "search again: " << searchAgain;
+        EXPECT_EQ(card->NAME, QStringLiteral("Nước mắm Phú Quốc"));
+        g.HideInplaceEdit();
     }
 }
 
