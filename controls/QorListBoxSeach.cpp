@@ -863,11 +863,11 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
     if (IsBusy || !isVisible() || !HasDataSource())
         return;
     // Keys typed after the last search began: what the list shows is a shorter text's rows, whose
-    // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys held back
-    // that left the text the rows were searched for (Ctrl+J opening the list) change nothing: a
-    // highlight the user has moved since over the whole result stays where it is.
-    const bool textChanged = AKeysUnsearched && SearchedTextNow() != FLoadedText;
-    const bool unsearched = textChanged || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
+    // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys that left
+    // the text the rows were searched for (Ctrl+J, searching the same text again) change nothing:
+    // a highlight the user has moved since over the whole result stays where it is.
+    const bool keysPending = AKeysUnsearched || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
+    const bool unsearched = keysPending && TypedTextUnloaded();
     if (!unsearched && FResultShown)
         return;
     TMySearchEngine &engine = FMyThreads->Engine();

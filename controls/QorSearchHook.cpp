@@ -521,11 +521,9 @@ bool TQorSearchHook::EditKeyDown(QKeyEvent *AEvent)
 
 void TQorSearchHook::FinishTyping()
 {
-    FlushKeyUps();
-    // Only keys that changed the text since the rows shown were searched for are searched now: a
-    // list that is reloading the same text keeps the row the user moved to and sees.
-    if (Showing() && FListBoxSeach->TypedTextUnloaded())
-        FListBoxSeach->FinishTypedSearch(true);
+    const bool unsearched = FlushKeyUps();
+    if (Showing())
+        FListBoxSeach->FinishTypedSearch(unsearched);
 }
 
 bool TQorSearchHook::TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers)

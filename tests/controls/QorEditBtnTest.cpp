@@ -456,6 +456,19 @@ TEST_F(EditBtnTest, ArrowKeysMoveInTheListWhileTheCaretStaysInTheEdit)
     EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, IdOf(QStringLiteral("HQV102")));
 }
 
+// Ctrl+J's release is held back like a typed key's, but leaves the text the list searched as it
+// was: Enter just after it still takes the row the arrows reached.
+TEST_F(EditBtnTest, EnterAfterCtrlJKeepsTheRowTheArrowsReached)
+{
+    QTest::keyClicks(edit, QStringLiteral("QV"));
+    Settle();
+    ASSERT_EQ(ShownCodes(), QStringList({"HQV101", "HQV102", "HQV201", "HQV202", "HQV301"}));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, IdOf(QStringLiteral("HQV102")));
+}
+
 TEST_F(EditBtnTest, AnInputMethodCommitSearchesAsTypedKeys)
 {
     QTest::keyClicks(edit, QStringLiteral("Q"));
