@@ -1159,7 +1159,7 @@ void TfrmQorListBoxSeach::DoActionRefresh()
 
 bool TfrmQorListBoxSeach::TypedTextUnloaded() const
 {
-    return isVisible() && SearchedTextNow() != FLoadedText;
+    return SearchedTextNow() != FLoadedText;
 }
 
 QString TfrmQorListBoxSeach::SearchedTextNow() const

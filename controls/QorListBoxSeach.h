@@ -160,9 +160,6 @@ public:
     // or waiting here for the typing pause) are searched now, and the search under way is waited
     // for and shown whole. A list already showing the whole search keeps the row moved to.
     void FinishTypedSearch(bool AKeysUnsearched);
-    // The edit's text is not the one the rows shown (or coming) were searched for: keys were
-    // typed since the last search began.
-    bool TypedTextUnloaded() const;
     QString OldText() const { return FOldText; }
     QString NewText() const { return FNewText; }
     void SetNewText(const QString &AText) { FNewText = AText; }
@@ -307,6 +304,9 @@ private:
     void ShowWholeResult(int ACount);
     // The edit's text as a search takes it: lower case, without a leading quote.
     QString SearchedTextNow() const;
+    // The edit's text is not the one the rows shown (or coming) were searched for: keys were
+    // typed since the last search began.
+    bool TypedTextUnloaded() const;
     void StopTimer(int &AId);
     // Runs ThreadTick in AMs; APutOff: the tick waits on purpose, and the search's end may bring
     // it forward.

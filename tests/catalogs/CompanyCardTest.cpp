@@ -3,6 +3,7 @@
 // the open tabs, the logo is always written, and the base-currency command needs the maintenance
 // password.
 #include "CatalogFixture.h"
+#include "support/ManualClockSteps.h"
 
 #include "catalogs/QorCompany.h"
 #include "controls/QorDateEdit.h"
@@ -211,12 +212,7 @@ TEST_F(CompanyCardTest, EnterInTheProvinceBoxPicksTheProvinceOnly)
 {
     ui::ManualClock clock;
     ui::ScopedClock clockInUse{clock};
-    const auto advance = [&](int AMs) {
-        for (int i = 0; i < AMs; ++i) {
-            clock.advance(1);
-            QCoreApplication::processEvents();
-        }
-    };
+    const auto advance = [&](int AMs) { qortest::AdvanceWithEvents(clock, AMs); };
     const qint64 hcm = Scalar(QStringLiteral("SELECT ID FROM tblprovince WHERE NAME = 'Hồ Chí Minh'")).toLongLong();
     const qint64 hn = Scalar(QStringLiteral("SELECT ID FROM tblprovince WHERE NAME = 'Hà Nội'")).toLongLong();
     ASSERT_GT(hcm, 0);

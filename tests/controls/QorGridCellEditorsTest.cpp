@@ -4,6 +4,7 @@
 // it the list has searched, a date cell stays empty when left empty and moves on once a whole
 // date is typed, a combo cell by ID shows and stores the ID, a picture cell offers the grid's
 // pictures.
+#include "support/ManualClockSteps.h"
 #include "VoucherGrid.h"
 
 #include "controls/QorComboBox.h"
@@ -77,22 +78,30 @@ TEST(QorGridCellEditors, ALookupCellLoadsItsCardAndWritesTheChosenOneBack)
     EXPECT_EQ(v.stockLink.Editor()->Owner()->LookupText(), "Kho Đà Nẵng");
 }
 
+// The grid shown with its goods column set up as the voucher forms set a catalog column: a list
+// that contains the text typed, not completing it, over three goods coded HH001 to HH003.
+struct CodeCellGrid : VoucherGrid
+{
+    dac::DataSet codedGoods = CardRows({{1, QStringLiteral("Gạo ST25"), QStringLiteral("HH001")},
+                                        {2, QStringLiteral("Nước mắm Phú Quốc"), QStringLiteral("HH002")},
+                                        {3, QStringLiteral("Đường cát trắng"), QStringLiteral("HH003")}});
+    CodeCellGrid()
+    {
+        OpenOn(*goodsLink.SQLLookup(), codedGoods);
+        goodsLink.SQLLookup()->UpdateItemsLater = true;
+        goodsLink.SQLLookup()->EnableCheck = true;
+        goodsLink.SQLLookup()->SearchType = stContains;
+        Show();
+    }
+};
+
 // A new line's code cell opened by a double click, the start of a code typed and its list shown
 // (HH001, the first row of "H", current), then the rest typed fast and Enter at once, before the
 // list has searched it: the line takes the card of the whole code typed, never the row the list
 // showed for the shorter text; a code of no card chooses nothing, and the line stays empty.
 TEST(QorGridCellEditors, EnterInAnEmptyCodeCellTakesTheWholeCodeTyped)
 {
-    VoucherGrid v;
-    dac::DataSet goods = CardRows({{1, QStringLiteral("Gạo ST25"), QStringLiteral("HH001")},
-                                   {2, QStringLiteral("Nước mắm Phú Quốc"), QStringLiteral("HH002")},
-                                   {3, QStringLiteral("Đường cát trắng"), QStringLiteral("HH003")}});
-    OpenOn(*v.goodsLink.SQLLookup(), goods);
-    // As the voucher forms set a catalog column up; a list that contains the text, not completing.
-    v.goodsLink.SQLLookup()->UpdateItemsLater = true;
-    v.goodsLink.SQLLookup()->EnableCheck = true;
-    v.goodsLink.SQLLookup()->SearchType = stContains;
-    v.Show();
+    CodeCellGrid v;
     TQorItemsGrid &g = *v.grid;
     g.SetRowCount(6);
     const struct
@@ -150,21 +159,8 @@ TEST(QorGridCellEditors, EnterTakesTheRowMovedToWhileTheSameTextIsSearchedAgain)
 {
     ui::ManualClock clock;
     ui::ScopedClock clockInUse{clock};
-    const auto advance = [&](int AMs) {
-        for (int i = 0; i < AMs; ++i) {
-            clock.advance(1);
-            QCoreApplication::processEvents();
-        }
-    };
-    VoucherGrid v;
-    dac::DataSet goods = CardRows({{1, QStringLiteral("Gạo ST25"), QStringLiteral("HH001")},
-                                   {2, QStringLiteral("Nước mắm Phú Quốc"), QStringLiteral("HH002")},
-                                   {3, QStringLiteral("Đường cát trắng"), QStringLiteral("HH003")}});
-    OpenOn(*v.goodsLink.SQLLookup(), goods);
-    v.goodsLink.SQLLookup()->UpdateItemsLater = true;
-    v.goodsLink.SQLLookup()->EnableCheck = true;
-    v.goodsLink.SQLLookup()->SearchType = stContains;
-    v.Show();
+    const auto advance = [&](int AMs) { qortest::AdvanceWithEvents(clock, AMs); };
+    CodeCellGrid v;
     TQorItemsGrid &g = *v.grid;
     g.SetRowCount(4);
     for (const bool searchAgain : {false, true}) {
