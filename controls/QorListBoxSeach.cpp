@@ -851,9 +851,15 @@ void TfrmQorListBoxSeach::ShowWholeResult(int ACount)
     FitColumnsOnce();
     if (FModel->SortColumn() >= 0)
         FModel->sort(FModel->SortColumn(), lstData->header()->sortIndicatorOrder());
+    const int ahead = std::exchange(FRowAhead, -1);
     if (ACount > 0) {
-        lstData->setCurrentIndex(FModel->index(0, 0));
-        lstData->scrollToTop();
+        const bool movedAhead = ahead > 0 && FRowAheadText == FLoadedText && SearchedTextNow() == FLoadedText;
+        const QModelIndex current = FModel->index(movedAhead ? std::min(ahead, ACount - 1) : 0, 0);
+        lstData->setCurrentIndex(current);
+        if (movedAhead)
+            lstData->scrollTo(current);
+        else
+            lstData->scrollToTop();
     }
     FResultShown = true;
 }
@@ -891,6 +897,33 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
 }
 
 // ---- choosing ------------------------------------------------------------------------------------
+
+void TfrmQorListBoxSeach::MoveHighlight(int AStep)
+{
+    const int rows = FModel->rowCount();
+    if (rows > 0) {
+        const QModelIndex current = lstData->currentIndex();
+        const int row = std::clamp(current.isValid() ? current.row() + AStep : 0, 0, rows - 1);
+        const QModelIndex target = FModel->index(row, 0);
+        lstData->setCurrentIndex(target);
+        lstData->scrollTo(target);
+    }
+    const bool rowsOfTextShown = !TypedTextUnloaded();
+    if (FResultShown && rowsOfTextShown) {
+        FRowAhead = -1;
+        return;
+    }
+    // The rows on show are the first of the text's result, or an older text's, or none yet.
+    const QString text = SearchedTextNow();
+    if (FRowAheadText != text) {
+        FRowAheadText = text;
+        FRowAhead = -1;
+    }
+    if (rowsOfTextShown && rows > 0)
+        FRowAhead = lstData->currentIndex().row();
+    else
+        FRowAhead = std::max(0, std::max(FRowAhead, 0) + AStep);
+}
 
 int TfrmQorListBoxSeach::FocusedRow() const
 {

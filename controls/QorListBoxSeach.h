@@ -182,6 +182,10 @@ public:
     // The selected rows' data rows, in display order.
     QList<int> GetSelected() const;
     int FocusedRow() const;
+    // Moves the highlight AStep rows (Down, Up, a page). Before the whole result of the text typed
+    // has come, the move also counts from that result's first row, where its highlight will start:
+    // keys pressed ahead of the rows take the row they would have reached after them.
+    void MoveHighlight(int AStep);
 
     // --- commands -----------------------------------------------------------------------------------
     virtual void DoActionRefresh();
@@ -362,6 +366,8 @@ private:
     int FPostedSearches = 0;     // searches posted from the typing pause and not begun
     bool FResultShown = false;   // the last search begun is shown whole
     QString FLoadedText;         // the text of the last search begun, as searched
+    int FRowAhead = -1;          // the row moved to ahead of the whole result of FRowAheadText
+    QString FRowAheadText;
     static constexpr qint64 FirstShowWaitMs = 8;
     qint64 FSearchStartMs = 0;   // the thread timer waits for the next growth, not for a request
     std::shared_ptr<std::atomic<bool>> FRefreshPending;

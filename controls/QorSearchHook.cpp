@@ -528,7 +528,21 @@ void TQorSearchHook::FinishTyping()
 
 bool TQorSearchHook::TakeMoveKey(int AQtKey, Qt::KeyboardModifiers AModifiers)
 {
-    if (!Showing() || (AModifiers & (Qt::ControlModifier | Qt::AltModifier)))
+    if (AModifiers & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool moving = AQtKey == Qt::Key_Down || AQtKey == Qt::Key_Up || AQtKey == Qt::Key_PageDown
+                        || AQtKey == Qt::Key_PageUp;
+    // Letters typed just before the key open their list now, as they would a moment later: the
+    // key was meant for that list, not for the edit's owner (a grid would leave the row).
+    if (moving && !Showing() && !FListActions.empty()) {
+        const KeyUpAction action = FListActions.back();
+        FListActions.clear();
+        const QPointer<TQorSearchHook> self(this);
+        RunAction(action);
+        if (!self)
+            return false;
+    }
+    if (!Showing())
         return false;
     switch (AQtKey) {
     case Qt::Key_Down: MoveInList(1); return true;
@@ -553,15 +567,7 @@ void TQorSearchHook::MoveInList(int AStep)
 {
     // The list's selection moves with its current row (the row a choice takes); the caret stays
     // in the edit.
-    QTreeView *tree = FListBoxSeach->Tree();
-    const int rows = FListBoxSeach->Model()->rowCount();
-    if (rows == 0)
-        return;
-    const QModelIndex current = tree->currentIndex();
-    const int row = std::clamp(current.isValid() ? current.row() + AStep : 0, 0, rows - 1);
-    const QModelIndex target = FListBoxSeach->Model()->index(row, 0);
-    tree->setCurrentIndex(target);
-    tree->scrollTo(target);
+    FListBoxSeach->MoveHighlight(AStep);
 }
 
 bool TQorSearchHook::EditKeyUp(QKeyEvent *AEvent)

@@ -57,18 +57,26 @@ protected:
         form.resize(460, 110);
         auto *label = new QLabel(QStringLiteral("Hàng hóa:"), &form);
         label->setGeometry(16, 20, 80, 24);
-        edit = new TQorEditBtn(&form);
-        edit->setGeometry(100, 20, 300, 24);
+        MakeEdit();
         other = new QLineEdit(&form);
         other->setGeometry(100, 60, 300, 24);
-        TQorSQLLookup &lookup = *edit->SQLLookup();
-        lookup.SetConnection(&Cnn());
-        lookup.SetCardType(ctInventory);
-        lookup.SetEnableSQLLookup(true);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QApplication::setActiveWindow(&form);
         Enter(QString());
+    }
+
+    // A goods edit whose list has never been shown, in place of the one before.
+    void MakeEdit()
+    {
+        delete edit;
+        edit = new TQorEditBtn(&form);
+        edit->setGeometry(100, 20, 300, 24);
+        edit->show();
+        TQorSQLLookup &lookup = *edit->SQLLookup();
+        lookup.SetConnection(&Cnn());
+        lookup.SetCardType(ctInventory);
+        lookup.SetEnableSQLLookup(true);
     }
 
     // Gives the edit the focus with AText in it.
@@ -467,6 +475,51 @@ TEST_F(EditBtnTest, EnterAfterCtrlJKeepsTheRowTheArrowsReached)
     QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->SQLLookup()->CardDetails.ID, IdOf(QStringLiteral("HQV102")));
+}
+
+// Moving keys pressed before the list has the rows of the text typed (Ctrl+J on a list never
+// shown, letters whose search has not begun) count from the first row of the rows to come, as if
+// the user had waited for them: Enter takes the row they reach. No time passes between the keys.
+TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
+{
+    struct Case
+    {
+        const char *settled;  // typed and searched first ("" for none)
+        const char *typed;    // typed just before the keys, with no pause
+        bool ctrlJ;
+        std::vector<Qt::Key> moves;
+        const char *after;    // typed after the keys: a new text, whose rows start at the first
+        const char *code;
+    };
+    // "QV" lists HQV101, HQV102, HQV201, HQV202, HQV301; "QV2" lists HQV201, HQV202.
+    const Case cases[] = {
+        {"", "", true, {Qt::Key_Down}, "", "HQV102"},  // the text "QV" already in the edit
+        {"", "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "HQV102"},
+        {"", "", true, {Qt::Key_Up}, "", "HQV101"},  // no row above the first
+        {"", "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         "", "HQV301"},  // six steps down five rows: the last
+        {"", "QV", false, {Qt::Key_Down}, "", "HQV102"},  // the list these letters open takes the key
+        {"Q", "V2", false, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
+        {"", "QV", false, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
+    };
+    for (const Case &c : cases) {
+        const QString label = QStringLiteral("%1+%2, %3 keys").arg(c.settled, c.typed).arg(c.moves.size());
+        MakeEdit();
+        Enter(c.ctrlJ ? QStringLiteral("QV") : QString());
+        if (*c.settled) {
+            QTest::keyClicks(edit, QString::fromLatin1(c.settled));
+            Settle();
+        }
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        if (c.ctrlJ)
+            QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+        for (const Qt::Key key : c.moves)
+            QTest::keyClick(edit, key);
+        QTest::keyClicks(edit, QString::fromLatin1(c.after));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->SQLLookup()->CardDetails.CODE, QString::fromLatin1(c.code)) << qPrintable(label);
+        Leave();
+    }
 }
 
 TEST_F(EditBtnTest, AnInputMethodCommitSearchesAsTypedKeys)

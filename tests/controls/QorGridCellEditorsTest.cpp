@@ -151,6 +151,31 @@ TEST(QorGridCellEditors, EnterInAnEmptyCodeCellTakesTheWholeCodeTyped)
     }
 }
 
+// "H" typed into a new line's code cell and Down pressed at once, before the list has opened,
+// then Enter: Down moves in the list "H" opens (HH001, HH002, HH003) and the line takes HH002; the
+// grid does not take Down to leave the line. On a clock of the test's own, so that no key-up of
+// the typing has run when Down comes.
+TEST(QorGridCellEditors, DownJustAfterTypingMovesInTheListTheTypingOpens)
+{
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
+    CodeCellGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(4);
+    const int row = 1;
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row - g.FixedRows(), colGoods)).center());
+    ASSERT_TRUE(g.EditMode());
+    v.Type(QStringLiteral("H"));
+    v.Key(Qt::Key_Down);
+    EXPECT_EQ(g.Row(), row) << "the grid kept its line";
+    v.Key(Qt::Key_Return);
+    const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ID, 2);
+    EXPECT_EQ(card->NAME, QStringLiteral("Nước mắm Phú Quốc"));
+    EXPECT_EQ(g.Cells(colGoods, row), QStringLiteral("HH002"));
+}
+
 // "H" typed into a new line's code cell and its list settled (HH001, HH002, HH003), the moving
 // keys bring the highlight to HH002: Enter takes HH002, the row the user sees, also when Ctrl+J has just
 // asked the list to search the same text again and that search has not run yet. On a clock of
