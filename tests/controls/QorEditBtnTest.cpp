@@ -485,6 +485,7 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
     struct Case
     {
         const char *settled;  // typed and searched first ("" for none)
+        int settledDowns;     // Down pressed in its rows, shown whole
         const char *typed;    // typed just before the keys, with no pause
         bool ctrlJ;
         std::vector<Qt::Key> moves;
@@ -493,14 +494,15 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
     };
     // "QV" lists HQV101, HQV102, HQV201, HQV202, HQV301; "QV2" lists HQV201, HQV202.
     const Case cases[] = {
-        {"", "", true, {Qt::Key_Down}, "", "HQV102"},  // the text "QV" already in the edit
-        {"", "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "HQV102"},
-        {"", "", true, {Qt::Key_Up}, "", "HQV101"},  // no row above the first
-        {"", "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+        {"", 0, "", true, {Qt::Key_Down}, "", "HQV102"},  // the text "QV" already in the edit
+        {"", 0, "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "HQV102"},
+        {"", 0, "", true, {Qt::Key_Up}, "", "HQV101"},  // no row above the first
+        {"", 0, "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
          "", "HQV301"},  // six steps down five rows: the last
-        {"", "QV", false, {Qt::Key_Down}, "", "HQV102"},  // the list these letters open takes the key
-        {"Q", "V2", false, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
-        {"", "QV", false, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
+        {"", 0, "QV", false, {Qt::Key_Down}, "", "HQV102"},  // the list these letters open takes the key
+        {"Q", 0, "V2", false, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
+        {"Q", 2, "V", false, {Qt::Key_Up}, "", "HQV101"},     // ... and where their highlight stood counts not
+        {"", 0, "QV", false, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
     };
     for (const Case &c : cases) {
         const QString label = QStringLiteral("%1+%2, %3 keys").arg(c.settled, c.typed).arg(c.moves.size());
@@ -509,6 +511,8 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         if (*c.settled) {
             QTest::keyClicks(edit, QString::fromLatin1(c.settled));
             Settle();
+            for (int i = 0; i < c.settledDowns; ++i)
+                QTest::keyClick(edit, Qt::Key_Down);
         }
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         if (c.ctrlJ)
@@ -520,6 +524,21 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         EXPECT_EQ(edit->SQLLookup()->CardDetails.CODE, QString::fromLatin1(c.code)) << qPrintable(label);
         Leave();
     }
+}
+
+// Ctrl+J and Down at once, then a pause: the rows come with the highlight on the second, where
+// the key would have put it. A refresh after it starts over at the first row.
+TEST_F(EditBtnTest, ARowMovedToBeforeTheRowsCameIsHighlightedWhenTheyShow)
+{
+    Enter(QStringLiteral("QV"));
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Down);
+    Settle();
+    ASSERT_EQ(ShownCodes(), QStringList({"HQV101", "HQV102", "HQV201", "HQV202", "HQV301"}));
+    EXPECT_EQ(list()->Tree()->currentIndex().row(), 1);
+    QTest::keyClick(edit, Qt::Key_F5);
+    Settle();
+    EXPECT_EQ(list()->Tree()->currentIndex().row(), 0);
 }
 
 TEST_F(EditBtnTest, AnInputMethodCommitSearchesAsTypedKeys)
