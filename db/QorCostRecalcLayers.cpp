@@ -502,6 +502,7 @@ int RecalcLayeredCosts(TQorConnection &AConnection, const TRecalcScope &AScope)
     q.PeriodID = scope.PeriodID;
     q.ItemCondition = QStringLiteral(" AND tblstockreceive.ITEM_ID IN (%1)").arg(layered.join(u','));
     q.LayeredItemsOnly = true;
+    q.ReceiptsFromLines = scope.WideRange;
     q.LeaveOutTakenBy = [&scope](const QString &AHeader, const QString &ALine) { return rangeLines(scope, AHeader, ALine); };
     const TSelectParts parts = LayersSelect(q);
     TCostRows layerRows(AConnection, kLayers, parts.Columns, parts.FromWhere, parts.Order, scope.WideRange);

@@ -132,6 +132,7 @@ TSelectParts LayersSelect(const TLayerQuery &AQuery)
                                               "tblstockreceive.LOCATION_ID, tblstockreceive.SALEPRICE, ");
     // The receipts, in their own store.
     const QString receipts = QStringLiteral("  SELECT ")
+        + (AQuery.ReceiptsFromLines ? QStringLiteral("STRAIGHT_JOIN ") : QString())
         + lineColumns.arg(receiptSource, QStringLiteral("tblstockreceive.STOCK_ID"))
         + QStringLiteral("tblstockreceive.QTY*ifnull(uc.RATE,1) AS QTY, tblstockreceive.UNITCOST, ") + lotColumns
         + QStringLiteral("ifnull(uc.RATE,1) AS RATE, 0 AS PART") + kCrLf + QStringLiteral("  FROM tblstockreceive") + kCrLf

@@ -57,6 +57,10 @@ struct TLayerQuery
     // take nothing, and the transfers it selects bring nothing: a recalculation costs those lines
     // afresh while their rows still stand.
     std::function<QString(const QString &AHeader, const QString &ALine)> LeaveOutTakenBy;
+    // The receipts are found reading every stock line in table order and looking up its voucher
+    // (as TRecalcScope::WideRange), not by their vouchers through the lines' voucher key, which
+    // looks each voucher's lines up apart and reads the lines' pages out of order.
+    bool ReceiptsFromLines = false;
 };
 
 // The layers in posting order (item, date, voucher, line, part of a transfer line), each with the
