@@ -126,6 +126,28 @@ private:
     QString m_folder;
 };
 
+// Points the system's temporary folder (TMPDIR) at a folder of the test's own for the life of the
+// object: the mail export's folders, which outlive the mail on purpose, go there and not under /tmp.
+class TempFolder
+{
+public:
+    explicit TempFolder(const QString &folder) : m_old(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~TempFolder()
+    {
+        if (m_old.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+
+private:
+    QByteArray m_old;
+};
+
 // An xdg-email planted in the current folder (where an archive was unpacked, or a folder dialog
 // left it) is never run, whether PATH names the current folder (".", an empty entry) or not:
 // the mail program comes from an absolute folder of PATH, or there is none.
@@ -141,6 +163,7 @@ TEST(ExportEdgeCases, AMailProgramPlantedInTheCurrentFolderIsNeverRun)
     WriteScript(dir.filePath(QStringLiteral("share/xdg-email")), planted);
     WriteScript(dir.filePath(QStringLiteral("bin/xdg-email")), real);
     const rpt::ExportFormat &csv = *rpt::FindExportFormat(QStringLiteral("csv"));
+    TempFolder temp(dir.filePath(QStringLiteral("tmp")));
 
     {
         Surroundings around(QStringLiteral(":.:") + dir.filePath(QStringLiteral("bin")), dir.filePath(QStringLiteral("share")));
@@ -165,17 +188,15 @@ TEST(ExportEdgeCases, WithoutAMailProgramTheMailSaysWhereTheFileIs)
     report.pages = {hand::Page({hand::Text(40, 40, QStringLiteral("Thư"))})};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share")) && QDir(dir.path()).mkpath(QStringLiteral("bin")) &&
-                QDir(dir.path()).mkpath(QStringLiteral("tmp")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share")) && QDir(dir.path()).mkpath(QStringLiteral("bin")));
     {
         QFile planted(dir.filePath(QStringLiteral("share/xdg-email")));
         ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
         planted.write("mailto:a@b.vn\n");
     }
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
     QString message;
     {
+        TempFolder temp(dir.filePath(QStringLiteral("tmp")));
         Surroundings around(dir.filePath(QStringLiteral("bin")) + QStringLiteral(":."), dir.filePath(QStringLiteral("share")));
         try {
             rpt::MailReport(report, *rpt::FindExportFormat(QStringLiteral("csv")), QStringLiteral("Thư"));
@@ -184,10 +205,6 @@ TEST(ExportEdgeCases, WithoutAMailProgramTheMailSaysWhereTheFileIs)
             message = e.text();
         }
     }
-    if (oldTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", oldTemp);
     const QStringList folders = QDir(dir.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("qorvelmar-thu-*")}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(folders.size(), 1);
     const QString file = dir.filePath(QStringLiteral("tmp/%1/Thư.csv").arg(folders[0]));
