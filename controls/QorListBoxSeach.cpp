@@ -180,6 +180,7 @@ TfrmQorListBoxSeach::TfrmQorListBoxSeach(QWidget *AParent)
     : QWidget(AParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , FMyThreads(std::make_unique<TMyThread>())
     , FOldText(NothingSearched)
+    , FLoadedText(NothingSearched)
     , FRefreshPending(std::make_shared<std::atomic<bool>>(false))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -872,8 +873,10 @@ void TfrmQorListBoxSeach::FinishTypedSearch(bool AKeysUnsearched)
     // first row is not the typed text's (KH001 for "KH00" while "KH002" was typed). Keys that left
     // the text the rows were searched for (Ctrl+J, searching the same text again) change nothing:
     // a highlight the user has moved since over the whole result stays where it is.
+    // A list that has searched nothing yet (Ctrl+J and Enter at once on an empty edit: its text is
+    // the empty one it will search) has no rows to choose from until it does.
     const bool keysPending = AKeysUnsearched || FPostedSearches > 0 || (FCheckSearchTimer && FIsKeyUp);
-    const bool unsearched = keysPending && TypedTextUnloaded();
+    const bool unsearched = FLoadedText == NothingSearched || (keysPending && TypedTextUnloaded());
     if (!unsearched && FResultShown)
         return;
     TMySearchEngine &engine = FMyThreads->Engine();

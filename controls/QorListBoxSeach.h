@@ -365,7 +365,7 @@ private:
     bool FTickPutOff = false;
     int FPostedSearches = 0;     // searches posted from the typing pause and not begun
     bool FResultShown = false;   // the last search begun is shown whole
-    QString FLoadedText;         // the text of the last search begun, as searched
+    QString FLoadedText;         // the text of the last search begun, as searched (none: NothingSearched)
     int FRowAhead = -1;          // the row moved to ahead of the whole result of FRowAheadText
     QString FRowAheadText;
     static constexpr qint64 FirstShowWaitMs = 8;

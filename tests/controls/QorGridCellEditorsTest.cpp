@@ -176,6 +176,27 @@ TEST(QorGridCellEditors, DownJustAfterTypingMovesInTheListTheTypingOpens)
     EXPECT_EQ(g.Cells(colGoods, row), QStringLiteral("HH002"));
 }
 
+// Ctrl+J, Down and Enter at once in an empty code cell whose list has never been shown: the line
+// takes the second goods of the list Ctrl+J opens (HH001, HH002, HH003).
+TEST(QorGridCellEditors, CtrlJDownAndEnterAtOnceTakeTheSecondRowOfTheListToCome)
+{
+    ui::ManualClock clock;
+    ui::ScopedClock clockInUse{clock};
+    CodeCellGrid v;
+    TQorItemsGrid &g = *v.grid;
+    g.SetRowCount(4);
+    const int row = 1;
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row - g.FixedRows(), colGoods)).center());
+    ASSERT_TRUE(g.EditMode());
+    v.Key(Qt::Key_J, Qt::ControlModifier);
+    v.Key(Qt::Key_Down);
+    v.Key(Qt::Key_Return);
+    const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ID, 2);
+    EXPECT_EQ(g.Cells(colGoods, row), QStringLiteral("HH002"));
+}
+
 // "H" typed into a new line's code cell and its list settled (HH001, HH002, HH003), the moving
 // keys bring the highlight to HH002: Enter takes HH002, the row the user sees, also when Ctrl+J has just
 // asked the list to search the same text again and that search has not run yet. On a clock of
