@@ -487,27 +487,28 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         const char *settled;  // typed and searched first ("" for none)
         int settledDowns;     // Down pressed in its rows, shown whole
         const char *typed;    // typed just before the keys, with no pause
-        bool ctrlJ;
+        Qt::KeyboardModifier opener;  // Ctrl: Ctrl+J, Alt: Alt+Down opens the list of the text in the edit
         std::vector<Qt::Key> moves;
         const char *after;    // typed after the keys: a new text, whose rows start at the first
         const char *code;
     };
     // "QV" lists HQV101, HQV102, HQV201, HQV202, HQV301; "QV2" lists HQV201, HQV202.
     const Case cases[] = {
-        {"", 0, "", true, {Qt::Key_Down}, "", "HQV102"},  // the text "QV" already in the edit
-        {"", 0, "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "HQV102"},
-        {"", 0, "", true, {Qt::Key_Up}, "", "HQV101"},  // no row above the first
-        {"", 0, "", true, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
-         "", "HQV301"},  // six steps down five rows: the last
-        {"", 0, "QV", false, {Qt::Key_Down}, "", "HQV102"},  // the list these letters open takes the key
-        {"Q", 0, "V2", false, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
-        {"Q", 2, "V", false, {Qt::Key_Up}, "", "HQV101"},     // ... and where their highlight stood counts not
-        {"", 0, "QV", false, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
+        {"", 0, "", Qt::ControlModifier, {Qt::Key_Down}, "", "HQV102"},  // the text "QV" already in the edit
+        {"", 0, "", Qt::ControlModifier, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "", "HQV102"},
+        {"", 0, "", Qt::ControlModifier, {Qt::Key_Up}, "", "HQV101"},  // no row above the first
+        {"", 0, "", Qt::ControlModifier,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "", "HQV301"},  // six steps down five rows: the last
+        {"", 0, "", Qt::AltModifier, {Qt::Key_Down}, "", "HQV102"},  // no key left to search: the list searches first
+        {"", 0, "QV", Qt::NoModifier, {Qt::Key_Down}, "", "HQV102"},  // the list these letters open takes the key
+        {"Q", 0, "V2", Qt::NoModifier, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
+        {"Q", 2, "V", Qt::NoModifier, {Qt::Key_Up}, "", "HQV101"},     // ... and where their highlight stood counts not
+        {"", 0, "QV", Qt::NoModifier, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
     };
     for (const Case &c : cases) {
         const QString label = QStringLiteral("%1+%2, %3 keys").arg(c.settled, c.typed).arg(c.moves.size());
         MakeEdit();
-        Enter(c.ctrlJ ? QStringLiteral("QV") : QString());
+        Enter(c.opener != Qt::NoModifier ? QStringLiteral("QV") : QString());
         if (*c.settled) {
             QTest::keyClicks(edit, QString::fromLatin1(c.settled));
             Settle();
@@ -515,8 +516,8 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
                 QTest::keyClick(edit, Qt::Key_Down);
         }
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-        if (c.ctrlJ)
-            QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+        if (c.opener != Qt::NoModifier)
+            QTest::keyClick(edit, c.opener == Qt::ControlModifier ? Qt::Key_J : Qt::Key_Down, c.opener);
         for (const Qt::Key key : c.moves)
             QTest::keyClick(edit, key);
         QTest::keyClicks(edit, QString::fromLatin1(c.after));

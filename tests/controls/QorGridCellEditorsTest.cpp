@@ -151,50 +151,48 @@ TEST(QorGridCellEditors, EnterInAnEmptyCodeCellTakesTheWholeCodeTyped)
     }
 }
 
-// "H" typed into a new line's code cell and Down pressed at once, before the list has opened,
-// then Enter: Down moves in the list "H" opens (HH001, HH002, HH003) and the line takes HH002; the
-// grid does not take Down to leave the line. On a clock of the test's own, so that no key-up of
-// the typing has run when Down comes.
-TEST(QorGridCellEditors, DownJustAfterTypingMovesInTheListTheTypingOpens)
+// Keys pressed at once in a new line's empty code cell whose list has never been shown, before
+// any of its rows have come: the moving keys count from the first row of the list the keys open
+// (HH001, HH002, HH003), Enter takes the row they reach, and the grid never takes Down to leave
+// the line. On a clock of the test's own, so that no key-up has run when the next key comes.
+TEST(QorGridCellEditors, KeysPressedAheadOfTheListsRowsTakeTheRowTheyReach)
 {
-    ui::ManualClock clock;
-    ui::ScopedClock clockInUse{clock};
-    CodeCellGrid v;
-    TQorItemsGrid &g = *v.grid;
-    g.SetRowCount(4);
-    const int row = 1;
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row - g.FixedRows(), colGoods)).center());
-    ASSERT_TRUE(g.EditMode());
-    v.Type(QStringLiteral("H"));
-    v.Key(Qt::Key_Down);
-    EXPECT_EQ(g.Row(), row) << "the grid kept its line";
-    v.Key(Qt::Key_Return);
-    const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->ID, 2);
-    EXPECT_EQ(card->NAME, QStringLiteral("Nước mắm Phú Quốc"));
-    EXPECT_EQ(g.Cells(colGoods, row), QStringLiteral("HH002"));
-}
-
-// Ctrl+J, Down and Enter at once in an empty code cell whose list has never been shown: the line
-// takes the second goods of the list Ctrl+J opens (HH001, HH002, HH003).
-TEST(QorGridCellEditors, CtrlJDownAndEnterAtOnceTakeTheSecondRowOfTheListToCome)
-{
-    ui::ManualClock clock;
-    ui::ScopedClock clockInUse{clock};
-    CodeCellGrid v;
-    TQorItemsGrid &g = *v.grid;
-    g.SetRowCount(4);
-    const int row = 1;
-    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row - g.FixedRows(), colGoods)).center());
-    ASSERT_TRUE(g.EditMode());
-    v.Key(Qt::Key_J, Qt::ControlModifier);
-    v.Key(Qt::Key_Down);
-    v.Key(Qt::Key_Return);
-    const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->ID, 2);
-    EXPECT_EQ(g.Cells(colGoods, row), QStringLiteral("HH002"));
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers shift = Qt::NoModifier;
+    };
+    const struct
+    {
+        const char *label;
+        const char *typed;
+        std::vector<Key> keys; // Enter follows
+        qint64 id;
+    } cases[] = {
+        {"H, Down", "H", {{Qt::Key_Down}}, 2},
+        {"Ctrl+J, Down", "", {{Qt::Key_J, Qt::ControlModifier}, {Qt::Key_Down}}, 2},
+        {"Ctrl+J, Down x4", "", {{Qt::Key_J, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Down}}, 3},
+    };
+    const char *codes[] = {"", "HH001", "HH002", "HH003"};
+    for (const auto &c : cases) {
+        ui::ManualClock clock;
+        ui::ScopedClock clockInUse{clock};
+        CodeCellGrid v;
+        TQorItemsGrid &g = *v.grid;
+        g.SetRowCount(4);
+        const int row = 1;
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row - g.FixedRows(), colGoods)).center());
+        ASSERT_TRUE(g.EditMode()) << c.label;
+        v.Type(QString::fromLatin1(c.typed));
+        for (const Key &k : c.keys)
+            v.Key(k.key, k.shift);
+        EXPECT_EQ(g.Row(), row) << c.label << ": the grid kept its line";
+        v.Key(Qt::Key_Return);
+        const TQorCardDetails *card = g.GetCellCardDetails(colGoods, row);
+        ASSERT_NE(card, nullptr) << c.label;
+        EXPECT_EQ(card->ID, c.id) << c.label;
+        EXPECT_EQ(g.Cells(colGoods, row), QString::fromLatin1(codes[c.id])) << c.label;
+    }
 }
 
 // "H" typed into a new line's code cell and its list settled (HH001, HH002, HH003), the moving
