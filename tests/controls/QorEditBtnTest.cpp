@@ -491,6 +491,7 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         std::vector<Qt::Key> moves;
         const char *after;    // typed after the keys: a new text, whose rows start at the first
         const char *code;
+        std::vector<Qt::Key> afterMoves = {};  // pressed after that text, still ahead of its rows
     };
     // "QV" lists HQV101, HQV102, HQV201, HQV202, HQV301; "QV2" lists HQV201, HQV202.
     const Case cases[] = {
@@ -504,6 +505,7 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         {"Q", 0, "V2", Qt::NoModifier, {Qt::Key_Down}, "", "HQV202"},  // the rows on show are still those of "Q"
         {"Q", 2, "V", Qt::NoModifier, {Qt::Key_Up}, "", "HQV101"},     // ... and where their highlight stood counts not
         {"", 0, "QV", Qt::NoModifier, {Qt::Key_Down}, "2", "HQV201"},  // the move was for the rows of "QV"
+        {"", 0, "Q", Qt::NoModifier, {Qt::Key_Down, Qt::Key_Down}, "V", "HQV102", {Qt::Key_Down}},  // only the move made for "QV" counts
     };
     for (const Case &c : cases) {
         const QString label = QStringLiteral("%1+%2, %3 keys").arg(c.settled, c.typed).arg(c.moves.size());
@@ -521,6 +523,8 @@ TEST_F(EditBtnTest, MovingKeysPressedBeforeTheRowsCameCountFromTheirFirstRow)
         for (const Qt::Key key : c.moves)
             QTest::keyClick(edit, key);
         QTest::keyClicks(edit, QString::fromLatin1(c.after));
+        for (const Qt::Key key : c.afterMoves)
+            QTest::keyClick(edit, key);
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(edit->SQLLookup()->CardDetails.CODE, QString::fromLatin1(c.code)) << qPrintable(label);
         Leave();
