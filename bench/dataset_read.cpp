@@ -8,7 +8,9 @@
 // The data set's best run is split into its read until the last row, while the server still
 // sends, and what comes after the last row (taking the cells, freeing the set), which nothing
 // overlaps. Also the memory a row takes while the set is open, from the unseen first read of each size: a
-// later read reuses the blocks an earlier one freed, already resident, and would show less.
+// later read reuses the blocks an earlier one freed, already resident, and would show less. And
+// the least that taking as many cells as values costs with nothing read or made, beside the room
+// the goal leaves after the read until the last row.
 // Needs the server of scripts/db-server (source DIR/env first).
 #include "ClientLibrary.h"
 #include "MachineLoad.h"
@@ -27,6 +29,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,27 @@ double readInC(const QString &db, qint64 &checksum)
     return ms;
 }
 
+// The least that taking `cells` cells as values costs, read from nowhere and made of nothing, taken
+// and looked at as the data set's read takes them: every cell an integer from an array, or every
+// cell a copy of one text already made (no text to allocate or decode). Best of five. What the
+// data set's cells cost after the last row can come no lower than this, and the C reader pays none of it.
+double leastValuesMs(qsizetype cells, bool sharedText, qint64 &checksum)
+{
+    std::vector<qint64> numbers(size_t(cells), 7);
+    const QString text = QStringLiteral("Hàng hóa số 1 - Đồ dùng văn phòng");
+    double best = 1e18;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (qsizetype c = 0; c < cells; ++c) {
+            const QVariant value = sharedText ? QVariant(text) : QVariant(qlonglong(numbers[size_t(c)]));
+            checksum += value.isNull() ? 1 : value.typeId();
+        }
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
 void fill(dac::Connection &cnn, int rows)
 {
     cnn.Execute(QStringLiteral(
@@ -181,6 +205,11 @@ int main(int argc, char **argv)
         out << "  ratio:               " << QString::number(ours.ms / inC, 'f', 2) << " beside the C reader (goal <= 1.10), "
             << QString::number(ours.ms / quick, 'f', 2) << " beside --quick, " << QString::number(ours.ms / client, 'f', 2)
             << " beside --batch\n";
+        const qsizetype cells = qsizetype(rows) * 10;
+        out << "  values alone:        " << QString::number(leastValuesMs(cells, false, checksum), 'f', 1) << " ms for "
+            << cells << " cells as integers, " << QString::number(leastValuesMs(cells, true, checksum), 'f', 1)
+            << " ms as copies of one text made before (the least the cells can cost after the last row); the goal leaves "
+            << QString::number(1.10 * inC - ours.readMs, 'f', 1) << " ms after the read until the last row\n";
         out << "  memory per row:      " << heldBytes / rows << " bytes (resident growth while the first set of this size is open)\n";
         out.flush();
     }
