@@ -133,7 +133,7 @@ double readInC(const QString &db, qint64 &checksum)
 // data set's cells cost after the last row can come no lower than this, and the C reader pays none of it.
 double leastValuesMs(qsizetype cells, bool sharedText, qint64 &checksum)
 {
-    std::vector<qint64> numbers(size_t(cells), 7);
+    const std::vector<qint64> numbers(sharedText ? 0 : size_t(cells), 7);   // the integers read, when those are taken
     const QString text = QStringLiteral("Hàng hóa số 1 - Đồ dùng văn phòng");
     double best = 1e18;
     for (int i = 0; i < 5; ++i) {
