@@ -468,19 +468,17 @@ QString TfrmCustomReportChart::PlanSQL(dac::DataSet *ADataSet) const
     if (type != ctDepartment && type != ctJob)
         return QString();
     const QString id = QString::number(ebtObject1->SQLLookup()->CardDetails.ID);
-    // A department's plan is the working company's and period's; a job's plan is the job's own.
-    const QString scope = QStringLiteral("\r\nAND COMPANY_ID = ") + QString::number(CurrentCompanyID)
-        + QStringLiteral(" AND PERIOD_ID = ") + QString::number(CurrentPeriodID);
+    // A plan is keyed by its card, month and day alone, as the department and job cards save it.
     const bool department = type == ctDepartment;
     switch (QorChoiceDate1->ChoiceDateType()) {
     case cdtYear:
-        return department ? QStringLiteral("SELECT sum(AMOUNT), MONTH FROM tblplan WHERE DEPARTMENT_ID = \r\n") + id + scope
+        return department ? QStringLiteral("SELECT sum(AMOUNT), MONTH FROM tblplan WHERE DEPARTMENT_ID = \r\n") + id
                 + QStringLiteral("\r\nGROUP BY MONTH")
                           : QStringLiteral("SELECT sum(AMOUNT), MONTH FROM tbljobplan WHERE JOB_ID = \r\n") + id
                 + QStringLiteral("\r\nGROUP BY MONTH");
     case cdtMonth:
     case cdtQuarter:
-        return department ? QStringLiteral("SELECT AMOUNT, DAY FROM tblplan WHERE DEPARTMENT_ID = \r\n") + id + scope
+        return department ? QStringLiteral("SELECT AMOUNT, DAY FROM tblplan WHERE DEPARTMENT_ID = \r\n") + id
                 + QStringLiteral("\r\nAND MONTH= month(@DATE1)")
                           : QStringLiteral("SELECT AMOUNT, DAY FROM tbljobplan WHERE JOB_ID = \r\n") + id
                 + QStringLiteral("\r\nAND MONTH= month(@DATE1)");
@@ -491,7 +489,7 @@ QString TfrmCustomReportChart::PlanSQL(dac::DataSet *ADataSet) const
         for (int c = 3; c < ADataSet->FieldCount(); ++c)
             days << QStringLiteral("\r\n'") + SqlEscape(ADataSet->FieldNames().at(c)) + u'\'';
         return QStringLiteral("SELECT AMOUNT, concat(tblplan.DAY,'/',tblplan.MONTH) FROM tblplan WHERE DEPARTMENT_ID = \r\n") + id
-            + scope + QStringLiteral("\r\n      AND concat(tblplan.DAY,'/',tblplan.MONTH) IN (") + days.join(u',') + u')';
+            + QStringLiteral("\r\n      AND concat(tblplan.DAY,'/',tblplan.MONTH) IN (") + days.join(u',') + u')';
     }
     }
     return QString();
@@ -513,16 +511,19 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
     axisY->setTitleText(chkCalcQTY->isChecked() ? QStringLiteral("Số lượng")
                                                 : unitText + u' ' + SessionInfo[lrCurrencyName].toString());
     const int year = AVars.Date1.date().year();
+    // The bars fall into the months or days of the vouchers' posting dates, as the range does.
+    const QString byPosting = QStringLiteral(" (theo ngày ghi sổ)");
     switch (QorChoiceDate1->ChoiceDateType()) {
-    case cdtYear: axisX->setTitleText(QStringLiteral("Năm ") + QString::number(year)); break;
+    case cdtYear: axisX->setTitleText(QStringLiteral("Năm ") + QString::number(year) + byPosting); break;
     case cdtQuarter:
         axisX->setTitleText(QStringLiteral("Ngày trong quý ")
-                            + Format(QStringLiteral("%.1d/%d"), {(AVars.Date1.date().month() - 1) / 3 + 1, year}));
+                            + Format(QStringLiteral("%.1d/%d"), {(AVars.Date1.date().month() - 1) / 3 + 1, year}) + byPosting);
         break;
     case cdtMonth:
-        axisX->setTitleText(QStringLiteral("Ngày trong tháng ") + Format(QStringLiteral("%.2d/%d"), {AVars.Date1.date().month(), year}));
+        axisX->setTitleText(QStringLiteral("Ngày trong tháng ") + Format(QStringLiteral("%.2d/%d"), {AVars.Date1.date().month(), year})
+                            + byPosting);
         break;
-    case cdtDate: axisX->setTitleText(QStringLiteral("Ngày")); break;
+    case cdtDate: axisX->setTitleText(QStringLiteral("Ngày") + byPosting); break;
     }
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);

@@ -87,9 +87,10 @@ public:
                             "SCREENTYPE_ID, CODE, S_P_PERSON_ID) VALUES (15, 1, 1, '2025-04-02', '2025-04-02', 3, 2, 'HD15', 41)"));
         Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, ITEM_ID, QTY, AMOUNT, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
                             "STOCK_ID, JOB_ID, OBJECT_ID, OBJECTTYPE_ID, DEPARTMENT_ID) VALUES (15, 61, 4, 120000000, 3, 9, 6, 71, 51, 1, 81)"));
-        // The department's plan: 80 in January and March of the working period, 500 in another.
-        Exec(QStringLiteral("INSERT INTO tblplan (DEPARTMENT_ID, MONTH, DAY, AMOUNT, COMPANY_ID, PERIOD_ID) VALUES "
-                            "(81, 1, 1, 80, 1, 1), (81, 3, 1, 80, 1, 1), (81, 2, 1, 500, 1, 2)"));
+        // The department's plan, 80 for 1 January and 80 for 1 March, saved as the department
+        // card saves it: department, month, day and amount, nothing more.
+        Exec(QStringLiteral("INSERT INTO `tblplan` (DEPARTMENT_ID, MONTH, DAY, AMOUNT) VALUES "
+                            "(81, 1, 1, 80.000000000), (81, 3, 1, 80.000000000)"));
     }
 
 protected:
@@ -322,7 +323,7 @@ TEST_F(ChartReports, IssuesByJobAMonthAColumnInMillions)
               (QList<double>{100, 100, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150}));
     auto *axis = qobject_cast<QBarCategoryAxis *>(form->Chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->titleText(), QStringLiteral("Năm 2025"));
+    EXPECT_EQ(axis->titleText(), QStringLiteral("Năm 2025 (theo ngày ghi sổ)")) << "the bars follow the posting dates";
     EXPECT_EQ(form->Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("triệu đồng"));
     // Receipts (111) show the job's receipt of 30 million in February only.
     auto receipts = open(111);
@@ -401,9 +402,9 @@ TEST_F(ChartReports, TheFilterFormHandsItsChoicesBack)
     EXPECT_EQ(b->barSets()[0]->at(9), 50) << "the issue of 10 March, in millions";
 }
 
-// The department's plan of the working period, 80 in January and in March: plan points 80 and
-// 80, running plan 80 and 160; the plan row of another period does not show.
-TEST_F(ChartReports, PlanLinesOfTheDepartmentInTheWorkingPeriod)
+// The department's plan as its card saved it, 80 in January and in March: plan points 80 and 80,
+// running plan 80 and 160 (80 + 80).
+TEST_F(ChartReports, PlanLinesOfTheDepartmentAsItsCardSavedThem)
 {
     auto form = open(134);
     ASSERT_TRUE(form);
@@ -543,7 +544,7 @@ TEST_F(ChartReports, AClickOnAnAxisShowsItsTitle)
         QPointF point;
         const char *title;
     } cases[] = {
-        {{plot.center().x(), plot.bottom() + 12}, "Năm 2025"},   // under the plot: the months
+        {{plot.center().x(), plot.bottom() + 12}, "Năm 2025 (theo ngày ghi sổ)"},   // under the plot: the months
         {{plot.left() - 12, plot.center().y()}, "triệu đồng"},   // left of it: the amounts
         {plot.center(), nullptr},                                // inside: a bar or nothing, no axis
         {{plot.left() - 12, plot.bottom() + 12}, nullptr},        // the corner belongs to no axis
