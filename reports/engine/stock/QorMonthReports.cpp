@@ -2,6 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "db/QorDatabase.h"
+#include "db/QorStoreSides.h"
 #include "platform/dac/DataSet.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
@@ -61,10 +62,19 @@ TPeriodRows PeriodRows(const TQorReportVars &v)
                 .arg(oneYear ? last.month() : 12)};
 }
 
+// The store a line's goods come into (receipts) or leave (issues): a store transfer carries both
+// stores, so that its receipt counts in the receiving store and its issue in the sending one.
+QString SideStore(bool receipts)
+{
+    const QString line = QStringLiteral("tblstockreceive"), header = QStringLiteral("tblinvoiceheader");
+    return receipts ? ReceivingStoreSql(line, header) : IssuingStoreSql(line, header);
+}
+
 // The lines of the range on the side's goods account (a receipt debits one, an issue credits one,
 // as the stock card counts them: a return to the supplier is an issue whatever voucher carries
-// it), of the working company and period; for a user limited to some stocks, only their lines.
-QString Conditions()
+// it), of the working company and period; for a user limited to some stocks, only the goods that
+// come into (or leave) them.
+QString Conditions(bool receipts)
 {
     QString text = QStringLiteral("                   tblinvoiceheader.POSTEDDATE <= @DATE2\r\n"
                                   "                   AND tblinvoiceheader.POSTEDDATE >= @DATE1\r\n"
@@ -74,7 +84,8 @@ QString Conditions()
     if (!UserDetails.IsAdmin) {
         const QString stocks = SqlIdList(UserStockIDList);
         if (!stocks.isEmpty())
-            text += QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
+            text += QStringLiteral("                   AND ") + SideStore(receipts) + QStringLiteral(" IN (") + stocks
+                + QStringLiteral(")\r\n");
     }
     return text + QStringLiteral("                   AND ") + GetInventoryAccountCatFilter(QStringLiteral("goods.ACCOUNTCAT_ID"));
 }
@@ -136,13 +147,14 @@ QString GetItemsByMonthSQL(const TQorReportVars &AVars, bool AReceipts)
                            : AVars.StockID > 0                  ? QString::number(AVars.StockID)
                                                                 : QString();
     if (!stocks.isEmpty())
-        stock = QStringLiteral("                   AND tblstockreceive.STOCK_ID IN (") + stocks + QStringLiteral(")\r\n");
+        stock = QStringLiteral("                   AND ") + SideStore(AReceipts) + QStringLiteral(" IN (") + stocks
+            + QStringLiteral(")\r\n");
     const TPeriodRows rows = PeriodRows(AVars);
     return Head(AVars) + QStringLiteral("SELECT ") + rows.Select + QStringLiteral("\r\n     , IV.TOTAL\r\nFROM\r\n  ")
         + rows.Table
         + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT (sum(tblstockreceive.QTY * tblstockreceive.UNITCOST)) AS TOTAL\r\n"
                          "                      , ")
-        + rows.Bucket + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions()
+        + rows.Bucket + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions(AReceipts)
         + QStringLiteral("\r\n") + item + stock + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key
         + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
@@ -159,7 +171,7 @@ QString GetJobsByMonthSQL(const TQorReportVars &AVars, bool AReceipts, const QSt
     const TPeriodRows rows = PeriodRows(AVars);
     return Head(AVars) + QStringLiteral("SELECT ") + rows.Select + select + QStringLiteral("\r\nFROM\r\n  ") + rows.Table
         + QStringLiteral("\r\nLEFT OUTER JOIN (SELECT ") + sums + u' ' + rows.Bucket
-        + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions()
+        + QStringLiteral("(tblinvoiceheader.POSTEDDATE) AS DAY\r\n") + Lines(AReceipts) + Conditions(AReceipts)
         + QStringLiteral(" GROUP BY DAY) IV\r\nON ") + rows.Key + QStringLiteral(" = IV.DAY\r\n") + rows.Where;
 }
 

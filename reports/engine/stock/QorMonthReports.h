@@ -4,7 +4,8 @@
 // the stocks checked when chosen, or one column per job. A range that runs over more than one
 // month (a quarter, a year) is spread over its months instead, the rows' heading (variable
 // PERIODUNIT) reading "Tháng" rather than "Ngày". A day or month without vouchers has an empty
-// value. A user limited to some stocks sees only their lines.
+// value. A store transfer counts as a receipt of the store its goods come into and an issue of
+// the store they leave. A user limited to some stocks sees only their lines.
 #include "reports/engine/QorTypesApp.h"
 
 #include <QString>
