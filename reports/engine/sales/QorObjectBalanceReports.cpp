@@ -47,7 +47,7 @@ struct TBalanceShape
     QString groupJoin;  // joins the group as CUSCAT
     QString extraJoin;  // joins the object itself when the shared FROM does not
     QString debit, credit;
-    QString only;       // a condition that keeps lines of the kind (of a partner, for partners)
+    QString only;       // a condition that keeps lines of the kind (of a job, for jobs)
 };
 
 QString Categories(std::initializer_list<int> ids, const char *alias)
@@ -79,8 +79,8 @@ TBalanceShape ShapeOf(TBalanceKind kind, const QString &accounts)
         s.debit = customer ? Categories({10, 13, 15}, "catdr") : Categories({9, 14, 16}, "catdr");
         s.credit = customer ? Categories({10, 13, 15}, "catcr") : Categories({9, 14, 16}, "catcr");
         // The partners' account categories hold accounts kept without a partner too (a count's
-        // surplus on 3381): those lines are no partner's balance.
-        s.only = QStringLiteral("CUS.ID IS NOT NULL");
+        // surplus on 3381): those lines make one row of no partner, so that the rows add up to
+        // the balance of the category's accounts.
         break;
     }
     case TBalanceKind::Employee:
@@ -91,7 +91,6 @@ TBalanceShape ShapeOf(TBalanceKind kind, const QString &accounts)
         s.groupJoin = GroupJoin(CardTableNames[ctDepartment].toString(), s.alias, GetFieldNameByCardType(ctDepartment));
         s.debit = Categories({27}, "catdr");
         s.credit = Categories({27}, "catcr");
-        s.only = QStringLiteral("EMP2.ID IS NOT NULL");
         break;
     case TBalanceKind::Job:
         s.alias = QStringLiteral("JOB");

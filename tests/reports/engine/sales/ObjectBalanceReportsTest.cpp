@@ -115,22 +115,26 @@ TEST_F(ObjectBalanceReportsTest, CustomersSplitIntoDebitAndCreditSides)
 }
 
 // A supplier's debt is a credit: split it stays on the credit side; unsigned (the grid's form)
-// it shows positive, with the credit movements first. The suppliers are the partners only: the
-// surplus on 3381 is no nameless supplier, and S1's 300 - 100 = 200 is what 331 holds.
+// it shows positive, with the credit movements first. The lines of the suppliers' accounts that
+// name no supplier (the surplus of 150 on 3381) are a row of their own, first (no name), so that
+// the rows add up to the accounts' balance: S1's 300 - 100 = 200 on 331 and 150 on 3381.
 TEST_F(ObjectBalanceReportsTest, SuppliersOweOnTheCreditSide)
 {
     Shown shown = Preview(Balances(175, ctSupplier));
-    ASSERT_EQ(shown.rows.RecordCount(), 1);
-    EXPECT_EQ(Sides(shown.rows, 0), "0 300 100 0 0 200");
+    ASSERT_EQ(shown.rows.RecordCount(), 2);
+    EXPECT_EQ(Cell(shown.rows, 0, "CODE"), "NULL");
+    EXPECT_EQ(Sides(shown.rows, 0), "0 0 0 150 0 150");
+    EXPECT_EQ(Sides(shown.rows, 1), "0 300 100 0 0 200");
 
     TQorReportVars v = Balances(175, ctSupplier);
     ClampReportDates(v);
     std::unique_ptr<dac::DataSet> rows = OpenReportQuery(Cnn(), GetTotalObjectsSQL(v, QString(), false));
-    ASSERT_EQ(rows->RecordCount(), 1);
+    ASSERT_EQ(rows->RecordCount(), 2);
     QStringList fields = rows->FieldNames();
     EXPECT_EQ(fields.mid(5, 4), (QStringList{"TD", "PS_CO", "PS_NO", "TC"}));
-    EXPECT_EQ(Cell(*rows, 0, "TD"), "300");
-    EXPECT_EQ(Cell(*rows, 0, "TC"), "200");
+    EXPECT_EQ(Cell(*rows, 1, "TD"), "300");
+    EXPECT_EQ(Cell(*rows, 1, "TC"), "200");
+    EXPECT_EQ(Cell(*rows, 0, "TC"), "150") << "200 + 150: the balance of 331 and 3381";
 }
 
 // Jobs and accounts are counted over the chosen accounts only; two jobs of one name stay apart.
