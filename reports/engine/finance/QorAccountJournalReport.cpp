@@ -24,8 +24,11 @@ QString JournalObjectCondition(const TQorCardDetails &AObject)
 
 } // namespace
 
-QString GetAccountJournalSQL(const TQorReportVars &AVars, bool AIsOpening, const QString &AOpeningBalance)
+QString GetAccountJournalSQL(const TQorReportVars &AInVars, bool AIsOpening, const QString &AOpeningBalance)
 {
+    // The journal lists the account's vouchers as they were entered, approved or not.
+    TQorReportVars AVars = AInVars;
+    AVars.DoNotCheckApproval = true;
     const TAccountSides sides = AccountSides(QString::number(AVars.CardDetails2.ID));
     const QString object = JournalObjectCondition(AVars.CardDetails1);
     if (AIsOpening) {

@@ -2,8 +2,9 @@
 // The journal of one account, optionally for one object: the balance brought forward split into
 // debit and credit, then one row per voucher and reciprocal account of the period with its debit,
 // its credit and the balance after it (debits minus credits, whatever the account's nature),
-// split again into debit and credit. It counts the vouchers the ledger counts: approved ones when
-// the company approves vouchers, no FLAT lines, only what the user's own limits let him see.
+// split again into debit and credit. It counts every voucher entered, approved or not (even when
+// the company approves vouchers), but no FLAT line, which the ledgers never count, and only what
+// the user's own limits let him see.
 #include "reports/engine/QorTypesApp.h"
 
 #include <QString>

@@ -267,9 +267,9 @@ const QStringList kJournalColumns{QStringLiteral("STT"),  QStringLiteral("CODE")
                                   QStringLiteral("TCNO"), QStringLiteral("TCCO")};
 
 // The journal of the payables 331 in March: 30 brought forward on the debit side, the balance
-// after each row debit-positive and split by its sign. The FLAT line never counts, the voucher
-// not approved only while the company does not approve vouchers, the two vouchers PC09 stay two
-// rows; a supplier chosen keeps his lines only; account 0 gives nothing.
+// after each row debit-positive and split by its sign. The FLAT line never counts; the voucher
+// not approved (MH03) counts whether or not the company approves vouchers; the two vouchers PC09
+// stay two rows; a supplier chosen keeps his lines only; account 0 gives nothing.
 TEST_F(AccountReports, AccountJournalRunsFromTheBalanceBroughtForward)
 {
     const struct
@@ -288,13 +288,13 @@ TEST_F(AccountReports, AccountJournalRunsFromTheBalanceBroughtForward)
          "30 30 0",
          {"1 MH01 1111 0 50 -20 0 20", "2 NK01 1561 0 25 -45 0 45", "3 PC09 1121 10 0 -35 0 35",
           "4 PC09 1121 20 0 -15 0 15", "5 MH03 1561 0 5 -20 0 20"}},
-        {"331, approved vouchers only",
+        {"331, the company approving vouchers",
          kPayable,
          true,
          0,
          "30 30 0",
          {"1 MH01 1111 0 50 -20 0 20", "2 NK01 1561 0 25 -45 0 45", "3 PC09 1121 10 0 -35 0 35",
-          "4 PC09 1121 20 0 -15 0 15"}},
+          "4 PC09 1121 20 0 -15 0 15", "5 MH03 1561 0 5 -20 0 20"}},
         {"331 of the supplier", kPayable, false, kSupplier, "0 0 0",
          {"1 MH01 1111 0 50 -50 0 50", "2 NK01 1561 0 25 -75 0 75"}},
         {"1111: a receipt, then a transfer out", kCash, false, 0, "100 100 0",
