@@ -42,18 +42,19 @@ void RunLedgerReport(const TQorReportVars &AVars)
     TReportRun run(module);
     dac::DataSet &opening = run.Bind(module.frxDBDataset1, OpenReportQuery(cnn, GetLedgerSQL(AVars, true)), QStringLiteral("qry1"));
     opening.First();
-    // Each printed row shows the account's balance: the lines run from the balance brought
-    // forward on the account's side.
+    // The printed lines run from 0, as templates of the ledger expect: a template adds the balance
+    // brought forward ("qry1") itself. Ours takes it, on the account's side, from OPENING.
     TQorDecimal debit, credit;
     if (!opening.Eof()) {
         debit = TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDNO")).Value());
         credit = TQorDecimal::FromVariant(opening.FieldByName(QStringLiteral("TDCO")).Value());
     }
     const TQorDecimal start = rule == acrDebit ? debit - credit : credit - debit;
-    dac::DataSet &lines = run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetLedgerSQL(AVars, false, start.ToString(), rule)),
+    dac::DataSet &lines = run.Bind(module.frxDBDataset, OpenReportQuery(cnn, GetLedgerSQL(AVars, false, QStringLiteral("0"), rule)),
                                    QStringLiteral("qry"));
     lines.First();
     run.LoadTemplate(AVars);
     SetAccountReportTitles(AVars);
+    module.rpt.SetVariable(QStringLiteral("OPENING"), start.ToString());
     run.Action(AVars);
 }

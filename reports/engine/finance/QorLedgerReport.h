@@ -16,6 +16,7 @@
 QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString &AOpeningBalance = QString(),
                      TQorAccountRule ARule = acrDebit);
 
-// The ledger printed (command 81): the opening row as "qry1", the lines as "qry", with the
-// variables Title3 (the account) and OBJECT.
+// The ledger printed (command 81): the opening row as "qry1", the lines as "qry" with their running
+// balance from 0 (the template adds the balance brought forward), the variables Title3 (the
+// account), OBJECT and OPENING (the balance brought forward on the account's side).
 void RunLedgerReport(const TQorReportVars &AVars);
