@@ -100,11 +100,6 @@ void ClampToWorkingPeriod(QDate &ADate1, QDate &ADate2)
         ADate1 = start;
     if (!ADate2.isValid() || ADate2 > end || ADate2 < start)
         ADate2 = end;
-    // A range that ends before it starts would report nothing: the whole period is meant.
-    if (ADate2 < ADate1) {
-        ADate1 = start;
-        ADate2 = end;
-    }
 }
 
 void SetReportVarsCardDetails(TQorReportVars &AVars, const TQorCardDetails &ACardDetails)
@@ -387,8 +382,10 @@ void TfrmFilterBuilder::ApplyCommand()
         cbbUnit->hide();
         chkShowValue->show();
     }
+    // The unit choice goes with the store list: every report kept to stores may count in the base
+    // or the converted unit.
     cbbUnit2->setVisible(!cbbUnit->isHidden());
-    grpUnit->setVisible(!cklStock->isHidden() && in({144, 227, 228, 229}));
+    grpUnit->setVisible(!cklStock->isHidden());
 }
 
 void TfrmFilterBuilder::SetObjectLabel(TQorCardType ACardType, const QString &ASeparator)
@@ -471,7 +468,8 @@ TQorReportVars TfrmFilterBuilder::GetReportVars()
         d2 = QorChoiceDate1->EndDate();
     } catch (const std::exception &) {
     }
-    ClampToWorkingPeriod(d1, d2);
+    // The dates as chosen: the chooser came up inside the working period, and the run keeps the
+    // start inside it; a range that ends before it starts reports nothing.
     v.Date1 = d1.isValid() ? QDateTime(d1, QTime(0, 0)) : QDateTime();
     v.Date2 = d2.isValid() ? QDateTime(d2, QTime(0, 0)) : QDateTime();
     for (const TChooser &c : FChoosers)

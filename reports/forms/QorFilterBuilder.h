@@ -121,9 +121,9 @@ void SetChooserCardDetails(QWidget *AControl, const TQorCardDetails &ACardDetail
 // types change nothing.
 void SetReportVarsCardDetails(TQorReportVars &AVars, const TQorCardDetails &ACardDetails);
 
-// Keeps a chosen range inside the working period: a start outside it becomes the period's start,
-// an end outside it the period's end; a range that ends before it starts becomes the whole
-// period. Nothing happens without a working period.
+// Brings a saved range inside the working period when the filter opens: a start outside it
+// becomes the period's start, an end outside it the period's end. Nothing happens without a
+// working period. A run takes the dates as they are then chosen.
 void ClampToWorkingPeriod(QDate &ADate1, QDate &ADate2);
 
 // The program's settings file, opened once into AFile; null when the program has none.

@@ -457,13 +457,6 @@ void TfrmQorReportCustomForm::AfterFilterForm(TfrmFilterBuilder *AFilterForm, bo
         return;
     TQorSmallChoiceDate *chooser = FilterBar->ChoiceDate();
     CopyChoiceDatePeriod(AFilterForm->QorChoiceDate1, chooser);
-    // Dates typed the wrong way round are read as the filter form reads them.
-    QDate begin = chooser->BeginDate(), end = chooser->EndDate();
-    if (begin.isValid() && end.isValid() && end < begin) {
-        ClampToWorkingPeriod(begin, end);
-        chooser->SetBeginDate(begin);
-        chooser->SetEndDate(end);
-    }
 }
 
 void TfrmQorReportCustomForm::acAdvancedFilerExecute()

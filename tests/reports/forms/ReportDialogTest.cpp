@@ -166,7 +166,7 @@ TEST_F(ReportDialog, DatesStayInsideTheWorkingPeriod)
     // The working period is 2025.
     const Case cases[] = {
         {"", "", "2025-01-01", "2025-12-31"},                      // nothing chosen: the period
-        {"2025-05-01", "2025-04-01", "2025-01-01", "2025-12-31"},  // reversed: the period
+        {"2025-05-01", "2025-04-01", "2025-05-01", "2025-04-01"},  // reversed inside: as chosen
         {"2024-12-01", "2025-02-10", "2025-01-01", "2025-02-10"},  // start before the period
         {"2025-03-01", "2026-01-31", "2025-03-01", "2025-12-31"},  // end after the period
         {"2025-03-01", "2025-03-31", "2025-03-01", "2025-03-31"},  // inside: as chosen
@@ -189,6 +189,16 @@ TEST_F(ReportDialog, DatesStayInsideTheWorkingPeriod)
     const TQorReportVars v = again->FilterForm()->GetReportVars();
     EXPECT_EQ(v.Date1.date(), QDate(2025, 1, 1));
     EXPECT_EQ(v.Date2.date(), QDate(2025, 12, 31));
+    // Once the page is open, a run takes the dates as they are chosen: a reversed range stays
+    // reversed (it reports nothing) and an end past the period stays (the run keeps only the start
+    // inside the period).
+    for (const auto &[begin, end] : {std::pair{QDate(2025, 5, 1), QDate(2025, 4, 1)}, {QDate(2025, 3, 1), QDate(2026, 1, 31)}}) {
+        again->FilterForm()->QorChoiceDate1->SetBeginDate(begin);
+        again->FilterForm()->QorChoiceDate1->SetEndDate(end);
+        const TQorReportVars chosen = again->FilterForm()->GetReportVars();
+        EXPECT_EQ(chosen.Date1.date(), begin);
+        EXPECT_EQ(chosen.Date2.date(), end);
+    }
 }
 
 TEST_F(ReportDialog, CommandsAdaptThePage)
@@ -216,7 +226,9 @@ TEST_F(ReportDialog, CommandsAdaptThePage)
         EXPECT_EQ(f.ebtObject->SQLLookup()->CardType(), c.kind) << c.command;
         EXPECT_EQ(f.ebtObject->LabelCaption(), QString::fromUtf16(c.label)) << c.command;
         EXPECT_EQ(!f.chkShowValue->isHidden(), c.showValue) << c.command;
-        EXPECT_EQ(!f.grpUnit->isHidden(), c.showValue) << c.command;
+        // The unit choice goes with the store list, which every one of these reports shows.
+        EXPECT_FALSE(f.cklStock->isHidden()) << c.command;
+        EXPECT_FALSE(f.grpUnit->isHidden()) << c.command;
     }
     EXPECT_FALSE(open(106)->FilterForm()->cklShift->isVisibleTo(nullptr) && !SessionFlag(lrAllowShift));
 }
