@@ -18,6 +18,8 @@ QString GetOrderDeliveredQtySQL(const TQorReportVars &AVars, int AObjectType, co
                           "  tblinvoiceheader %1\r\nINNER JOIN tblstockreceive %2\r\nON %2.INVOICEHEADER_ID = %1.ID\r\n"
                           "INNER JOIN tblorderheader OH\r\nON %1.ORDERHEADER_ID = OH.ID\r\n WHERE ")
                .arg(H, L, qty)
-        + GetReportWhereSQL(vars, H, L, false, false, false, false)
+        // Only goods that a stock voucher moved, and only what the user may see: an invoice's
+        // lines set aside from the stock (FLAT) deliver nothing.
+        + GetReportWhereSQL(vars, H, L, false, false, true, true)
         + QStringLiteral("\r\nGROUP BY\r\n  %1.ORDERHEADER_ID\r\n, %2.ITEM_ID").arg(H, L);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What stock vouchers have already delivered against warehouse orders: a subquery with one row per
 // order and goods item (ORDERHEADER_ID, ITEM_ID, QTY), over the stock lines of the vouchers that
-// name the order in their header. Deliveries of every date count; the other filters of the report
-// variables apply (the orders among them).
+// name the order in their header. Deliveries of every date count; lines set aside from the stock
+// (FLAT) do not, and a user limited to some stores, companies or cards counts only what he may
+// see; the other filters of the report variables apply (the orders among them).
 #include "reports/engine/QorTypesApp.h"
 
 #include <QString>

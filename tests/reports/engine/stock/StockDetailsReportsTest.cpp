@@ -14,6 +14,7 @@
 #include "reports/engine/stock/QorStockDetailsTemplate.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace qortest {
@@ -356,6 +357,42 @@ TEST_F(StockDetailsReportsTest, OrdersSetDeliveriesBesideWhatWasOrdered)
     EXPECT_EQ(issues.rows.RecordCount(), 0);
     EXPECT_EQ(captions[QStringLiteral("lbactual")], QStringLiteral("THỰC XUẤT"));
     whilePreviewed = {};
+}
+
+// What an order shows as delivered counts only goods a stock voucher moved, and only what the user
+// may see: an invoice line set aside from the stock (FLAT) naming the order, 10 C, delivers
+// nothing (C stays 4 + 3 = 7); a receipt of 5 C into store 7 counts for the administrator (7 + 5
+// = 12) but not for a clerk kept to store 6 (7).
+TEST_F(StockDetailsReportsTest, OrderDeliveriesLeaveFlatLinesOutAndKeepTheUsersLimits)
+{
+    const auto delivered = [](const TQorReportVars &v) {
+        const auto rows = OpenReportQuery(Cnn(), GetOrderDetailsSQL(v, 0, true));
+        QStringList out;
+        for (int r = 0; r < rows->RecordCount(); ++r)
+            out << Cell(*rows, r, "ITEMCODE") + u'|' + Cell(*rows, r, "QTY");
+        return out;
+    };
+    const TQorReportVars v = Vars(223, QStringLiteral("QorCTORDER.fr3"));
+    const auto cleanup = qScopeGuard([] {
+        UserDetails.IsAdmin = true;
+        UserStockIDList.clear();
+        Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID IN (603, 604)"));
+        Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID IN (603, 604); DELETE FROM tblstock WHERE ID = 7"));
+    });
+    Exec(QStringLiteral("INSERT IGNORE INTO tblstock (ID, NAME, CODE, INACTIVE) VALUES (7, 'Kho phụ', 'KHO00007', 0)"));
+    AddVoucher(603, QStringLiteral("2025-02-10"), 2);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET ORDERHEADER_ID = 500 WHERE ID = 603"));
+    AddLine(6030, 603, 3, Kind::Receipt, QStringLiteral("10"), QStringLiteral("50"));
+    Exec(QStringLiteral("UPDATE tblstockreceive SET FLAT = 1 WHERE ID = 6030"));
+    EXPECT_EQ(delivered(v), (QStringList{"C01|7", "D01|NULL"})) << "a FLAT line delivers nothing";
+
+    AddVoucher(604, QStringLiteral("2025-02-11"), 1);
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET ORDERHEADER_ID = 500 WHERE ID = 604"));
+    AddLine(6040, 604, 3, Kind::Receipt, QStringLiteral("5"), QStringLiteral("50"), QStringLiteral("0"), 1, 7);
+    EXPECT_EQ(delivered(v), (QStringList{"C01|12", "D01|NULL"})) << "the administrator sees store 7";
+    UserDetails.IsAdmin = false;
+    UserStockIDList = QStringLiteral("6");
+    EXPECT_EQ(delivered(v), (QStringList{"C01|7", "D01|NULL"})) << "a clerk of store 6 does not";
 }
 
 // A variant whose template is missing or damaged: one message naming it, nothing previewed.
