@@ -5,14 +5,16 @@
 #include "db/QorDatabase.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
+#include "controls/QorEdit.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/forms/QorCustomReportOptions.h"
 #include "shell/QorSessionInfo.h"
 
-#include <QComboBox>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,24 +26,14 @@ namespace {
 
 const QString Section = QStringLiteral("STOCKRECEIVE");
 
-// The report variant chosen: its row's ID, title and template.
-struct ReportRow
-{
-    int id = 0;
-    QString title;
-    QString file;
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(ReportRow)
 
 TfrmPrintInvoiceOptions::TfrmPrintInvoiceOptions(QWidget *AParent)
     : TfrmCustomCard(AParent)
 {
     setObjectName(QStringLiteral("frmPrintInvoiceOptions"));
     setWindowTitle(QStringLiteral("TÙY CHỌN IN CHỨNG TỪ"));
-    resize(520, 330);
+    resize(1020, 700);
     // The card prints; it has no catalog row to make, delete or print.
     tstProfile = AddProfilePage(pclDetails);
     auto *profile = new QFormLayout(tstProfile);
@@ -59,11 +51,6 @@ TfrmPrintInvoiceOptions::TfrmPrintInvoiceOptions(QWidget *AParent)
 
     tabOPTIONS = new QWidget;
     tabOPTIONS->setObjectName(QStringLiteral("tabOPTIONS"));
-    auto *options = new QFormLayout(tabOPTIONS);
-    cbbReportType = new QComboBox(tabOPTIONS);
-    cbbReportType->setObjectName(QStringLiteral("cbbReportType"));
-    cbbReportType->setMinimumWidth(300);
-    options->addRow(QStringLiteral("Mẫu in:"), cbbReportType);
     pclDetails->addTab(tabOPTIONS, QStringLiteral("TÙY CHỌN"));
 
     tabFilter = new QWidget;
@@ -103,42 +90,34 @@ bool TfrmPrintInvoiceOptions::DoSetConnectionToCtrls()
         PrintOptions->SetItemIndex(action);
         CardRecord()->RecordButton()->setText(QStringLiteral("Print/In"));
         PrintOptionsClick();
-        LoadReportTypes();
+        // The report-variant page fills the options tab, borderless.
+        if (!FOptionForm) {
+            FOptionForm = new TfrmCustomReportOptions(tabOPTIONS);
+            FOptionForm->construct(nullptr, CardDetails(), Connection());
+            FOptionForm->SetPatent(tabOPTIONS, true);
+        }
         return true;
     } catch (const std::exception &e) {
         throw qor::Error(QString::fromUtf8(e.what()));
     }
 }
 
+int TfrmPrintInvoiceOptions::OptionsTransTypeID() const
+{
+    return FOptionForm ? FOptionForm->TransTypeID() : 0;
+}
+
 void TfrmPrintInvoiceOptions::SetOptionsTransTypeID(int ATransTypeID)
 {
-    FTransTypeID = ATransTypeID;
-    LoadReportTypes();
+    if (FOptionForm)
+        FOptionForm->SetTransTypeID(ATransTypeID);
 }
 
 void TfrmPrintInvoiceOptions::SetReportVars(const TQorReportVars &AVars)
 {
     FReportVars = AVars;
-    if (FTransTypeID == 0 && AVars.TransTypeID != 0)
+    if (OptionsTransTypeID() == 0 && AVars.TransTypeID != 0)
         SetOptionsTransTypeID(AVars.TransTypeID);
-}
-
-void TfrmPrintInvoiceOptions::LoadReportTypes()
-{
-    cbbReportType->clear();
-    if (!Connection() || FTransTypeID == 0)
-        return;
-    // The voucher type's reports, the active one first, as the printer would choose it.
-    const std::unique_ptr<dac::DataSet> rows = OpenReportQuery(
-        *Connection(), QStringLiteral("SELECT ID, NAME, TITLE, FILE FROM tblreport WHERE TRANSTYPE_ID = %1 "
-                                      "ORDER BY ACTIVE DESC, ID")
-                           .arg(FTransTypeID));
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        ReportRow row{rows->FieldByName(QStringLiteral("ID")).AsInteger(),
-                      rows->FieldByName(QStringLiteral("TITLE")).AsString(),
-                      rows->FieldByName(QStringLiteral("FILE")).AsString()};
-        cbbReportType->addItem(rows->FieldByName(QStringLiteral("NAME")).AsString(), QVariant::fromValue(row));
-    }
 }
 
 void TfrmPrintInvoiceOptions::PrintOptionsClick()
@@ -159,17 +138,38 @@ void TfrmPrintInvoiceOptions::keyPressEvent(QKeyEvent *AEvent)
     TfrmCustomCard::keyPressEvent(AEvent);
 }
 
+void TfrmPrintInvoiceOptions::FillFromOptionForm()
+{
+    FReportVars.CardDetails = CardDetails();
+    if (!FOptionForm)
+        return;
+    const TfrmCustomReportOptions &page = *FOptionForm;
+    FReportVars.ReportID = page.ReportID();
+    FReportVars.ID = page.ReportID();
+    FReportVars.Title = page.edtTitle->text();
+    FReportVars.ReportFile = GetReportFilePath(page.ebtReportFile->text());
+    FReportVars.HideInfo = page.chbHideReportInfo->isChecked();
+    const auto signature = [&page](const char *AColumn) {
+        for (const auto &[column, edit] : page.Signatures)
+            if (qstrcmp(column, AColumn) == 0)
+                return edit->text();
+        return QString();
+    };
+    FReportVars.ACCOUTAN = signature("ACCOUTAN");
+    FReportVars.CHIEFACC = signature("CHIEFACC");
+    FReportVars.DIRECTOR = signature("DIRECTOR");
+    FReportVars.SIG = signature("SIG");
+    FReportVars.SIGMASK = signature("SIGMASK");
+}
+
 void TfrmPrintInvoiceOptions::QorTransCard1Select()
 {
-    FReportVars.TransTypeID = FTransTypeID;
-    FReportVars.CardDetails = CardDetails();
-    if (cbbReportType->currentIndex() >= 0) {
-        const ReportRow row = cbbReportType->currentData().value<ReportRow>();
-        FReportVars.ReportID = row.id;
-        FReportVars.ID = row.id;
-        FReportVars.Title = row.title;
-        FReportVars.ReportFile = GetReportFilePath(row.file);
-    }
+    // The page is saved as it stands, so that the variant printed stays the active one; a user
+    // who may not change the shared definitions prints it for this time only.
+    if (FOptionForm && FOptionForm->CanEdit())
+        FOptionForm->cmdSaveClick();
+    FReportVars.TransTypeID = OptionsTransTypeID();
+    FillFromOptionForm();
     const int index = PrintOptions->ItemIndex();
     const TQorActionPrint action = index < 0 ? apPrintPreview : TQorActionPrint(index);
     FReportVars.ActionPrint = TQorActionPrints{action};
@@ -183,6 +183,12 @@ void TfrmPrintInvoiceOptions::QorTransCard1Select()
         SetModalResult(mrNone);
         FOnPrintAction(*this);
     }
+}
+
+void TfrmPrintInvoiceOptions::QorTransCard1Print()
+{
+    FReportVars = TQorReportVars();
+    FillFromOptionForm();
 }
 
 void RegisterPrintInvoiceOptions()

@@ -1,6 +1,8 @@
 #pragma once
 // The voucher print options card ("TÙY CHỌN IN CHỨNG TỪ"): the print action (preview, print,
-// design), the number of copies and the report of the voucher type to print with. The record
+// design), the number of copies and, on the embedded report-variant page, the voucher type's
+// print variants (add, rename, delete; title, template, header lines and signatures), the one
+// picked becoming the voucher type's active variant. The record
 // button fills the record the caller prints: at once while the card stays open when OnPrintAction
 // is set, else after the card closes with OK. Copies count only for printing; the copies and the
 // action chosen are kept in the settings file (section STOCKRECEIVE) for the next time, a design
@@ -8,7 +10,7 @@
 #include "framework/QorCustomCardForm.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 
-class QComboBox;
+class TfrmCustomReportOptions;
 class QTabWidget;
 class TIniFile;
 class TQorRadioGroup;
@@ -29,13 +31,17 @@ public:
     void SetOnPrintAction(std::function<void(IQorPrintOptions &)> AOnPrint) override { FOnPrintAction = std::move(AOnPrint); }
     TfrmQorForm *Form() override { return this; }
 
-    int OptionsTransTypeID() const { return FTransTypeID; }
+    int OptionsTransTypeID() const;
+    TfrmCustomReportOptions *OptionForm() const { return FOptionForm; }
 
     bool DoSetConnectionToCtrls() override;
     void PrintOptionsClick();
     // The record button: the record filled from the choices, the settings kept, and the print
     // asked for when OnPrintAction is set.
     void QorTransCard1Select();
+    // The record of the variant shown, without saving the page or the settings: what a print from
+    // the card's own print button takes.
+    void QorTransCard1Print();
 
     QTabWidget *pclDetails = nullptr;
     QWidget *tstProfile = nullptr;
@@ -43,18 +49,17 @@ public:
     QWidget *tabFilter = nullptr;
     TQorSpinEdit *spCopies = nullptr;
     TQorRadioGroup *PrintOptions = nullptr;
-    // Until the report-variant panel is embedded: the voucher type's reports as a plain choice.
-    QComboBox *cbbReportType = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
-    void LoadReportTypes();
+    // The variant, its title, template, header switch and signatures, as the page shows them.
+    void FillFromOptionForm();
 
     std::unique_ptr<TIniFile> InfoFile;
     TQorReportVars FReportVars;
-    int FTransTypeID = 0;
+    TfrmCustomReportOptions *FOptionForm = nullptr;
     std::function<void(IQorPrintOptions &)> FOnPrintAction;
 };
 

@@ -1,7 +1,8 @@
 // The voucher print options card, opened as voucher printing opens it (through the form registry)
 // over a company database made from the template: the action and copies it keeps in the settings
-// file, the copies that count only for printing, the voucher type's reports to choose from, and
-// printing from the open card.
+// file, the copies that count only for printing, the voucher type's print variants kept on the
+// card's options page (added, renamed, deleted, edited, the one picked made active), and printing
+// from the open card.
 #include "controls/QorRadioGroup.h"
 #include "controls/QorSpinEdit.h"
 #include "db/QorDBUtils.h"
@@ -9,12 +10,21 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorEditBtn.h"
+#include "controls/QorSQLLookup.h"
 #include "shell/QorSessionInfo.h"
 #include "support/TemplateDatabase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
@@ -113,7 +123,7 @@ TEST_F(PrintInvoiceOptionsTest, TheCardOffersTheVoucherTypesReportsAndPrintsTheO
 {
     const QList<QVariant> ids = [] {
         QList<QVariant> out;
-        auto rows = ExecuteOrRaise(*Cnn(), QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY ACTIVE DESC, ID"));
+        auto rows = ExecuteOrRaise(*Cnn(), QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY ACTIVE DESC, NAME"));
         for (rows->First(); !rows->Eof(); rows->Next())
             out << rows->Fields(0).Value();
         return out;
@@ -125,8 +135,8 @@ TEST_F(PrintInvoiceOptionsTest, TheCardOffersTheVoucherTypesReportsAndPrintsTheO
     runner.then([&](QDialog &ADialog) {
         TfrmPrintInvoiceOptions &options = card(ADialog);
         EXPECT_FALSE(options.pclDetails->isTabVisible(options.pclDetails->indexOf(options.tabFilter)));
-        offered = options.cbbReportType->count();
-        options.cbbReportType->setCurrentIndex(1);
+        offered = options.OptionForm()->cbbReportType->count();
+        options.OptionForm()->cbbReportType->SetItemIndex(1);
         options.CardRecord()->RecordButton()->click();
     });
     TQorReportVars vars = receipt();
@@ -134,6 +144,143 @@ TEST_F(PrintInvoiceOptionsTest, TheCardOffersTheVoucherTypesReportsAndPrintsTheO
     EXPECT_EQ(offered, ids.size());
     EXPECT_EQ(vars.ID, ids[1].toInt());
     EXPECT_EQ(vars.ReportID, ids[1].toInt());
+}
+
+// The options page of the card, through its buttons, over the receipts' variants: the box lists
+// the active variant first, then by name; a variant added is named as typed, stored as a user's
+// (not a system) variant of the voucher type and made active; renamed; a second one added and
+// deleted again; picking a variant in the box makes it the active one at once; its title, header
+// line and signer typed on the page are saved by the record button and printed with it.
+TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePickedVariantActive)
+{
+    for (const char *t : {"tblreport", "tblreportoptions", "tblreportinfo"})
+        Exec(QStringLiteral("CREATE TABLE keep_%1 AS SELECT * FROM %1").arg(QLatin1String(t)));
+    const auto restore = qScopeGuard([] {
+        QString sql = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
+        for (const char *t : {"tblreport", "tblreportoptions", "tblreportinfo"})
+            sql += QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM keep_%1; DROP TABLE keep_%1;").arg(QLatin1String(t));
+        Exec(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    });
+    const auto column = [](const QString &ASQL) {
+        QStringList out;
+        auto rows = ExecuteOrRaise(*Cnn(), ASQL);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->Fields(0).AsString();
+        return out;
+    };
+    const auto active = [&column] {
+        return column(QStringLiteral("SELECT NAME FROM tblreport WHERE TRANSTYPE_ID = 1 AND ACTIVE = 1")).join(u',');
+    };
+    const QStringList byName = column(QStringLiteral("SELECT NAME FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY ACTIVE DESC, NAME"));
+    const QStringList ids = column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY ID"));
+    QString other;
+    const QString header = column(QStringLiteral("SELECT ID FROM tblreportinfo ORDER BY ID")).value(0);
+    ASSERT_GE(byName.size(), 2);
+    ASSERT_FALSE(header.isEmpty());
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    QStringList listed, afterAdd;
+    QString offered, mine;
+    runner.then([&](QDialog &ADialog) {
+        TfrmPrintInvoiceOptions &options = card(ADialog);
+        options.pclDetails->setCurrentWidget(options.tabOPTIONS);
+        TfrmCustomReportOptions &page = *options.OptionForm();
+        for (int i = 0; i < page.cbbReportType->count(); ++i)
+            listed << page.cbbReportType->itemText(i);
+        page.cmdAdd->click();                                  // named "Phiếu nhập riêng"
+        for (int i = 0; i < page.cbbReportType->count(); ++i)
+            afterAdd << page.cbbReportType->itemText(i);
+        page.cmdEdit->click();                                 // renamed "Phiếu nhập có chữ ký"
+        mine = QString::number(page.ReportID());
+        page.cmdAdd->click();                                  // "Mẫu tạm", then deleted
+        sink.answer(1);
+        page.cmdRemove->click();
+        for (const QString &id : ids)
+            if (id.toInt() != page.ReportID() && other.isEmpty())
+                other = id;
+        page.cbbReportType->SQLLookup()->SetID(other.toInt());
+        EXPECT_EQ(active(), column(QStringLiteral("SELECT NAME FROM tblreport WHERE ID = ") + other).join(u','))
+            << "picked in the box: active at once";
+        page.cbbReportType->SQLLookup()->SetID(mine.toInt());
+        page.edtTitle->setText(QStringLiteral("PHIẾU NHẬP KHO (RIÊNG)"));
+        page.ebtREPORTINFO_ID->SQLLookup()->SetID(header.toInt());
+        page.edtRIGHT[0]->setText(QStringLiteral("Mẫu số 01 - VT"));
+        for (const auto &[name, edit] : page.Signatures)
+            if (qstrcmp(name, "DIRECTOR") == 0)
+                edit->setText(QStringLiteral("Giám đốc Trần Văn Bình"));
+        options.CardRecord()->RecordButton()->click();
+    });
+    runner.then([&](QDialog &d) {
+        auto &in = static_cast<QInputDialog &>(d);
+        offered = in.textValue();
+        in.setTextValue(QStringLiteral("Phiếu nhập riêng"));
+        d.accept();
+    });
+    runner.then([](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("Phiếu nhập có chữ ký"));
+        d.accept();
+    });
+    runner.then([](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("Mẫu tạm"));
+        d.accept();
+    });
+    TQorReportVars vars = receipt();
+    vars.CardDetails.RightDetails.EDIT = true;
+    ASSERT_TRUE(ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {}));
+    EXPECT_EQ(runner.problems(), QStringList());
+    EXPECT_EQ(listed, byName);
+    EXPECT_EQ(offered, byName.first() + QStringLiteral(" ") + QString::number(byName.size() + 1));
+    EXPECT_EQ(afterAdd.value(0), QStringLiteral("Phiếu nhập riêng")) << "the new variant is active and listed first";
+    EXPECT_EQ(afterAdd.size(), byName.size() + 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT CONCAT_WS('|', NAME, ISSYS, TRANSTYPE_ID, IFNULL(COMMAND_ID, 'NULL')) FROM tblreport "
+                                    "WHERE ID = ")
+                     + mine),
+              QStringList{QStringLiteral("Phiếu nhập có chữ ký|0|1|NULL")});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport WHERE NAME = 'Mẫu tạm'")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(active(), QStringLiteral("Phiếu nhập có chữ ký"));
+    EXPECT_EQ(column(QStringLiteral("SELECT CONCAT_WS('|', TITLE, REPORTINFO_ID) FROM tblreport WHERE ID = ") + mine),
+              QStringList{QStringLiteral("PHIẾU NHẬP KHO (RIÊNG)|") + header});
+    EXPECT_EQ(column(QStringLiteral("SELECT RIGHT1 FROM tblreportinfo WHERE ID = ") + header),
+              QStringList{QStringLiteral("Mẫu số 01 - VT")});
+    EXPECT_EQ(column(QStringLiteral("SELECT DIRECTOR FROM tblreportoptions WHERE ID = 1")),
+              QStringList{QStringLiteral("Giám đốc Trần Văn Bình")});
+    EXPECT_EQ(vars.ID, mine.toInt());
+    EXPECT_EQ(vars.ReportID, mine.toInt());
+    EXPECT_EQ(vars.Title, QStringLiteral("PHIẾU NHẬP KHO (RIÊNG)"));
+    EXPECT_EQ(vars.DIRECTOR, QStringLiteral("Giám đốc Trần Văn Bình"));
+    EXPECT_EQ(vars.TransTypeID, 1);
+}
+
+// Without the right to change the shared definitions, the page's buttons are off and a variant
+// picked prints this once, leaving the active one as it was.
+TEST_F(PrintInvoiceOptionsTest, WithoutTheRightAPickedVariantPrintsOnceAndStaysInactive)
+{
+    const auto activeID = [] {
+        auto rows = ExecuteOrRaise(*Cnn(), QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 AND ACTIVE = 1"));
+        return rows->Eof() ? 0 : rows->Fields(0).AsInteger();
+    };
+    const int before = activeID();
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    bool addOn = true;
+    int picked = 0;
+    runner.then([&](QDialog &ADialog) {
+        TfrmPrintInvoiceOptions &options = card(ADialog);
+        options.pclDetails->setCurrentWidget(options.tabOPTIONS);
+        TfrmCustomReportOptions &page = *options.OptionForm();
+        addOn = page.cmdAdd->isEnabled();
+        page.cbbReportType->SetItemIndex(1);
+        picked = page.ReportID();
+        options.CardRecord()->RecordButton()->click();
+    });
+    TQorReportVars vars = receipt();
+    ASSERT_TRUE(ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {}));
+    EXPECT_FALSE(addOn);
+    EXPECT_NE(picked, before);
+    EXPECT_EQ(vars.ID, picked);
+    EXPECT_EQ(activeID(), before);
+    EXPECT_EQ(sink.shown().size(), 0) << "no refusal shown for printing";
 }
 
 TEST_F(PrintInvoiceOptionsTest, WithAPrintActionEachPressPrintsAndTheCardStaysOpen)

@@ -11,6 +11,8 @@
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "controls/QorComboBox.h"
+#include "reports/forms/QorCustomReportOptions.h"
 #include "reports/forms/QorPrintInvoiceOptions.h"
 #include "stock/StockFixture.h"
 
@@ -128,10 +130,10 @@ protected:
         runner.then([&](QDialog &ADialog) {
             auto *options = dynamic_cast<TfrmPrintInvoiceOptions *>(&ADialog);
             if (options) {
-                for (int i = 0; i < options->cbbReportType->count(); ++i)
-                    offered << options->cbbReportType->itemText(i);
+                for (int i = 0; i < options->OptionForm()->cbbReportType->count(); ++i)
+                    offered << options->OptionForm()->cbbReportType->itemText(i);
                 if (const int invoice = int(offered.indexOf(kInvoiceName)); invoice >= 0) {
-                    options->cbbReportType->setCurrentIndex(invoice);
+                    options->OptionForm()->cbbReportType->SetItemIndex(invoice);
                     options->PrintOptions->SetItemIndex(int(apPrint));
                     options->CardRecord()->ClickButton(TQorCardRecord::cbtSelect);
                 }
@@ -189,8 +191,8 @@ TEST_F(InvoiceVatPrintTest, TheInvoiceIsOfferedForTheSaleTypesThatAreInvoices)
         QStringList names;
         runner.then([&](QDialog &ADialog) {
             if (auto *options = dynamic_cast<TfrmPrintInvoiceOptions *>(&ADialog))
-                for (int i = 0; i < options->cbbReportType->count(); ++i)
-                    names << options->cbbReportType->itemText(i);
+                for (int i = 0; i < options->OptionForm()->cbbReportType->count(); ++i)
+                    names << options->OptionForm()->cbbReportType->itemText(i);
             ADialog.reject();
         });
         ShowPrintOptions(&cnn(), vars.CardDetails, vars, {});
