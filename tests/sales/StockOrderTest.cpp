@@ -354,14 +354,17 @@ TEST_F(StockOrderTest, AnApproverSavesTheStatusAloneAndOnlyWhenItChanges)
 // ------------------------------------------------------------------------------------------------
 // Loading
 
-// An issue order shows under "CHƯA XUẤT" what stock issues linked to it have not yet delivered;
-// a line without a note shows the order's shipping address.
+// An issue order shows under "CHƯA XUẤT" what stock issues linked to it have not yet delivered
+// (10 - 4 = 6): an invoice's line set aside from the stock (FLAT) naming the order delivers
+// nothing; a line without a note shows the order's shipping address.
 TEST_F(StockOrderTest, TheUndeliveredQuantityIsTheOrderedLessTheDelivered)
 {
     storedOrder(751, 26, {{kFifo, 10}, {kFifo2, 3}}, QStringLiteral("Kho 'B', 7 Hai Bà Trưng"));
     Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, POSTEDDATE, TRANSTYPE_ID, COMPANY_ID, PERIOD_ID,"
-                        " STOCK_ID, ORDERHEADER_ID) VALUES (9751, 'PX1', '%1', '%1', 5, 1, %2, 501, 751);"
-                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY) VALUES (9751, %3, 501, 4)")
+                        " STOCK_ID, ORDERHEADER_ID) VALUES (9751, 'PX1', '%1', '%1', 5, 1, %2, 501, 751),"
+                        " (9752, 'HD1', '%1', '%1', 4, 1, %2, 501, 751);"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, FLAT) VALUES (9751, %3, 501, 4, NULL),"
+                        " (9752, %3, 501, 10, 1)")
              .arg(periodStart.addDays(3).toString(Qt::ISODate))
              .arg(CurrentPeriodID)
              .arg(kFifo));
