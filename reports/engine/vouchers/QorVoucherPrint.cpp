@@ -336,10 +336,10 @@ QString LinesSQL(const TQorReportVars &v, bool AStockNote, bool AGoodsAmount, co
                 + (AStockNote && v.ItemIsService ? QStringLiteral(" AND PD.SERVICE_ID > 12") : QString())
          << QStringLiteral("ORDER BY ") << QStringLiteral("  PD.LINE ASC");
     // Lines (and the header's discount) store their money in the book currency; the note shows it
-    // in the voucher's, as typed. Costs stay in the book currency.
+    // in the voucher's, as typed, and its costs with it: one currency on a note.
     static const QRegularExpression money(QStringLiteral(
         "\\b(PD\\.(?:ITEMSAMOUNT2?|AMOUNT|DISCOUNTUNIT|DISCOUNTAMOUNT|OTHEREXPENSES|OTHERAMOUNT|IMPORTTAXAMOUNT|TAXAMOUNT|"
-        "SALEPRICE)|HD\\.DISCOUNTING)\\b"));
+        "SALEPRICE|UNITCOST)|HD\\.DISCOUNTING)\\b"));
     s.replace(money, QStringLiteral("(\\1 / IF(IFNULL(HD.RATE, 0) = 0, 1, HD.RATE))"));
     // The catalog joins every line statement shares go between, filled already.
     return FillLines(s, v, AQty, AActQty, AMoneyDecimals)

@@ -1,11 +1,15 @@
 // A goods note printed in the currency of its voucher: 10 cans bought at 12.50 dollars, stored in
 // đồng at 25,000 (a price of 312,500 and an amount of 3,125,000). The note shows the dollars with
-// the dollar's two decimals and names the dollar in words; the same voucher in đồng prints đồng.
+// the dollar's two decimals and names the dollar in words, and the lines' costs come in dollars
+// too (12.50 a can, 125.00 the line), never đồng beside dollars; the same voucher in đồng prints
+// đồng.
 #include "../ReportDatabase.h"
 
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/vouchers/QorAmountWords.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
+#include "reports/engine/core/Report.h"
+#include "util/QorDecimal.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -85,7 +89,17 @@ TEST_F(NoteCurrencyTest, ANoteShowsTheMoneyOfItsVouchersCurrency)
                  .arg(c.currency)
                  .arg(c.currency == kDollar ? 25000 : 1)
                  .arg(kVoucher));
+        QStringList costs;
+        const TVoucherCopyDone before = SetVoucherCopyDone([&](int) {
+            for (const rpt::ReportDataSet *slot : module->rpt.DataSets())
+                if (slot->UserName == QLatin1String("frxDBNXDetail") && slot->DataSet && slot->DataSet->RecordCount() > 0)
+                    for (const char *field : {"UNITCOST", "TOTALCOST"})
+                        costs << TQorDecimal::FromVariant(slot->DataSet->Cell(0, slot->DataSet->FindFieldIndex(QLatin1String(field))))
+                                     .ToString();
+        });
         const QString note = printed();
+        SetVoucherCopyDone(before);
+        EXPECT_EQ(costs, (c.currency == kDollar ? QStringList{"12.5", "125"} : QStringList{"312500", "3125000"}));
         EXPECT_TRUE(note.contains(QRegularExpression(QStringLiteral("Nước mắm Phú Quốc[^\\n]*\\s%1\\s+%2\\s*\\n")
                                                          .arg(QRegularExpression::escape(QString::fromLatin1(c.price)),
                                                               QRegularExpression::escape(QString::fromLatin1(c.amount))))))
