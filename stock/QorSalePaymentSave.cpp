@@ -149,12 +149,13 @@ void TfrmSalePayment::SaveSettings()
 
 bool TfrmSalePayment::DoCheckEmpty()
 {
-    // A discount needs the account it is booked on.
-    TQorDecimal discount;
+    // Every row's discount needs the account it is booked on, also where the rows' discounts
+    // add up to nothing (+10 on one invoice, -10 on another).
+    bool discounted = false;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-        if (RowFilled(row))
-            discount += Amount(spDiscount, row);
-    ebtAccountDiscount_ID->SetAllowEmpty(discount.IsZero());
+        if (RowFilled(row) && !Amount(spDiscount, row).IsZero())
+            discounted = true;
+    ebtAccountDiscount_ID->SetAllowEmpty(!discounted);
     return TfrmCustomInvoice::DoCheckEmpty();
 }
 

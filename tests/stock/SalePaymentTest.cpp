@@ -1001,6 +1001,17 @@ TEST_F(SalePaymentTest, ARefusedReceiptWritesNothing)
     save(*form);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Đơn vị nộp tiền: không được để trống.")});
     EXPECT_EQ(savedRows(), before);
+
+    // Discounts of +10 on one invoice and -10 on another add up to nothing, yet each is a line
+    // of its own: the account they are booked on is still required.
+    sink.clear();
+    auto both = openPayment(46);
+    header(*both);
+    pay(*both, 1, kI1, QStringLiteral("100"), QStringLiteral("10"));
+    pay(*both, 2, kI2, QStringLiteral("50"), QStringLiteral("-10"));
+    save(*both);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"Tài khoản chiết khấu:\".")});
+    EXPECT_EQ(savedRows(), before);
 }
 
 // A payer typed as free text: no object on the header or on any line.
