@@ -19,10 +19,20 @@ TQorReportVars SaleVars(const TQorReportVars &AVars)
     return v;
 }
 
+// The quantity of a line in the unit the report shows beside it (UN): the line's quantity is in
+// the line's own unit, so 10 sacks of 25 kg are 250 kg in the base unit, and in the goods'
+// second unit that many of it.
 QString QtyExpression(const TQorReportVars &v)
 {
-    return v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool() ? QStringLiteral("PD2.ACTQTY")
-                                                                        : QStringLiteral("PD2.QTY");
+    if (v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool())
+        return QStringLiteral("PD2.ACTQTY");
+    const auto rate = [](const QString &AUnit) {
+        return QStringLiteral("ifnull((SELECT UCQ.RATE FROM tblunitcalc UCQ WHERE UCQ.ITEM_ID = PD2.ITEM_ID AND "
+                              "UCQ.UNIT2_ID = %1 AND UCQ.RATE <> 0 LIMIT 1), 1)")
+            .arg(AUnit);
+    };
+    const QString base = QStringLiteral("PD2.QTY*") + rate(QStringLiteral("PD2.UNIT_ID"));
+    return v.UnitType == utBaseUnit ? base : base + u'/' + rate(QStringLiteral("IV.UNIT2_ID"));
 }
 
 QString SaleFrom(const TQorReportVars &v)

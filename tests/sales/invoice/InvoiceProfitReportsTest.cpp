@@ -6,6 +6,7 @@
 
 #include "reports/engine/sales/QorJobReports.h"
 #include "reports/engine/sales/QorProfitAndLoss.h"
+#include "reports/engine/sales/QorSaleReports.h"
 #include "reports/engine/stock/QorMarginReports.h"
 #include "reports/engine/stock/QorNXTReports.h"
 
@@ -89,6 +90,34 @@ TEST_F(InvoiceProfitReportsTest, EveryReportFindsTheSalesRevenueAndItsProfit)
         profit += statement->FieldByName(QStringLiteral("ACCOUNTCAT_QD_ID")).AsInteger() == 4 ? balance : -balance;
     }
     EXPECT_EQ(profit.ToString(), QStringLiteral("200000"));
+}
+
+// Tea counted in pieces and bought and sold by the box of 25: 10 boxes bought at 2,500,000 and 10
+// sold at 3,000,000. The revenue summary and the sales details show 10 x 25 = 250 pieces in the
+// goods' own unit, and 10 boxes where the report asks for the second unit (250 / 25).
+TEST_F(InvoiceProfitReportsTest, SalesReportsCountTheUnitTheyShow)
+{
+    Exec(QStringLiteral("INSERT IGNORE INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, UNIT2_ID, PURCHASEUNIT_ID,"
+                        " SALEUNIT_ID, TAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
+                        " (792, 'TRAHOP', 'Trà túi lọc hộp 25 túi', 1, 2, 501, 502, 502, 502, 5, 6, 10, 9);"
+                        "INSERT IGNORE INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES"
+                        " (792, 501, 501, 1, 2), (792, 501, 502, 25, 1)"));
+    const auto saved792 = [this](int ACommand, int ADay, const char *APrice) {
+        auto form = voucher(ACommand, kCredit);
+        form->dedBILLDATE->SetValue(periodStart.addDays(ADay));
+        form->dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
+        lines(*form, {{792, "10", APrice}});
+        saved(*form);
+    };
+    saved792(40, 1, "2500000");
+    saved792(45, 2, "3000000");
+    TQorReportVars v = monthOfCoffee();
+    v.Inventory.ID = 792;
+    v.Inventory.ListIDs = QStringLiteral("792");
+    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY", "SALESAMOUNT"}), QStringList{"250 30000000"});
+    EXPECT_EQ(figures(GetSaleDetailSQL(v, true), {"QTY"}), QStringList{"250"});
+    v.UnitType = utConvertedUnit;
+    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY"}), QStringList{"10"});
 }
 
 } // namespace invsave
