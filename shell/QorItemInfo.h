@@ -5,6 +5,8 @@
 #include "shell/QorAccountServices.h"
 #include "util/QorDecimal.h"
 
+#include <array>
+
 struct TQorItemInfo
 {
     int DetailID = 0;
@@ -39,6 +41,9 @@ struct TQorItemInfo
     // taken with, signed as the line shows them, so that fewer units take only their share.
     TQorDecimal ReturnedQty;
     TQorDecimal ReturnedDiscount;
+    // What the line was taken with besides its goods (transport, insurance, environmental tax,
+    // other costs, in the order the voucher lists them): fewer units take their share of each.
+    std::array<TQorDecimal, 4> ReturnedCharges{};
     TQorUnitCalcInfo UnitCalc;
 };
 using PQorItemInfo = TQorItemInfo *;

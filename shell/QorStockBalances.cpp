@@ -20,6 +20,13 @@ bool lotsOn()
     return SessionInfo[lrPackageMethod].toBool();
 }
 
+// Goods costed by lot are counted by lot whether the company keeps lots or not.
+bool lotsFor(TQorConnection &cnn, int item)
+{
+    return lotsOn() ||
+           (item > 0 && GetSqlValue(cnn, QStringLiteral("SELECT COS_ID FROM tblinventory WHERE ID = %1").arg(item)).toInt() == 4);
+}
+
 bool locationsOn()
 {
     return SessionInfo[lrAllowLocation].toBool();
@@ -81,7 +88,7 @@ QString GetItemBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItemI
         : sides ? QStringLiteral(" AND %1 in (%2)").arg(received, stocks) : QString();
     const QString issuedHere = AByStock ? QStringLiteral(" AND sd.SIDE = 2")
         : sides ? QStringLiteral(" AND %1 in (%2)").arg(issued, stocks) : QString();
-    const bool byLot = !APackage.isEmpty() && lotsOn();
+    const bool byLot = !APackage.isEmpty() && lotsFor(AConnection, AItemID);
     const QString lotColumn = byLot ? QStringLiteral(",sr.PACKAGE") : QString();
     const QString lotWhere = byLot ? QStringLiteral(" AND sr.PACKAGE = '%1'").arg(StrToSqlStr(APackage, false)) : QString();
     const QString approval =
@@ -137,7 +144,7 @@ QString GetStockBalanceSQL(TQorConnection &AConnection, int APeriodID, int AItem
                            const QString &AStockIDs, const QString &APackage)
 {
     Q_UNUSED(APeriodID);
-    const bool lots = lotsOn();
+    const bool lots = lotsFor(AConnection, AItemID);
     const bool locations = locationsOn();
     const QString lotWhere =
         APackage.isEmpty() ? QString() : QStringLiteral(" AND sr1.PACKAGE = ") + StrToSqlStr(APackage, true);

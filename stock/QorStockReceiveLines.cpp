@@ -284,7 +284,8 @@ bool TfrmStockReceive::ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, 
     if ((!FStockRecevie || AInfo->COS_ID == 1 || AInfo->UnitCost == 0) && AInfo->COS_ID != 4 && !option(lrQtyOnly))
         CalcLineIssueCost(ARow, AInfo->COS_ID, AInfo, false);
     if (!FStockRecevie && !option(lrAllowNegative)) {
-        AInfo->QTY_ONHAND = ItemBalance(AInfo, grdTK->Cells(scPackage, ARow).trimmed(), option(lrPackageMethod));
+        AInfo->QTY_ONHAND = ItemBalance(AInfo, grdTK->Cells(scPackage, ARow).trimmed(),
+                                        option(lrPackageMethod) || AInfo->COS_ID == 4);
         AInfo->QTY_ONHANDTOTAL = ItemBalance(AInfo, QString(), false);
         ShowStockComment(ARow, AInfo->QTY_ONHAND);
     }
@@ -430,7 +431,9 @@ void TfrmStockReceive::RefreshLineStock(int ARow, TQorItemInfo *AInfo)
 {
     if (!AInfo)
         return;
-    const QString package = option(lrPackageMethod) ? grdTK->Cells(scPackage, ARow).trimmed() : QString();
+    // Goods costed by lot count the lot their line names, whether the company keeps lots or not.
+    const QString package =
+        option(lrPackageMethod) || AInfo->COS_ID == 4 ? grdTK->Cells(scPackage, ARow).trimmed() : QString();
     if (HasCard(scUnit, ARow))
         AInfo->UnitCalc.Unit2_ID = CardID(scUnit, ARow);
     if (!FStockRecevie && !option(lrAllowNegative)) {

@@ -399,7 +399,8 @@ int TfrmStockReceive::FindShortGroupRow()
         TIssuedLine line;
         line.Row = row;
         line.ItemID = info->ItemID;
-        line.Package = option(lrPackageMethod) ? grdTK->Cells(scPackage, row).trimmed() : QString();
+        line.Package =
+            option(lrPackageMethod) || info->COS_ID == 4 ? grdTK->Cells(scPackage, row).trimmed() : QString();
         line.StockIDs = HasCard(scStockIssue, row) ? QString::number(CardID(scStockIssue, row)) : HeaderStockIDs();
         line.Qty = Number(scQty, row);
         TQorUnitCalcInfo unit = info->UnitCalc;

@@ -321,7 +321,11 @@ void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorI
 {
     TQorConnection &cnn = *Connection;
     std::unique_ptr<TQorQuery> rows;
-    const bool run = !SessionFlag(lrAllowNegative);
+    // Goods costed by lot leave from the lot their line names, whether the company keeps lots or
+    // not: that lot gives the line its cost and expiry, also while negative stock is allowed.
+    const bool byLot = AInfo->COS_ID == 4;
+    const QString package = SessionFlag(lrPackageMethod) || byLot ? APackage : QString();
+    const bool run = !SessionFlag(lrAllowNegative) || (byLot && !package.isEmpty());
     if (run) {
         const QDateTime &date = AContext.Date;
         const int decimals = SessionInfo[lrCurrencyDecimals].toInt();
@@ -336,7 +340,6 @@ void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorI
             "LEFT OUTER JOIN tblinventorycat ON tblinventory.INVENTORYCAT_ID = tblinventorycat.ID\r\n"
             "LEFT OUTER JOIN tbllocation ON tblinventory.LOCATION_ID = tbllocation.ID\r\n")
                           .arg(decimals);
-        const QString package = SessionFlag(lrPackageMethod) ? APackage : QString();
         sql += QStringLiteral("RIGHT JOIN (") +
                GetStockBalanceSQL(cnn, CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, AContext.StockIDs,
                                   package) +
@@ -362,8 +365,12 @@ void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorI
         AInfo->UnitPrice = rows->FieldByName(QStringLiteral("SALEPRICE")).AsFloat();
     if (AContext.TakePrice && AInfo->UnitPrice != 0)
         SetNumber(AContext.PriceColumn, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
+    if (hasRow && byLot && !package.isEmpty() && !AContext.FillBatch) {
+        const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
+        FGrid->SetCells(FCols.ExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    }
     if (AContext.FillBatch && hasRow) {
-        if (SessionFlag(lrPackageMethod)) {
+        if (SessionFlag(lrPackageMethod) || byLot) {
             FGrid->SetCells(FCols.Package, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
             const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
             FGrid->SetCells(FCols.ExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -395,7 +402,7 @@ void TVoucherLineEngine::ApplyPickedRow(int ARow, TQorItemInfo *AInfo, const QSt
     if (sale != 0 || !AKeepPriceWhenNone)
         SetNumber(APriceColumn, ARow, sale);
     AInfo->UnitPrice = ConvertByUnitRate(cnn, itemID, AInfo->UnitCalc.Unit2_ID, sale, true);
-    if (SessionFlag(lrPackageMethod)) {
+    if (SessionFlag(lrPackageMethod) || AInfo->COS_ID == 4) {
         FGrid->SetCells(FCols.Package, ARow, value("PACKAGE"));
         FGrid->SetCells(FCols.ExpiredDate, ARow, value("EXPIREDDATE"));
     }

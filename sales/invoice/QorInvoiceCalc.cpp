@@ -130,9 +130,18 @@ std::vector<std::optional<TQorDecimal>> SpreadOtherCosts(const std::vector<std::
         sum += price;
     if (sum.IsZero())
         return out;
-    for (std::size_t i = 0; i < APrices.size(); ++i)
+    // Each line takes its running share less what the lines before it took, so that the rounding
+    // of one line is made up on the next and the lines together keep the amount typed.
+    // A line without goods counts in the prices but takes nothing.
+    TQorDecimal pricesSoFar;
+    TQorDecimal before;
+    for (std::size_t i = 0; i < APrices.size(); ++i) {
+        pricesSoFar += APrices[i].first;
+        const TQorDecimal upToHere = RoundDecimal(TQorDecimal::MulDiv(AAmount, pricesSoFar, sum), ADecimals);
         if (APrices[i].second)
-            out[i] = RoundDecimal(TQorDecimal::MulDiv(AAmount, APrices[i].first, sum), ADecimals);
+            out[i] = upToHere - before;
+        before = upToHere;
+    }
     return out;
 }
 

@@ -22,6 +22,9 @@ enum TInvoiceColumn : int {
     icObject = 38, icOrder = 39, icNote = 40, icColumnCount = 41
 };
 
+// The charges a line carries besides its goods, in the order an item's line info keeps the
+// charges it was taken back with.
+inline constexpr std::array<int, 4> kReturnedChargeColumns{icTransport, icInsurance, icEnvironmentTax, icOtherCosts};
 
 // The decimals of each column: quantities and money as given, other columns exact.
 struct TInvoiceDecimals

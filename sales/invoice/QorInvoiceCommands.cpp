@@ -277,7 +277,9 @@ void TfrmPurchaseInvoice::ShowColsByVars()
     };
     if (SessionFlag(lrRequestJob))
         show(icJob, 70);
-    if (SessionFlag(lrPackageMethod)) {
+    // Goods costed by lot leave from the lot their line names: the lot shows for them also where
+    // the company keeps no lots otherwise.
+    if (SessionFlag(lrPackageMethod) || CompanyHasLotGoods()) {
         show(icPackage, 70);
         show(icExpiredDate, 90);
     }

@@ -162,7 +162,7 @@ TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const
     if (!GoodsDiscountOnCost())
         return {};
     // A return's lines each take back their own purchase's share.
-    if (TakesPurchaseDiscount())
+    if (TakesPurchaseShares())
         return InBook(PurchaseDiscountShare(ARow));
     const TQorDecimal discount = InBook(Amount(edtDISCOUNTING));
     if (discount.IsZero() || !LineFilled(ARow))

@@ -112,6 +112,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
     FoldItemIDs.clear();
     FSavedLineIDs.clear();
     FIsInactive = false;
+    FReturnDiscountTyped = false;
     const bool stored = IsEdit() && GetCardID() > 0 && RowData() && !RowData()->IsEmpty();
     if (!stored) {
         CreateInvoieName();
@@ -225,6 +226,8 @@ bool TfrmPurchaseInvoice::DoLoadData()
         FTaxDiscounted = !Amount(edtDISCOUNTING).IsZero();
         SetAmount(edtPaymented, shown("PAYMENTED"));
         DoUpdateTotal();
+        // A return saved with a discount of the user's own keeps it when saved again.
+        FReturnDiscountTyped = TakesPurchaseDiscount() && Amount(edtDISCOUNTING) != ProposedReturnDiscount();
         if (!FIsOrder && !FIsQuote)
             GetInvoiceLinks();
         grdTK->SetIsDirty(false);
@@ -491,7 +494,11 @@ bool TfrmPurchaseInvoice::LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, c
     if (TQorItemInfo *kept = LineInfo(r)) {
         kept->ReturnedQty = ALoad.ItemIsReturn ? Cell(icQty, r) : TQorDecimal();
         kept->ReturnedDiscount = ALoad.ItemIsReturn ? Cell(icDiscount, r) : TQorDecimal();
+        for (std::size_t i = 0; i < kReturnedChargeColumns.size(); ++i)
+            kept->ReturnedCharges[i] = ALoad.ItemIsReturn ? Cell(kReturnedChargeColumns[i], r) : TQorDecimal();
     }
+    if (ALoad.ItemIsReturn && FKind.IsPurchase && !ALoad.Services && !ALoad.OrderMode)
+        ProposeWhatIsLeft(r);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "sales/invoice/QorInvoiceNamedLot.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 
+#include "catalogs/vouchers/QorVoucherLines.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorSQLLookup.h"
@@ -33,6 +34,35 @@ TNamedLot FindNamedLot(TQorConnection &AConnection, int AItemID, const QString &
     return lot;
 }
 
+QString TfrmPurchaseInvoice::LineLot(int ARow, const TQorItemInfo *AInfo) const
+{
+    // Goods costed by lot leave from the lot their line names, whether the company shows lots or not.
+    const bool lots = SessionFlag(lrPackageMethod) || (AInfo && AInfo->COS_ID == 4);
+    return lots ? grdTK->Cells(icPackage, ARow).trimmed() : QString();
+}
+
+QString TfrmPurchaseInvoice::ShortLineText(int ARow)
+{
+    TQorItemInfo *info = LineInfo(ARow);
+    const QString code = grdTK->Cells(icItem, ARow).trimmed();
+    const QString unit = grdTK->Cells(icUnit, ARow).trimmed();
+    const QString lot = LineLot(ARow, info);
+    const QString qty = StockNumberText(std::abs(Cell(icQty, ARow).ToDouble()));
+    const QString store = StockNumberText(info ? ItemBalance(info, ARow, true) : 0);
+    if (lot.isEmpty())
+        return QStringLiteral("Mã hàng \"%1\" xuất %2 %3 nhưng kho chỉ còn %4 %3. Chứng từ chưa được ghi sổ.")
+            .arg(code, qty, unit, store);
+    return QStringLiteral("Mã hàng \"%1\" xuất %2 %3 từ lô \"%4\" nhưng lô này chỉ còn %5 %3, cả kho còn %6 %3. "
+                          "Chứng từ chưa được ghi sổ.")
+        .arg(code, qty, unit, lot, StockNumberText(ItemBalance(info, ARow)), store);
+}
+
+bool TfrmPurchaseInvoice::CompanyHasLotGoods() const
+{
+    return Connection() &&
+           GetSqlValue(*Connection(), QStringLiteral("SELECT COUNT(*) FROM tblinventory WHERE COS_ID = 4")).toInt() > 0;
+}
+
 int TfrmPurchaseInvoice::LineStore(int ARow) const
 {
     const int own = CardID(icStock, ARow);
@@ -42,7 +72,7 @@ int TfrmPurchaseInvoice::LineStore(int ARow) const
 TfrmPurchaseInvoice::TLotCosting TfrmPurchaseInvoice::CostFromNamedLot(int ARow, TQorItemInfo *AInfo,
                                                                        bool AOnlyWhenCovered)
 {
-    const QString name = SessionFlag(lrPackageMethod) ? grdTK->Cells(icPackage, ARow).trimmed() : QString();
+    const QString name = LineLot(ARow, AInfo);
     // Goods coming back (a return, a negative line) come at the cost they left with, not a lot's.
     const bool issue = !FKind.IsPurchase && GoodsInvoice() && !IsReturn() && Cell(icQty, ARow).Sign() >= 0;
     if (!AInfo || AInfo->COS_ID != 4 || !issue || name.isEmpty())

@@ -2,7 +2,7 @@
 // their price: the discount lowered the cost of every line of the purchase by its share. The
 // return takes that share back with the units, so that the supplier is debited what it billed
 // for them after the discount, the VAT given back is that on the discounted value, and the goods
-// leave the stock at the value they came in at.
+// leave the stock at the value they came in at. Nor can more go back than the store still holds.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorEdit.h"
@@ -18,6 +18,20 @@ qint64 TfrmPurchaseInvoice::ReturnedPurchase(int ARow) const
     // As the save stores it: the line's own source, else the voucher's.
     const qint64 own = CardID(icOrder, ARow);
     return own > 0 ? own : ebtOrderID->SQLLookup()->ID();
+}
+
+void TfrmPurchaseInvoice::ProposeWhatIsLeft(int ARow)
+{
+    TQorItemInfo *info = LineInfo(ARow);
+    if (!info || info->ItemID <= 0)
+        return;
+    const TQorDecimal taken = -Cell(icQty, ARow);
+    const TQorDecimal left = std::max(TQorDecimal(), RoundDecimal(TQorDecimal::FromDouble(ItemBalance(info, ARow)),
+                                                                  Decimals().Of(icQty)));
+    if (taken <= left)
+        return;
+    SetCell(icQty, ARow, -left);
+    DoUpdateGrid(icQty, ARow, false);
 }
 
 bool TfrmPurchaseInvoice::TakesPurchaseDiscount() const
@@ -64,11 +78,37 @@ void TfrmPurchaseInvoice::TakePurchaseDiscount()
                                       {TQorDecimal::FromVariant(rows->Fields(1).Value()),
                                        TQorDecimal::FromVariant(rows->Fields(2).Value())});
     }
-    // A stored return shows the discount it was saved with until it is edited or saved again.
-    if (IsLoading)
+    // A stored return shows the discount it was saved with until it is edited or saved again; a
+    // discount the user typed stays his.
+    if (IsLoading || FReturnDiscountTyped)
         return;
+    SetAmount(edtDISCOUNTING, ProposedReturnDiscount());
+}
+
+TQorDecimal TfrmPurchaseInvoice::ProposedReturnDiscount() const
+{
     TQorDecimal discount;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
         discount += PurchaseDiscountShare(row);
-    SetAmount(edtDISCOUNTING, discount);
+    return discount;
+}
+
+bool TfrmPurchaseInvoice::TakesPurchaseShares() const
+{
+    return TakesPurchaseDiscount() && !FReturnDiscountTyped;
+}
+
+void TfrmPurchaseInvoice::ReturnDiscountTyped()
+{
+    if (!TakesPurchaseDiscount()) {
+        FReturnDiscountTyped = false;
+        return;
+    }
+    // The purchases' shares are proposed; another amount typed over them is kept, spread over the
+    // lines by their amounts as any header discount is.
+    const TQorDecimal typed = Amount(edtDISCOUNTING);
+    FReturnDiscountTyped = false;
+    TakePurchaseDiscount();
+    FReturnDiscountTyped = typed != ProposedReturnDiscount();
+    SetAmount(edtDISCOUNTING, typed);
 }

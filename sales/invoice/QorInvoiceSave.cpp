@@ -122,14 +122,16 @@ int TfrmPurchaseInvoice::FindFirstShortRow(bool ASelect)
         TIssuedLine line;
         line.Row = row;
         line.ItemID = info->ItemID;
-        line.Package = SessionFlag(lrPackageMethod) ? grdTK->Cells(icPackage, row).trimmed() : QString();
+        line.Package = LineLot(row, info);
         const qint64 stock = HasCard(icStock, row) ? CardID(icStock, row) : headerStock;
         line.StockIDs = stock > 0 ? QString::number(stock) : QString();
-        line.Qty = Cell(icQty, row).ToDouble();
+        // A purchase return's lines hold what leaves as negative quantities; a stored return's
+        // line gives back what it took before it takes again.
+        line.Qty = Cell(icQty, row).ToDouble() * (FKind.IsPurchase ? -1 : 1);
         TQorUnitCalcInfo unit = info->UnitCalc;
         GetUnitCalcInfo(*Connection(), info->ItemID, CardID(icUnit, row), line.Qty, unit);
         line.Rate = unit.RATE != 0 ? unit.RATE : 1;
-        line.StoredBase = info->QTY_OLD;
+        line.StoredBase = !FKind.IsPurchase ? info->QTY_OLD : info->DetailID > 0 ? -info->QTY_OLD : 0;
         issued.push_back(line);
     }
     const TShortIssuedLine shortLine = FindShortIssuedLine(*Connection(), CurrentPeriodID, VoucherDate(), issued);
@@ -144,8 +146,10 @@ double TfrmPurchaseInvoice::GetCostAmount(const TQorItemInfo &AInfo, int ARow) c
 {
     if (!FKind.IsPurchase)
         return AInfo.COS_ID == 4 ? Cell(icUnitCost, ARow).ToDouble() : AInfo.UnitCost;
+    // Everything the goods cost to get into the store: their amount, the taxes not refunded, and
+    // what their transport, insurance and other costs added.
     TQorDecimal sum;
-    for (int col : {icAmount, icImportTaxAmount, icExciseTax, icInsurance, icEnvironmentTax, icTransport})
+    for (int col : {icAmount, icImportTaxAmount, icExciseTax, icInsurance, icEnvironmentTax, icTransport, icOtherCosts})
         sum += Cell(col, ARow);
     // The line's share of a trade discount on the invoice lowers what its goods cost.
     const TQorDecimal cost = InBook(sum) - CostDiscountInBook(ARow);
@@ -262,9 +266,15 @@ bool TfrmPurchaseInvoice::WriteInvoiceHeaders(bool AStored, bool AStatusOnly, QS
     for (int pass = 0; pass < (orderLike ? 1 : 3); ++pass) {
         int *linkedID = pass == 1 ? &ImportIssueID : pass == 2 ? &ReceivePaymentID : nullptr;
         if (!AStatusOnly) {
-            if (pass == 0 && !FKind.IsPurchase && GoodsInvoice() && !IsReturn() && !SessionFlag(lrAllowNegative) &&
-                grdTK->IsDirty() && FindFirstShortRow(true) >= 0)
-                return false;
+            // Goods leave on a sale and on a return to the supplier.
+            const bool goodsLeave = FKind.IsPurchase == IsReturn();
+            if (pass == 0 && goodsLeave && GoodsInvoice() && !SessionFlag(lrAllowNegative) && grdTK->IsDirty()) {
+                // A refusal says why: which goods (and lot) and what the store holds of them.
+                if (const int shortRow = FindFirstShortRow(true); shortRow >= 0) {
+                    MsgBox(ShortLineText(shortRow), kError);
+                    return false;
+                }
+            }
             if (pass == 1 && (grImportIssue->isHidden() || FIsService || !SessionFlag(lrImportIssueAuto)))
                 continue;
             if (pass == 2 && grReceivePayment->isHidden()) {

@@ -391,7 +391,17 @@ private:
     int CardID(int ACol, int ARow) const;
     TVoucherLineEngine &Lines();
     QDateTime VoucherDate() const;
-    double ItemBalance(TQorItemInfo *AInfo, int ARow);
+    // The stock on hand of the line's goods in the line's unit: of the lot it names, or of every
+    // lot with AAnyLot.
+    double ItemBalance(TQorItemInfo *AInfo, int ARow, bool AAnyLot = false);
+    // The lot line ARow names, as its stock and cost read it: the lot cell when the company keeps
+    // lots or the goods are costed by lot, else nothing.
+    QString LineLot(int ARow, const TQorItemInfo *AInfo) const;
+    // Why line ARow cannot leave the store: its goods (and lot), the quantity, what the lot and the
+    // store hold in the line's unit.
+    QString ShortLineText(int ARow);
+    // Some goods of the catalog are costed by lot.
+    bool CompanyHasLotGoods() const;
     bool GoodsInvoice() const;
     void ItemEntered(int ARow, bool ANewInfo, bool ADisableEvent, TQorItemInfo *AInfo);
     void RefreshSaleRow(int ARow, TQorItemInfo *AInfo, bool AItemUnchanged);
@@ -478,6 +488,16 @@ private:
     // Reads the discount of each purchase the lines take back and puts its shares' sum in the
     // discount box.
     void TakePurchaseDiscount();
+    // A line taken back to the supplier proposes no more than the store still holds of its goods
+    // (and lot): a purchase partly sold sends back what is left.
+    void ProposeWhatIsLeft(int ARow);
+    // What the purchases' shares add up to on the return's lines.
+    TQorDecimal ProposedReturnDiscount() const;
+    // The return's lines take their purchases' discount shares: the user typed no other discount.
+    bool TakesPurchaseShares() const;
+    // The discount left by the user on a return: his own when it differs from the shares proposed.
+    void ReturnDiscountTyped();
+    bool FReturnDiscountTyped = false;
     // Keeps row ARow's journal amounts as those its stored line holds.
     void KeepJournalAmounts(int ARow);
     void InstallGoodsPicker();

@@ -255,6 +255,7 @@ void TfrmPurchaseInvoice::dedBILLDATEExit()
 void TfrmPurchaseInvoice::edtDISCOUNTINGExit()
 {
     SetAmount(edtDISCOUNTING, Amount(edtDISCOUNTING));
+    ReturnDiscountTyped();
     DoUpdateTotal();
 }
 
@@ -342,7 +343,7 @@ TQorDecimal TfrmPurchaseInvoice::LineAmounts() const
 
 TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts) const
 {
-    if (TakesPurchaseDiscount())
+    if (TakesPurchaseShares())
         return PurchaseDiscountShare(ARow);
     const TQorDecimal discount = Amount(edtDISCOUNTING);
     if (discount.IsZero() || !LineFilled(ARow))

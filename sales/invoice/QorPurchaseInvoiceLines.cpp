@@ -65,12 +65,12 @@ QDateTime TfrmPurchaseInvoice::VoucherDate() const
     return date.isValid() && date != TQorDateEdit::NullDate() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
 
-double TfrmPurchaseInvoice::ItemBalance(TQorItemInfo *AInfo, int ARow)
+double TfrmPurchaseInvoice::ItemBalance(TQorItemInfo *AInfo, int ARow, bool AAnyLot)
 {
     const QDateTime date = VoucherDate();
     const qint64 stock = ebtStockIssue->SQLLookup()->ID();
     const int unit = HasCard(icUnit, ARow) ? CardID(icUnit, ARow) : AInfo->UnitCalc.Unit2_ID;
-    const QString batch = SessionFlag(lrPackageMethod) ? grdTK->Cells(icPackage, ARow).trimmed() : QString();
+    const QString batch = AAnyLot ? QString() : LineLot(ARow, AInfo);
     return GetItemBalanceQty(*Connection(), CurrentPeriodID, AInfo->ItemID, date.isValid() ? &date : nullptr, unit, batch,
                              stock > 0 ? QString::number(stock) : QString());
 }
@@ -167,7 +167,7 @@ bool TfrmPurchaseInvoice::EditCellDone(QObject *, int ACol, int ARow, bool ADisa
             break;
         case icPackage:
         case icLocation:
-            if (Cell(icQty, ARow).Sign() > 0 && !FKind.IsPurchase && SessionFlag(lrPackageMethod))
+            if (Cell(icQty, ARow).Sign() > 0 && !FKind.IsPurchase && (SessionFlag(lrPackageMethod) || info->COS_ID == 4))
                 RefreshSaleRow(ARow, info, true);
             if (ACol == icPackage && grdTK->Cells(icPackage, ARow).trimmed().isEmpty() && !ADisableEvent)
                 grdTK->GotoCell(icLocation, ARow);
@@ -197,8 +197,10 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
     TQorCardDetails *card = grdTK->GetCellCardDetails(icItem, ARow);
     const int itemID = card->ID;
     const bool changed = ANewInfo || AInfo->PrevItem != itemID;
-    if (changed)
+    if (changed) {
         AInfo->ReturnedQty = AInfo->ReturnedDiscount = TQorDecimal();
+        AInfo->ReturnedCharges = {};
+    }
     const bool sale = !FKind.IsPurchase;
     const double rate = FCurrInfo.RATE.IsZero() ? 1 : FCurrInfo.RATE.ToDouble();
     TQorQuery query;
@@ -387,6 +389,7 @@ bool TfrmPurchaseInvoice::QuantityChanged(int ARow, bool ADisableEvent, TQorItem
     SetCellComment(icQty, ARow, QString());
     const double qty = Cell(icQty, ARow).ToDouble();
     const QString unitName = grdTK->Cells(icUnit, ARow);
+    bool overLots = false;
     const int unit = HasCard(icUnit, ARow) ? CardID(icUnit, ARow) : AInfo->UnitCalc.Unit2_ID;
     if (!GoodsInvoice() || IsReturn()) {
         if (FIsOrder && FKind.IsPurchase && AInfo->MAX_IN_STOCK > 0) {
@@ -407,8 +410,13 @@ bool TfrmPurchaseInvoice::QuantityChanged(int ARow, bool ADisableEvent, TQorItem
     } else if (!FKind.IsPurchase && !SessionFlag(lrAllowNegative)) {
         const double old = ConvertByUnitRateChecked(cnn, AInfo->ItemID, unit, AInfo->QTY_OLD, false);
         const double minimum = ConvertByUnitRateChecked(cnn, AInfo->ItemID, unit, AInfo->MIN_IN_STOCK, false);
-        const TIssueCheck check = CheckIssueQuantity(qty, AInfo->QTY_ONHAND, old, minimum);
+        // Goods costed by lot take a lot too small for the line and then the next lots by
+        // expiry: what counts is what the store holds of all of them.
+        const bool splitsOverLots = AInfo->COS_ID == 4 && !LineLot(ARow, AInfo).isEmpty();
+        const double onHand = splitsOverLots ? ItemBalance(AInfo, ARow, true) : AInfo->QTY_ONHAND;
+        const TIssueCheck check = CheckIssueQuantity(qty, onHand, old, minimum);
         AInfo->OverloadQTY = check.Over;
+        overLots = splitsOverLots && check.Over > 0;
         if (check.Over > 0) {
             if (!FDisplayAlert) {
                 SetCellComment(icQty, ARow, OverIssueComment(check.Over, unitName));
@@ -431,7 +439,9 @@ bool TfrmPurchaseInvoice::QuantityChanged(int ARow, bool ADisableEvent, TQorItem
             SetCellComment(icQty, ARow, SafetyStockText(check.ShortBy, unitName));
         }
     }
-    if (GoodsInvoice() && AInfo->COS_ID != 1 && !SessionFlag(lrQtyOnly))
+    // Goods costed by lot more than the store's lots hold are not split over them: the line
+    // stays as typed, and the save refuses it.
+    if (GoodsInvoice() && AInfo->COS_ID != 1 && !SessionFlag(lrQtyOnly) && !(overLots && AInfo->COS_ID == 4))
         UpdateRowCost(ARow, AInfo);
     if (Cell(icRateQty, ARow).IsZero())
         SetCell(icRateQty, ARow, 1);
@@ -503,12 +513,23 @@ void TfrmPurchaseInvoice::DoUpdateGrid(int ACol, int ARow, bool AUpdateTotal)
     TQorItemInfo *info = LineInfo(ARow);
     if (grdTK->GetCellCardDetails(icItem, ARow) && LineFilled(ARow) && info) {
         TInvoiceRow row = ReadRow(ARow, info);
-        // Units taken back take their share of the discount of the line they came from.
-        if (ACol == icQty && !info->ReturnedQty.IsZero())
+        // Units taken back take their share of the discount of the line they came from, and of
+        // its transport, insurance, environmental tax and other costs: the supplier refunds
+        // those with the goods, pro rata, and the goods leave at the cost they came in at.
+        const bool takenBack = ACol == icQty && !info->ReturnedQty.IsZero();
+        if (takenBack) {
             row[icDiscount] = Decimals().Round(
                 icDiscount, TQorDecimal::MulDiv(info->ReturnedDiscount, row[icQty], info->ReturnedQty));
+            for (std::size_t i = 0; i < kReturnedChargeColumns.size(); ++i)
+                row[kReturnedChargeColumns[i]] = Decimals().Round(
+                    kReturnedChargeColumns[i], TQorDecimal::MulDiv(info->ReturnedCharges[i], row[icQty], info->ReturnedQty));
+        }
         UpdateInvoiceRow(row, ACol, RowRules(info));
         TQorEventsOff off(FEnableEvents);
+        if (takenBack)
+            for (int col : kReturnedChargeColumns)
+                if (row[col] != Cell(col, ARow))
+                    SetCell(col, ARow, row[col]);
         for (int col : {icDiscountUnit, icDiscount, icAmount, icAmount2, icImportTaxAmount, icExciseTax, icTaxAmount})
             if (row[col] != Cell(col, ARow) || !grdTK->Cells(col, ARow).trimmed().isEmpty() || !row[col].IsZero())
                 SetCell(col, ARow, row[col]);

@@ -213,6 +213,14 @@ TEST(InvoiceCalc, OtherCostsAndTaxesThatStayOutOfThePayment)
     EXPECT_FALSE(spread[2].has_value());
     const auto partial = SpreadOtherCosts({{d("100"), true}, {d("300"), false}}, d("1000"), 0);
     EXPECT_EQ(s(*partial[0]), "250");
+    // 1,000 over three lines of one price: 333.33 each would round to 999; the rounding is made
+    // up on the way (333, 667 - 333 = 334, 1,000 - 667 = 333), and the lines keep the 1,000 typed.
+    // A line without goods ahead of them still counts its price: 1,000 x 100 / 400 = 250 each.
+    const auto thirds = SpreadOtherCosts({{d("50"), true}, {d("50"), true}, {d("50"), true}}, d("1000"), 0);
+    EXPECT_EQ(s(*thirds[0]) + ' ' + s(*thirds[1]) + ' ' + s(*thirds[2]), "333 334 333");
+    const auto afterEmpty = SpreadOtherCosts({{d("100"), false}, {d("100"), true}, {d("200"), true}}, d("1000"), 0);
+    EXPECT_FALSE(afterEmpty[0].has_value());
+    EXPECT_EQ(s(*afterEmpty[1]) + ' ' + s(*afterEmpty[2]), "250 500");
     // All prices 0: nothing is spread.
     for (const auto &v : SpreadOtherCosts({{d("0"), true}, {d("0"), true}}, d("1000"), 0))
         EXPECT_FALSE(v.has_value());

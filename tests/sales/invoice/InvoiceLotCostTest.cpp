@@ -314,4 +314,99 @@ TEST_F(InvoiceLotCostTest, ALotTooSmallIsSplitByExpiryAndAnUnknownLotHasNoCost)
     EXPECT_EQ(other->grdTK->Cells(icPackage, 1) + u' ' + other->Cell(icUnitCost, 1).ToString(), QStringLiteral("C9 0"));
 }
 
+// The lot the line proposed, typed over: 4 sold, the line takes A1 (the first by expiry), the
+// clerk types B2 over it. The line goes out of B2 at its own cost and expiry, 4 x 140,000 =
+// 560,000 (not A1's 100,000 and 30/06/2026), also where the company keeps no lots otherwise:
+// goods costed by lot show the lot column and cost by the lot their line names.
+TEST_F(InvoiceLotCostTest, ALotTypedOverTheProposedOneIsTheLotCosted)
+{
+    const struct
+    {
+        const char *what;
+        bool companyLots;
+        bool negativeAllowed;
+    } cases[] = {{"company keeps lots", true, false},
+                 {"company keeps no lots", false, true},
+                 {"company keeps no lots, no negative stock", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        salesGone();
+        SessionInfo[lrPackageMethod] = c.companyLots ? 1 : 0;
+        auto form = sale(kStore, c.negativeAllowed);
+        EXPECT_FALSE(form->grdTK->isColumnHidden(icPackage) || form->grdTK->columnWidth(icPackage) == 0)
+            << "the lot column shows";
+        chooseGoods(*form);
+        key(*form, icQty, QStringLiteral("4"));
+        EXPECT_EQ(shown(*form), QStringLiteral("A1 30/06/2026 4 100000")) << "the line proposes the first lot";
+        key(*form, icPackage, QStringLiteral("B2"));
+        key(*form, icPrice, QStringLiteral("200000"));
+        EXPECT_EQ(shown(*form), QStringLiteral("B2 31/12/2026 4 140000"));
+        saved(*form);
+        const qint64 id = form->GetCardID();
+        EXPECT_EQ(stored(id), QStringLiteral("B2 501 4 140000 560000"));
+        EXPECT_EQ(costOfSales(), QStringLiteral("560000"));
+        recalculate();
+        EXPECT_EQ(stored(id), QStringLiteral("B2 501 4 140000 560000")) << "recalculated";
+        EXPECT_EQ(lotsLeft(), QStringLiteral("501 A1 10 1000000 | 501 B2 6 840000 | 712 A1 5 450000 | 712 B2 5 750000"))
+            << "recalculated";
+    }
+}
+
+// A named lot too small for the line: store 1 holds A1 10 and B2 10; a sale of 12 naming A1,
+// negative stock not allowed, is split by expiry into A1 10 @ 100,000 and B2 2 @ 140,000 =
+// 1,280,000, with no over-issue at entry (the store holds 20). A sale of 25 naming A1 is more
+// than the store's 20: Ghi sổ refuses it in words that name the goods, the lot and what the
+// store holds, and writes nothing.
+TEST_F(InvoiceLotCostTest, ANamedLotTooSmallIsSplitOrRefusedInWords)
+{
+    auto form = sale(kStore, false);
+    chooseGoods(*form);
+    key(*form, icPackage, QStringLiteral("A1"));
+    key(*form, icQty, QStringLiteral("12"));
+    EXPECT_TRUE(form->CellComment(icQty, 1).isEmpty()) << form->CellComment(icQty, 1).toStdString();
+    key(*form, icPrice, QStringLiteral("200000"));
+    EXPECT_EQ(shown(*form), QStringLiteral("A1 30/06/2026 10 100000 | B2 31/12/2026 2 140000"));
+    saved(*form);
+    EXPECT_EQ(stored(form->GetCardID()), QStringLiteral("A1 501 10 100000 1000000 | B2 501 2 140000 280000"));
+    EXPECT_EQ(costOfSales(), QStringLiteral("1280000"));
+
+    salesGone();
+    auto tooMuch = sale(kStore, false);
+    chooseGoods(*tooMuch);
+    key(*tooMuch, icPackage, QStringLiteral("A1"));
+    key(*tooMuch, icQty, QStringLiteral("25"));
+    key(*tooMuch, icPrice, QStringLiteral("200000"));
+    const qint64 before = lastVoucher();
+    record(*tooMuch);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().front().contains(QStringLiteral("THUOCLO"))) << texts().front().toStdString();
+    EXPECT_TRUE(texts().front().contains(QStringLiteral("lô \"A1\""))) << texts().front().toStdString();
+    EXPECT_TRUE(texts().front().contains(QStringLiteral("cả kho còn 20"))) << texts().front().toStdString();
+    EXPECT_EQ(lastVoucher(), before) << "nothing written";
+    EXPECT_EQ(costOfSales(), QStringLiteral("0"));
+}
+
+// The same on the stock voucher, where the company keeps no lots: 4 issued from store 1 with B2
+// typed on the line go out of B2 at 140,000 with its expiry, 560,000, whether negative stock is
+// allowed or not.
+TEST_F(InvoiceLotCostTest, ALotTypedOnAStockIssueIsTheLotCosted)
+{
+    SessionInfo[lrPackageMethod] = 0;
+    for (const bool negativeAllowed : {true, false}) {
+        SCOPED_TRACE(negativeAllowed ? "negative stock allowed" : "no negative stock");
+        salesGone();
+        SessionInfo[lrAllowNegative] = negativeAllowed ? 1 : 0;
+        auto issue = open(49);
+        header(*issue, 1, kCustomer);
+        item(*issue, 1, kLotGoods);
+        type(*issue, scQty, 1, QStringLiteral("4"));
+        type(*issue, scPackage, 1, QStringLiteral("B2"));
+        EXPECT_EQ(issue->grdTK->Cells(scExpiredDate, 1), QStringLiteral("31/12/2026"));
+        save(*issue);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(stored(issue->GetCardID()), QStringLiteral("B2 501 4 140000 560000"));
+        EXPECT_EQ(lotsLeft(), QStringLiteral("501 A1 10 1000000 | 501 B2 6 840000 | 712 A1 5 450000 | 712 B2 5 750000"));
+    }
+}
+
 } // namespace

@@ -126,6 +126,14 @@ TEST_F(InvoiceReturnSourceTest, TakingTheSameInvoiceAgainNeverDoublesItsLines)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case starts from the two purchases alone: a return proposes no more than the store
+        // holds, and what an earlier case sent back is in the store again.
+        Exec(QStringLiteral("DELETE FROM tblcositems WHERE INVOICEHEADER_ID NOT IN (%1,%2);"
+                            " DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID NOT IN (%1,%2);"
+                            " DELETE FROM tblstockreceive WHERE INVOICEHEADER_ID NOT IN (%1,%2);"
+                            " DELETE FROM tblinvoiceheader WHERE ID NOT IN (%1,%2) AND IFNULL(INVOICELINK_ID, 0) NOT IN (%1,%2)")
+                 .arg(first)
+                 .arg(other->GetCardID()));
         sink.clear();
         auto form = voucher(40, kCredit);
         form->SetInvoiceTypeID(kReturnInvoiceType);
