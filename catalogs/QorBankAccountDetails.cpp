@@ -1,5 +1,6 @@
 #include "catalogs/QorBankAccountDetails.h"
 
+#include "util/QorFormat.h"
 #include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "db/QorDBUtils.h"
@@ -100,7 +101,7 @@ bool TfrmBankAccountDetails::DoLoadData()
                                                      .arg(GetCardID())
                                                      .arg(WorkingYear()));
     if (!balance->IsEmpty())
-        edtBALANCE->setText(QString::number(balance->FieldByName(QStringLiteral("BALANCE")).AsFloat(), 'f', 2));
+        edtBALANCE->setText(TypedNumber(balance->FieldByName(QStringLiteral("BALANCE")).AsFloat(), 2));
     return true;
 }
 

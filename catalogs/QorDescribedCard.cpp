@@ -1,5 +1,6 @@
 #include "catalogs/QorDescribedCard.h"
 
+#include "util/QorFormat.h"
 #include "catalogs/QorRowStamp.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -40,9 +41,8 @@ constexpr int kMemoHeight = 58;
 
 QString SqlNumberText(const QString &AText, const QString &ALabel)
 {
-    QString text = AText.trimmed();
-    text.remove(u',');
-    text.remove(u' ');
+    // Read with the separators the user types with, whatever the save writes with.
+    const QString text = TypedNumberText(AText);
     if (text.isEmpty())
         return QStringLiteral("0");
     bool ok = false;
@@ -380,8 +380,7 @@ void TfrmDescribedCard::LoadField(const TQorCardField &AField)
         static_cast<TQorEdit *>(control)->setText(value.AsString());
         break;
     case TQorFieldKind::Number:
-        static_cast<TQorEdit *>(control)->setText(
-            value.IsNull() ? QString() : QString::number(value.AsFloat(), 'f', AField.Decimals));
+        static_cast<TQorEdit *>(control)->setText(value.IsNull() ? QString() : TypedNumber(value.AsFloat(), AField.Decimals));
         break;
     case TQorFieldKind::Lookup:
         LookupEdit(control)->SQLLookup()->SetID(value.AsLargeInt());

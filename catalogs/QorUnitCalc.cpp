@@ -41,10 +41,7 @@ qint64 TfrmUnitCalc::LookupID(const char *AName) const { return qMax<qint64>(0, 
 
 double TfrmUnitCalc::Rate() const
 {
-    QString text = Edit("edtRATE")->text().trimmed();
-    text.remove(FormatSettings().ThousandSeparator);
-    text.replace(FormatSettings().DecimalSeparator, u'.');
-    return text.toDouble();
+    return TypedNumberText(Edit("edtRATE")->text()).toDouble();
 }
 
 QString TfrmUnitCalc::Description(double ARate, const QString &ABaseUnit, const QString &AUnit2)
@@ -83,7 +80,7 @@ bool TfrmUnitCalc::DoSetConnectionToCtrls()
     item->SetEnableSQLLookup(holdsItem);
     item->EnableCheck = holdsItem;
     if (!IsEdit() && Edit("edtRATE")->text().isEmpty())
-        Edit("edtRATE")->setText(QStringLiteral("1.00"));
+        Edit("edtRATE")->setText(TypedNumber(1, 2));
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace {
 // separator made a point. Parentheses are left for the caller.
 QString plainNumberText(QString AText, const QString &APrefix, const QString &ASuffix)
 {
-    const TQorFormatSettings &fs = FormatSettings();
+    const TQorFormatSettings &fs = TypingFormatSettings();
     if (!APrefix.isEmpty())
         AText.remove(APrefix.trimmed());
     if (!ASuffix.isEmpty())
@@ -148,7 +148,7 @@ double TQorAdvEdit::FloatValue() const
 void TQorAdvEdit::SetFloatValue(double AValue)
 {
     if (FEditType == etFloat || FEditType == etMoney)
-        setText(Format(QStringLiteral("%.*n"), {FPrecision, AValue}));
+        setText(Format(QStringLiteral("%.*n"), {FPrecision, AValue}, TypingFormatSettings()));
     else
         setText(FloatToStr(AValue));
 }

@@ -24,6 +24,10 @@ TQorSaveFormatScope::TQorSaveFormatScope(bool AActive)
     : FActive(AActive), FSaved(FormatSettings())
 {
     if (FActive) {
+        // What the user typed keeps its separators; an outer save's scope already holds them.
+        FOwnsTyping = &TypingFormatSettings() == &FormatSettings();
+        if (FOwnsTyping)
+            SetTypingFormatSettings(&FSaved);
         FormatSettings().ThousandSeparator = u',';
         FormatSettings().DecimalSeparator = u'.';
     }
@@ -34,6 +38,8 @@ TQorSaveFormatScope::~TQorSaveFormatScope()
     if (FActive) {
         FormatSettings().ThousandSeparator = FSaved.ThousandSeparator;
         FormatSettings().DecimalSeparator = FSaved.DecimalSeparator;
+        if (FOwnsTyping)
+            SetTypingFormatSettings(nullptr);
     }
 }
 

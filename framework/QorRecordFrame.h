@@ -17,7 +17,8 @@ class DataSet;
 }
 
 // Runs with the separators ',' (thousands) and '.' (decimals), as every save writes numbers;
-// puts the program's separators back at its end.
+// puts the program's separators back at its end. Number boxes read meanwhile still read the
+// program's separators (TypingFormatSettings).
 class TQorSaveFormatScope
 {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     bool FActive;
+    bool FOwnsTyping = false;
     TQorFormatSettings FSaved;
 };
 

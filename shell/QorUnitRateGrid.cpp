@@ -1,5 +1,6 @@
 #include "shell/QorUnitRateGrid.h"
 
+#include "util/QorFormat.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorLookupControl.h"
 #include "db/QorDBUtils.h"
@@ -67,7 +68,8 @@ double ShowUnitCalcCard(TQorConnection &AConnection, int AItemID, int ABaseUnitI
     if (card->ShowModal() != mrOk)
         return 0;
     auto *edit = card->findChild<QLineEdit *>(QStringLiteral("edtRATE"));
-    return edit ? edit->text().toDouble() : 0;
+    // The rate as the user typed it, with his separators: "0,5" is a half, not nothing.
+    return edit ? TypedNumberText(edit->text()).toDouble() : 0;
 }
 
 double UpdateGridUnitRate(TQorConnection &AConnection, TQorItemsGrid *AGrid, PQorItemInfo AItem, int AUnitCol,

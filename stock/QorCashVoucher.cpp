@@ -432,7 +432,7 @@ void TfrmReceiveDetails::SetRate(const TQorDecimal &ARate)
     if (ARate != FCurrInfo.RATE && !IsLoading && !FIsLoadData && grdTK->CountValues() > 0)
         grdTK->SetIsDirty(true);
     FCurrInfo.RATE = ARate;
-    edtRATE->setText(ARate.ToString());
+    edtRATE->setText(VoucherRateText(ARate));
 }
 
 void TfrmReceiveDetails::ebtCURRENCY_IDFound(bool AFound)

@@ -1,4 +1,5 @@
 #include "stock/QorGeneralJournal.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
 #include "catalogs/vouchers/QorVoucherSettingsFile.h"
 #include "util/QorMessageTypes.h"
@@ -187,7 +188,7 @@ void TfrmGeneralJournal::SetupEditors()
     ebtCURRENCY_ID->SetAllowEmpty(false);
     ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) {
         if (AFound && ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
-            edtRATE->setText(FCurrInfo.RATE.ToString());
+            edtRATE->setText(VoucherRateText(FCurrInfo.RATE));
     };
     SetUpVoucherStatus(cbInvoiceStatus, cnn);
     cbInvoiceStatus->setEnabled(CanApprove(CardDetails()));
@@ -536,7 +537,7 @@ bool TfrmGeneralJournal::DoLoadData()
         ebtCURRENCY_ID->SQLLookup()->SetID(row.FieldByName(QStringLiteral("CURRENCY_ID")).AsInteger());
         // The stored rate wins over the catalog's.
         FCurrInfo.RATE = TypedRate(TQorDecimal::FromVariant(row.FieldByName(QStringLiteral("RATE")).Value()).ToString());
-        edtRATE->setText(FCurrInfo.RATE.ToString());
+        edtRATE->setText(VoucherRateText(FCurrInfo.RATE));
         FIsInactive = row.FieldByName(QStringLiteral("INACTIVE")).AsInteger() != 0;
         cbInvoiceStatus->SQLLookup()->SetID(row.FieldByName(QStringLiteral("STATUS_ID")).AsInteger());
         LoadGridData();

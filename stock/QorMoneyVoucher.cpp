@@ -1,5 +1,6 @@
 #include "stock/QorMoneyVoucher.h"
 
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
 #include "controls/QorCheckBox.h"
@@ -48,7 +49,7 @@ TQorDecimal TfrmMoneyVoucher::StoredRate(dac::DataSet &ARow)
 void TfrmMoneyVoucher::LoadStoredRate(dac::DataSet &ARow)
 {
     FCurrInfo.RATE = StoredRate(ARow);
-    edtRATE->setText(FCurrInfo.RATE.ToString());
+    edtRATE->setText(VoucherRateText(FCurrInfo.RATE));
 }
 
 bool TfrmMoneyVoucher::WriteMoneyVoucherHeader(const QStringList &ASet, TVoucherRecord &ARecord,

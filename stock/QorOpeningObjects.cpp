@@ -1,4 +1,5 @@
 #include "stock/QorOpeningObjects.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
@@ -219,7 +220,7 @@ void TfrmOpeningObjects::SetupEditors()
         if (!AFound)
             return;
         if (ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
-            edtRATE->setText(FCurrInfo.RATE.ToString());
+            edtRATE->setText(VoucherRateText(FCurrInfo.RATE));
     };
 
     const auto link = [this, &setup](TQorEditBtnEditLink *&ALink, TQorCardType AType, int ADisplay) {

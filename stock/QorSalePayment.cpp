@@ -1,4 +1,5 @@
 #include "stock/QorSalePayment.h"
+#include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
 
@@ -355,7 +356,7 @@ void TfrmSalePayment::ebtCURRENCY_IDFound(bool AFound)
         return;
     if (!ReadVoucherCurrency(*Connection(), ebtCURRENCY_ID->SQLLookup()->ID(), FCurrInfo))
         return;
-    edtRATE->setText(FCurrInfo.RATE.ToString());
+    edtRATE->setText(VoucherRateText(FCurrInfo.RATE));
     // The rows and the totals are in the voucher's currency, to its decimals: a dollar row of
     // 8.08 reads 8.08, not the đồng format's 8.
     for (TQorEdit *total : {edtItemsAmount, edtDiscountAmount, edtPaymentAmount})

@@ -578,6 +578,38 @@ TQorFormatSettings &FormatSettings()
     return settings;
 }
 
+namespace {
+const TQorFormatSettings *typingOverride = nullptr;
+}
+
+const TQorFormatSettings &TypingFormatSettings()
+{
+    return typingOverride ? *typingOverride : FormatSettings();
+}
+
+void SetTypingFormatSettings(const TQorFormatSettings *ASettings)
+{
+    typingOverride = ASettings;
+}
+
+QString TypedNumberText(QString AText)
+{
+    const TQorFormatSettings &settings = TypingFormatSettings();
+    AText.remove(u' ');
+    AText.remove(QChar(0xA0));
+    if (!settings.ThousandSeparator.isNull() && settings.ThousandSeparator != settings.DecimalSeparator)
+        AText.remove(settings.ThousandSeparator);
+    AText.replace(settings.DecimalSeparator, u'.');
+    return AText.trimmed();
+}
+
+QString TypedNumber(double AValue, int ADecimals)
+{
+    QString text = QString::number(AValue, 'f', ADecimals);
+    text.replace(u'.', TypingFormatSettings().DecimalSeparator);
+    return text;
+}
+
 QString Format(const QString &pattern, const QVariantList &args)
 {
     return Format(pattern, args, FormatSettings());

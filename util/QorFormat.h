@@ -32,6 +32,19 @@ struct TQorFormatSettings
 // The program's format settings (main thread: the record is not locked).
 TQorFormatSettings &FormatSettings();
 
+// The separators the user types and reads numbers with. A save writes with ',' and '.' in
+// FormatSettings() (TQorSaveFormatScope) for its SQL text; what the user typed into a number box
+// is still read by these, whenever it is read.
+const TQorFormatSettings &TypingFormatSettings();
+// The settings a save's scope took away from FormatSettings(), which TypingFormatSettings() then
+// gives; null when no save runs.
+void SetTypingFormatSettings(const TQorFormatSettings *ASettings);
+// A number as the user typed it, made plain: blanks and the typing thousands mark dropped, the
+// typing decimal mark made a point ("1.234,5" with "," for decimals gives "1234.5").
+QString TypedNumberText(QString AText);
+// A number shown for the user to type over, with the typing decimal mark ("10,50").
+QString TypedNumber(double AValue, int ADecimals);
+
 // Formats with the program's format settings: for texts the user sees.
 QString Format(const QString &pattern, const QVariantList &args);
 QString Format(const QString &pattern, const QVariantList &args, const TQorFormatSettings &settings);

@@ -11,26 +11,23 @@ namespace {
 constexpr qint64 kRateLimit = 10000000000000000LL; // 10^16
 constexpr TQorDecimal::Raw kRateStep = TQorDecimal::Unit / 10000;
 
-QString plainNumber(QString AText)
-{
-    const TQorFormatSettings &settings = FormatSettings();
-    AText.remove(u' ');
-    if (!settings.ThousandSeparator.isNull() && settings.ThousandSeparator != settings.DecimalSeparator)
-        AText.remove(settings.ThousandSeparator);
-    AText.replace(settings.DecimalSeparator, u'.');
-    return AText;
-}
-
 } // namespace
 
 std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
 {
     TQorDecimal rate;
-    if (!TQorDecimal::TryParse(plainNumber(AText), rate))
+    if (!TQorDecimal::TryParse(TypedNumberText(AText), rate))
         return std::nullopt;
     if (rate <= TQorDecimal() || rate >= TQorDecimal(kRateLimit) || rate.RawValue() % kRateStep != 0)
         return std::nullopt;
     return rate;
+}
+
+QString VoucherRateText(const TQorDecimal &ARate)
+{
+    QString text = ARate.ToString();
+    text.replace(u'.', TypingFormatSettings().DecimalSeparator);
+    return text;
 }
 
 QString RefusedRateText(const QString &AText)
@@ -48,7 +45,7 @@ bool TakeTypedRate(TQorEdit *AEdit, TQorDecimal &ARate)
         return true;
     }
     // The voucher's own rate goes back first: the message takes the focus away from the edit.
-    AEdit->setText(ARate.ToString());
+    AEdit->setText(VoucherRateText(ARate));
     MsgBox(RefusedRateText(typed), MsgType::kError);
     if (AEdit->isVisible() && AEdit->isEnabled())
         AEdit->setFocus();

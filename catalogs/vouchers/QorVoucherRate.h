@@ -14,6 +14,8 @@ class TQorEdit;
 // most 4 decimals (the RATE column, DECIMAL(20,4)); thousands separators are allowed. None else.
 std::optional<TQorDecimal> VoucherRateOf(const QString &AText);
 
+// ARate as the rate box shows it, with the decimal mark the user types ("25300,5").
+QString VoucherRateText(const TQorDecimal &ARate);
 // The message that refuses the rate typed as AText.
 QString RefusedRateText(const QString &AText);
 

@@ -84,7 +84,8 @@ INSERT INTO tbltax (`ID`, `NAME`, `CODE`, `RATE`, `TAXCAT_ID`, `PURCHASEACCOUNT_
   (2, 'Thuế GTGT 0%', 'VAT0', 0, 1, 16, 24, NULL, 0),
   (3, 'Thuế GTGT 5%', 'VAT5', 5, 1, 16, 24, NULL, 0),
   (4, 'Thuế GTGT 8%', 'VAT8', 8, 1, 16, 24, NULL, 0),
-  (5, 'Thuế GTGT 10%', 'VAT10', 10, 1, 16, 24, NULL, 0);
+  (5, 'Thuế GTGT 10%', 'VAT10', 10, 1, 16, 24, NULL, 0),
+  (6, 'Thuế nhập khẩu 10%', 'NK10', 10, 2, 26, 26, NULL, 0);
 INSERT INTO tblcos (`ID`, `NAME`, `CODE`, `NOTE`, `INACTIVE`) VALUES
   (1, 'Bình quân liên hoàn', 'AVG', NULL, 0),
   (2, 'Nhập trước xuất trước', 'FIFO', NULL, 0),

@@ -44,4 +44,11 @@ ALTER TABLE tbltaxcat ADD INDEX FK_tbltaxcat_sal_tblaccount_ID (SALEACCOUNT_ID);
 ALTER TABLE tbltaxcat ADD CONSTRAINT FK_tbltaxcat_sal_tblaccount_ID FOREIGN KEY (SALEACCOUNT_ID)
   REFERENCES tblaccount(ID) ON DELETE RESTRICT ON UPDATE CASCADE;
 
+-- An import duty is owed to customs on 3333, never input VAT: the template's import category gives
+-- a new tax of its kind that account on both sides, while the category is still the template's
+-- and has no accounts of its own.
+UPDATE tbltaxcat SET PURCHASEACCOUNT_ID = (SELECT ID FROM tblaccount WHERE CODE = '3333' LIMIT 1),
+  SALEACCOUNT_ID = (SELECT ID FROM tblaccount WHERE CODE = '3333' LIMIT 1)
+WHERE ID = 2 AND NAME = 'Thuế nhập khẩu' AND PURCHASEACCOUNT_ID IS NULL AND SALEACCOUNT_ID IS NULL;
+
 /*!40014 SET FOREIGN_KEY_CHECKS = @OLD_FOREIGN_KEY_CHECKS */;
