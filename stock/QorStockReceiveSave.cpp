@@ -690,8 +690,9 @@ bool TfrmStockReceive::WriteLine(qint64 AID, bool ANew, TQorItemInfo &AInfo, int
         InsertCostItems(cnn, int(AID), int(lineID), ADate, item, TQorDecimal::FromDouble(cost.Unit.QTY), cost.Layers,
                         cost.Count, false);
     }
-    // A return is no purchase and a transfer neither purchase nor sale: the goods' prices stay.
-    if (ANew && !ReturnsIssuedGoods() && !MovesBetweenStores()) {
+    // A return (from a customer or to the supplier) is no purchase and no sale, and a transfer
+    // neither: the goods' prices stay.
+    if (ANew && !ReturnsIssuedGoods() && !ReturnsPurchase() && !MovesBetweenStores()) {
         QString price = FStockRecevie ? QStringLiteral("UPDATE tblinventory SET PURCHASEPRICE = ") + VoucherSqlNumber(Number(scPrice, row)) +
                                             (Number(scSalePrice, row) != 0
                                                  ? QStringLiteral(",SALEPRICE = ") + VoucherSqlNumber(Number(scSalePrice, row))

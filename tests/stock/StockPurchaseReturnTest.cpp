@@ -123,6 +123,9 @@ TEST_F(StockPurchaseReturnTest, AReturnAtAPriceDebitsTheSupplierThePriceAndTheGo
         SetUp();
         received(c.Item, c.Store, 0, "10", "100000");
         received(c.Item, c.Store, 1, "10", "120000");
+        const double salePrice = value(QStringLiteral("SELECT SALEPRICE FROM tblinventory WHERE ID = %1").arg(c.Item));
+        if (c.Store == kStore)
+            EXPECT_EQ(salePrice, 150000);
         auto back = voucher(99, 2, kSupplier, c.Item, c.Store);
         EXPECT_FALSE(back->grdTK->FDisableCols.test(scPrice)) << "the price is typed";
         EXPECT_EQ(back->grdTK->Decimals(scPrice, 1).ToString(), QStringLiteral("120000"))
@@ -134,6 +137,10 @@ TEST_F(StockPurchaseReturnTest, AReturnAtAPriceDebitsTheSupplierThePriceAndTheGo
         saved(*back);
         const qint64 id = back->GetCardID();
         EXPECT_EQ(value(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID = %1").arg(id)), refund);
+        // A return is no sale: the card keeps its sale price (150,000 as the catalog gives it, or
+        // what an earlier case's issue left) and the last purchase's 120,000.
+        EXPECT_EQ(value(QStringLiteral("SELECT SALEPRICE FROM tblinventory WHERE ID = %1").arg(c.Item)), salePrice);
+        EXPECT_EQ(value(QStringLiteral("SELECT PURCHASEPRICE FROM tblinventory WHERE ID = %1").arg(c.Item)), 120000);
         EXPECT_EQ(net(id), QString::fromLatin1(c.Posted));
         EXPECT_EQ(ledger(), QString::fromLatin1(c.Left));
         recalculated();
