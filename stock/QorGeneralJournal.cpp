@@ -170,6 +170,7 @@ bool TfrmGeneralJournal::DoSetConnectionToCtrls()
         grdTK->SetEndColumn(gjExpenseObject);
         SetUpLineGridColumns(grdTK, {gjDebit, gjCredit}, {gjLine}, gjName);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
+        PostedDateFollowsBillDate(dedBILLDATE, dedPOSTEDDATE);
         SetMoneyTotalsPrecision({edtDebit, edtCredit, edtTotal});
     } catch (const std::exception &error) {
         throw qor::Error(QString::fromUtf8(error.what()));

@@ -357,7 +357,7 @@ bool TfrmStockReceive::DoSetConnectionToCtrls()
             grdTK->SetCells(scActQty, 0, QStringLiteral("Slg 15"));
         }
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
-        connect(dedBILLDATE, &QLineEdit::editingFinished, this, [this] { dedBILLDATEExit(); });
+        PostedDateFollowsBillDate(dedBILLDATE, dedPOSTEDDATE);
         connect(chbSearchInCard, &QCheckBox::toggled, this, [this] { chbSearchInCardClick(); });
         chbSearchInCardClick();
         edtTotal->SetPrecision(SessionInfo[lrCurrencyDecimals].toInt());
@@ -756,11 +756,6 @@ void TfrmStockReceive::edtCODEExit()
     if (IsLoading)
         return;
     memNAME->setPlainText(VoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), !IsEdit()));
-}
-
-void TfrmStockReceive::dedBILLDATEExit()
-{
-    dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }
 
 void TfrmStockReceive::chbSearchInCardClick()

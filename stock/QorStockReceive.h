@@ -210,7 +210,6 @@ public:
     void ebtOrderIDFound(bool AFound);
     void chbSearchInCardClick();
     void edtCODEExit();
-    void dedBILLDATEExit();
     // Barcode labels of the voucher's lines.
     void mnPrintBarCodeClick();
     void SetLineStocks();

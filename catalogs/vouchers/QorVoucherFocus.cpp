@@ -47,6 +47,53 @@ private:
     QPointer<QWidget> FGrid;
 };
 
+// Tab (and Enter) in a header box: the first of its next stops that can take the focus gets it,
+// once the box has handled the key.
+class TBoxNextKeys : public QObject
+{
+public:
+    TBoxNextKeys(QWidget *ABox, bool AWithEnter, std::initializer_list<QWidget *> ANext)
+        : QObject(ABox), FBox(ABox), FWithEnter(AWithEnter)
+    {
+        for (QWidget *next : ANext)
+            FNext << QPointer<QWidget>(next);
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(AEvent);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (plain && (key->key() == Qt::Key_Tab || (FWithEnter && enter)))
+                QTimer::singleShot(0, this, [this] { afterKey(); });
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    void afterKey()
+    {
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return;
+        if (auto *box = qobject_cast<TQorEditBtn *>(FBox); box && box->SearchWindow() && box->SearchWindow()->Showing())
+            return;
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() != FBox->window())
+            return;
+        for (const QPointer<QWidget> &next : FNext)
+            if (canTakeFocus(next)) {
+                next->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
+
+    QWidget *FBox;
+    bool FWithEnter;
+    QList<QPointer<QWidget>> FNext;
+};
+
 void moveToStoreOrGrid(TQorEditBtn *AStore, QWidget *AGrid)
 {
     if (canTakeFocus(AStore) && AStore->SQLLookup()->ID() <= 0)
@@ -82,4 +129,9 @@ void FocusPastStockHeader(TQorEditBtn *APartner, TQorEditBtn *AStore, QWidget *A
     for (TQorEditBtn *box : {APartner, AStore})
         if (box)
             box->installEventFilter(new TStockHeaderKeys(box, AStore, AGrid));
+}
+
+void FocusNextOnKeys(QWidget *ABox, bool AWithEnter, std::initializer_list<QWidget *> ANext)
+{
+    ABox->installEventFilter(new TBoxNextKeys(ABox, AWithEnter, ANext));
 }

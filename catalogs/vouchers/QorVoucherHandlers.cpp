@@ -110,6 +110,14 @@ QString SavedVoucherDescription(const QString &AKindText, const QString &ACurren
     return text;
 }
 
+void PostedDateFollowsBillDate(TQorDateEdit *ABillDate, TQorDateEdit *APostedDate)
+{
+    QObject::connect(ABillDate, &TQorDateEdit::Exit, APostedDate, [ABillDate, APostedDate] {
+        if (ABillDate->text() == ABillDate->EmptyValue() || !ABillDate->IsEmpty())
+            APostedDate->SetValue(ABillDate->Value());
+    });
+}
+
 QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
                            const QString &APrefix)
 {

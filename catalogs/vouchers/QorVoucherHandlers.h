@@ -70,6 +70,10 @@ void VoucherDeleteKey(TQorStringGrid *AGrid, int &AKey, const std::function<void
 // gets the new number in its place.
 QString VoucherDescription(const QString &AKindText, const QString &ACurrent, const QString &ANumber, bool AIsNew,
                            const QString &APrefix = QStringLiteral(" Số: ["));
+// The posting date takes the voucher date each time the voucher date is left, changed or not, so
+// that the ledgers, which select by posting date, put the voucher on the day it carries. A
+// voucher date that is no date leaves the posting date as it is.
+void PostedDateFollowsBillDate(TQorDateEdit *ABillDate, TQorDateEdit *APostedDate);
 // Whether the form's number box still asks for a number to be drawn.
 bool IsAutoCode(const QString &ANumber);
 // The description a new voucher is saved with, once its number ADrawn is known: a description

@@ -93,6 +93,11 @@ void PriceFromTypedAmount(TInvoiceRow &ARow, const TInvoiceRowRules &ARules)
     ARow[icPrice] = ARules.Decimals.Round(icPrice, TQorDecimal::Div(ARow[icAmount] + ARow[icDiscount], net));
 }
 
+TQorDecimal OtherCostsTax(TQorDecimal AOtherCosts, TQorDecimal AHeaderTaxRate, int AMoneyDecimals)
+{
+    return RoundDecimal(TQorDecimal::MulDiv(AOtherCosts, AHeaderTaxRate, kHundred), AMoneyDecimals);
+}
+
 TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput)
 {
     TInvoiceTotals t;
@@ -111,7 +116,7 @@ TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput)
         t.TotalCost += RoundDecimal(TQorDecimal::Mul(row[icQty], row[icUnitCost]), AInput.MoneyDecimals);
         t.TotalQty += row[icQty];
     }
-    t.Tax += RoundDecimal(TQorDecimal::MulDiv(t.OtherCosts, AInput.HeaderTaxRate, kHundred), AInput.MoneyDecimals);
+    t.Tax += OtherCostsTax(t.OtherCosts, AInput.HeaderTaxRate, AInput.MoneyDecimals);
     // The import and excise taxes, and the VAT of an import, are shown but never paid to the
     // partner on this voucher.
     t.Payment = t.ItemsAmount + t.Tax - customsVat + t.OtherCosts + t.Transport + t.EnvironmentTax + t.Insurance -

@@ -92,6 +92,8 @@ struct TInvoiceTotals
     TQorDecimal Tax, TotalCost, TotalQty, Payment, Paid, Remaining;
 };
 TInvoiceTotals InvoiceTotals(const TInvoiceTotalsInput &AInput);
+// The header's VAT: the other costs at the header tax's rate (percent), rounded to the money.
+TQorDecimal OtherCostsTax(TQorDecimal AOtherCosts, TQorDecimal AHeaderTaxRate, int AMoneyDecimals);
 
 // Other costs spread over the lines in proportion to their unit prices. APrices holds every
 // line's unit price and whether the line holds an item; a line without one counts in the sum of

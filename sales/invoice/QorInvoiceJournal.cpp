@@ -361,6 +361,32 @@ void TInvoiceJournalWriter::AddGoodsDiscount(qint64 AHeaderID, int ALine)
     }
 }
 
+void TInvoiceJournalWriter::AddOtherCostsTax(int ATaxID, TQorDecimal AAmount, qint64 AHeaderID, int ALine)
+{
+    const TQorDecimal amount = FForm.InBook(AAmount);
+    if (amount.IsZero() || ATaxID <= 0)
+        return;
+    TQorTaxInfo tax;
+    tax.TaxID = ATaxID;
+    GetTaxInfo(FConnection, tax);
+    int debit = FForm.IsPurchase() ? tax.PURCHASEACCOUNT_ID : FForm.PaymentAccountID();
+    int credit = FForm.IsPurchase() ? FForm.PaymentAccountID() : tax.SALEACCOUNT_ID;
+    if (amount.Sign() < 0)
+        std::swap(debit, credit);
+    const int objectType = FForm.chbSearchInCard->isChecked()
+                               ? CardTypeToObjectType(FForm.ebtOBJECT_ID->SQLLookup()->CardType())
+                               : 0;
+    FInserts << Tuple(0, AHeaderID, 0, debit, credit, amount, 5, ALine, ATaxID, objectType,
+                      FForm.ebtOBJECT_ID->SQLLookup()->ID());
+}
+
+void TInvoiceJournalWriter::DeleteOtherCostsTax(qint64 AHeaderID)
+{
+    FConnection.ExecuteDirect(QStringLiteral("DELETE FROM `tbljournaldetails` WHERE INVOICEHEADER_ID = %1 AND SERVICE_ID = 5 "
+                                             "AND STOCKRECEIVE_ID IS NULL")
+                                  .arg(AHeaderID));
+}
+
 int TInvoiceJournalWriter::DeleteHeaderKind(qint64 AHeaderID, int AKind)
 {
     return FConnection.ExecuteDirect(

@@ -27,6 +27,11 @@ public:
     // line's goods account and debits the payment account, under the invoice AHeaderID and on
     // the line it belongs to.
     void AddGoodsDiscount(qint64 AHeaderID, int ALine);
+    // The header tax's VAT on the other costs, AAmount as the screen shows it, on the accounts of
+    // the tax ATaxID: without it the partner would be owed a VAT that no ledger holds.
+    void AddOtherCostsTax(int ATaxID, TQorDecimal AAmount, qint64 AHeaderID, int ALine);
+    // Deletes the header's own VAT line (the lines' VAT stays).
+    void DeleteOtherCostsTax(qint64 AHeaderID);
     // Deletes the lines of one header amount kind at once; the rows deleted.
     int DeleteHeaderKind(qint64 AHeaderID, int AKind);
     // Runs the gathered deletions, then the gathered inserts.

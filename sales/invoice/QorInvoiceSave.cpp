@@ -367,6 +367,10 @@ bool TfrmPurchaseInvoice::DoRecordData()
                     journal.AddHeader(AKind, AAmount, AHeader, lastLine);
             };
             header(11, voucher, !FIsCredit && Amount(edtPaymented) != Amount(edtPayment), -Amount(edtTotal));
+            journal.DeleteOtherCostsTax(voucher);
+            const qint64 headerTax = ebtTAX_ID->SQLLookup()->ID();
+            journal.AddOtherCostsTax(int(headerTax), OtherCostsTax(Amount(edtORTHEREXPENSES), TaxRate(headerTax), FCurrInfo.DEC),
+                                     voucher, lastLine);
             if (GoodsDiscountOnCost()) {
                 journal.DeleteHeaderKind(voucher, 7);
                 journal.AddGoodsDiscount(voucher, lastLine);

@@ -169,8 +169,8 @@ void TfrmPurchaseInvoice::BuildHeader()
     edtRATE->SetEditType(etFloat);
     edtRATE->SetPrecision(2);
     ebtPAYMENTKIND_ID = place(new TQorEditBtn(p), "ebtPAYMENTKIND_ID", QStringLiteral("&P.Thức T.Toán:"), {620, 118, 170, 24});
-    ebtTAX_ID = place(new TQorEditBtn(p), "ebtTAX_ID", QStringLiteral("Thuế:"), {880, 118, 150, 24});
-    ebtTAX_ID->setToolTip(QStringLiteral("Thuế GTGT của các dòng hàng chưa có thuế riêng (cột THUẾ) và của chi phí khác"));
+    ebtTAX_ID = place(new TQorEditBtn(p), "ebtTAX_ID", QStringLiteral("Thuế CP khác:"), {880, 118, 150, 24});
+    ebtTAX_ID->setToolTip(QStringLiteral("Thuế GTGT của chi phí khác. Thuế GTGT của hàng hóa chọn ở cột THUẾ của từng dòng."));
     ebtPAYMENTKIND2_ID = place(new TQorEditBtn(p), "ebtPAYMENTKIND2_ID", QStringLiteral("&P.Thức T.Toán:"), {620, 146, 170, 24});
     dedPROMISEDATE = place(new TQorDateEdit(p), "dedPROMISEDATE", QStringLiteral("Ngày hẹn trả:"), {880, 146, 150, 24});
     ebtOrderID = place(new TQorEditBtn(p), "ebtOrderID", QStringLiteral("Đơn hàng:"), {620, 174, 170, 24});
@@ -405,7 +405,7 @@ bool TfrmPurchaseInvoice::DoSetConnectionToCtrls()
         edtTotalQty->SetPrecision(QuantityDecimals);
 
         connect(edtCODE, &QLineEdit::editingFinished, this, [this] { edtCODEExit(); });
-        connect(dedBILLDATE, &QLineEdit::editingFinished, this, [this] { dedBILLDATEExit(); });
+        PostedDateFollowsBillDate(dedBILLDATE, dedPOSTEDDATE);
         connect(edtRATE, &QLineEdit::editingFinished, this, [this] { edtRATEExit(); });
         connect(edtDISCOUNTING, &QLineEdit::editingFinished, this, [this] { edtDISCOUNTINGExit(); });
         for (TQorEdit *other : {edtORTHEREXPENSES, edtINSURANCE, edtEXCISETAX, edtTRANSPORTAMOUNT, edtENVIRONMENTALTAX})
@@ -449,6 +449,15 @@ void TfrmPurchaseInvoice::SetupLookups()
     ebtInvoiceType->OnFound = [this](QObject *, bool AFound) { ebtInvoiceTypeFound(AFound); };
     ebtOBJECT_ID->OnFound = [this](QObject *, bool AFound) { ebtOBJECT_IDFound(AFound); };
     FocusPastPartner(ebtOBJECT_ID, nullptr, grdTK);
+    // The number goes on to the partner; the posting date to the paper's form number on a
+    // purchase, to the partner on a sale; the store and the contract to the lines.
+    FocusNextOnKeys(edtCODE, true, {ebtOBJECT_ID, memOBJECTNAME});
+    if (FKind.IsPurchase)
+        FocusNextOnKeys(dedPOSTEDDATE, true, {edtCODEDOC});
+    else
+        FocusNextOnKeys(dedPOSTEDDATE, true, {ebtOBJECT_ID, memOBJECTNAME});
+    FocusNextOnKeys(ebtStockIssue, false, {grdTK});
+    FocusNextOnKeys(ebtContract, false, {grdTK});
     ebtCURRENCY_ID->OnFound = [this](QObject *, bool AFound) { ebtCURRENCY_IDFound(AFound); };
     ebtTAX_ID->OnFound = [this](QObject *, bool AFound) { ebtTAX_IDFound(AFound); };
     ebtPAYMENTKIND_ID->OnFound = [this](QObject *, bool AFound) { ebtPAYMENTKIND_IDFound(AFound); };

@@ -223,14 +223,13 @@ public:
     void ebtOBJECT_IDFound(bool AFound);
     void ebtCURRENCY_IDFound(bool AFound);
     void edtRATEExit();
-    // The header's tax: the VAT of the lines without a tax of their own, and of the other costs.
+    // The header's tax: the VAT of the other costs, never of the goods lines.
     void ebtTAX_IDFound(bool AFound);
     void ebtPAYMENTKIND_IDFound(bool AFound);
     void ebtPAYMENTKIND2_IDFound(bool AFound);
     // The stock (AStockChosen) or the contract was chosen.
     void ebtStockIssueFound(bool AFound, bool AStockChosen = true);
     void edtCODEExit();
-    void dedBILLDATEExit();
     void edtDISCOUNTINGExit();
     // Each taxed line's VAT worked out again on its amount less its part of the header discount.
     void TaxAfterHeaderDiscount();
@@ -377,9 +376,6 @@ private:
     TQorDecimal TaxRate(qint64 ATaxID) const;
     // Gives every line with an item code the card AID in column ACol through the editor ALink.
     void SetColumnCard(int ACol, TQorEditBtnEditLink *ALink, qint64 AID);
-    // The header's tax given to line ARow when the line has no tax of its own, or carries the
-    // header's tax ATaxBefore the header had until now.
-    void TakeHeaderTax(int ARow, qint64 ATaxBefore);
     // The line's tax record read again from its tax cell.
     void ReadLineTax(int ARow, TQorItemInfo *AInfo);
     QString NextCashNumber() const;
@@ -437,8 +433,6 @@ private:
     bool FTaxDiscounted = false;
     bool FEnableEvents = true;
     bool FDisplayAlert = true;
-    // The header's tax the lines were given (0 for none).
-    qint64 FHeaderTaxID = 0;
     bool FSelectInForm = false;
     int FIndex = 0;
     int FPaymentAccountID = 0;

@@ -170,16 +170,11 @@ void TfrmPurchaseInvoice::ebtCURRENCY_IDFound(bool AFound)
     DoUpdateTotal();
 }
 
-void TfrmPurchaseInvoice::ebtTAX_IDFound(bool AFound)
+void TfrmPurchaseInvoice::ebtTAX_IDFound(bool)
 {
-    const qint64 before = FHeaderTaxID;
-    FHeaderTaxID = AFound ? ebtTAX_ID->SQLLookup()->ID() : 0;
-    // A stored voucher's lines keep the taxes they were saved with.
-    if (IsLoading || IsDestroying() || !FEnableEvents || !Connection() || FHeaderTaxID == before)
-        return;
-    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-        TakeHeaderTax(row, before);
-    DoUpdateTotal();
+    // The header's tax is the other costs' only: the goods lines keep their own.
+    if (!IsLoading && !IsDestroying() && Connection())
+        DoUpdateTotal();
 }
 
 void TfrmPurchaseInvoice::edtRATEExit()
@@ -242,11 +237,6 @@ void TfrmPurchaseInvoice::edtCODEExit()
     const QString current = memNAME->toPlainText();
     memNAME->setPlainText(VoucherDescription(FsName, current, edtCODE->text(), !IsEdit() || current.isEmpty(),
                                              kNumberPrefix));
-}
-
-void TfrmPurchaseInvoice::dedBILLDATEExit()
-{
-    dedPOSTEDDATE->SetValue(dedBILLDATE->Value());
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -258,13 +258,8 @@ void TfrmPurchaseInvoice::ItemEntered(int ARow, bool ANewInfo, bool ADisableEven
         if (SessionFlag(lrAllowUnitCalc))
             UpdateGridUnitRate(cnn, grdTK, AInfo, icUnit, icUnit2, icQty, icRateQty, icActQty, ARow, true);
     }
-    if ((changed || !HasCard(icTax, ARow)) && AInfo->Tax.TaxID > 0) {
+    if ((changed || !HasCard(icTax, ARow)) && AInfo->Tax.TaxID > 0)
         grdTK->SetCellCardDetailsID(icTax, ARow, edlTax, AInfo->Tax.TaxID);
-    } else if (!HasCard(icTax, ARow) && FHeaderTaxID > 0) {
-        // Goods without a VAT of their own are taxed at the header's.
-        grdTK->SetCellCardDetailsID(icTax, ARow, edlTax, FHeaderTaxID);
-        ReadLineTax(ARow, AInfo);
-    }
     if (!FIsService) {
         if ((changed || !HasCard(icImportTax, ARow)) && AInfo->ImportTax.TaxID > 0)
             grdTK->SetCellCardDetailsID(icImportTax, ARow, edlImportTax, AInfo->ImportTax.TaxID);
@@ -463,18 +458,6 @@ void TfrmPurchaseInvoice::ReadLineTax(int ARow, TQorItemInfo *AInfo)
     AInfo->Tax.TaxID = CardID(icTax, ARow);
     if (AInfo->Tax.TaxID > 0)
         GetTaxInfo(*Connection(), AInfo->Tax);
-}
-
-void TfrmPurchaseInvoice::TakeHeaderTax(int ARow, qint64 ATaxBefore)
-{
-    if (!LineFilled(ARow) || !LineInfo(ARow))
-        return;
-    const int own = CardID(icTax, ARow);
-    // A line's own tax wins over the header's.
-    if ((own > 0 && own != ATaxBefore) || own == FHeaderTaxID)
-        return;
-    grdTK->SetCellCardDetailsID(icTax, ARow, edlTax, FHeaderTaxID);
-    EditCellDone(grdTK, icTax, ARow, true);
 }
 
 // ------------------------------------------------------------------------------------------------

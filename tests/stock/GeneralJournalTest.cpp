@@ -339,3 +339,39 @@ TEST_F(GeneralJournalTest, SavingAStoredVoucherRewritesOnlyWhatChanged)
     }
     EXPECT_TRUE(rows(v).isEmpty());
 }
+
+// The posting date follows the voucher date each time the voucher date is left: typed 10 days in,
+// the posting date shows it; the posting date typed 12 days in and the voucher date left again
+// unchanged, the posting date is 10 days in again; saved, the voucher is posted on that day.
+TEST_F(GeneralJournalTest, ThePostingDateFollowsTheVoucherDateEachTimeItIsLeft)
+{
+    auto form = openJournal();
+    form->resize(1100, 600);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    const auto typeDate = [](TQorDateEdit *AEdit, const QDate &ADate) {
+        AEdit->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        AEdit->selectAll();
+        QTest::keyClicks(AEdit, ADate.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(AEdit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    typeDate(form->dedBILLDATE, periodStart.addDays(9));
+    EXPECT_EQ(form->dedPOSTEDDATE->Value(), periodStart.addDays(9));
+    typeDate(form->dedPOSTEDDATE, periodStart.addDays(11));
+    EXPECT_EQ(form->dedPOSTEDDATE->Value(), periodStart.addDays(11));
+    form->dedBILLDATE->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(form->dedBILLDATE, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->dedPOSTEDDATE->Value(), periodStart.addDays(9));
+
+    account(*form, 1, kAdminCost);
+    type(*form, gjDebit, 1, QStringLiteral("1000"));
+    account(*form, 2, kCash);
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DATE(POSTEDDATE) FROM tblinvoiceheader WHERE ID = %1").arg(form->GetCardID())).toDate(),
+              periodStart.addDays(9));
+}

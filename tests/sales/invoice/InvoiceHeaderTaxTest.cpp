@@ -1,9 +1,10 @@
-// The header's tax on an invoice: goods without a VAT of their own are taxed at it, a line's own
-// VAT still wins, lines that carry the header's tax follow it when it changes, and the VAT is
-// posted on the tax card's accounts (1331 on a purchase, 33311 on a sale), in đồng at the
-// voucher's rate, after the header discount, turned round on a return. A stored voucher keeps
-// the taxes its lines were saved with. Figures worked out by hand.
+// The header's tax on an invoice taxes the other costs only: the goods lines carry their own VAT
+// in their VAT column, transport and insurance bear none. The header's VAT is posted on the tax
+// card's accounts (1331 on a purchase, 33311 on a sale) beside the lines' own, in đồng at the
+// voucher's rate, turned round on a return. Figures worked out by hand.
 #include "sales/invoice/InvoiceSaveFixture.h"
+
+#include "controls/QorEditLabel.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -58,15 +59,23 @@ protected:
     {
         AForm.ebtTAX_ID->SQLLookup()->SetID(ATax);
     }
+    // What the voucher AID posts on the account ACode: "debit credit".
+    static QString onAccount(qint64 AID, const QString &ACode)
+    {
+        for (const QString &line : postings(AID).split(QStringLiteral(" | ")))
+            if (line.startsWith(ACode + u' '))
+                return line.mid(ACode.size() + 1);
+        return QStringLiteral("none");
+    }
 };
 
 // Three lines of goods without a VAT of their own, 4,000,000 + 4,500,000 + 2,500,000 =
-// 11,000,000, the last in the second store; "Thuế GTGT 10%" typed into the header's tax box:
-// 400,000 + 450,000 + 250,000 = 1,100,000 of VAT and 12,100,000 due. "VAT5" typed on line 2 is
-// its own: 4,500,000 × 5 % = 225,000, VAT 875,000. The header at 8 % moves lines 1 and 3 only:
-// 320,000 + 225,000 + 200,000 = 745,000; back at 10 %, 875,000 again. Saved: each line's VAT on
-// 1331 against the supplier, with its tax and its store; 331 owes 11,000,000 + 875,000.
-TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxTypedInTaxesTheGoodsWithoutTheirOwn)
+// 11,000,000, other costs of 1,000,000 and "Thuế GTGT 10%" typed into the header's tax box: the
+// goods bear no VAT, the other costs 1,000,000 × 10 % = 100,000; 11,000,000 + 1,000,000 + 100,000
+// = 12,100,000 due. "VAT5" typed on line 2 is its own: 4,500,000 × 5 % = 225,000, VAT 325,000.
+// The header at 8 %: 225,000 + 80,000 = 305,000. Saved: line 2's VAT and the header's on 1331;
+// 331 owes 11,000,000 + 1,000,000 + 305,000 = 12,305,000.
+TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxTypedInTaxesTheOtherCostsOnly)
 {
     auto form = voucher(40, kCredit);
     form->resize(1280, 760);
@@ -74,59 +83,62 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxTypedInTaxesTheGoodsWithoutTheirOwn)
     QApplication::setActiveWindow(form.get());
     lines(*form, {{kSack, "2", "2000000"}, {kSugar, "3", "1500000"}, {kFlour, "1", "2500000"}});
     TQorItemsGrid &grid = *form->grdTK;
-    grid.SetCellCardDetailsID(icStock, 3, form->edlStock, kStore2);
     EXPECT_TRUE(!grid.isColumnHidden(icTax) && grid.columnWidth(icTax) > 0) << "the VAT column shows";
-    EXPECT_EQ(form->edtTax->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ebtTAX_ID->EditLabel()->Caption(), QStringLiteral("Thuế CP khác:"));
+    EXPECT_EQ(form->ebtTAX_ID->toolTip(),
+              QStringLiteral("Thuế GTGT của chi phí khác. Thuế GTGT của hàng hóa chọn ở cột THUẾ của từng dòng."));
 
-    const auto typeHeaderTax = [&](const QString &AText) {
-        form->ebtTAX_ID->setFocus(Qt::OtherFocusReason);
+    const auto typeInto = [&](QWidget *AEdit, const QString &AText) {
+        AEdit->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
-        form->ebtTAX_ID->selectAll();
+        QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
         // Vietnamese comes through the input method, as a Telex keyboard commits it.
         QInputMethodEvent typed;
         typed.setCommitString(AText);
-        QApplication::sendEvent(form->ebtTAX_ID, &typed);
-        QTest::keyClick(form->ebtTAX_ID, Qt::Key_Tab);
+        QApplication::sendEvent(AEdit, &typed);
+        QTest::keyClick(AEdit, Qt::Key_Tab);
         QCoreApplication::processEvents();
     };
-    typeHeaderTax(QStringLiteral("Thuế GTGT 10%"));
+    typeInto(form->edtORTHEREXPENSES, QStringLiteral("1000000"));
+    EXPECT_EQ(form->edtORTHEREXPENSES->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("0"));
+    typeInto(form->ebtTAX_ID, QStringLiteral("Thuế GTGT 10%"));
     ASSERT_EQ(form->ebtTAX_ID->SQLLookup()->ID(), kTenPercent) << form->ebtTAX_ID->text().toStdString();
-    EXPECT_EQ(form->edtTax->text(), QStringLiteral("1,100,000"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("100,000"));
     EXPECT_EQ(form->edtPayment->text(), QStringLiteral("12,100,000"));
-    for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(grid.Cells(icTax, row), QStringLiteral("VAT10")) << "line " << row;
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_TRUE(grid.Cells(icTax, row).isEmpty()) << "line " << row;
+        EXPECT_TRUE(form->Cell(icTaxAmount, row).IsZero()) << "line " << row;
+    }
 
     ASSERT_TRUE(grid.FocusCell(icTax, 2));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VAT5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(grid.Cells(icTax, 2), QStringLiteral("VAT5"));
     EXPECT_EQ(form->Cell(icTaxAmount, 2).ToString(), QStringLiteral("225000"));
-    EXPECT_EQ(form->edtTax->text(), QStringLiteral("875,000"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("325,000"));
 
-    typeHeaderTax(QStringLiteral("Thuế GTGT 8%"));
+    typeInto(form->ebtTAX_ID, QStringLiteral("Thuế GTGT 8%"));
     ASSERT_EQ(form->ebtTAX_ID->SQLLookup()->ID(), kEightPercent);
-    EXPECT_EQ(form->edtTax->text(), QStringLiteral("745,000"));
-    EXPECT_EQ(grid.Cells(icTax, 2), QStringLiteral("VAT5"));
-    typeHeaderTax(QStringLiteral("Thuế GTGT 10%"));
-    EXPECT_EQ(form->edtTax->text(), QStringLiteral("875,000"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("305,000"));
+    EXPECT_EQ(form->edtPayment->text(), QStringLiteral("12,305,000"));
+    EXPECT_TRUE(grid.Cells(icTax, 1).isEmpty());
 
     saved(*form);
     const qint64 id = form->GetCardID();
-    EXPECT_EQ(vatLines(id), QStringLiteral("1331 331 400000 1 VAT10 501 | 1331 331 225000 1 VAT5 501 | "
-                                           "1331 331 250000 1 VAT10 502"));
-    EXPECT_EQ(postings(id), QStringLiteral("1331 875000 0 | 1561 11000000 0 | 331 0 11875000"));
+    EXPECT_EQ(vatLines(id), QStringLiteral("1331 331 225000 1 VAT5 501 | 1331 331 80000 1 VAT8 501"));
+    EXPECT_EQ(onAccount(id, QStringLiteral("1331")), QStringLiteral("305000 0"));
+    EXPECT_EQ(onAccount(id, QStringLiteral("331")), QStringLiteral("0 12305000"));
 }
 
 // Saved vouchers with the header's tax chosen before or after their lines, figures by hand:
-// - a sale of 11,000,000: 1,100,000 to 33311 against the customer;
-// - a dollar purchase of 4 × 100 = 400 dollars at 25,000: 40.00 of VAT on the screen,
-//   1,000,000 đồng posted;
-// - goods whose card names VAT 10 % beside goods with none, the header at 5 %: 6,000,000 × 10 %
-//   = 600,000 and 5,000,000 × 5 % = 250,000;
-// - a header discount of 1,100,000 over 6,000,000 and 5,000,000 (shares 600,000 and 500,000):
-//   VAT on what is left, 540,000 + 450,000 = 990,000, and 11,000,000 + 990,000 − 1,100,000 =
-//   10,890,000 due;
-// - a sale return of 11,000,000: 1,100,000 taken back, 33311 debited against the customer.
+// - a sale of 11,000,000 with 500,000 of other costs at 10 %: 50,000 to 33311 against the customer;
+// - a dollar purchase of 4 × 100 = 400 dollars with 20 of other costs: 2.00 of VAT on the screen,
+//   2 × 25,000 = 50,000 đồng posted;
+// - goods whose card names VAT 10 % beside goods with none, the header at 5 % and no other costs:
+//   6,000,000 × 10 % = 600,000, the goods without one bear none;
+// - transport of 300,000 on the line, the header at 10 %: transport bears no header tax;
+// - a sale return of 11,000,000 with -500,000 of other costs: 50,000 taken back, 33311 debited.
 TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
 {
     const struct
@@ -138,22 +150,22 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
         bool taxFirst;  // the header's tax chosen before the lines
         int tax;
         std::initializer_list<TLine> goods;
-        const char *discount;
+        const char *otherCosts;
+        const char *transport;
         const char *shownTax;
         const char *shownPayment;
         const char *vat;
     } cases[] = {
-        {"a sale", 45, 1, false, false, kTenPercent, {{kSack, "1", "11000000"}}, "", "1,100,000", "12,100,000",
-         "131 33311 1100000 1 VAT10 501"},
-        {"a dollar purchase", 40, kUsd, false, true, kTenPercent, {{kSugar, "4", "100"}}, "", "40.00", "440.00",
-         "1331 331 1000000 1 VAT10 501"},
+        {"a sale", 45, 1, false, false, kTenPercent, {{kSack, "1", "11000000"}}, "500000", "", "50,000", "11,550,000",
+         "131 33311 50000 1 VAT10 501"},
+        {"a dollar purchase", 40, kUsd, false, true, kTenPercent, {{kSugar, "4", "100"}}, "20", "", "2.00", "422.00",
+         "1331 331 50000 1 VAT10 501"},
         {"goods with their own VAT", 40, 1, false, false, kFivePercent,
-         {{kRice, "2", "3000000"}, {kFlour, "1", "5000000"}}, "", "850,000", "11,850,000",
-         "1331 331 600000 1 VAT10 501 | 1331 331 250000 1 VAT5 501"},
-        {"a header discount", 40, 1, false, true, kTenPercent, {{kSack, "2", "3000000"}, {kSugar, "1", "5000000"}},
-         "1100000", "990,000", "10,890,000", "1331 331 540000 1 VAT10 501 | 1331 331 450000 1 VAT10 501"},
-        {"a sale return", 45, 1, true, false, kTenPercent, {{kFlour, "1", "11000000"}}, "", "-1,100,000",
-         "-12,100,000", "33311 131 1100000 -1 VAT10 501"},
+         {{kRice, "2", "3000000"}, {kFlour, "1", "5000000"}}, "", "", "600,000", "11,600,000",
+         "1331 331 600000 1 VAT10 501"},
+        {"transport", 40, 1, false, true, kTenPercent, {{kSack, "1", "11000000"}}, "", "300000", "0", "11,300,000", ""},
+        {"a sale return", 45, 1, true, false, kTenPercent, {{kFlour, "1", "11000000"}}, "-500000", "", "-50,000",
+         "-11,550,000", "33311 131 50000 -1 VAT10 501"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,10 +179,12 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
         if (c.taxFirst)
             chooseHeaderTax(*form, c.tax);
         lines(*form, c.goods);
+        if (*c.transport)
+            typeIn(*form, icTransport, 1, QString::fromLatin1(c.transport));
+        if (*c.otherCosts)
+            leave(form->edtORTHEREXPENSES, QString::fromLatin1(c.otherCosts));
         if (!c.taxFirst)
             chooseHeaderTax(*form, c.tax);
-        if (*c.discount)
-            leave(form->edtDISCOUNTING, QString::fromLatin1(c.discount));
         EXPECT_EQ(form->edtTax->text(), QString::fromLatin1(c.shownTax));
         EXPECT_EQ(form->edtPayment->text(), QString::fromLatin1(c.shownPayment));
         saved(*form);
@@ -179,8 +193,8 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
 }
 
 // Goods entered at their catalog price, one of each, nothing else typed, the header at 10 %:
-// salt at 11,000,000 without a VAT of its own is taxed 1,100,000, pepper at 2,000,000 keeps its
-// own 5 %, 100,000; 1,200,000 shown and posted, on a purchase and on a sale.
+// salt at 11,000,000 without a VAT of its own bears none, pepper at 2,000,000 brings its own 5 %,
+// 100,000; 100,000 shown and posted, on a purchase and on a sale.
 TEST_F(InvoiceHeaderTaxTest, GoodsAtTheirCatalogPriceBringTheirVatAsTheyAreEntered)
 {
     for (int command : {40, 45}) {
@@ -189,31 +203,36 @@ TEST_F(InvoiceHeaderTaxTest, GoodsAtTheirCatalogPriceBringTheirVatAsTheyAreEnter
         chooseHeaderTax(*form, kTenPercent);
         goods(*form, 1, kSalt11m);
         goods(*form, 2, kPepper5);
-        EXPECT_EQ(form->edtTax->text(), QStringLiteral("1,200,000"));
+        EXPECT_TRUE(form->grdTK->Cells(icTax, 1).isEmpty());
+        EXPECT_EQ(form->grdTK->Cells(icTax, 2), QStringLiteral("VAT5"));
+        EXPECT_EQ(form->edtTax->text(), QStringLiteral("100,000"));
         saved(*form);
-        EXPECT_EQ(vatLines(form->GetCardID()), command == 40
-                                                   ? QStringLiteral("1331 331 1100000 1 VAT10 501 | 1331 331 100000 1 VAT5 501")
-                                                   : QStringLiteral("131 33311 1100000 1 VAT10 501 | 131 33311 100000 1 VAT5 501"));
+        EXPECT_EQ(vatLines(form->GetCardID()), command == 40 ? QStringLiteral("1331 331 100000 1 VAT5 501")
+                                                             : QStringLiteral("131 33311 100000 1 VAT5 501"));
     }
 }
 
-// A purchase of 11,000,000 saved without a header tax, whose header was given 10 % since (as
-// older vouchers may have been): reopened, its line keeps no VAT and the screen shows none. Its
-// header tax chosen again by the user then taxes it: 1,100,000.
-TEST_F(InvoiceHeaderTaxTest, AStoredVouchersLinesKeepTheTaxesTheyWereSavedWith)
+// A purchase of 11,000,000 at VAT 10 % (1,100,000) with 1,000,000 of other costs at the header's
+// 10 % (100,000), saved and opened again: 1,200,000 shown. Its header tax then taken off and the
+// voucher saved: the header's VAT line goes, the line's 1,100,000 stays.
+TEST_F(InvoiceHeaderTaxTest, AStoredVoucherKeepsItsLinesVatWhenTheHeadersGoes)
 {
     auto form = voucher(40, kCredit);
-    lines(*form, {{kSack, "1", "11000000"}});
+    chooseHeaderTax(*form, kTenPercent);
+    lines(*form, {{kRice, "1", "11000000"}});
+    leave(form->edtORTHEREXPENSES, QStringLiteral("1000000"));
+    EXPECT_EQ(form->edtTax->text(), QStringLiteral("1,200,000"));
     saved(*form);
     const qint64 id = form->GetCardID();
-    Exec(QStringLiteral("UPDATE tblinvoiceheader SET TAX_ID = %1 WHERE ID = %2").arg(kTenPercent).arg(id));
+    EXPECT_EQ(vatLines(id), QStringLiteral("1331 331 1100000 1 VAT10 501 | 1331 331 100000 1 VAT10 501"));
+
     auto stored = voucher(40, 0, id);
-    EXPECT_EQ(stored->ebtTAX_ID->SQLLookup()->ID(), kTenPercent);
-    EXPECT_EQ(stored->edtTax->text(), QStringLiteral("0"));
-    EXPECT_TRUE(stored->grdTK->Cells(icTax, 1).isEmpty());
+    EXPECT_EQ(stored->edtTax->text(), QStringLiteral("1,200,000"));
     chooseHeaderTax(*stored, 0);
-    chooseHeaderTax(*stored, kTenPercent);
     EXPECT_EQ(stored->edtTax->text(), QStringLiteral("1,100,000"));
+    saved(*stored);
+    EXPECT_EQ(vatLines(id), QStringLiteral("1331 331 1100000 1 VAT10 501"));
+    EXPECT_EQ(onAccount(id, QStringLiteral("331")), QStringLiteral("0 13100000"));
 }
 
 } // namespace invsave
