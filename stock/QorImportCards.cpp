@@ -27,6 +27,7 @@
 #include "shell/QorDataMod.h"
 #include "shell/QorLoginLookups.h"
 #include "shell/QorMainForm.h"
+#include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysSettings.h"
 #include "util/SqlGuards.h"
@@ -504,6 +505,10 @@ int TfrmImport::DoImport()
     FCreated.Clear();
     const QString caption = windowTitle();
     const auto putBack = qScopeGuard([this, caption] { setWindowTitle(caption); });
+    TQorRowProgress progress(QStringLiteral("nhập dữ liệu"), QStringLiteral("Đang nhập dữ liệu..."),
+                             int(FTable->rows().size()), true);
+    FProgress = &progress;
+    const auto forget = qScopeGuard([this] { FProgress = nullptr; });
     return IsInvoice() ? DoImportVouchers() : DoImportCards();
 }
 
@@ -556,6 +561,8 @@ int TfrmImport::DoImportCards()
     QList<TQorOpeningLine> opening;
     int inserted = 0;
     for (int r = 0; r < rows.size(); ++r) {
+        if (FProgress)
+            FProgress->Step(r + 1);
         const QVariantList &row = rows.at(r);
         const auto cell = [&](int AField) { return cellOf(row, AField); };
         const QString code = cell(ma);

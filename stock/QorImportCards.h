@@ -126,6 +126,8 @@ private:
     // What the import wrote, told once it is committed.
     QStringList FToldAfterCommit;
     bool FPackUnits = false;
+    // The status bar's progress while an import runs.
+    TQorRowProgress *FProgress = nullptr;
     qint64 FTabletUnit = 0, FBlisterUnit = 0, FBoxUnit = 0;
     // The goods the voucher rows named and the earliest date they wrote: their costs are worked
     // out again inside the import's transaction.

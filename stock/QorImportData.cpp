@@ -20,6 +20,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorAccountServices.h"
 #include "shell/QorDataMod.h"
+#include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "shell/QorWorkbookOpenRun.h"
@@ -325,6 +326,8 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     const qint64 cos = ebtCOS_ID->SQLLookup()->ID();
     const QList<QVariantList> &rows = FTable->rows();
     const QString sheet = cbb->currentText();
+    // Two steps a row: its staging, then its goods; the bar ends full.
+    TQorRowProgress progress(QStringLiteral("nhập dữ liệu"), QString(), 2 * int(rows.size()), false);
     {
         // Every row becomes a good: a code met twice would make two goods of one code.
         TQorSheetKeys codes(sheet);
@@ -336,6 +339,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
     const QString accounts = NewGoodsAccountsSet(ACnn);
     for (int r = 0; r < rows.size(); ++r) {
+        progress.Step(r + 1);
         const QVariantList &row = rows.at(r);
         const auto cell = [&](const char *AName) {
             const int c = col(AName);
@@ -457,6 +461,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                            .arg(cos)
                            .arg(renumber ? QStringLiteral("ID, ") : QString(),
                                 renumber ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY ID), ") : QString()));
+    progress.Step(2 * int(rows.size()));
     if (!chkCreateOpenInvoice->isChecked())
         return true;
 

@@ -140,7 +140,7 @@ bool TfrmImport::WriteOpeningVoucher(const QList<TQorOpeningLine> &AGoods)
     const qint64 stock = ebtStock->SQLLookup()->ID();
     const QString stockName =
         GetSqlValue(cnn, QStringLiteral("SELECT NAME FROM `tblstock` WHERE ID = %1").arg(stock)).toString().trimmed();
-    WriteOpeningStockVoucher(cnn, CardDetails(), stock, stockName, lines);
+    WriteOpeningStockVoucher(cnn, CardDetails(), stock, stockName, lines, FProgress);
     FToldAfterCommit << QStringLiteral("Đã tạo số dư đầu của kho thành công!");
     return true;
 }

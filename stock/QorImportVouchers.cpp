@@ -15,6 +15,7 @@
 #include "db/QorJournalSides.h"
 #include "platform/ado/Connection.h"
 #include "platform/core/QorError.h"
+#include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "util/SqlGuards.h"
@@ -127,8 +128,11 @@ int TfrmImport::DoImportVouchers()
             }
         }
     }
+    int done = 0;
     for (const QList<int> &voucherRows : vouchers) {
         for (const int r : voucherRows) {
+            if (FProgress)
+                FProgress->Step(++done);
             const QVariantList &row = rows.at(r);
             const auto text = [&](const char *AHeading) { return CellText(row, QString::fromLatin1(AHeading)); };
             try {

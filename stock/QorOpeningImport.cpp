@@ -5,6 +5,7 @@
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
+#include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "util/SqlGuards.h"
@@ -26,7 +27,8 @@ QString openingId(qint64 AValue)
 } // namespace
 
 qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetails &AForm, qint64 AStock,
-                                const QString &AStockName, const QList<TQorOpeningLine> &ALines)
+                                const QString &AStockName, const QList<TQorOpeningLine> &ALines,
+                                TQorRowProgress *AProgress)
 {
     const QString code = GetNewVoucherCode(AConnection, CurrentPeriodID, 9, QStringLiteral("tblinvoiceheader"), QString(),
                                            QStringLiteral("CODE"), QString(), 8);
@@ -52,7 +54,12 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
                    true);
     TQorDecimal total;
     QSet<qint64> items;
+    if (AProgress)
+        AProgress->Restart(QStringLiteral("Đang nhập số dư đầu..."), int(ALines.size()));
+    int written = 0;
     for (const TQorOpeningLine &line : ALines) {
+        if (AProgress)
+            AProgress->Step(written++);
         const TQorDecimal amount = TQorDecimal::Mul(line.Qty, line.Price);
         total += amount;
         items.insert(line.Item);

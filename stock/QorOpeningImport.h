@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+class TQorRowProgress;
+
 struct TQorOpeningLine
 {
     int Line = 0;
@@ -25,5 +27,7 @@ struct TQorOpeningLine
 
 // Writes the voucher of ALines into stock AStock (its name, when given, follows the voucher's
 // own); the form's card details decide the approval. Answers the voucher's ID.
+// AProgress, when given, shows the lines as they are written.
 qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetails &AForm, qint64 AStock,
-                                const QString &AStockName, const QList<TQorOpeningLine> &ALines);
+                                const QString &AStockName, const QList<TQorOpeningLine> &ALines,
+                                TQorRowProgress *AProgress = nullptr);

@@ -23,6 +23,7 @@
 #include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorAccountServices.h"
+#include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "shell/QorTransStamps.h"
@@ -30,6 +31,7 @@
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
 
+#include <optional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -597,8 +599,18 @@ bool TfrmStockTake::WriteLines(qint64 AVoucher, bool ANew)
         for (rows->First(); !rows->Eof(); rows->Next())
             storedLines.insert({rows->Fields(0).AsInteger(), rows->Fields(1).AsInteger()});
     }
+    // The window handles its events between lines: the voucher takes no input until they are in.
+    std::optional<TQorRowProgress> progress;
+    const bool wasEnabled = isEnabled();
+    const auto enable = qScopeGuard([this, wasEnabled] { setEnabled(wasEnabled); });
+    if (const QString prefix = SaveProgressPrefix(); !prefix.isEmpty()) {
+        setEnabled(false);
+        progress.emplace(QStringLiteral("lưu chứng từ"), prefix, grdTK->LastDataRow() - grdTK->FixedRows() + 1, true);
+    }
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        if (progress)
+            progress->Step(row);
         if (LineText(row).isEmpty() || !grdTK->GetCellCardDetails(1, row) || !LineWritten(row))
             continue;
         TQorItemInfo *info = LineInfo(row);

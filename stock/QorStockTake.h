@@ -91,6 +91,8 @@ protected:
     virtual void LineWrittenHook(int ARow, const TQorItemInfo &AInfo, bool ANew) { Q_UNUSED(ARow); Q_UNUSED(AInfo); Q_UNUSED(ANew); }
     // The remembered header values, written after the header was saved.
     virtual void SaveHeaderDefaults(bool ANew) = 0;
+    // The status bar's text while the lines are written; none shows no progress.
+    virtual QString SaveProgressPrefix() const { return {}; }
     // The grid's float columns and editors (column → link); the date columns use the date editor.
     void SetupGrid(int AKeyCol, int AEndCol, const QList<int> &AFloatCols, const QList<int> &ADisabledCols, int AStretchCol,
                    const QHash<int, TQorEditBtnEditLink *> &ALinks, const QList<int> &ADateCols,
@@ -188,6 +190,8 @@ protected:
     bool LineSet(int ARow, TQorItemInfo &AInfo, int ALine, qint64 AVoucher, bool ANew, QStringList &ASet) override;
     void LineWrittenHook(int ARow, const TQorItemInfo &AInfo, bool ANew) override;
     void SaveHeaderDefaults(bool ANew) override;
+    // A long opening stock shows its lines being written.
+    QString SaveProgressPrefix() const override { return QStringLiteral("Đang thực hiện... "); }
 
 private:
     void ItemEntered(int ARow, TQorItemInfo *AInfo, bool ANew);

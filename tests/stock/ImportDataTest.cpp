@@ -6,6 +6,7 @@
 #include "controls/QorComboBox.h"
 #include "platform/office/Workbook.h"
 #include "stock/QorImportData.h"
+#include "support/ProgressLog.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -218,4 +219,28 @@ TEST_F(ImportDataTest, ASheetWithoutEveryHeadingIsNamedAndNotImported)
     EXPECT_FALSE(f->btnImportClick());
 }
 
+// 3,000 goods loaded: the bar counts two steps a row, staging then goods, 6,000 in all, and ends
+// full before it goes back to 0; the window's events pass at each row.
+TEST_F(ImportDataTest, ALongLoadShowsItsRowsMoving)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows << row(qPrintable(QStringLiteral("N%1").arg(i)), QStringLiteral("Nước ngọt %1").arg(i), QString(),
+                    QStringLiteral("Chai"), QString(), QString(), QString(), 8000, QString(), 0);
+    auto f = form(workbook(kHeads, rows));
+    f->chb->setChecked(false);
+    f->chkCreateOpenInvoice->setChecked(false);
+    qortest::ProgressLog log;
+    ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(log.Stages.size(), 1);
+    EXPECT_EQ(log.Stages.at(0).Max, 6000);
+    EXPECT_EQ(log.Stages.at(0).Highest, 6000);
+    EXPECT_EQ(log.Stages.at(0).Steps, 3001) << "each row, then the goods at once";
+    EXPECT_TRUE(log.Stages.at(0).Rising);
+    EXPECT_GE(log.Turns, 3000);
+    EXPECT_EQ(log.Position, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinventory WHERE NAME LIKE 'Nước ngọt %'")).toInt(), 3000);
+}
+
 } // namespace
+

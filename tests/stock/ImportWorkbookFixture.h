@@ -14,6 +14,8 @@
 
 #include <QPushButton>
 
+#include <functional>
+
 namespace stocktest {
 
 // One sheet: its rows from row 1, or its cells by address; with the names a template declares.
@@ -77,8 +79,10 @@ protected:
     }
 
     // The catalog and voucher import card, its sheet chosen and checked, run by its record
-    // button; ABought ticks the box that makes receipts purchases and issues sales.
-    void runImportCard(const QString &AFile, TQorCardImport AKind, bool ABought = false)
+    // button; ABought ticks the box that makes receipts purchases and issues sales. ABeforeRun runs
+    // once the card is ready, just before the button is pressed.
+    void runImportCard(const QString &AFile, TQorCardImport AKind, bool ABought = false,
+                       const std::function<void()> &ABeforeRun = {})
     {
         auto f = open<TfrmImport>(115);
         f->edtFileRestore->setText(AFile);
@@ -88,6 +92,8 @@ protected:
         f->ebtStock->SQLLookup()->SetID(kStore);
         f->chkCreateOpenInvoice->setChecked(ABought);
         ASSERT_TRUE(f->CardRecord()->RecordButton()->isEnabled()) << texts().join(u'|').toStdString();
+        if (ABeforeRun)
+            ABeforeRun();
         f->CardRecord()->RecordButton()->click();
     }
 };

@@ -10,10 +10,12 @@
 #include "catalogs/vouchers/QorListInventory.h"
 #include "db/QorCostItems.h"
 #include "stock/QorStockTake.h"
+#include "support/ProgressLog.h"
 #include "util/QorFormat.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -521,5 +523,39 @@ TEST_F(StockTakeTest, ALockedPeriodRefusesOpeningStockAndCounts)
         Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0"));
     }
 }
+
+// The opening stock's lines are written with the bar at "Đang thực hiện... " and its percentage,
+// one step a grid row up to the last, the window's events passing between lines and the voucher
+// taking no input meanwhile; then the bar is back at 0.
+TEST_F(StockTakeTest, SavingTheOpeningStockShowsItsLinesMoving)
+{
+    auto form = open<TfrmOpenInventory>(68);
+    form->ebtSTOCK_ID->SQLLookup()->SetID(kOHara);
+    item(*form, 1, kBeer);
+    type(*form, tcQty, 1, QStringLiteral("10"));
+    item(*form, 2, kWater);
+    type(*form, tcQty, 2, QStringLiteral("30"));
+    const int rows = form->grdTK->LastDataRow() - form->grdTK->FixedRows() + 1;
+    qortest::ProgressLog log;
+    bool enabledMeanwhile = false;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { enabledMeanwhile = enabledMeanwhile || (log.Position > 0 && form->isEnabled()); });
+    tick.start();
+    save(*form);
+    tick.stop();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(log.Stages.size(), 1);
+    EXPECT_EQ(log.Stages.at(0).Prefix, QStringLiteral("Đang thực hiện... "));
+    EXPECT_TRUE(log.Stages.at(0).Percent);
+    EXPECT_EQ(log.Stages.at(0).Max, rows);
+    EXPECT_EQ(log.Stages.at(0).Highest, rows);
+    EXPECT_GE(log.Turns, rows);
+    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(log.Position, 0);
+    EXPECT_FALSE(log.Percent);
+}
+
 
 } // namespace
