@@ -59,11 +59,6 @@ void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &b
     if (!info.isFile())
         throw qor::Error(MissingFileText(path));
     const QString ext = info.suffix().toLower();
-    // A binary workbook is a package too, but of parts the package reader does not know.
-    if (ext == QLatin1String("xlsb"))
-        throw qor::Error(QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở nó bằng "
-                                        "chương trình bảng tính và lưu lại thành .xlsx hoặc .xls.")
-                             .arg(path));
     CheckFileSize(native, limits);
     switch (FormOf(native)) {
     case FileForm::Package: ReadXlsxFile(native, limits, book); break;

@@ -6,7 +6,8 @@
 namespace office {
 
 // Fills the workbook from the file (.xlsx/.xlsm, .xls, .csv) and sets its full name; qor::Error
-// with a clear message for a missing, too large, damaged or unknown file, or an .xlsb.
+// with a clear message for a missing, too large, damaged or unknown file, or a binary workbook
+// (what an .xlsb holds; a package of another kind named .xlsb is read as what it is).
 void ReadWorkbookFile(const QString &path, const ReadLimits &limits, Workbook &book);
 void WriteWorkbookFile(const Workbook &book, const QString &path);
 

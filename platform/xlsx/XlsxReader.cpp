@@ -554,6 +554,11 @@ XlsxWorkbook XlsxWorkbook::Read(const QString &path, const XlsxLimits &limits)
 {
     Package package(path, limits);
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
+    // A binary workbook is a package too, whatever its name, of parts this reader does not know.
+    if (!package.Has(workbookPart) && package.Has(QStringLiteral("xl/workbook.bin")))
+        throw qor::Error(QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở nó bằng "
+                                        "chương trình bảng tính và lưu lại thành .xlsx hoặc .xls.")
+                             .arg(path));
     const QHash<QString, QString> targets =
         ReadRelationships(package.Read(QStringLiteral("xl/_rels/workbook.xml.rels")), path);
     const QStringList cellFormats = package.Has(QStringLiteral("xl/styles.xml"))

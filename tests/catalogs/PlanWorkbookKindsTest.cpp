@@ -1,16 +1,18 @@
 // The plan product card with workbooks of either form under either name: the user workbook named
-// .xls (as the workbook card offers) made from the seed .xlsm and read back, a template in .xls
-// form whose step is found through its defined name, and a workbook the card cannot read named
-// with the reader's reason.
+// .xls or .xlsb (as the workbook card offers) made from the seed .xlsm and read back, a template
+// in .xls form whose step is found through its defined name, and a workbook the card cannot read
+// (no workbook at all, or a binary workbook) named with the reader's reason.
 #include "CatalogFixture.h"
 
 #include "catalogs/QorPlanProduct.h"
 #include "controls/QorEdit.h"
 #include "platform/office/Workbook.h"
 #include "shell/QorSpreadsheetApp.h"
+#include "support/MacroWorkbook.h"
 #include "support/XlsFixture.h"
 
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace catalogtest {
@@ -68,14 +70,17 @@ protected:
     qint64 cutting = 0;
 };
 
-TEST_F(PlanWorkbookKindsTest, AnXlsNamedUserWorkbookFromTheSeedTakesASheetOfAnXlsTemplate)
+TEST_F(PlanWorkbookKindsTest, AnXlsOrXlsbNamedUserWorkbookFromTheSeedTakesASheetOfAnXlsTemplate)
 {
     QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/TMP"));
     office::Workbook seed;
     seed.addSheet(QStringLiteral("Tổng hợp"))->setValue(1, 1, QStringLiteral("Kế hoạch sản xuất"));
     seed.Save(TfrmQorPlanProduct::SeedWorkbook());
 
-    const QString user = dir.filePath(QStringLiteral("so-mi.xls"));
+  for (const char *name : {"so-mi.xls", "so-mi.xlsb"}) {
+    SCOPED_TRACE(name);
+    sink.clear();
+    const QString user = dir.filePath(QString::fromLatin1(name));
     const qint64 product = planProduct(user);
     auto card = cardChoosingCutting(product);
     ASSERT_FALSE(card->cmdCreateFile->isHidden());
@@ -86,12 +91,27 @@ TEST_F(PlanWorkbookKindsTest, AnXlsNamedUserWorkbookFromTheSeedTakesASheetOfAnXl
     card->cmdAdd->click();
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(departmentRows(product), QStringLiteral("%1|Cắt vải").arg(cutting));
+    // The card's picture, in QOR_SHOT_DIR when it names a folder.
+    if (const QString folder = qEnvironmentVariable("QOR_SHOT_DIR"); !folder.isEmpty()) {
+        card->resize(900, 560);
+        card->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(card->grab().save(QDir(folder).filePath(QStringLiteral("plan-product-%1.png").arg(QString::fromLatin1(name)))));
+        if (auto *tabs = card->findChild<QTabWidget *>()) {
+            tabs->setCurrentIndex(tabs->count() - 1);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(card->grab().save(
+                QDir(folder).filePath(QStringLiteral("plan-product-%1-departments.png").arg(QString::fromLatin1(name)))));
+        }
+    }
     const auto reread = office::Workbook::Open(user);
     ASSERT_EQ(reread->sheetCount(), 2);
     EXPECT_EQ(reread->sheet(0)->value(1, 1).toString(), QStringLiteral("Kế hoạch sản xuất"));
     EXPECT_EQ(reread->sheet(1)->name(), QStringLiteral("Cắt vải"));
     EXPECT_EQ(reread->sheet(1)->value(1, 1).toString(), QStringLiteral("Công đoạn cắt"));
     EXPECT_DOUBLE_EQ(reread->sheet(1)->value(2, 2).toDouble(), 125.5);
+    Exec(QStringLiteral("DELETE FROM tbl_pl_productdepartment; DELETE FROM tbl_pl_product; DELETE FROM tbl_pl_department"));
+  }
 }
 
 TEST_F(PlanWorkbookKindsTest, AWorkbookTheCardCannotReadIsNamedWithTheReason)
@@ -101,13 +121,34 @@ TEST_F(PlanWorkbookKindsTest, AWorkbookTheCardCannotReadIsNamedWithTheReason)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Kế hoạch tháng 3 (không phải sổ tính)");
     file.close();
-    const qint64 product = planProduct(user);
-    auto card = cardChoosingCutting(product);
-    card->cmdAdd->click();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Không đọc được tập tin Excel \"%1\": Tệp \"%1\" bị hỏng hoặc không phải là "
-                                                  "bảng tính.")
-                                       .arg(user)});
-    EXPECT_EQ(departmentRows(product), QString());
+    // A binary workbook, as a spreadsheet program saves one: its workbook part is binary.
+    const QString binary = qortest::WritePackage(
+        dir.filePath(QStringLiteral("nhi-phan.xlsb")),
+        {{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                 "content-types\"><Override PartName=\"/xl/workbook.bin\" ContentType=\"application/"
+                                 "vnd.ms-excel.sheet.binary.macroEnabled.main\"/></Types>"},
+         {"xl/workbook.bin", QByteArray("\x83\x01\x00\x84\x01\x00", 6)},
+         {"xl/_rels/workbook.bin.rels", "<?xml version=\"1.0\"?><Relationships/>"}});
+    const struct
+    {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {user, QStringLiteral("Tệp \"%1\" bị hỏng hoặc không phải là bảng tính.").arg(user)},
+        {binary, QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở nó bằng chương trình "
+                                "bảng tính và lưu lại thành .xlsx hoặc .xls.")
+                     .arg(binary)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        sink.clear();
+        const qint64 product = planProduct(c.file);
+        auto card = cardChoosingCutting(product);
+        card->cmdAdd->click();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Không đọc được tập tin Excel \"%1\": %2").arg(c.file, c.reason)});
+        EXPECT_EQ(departmentRows(product), QString());
+        Exec(QStringLiteral("DELETE FROM tbl_pl_product; DELETE FROM tbl_pl_department"));
+    }
 }
 
 } // namespace

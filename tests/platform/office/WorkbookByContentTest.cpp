@@ -1,8 +1,10 @@
-// Workbook files are read by what they hold, not by their name: a package named .xls, an old
-// workbook named .xlsx; the defined names of an .xls; an .xlsb refused by its name.
+// Workbook files are read by what they hold, not by their name: a package named .xls or .xlsb, an
+// old workbook named .xlsx; the defined names of an .xls; a binary workbook refused by what it
+// holds, whatever its name.
 #include "platform/office/Workbook.h"
 
 #include "platform/core/QorError.h"
+#include "support/MacroWorkbook.h"
 #include "support/XlsFixture.h"
 
 #include <QFile>
@@ -37,7 +39,8 @@ TEST(WorkbookByContent, ReadsEitherFormWhateverItsName)
         const char *name;
         bool oldForm;   // written as an .xls (compound document) rather than a package
     };
-    for (const Case &c : {Case{"ke-hoach.xls", false}, Case{"ke-hoach.XLT", false}, Case{"ke-hoach.xlsx", true},
+    for (const Case &c : {Case{"ke-hoach.xls", false}, Case{"ke-hoach.XLT", false}, Case{"ke-hoach.xlsb", false},
+                          Case{"ke-hoach.xlsx", true},
                           Case{"ke-hoach.xlsm", true}, Case{"ke-hoach.xls", true}, Case{"ke-hoach.xlsx", false}}) {
         SCOPED_TRACE(std::string(c.name) + (c.oldForm ? " as .xls" : " as a package"));
         QTemporaryDir dir;
@@ -89,12 +92,19 @@ TEST(WorkbookByContent, ReadsTheDefinedNamesOfAnXls)
 TEST(WorkbookByContent, RefusesAnXlsbAndWhatIsNoWorkbook)
 {
     QTemporaryDir dir;
-    // A binary workbook is a package too: it is refused by its name before the package reader.
-    const QString binary = dir.filePath(QStringLiteral("ke-hoach.xlsb"));
-    testsupport::WriteXlsxFile(binary, kPlanSheets);
-    EXPECT_EQ(refusalOf(binary), QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở nó "
-                                                "bằng chương trình bảng tính và lưu lại thành .xlsx hoặc .xls.")
-                                     .arg(binary));
+    // A binary workbook is a package too, of a binary workbook part: refused by what it holds,
+    // under its own name or another.
+    for (const char *name : {"ke-hoach.xlsb", "ke-hoach.xlsx"}) {
+        const QString binary = qortest::WritePackage(
+            dir.filePath(QString::fromLatin1(name)),
+            {{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                     "content-types\"/>"},
+             {"xl/workbook.bin", QByteArray("\x83\x01\x00\x84\x01\x00", 6)},
+             {"xl/_rels/workbook.bin.rels", "<?xml version=\"1.0\"?><Relationships/>"}});
+        EXPECT_EQ(refusalOf(binary), QStringLiteral("Tệp \"%1\" là sổ tính nhị phân (.xlsb), chương trình không đọc được; hãy mở "
+                                                    "nó bằng chương trình bảng tính và lưu lại thành .xlsx hoặc .xls.")
+                                         .arg(binary));
+    }
     // Neither form under a workbook's name: damaged; under another name: not read.
     const QString text = dir.filePath(QStringLiteral("ke-hoach.xlsm"));
     QFile f(text);
