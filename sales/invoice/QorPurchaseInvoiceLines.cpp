@@ -567,8 +567,9 @@ void TfrmPurchaseInvoice::ebtInvBarcodeKeyEnter()
     if (grdTK->EditMode())
         grdTK->HideInplaceEdit();
     FPackage = ScannedBatch(ebtInvBarcode->text()).toUpper();
-    // A scan that names a batch counts on the line of that batch, never on another batch's line.
-    int row = Lines().ScannedLineRow(itemID, SessionFlag(lrPackageMethod) ? FPackage : QString());
+    // A scan of goods already on the voucher counts one more on their last line, whatever batch
+    // it names; goods not on it yet get a line of the scanned batch.
+    int row = Lines().ScannedLineRow(itemID, QString());
     if (row < 0) {
         row = PutCode(itemID, 1);
     } else {

@@ -256,9 +256,10 @@ TEST_F(InvoiceLinesTest, IssueCostsByCostingMethod)
     EXPECT_DOUBLE_EQ(form->grdTK->Floats(icUnitCost, 2), 150);
 }
 
-// Scanned "code-batch" texts on a sale where batches are kept: each batch its own line, the same
-// scan again one more on that line, an unknown code nothing.
-TEST_F(InvoiceLinesTest, BarcodeScansCountOnTheirBatchesLine)
+// Scanned "code-batch" texts on a sale where batches are kept: goods not on the voucher get a line
+// of the scanned batch; goods already on it one more on their last line, whatever batch the scan
+// names; an unknown code nothing.
+TEST_F(InvoiceLinesTest, BarcodeScansCountOnTheGoodsLastLine)
 {
     SessionInfo[lrPackageMethod] = true;
     SessionInfo[lrBarcodeIsCode] = true;
@@ -282,16 +283,20 @@ TEST_F(InvoiceLinesTest, BarcodeScansCountOnTheirBatchesLine)
     scan("CF01-l01");
     EXPECT_EQ(lines(), QStringList{QStringLiteral("CF01/L01/2")});
     scan("CF01-L02");
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CF01/L01/2"), QStringLiteral("CF01/L02/1")}));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("CF01/L01/3")}) << "whatever batch the scan names";
+    // A second line of the goods, typed in with its own batch: a scan counts on the last one.
+    form->grdTK->SetCells(icPackage, 1, QStringLiteral("L01"));
+    form->PutCode(form->grdTK->GetCellCardDetails(icItem, 1)->ID, 1);
+    form->grdTK->SetCells(icPackage, 2, QStringLiteral("L02"));
     scan("CF01-L01");
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CF01/L01/3"), QStringLiteral("CF01/L02/1")}))
-        << "the batch's own line, not the last line of the goods";
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("CF01/L01/3"), QStringLiteral("CF01/L02/2")}))
+        << "the goods' last line, not the line of the batch scanned";
     scan("KHONGCO");
     EXPECT_EQ(form->lbInvName->text(), QStringLiteral("Không tìm thấy hàng"));
     EXPECT_EQ(form->lbInvName->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(lines().size(), 2);
     EXPECT_TRUE(form->Package().isEmpty());
-    EXPECT_EQ(form->edtPayment->FloatValue(), 4 * 2500) << "the sale price of four";
+    EXPECT_EQ(form->edtPayment->FloatValue(), 5 * 2500) << "the sale price of five";
 }
 
 // Goods costed by batch: a sale of 7 over batches of 2, 3 and 5 becomes three lines, each with
