@@ -104,6 +104,59 @@ DecimalDigits toDecimalDigits(double value, int precision, int decimals)
     return d;
 }
 
+// The same for a number given by its exact decimal text ("-1234.5", digits and one point): no
+// double between, so a sum of money keeps every one of its 18 significant digits.
+DecimalDigits toDecimalDigits(QStringView text, int precision, int decimals)
+{
+    DecimalDigits d;
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.mid(1);
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    // All the digits without leading zeros; exponent: where the point stands among them.
+    std::string digits;
+    int exponent = int(whole.size());
+    for (QChar c : whole) {
+        if (digits.empty() && c == u'0')
+            --exponent;
+        else
+            digits += char(c.unicode());
+    }
+    for (QChar c : fraction) {
+        if (digits.empty() && c == u'0')
+            --exponent;
+        else
+            digits += char(c.unicode());
+    }
+    if (digits.empty())
+        return d;
+    const qint64 keep = std::min<qint64>(std::min(precision, kSignificantDigits), qint64(exponent) + decimals);
+    if (keep < 0)
+        return d;
+    if (qint64(digits.size()) > keep) {
+        const bool up = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
+        if (up) {
+            while (!digits.empty() && digits.back() == '9')
+                digits.pop_back();
+            if (digits.empty()) {
+                digits = "1";
+                ++exponent;
+            } else {
+                ++digits.back();
+            }
+        }
+    }
+    d.negative = negative;
+    d.exponent = exponent;
+    d.count = int(digits.size());
+    std::copy(digits.begin(), digits.end(), d.digits.begin());
+    dropTrailingZeros(d);
+    return d;
+}
+
 std::optional<QString> specialValueText(double value)
 {
     if (std::isnan(value))
@@ -331,6 +384,23 @@ bool isFloatType(char16_t type)
     return type == u'E' || type == u'F' || type == u'G' || type == u'N' || type == u'M';
 }
 
+// The fixed directives (F, N, M) of digits that digitsAt gives for a number of decimals.
+template <class DigitsAt>
+QString fixedFloatText(char16_t type, qint64 precision, const TQorFormatSettings &fs, DigitsAt digitsAt)
+{
+    const qint64 fallback = type == u'M' ? fs.CurrencyDecimals : 2;
+    const int decimals = int(std::clamp<qint64>(precision == kNone ? fallback : precision, 0, kMaxDecimals));
+    const DecimalDigits d = digitsAt(decimals);
+    switch (type) {
+    case u'F':
+        return fixedText(d, decimals, QChar(), fs.DecimalSeparator, true);
+    case u'N':
+        return fixedText(d, decimals, fs.ThousandSeparator, fs.DecimalSeparator, true);
+    default:
+        return currencyText(d, decimals, fs);
+    }
+}
+
 QString floatText(char16_t type, qint64 precision, double value, const TQorFormatSettings &fs)
 {
     if (const auto special = specialValueText(value))
@@ -341,17 +411,7 @@ QString floatText(char16_t type, qint64 precision, double value, const TQorForma
         const DecimalDigits d = toDecimalDigits(value, digits, kNoDecimalLimit);
         return type == u'E' ? scientificText(d, digits, 3, decimal) : generalText(d, digits, 3, decimal);
     }
-    const qint64 fallback = type == u'M' ? fs.CurrencyDecimals : 2;
-    const int decimals = int(std::clamp<qint64>(precision == kNone ? fallback : precision, 0, kMaxDecimals));
-    const DecimalDigits d = toDecimalDigits(value, kSignificantDigits, decimals);
-    switch (type) {
-    case u'F':
-        return fixedText(d, decimals, QChar(), decimal, true);
-    case u'N':
-        return fixedText(d, decimals, fs.ThousandSeparator, decimal, true);
-    default:
-        return currencyText(d, decimals, fs);
-    }
+    return fixedFloatText(type, precision, fs, [value](int decimals) { return toDecimalDigits(value, kSignificantDigits, decimals); });
 }
 
 class Formatter
@@ -635,7 +695,22 @@ QString TQorFloatFormat::Apply(double value, const TQorFormatSettings &settings)
 {
     if (!m_split)
         return Format(m_pattern, {value}, settings);
-    QString text = padded(floatText(m_type, m_precision, value, settings), m_width, m_left);
+    return Framed(floatText(m_type, m_precision, value, settings));
+}
+
+QString TQorFloatFormat::ApplyExact(QStringView decimalText, double value) const
+{
+    if (!m_split || m_type == u'E' || m_type == u'G')
+        return Apply(value);
+    const TQorFormatSettings &fs = FormatSettings();
+    return Framed(fixedFloatText(m_type, m_precision, fs, [decimalText](int decimals) {
+        return toDecimalDigits(decimalText, kSignificantDigits, decimals);
+    }));
+}
+
+QString TQorFloatFormat::Framed(const QString &number) const
+{
+    QString text = padded(number, m_width, m_left);
     if (m_before.isEmpty() && m_after.isEmpty())
         return text;
     return m_before + text + m_after;

@@ -61,8 +61,14 @@ public:
     const QString &Pattern() const { return m_pattern; }
     QString Apply(double value) const { return Apply(value, FormatSettings()); }
     QString Apply(double value, const TQorFormatSettings &settings) const;
+    // A number known exactly by its decimal text ("-1234.5": digits and one point), written
+    // from those digits by the fixed directives (f, n, m); value is the same number for the
+    // others.
+    QString ApplyExact(QStringView decimalText, double value) const;
 
 private:
+    QString Framed(const QString &number) const;
+
     QString m_pattern;
     bool m_split = false;   // the pattern is m_before, one float directive, m_after
     QString m_before;

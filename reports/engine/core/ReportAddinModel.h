@@ -39,6 +39,11 @@ public:
     QString markup;
 };
 
+// What one rich text may hold: its elements nested this deep, and this many characters of
+// markup, or of text once its expressions are worked out (about twenty pages of words).
+constexpr int MaxRichTextDepth = 32;
+constexpr qsizetype MaxRichTextChars = 100000;
+
 // One series of a chart: a field of the chart's data set (or the values given it before
 // printing), drawn as bars, stacked bars, a line, an area or a pie.
 struct ChartSeries

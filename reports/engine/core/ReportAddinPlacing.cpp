@@ -19,8 +19,9 @@ namespace rpt {
 namespace {
 
 constexpr double TextPadding = 2.0;       // the page drawer's room between a cell and its text
-constexpr double PicturePixelsPerUnit = 3; // charts and gradients: about 288 dots to the inch
 constexpr int MaxPictureSide = 8000;
+// The most cells (rows times columns) a cross table prints: about two thousand pages of cells.
+constexpr qint64 MaxCrossTableCells = 100000;
 const QString CheckMark = QStringLiteral("\u2714");
 const QString TotalText = QStringLiteral("Tổng");
 
@@ -43,10 +44,13 @@ std::shared_ptr<const MemoStyle> Style(MemoStyle style)
     return std::make_shared<const MemoStyle>(std::move(style));
 }
 
+// A gradient changes along one side only: it is drawn one pixel thick across the other and
+// stretched over the object, so a page of gradients holds a line of pixels each.
 QImage GradientPicture(const GradientView &g, const QSizeF &size)
 {
-    const QSize pixels(std::clamp(qRound(size.width() * PicturePixelsPerUnit), 1, MaxPictureSide),
-                       std::clamp(qRound(size.height() * PicturePixelsPerUnit), 1, MaxPictureSide));
+    const bool along = g.direction == GradientView::Direction::Horizontal;
+    const QSize pixels(along ? std::clamp(qRound(size.width() * PicturePixelsPerUnit), 1, MaxPictureSide) : 1,
+                       along ? 1 : std::clamp(qRound(size.height() * PicturePixelsPerUnit), 1, MaxPictureSide));
     QImage image(pixels, QImage::Format_RGB32);
     const bool across = g.direction == GradientView::Direction::Horizontal;
     QLinearGradient fill(0, 0, across ? pixels.width() : 0, across ? 0 : pixels.height());
@@ -109,7 +113,7 @@ void ReportPreparer::PlaceAddin(const ReportObject &object, const QRectF &rect, 
             for (const TextPart &part : SplitMemoText(text))
                 shown += part.expression ? ValueToText(Evaluate(*part.expression, *this)) : part.literal;
             return shown;
-        });
+        }, rich.name);
         for (RichTextRun &run : LayOutRichText(html, rect.width())) {
             // The drawer keeps its room inside the cell; the run's own text starts at its left.
             const QRectF at = run.rect.translated(rect.topLeft()).adjusted(-TextPadding, 0, TextPadding + 2, 0);
@@ -127,13 +131,14 @@ void ReportPreparer::PlaceAddin(const ReportObject &object, const QRectF &rect, 
         const double scale = std::min(PicturePixelsPerUnit, MaxPictureSide / std::max({1.0, rect.width(), rect.height()}));
         item.image = DrawChartPicture(chart, ChartSeriesOf(chart), rect.size(), scale);
         item.keepAspectRatio = false;
+        m_pictures.Count(item.image, chart.name);
         return;
     }
     case ReportObject::Kind::CrossTab:
         PlaceCrossTab(static_cast<const CrossTabView &>(object), rect, bandKind);
         return;
     case ReportObject::Kind::Ole: {
-        const QImage picture = QImage::fromData(static_cast<const OleView &>(object).picture);
+        const QImage picture = m_pictures.FromBytes(static_cast<const OleView &>(object).picture, rect.size(), true, object.name);
         if (picture.isNull())
             return;
         PreparedItem &item = AddItem(PreparedItem::Kind::Picture, rect, bandKind);
@@ -149,6 +154,7 @@ void ReportPreparer::PlaceAddin(const ReportObject &object, const QRectF &rect, 
 // the chart's data set, a point a row, labelled by the label field (or the row's number).
 std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
 {
+    CheckChartBounds(chart, chart.series);
     std::vector<ChartSeries> series = chart.series;
     const ReportDataSet *slot = chart.dataSet.isEmpty() ? nullptr : m_report.FindDataSet(chart.dataSet);
     const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
@@ -160,6 +166,10 @@ std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
             throw qor::Error(QStringLiteral("Biểu đồ \"%1\": bộ dữ liệu \"%2\" không có trường \"%3\".")
                                  .arg(chart.name, chart.dataSet, s.field));
         const int label = chart.labelField.isEmpty() ? -1 : ds->FindFieldIndex(chart.labelField);
+        if (ds->RecordCount() > MaxChartPoints)
+            throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có %2 điểm ở dãy \"%3\" (bộ dữ liệu \"%4\"), quá %5 điểm mà một biểu đồ vẽ được.")
+                                 .arg(chart.name, QString::number(ds->RecordCount()), s.title, chart.dataSet,
+                                      QString::number(MaxChartPoints)));
         for (int r = 0; r < ds->RecordCount(); ++r) {
             const QVariant v = ds->Cell(r, field);
             s.values << (v.isNull() ? 0.0 : TQorDecimal::FromVariant(v).ToDouble());
@@ -171,14 +181,30 @@ std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
 
 // The table from the object's top left corner: the heading row (the corner's text, the columns'
 // names, the total), a row per row name with its total, and the totals' row; every cell framed.
-CrossTable ReportPreparer::CrossTableOf(const CrossTabView &cross)
+const CrossTable &ReportPreparer::CrossTableOf(const CrossTabView &cross)
 {
     const ReportDataSet *slot = m_report.FindDataSet(cross.dataSet);
     if (!slot || !slot->DataSet)
         throw qor::Error(QStringLiteral("Bảng chéo \"%1\" đọc bộ dữ liệu \"%2\" mà báo cáo không có.").arg(cross.name, cross.dataSet));
     const dac::DataSet &ds = *slot->DataSet;
-    return BuildCrossTable(ds, FieldIndex(ds, cross.rowField, cross), FieldIndex(ds, cross.columnField, cross),
-                           FieldIndex(ds, cross.cellField, cross));
+    BuiltCross &built = m_crossTables[&cross];
+    if (built.dataSet == &ds && built.records == ds.RecordCount())
+        return built.table;
+    built = BuiltCross();
+    CrossTable table = BuildCrossTable(ds, FieldIndex(ds, cross.rowField, cross), FieldIndex(ds, cross.columnField, cross),
+                                       FieldIndex(ds, cross.cellField, cross), MaxCrossTableCells);
+    if (table.tooLarge)
+        throw qor::Error(QStringLiteral("Bảng chéo \"%1\" có hơn %2 ô (dòng × cột) trên bộ dữ liệu \"%3\": quá nhiều để in.")
+                             .arg(cross.name, QString::number(MaxCrossTableCells), cross.dataSet));
+    built = BuiltCross{&ds, ds.RecordCount(), std::move(table)};
+    return built.table;
+}
+
+std::vector<CrossColumnGroup> ReportPreparer::CrossGroupsOf(const CrossTabView &cross, const CrossTable &table) const
+{
+    const double left = Units(m_page->marginLeft) + cross.bounds.left() + cross.rowHeaderWidth;
+    const double right = Units(m_page->PaperSize().width() - m_page->marginRight);
+    return CrossColumnGroups(int(table.columns.size()) + (cross.totals ? 1 : 0), right - left, cross.cellWidth);
 }
 
 ReportPreparer::BandSpans ReportPreparer::GrowingSpans(const Band &band)
@@ -191,14 +217,20 @@ ReportPreparer::BandSpans ReportPreparer::GrowingSpans(const Band &band)
         if (!object->visible)
             continue;
         if (object->kind() != ReportObject::Kind::CrossTab) {
-            spans.emplace_back(object->bounds.top(), object->bounds.bottom());
+            spans.push_back(BandSpan{object->bounds.top(), object->bounds.bottom()});
             continue;
         }
-        // The heading row, a row per row name and the totals' row, each a cell high.
+        // For each group of columns, the heading row, a row per row name and the totals' row,
+        // each a cell high; a group after the first starts a page.
         const auto &cross = static_cast<const CrossTabView &>(*object);
-        const qsizetype rows = CrossTableOf(cross).rows.size() + (cross.totals ? 2 : 1);
-        for (qsizetype r = 0; r < rows; ++r)
-            spans.emplace_back(cross.bounds.top() + double(r) * cross.cellHeight, cross.bounds.top() + double(r + 1) * cross.cellHeight);
+        const CrossTable &table = CrossTableOf(cross);
+        const qsizetype rows = table.rows.size() + (cross.totals ? 2 : 1);
+        const size_t groups = CrossGroupsOf(cross, table).size();
+        for (size_t g = 0; g < groups; ++g)
+            for (qsizetype r = 0; r < rows; ++r) {
+                const double top = cross.bounds.top() + double(qsizetype(g) * rows + r) * cross.cellHeight;
+                spans.push_back(BandSpan{top, top + cross.cellHeight, g > 0 && r == 0});
+            }
     }
     return spans;
 }
@@ -207,7 +239,7 @@ double ReportPreparer::GrownHeight(const Band &band, const BandSpans &spans)
 {
     double height = band.height;
     for (const auto &span : spans)
-        height = std::max(height, span.second);
+        height = std::max(height, span.bottom);
     return height;
 }
 
@@ -217,50 +249,73 @@ void ReportPreparer::FlowBand(const Band &band, const BandSpans &spans, qsizetyp
     // The page's own header and footer print on every page: carried on, they would start the
     // next page over and over again.
     const bool carries = &band != m_pageHeader && &band != m_pageFooter;
-    double bandTop = m_y;      // where the band's top would stand on this page
-    double partStart = 0;      // the band's offset at the top of this page's part
+    const double placedTop = m_y;   // where the band's items were placed
+    double bandTop = m_y;           // where the band's top would stand on this page
+    double partStart = 0;           // the band's offset at the top of this page's part
+    // At its first break the band's items are taken off the page and ordered by their offset
+    // from the band's top: each page then takes the next of them, in the order they were placed,
+    // so a band of many pages costs its items once and not once a page.
+    std::vector<PreparedItem> placed;
+    std::vector<std::pair<double, size_t>> byOffset;
+    size_t next = 0;
+    bool taken = false;
+    const auto putBack = [&](double below) {
+        size_t end = next;
+        while (end < byOffset.size() && byOffset[end].first < below)
+            ++end;
+        std::vector<size_t> chosen;
+        chosen.reserve(end - next);
+        for (size_t k = next; k < end; ++k)
+            chosen.push_back(byOffset[k].second);
+        std::sort(chosen.begin(), chosen.end());
+        for (size_t i : chosen) {
+            placed[i].rect.translate(0, bandTop - placedTop);
+            m_current.items.append(std::move(placed[i]));
+        }
+        next = end;
+    };
     for (;;) {
-        // The page's part ends above the first span of this part that passes the page's foot.
+        // The page's part ends above the first span of this part that passes the page's foot,
+        // or that starts a page of its own.
         double cut = std::numeric_limits<double>::infinity();
-        for (const auto &[top, bottom] : spans)
-            if (top >= partStart - Slack && bandTop + bottom > m_bottom + Slack)
+        for (const auto &[top, bottom, newPage] : spans)
+            if (top >= partStart - Slack && (bandTop + bottom > m_bottom + Slack || (newPage && top > partStart + Slack)))
                 cut = std::min(cut, top);
         // All fits, or a span taller than the page itself: it stays where it is.
         if (!carries || std::isinf(cut) || cut <= partStart + Slack)
             break;
-        QList<PreparedItem> carried;
-        if (m_sink) {
+        if (!taken && m_sink) {
+            taken = true;
             QList<PreparedItem> &items = m_current.items;
-            QList<PreparedItem> staying;
-            for (qsizetype i = firstItem; i < items.size(); ++i)
-                (items[i].rect.top() >= bandTop + cut - Slack ? carried : staying).append(std::move(items[i]));
+            placed.reserve(size_t(items.size() - firstItem));
+            for (qsizetype i = firstItem; i < items.size(); ++i) {
+                byOffset.emplace_back(items[i].rect.top() - placedTop, placed.size());
+                placed.push_back(std::move(items[i]));
+            }
             items.resize(firstItem);
-            items.append(std::move(staying));
+            std::sort(byOffset.begin(), byOffset.end());
         }
+        putBack(cut - Slack);
         EndPage();
         StartPage();
-        const double shift = m_y - (bandTop + cut);
-        bandTop += shift;
+        bandTop += m_y - (bandTop + cut);
         partStart = cut;
-        firstItem = m_current.items.size();
-        for (PreparedItem &item : carried) {
-            item.rect.translate(0, shift);
-            m_current.items.append(std::move(item));
-        }
     }
+    if (taken)
+        putBack(std::numeric_limits<double>::infinity());
     m_y = bandTop + GrownHeight(band, spans);
 }
 
 void ReportPreparer::PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind)
 {
-    const CrossTable table = CrossTableOf(cross);
+    const CrossTable &table = CrossTableOf(cross);
     MemoView numbers;
     if (!cross.formatString.isEmpty()) {
         numbers.formatKind = MemoView::FormatKind::Numeric;
         numbers.formatString = cross.formatString;
     }
     const MemoValueFormat format(numbers);
-    const auto number = [&format](const TQorDecimal &v) { return format.Text(v.ToDouble()); };
+    const auto number = [&format](const TQorDecimal &v) { return format.Text(v); };
     MemoStyle cell;
     cell.fontFamily = cross.fontFamily;
     cell.fontSize = cross.fontSize;
@@ -276,34 +331,48 @@ void ReportPreparer::PlaceCrossTab(const CrossTabView &cross, const QRectF &rect
     MemoStyle total = figure;
     total.bold = true;
     const auto headingStyle = Style(heading), nameStyle = Style(name), figureStyle = Style(figure), totalStyle = Style(total);
-    const auto put = [&](int row, int column, const QString &text, const std::shared_ptr<const MemoStyle> &style) {
+    // column 0 holds the rows' names, 1 on the group's columns.
+    const auto put = [&](qsizetype row, int column, const QString &text, const std::shared_ptr<const MemoStyle> &style) {
         const double x = column == 0 ? 0 : cross.rowHeaderWidth + (column - 1) * cross.cellWidth;
         const double w = column == 0 ? cross.rowHeaderWidth : cross.cellWidth;
         PreparedItem &item = AddItem(PreparedItem::Kind::Text,
-                                     QRectF(rect.left() + x, rect.top() + row * cross.cellHeight, w, cross.cellHeight), bandKind);
+                                     QRectF(rect.left() + x, rect.top() + double(row) * cross.cellHeight, w, cross.cellHeight), bandKind);
         item.text = text;
         item.style = style;
     };
     const int columns = int(table.columns.size());
-    put(0, 0, cross.corner, headingStyle);
-    for (int c = 0; c < columns; ++c)
-        put(0, c + 1, table.columns[c], headingStyle);
-    if (cross.totals)
-        put(0, columns + 1, TotalText, headingStyle);
-    for (int r = 0; r < int(table.rows.size()); ++r) {
-        put(r + 1, 0, table.rows[r], nameStyle);
-        for (int c = 0; c < columns; ++c)
-            put(r + 1, c + 1, table.met[size_t(r)][size_t(c)] ? number(table.cells[size_t(r)][size_t(c)]) : QString(), figureStyle);
-        if (cross.totals)
-            put(r + 1, columns + 1, number(table.rowTotals[size_t(r)]), totalStyle);
+    const int rows = int(table.rows.size());
+    const qsizetype groupRows = rows + (cross.totals ? 2 : 1);
+    const std::vector<CrossColumnGroup> groups = CrossGroupsOf(cross, table);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const qsizetype top = qsizetype(g) * groupRows;
+        const CrossColumnGroup &group = groups[g];
+        put(top, 0, cross.corner, headingStyle);
+        for (int k = 0; k < group.count; ++k) {
+            const int c = group.first + k;
+            put(top, k + 1, c < columns ? table.columns[c] : TotalText, headingStyle);
+        }
+        for (int r = 0; r < rows; ++r) {
+            put(top + r + 1, 0, table.rows[r], nameStyle);
+            for (int k = 0; k < group.count; ++k) {
+                const int c = group.first + k;
+                if (c < columns) {
+                    const TQorDecimal *sum = table.Cell(r, c);
+                    put(top + r + 1, k + 1, sum ? number(*sum) : QString(), figureStyle);
+                } else {
+                    put(top + r + 1, k + 1, number(table.rowTotals[size_t(r)]), totalStyle);
+                }
+            }
+        }
+        if (!cross.totals)
+            continue;
+        const qsizetype last = top + rows + 1;
+        put(last, 0, TotalText, headingStyle);
+        for (int k = 0; k < group.count; ++k) {
+            const int c = group.first + k;
+            put(last, k + 1, number(c < columns ? table.columnTotals[size_t(c)] : table.total), totalStyle);
+        }
     }
-    if (!cross.totals)
-        return;
-    const int last = int(table.rows.size()) + 1;
-    put(last, 0, TotalText, headingStyle);
-    for (int c = 0; c < columns; ++c)
-        put(last, c + 1, number(table.columnTotals[size_t(c)]), totalStyle);
-    put(last, columns + 1, number(table.total), totalStyle);
 }
 
 } // namespace rpt

@@ -71,7 +71,8 @@ QString RichMarkup(QXmlStreamReader &xml, const TemplateObject &where, const Num
     while (depth > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
-            ++depth;
+            if (++depth > MaxRichTextDepth)
+                throw qor::Error(QStringLiteral("%1 lồng nhau quá %2 tầng.").arg(ObjectText(where), QString::number(MaxRichTextDepth)));
             const QStringView name = xml.name();
             const QXmlStreamAttributes a = xml.attributes();
             const bool keep = name == u"p" || name == u"b" || name == u"i" || name == u"br" || name == u"span";
@@ -104,6 +105,8 @@ QString RichMarkup(QXmlStreamReader &xml, const TemplateObject &where, const Num
         default:
             break;
         }
+        if (markup.size() > MaxRichTextChars)
+            throw qor::Error(QStringLiteral("%1 dài quá %2 ký tự.").arg(ObjectText(where), QString::number(MaxRichTextChars)));
     }
     return markup;
 }

@@ -1,6 +1,8 @@
 #include "reports/engine/core/ReportChartPicture.h"
 #include "reports/engine/core/ReportFunctions.h"
 
+#include "platform/core/QorError.h"
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -10,10 +12,12 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QHash>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
+#include <QSet>
 #include <QStackedBarSeries>
 
 #include <algorithm>
@@ -26,13 +30,35 @@ namespace {
 // Room kept between the labels of neighbouring points, in report units.
 constexpr double PointLabelGap = 6;
 
+// The n-th repeat of a label as invisible marks: n in binary, a zero-width space for each 0 and
+// a zero-width non-joiner for each 1, so that a thousand repeats of one label take ten marks
+// each and not a thousand (each mark is laid out as text, again at every layout of the axis).
+QString RepeatMarks(int n)
+{
+    QString marks;
+    for (; n > 0; n >>= 1)
+        marks.prepend(QChar(n & 1 ? 0x200C : 0x200B));
+    return marks;
+}
+
 // A category axis keeps one of equal labels: a label met again gets invisible marks, so that
-// each point keeps its own place.
+// each point keeps its own place. Every label made is remembered, so each is looked up once.
 QStringList Distinct(QStringList labels)
 {
-    for (qsizetype i = 1; i < labels.size(); ++i)
-        while (labels.mid(0, i).contains(labels[i]))
-            labels[i] += QChar(0x200B);
+    QSet<QString> made;
+    QHash<QString, int> repeats;
+    made.reserve(labels.size());
+    for (QString &label : labels) {
+        if (made.contains(label)) {
+            int &n = repeats[label];
+            QString marked;
+            do
+                marked = label + RepeatMarks(++n);
+            while (made.contains(marked));
+            label = marked;
+        }
+        made.insert(label);
+    }
     return labels;
 }
 
@@ -48,13 +74,15 @@ int ValueAxisDecimals(double low, double high, double step)
     return decimals;
 }
 
-// The value axis labelled at the nice ticks of low to high as the report's number columns write
-// amounts: thousands grouped with the program's separator. Qt's own value labels go through a
-// printf format, which cannot group, so the ticks are categories ending on their values.
-void LabelValueAxis(QCategoryAxis &axis, double low, double high)
+} // namespace
+
+void LabelValueAxis(QCategoryAxis &axis, double low, double high, bool niceNumbers)
 {
+    for (const QString &label : axis.categoriesLabels())
+        axis.remove(label);
     axis.setRange(low, high > low ? high : low + 1);
-    axis.applyNiceNumbers();
+    if (niceNumbers)
+        axis.applyNiceNumbers();
     const int ticks = std::max(2, axis.tickCount());
     const double step = (axis.max() - axis.min()) / (ticks - 1);
     const int decimals = ValueAxisDecimals(axis.min(), axis.max(), step);
@@ -66,6 +94,8 @@ void LabelValueAxis(QCategoryAxis &axis, double low, double high)
     }
     axis.setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
 }
+
+namespace {
 
 // A point's label as it fits room: whole on one line; else wrapped at spaces onto two lines (a
 // first word longer than the line cut where the line ends), and only what does not fit the two
@@ -189,11 +219,21 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
     chart.addAxis(axisY, Qt::AlignLeft);
     auto *bars = new QBarSeries();
     auto *stacked = new QStackedBarSeries();
-    // A bar series joins the chart with its first set, so that the legend lists the series in
-    // their order, bars and lines alike.
-    const auto join = [&](QAbstractBarSeries *b) {
-        if (b->count() == 1)
-            chart.addSeries(b);
+    // A bar series joins the chart where its first set stands, so that the legend lists the
+    // series in their order, bars and lines alike, and with all its sets at once: a set added to
+    // a series on a chart lays every bar of the series out again.
+    QList<QBarSet *> barSets, stackedSets;
+    for (size_t place = 0; place < series.size(); ++place) {
+        const ChartSeries &s = series[place];
+        if (s.kind == ChartSeries::Kind::Bar || s.kind == ChartSeries::Kind::StackedBar)
+            (s.kind == ChartSeries::Kind::Bar ? barSets : stackedSets) << BarSet(s, SeriesColour(s, place), view.threeD);
+    }
+    const auto join = [&](QAbstractBarSeries *b, QList<QBarSet *> &sets) {
+        if (sets.isEmpty())
+            return;
+        b->append(sets);
+        sets.clear();
+        chart.addSeries(b);
     };
     // The value axis holds every point, every stack and nought.
     std::vector<double> up(size_t(points), 0.0), down(size_t(points), 0.0);
@@ -203,12 +243,10 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
         const QColor colour = SeriesColour(s, place);
         switch (s.kind) {
         case ChartSeries::Kind::Bar:
-            bars->append(BarSet(s, colour, view.threeD));
-            join(bars);
+            join(bars, barSets);
             break;
         case ChartSeries::Kind::StackedBar:
-            stacked->append(BarSet(s, colour, view.threeD));
-            join(stacked);
+            join(stacked, stackedSets);
             for (qsizetype i = 0; i < s.values.size(); ++i)
                 (s.values[i] >= 0 ? up : down)[size_t(i)] += s.values[i];
             break;
@@ -275,9 +313,26 @@ QBrush ThreeDBrush(const QColor &color)
     return QBrush(shade);
 }
 
+void CheckChartBounds(const ChartView &view, const std::vector<ChartSeries> &series)
+{
+    if (series.size() > size_t(MaxChartSeries))
+        throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có %2 dãy số, quá %3 dãy mà một biểu đồ vẽ được.")
+                             .arg(view.name, QString::number(series.size()), QString::number(MaxChartSeries)));
+    for (const ChartSeries &s : series) {
+        if (s.values.size() > MaxChartPoints)
+            throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có %2 điểm ở dãy \"%3\", quá %4 điểm mà một biểu đồ vẽ được.")
+                                 .arg(view.name, QString::number(s.values.size()), s.title, QString::number(MaxChartPoints)));
+        for (double v : s.values)
+            if (!(std::abs(v) <= MaxChartValue))
+                throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có giá trị %2 ở dãy \"%3\", ngoài khoảng ±%4 mà một biểu đồ vẽ được.")
+                                     .arg(view.name, QString::number(v), s.title, FormatFloatPattern(QStringLiteral("#,##0"), MaxChartValue)));
+    }
+}
+
 ChartPicture::ChartPicture(const ChartView &view, const std::vector<ChartSeries> &series, const QSizeF &size)
     : m_chart(new QChart()), m_size(size)
 {
+    CheckChartBounds(view, series);
     m_scene.addItem(m_chart);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->setBackgroundRoundness(0);

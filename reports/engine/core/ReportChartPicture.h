@@ -6,9 +6,27 @@
 #include <QGraphicsScene>
 #include <QImage>
 
+class QCategoryAxis;
 class QChart;
 
 namespace rpt {
+
+// What one chart draws: more series or more points in a series refuse the chart with a message
+// naming it (a label a point and a legend line a series: more could not be read).
+constexpr int MaxChartSeries = 200;
+constexpr qsizetype MaxChartPoints = 2000;
+// The largest value an axis shows (beyond it the axis' steps lose their digits): a thousand
+// million million.
+constexpr double MaxChartValue = 1e15;
+
+// Throws qor::Error naming the chart when it has more series or points than it draws.
+void CheckChartBounds(const ChartView &view, const std::vector<ChartSeries> &series);
+
+// The value axis labelled at its ticks from low to high (made nice round numbers unless asked
+// not to) as the report's number columns write amounts: thousands grouped with the program's
+// separator. Qt's own value labels go through a printf format, which cannot group, so the ticks
+// are categories ending on their values.
+void LabelValueAxis(QCategoryAxis &axis, double low, double high, bool niceNumbers = true);
 
 // The chart at size report units, laid out as it prints: the value axis labelled at its ticks
 // as the report writes amounts, each point's label within its own category (on two lines when

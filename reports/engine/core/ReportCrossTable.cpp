@@ -1,6 +1,7 @@
 #include "reports/engine/core/ReportCrossTable.h"
 
-#include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace rpt {
 
@@ -19,41 +20,53 @@ int PlaceOf(const QString &name, QStringList &names, QHash<QString, int> &index)
 
 } // namespace
 
-CrossTable BuildCrossTable(const dac::DataSet &rows, int rowField, int columnField, int cellField)
+const TQorDecimal *CrossTable::Cell(int row, int column) const
+{
+    const auto it = cells.constFind(CellKey(row, column));
+    return it == cells.constEnd() ? nullptr : &*it;
+}
+
+CrossTable BuildCrossTable(const dac::DataSet &rows, int rowField, int columnField, int cellField, qint64 maxCells)
 {
     CrossTable t;
     QHash<QString, int> rowIndex, columnIndex;
     for (int r = 0; r < rows.RecordCount(); ++r) {
         const int row = PlaceOf(rows.Cell(r, rowField).toString(), t.rows, rowIndex);
         const int column = PlaceOf(rows.Cell(r, columnField).toString(), t.columns, columnIndex);
-        if (size_t(row) >= t.cells.size()) {
-            t.cells.resize(size_t(row) + 1);
-            t.met.resize(size_t(row) + 1);
+        if (qint64(t.rows.size()) * qint64(t.columns.size()) > maxCells) {
+            t.tooLarge = true;
+            break;
         }
-        std::vector<TQorDecimal> &line = t.cells[size_t(row)];
-        std::vector<bool> &met = t.met[size_t(row)];
-        if (line.size() <= size_t(column)) {
-            line.resize(size_t(column) + 1);
-            met.resize(size_t(column) + 1, false);
-        }
-        const QVariant cell = rows.Cell(r, cellField);
-        if (!cell.isNull())
-            t.cells[size_t(row)][size_t(column)] += TQorDecimal::FromVariant(cell);
-        t.met[size_t(row)][size_t(column)] = true;
+        if (size_t(row) >= t.rowTotals.size())
+            t.rowTotals.resize(size_t(row) + 1);
+        if (size_t(column) >= t.columnTotals.size())
+            t.columnTotals.resize(size_t(column) + 1);
+        TQorDecimal &cell = t.cells[CrossTable::CellKey(row, column)];
+        const QVariant value = rows.Cell(r, cellField);
+        if (value.isNull())
+            continue;
+        const TQorDecimal v = TQorDecimal::FromVariant(value);
+        cell += v;
+        t.rowTotals[size_t(row)] += v;
+        t.columnTotals[size_t(column)] += v;
+        t.total += v;
     }
-    const size_t columns = size_t(t.columns.size());
-    t.rowTotals.assign(t.cells.size(), TQorDecimal());
-    t.columnTotals.assign(columns, TQorDecimal());
-    for (size_t r = 0; r < t.cells.size(); ++r) {
-        t.cells[r].resize(columns);
-        t.met[r].resize(columns, false);
-        for (size_t c = 0; c < columns; ++c) {
-            t.rowTotals[r] += t.cells[r][c];
-            t.columnTotals[c] += t.cells[r][c];
-            t.total += t.cells[r][c];
-        }
-    }
+    t.rowTotals.resize(size_t(t.rows.size()));
+    t.columnTotals.resize(size_t(t.columns.size()));
     return t;
+}
+
+std::vector<CrossColumnGroup> CrossColumnGroups(int columns, double room, double cellWidth)
+{
+    constexpr double Slack = 0.001;
+    const int fit = cellWidth > 0 ? int(std::clamp(std::floor((room + Slack) / cellWidth), 1.0, double(std::max(1, columns))))
+                                  : std::max(1, columns);
+    std::vector<CrossColumnGroup> groups;
+    for (int first = 0; first < columns; first += fit)
+        groups.push_back({first, std::min(fit, columns - first)});
+    if (groups.empty())
+        groups.push_back({0, 0});
+    return groups;
 }
 
 } // namespace rpt

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace rpt {
 
 namespace {
@@ -21,6 +23,13 @@ struct Token
 
 bool IsIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
+
+// The start of an expression as a message shows it: a hostile one may be megabytes long.
+QString Excerpt(const QString &text)
+{
+    constexpr qsizetype Shown = 40;
+    return text.size() <= Shown ? text : text.left(Shown) + QChar(0x2026);
+}
 
 class Parser
 {
@@ -39,6 +48,29 @@ private:
     [[noreturn]] void Fail() const
     {
         throw qor::Error(QStringLiteral("Biểu thức \"%1\" của mẫu in không đúng cú pháp.").arg(m_text));
+    }
+
+    // One level further down the parser's own calls, for as long as the guard lives.
+    struct Level
+    {
+        explicit Level(Parser &p) : parser(p)
+        {
+            if (++parser.m_level > MaxExpressionDepth)
+                throw ExpressionTooDeep(parser.m_text);
+        }
+        ~Level() { --parser.m_level; }
+        Parser &parser;
+    };
+
+    // The node's depth from its operands; a chain of operators deepens the tree without the
+    // parser going down.
+    std::unique_ptr<ExprNode> Deepened(std::unique_ptr<ExprNode> node) const
+    {
+        for (const auto &arg : node->args)
+            node->depth = std::max(node->depth, arg->depth + 1);
+        if (node->depth > MaxExpressionDepth)
+            throw ExpressionTooDeep(m_text);
+        return node;
     }
 
     void SkipBlanks()
@@ -133,14 +165,14 @@ private:
         Advance();
     }
 
-    static std::unique_ptr<ExprNode> Binary(const QString &op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r)
+    std::unique_ptr<ExprNode> Binary(const QString &op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r) const
     {
         auto node = std::make_unique<ExprNode>();
         node->type = ExprNode::Type::Binary;
         node->name = op;
         node->args.push_back(std::move(l));
         node->args.push_back(std::move(r));
-        return node;
+        return Deepened(std::move(node));
     }
 
     std::unique_ptr<ExprNode> ParseOr()
@@ -164,12 +196,13 @@ private:
     std::unique_ptr<ExprNode> ParseNot()
     {
         if (IsWord("not")) {
+            const Level level(*this);
             Advance();
             auto node = std::make_unique<ExprNode>();
             node->type = ExprNode::Type::Unary;
             node->name = QStringLiteral("NOT");
             node->args.push_back(ParseNot());
-            return node;
+            return Deepened(std::move(node));
         }
         return ParseCompare();
     }
@@ -207,13 +240,14 @@ private:
     std::unique_ptr<ExprNode> ParseUnary()
     {
         if (IsOp("-") || IsOp("+")) {
+            const Level level(*this);
             const QString op = m_token.text;
             Advance();
             auto node = std::make_unique<ExprNode>();
             node->type = ExprNode::Type::Unary;
             node->name = op;
             node->args.push_back(ParseUnary());
-            return node;
+            return Deepened(std::move(node));
         }
         return ParsePrimary();
     }
@@ -262,6 +296,7 @@ private:
                 return node;
             }
             if (IsOp("(")) {
+                const Level level(*this);
                 Advance();
                 node->type = ExprNode::Type::Call;
                 node->name = name.toUpper();
@@ -273,12 +308,13 @@ private:
                     }
                 }
                 Expect(")");
-                return node;
+                return Deepened(std::move(node));
             }
             return NameOrField(name);
         }
         case Token::Kind::Op:
             if (IsOp("(")) {
+                const Level level(*this);
                 Advance();
                 auto inner = ParseOr();
                 Expect(")");
@@ -304,6 +340,7 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     Token m_token;
+    int m_level = 0;
 };
 
 QString TextOf(const QVariant &v)
@@ -371,6 +408,19 @@ QVariant Arithmetic(const QString &op, const QVariant &a, const QVariant &b)
 
 } // namespace
 
+ExpressionTooDeep::ExpressionTooDeep(const QString &expression)
+    : qor::Error(QStringLiteral("Biểu thức \"%1\" của mẫu in lồng nhau quá %2 tầng.")
+                     .arg(Excerpt(expression), QString::number(MaxExpressionDepth)))
+    , m_excerpt(Excerpt(expression))
+{
+}
+
+QString ExpressionTooDeep::TextFor(const QString &objectName) const
+{
+    return QStringLiteral("Biểu thức \"%1\" của đối tượng \"%2\" trong mẫu in lồng nhau quá %3 tầng.")
+        .arg(m_excerpt, objectName, QString::number(MaxExpressionDepth));
+}
+
 QString TextLiteral(const QString &text)
 {
     QString literal = text;
@@ -420,6 +470,8 @@ std::unique_ptr<ExprNode> TryParseExpression(const QString &text)
 {
     try {
         return ParseExpression(text);
+    } catch (const ExpressionTooDeep &) {
+        throw;
     } catch (const qor::Error &) {
         return nullptr;
     }

@@ -8,6 +8,8 @@
 //                band (SUM(<ds."QTY">, MasterData1)), and the functions the program registers
 //   operators    + - * / div mod, = <> < > <= >=, and or not, parentheses
 // A memo's text mixes plain text with expressions in square brackets.
+#include "platform/core/QorError.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -29,7 +31,24 @@ struct ExprNode
     QString name;       // name, function (upper case), operator, or data set of a field
     QString field;      // field of a data set
     std::vector<std::unique_ptr<ExprNode>> args;
+    int depth = 1;      // the levels of the tree from this node down
     bool IsAggregate() const;
+};
+
+// How deep an expression may nest, by parentheses, calls, signs or a chain of operators: the
+// parser and the evaluator go down one level of the machine's stack for each.
+constexpr int MaxExpressionDepth = 128;
+
+// An expression nested deeper than MaxExpressionDepth; the preparer names the object it belongs to.
+class ExpressionTooDeep : public qor::Error
+{
+public:
+    explicit ExpressionTooDeep(const QString &expression);
+    // The message naming the object the expression belongs to.
+    QString TextFor(const QString &objectName) const;
+
+private:
+    QString m_excerpt;
 };
 
 // What an expression reads while it is evaluated.
@@ -45,9 +64,11 @@ public:
     virtual QVariant Aggregate(const ExprNode &node) = 0;
 };
 
-// Parses one expression; throws qor::Error naming the expression when it is not well formed.
+// Parses one expression; throws qor::Error naming the expression when it is not well formed,
+// ExpressionTooDeep when it nests too deep.
 std::unique_ptr<ExprNode> ParseExpression(const QString &text);
-// Parses when the text is one well-formed expression; null otherwise.
+// Parses when the text is one well-formed expression; null otherwise (a text nested too deep
+// still throws ExpressionTooDeep: it is never taken for plain text).
 std::unique_ptr<ExprNode> TryParseExpression(const QString &text);
 
 QVariant Evaluate(const ExprNode &node, ExprContext &context);

@@ -210,6 +210,16 @@ bool MemoValueFormat::Matches(const MemoView &memo) const
     return m_kind == memo.formatKind && m_hideZeros == memo.hideZeros && SameText(m_pattern, memo.formatString);
 }
 
+QString MemoValueFormat::Text(const TQorDecimal &value) const
+{
+    if (m_hideZeros && value.IsZero())
+        return {};
+    const QString exact = value.ToString();
+    if (m_kind == MemoView::FormatKind::Numeric && !m_pattern.isEmpty())
+        return m_number.ApplyExact(exact, value.ToDouble()).trimmed();
+    return QString(exact).replace(u'.', FormatSettings().DecimalSeparator);
+}
+
 QString MemoValueFormat::Text(const QVariant &value) const
 {
     const bool numeric = IsNumeric(value) && !value.isNull() && value.typeId() != QMetaType::Bool;

@@ -1,6 +1,7 @@
 #pragma once
 // The functions every template has, whatever the program registers, and how values become text.
 #include "reports/engine/core/ReportModel.h"
+#include "util/QorDecimal.h"
 #include "util/QorFormat.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // Whether the memo still asks for this format (a before-print handler may change it).
     bool Matches(const MemoView &memo) const;
     QString Text(const QVariant &value) const;
+    // An exact sum written from its own digits, never through a double.
+    QString Text(const TQorDecimal &value) const;
 
 private:
     MemoView::FormatKind m_kind = MemoView::FormatKind::Text;

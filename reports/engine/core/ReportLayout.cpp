@@ -50,7 +50,7 @@ bool MemoStyle::LooksLike(const MemoView &memo) const
 }
 
 ReportPreparer::ReportPreparer(Report &report, int totalPages, const Report::PageSink *sink)
-    : m_report(report), m_totalPages(totalPages), m_sink(sink)
+    : m_report(report), m_totalPages(totalPages), m_sink(sink), m_pictures(report.Folder())
 {
 }
 
@@ -182,7 +182,11 @@ std::vector<std::shared_ptr<const ExprNode>> ReportPreparer::GroupConditions(con
 {
     std::vector<std::shared_ptr<const ExprNode>> conditions;
     for (Band *h : s.headers)
-        conditions.push_back(h->condition.trimmed().isEmpty() ? nullptr : NodeOf(h->condition));
+        try {
+            conditions.push_back(h->condition.trimmed().isEmpty() ? nullptr : NodeOf(h->condition));
+        } catch (const ExpressionTooDeep &e) {
+            throw qor::Error(e.TextFor(h->name));
+        }
     return conditions;
 }
 

@@ -2,13 +2,11 @@
 // style, pictures from the template's folder or a field, bar codes and QR objects.
 #include "reports/engine/core/ReportPreparer.h"
 
-#include "platform/win/NativePath.h"
+#include "platform/core/QorError.h"
 #include "reports/engine/core/ReportQRObjects.h"
 #include "reports/engine/qrcode/QorCode128.h"
 #include "reports/engine/qrcode/QorEan13.h"
 #include "reports/engine/qrcode/QorQRMatrix.h"
-
-#include <QDir>
 
 #include <bit>
 
@@ -30,50 +28,56 @@ void ReportPreparer::Place(const Band &band)
     const qsizetype firstItem = m_current.items.size();
     const QPointF origin(Units(m_page->marginLeft), m_y);
     std::vector<MemoCache> &caches = CachesOf(band);
-    for (size_t i = 0; i < band.objects.size(); ++i) {
-        const auto &object = band.objects[i];
-        if (const auto &hook = m_report.GetBeforePrint())
-            hook(*object);
-        if (!object->visible)
-            continue;
-        if (IsAddinKind(object->kind())) {
-            PlaceAddin(*object, object->bounds.translated(origin), band.kind);
-            continue;
-        }
-        // The item is made in its place on the page: a long report makes hundreds of thousands,
-        // and each made aside and moved in cost as much again.
-        PreparedItem &item = m_current.items.emplaceBack();
-        item.rect = object->bounds.translated(origin);
-        item.bandRow = m_bandRow;
-        item.bandKind = band.kind;
-        switch (object->kind()) {
-        case ReportObject::Kind::Memo:
-            FillMemo(static_cast<const MemoView &>(*object), caches[i], item);
-            break;
-        case ReportObject::Kind::Picture:
-            item.kind = PreparedItem::Kind::Picture;
-            item.image = PictureOf(static_cast<const PictureView &>(*object));
-            item.keepAspectRatio = static_cast<const PictureView &>(*object).keepAspectRatio;
-            break;
-        case ReportObject::Kind::QRCode: {
-            auto &qr = static_cast<QRCodeView &>(*object);
-            item.kind = PreparedItem::Kind::Picture;
-            if (qr.symbology == QStringLiteral("code128") || qr.symbology == QStringLiteral("ean13")) {
-                const QString text = qr.expression.isEmpty()
-                                         ? QString()
-                                         : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
-                item.image = qr.symbology == QStringLiteral("ean13") ? RenderEan13(text, qr.color)
-                                                                    : RenderCode128(text, qr.color);
-                item.keepAspectRatio = false;
-            } else {
-                PlaceQRCode(qr, item);
+    const ReportObject *placing = nullptr;   // the object an expression nested too deep belongs to
+    try {
+        for (size_t i = 0; i < band.objects.size(); ++i) {
+            const auto &object = band.objects[i];
+            placing = object.get();
+            if (const auto &hook = m_report.GetBeforePrint())
+                hook(*object);
+            if (!object->visible)
+                continue;
+            if (IsAddinKind(object->kind())) {
+                PlaceAddin(*object, object->bounds.translated(origin), band.kind);
+                continue;
             }
-            break;
+            // The item is made in its place on the page: a long report makes hundreds of thousands,
+            // and each made aside and moved in cost as much again.
+            PreparedItem &item = m_current.items.emplaceBack();
+            item.rect = object->bounds.translated(origin);
+            item.bandRow = m_bandRow;
+            item.bandKind = band.kind;
+            switch (object->kind()) {
+            case ReportObject::Kind::Memo:
+                FillMemo(static_cast<const MemoView &>(*object), caches[i], item);
+                break;
+            case ReportObject::Kind::Picture:
+                item.kind = PreparedItem::Kind::Picture;
+                item.image = PictureOf(static_cast<const PictureView &>(*object), item.rect.size());
+                item.keepAspectRatio = static_cast<const PictureView &>(*object).keepAspectRatio;
+                break;
+            case ReportObject::Kind::QRCode: {
+                auto &qr = static_cast<QRCodeView &>(*object);
+                item.kind = PreparedItem::Kind::Picture;
+                if (qr.symbology == QStringLiteral("code128") || qr.symbology == QStringLiteral("ean13")) {
+                    const QString text = qr.expression.isEmpty()
+                                             ? QString()
+                                             : ValueToText(Evaluate(*NodeOf(qr.expression), *this));
+                    item.image = qr.symbology == QStringLiteral("ean13") ? RenderEan13(text, qr.color)
+                                                                        : RenderCode128(text, qr.color);
+                    item.keepAspectRatio = false;
+                } else {
+                    PlaceQRCode(qr, item);
+                }
+                break;
+            }
+            default: break;   // placed above
+            }
+            if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
+                m_current.items.removeLast();
         }
-        default: break;   // placed above
-        }
-        if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
-            m_current.items.removeLast();
+    } catch (const ExpressionTooDeep &e) {
+        throw qor::Error(e.TextFor(placing ? placing->name : band.name));
     }
     if (spans.empty())
         m_y += band.height;
@@ -207,29 +211,15 @@ void ReportPreparer::FillMemo(const MemoView &memo, MemoCache &cache, PreparedIt
     item.style = cache.style;
 }
 
-QImage ReportPreparer::PictureOf(const PictureView &picture)
+QImage ReportPreparer::PictureOf(const PictureView &picture, const QSizeF &size)
 {
     if (!picture.expression.isEmpty()) {
         const QVariant v = Evaluate(*NodeOf(picture.expression), *this);
         if (v.typeId() == QMetaType::QByteArray)
-            return QImage::fromData(v.toByteArray());
-        return ImageFile(v.toString());
+            return m_pictures.FromBytes(v.toByteArray(), size, picture.keepAspectRatio, picture.name);
+        return m_pictures.FromFile(v.toString(), size, picture.keepAspectRatio, picture.name);
     }
-    return ImageFile(picture.file);
-}
-
-QImage ReportPreparer::ImageFile(const QString &file)
-{
-    if (file.trimmed().isEmpty())
-        return {};
-    auto it = m_images.find(file);
-    if (it == m_images.end()) {
-        QString path = QString(file).replace(u'\\', u'/');
-        if (QDir::isRelativePath(path) && !m_report.Folder().isEmpty())
-            path = m_report.Folder() + u'/' + path;
-        it = m_images.insert(file, QImage(win::NativePath(path)));
-    }
-    return *it;
+    return m_pictures.FromFile(picture.file, size, picture.keepAspectRatio, picture.name);
 }
 
 } // namespace rpt

@@ -226,14 +226,18 @@ void ReportPreparer::RegisterAggregates(const Page &page, const Band &owner, con
     std::vector<MemoCache> &caches = CachesOf(owner);
     for (size_t i = 0; i < owner.objects.size(); ++i) {
         const ReportObject &object = *owner.objects[i];
-        if (object.kind() == ReportObject::Kind::Memo) {
-            for (const TextPart &part : Refresh(caches[i], static_cast<const MemoView &>(object)).parts)
-                if (part.expression)
-                    registerSums(*part.expression);
-        } else if (object.kind() == ReportObject::Kind::CheckBox) {
-            const QString &expression = static_cast<const CheckBoxView &>(object).expression;
-            if (!expression.isEmpty())
-                registerSums(TickNodeOf(object, expression));
+        try {
+            if (object.kind() == ReportObject::Kind::Memo) {
+                for (const TextPart &part : Refresh(caches[i], static_cast<const MemoView &>(object)).parts)
+                    if (part.expression)
+                        registerSums(*part.expression);
+            } else if (object.kind() == ReportObject::Kind::CheckBox) {
+                const QString &expression = static_cast<const CheckBoxView &>(object).expression;
+                if (!expression.isEmpty())
+                    registerSums(TickNodeOf(object, expression));
+            }
+        } catch (const ExpressionTooDeep &e) {
+            throw qor::Error(e.TextFor(object.name));
         }
     }
     m_aggOfBand.clear();

@@ -7,6 +7,7 @@
 #include "reports/engine/core/ReportCrossTable.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
+#include "reports/engine/core/ReportPictures.h"
 
 #include <QHash>
 #include <QImage>
@@ -90,23 +91,41 @@ private:
     void PlaceQRCode(QRCodeView &qr, PreparedItem &item);
     struct MemoCache;
     void FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item);
-    QImage PictureOf(const PictureView &picture);
-    QImage ImageFile(const QString &file);
+    QImage PictureOf(const PictureView &picture, const QSizeF &size);
     // The add-in objects: check boxes, gradients, rich text, charts, cross tables and OLE
     // pictures, placed as texts and pictures at rect (ReportAddinPlacing.cpp).
     void PlaceAddin(const ReportObject &object, const QRectF &rect, BandKind bandKind);
     PreparedItem &AddItem(PreparedItem::Kind kind, const QRectF &rect, BandKind bandKind);
     void PlaceCrossTab(const CrossTabView &cross, const QRectF &rect, BandKind bandKind);
-    CrossTable CrossTableOf(const CrossTabView &cross);
-    // A band that holds cross tables grows to hold their rows: the spans down the band (top,
-    // bottom) of its objects, a cross table's row each; empty for a band without cross tables.
-    using BandSpans = std::vector<std::pair<double, double>>;
+    // The table of the cross table over its data set, built once while the set stays the same;
+    // a table of more cells than a report prints refuses the report, naming the object.
+    const CrossTable &CrossTableOf(const CrossTabView &cross);
+    // The groups of columns the cross table prints, each as wide as the paper leaves beside it.
+    std::vector<CrossColumnGroup> CrossGroupsOf(const CrossTabView &cross, const CrossTable &table) const;
+    // A band that holds cross tables grows to hold their rows: the spans down the band of its
+    // objects, a cross table's row each, a group of columns after the first starting a page;
+    // empty for a band without cross tables.
+    struct BandSpan
+    {
+        double top = 0;
+        double bottom = 0;
+        bool newPage = false;
+    };
+    using BandSpans = std::vector<BandSpan>;
     BandSpans GrowingSpans(const Band &band);
     static double GrownHeight(const Band &band, const BandSpans &spans);
     // Lays the band's spans from m_y on: what passes the page's foot goes on the next page,
     // with the items placed since firstItem; m_y is left under the band.
     void FlowBand(const Band &band, const BandSpans &spans, qsizetype firstItem);
     std::vector<ChartSeries> ChartSeriesOf(const ChartView &chart);
+
+    struct BuiltCross
+    {
+        const dac::DataSet *dataSet = nullptr;
+        int records = -1;
+        CrossTable table;
+    };
+    std::unordered_map<const CrossTabView *, BuiltCross> m_crossTables;
 
     Report &m_report;
     int m_totalPages;
@@ -188,7 +207,7 @@ private:
         bool hasValue;
     };
     std::unordered_map<const Band *, std::vector<BandSum>> m_aggOfBand;
-    QHash<QString, QImage> m_images;
+    ReportPictures m_pictures;
 };
 
 } // namespace rpt

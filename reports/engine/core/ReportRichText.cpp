@@ -1,5 +1,8 @@
 #include "reports/engine/core/ReportRichText.h"
 
+#include "platform/core/QorError.h"
+#include "reports/engine/core/ReportAddinModel.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
@@ -41,13 +44,19 @@ QString SpanStyle(const QXmlStreamAttributes &a)
 
 } // namespace
 
-QString RichTextHtml(const QString &markup, const std::function<QString(const QString &)> &text)
+QString RichTextHtml(const QString &markup, const std::function<QString(const QString &)> &text,
+                     const QString &objectName)
 {
     QString html = QStringLiteral("<html><body>");
     QXmlStreamReader xml(QStringLiteral("<r>") + markup + QStringLiteral("</r>"));
+    int depth = 0;
+    qsizetype shown = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (++depth > MaxRichTextDepth + 1)   // below the wrapping r
+                throw qor::Error(QStringLiteral("Văn bản định dạng \"%1\" của mẫu in lồng nhau quá %2 tầng.")
+                                     .arg(objectName, QString::number(MaxRichTextDepth)));
             const QString name = xml.name().toString();
             const QXmlStreamAttributes a = xml.attributes();
             if (name == u"p" && a.hasAttribute(QLatin1String("align")))
@@ -61,12 +70,19 @@ QString RichTextHtml(const QString &markup, const std::function<QString(const QS
             break;
         }
         case QXmlStreamReader::EndElement:
+            --depth;
             if (xml.name() != u"r" && xml.name() != u"br")
                 html += QStringLiteral("</") + xml.name().toString() + u'>';
             break;
-        case QXmlStreamReader::Characters:
-            html += text(xml.text().toString()).toHtmlEscaped();
+        case QXmlStreamReader::Characters: {
+            const QString part = text(xml.text().toString());
+            shown += part.size();
+            if (shown > MaxRichTextChars)
+                throw qor::Error(QStringLiteral("Văn bản định dạng \"%1\" của mẫu in có hơn %2 ký tự để in.")
+                                     .arg(objectName, QString::number(MaxRichTextChars)));
+            html += part.toHtmlEscaped();
             break;
+        }
         default:
             break;
         }
@@ -89,10 +105,18 @@ std::vector<RichTextRun> LayOutRichText(const QString &html, double width)
         const QTextLayout *layout = block.layout();
         const QPointF at = layout->position();
         const QString blockText = block.text();
+        // Lines and fragments both run in the text's order: each line starts from the first
+        // fragment that reaches it, so a long block costs its lines plus its fragments.
+        QTextBlock::iterator first = block.begin();
+        const auto fragmentEnd = [&block](const QTextBlock::iterator &it) {
+            return it.fragment().position() - block.position() + it.fragment().length();
+        };
         for (int l = 0; l < layout->lineCount(); ++l) {
             const QTextLine line = layout->lineAt(l);
             const int lineStart = line.textStart(), lineEnd = lineStart + line.textLength();
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
+            while (!first.atEnd() && fragmentEnd(first) <= lineStart)
+                ++first;
+            for (auto it = first; !it.atEnd() && it.fragment().position() - block.position() < lineEnd; ++it) {
                 const QTextFragment fragment = it.fragment();
                 const int from = std::max(fragment.position() - block.position(), lineStart);
                 const int to = std::min(fragment.position() - block.position() + fragment.length(), lineEnd);

@@ -11,8 +11,10 @@ namespace rpt {
 
 // The markup of a rich text object (p with align, b, i, br, span with color, size and font) as
 // HTML for the text document; text gives what each stretch of plain text shows (its bracketed
-// expressions worked out).
-QString RichTextHtml(const QString &markup, const std::function<QString(const QString &)> &text);
+// expressions worked out). Markup nested deeper than MaxRichTextDepth, or more than
+// MaxRichTextChars characters of text shown, throws qor::Error naming the object.
+QString RichTextHtml(const QString &markup, const std::function<QString(const QString &)> &text,
+                     const QString &objectName);
 
 struct RichTextRun
 {

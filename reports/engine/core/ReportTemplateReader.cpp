@@ -184,16 +184,18 @@ void ReadQRProperties(QRCodeView &qr, const TemplateElement &e, const PageLimits
 }
 
 // The element the reader stands on, with everything inside it, as XML text; the reader is left
-// on its end, as after skipping it.
-QString KeptElement(QXmlStreamReader &xml)
+// on its end, as after skipping it. An element nested deeper than MaxTemplateElementDepth refuses
+// the template: each level costs the designer's save an indent on every line below it.
+QString KeptElement(QXmlStreamReader &xml, const TemplateObject &where)
 {
     QString text;
     QXmlStreamWriter out(&text);
     int depth = 0;
     for (;;) {
-        if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement())
+        if (xml.isStartElement() && ++depth > MaxTemplateElementDepth)
+            throw qor::Error(QStringLiteral("%1 lồng nhau quá %2 tầng.")
+                                 .arg(ObjectText(where), QString::number(MaxTemplateElementDepth)));
+        if (xml.isEndElement())
             --depth;
         out.writeCurrentToken(xml);
         if (depth == 0 || xml.atEnd() || xml.hasError())
@@ -376,7 +378,7 @@ private:
                 band->objects.push_back(std::move(qr));
             } else {
                 NameUndrawn(xml.name().toString());
-                band->keptElements.append(KeptElement(xml));
+                band->keptElements.append(KeptElement(xml, e.object));
             }
         }
         page.bands.push_back(std::move(band));

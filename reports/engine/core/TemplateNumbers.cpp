@@ -28,12 +28,24 @@ double CheckedHigh(double high)
 
 } // namespace
 
+namespace {
+
+QString Named(const TemplateObject &object)
+{
+    return object.name.isEmpty() ? QStringLiteral("đối tượng %1").arg(object.element)
+                                 : QStringLiteral("đối tượng %1 \"%2\"").arg(object.element, object.name);
+}
+
+} // namespace
+
 QString AttributeText(const QString &attribute, const TemplateObject &object)
 {
-    const QString named = object.name.isEmpty()
-                              ? QStringLiteral("đối tượng %1").arg(object.element)
-                              : QStringLiteral("đối tượng %1 \"%2\"").arg(object.element, object.name);
-    return QStringLiteral("Tệp mẫu in \"%1\": thuộc tính %2 của %3").arg(object.source, attribute, named);
+    return QStringLiteral("Tệp mẫu in \"%1\": thuộc tính %2 của %3").arg(object.source, attribute, Named(object));
+}
+
+QString ObjectText(const TemplateObject &object)
+{
+    return QStringLiteral("Tệp mẫu in \"%1\": %2").arg(object.source, Named(object));
 }
 
 double TemplateNumber(QStringView text, const QString &attribute, const NumberRange &range,

@@ -28,6 +28,12 @@ struct TemplateObject
 // The start of a message about an attribute: 'Tệp mẫu in "mau.fr3": thuộc tính h của đối tượng
 // Picture "Logo1"', or of 'đối tượng Memo' when the object has no name.
 QString AttributeText(const QString &attribute, const TemplateObject &object);
+// The start of a message about the object itself: 'Tệp mẫu in "mau.fr3": đối tượng RichText "R1"'.
+QString ObjectText(const TemplateObject &object);
+
+// How deep the elements of a template may nest below a band's object (an element the engine does
+// not draw is kept with all it holds, and written back at each save).
+constexpr int MaxTemplateElementDepth = 64;
 
 // The attribute's text as a number within range; throws qor::Error naming the object and the
 // attribute when it is empty, not a number, not finite or out of range.

@@ -103,7 +103,7 @@ QWidget *TfrmChartEditor::ControlFor(const TChartSettingField &F, QWidget *APare
     case TChartSettingField::fkNumber: {
         auto member = std::get<double TChartSettings::*>(F.Member);
         auto *spin = new QDoubleSpinBox(AParent);
-        spin->setRange(-1e15, 1e15);
+        spin->setRange(-kChartAxisLimit, kChartAxisLimit);
         spin->setDecimals(2);
         spin->setValue(FSettings.*member);
         connect(spin, &QDoubleSpinBox::valueChanged, this, [this, member](double AValue) {

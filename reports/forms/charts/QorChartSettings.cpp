@@ -1,16 +1,20 @@
 #include "reports/forms/charts/QorChartSettings.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/ini/IniText.h"
 #include "reports/engine/core/ReportChartPicture.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
@@ -154,10 +158,43 @@ void RedrawLine(QChart &AChart, QLineSeries *ALine, const QString &AKind, const 
     AttachLike(AChart, area, axes);
 }
 
+// A range the user chose, labelled as the chart labels its own (an axis of categories at its
+// values), or set as it is on a plain value axis.
 void SetRange(QAbstractAxis *AAxis, bool AAuto, double AMin, double AMax)
 {
-    if (auto *value = qobject_cast<QValueAxis *>(AAxis); value && !AAuto && AMax > AMin)
+    if (AAuto || !(AMax > AMin) || !(AMax - AMin <= 2 * kChartAxisLimit))
+        return;
+    if (auto *labelled = qobject_cast<QCategoryAxis *>(AAxis))
+        rpt::LabelValueAxis(*labelled, AMin, AMax, false);
+    else if (auto *value = qobject_cast<QValueAxis *>(AAxis))
         value->setRange(AMin, AMax);
+}
+
+// The section's lines as key and value, read in one pass: the keys the table names are looked
+// up there, whatever else the section holds.
+QHash<QString, QString> SectionValues(const TIniFile &AFile, const QString &ASection)
+{
+    QHash<QString, QString> values;
+    const ini::IniText text = ini::IniText::load(AFile.FileName());
+    const int header = text.findSection(ASection);
+    if (header < 0)
+        return values;
+    QString key, value;
+    for (int i = header + 1, end = text.sectionEnd(header); i < end; ++i) {
+        if (!ini::IniText::splitKeyLine(text.lines[i], key, value))
+            continue;
+        const QString folded = key.toLower();
+        if (!values.contains(folded))   // the first of duplicates wins
+            values.insert(folded, ini::IniText::unquote(value));
+    }
+    return values;
+}
+
+bool FlagText(const QString &AText, bool ADefault)
+{
+    bool ok = false;
+    const int number = AText.toInt(&ok);
+    return ok ? number != 0 : ADefault;
 }
 
 void SetTitle(QAbstractAxis *AAxis, const QString &ATitle)
@@ -216,22 +253,30 @@ const QList<TChartSettingField> &ChartSettingFields()
 TChartSettings ReadChartSettings(const TIniFile &AFile, const QString &ASection)
 {
     TChartSettings s;
+    const QHash<QString, QString> kept = SectionValues(AFile, ASection);
     for (const TChartSettingField &f : ChartSettingFields()) {
+        const auto it = kept.constFind(f.Key.toLower());
+        if (it == kept.constEnd())
+            continue;
+        const QString &text = *it;
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(s.*member)>;
                 if constexpr (std::is_same_v<T, bool>) {
-                    s.*member = AFile.ReadBool(ASection, f.Key, s.*member);
+                    s.*member = FlagText(text, s.*member);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    s.*member = AFile.ReadFloat(ASection, f.Key, s.*member);
+                    // A number an axis cannot show (not finite, past the limit) keeps the default.
+                    bool ok = false;
+                    const double v = QString(text).replace(u',', u'.').toDouble(&ok);
+                    if (ok && std::abs(v) <= kChartAxisLimit)
+                        s.*member = v;
                 } else if constexpr (std::is_same_v<T, QColor>) {
-                    const QColor c(AFile.ReadString(ASection, f.Key, QString()));
+                    const QColor c(text);
                     if (c.isValid())
                         s.*member = c;
                 } else {
-                    const QString v = AFile.ReadString(ASection, f.Key, s.*member);
-                    if (f.Kind != TChartSettingField::fkChoice || f.Values.contains(v))
-                        s.*member = v;
+                    if (f.Kind != TChartSettingField::fkChoice || f.Values.contains(text))
+                        s.*member = text;
                 }
             },
             f.Member);
@@ -239,22 +284,28 @@ TChartSettings ReadChartSettings(const TIniFile &AFile, const QString &ASection)
     return s;
 }
 
+// Only the settings that differ from what the file holds are written: each write reads and
+// writes the whole file again.
 void WriteChartSettings(TIniFile &AFile, const QString &ASection, const TChartSettings &ASettings)
 {
+    const QHash<QString, QString> kept = SectionValues(AFile, ASection);
     for (const TChartSettingField &f : ChartSettingFields()) {
-        std::visit(
-            [&](auto member) {
+        const QString text = std::visit(
+            [&](auto member) -> QString {
                 using T = std::remove_reference_t<decltype(ASettings.*member)>;
                 if constexpr (std::is_same_v<T, const bool>)
-                    AFile.WriteBool(ASection, f.Key, ASettings.*member);
+                    return ASettings.*member ? QStringLiteral("1") : QStringLiteral("0");
                 else if constexpr (std::is_same_v<T, const double>)
-                    AFile.WriteFloat(ASection, f.Key, ASettings.*member);
+                    return QString::number(ASettings.*member, 'g', 15);
                 else if constexpr (std::is_same_v<T, const QColor>)
-                    AFile.WriteString(ASection, f.Key, (ASettings.*member).name());
+                    return (ASettings.*member).name();
                 else
-                    AFile.WriteString(ASection, f.Key, ASettings.*member);
+                    return ASettings.*member;
             },
             f.Member);
+        const auto it = kept.constFind(f.Key.toLower());
+        if (it == kept.constEnd() || *it != text)
+            AFile.WriteString(ASection, f.Key, text);
     }
 }
 

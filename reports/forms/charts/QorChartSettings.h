@@ -19,6 +19,10 @@ class TIniFile;
 inline constexpr const char *ChartSeriesTag = "chartTag";
 enum TChartSeriesTag { tagPlan = 0, tagPlanTotal = 1, tagBars = 2, tagActualTotal = 3 };
 
+// The widest an axis's range may be set: beyond it the steps between its labels lose their
+// digits (and a range of ±1e308 is no range at all).
+inline constexpr double kChartAxisLimit = 1e15;
+
 struct TChartSettings
 {
     QString GroupKind = QStringLiteral("bar");   // the groups: "bar", "line" or "area"

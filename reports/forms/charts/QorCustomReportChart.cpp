@@ -18,6 +18,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/core/ReportChartPicture.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
@@ -27,6 +28,7 @@
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QMouseEvent>
@@ -449,8 +451,35 @@ void TfrmCustomReportChart::Refresh()
         ShowReportError(e);
         return;
     }
+    try {
+        CheckChartSize(*FLastRows);
+    } catch (const std::exception &e) {
+        FLastRows.reset();
+        DoFillChart(nullptr, FReportVars);
+        ShowReportError(e);
+        return;
+    }
     DoFillChart(FLastRows.get(), FReportVars);
     DoSaveInfo();
+}
+
+// A group a bar in the legend and a column a place on the axis: more than a chart draws refuse
+// the chart with a message rather than hold the window for minutes.
+void TfrmCustomReportChart::CheckChartSize(const dac::DataSet &ARows) const
+{
+    const int columns = std::max(0, int(ARows.FieldCount()) - 3);
+    if (columns > rpt::MaxChartPoints)
+        throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có %2 cột số liệu, quá %3 cột mà một biểu đồ vẽ được: hãy chọn khoảng thời gian ngắn hơn.")
+                             .arg(windowTitle(), QString::number(columns), QString::number(rpt::MaxChartPoints)));
+    int groups = 0;
+    for (int r = 0; r < ARows.RecordCount(); ++r) {
+        double total = 0;
+        for (int c = 3; c < int(ARows.FieldCount()); ++c)
+            total += ARows.Cell(r, c).toDouble();
+        if (total != 0 && ++groups > rpt::MaxChartSeries)
+            throw qor::Error(QStringLiteral("Biểu đồ \"%1\" có hơn %2 nhóm có số liệu, quá nhiều để vẽ: hãy lọc bớt.")
+                                 .arg(windowTitle(), QString::number(rpt::MaxChartSeries)));
+    }
 }
 
 void TfrmCustomReportChart::ClearChart()
@@ -501,8 +530,9 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
     QChart *chart = Chart();
     const QString unitText = CurrencyRoundText(FCurrencyRound);
     auto *axisX = new QBarCategoryAxis();
-    auto *axisY = new QValueAxis();
-    auto *axisY2 = new QValueAxis();
+    // Value axes labelled at their ticks as the program writes amounts.
+    auto *axisY = new QCategoryAxis();
+    auto *axisY2 = new QCategoryAxis();
     QFont axisFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold);
     for (QAbstractAxis *axis : std::initializer_list<QAbstractAxis *>{axisX, axisY, axisY2}) {
         axis->setTitleFont(axisFont);
@@ -637,15 +667,10 @@ void TfrmCustomReportChart::DoFillChart(dac::DataSet *ADataSet, const TQorReport
             }
         }
     }
-    // Numbers the Vietnamese way ("1.500.000"), with decimals only for small figures.
-    chart->setLocale(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
-    chart->setLocalizeNumbers(true);
-    for (auto [axis, low, high] : {std::tuple{axisY, leftLow, leftHigh}, std::tuple{axisY2, rightLow, rightHigh}}) {
-        axis->setRange(low, high > low ? high : low + 1);
-        axis->applyNiceNumbers();
-        axis->setLabelFormat(std::max(std::abs(axis->min()), std::abs(axis->max())) >= 100 ? QStringLiteral("%.0f")
-                                                                                          : QStringLiteral("%.2f"));
-    }
+    // Numbers as the program writes them elsewhere ("6,500,000" with its separators), with
+    // decimals only for small figures.
+    for (auto [axis, low, high] : {std::tuple{axisY, leftLow, leftHigh}, std::tuple{axisY2, rightLow, rightHigh}})
+        rpt::LabelValueAxis(*axis, low, high);
     axisY2->setVisible(rightUsed);
     ApplyChartSettings(*chart, FChartSettings);
     SetTitles(AVars);

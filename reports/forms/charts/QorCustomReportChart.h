@@ -65,6 +65,8 @@ public:
     // The result's rows as bars, the running total and the plan lines, then the titles. A null
     // data set (a failed query) leaves an empty chart with its titles.
     virtual void DoFillChart(dac::DataSet *ADataSet, const TQorReportVars &AVars);
+    // Throws qor::Error naming the chart when the rows hold more groups or columns than it draws.
+    void CheckChartSize(const dac::DataSet &ARows) const;
     // The member's query; the base asks OnGetSQL, else gives nothing.
     virtual QString GetSQL(const TQorReportVars &AVars);
     virtual TQorFormClass GetClassFilterForm();

@@ -21,6 +21,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QRegularExpression>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -42,7 +44,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/core/QorError.h"
 #include "platform/ini/IniFile.h"
+#include "util/QorFormat.h"
 #include "platform/ui/MdiTabSet.h"
 #include "platform/ui/ModalRunner.h"
 #include "framework/QorCardRecord.h"
@@ -222,6 +226,86 @@ TEST_F(ChartReports, BarsFollowTheRowsThatHaveValues)
         EXPECT_EQ(form.LegendIDs(), c.ids);
         EXPECT_EQ(ys(line(form.Chart(), QStringLiteral("LŨY KẾ THỰC TẾ"))), c.running);
     }
+}
+
+// The value axes write amounts as the program writes them elsewhere ("6,500,000" with the
+// program's separators, never the system language's "6.500.000" nor "6500000.0"); rows of more
+// groups than a chart draws are refused with a message; a range of ±1e308 in the settings is no
+// range, and a section full of junk keys is read once, its junk kept.
+TEST_F(ChartReports, ValueAxesWriteAmountsAsTheProgramDoesAndBoundsHold)
+{
+    struct Restore
+    {
+        TQorFormatSettings saved = FormatSettings();
+        ~Restore() { FormatSettings() = saved; }
+    } restore;
+    FormatSettings().ThousandSeparator = u',';
+    FormatSettings().DecimalSeparator = u'.';
+    TfrmCustomReportChart form;
+    form.construct(nullptr, command(112), &Cnn());
+    form.QorChoiceDate1->SetChoiceDateType(cdtYear);
+    const auto fake = [](int groups) {
+        auto rows = std::make_unique<dac::DataSet>();
+        for (const char *f : {"ID", "NAME", "YSUM"})
+            rows->AddField(QLatin1String(f), dac::FieldType::String);
+        for (const char *f : {"1", "2"})
+            rows->AddField(QLatin1String(f), dac::FieldType::Float);
+        for (int g = 0; g < groups; ++g) {
+            rows->Append();
+            const QVariantList r{g + 1, QStringLiteral("G%1").arg(g), 0, 6500000.0, 1500000.0};
+            for (int f = 0; f < rows->FieldCount(); ++f)
+                rows->SetCell(g, f, r[f]);
+        }
+        return rows;
+    };
+    auto one = fake(1);
+    form.DoFillChart(one.get(), form.ReportVars());
+    const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}(,\\d{3})*$"));
+    double highest = 0;
+    for (int side = 0; side < 2; ++side) {
+        auto *axis = qobject_cast<QCategoryAxis *>(form.Chart()->axes(Qt::Vertical).value(side));
+        ASSERT_NE(axis, nullptr);
+        const QStringList labels = axis->categoriesLabels();
+        ASSERT_GE(labels.size(), 2);
+        for (const QString &label : labels)
+            EXPECT_TRUE(grouped.match(label).hasMatch()) << label.toStdString();
+        highest = std::max(highest, QString(labels.last()).remove(u',').toDouble());
+    }
+    EXPECT_GE(highest, 8000000.0) << "the running total, 6,500,000 + 1,500,000, stands on the right";
+    EXPECT_NO_THROW(form.CheckChartSize(*fake(200)));
+    try {
+        form.CheckChartSize(*fake(201));
+        ADD_FAILURE() << "201 groups drawn";
+    } catch (const qor::Error &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("hơn 200 nhóm"))) << e.text().toStdString();
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sysinfo.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[ChartReport]\nChart.LeftAxis.Auto=0\nChart.LeftAxis.Min=-1e308\nChart.LeftAxis.Max=1e308\n"
+                   "Chart.RightAxis.Max=inf\n");
+        for (int k = 0; k < 20000; ++k)
+            file.write(QByteArray("junk") + QByteArray::number(k) + "=x\n");
+    }
+    TIniFile ini(path);
+    TChartSettings read = ReadChartSettings(ini, QStringLiteral("ChartReport"));
+    EXPECT_FALSE(read.LeftAuto);
+    EXPECT_EQ(read.LeftMin, 0);
+    EXPECT_EQ(read.LeftMax, 100);
+    EXPECT_EQ(read.RightMax, 100);
+    read.LeftMax = 2500000;
+    WriteChartSettings(ini, QStringLiteral("ChartReport"), read);
+    EXPECT_EQ(ini.ReadFloat(QStringLiteral("ChartReport"), QStringLiteral("Chart.LeftAxis.Max"), 0), 2500000);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ChartReport"), QStringLiteral("junk19999"), QString()), QStringLiteral("x"));
+    ApplyChartSettings(*form.Chart(), read);
+    auto *left = qobject_cast<QCategoryAxis *>(form.Chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->min(), 0);
+    EXPECT_EQ(left->max(), 2500000);
+    EXPECT_EQ(left->categoriesLabels().last(), QStringLiteral("2,500,000")) << "a range set by hand is labelled the same way";
 }
 
 // The legend's check boxes: a click on an entry hides its bars or its line and a second click

@@ -3,11 +3,17 @@
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportAddinReader.h"
 #include "reports/engine/core/ReportAddinWriter.h"
+#include "reports/engine/core/ReportChartPicture.h"
 #include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/core/ReportPictures.h"
+#include "platform/core/QorError.h"
 #include "util/QorFormat.h"
 #include "../qrcode/ScreenshotFolder.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -375,3 +385,268 @@ TEST_F(ReportAddinObjects, EachKindIsWrittenAsItIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// The message a report's preparation refuses with; empty when it is laid out.
+QString Refusal(rpt::Report &report)
+{
+    try {
+        report.PrepareReport();
+    } catch (const qor::Error &e) {
+        return e.text();
+    }
+    return {};
+}
+
+QString Loaded(rpt::Report &report, const QString &xml)
+{
+    try {
+        report.LoadFromText(xml);
+    } catch (const qor::Error &e) {
+        return e.text();
+    }
+    return {};
+}
+
+} // namespace
+
+// A memo or a check box whose expression nests past the bound refuses the report with a message
+// naming it, on every preparation (preview, print, export), instead of running out of stack.
+TEST_F(ReportAddinObjects, ExpressionsNestedPastTheBoundNameTheirObject)
+{
+    const QString deep = QString(10000, u'(') + u'1' + QString(10000, u')');
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="40">
+  <Memo name="Memo1" x="0" y="0" w="100" h="20">Số [%1]</Memo></Band>)").arg(deep)));
+    for (int run = 0; run < 2; ++run) {
+        const QString refused = Refusal(report);
+        EXPECT_TRUE(refused.contains(QStringLiteral("của đối tượng \"Memo1\"")) && refused.contains(QStringLiteral("quá 128 tầng")))
+            << refused.toStdString();
+    }
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="40">
+  <CheckBox name="Chk1" x="0" y="0" w="20" h="20" expression="%1"/></Band>)").arg(QString(100000, u'-') + u'1')));
+    const QString refused = Refusal(report);
+    EXPECT_TRUE(refused.contains(QStringLiteral("\"Chk1\"")) && refused.contains(QStringLiteral("quá 128 tầng"))) << refused.toStdString();
+}
+
+// An element the engine does not draw is kept with what it holds, down to 64 levels; one nested
+// deeper (10,000 levels in 70 KB, each level an indent on every line of each save) refuses the
+// template, naming it.
+TEST_F(ReportAddinObjects, UnknownElementsNestedPastTheBoundRefuseTheTemplate)
+{
+    const auto nested = [](int levels) {
+        return QStringLiteral("<Script name=\"S1\">") + QStringLiteral("<a>").repeated(levels - 1) + u'x'
+               + QStringLiteral("</a>").repeated(levels - 1) + QStringLiteral("</Script>");
+    };
+    const QString band = QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="40">%1</Band>)");
+    EXPECT_EQ(Loaded(report, Page(band.arg(nested(64)))), QString());
+    EXPECT_EQ(report.FindBand(QStringLiteral("T"))->keptElements.size(), 1);
+    EXPECT_EQ(Loaded(report, Page(band.arg(nested(10000)))),
+              QStringLiteral("Tệp mẫu in \"(mẫu in)\": đối tượng Script \"S1\" lồng nhau quá 64 tầng."));
+    EXPECT_TRUE(report.Pages().empty()) << "nothing of a refused template is kept";
+}
+
+// Rich text nested past its bound, or longer than it, is refused when the template is read; a
+// text that grows past it once its expressions are worked out refuses the report; both name it.
+TEST_F(ReportAddinObjects, RichTextPastItsBoundsIsRefusedNamingIt)
+{
+    const QString band = QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="60"><RichText name="R1" x="0" y="0" w="600" h="60">%1</RichText></Band>)");
+    // 200,000 nested bold elements (1.4 MB); 33 are one too many, 32 are read.
+    EXPECT_EQ(Loaded(report, Page(band.arg(QStringLiteral("<b>").repeated(200000) + u'x' + QStringLiteral("</b>").repeated(200000)))),
+              QStringLiteral("Tệp mẫu in \"(mẫu in)\": đối tượng RichText \"R1\" lồng nhau quá 32 tầng."));
+    EXPECT_EQ(Loaded(report, Page(band.arg(QStringLiteral("<b>").repeated(31) + u'x' + QStringLiteral("</b>").repeated(31)))), QString());
+    EXPECT_NE(Loaded(report, Page(band.arg(QStringLiteral("<b>").repeated(32) + u'x' + QStringLiteral("</b>").repeated(32)))), QString());
+    // 120,000 characters of words against the 100,000 allowed.
+    EXPECT_EQ(Loaded(report, Page(band.arg(QStringLiteral("chữ ").repeated(30000)))),
+              QStringLiteral("Tệp mẫu in \"(mẫu in)\": đối tượng RichText \"R1\" dài quá 100000 ký tự."));
+    // Two stretches of 50,001 characters: 100,002 shown.
+    report.LoadFromText(Page(band.arg(QStringLiteral("<p>[DAI]<b>[DAI]</b></p>"))));
+    report.SetVariableValue(QStringLiteral("DAI"), QString(50001, u'a'));
+    EXPECT_EQ(Refusal(report), QStringLiteral("Văn bản định dạng \"R1\" của mẫu in có hơn 100000 ký tự để in."));
+    report.SetVariableValue(QStringLiteral("DAI"), QStringLiteral("ngắn"));
+    EXPECT_EQ(Refusal(report), QString());
+}
+
+// Twelve months and the total on A4 portrait: 190 mm (718.1 units) across, less the rows' names
+// (100), leave 618.1 for cells of 80, seven a page. Months 1-7 print on page 1, months 8-12 and
+// "Tổng" on page 2 under the rows' names again; nothing passes the paper's right margin at
+// 200 mm (755.9 units). Sums past a double's digits print exactly.
+TEST_F(ReportAddinObjects, ACrossTableWiderThanThePageContinuesOnTheNextPage)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int month = 1; month <= 12; ++month)
+        rows.push_back({QStringLiteral("Bắc"), month, QStringLiteral("1")});
+    rows.push_back({QStringLiteral("Tây"), 1, QStringLiteral("2.675")});   // 2,68: half up, where a double holds 2.67499...
+    rows.push_back({QStringLiteral("Nam"), 12, QStringLiteral("1234567890123456.70")});
+    rows.push_back({QStringLiteral("Nam"), 12, QStringLiteral("0.08")});
+    Bind(QStringLiteral("frxSales"), Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")}, rows));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportSummary" name="S" height="100">
+  <CrossTab name="Cross1" x="0" y="0" w="700" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH"
+            cellField="AMOUNT" corner="Vùng" format="%2.2n"/></Band>)")));
+    report.PrepareReport();
+    const auto &pages = report.Prepared().pages;
+    ASSERT_EQ(pages.size(), 2);
+    const auto headings = [&](int page) {
+        QStringList texts;
+        for (const rpt::PreparedItem &item : pages[page].items) {
+            EXPECT_LE(item.rect.right(), 200 * 96 / 25.4 + 0.01) << item.text.toStdString();
+            if (item.style->bold && item.style->fill.isValid() && item.rect.top() < 37.8 + 18)
+                texts << item.text;
+        }
+        return texts;
+    };
+    EXPECT_EQ(headings(0), (QStringList{"Vùng", "1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(headings(1), (QStringList{"Vùng", "8", "9", "10", "11", "12", "Tổng"}));
+    QStringList first, second;
+    for (const rpt::PreparedItem &item : pages[0].items)
+        first << item.text;
+    for (const rpt::PreparedItem &item : pages[1].items)
+        second << item.text;
+    EXPECT_TRUE(first.contains(QStringLiteral("2,68"))) << first.join(u'|').toStdString();
+    // Nam's December and Nam's total: 1,234,567,890,123,456.70 + 0.08; December's total with
+    // Bắc's 1; the grand total with Bắc's 12 and Tây's 2.675. A double would write ...456,75.
+    EXPECT_EQ(second.count(QStringLiteral("1.234.567.890.123.456,78")), 2) << second.join(u'|').toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("1.234.567.890.123.457,78"))) << second.join(u'|').toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("1.234.567.890.123.471,46"))) << second.join(u'|').toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("12,00"))) << "Bắc's total";
+}
+
+// A thousand rows of distinct regions and months would be a million cells: the table holds only
+// the cells met and stops, with a message naming it, once its rows times its columns pass the
+// most it prints.
+TEST_F(ReportAddinObjects, ACrossTableOfTooManyCellsIsRefusedNamingIt)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int r = 0; r < 1000; ++r)
+        rows.push_back({QStringLiteral("V%1").arg(r), r, QStringLiteral("1")});
+    Bind(QStringLiteral("frxSales"), Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")}, rows));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportSummary" name="S" height="100">
+  <CrossTab name="Cross1" x="0" y="0" w="700" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH" cellField="AMOUNT"/></Band>)")));
+    EXPECT_EQ(Refusal(report), QStringLiteral("Bảng chéo \"Cross1\" có hơn 100000 ô (dòng × cột) trên bộ dữ liệu \"frxSales\": quá nhiều để in."));
+}
+
+// A chart of more points or series than it draws is refused naming it; points of one label each
+// keep a place of their own.
+TEST_F(ReportAddinObjects, ChartsPastTheirBoundsAreRefusedNamingThem)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int r = 0; r < 2001; ++r)
+        rows.push_back({QStringLiteral("T"), r});
+    Bind(QStringLiteral("frxPoints"), Rows({QStringLiteral("NAME"), QStringLiteral("A")}, rows));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="300">
+  <Chart name="C1" x="0" y="0" w="600" h="300" dataset="frxPoints" labelField="NAME"><Series kind="bar" field="A" title="Số"/></Chart></Band>)")));
+    EXPECT_EQ(Refusal(report), QStringLiteral("Biểu đồ \"C1\" có 2001 điểm ở dãy \"Số\" (bộ dữ liệu \"frxPoints\"), quá 2000 điểm mà một biểu đồ vẽ được."));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="300">
+  <Chart name="C2" x="0" y="0" w="600" h="300">%1</Chart></Band>)").arg(QStringLiteral("<Series kind=\"line\" title=\"s\"/>").repeated(10000))));
+    EXPECT_EQ(Refusal(report), QStringLiteral("Biểu đồ \"C2\" có 10000 dãy số, quá 200 dãy mà một biểu đồ vẽ được."));
+
+    rpt::ChartView view;
+    view.name = QStringLiteral("C3");
+    rpt::ChartSeries same;
+    same.values = QList<double>(300, 1.0);
+    same.labels = QStringList(300, QStringLiteral("Hà Nội"));
+    const rpt::ChartPicture picture(view, {same}, QSizeF(600, 300));
+    const auto *axis = qobject_cast<QBarCategoryAxis *>(picture.Chart().axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->count(), 300);
+    same.values[7] = std::numeric_limits<double>::infinity();
+    EXPECT_THROW({ const rpt::ChartPicture infinite(view, {same}, QSizeF(600, 300)); }, qor::Error);
+}
+
+// Pictures: one that is no picture, or claims more pixels than a picture may have, refuses the
+// report naming it; a file outside the template's folder, or no regular file (a pipe would hold
+// the report for ever), too. A big picture is kept at the size it prints at, once for every
+// object that shows it; a gradient is a line of pixels.
+TEST_F(ReportAddinObjects, PicturesAreReadWithinTheirFolderAndTheirBudget)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("tpl")));
+    const QString folder = root.filePath(QStringLiteral("tpl"));
+    QImage big(4000, 2000, QImage::Format_RGB32);
+    big.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(big.save(folder + QStringLiteral("/big.png")));
+    ASSERT_TRUE(big.save(root.filePath(QStringLiteral("outside.png"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.png")).constData(), 0600), 0);
+    const auto load = [&](const QString &objects) {
+        report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="900">%1</Band>)").arg(objects)), folder);
+    };
+    // 40 objects of the same 4000 × 2000 picture in 100 × 100 units: 300 × 150 pixels, decoded once.
+    QString copies;
+    for (int i = 0; i < 40; ++i)
+        copies += QStringLiteral(R"(<Picture name="P%1" x="%2" y="0" w="100" h="100" file="big.png"/>)").arg(i).arg(i * 2);
+    load(copies + QStringLiteral(R"(<Gradient name="G" x="0" y="200" w="700" h="600"/>)"));
+    report.PrepareReport();
+    const auto &items = report.Prepared().pages.at(0).items;
+    ASSERT_EQ(items.size(), 41);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(items[i].image.size(), QSize(300, 150));
+        EXPECT_EQ(items[i].image.cacheKey(), items[0].image.cacheKey());
+    }
+    EXPECT_EQ(items[40].image.size(), QSize(2100, 1));   // 700 units at 3 pixels, across
+
+    const QByteArray notAPicture = QByteArrayLiteral("GIF89a but not really");
+    // A PNG whose header claims 10,000 × 10,000 pixels: 100 million, past the 50 million allowed.
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char(quint32(data.size()) >> shift);
+        const QByteArray typed = QByteArray(type) + data;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+        out += typed;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char(crc >> shift);
+        return out;
+    };
+    const QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", QByteArray::fromHex("00002710000027100802000000"))
+                            + chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", QByteArray());
+    const struct
+    {
+        QString object;
+        QString refusal;
+    } refused[] = {
+        {QStringLiteral(R"(<OLE name="Ole1" x="0" y="0" w="40" h="40">%1</OLE>)").arg(QString::fromLatin1(notAPicture.toBase64())),
+         QStringLiteral("Ảnh của đối tượng \"Ole1\" trong mẫu in không đọc được (không phải ảnh PNG, JPEG, BMP hay ảnh bị hỏng).")},
+        {QStringLiteral(R"(<OLE name="Ole2" x="0" y="0" w="40" h="40">%1</OLE>)").arg(QString::fromLatin1(huge.toBase64())),
+         QStringLiteral("Ảnh của đối tượng \"Ole2\" trong mẫu in quá lớn: 10000 × 10000 điểm ảnh, quá 50 triệu điểm ảnh mà một ảnh được có.")},
+        {QStringLiteral(R"(<Picture name="Out" x="0" y="0" w="40" h="40" file="../outside.png"/>)"),
+         QStringLiteral("Ảnh \"../outside.png\" của đối tượng \"Out\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")},
+        {QStringLiteral(R"(<Picture name="Abs" x="0" y="0" w="40" h="40" file="%1"/>)").arg(root.filePath(QStringLiteral("outside.png"))),
+         QStringLiteral("Ảnh \"%1\" của đối tượng \"Abs\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")
+             .arg(root.filePath(QStringLiteral("outside.png")))},
+        {QStringLiteral(R"(<Picture name="Pipe" x="0" y="0" w="40" h="40" file="pipe.png"/>)"),
+         QStringLiteral("Ảnh \"pipe.png\" của đối tượng \"Pipe\" không phải là một tệp ảnh đọc được.")},
+    };
+    for (const auto &c : refused) {
+        load(c.object);
+        EXPECT_EQ(Refusal(report), c.refusal);
+    }
+    // A file that is not there prints nothing, as before.
+    load(QStringLiteral(R"(<Picture name="None" x="0" y="0" w="40" h="40" file="missing.png"/>)"));
+    EXPECT_EQ(Refusal(report), QString());
+    EXPECT_TRUE(report.Prepared().pages.at(0).items.isEmpty());
+}
+
+// Pictures of one report share a budget: distinct pictures past it refuse the report, naming the
+// picture that passed it (here a budget of 10 MB, and pictures of 4 MB each).
+TEST(ReportPictures, DistinctPicturesPastTheBudgetAreRefused)
+{
+    QTemporaryDir folder;
+    rpt::ReportPictures pictures(folder.path(), qint64(10) << 20);
+    for (int i = 0; i < 3; ++i) {
+        QImage image(1000, 1000, QImage::Format_RGB32);
+        image.fill(QColor(i, 0, 0));
+        const QString file = QStringLiteral("p%1.png").arg(i);
+        ASSERT_TRUE(image.save(folder.filePath(file)));
+        if (i < 2) {
+            EXPECT_EQ(pictures.FromFile(file, QSizeF(400, 400), true, QStringLiteral("P%1").arg(i)).size(), QSize(1000, 1000));
+            EXPECT_EQ(pictures.FromFile(file, QSizeF(400, 400), true, QStringLiteral("again")).size(), QSize(1000, 1000));
+        } else {
+            try {
+                pictures.FromFile(file, QSizeF(400, 400), true, QStringLiteral("P2"));
+                ADD_FAILURE() << "the third picture passed the budget";
+            } catch (const qor::Error &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("Các ảnh và biểu đồ của mẫu in cần hơn 10 MB bộ nhớ: quá nhiều để in (đến đối tượng \"P2\")."));
+            }
+        }
+    }
+}

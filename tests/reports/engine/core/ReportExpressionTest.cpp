@@ -120,3 +120,36 @@ TEST(ReportVariables, NamesIgnoreCaseAndQuotedTextsSurviveTheirOwnQuotes)
     EXPECT_EQ(report.VariableValue(QStringLiteral("Title3")).toString(), "");
     EXPECT_EQ(report.VariableNames().size(), 5);
 }
+
+// Expressions nested past the bound, however they nest, are refused with the bound in the message
+// before the parser or the evaluator runs out of stack; one level inside the bound still works.
+TEST(ReportExpression, NestingPastTheBoundIsRefusedNotACrash)
+{
+    const auto repeated = [](const char *part, int times) { return QString::fromLatin1(part).repeated(times); };
+    const QString tooDeep[] = {
+        repeated("(", 10000) + u'1' + repeated(")", 10000),                 // parentheses, 20 KB
+        repeated("-", 100000) + u'1',                                       // signs
+        repeated("not ", 20000) + QStringLiteral("True"),
+        repeated("ABS(", 5000) + u'1' + repeated(")", 5000),               // calls
+        QStringLiteral("1") + repeated("+1", 100000),                       // a chain: no recursion, a deep tree
+        QStringLiteral("1") + repeated("+1", 128),                          // a tree of 129 levels
+        repeated("(", 129) + u'1' + repeated(")", 129),                     // 129 parentheses
+        QStringLiteral("2") + repeated("*2", 200),
+    };
+    for (const QString &text : tooDeep) {
+        try {
+            rpt::ParseExpression(text);
+            ADD_FAILURE() << "parsed: " << text.left(30).toStdString();
+        } catch (const rpt::ExpressionTooDeep &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("lồng nhau quá 128 tầng"))) << e.text().toStdString();
+            EXPECT_LT(e.text().size(), 200) << "the message shows the start of the expression only";
+        }
+        EXPECT_THROW(rpt::TryParseExpression(text), rpt::ExpressionTooDeep) << "never taken for plain text";
+    }
+    ItemsContext context;
+    // 128 parentheses around 1: 1; 127 signs before it (the literal the 128th level): -1.
+    EXPECT_EQ(rpt::Evaluate(*rpt::ParseExpression(repeated("(", 128) + u'1' + repeated(")", 128)), context).toLongLong(), 1);
+    EXPECT_EQ(rpt::Evaluate(*rpt::ParseExpression(repeated("-", 127) + u'1'), context).toLongLong(), -1);
+    // 1 followed by 127 "+1": a tree 128 levels deep, 128.
+    EXPECT_EQ(rpt::Evaluate(*rpt::ParseExpression(u'1' + repeated("+1", 127)), context).toLongLong(), 128);
+}

@@ -1,0 +1,232 @@
+// Hostile templates: each opened, laid out as the preview lays it out (its first page drawn as
+// the preview shows it) and its pages written to PDF as the preview's export writes them, or
+// refused with its message, in a process of its own
+// so that its peak memory is its own. Printed beside the floor, a one-memo template run the same
+// way in a process of its own, and the goal: within 2 s and 300 MB. No database is needed.
+// template_bounds [case]: one case alone (its number, as listed).
+#include "OffscreenApplication.h"
+#include "platform/core/QorError.h"
+#include "platform/dac/DataSet.h"
+#include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportPainter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Template(const QString &bands, const QString &paper = QStringLiteral(R"(width="210" height="297")"))
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<QorReport version="1"><Page name="Page1" %2 margins="10,10,10,10">%1</Page></QorReport>)")
+        .arg(bands, paper);
+}
+
+QString Title(const QString &objects, int height = 1000)
+{
+    return QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="%2">%1</Band>)").arg(objects).arg(height);
+}
+
+// Rows of text columns then decimal columns, each row from make.
+std::unique_ptr<dac::DataSet> Rows(const QStringList &texts, const QStringList &numbers, int count,
+                                   const std::function<QVariantList(int)> &make)
+{
+    auto ds = std::make_unique<dac::DataSet>();
+    for (const QString &f : texts)
+        ds->AddField(f, dac::FieldType::String);
+    for (const QString &f : numbers)
+        ds->AddField(f, dac::FieldType::Decimal);
+    for (int r = 0; r < count; ++r) {
+        const QVariantList row = make(r);
+        ds->AppendRow(std::vector<QVariant>(row.begin(), row.end()));
+    }
+    ds->SetActive(true);
+    return ds;
+}
+
+struct Case
+{
+    QString name;
+    std::function<QString()> xml;
+    std::function<std::unique_ptr<dac::DataSet>()> rows;   // bound as "frxRows" when given
+};
+
+QString CrossTab(int width = 700)
+{
+    return QStringLiteral(R"(<CrossTab name="Cross1" x="0" y="0" w="%1" h="60" dataset="frxRows" rowField="R" columnField="C" cellField="V" format="%2.2n"/>)").arg(width);
+}
+
+QString Chart(const QString &series)
+{
+    return QStringLiteral(R"(<Chart name="Chart1" x="0" y="0" w="700" h="400" dataset="frxRows" labelField="R">%1</Chart>)").arg(series);
+}
+
+std::vector<Case> Cases()
+{
+    const auto crossRows = [](int rows, int columns) {
+        return [rows, columns] {
+            return Rows({QStringLiteral("R"), QStringLiteral("C")}, {QStringLiteral("V")}, rows * columns, [columns](int i) {
+                return QVariantList{QStringLiteral("Hàng %1").arg(i / columns), QString::number(i % columns + 1), QStringLiteral("1234.5")};
+            });
+        };
+    };
+    const auto diagonal = [](int rows) {
+        return [rows] {
+            return Rows({QStringLiteral("R"), QStringLiteral("C")}, {QStringLiteral("V")}, rows,
+                        [](int i) { return QVariantList{QStringLiteral("Hàng %1").arg(i), QString::number(i), QStringLiteral("1")}; });
+        };
+    };
+    const auto points = [](int count) {
+        return [count] {
+            return Rows({QStringLiteral("R")}, {QStringLiteral("V")}, count,
+                        [](int i) { return QVariantList{QStringLiteral("Tháng"), QString::number(i % 97)}; });
+        };
+    };
+    // A picture that packs small and opens large: 5000 × 5000 pixels of one colour, about 75 KB.
+    const auto bigPng = [] {
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        QImage image(5000, 5000, QImage::Format_RGB32);
+        image.fill(QColor(30, 120, 200));
+        return image.save(&png, "PNG") ? QString::fromLatin1(png.data().toBase64()) : QString();
+    };
+    return {
+        {QStringLiteral("floor: one memo"), [] { return Template(Title(QStringLiteral(R"(<Memo name="M" x="0" y="0" w="200" h="20">Một</Memo>)"), 40)); }, {}},
+        {QStringLiteral("4: unknown element 10,000 deep (70 KB)"),
+         [] { return Template(Title(QStringLiteral("<Script name=\"S\">") + QStringLiteral("<a>").repeated(9999) + QStringLiteral("</a>").repeated(9999) + QStringLiteral("</Script>"))); }, {}},
+        {QStringLiteral("5: memo [((…1…))] 10,000 deep"),
+         [] { return Template(Title(QStringLiteral(R"(<Memo name="M" x="0" y="0" w="200" h="20">[%1]</Memo>)").arg(QString(10000, u'(') + u'1' + QString(10000, u')')))); }, {}},
+        {QStringLiteral("5: check box of 100,000 signs"),
+         [] { return Template(Title(QStringLiteral(R"(<CheckBox name="K" x="0" y="0" w="20" h="20" expression="%1"/>)").arg(QString(100000, u'-') + u'1'))); }, {}},
+        {QStringLiteral("6: cross table 1,000 distinct rows"), [] { return Template(Title(CrossTab(), 60)); }, diagonal(1000)},
+        {QStringLiteral("6: cross table 3,000 distinct rows"), [] { return Template(Title(CrossTab(), 60)); }, diagonal(3000)},
+        {QStringLiteral("6: cross table 300 × 300 (90,000 cells)"), [] { return Template(Title(CrossTab(), 60)); }, crossRows(300, 300)},
+        {QStringLiteral("7: cross table 12 months on A4 portrait"), [] { return Template(Title(CrossTab(), 60)); }, crossRows(20, 12)},
+        {QStringLiteral("8: chart 1,000 points"), [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")))); }, points(1000)},
+        {QStringLiteral("8: chart 2,000 points (the most)"), [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")))); }, points(2000)},
+        {QStringLiteral("8: chart 3,000 points"), [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")))); }, points(3000)},
+        {QStringLiteral("8: chart 200 series of 12 points"),
+         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="stackedbar" field="V"/>)").repeated(200)))); }, points(12)},
+        {QStringLiteral("8: chart 10,000 series"),
+         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(10000)))); }, points(12)},
+        {QStringLiteral("10: rich text 200,000 nested <b> (1.4 MB)"),
+         [] { return Template(Title(QStringLiteral(R"(<RichText name="R" x="0" y="0" w="700" h="900">%1x%2</RichText>)").arg(QStringLiteral("<b>").repeated(200000), QStringLiteral("</b>").repeated(200000)))); }, {}},
+        {QStringLiteral("10: rich text 10 MB of words"),
+         [] { return Template(Title(QStringLiteral(R"(<RichText name="R" x="0" y="0" w="700" h="900">%1</RichText>)").arg(QStringLiteral("chữ hoa ").repeated(1310720)))); }, {}},
+        {QStringLiteral("10: rich text 90,000 characters of markup"),
+         [] { return Template(Title(QStringLiteral(R"(<RichText name="R" x="0" y="0" w="700" h="900"><p>%1</p></RichText>)").arg(QStringLiteral("chữ <b>đậm</b> ").repeated(6000)))); }, {}},
+        {QStringLiteral("11: 100 page-size gradients"),
+         [] {
+             QString objects;
+             for (int i = 0; i < 100; ++i)
+                 objects += QStringLiteral(R"(<Gradient name="G%1" x="0" y="0" w="718" h="1000" beginColor="#ff0000" endColor="#0000ff"/>)").arg(i);
+             return Template(Title(objects));
+         }, {}},
+        {QStringLiteral("11: 40 copies of a 5000 × 5000 PNG"),
+         [bigPng] {
+             const QString png = bigPng();
+             QString objects;
+             for (int i = 0; i < 40; ++i)
+                 objects += QStringLiteral(R"(<OLE name="O%1" x="%2" y="%2" w="300" h="300">%3</OLE>)").arg(i).arg(i * 10).arg(png);
+             return Template(Title(objects));
+         }, {}},
+    };
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs one case in this process: "milliseconds;peak kB;pages or the refusal".
+int RunCase(int index)
+{
+    const Case c = Cases().at(size_t(index));
+    const QString xml = c.xml();
+    std::unique_ptr<dac::DataSet> rows = c.rows ? c.rows() : nullptr;
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    QString outcome;
+    try {
+        rpt::Report report;
+        rpt::ReportDataSet slot{QStringLiteral("frxRows"), rows.get()};
+        if (rows)
+            report.AddDataSet(&slot);
+        report.LoadFromText(xml, dir.path());
+        report.PrepareReport();
+        QImage first(794, 1123, QImage::Format_RGB32);
+        first.fill(Qt::white);
+        {
+            QPainter painter(&first);
+            rpt::DrawPage(painter, report.Prepared().pages.at(0), 1.0);
+        }
+        const int pages = int(report.Prepared().pages.size());
+        rpt::ExportPdf(report.Prepared(), dir.filePath(QStringLiteral("out.pdf")));   // as the preview's "Xuất PDF"
+        outcome = QStringLiteral("%1 pages").arg(pages);
+    } catch (const qor::Error &e) {
+        outcome = QStringLiteral("refused: ") + e.text();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QTextStream(stdout) << QString::number(ms, 'f', 0) << ';' << PeakKilobytes() << ';' << outcome << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::unique_ptr<QApplication> app = qorbench::OffscreenApplication(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--case")
+        return RunCase(QByteArray(argv[2]).toInt());
+    const int only = argc > 1 ? QByteArray(argv[1]).toInt() : -1;
+    const std::vector<Case> cases = Cases();
+    QTextStream out(stdout);
+    const auto run = [&](int index, double &ms, double &mb, QString &outcome) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(index)});
+        child.waitForFinished(600000);
+        const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(u';');
+        ms = parts.value(0).toDouble();
+        mb = parts.value(1).toDouble() / 1024;
+        outcome = parts.size() > 2 ? parts.mid(2).join(u';') : QStringLiteral("(no answer: %1)").arg(child.exitCode());
+    };
+    double floorMs = 0, floorMb = 0;
+    QString floorOutcome;
+    run(0, floorMs, floorMb, floorOutcome);
+    out << QStringLiteral("floor (one memo, open, lay out, draw, PDF): %1 ms, %2 MB peak; goal for each case: 2000 ms, 300 MB")
+               .arg(floorMs, 0, 'f', 0).arg(floorMb, 0, 'f', 0) << Qt::endl;
+    for (int i = 1; i < int(cases.size()); ++i) {
+        if (only > 0 && i != only)
+            continue;
+        double ms = 0, mb = 0;
+        QString outcome;
+        run(i, ms, mb, outcome);
+        out << QStringLiteral("%1. %2: %3 ms (floor %4), %5 MB peak (floor %6) %7 — %8")
+                   .arg(i)
+                   .arg(cases[size_t(i)].name)
+                   .arg(ms, 0, 'f', 0)
+                   .arg(floorMs, 0, 'f', 0)
+                   .arg(mb, 0, 'f', 0)
+                   .arg(floorMb, 0, 'f', 0)
+                   .arg(ms <= 2000 && mb <= 300 ? QStringLiteral("within the goal") : QStringLiteral("PAST THE GOAL"))
+                   .arg(outcome.left(160))
+            << Qt::endl;
+    }
+    return 0;
+}

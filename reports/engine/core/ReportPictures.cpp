@@ -1,0 +1,144 @@
+#include "reports/engine/core/ReportPictures.h"
+
+#include "platform/core/QorError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rpt {
+
+namespace {
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+QString Unreadable(const QString &objectName)
+{
+    return QStringLiteral("Ảnh của đối tượng \"%1\" trong mẫu in không đọc được (không phải ảnh PNG, JPEG, BMP hay ảnh bị hỏng).")
+        .arg(objectName);
+}
+
+// Whether path lies inside folder (both made canonical: links followed, "..", "." gone).
+bool Inside(const QString &path, const QString &folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && path.startsWith(root + u'/');
+}
+
+} // namespace
+
+ReportPictures::ReportPictures(QString folder, qint64 budget) : m_folder(std::move(folder)), m_budget(budget) {}
+
+QImage ReportPictures::FromBytes(const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName)
+{
+    if (bytes.isEmpty())
+        return {};
+    // The room the picture prints in, at the resolution kept; a picture smaller keeps its own.
+    const QSize room(std::max(1, int(std::ceil(std::clamp(size.width(), 0.0, 1e5) * PicturePixelsPerUnit))),
+                     std::max(1, int(std::ceil(std::clamp(size.height(), 0.0, 1e5) * PicturePixelsPerUnit))));
+    QList<std::pair<QSize, QImage>> &sizes = m_decoded[bytes];
+    for (const auto &[at, image] : sizes)
+        if (at == room)
+            return image;
+    QImage image = Decode(bytes, room, keepAspect, objectName);
+    Count(image, objectName);
+    sizes.append({room, image});
+    return image;
+}
+
+QImage ReportPictures::Decode(const QByteArray &bytes, const QSize &room, bool keepAspect, const QString &objectName)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize own = reader.size();
+    if (!reader.canRead())
+        throw qor::Error(Unreadable(objectName));
+    if (qint64(own.width()) * own.height() > MaxPictureSourcePixels)
+        throw qor::Error(QStringLiteral("Ảnh của đối tượng \"%1\" trong mẫu in quá lớn: %2 × %3 điểm ảnh, quá %4 triệu điểm ảnh mà một ảnh được có.")
+                             .arg(objectName, QString::number(own.width()), QString::number(own.height()),
+                                  QString::number(MaxPictureSourcePixels / 1'000'000)));
+    if (own.isValid() && (own.width() > room.width() || own.height() > room.height())) {
+        const QSize scaled = keepAspect ? own.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                                        : own.boundedTo(room);
+        reader.setScaledSize(scaled);
+    }
+    reader.setAllocationLimit(int(MaxPictureMemory >> 20));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw qor::Error(Unreadable(objectName));
+    // Some readers decode the whole picture and scale it afterwards: what is kept is the size asked.
+    if (reader.scaledSize().isValid() && image.size() != reader.scaledSize())
+        image = image.scaled(reader.scaledSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+void ReportPictures::Count(const QImage &image, const QString &objectName)
+{
+    m_used += image.sizeInBytes();
+    if (m_used > m_budget)
+        throw qor::Error(QStringLiteral("Các ảnh và biểu đồ của mẫu in cần hơn %1 MB bộ nhớ: quá nhiều để in (đến đối tượng \"%2\").")
+                             .arg(Megabytes(m_budget), objectName));
+}
+
+QImage ReportPictures::FromFile(const QString &file, const QSizeF &size, bool keepAspect, const QString &objectName)
+{
+    if (file.trimmed().isEmpty())
+        return {};
+    auto it = m_files.find(file);
+    if (it == m_files.end())
+        it = m_files.insert(file, FileBytes(file, objectName));
+    return FromBytes(*it, size, keepAspect, objectName);
+}
+
+// The file's bytes; empty when there is no such file. A name that leads outside the template's
+// folder, or to something other than a regular file (a folder, a pipe that would wait for a
+// writer for ever, a device), refuses the report.
+QByteArray ReportPictures::FileBytes(const QString &file, const QString &objectName)
+{
+    QString path = QString(file).replace(u'\\', u'/');
+    if (QDir::isRelativePath(path) && !m_folder.isEmpty())
+        path = m_folder + u'/' + path;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const QString real = info.canonicalFilePath();
+    if (m_folder.isEmpty() || !Inside(real, m_folder))
+        throw qor::Error(QStringLiteral("Ảnh \"%1\" của đối tượng \"%2\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")
+                             .arg(file, objectName));
+    // Opened without waiting (a pipe put there after the look above does not hold the report),
+    // then asked again what it is.
+    const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        throw qor::Error(QStringLiteral("Ảnh \"%1\" của đối tượng \"%2\" không phải là một tệp ảnh đọc được.").arg(file, objectName));
+    }
+    if (st.st_size > MaxPictureFileBytes) {
+        ::close(fd);
+        throw qor::Error(QStringLiteral("Tệp ảnh \"%1\" của đối tượng \"%2\" lớn %3 MB, quá %4 MB mà một ảnh được có.")
+                             .arg(file, objectName, Megabytes(st.st_size), Megabytes(MaxPictureFileBytes)));
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw qor::Error(QStringLiteral("Ảnh \"%1\" của đối tượng \"%2\" không phải là một tệp ảnh đọc được.").arg(file, objectName));
+    }
+    return in.read(MaxPictureFileBytes);
+}
+
+} // namespace rpt

@@ -1,0 +1,54 @@
+#pragma once
+// The pictures a report prints, read from a file of the template's folder, an embedded object or
+// a field's bytes. Each is decoded once and kept at most at the resolution it prints at, and all
+// of one report's pictures (charts included) within one memory budget; a picture that cannot be
+// read, is too large, or names a file outside the template's folder or no regular file refuses
+// the report with a message naming its object.
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <utility>
+
+namespace rpt {
+
+// Pixels to the report unit a picture is kept at: about 288 dots to the inch.
+constexpr double PicturePixelsPerUnit = 3;
+// The largest picture read (its own pixels), and the most a report's pictures hold together.
+constexpr qint64 MaxPictureSourcePixels = 50'000'000;
+constexpr qint64 MaxPictureMemory = qint64(256) << 20;
+// The largest picture file read.
+constexpr qint64 MaxPictureFileBytes = qint64(64) << 20;
+
+class ReportPictures
+{
+public:
+    // folder: the template's folder, the only place its pictures' files are taken from; budget:
+    // the most the pictures may hold together.
+    explicit ReportPictures(QString folder, qint64 budget = MaxPictureMemory);
+
+    // The picture of the bytes for an object printed at size report units; null for no bytes.
+    QImage FromBytes(const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName);
+    // The picture of the file (relative to the template's folder, or a path inside it); null when
+    // there is no such file.
+    QImage FromFile(const QString &file, const QSizeF &size, bool keepAspect, const QString &objectName);
+    // A picture the report drew itself (a chart) counted into the budget.
+    void Count(const QImage &image, const QString &objectName);
+
+private:
+    QImage Decode(const QByteArray &bytes, const QSize &room, bool keepAspect, const QString &objectName);
+    QByteArray FileBytes(const QString &file, const QString &objectName);
+
+    QString m_folder;
+    qint64 m_budget;
+    qint64 m_used = 0;
+    // Decoded pictures by their bytes, at each size asked for: the same picture on every row,
+    // or copied into many objects, is decoded and held once.
+    QHash<QByteArray, QList<std::pair<QSize, QImage>>> m_decoded;
+    QHash<QString, QByteArray> m_files;   // a file's bytes by the name the template gives
+};
+
+} // namespace rpt
