@@ -6,6 +6,7 @@
 #include "reports/engine/core/ReportChartPicture.h"
 #include "reports/engine/core/ReportPainter.h"
 #include "reports/engine/core/ReportPictures.h"
+#include "reports/engine/core/ReportPreview.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
 #include "../qrcode/ScreenshotFolder.h"
@@ -509,6 +510,14 @@ TEST_F(ReportAddinObjects, ACrossTableWiderThanThePageContinuesOnTheNextPage)
     EXPECT_TRUE(second.contains(QStringLiteral("1.234.567.890.123.457,78"))) << second.join(u'|').toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("1.234.567.890.123.471,46"))) << second.join(u'|').toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("12,00"))) << "Bắc's total";
+    // The preview's two pages, kept to be looked at.
+    rpt::ReportPreview preview(report, QStringLiteral("Bảng chéo 12 tháng"));
+    preview.resize(1000, 820);
+    preview.FitWidth();
+    for (int page = 0; page < 2; ++page) {
+        preview.SetCurrentPage(page);
+        EXPECT_TRUE(preview.grab().save(ScreenshotPath(QStringLiteral("cross-table-across-page%1.png").arg(page + 1))));
+    }
 }
 
 // A thousand rows of distinct regions and months would be a million cells: the table holds only
@@ -546,6 +555,7 @@ TEST_F(ReportAddinObjects, ChartsPastTheirBoundsAreRefusedNamingThem)
     same.values = QList<double>(300, 1.0);
     same.labels = QStringList(300, QStringLiteral("Hà Nội"));
     const rpt::ChartPicture picture(view, {same}, QSizeF(600, 300));
+    EXPECT_TRUE(picture.Draw(2).save(ScreenshotPath(QStringLiteral("chart-300-points-one-label.png"))));
     const auto *axis = qobject_cast<QBarCategoryAxis *>(picture.Chart().axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->count(), 300);
